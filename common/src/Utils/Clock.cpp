@@ -1,0 +1,22 @@
+#include "Utils/Clock.h"
+
+#include <chrono>
+
+namespace Utils {
+
+namespace {
+const auto kStart = std::chrono::steady_clock::now();
+}
+
+uint64_t monotonicNs() noexcept
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - kStart).count());
+}
+
+uint64_t monotonicMs() noexcept
+{
+    return monotonicNs() / 1000000u;
+}
+
+} // namespace Utils

@@ -1,0 +1,4 @@
+#pragma once
+namespace Utils {
+class StrSlice;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; quiet when all are there.
+# Usage: scripts/setup.sh [--bench]
+set -euo pipefail
+pkgs=(
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config git
+  libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
+  libboost-iostreams-dev libboost-random-dev
+  libssl-dev openssl zlib1g-dev libsqlite3-dev
+  libgtest-dev libgmock-dev
+  nginx tinyproxy
+)
+if [ "${1:-}" = "--bench" ]; then
+  pkgs+=(libbenchmark-dev rapidjson-dev nlohmann-json3-dev libsimdjson-dev libspdlog-dev curl)
+fi
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
