@@ -6,12 +6,12 @@ pkgs=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config git
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
   libboost-iostreams-dev libboost-random-dev
-  libssl-dev openssl zlib1g-dev libsqlite3-dev
+  libssl-dev openssl zlib1g-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   nginx tinyproxy
 )
 if [ "${1:-}" = "--bench" ]; then
-  pkgs+=(libbenchmark-dev rapidjson-dev nlohmann-json3-dev libsimdjson-dev libspdlog-dev curl)
+  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

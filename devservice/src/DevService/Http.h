@@ -1,0 +1,53 @@
+#pragma once
+// Requests and responses of devservice's HTTPS routes.
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/stream.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DevService {
+
+struct HttpRequest {
+    std::string method;
+    std::string target;                       // as sent: path and query
+    std::string path;                         // percent-decoded path
+    std::string rawPath;                      // path as sent; routes split it before decoding
+    std::map<std::string, std::string> query; // decoded query parameters
+    std::map<std::string, std::string> headers; // lower-case names
+    std::string body;
+    std::vector<std::string> params;          // the path segments matched by '*' in the route
+    std::string header(const std::string& lowerName) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    uint32_t delayMs = 0;   // answer after this long
+    bool silent = false;    // never answer; the connection stays open until the client closes it
+    bool close = false;     // close the connection after the answer
+    void json(int st, std::string text) { status = st; body = std::move(text); }
+};
+
+using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+
+// A connection after a 101 reply: the TLS stream and the bytes already read past the head.
+struct UpgradedStream {
+    using Stream = boost::asio::ssl::stream<boost::asio::ip::tcp::socket>;
+    explicit UpgradedStream(Stream&& s) : stream(std::move(s)) {}
+    Stream stream;
+    std::string leftover;
+    HttpRequest request;
+};
+using UpgradeHandler = std::function<void(std::shared_ptr<UpgradedStream>)>;
+
+// Decodes %XX; '+' becomes a space only in query texts.
+std::string percentDecode(const std::string& s, bool plusIsSpace = false);
+
+} // namespace DevService

@@ -1,0 +1,121 @@
+#include "DevService/Store.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace DevService {
+
+Store::Store(const std::string& path)
+{
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+        std::string err = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        throw std::runtime_error("cannot open store " + path + ": " + err);
+    }
+    execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+}
+
+Store::~Store()
+{
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* Store::prepare(const std::string& sql, const std::vector<Value>& params)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(m_db));
+    for (size_t i = 0; i < params.size(); ++i) {
+        int at = static_cast<int>(i + 1);
+        const Value& v = params[i];
+        if (std::holds_alternative<std::nullptr_t>(v))
+            sqlite3_bind_null(st, at);
+        else if (auto* n = std::get_if<int64_t>(&v))
+            sqlite3_bind_int64(st, at, *n);
+        else if (auto* d = std::get_if<double>(&v))
+            sqlite3_bind_double(st, at, *d);
+        else {
+            const auto& s = std::get<std::string>(v);
+            sqlite3_bind_blob(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+    return st;
+}
+
+std::vector<Store::Row> Store::query(const std::string& sql, const std::vector<Value>& params)
+{
+    sqlite3_stmt* st = prepare(sql, params);
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row;
+        int n = sqlite3_column_count(st);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: row.emplace_back(nullptr); break;
+            case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+            default: {
+                auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+                row.emplace_back(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, c))));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sql step: ") + sqlite3_errmsg(m_db));
+    return rows;
+}
+
+int Store::exec(const std::string& sql, const std::vector<Value>& params)
+{
+    query(sql, params);
+    return sqlite3_changes(m_db);
+}
+
+void Store::execScript(const std::string& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string e = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error("sql: " + e);
+    }
+}
+
+int64_t Store::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void Store::transaction(const std::function<void()>& fn)
+{
+    execScript("BEGIN");
+    try {
+        fn();
+    } catch (...) {
+        execScript("ROLLBACK");
+        throw;
+    }
+    execScript("COMMIT");
+}
+
+std::string Store::text(const Value& v)
+{
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
+    if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+    return {};
+}
+
+int64_t Store::integer(const Value& v)
+{
+    if (auto* n = std::get_if<int64_t>(&v)) return *n;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+} // namespace DevService

@@ -1,0 +1,131 @@
+#include "DevService/Server.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
+
+struct TempDir {
+    TempDir()
+    {
+        char tmpl[] = "/tmp/devservice-test-XXXXXX";
+        path = ::mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+// A blocking TLS client that trusts only the service's CA and checks the host name.
+struct Client {
+    Client(const DevService::Server& s) : ctx(asio::ssl::context::tls_client), stream(io, ctx)
+    {
+        ctx.load_verify_file(s.certs().caCertPath());
+        ctx.set_verify_mode(asio::ssl::verify_peer);
+        SSL_set1_host(stream.native_handle(), "localhost");
+        tcp::resolver r(io);
+        asio::connect(stream.next_layer(), r.resolve("127.0.0.1", std::to_string(s.port())));
+        stream.handshake(asio::ssl::stream_base::client);
+    }
+    http::response<http::string_body> request(http::verb v, const std::string& target, std::string body = {})
+    {
+        http::request<http::string_body> req(v, target, 11);
+        req.set(http::field::host, "localhost");
+        req.body() = std::move(body);
+        req.prepare_payload();
+        http::write(stream, req);
+        http::response<http::string_body> res;
+        http::read(stream, buf, res);
+        return res;
+    }
+    asio::io_context io;
+    asio::ssl::context ctx;
+    asio::ssl::stream<tcp::socket> stream;
+    boost::beast::flat_buffer buf;
+};
+
+TEST(DevServiceServer, RoutesMatchSegmentsAndAnswerOverVerifiedTls)
+{
+    TempDir dir;
+    DevService::Server s({dir.path});
+    s.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
+        r.json(200, "{\"time\":1}");
+    });
+    s.route("PATCH", "/tallik/subscriptions/*", [](const DevService::HttpRequest& q, DevService::HttpResponse& r) {
+        r.json(200, "{\"id\":\"" + q.params.at(0) + "\",\"body\":\"" + q.body + "\",\"a\":\"" + q.query.at("a") + "\"}");
+    });
+    s.start();
+    Client c(s);
+    auto r1 = c.request(http::verb::get, "/time");
+    EXPECT_EQ(r1.result_int(), 200);
+    EXPECT_EQ(r1.body(), "{\"time\":1}");
+    auto r2 = c.request(http::verb::patch, "/tallik/subscriptions/a%2Fb?a=x%20y", "z");
+    EXPECT_EQ(r2.body(), "{\"id\":\"a/b\",\"body\":\"z\",\"a\":\"x y\"}");
+    auto r3 = c.request(http::verb::get, "/tallik/subscriptions/1/extra");
+    EXPECT_EQ(r3.result_int(), 404);
+    auto r4 = c.request(http::verb::get, "/tallik/subscriptions/1");
+    EXPECT_EQ(r4.result_int(), 404);
+    EXPECT_EQ(s.requestsServed(), 4u);
+}
+
+TEST(DevServiceServer, UpgradeAnswers101WithAcceptAndHandsOverTheBytesBehindTheHead)
+{
+    TempDir dir;
+    DevService::Server s({dir.path});
+    std::promise<std::string> got;
+    s.upgrade("/talk", [&got](std::shared_ptr<DevService::UpgradedStream> up) {
+        got.set_value(up->leftover + "|" + up->request.path);
+    });
+    s.start();
+    Client c(s);
+    std::string req = "GET /talk HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\nRAW";
+    asio::write(c.stream, asio::buffer(req));
+    asio::streambuf sb;
+    asio::read_until(c.stream, sb, "\r\n\r\n");
+    std::string head(asio::buffers_begin(sb.data()), asio::buffers_end(sb.data()));
+    EXPECT_NE(head.find("HTTP/1.1 101"), std::string::npos);
+    EXPECT_NE(head.find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo="), std::string::npos);
+    auto fut = got.get_future();
+    ASSERT_EQ(fut.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(fut.get(), "RAW|/talk");
+}
+
+TEST(DevServiceServer, CertificatesAreKeptAcrossRestarts)
+{
+    TempDir dir;
+    std::string first;
+    {
+        DevService::CertAuthority ca(dir.path);
+        EXPECT_TRUE(ca.created());
+    }
+    DevService::CertAuthority again(dir.path);
+    EXPECT_FALSE(again.created());
+}
+
+TEST(DevServiceStore, ParametersAreBoundNotPasted)
+{
+    DevService::Store st(":memory:");
+    st.execScript("CREATE TABLE u(name TEXT, n INTEGER)");
+    std::string evil = "x'); DROP TABLE u; --";
+    st.exec("INSERT INTO u(name, n) VALUES(?, ?)", {evil, int64_t(5)});
+    auto rows = st.query("SELECT name, n FROM u WHERE n = ?", {int64_t(5)});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(DevService::Store::text(rows[0][0]), evil);
+    EXPECT_EQ(DevService::Store::integer(rows[0][1]), 5);
+}
+
+} // namespace
