@@ -1,5 +1,6 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
 #include "DevService/Server.h"
+#include "DevService/WebApi/Module.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     try {
         DevService::Server server(opt);
+        auto webApi = DevService::WebApi::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"

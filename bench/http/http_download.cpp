@@ -1,0 +1,199 @@
+// HTTPS download of one 256 MiB file from nginx on loopback (a test CA made with the openssl CLI),
+// three ways: ASIO::HTTPDownloader, the curl command, and a Boost.Beast client streaming to a file.
+#include "ASIO/HTTPDownloader.h"
+
+#include "ASIO/EventLoop.h"
+#include "SSL/SSLEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint64_t kFileSize = 256ull << 20;
+
+struct Setup {
+    std::string dir, caFile, url, path = "/big.bin", outFile;
+    uint16_t port = 0;
+    pid_t pid = -1;
+    bool ok = false;
+
+    Setup()
+    {
+        char tmpl[] = "/tmp/tk-bench-http-XXXXXX";
+        dir = mkdtemp(tmpl);
+        caFile = dir + "/ca.pem";
+        outFile = dir + "/out.bin";
+        std::filesystem::create_directories(dir + "/www");
+        std::filesystem::create_directories(dir + "/tmp");
+        {
+            std::mt19937 gen(1);
+            std::string block(1 << 20, '\0');
+            for (auto& c : block) c = static_cast<char>(gen());
+            std::ofstream f(dir + "/www/big.bin", std::ios::binary);
+            for (uint64_t i = 0; i < kFileSize / block.size(); ++i) f.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        std::ofstream(dir + "/ext.cnf") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
+        const std::string cmd =
+            "cd '" + dir + "' && "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem "
+            "-days 2 -subj /CN=TallikBenchCA >/dev/null 2>&1 && "
+            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr "
+            "-subj /CN=localhost >/dev/null 2>&1 && "
+            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
+            "-extfile ext.cnf >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return;
+        {
+            boost::asio::io_context ctx;
+            boost::asio::ip::tcp::acceptor a(ctx, {boost::asio::ip::make_address("127.0.0.1"), 0});
+            port = a.local_endpoint().port();
+        }
+        const std::string t = dir + "/tmp";
+        std::ofstream(dir + "/nginx.conf")
+            << "daemon off;\nmaster_process off;\npid " << dir << "/nginx.pid;\nerror_log " << dir
+            << "/error.log warn;\nevents {}\nhttp {\n access_log off;\n client_body_temp_path " << t
+            << ";\n proxy_temp_path " << t << ";\n fastcgi_temp_path " << t << ";\n uwsgi_temp_path " << t
+            << ";\n scgi_temp_path " << t << ";\n server {\n  listen 127.0.0.1:" << port << " ssl;\n"
+            << "  ssl_certificate " << dir << "/server.pem;\n  ssl_certificate_key " << dir << "/server.key;\n"
+            << "  root " << dir << "/www;\n }\n}\n";
+        pid = fork();
+        if (pid == 0) {
+            execl("/usr/sbin/nginx", "nginx", "-p", dir.c_str(), "-c", (dir + "/nginx.conf").c_str(), "-e",
+                  (dir + "/error.log").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && !ok) {
+            boost::asio::io_context ctx;
+            boost::asio::ip::tcp::socket s(ctx);
+            boost::system::error_code ec;
+            s.connect({boost::asio::ip::make_address("127.0.0.1"), port}, ec);
+            ok = !ec;
+            if (!ok) std::this_thread::yield();
+        }
+        url = "https://localhost:" + std::to_string(port) + path;
+        SSLEngine::instance()->addTrustedCAFile(caFile);
+    }
+    ~Setup()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int st = 0;
+            waitpid(pid, &st, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+bool checkFile(benchmark::State& state, const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) != kFileSize) {
+        state.SkipWithError("downloaded file has the wrong size");
+        return false;
+    }
+    return true;
+}
+
+void BM_HTTPDownloader(benchmark::State& state)
+{
+    Setup& s = setup();
+    if (!s.ok) return state.SkipWithError("nginx did not start");
+    ASIO::EventLoop loop(false);
+    for (auto _ : state) {
+        auto d = makeRef<ASIO::HTTPDownloader>(loop, static_cast<uint32_t>(state.range(0)));
+        d->start(s.url, s.outFile);
+        auto& ctx = loop.ioContext();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (d->downloadState != ASIO::HTTPDownloader::Complete && d->downloadState != ASIO::HTTPDownloader::DownloadFailed &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (ctx.stopped()) ctx.restart();
+            ctx.run_one_for(std::chrono::milliseconds(50));
+        }
+        if (d->downloadState != ASIO::HTTPDownloader::Complete) return state.SkipWithError("download failed");
+        if (!checkFile(state, s.outFile)) return;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+void BM_Curl(benchmark::State& state)
+{
+    Setup& s = setup();
+    if (!s.ok) return state.SkipWithError("nginx did not start");
+    const std::string cmd = "curl -s -f --cacert '" + s.caFile + "' -o '" + s.outFile + "' '" + s.url + "'";
+    for (auto _ : state) {
+        if (std::system(cmd.c_str()) != 0) return state.SkipWithError("curl failed");
+        if (!checkFile(state, s.outFile)) return;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+void BM_Beast(benchmark::State& state)
+{
+    namespace beast = boost::beast;
+    namespace http = beast::http;
+    namespace ssl = boost::asio::ssl;
+    Setup& s = setup();
+    if (!s.ok) return state.SkipWithError("nginx did not start");
+    for (auto _ : state) {
+        boost::asio::io_context ctx;
+        ssl::context tls(ssl::context::tls_client);
+        tls.load_verify_file(s.caFile);
+        tls.set_verify_mode(ssl::verify_peer);
+        beast::ssl_stream<beast::tcp_stream> stream(ctx, tls);
+        SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
+        stream.set_verify_callback(ssl::host_name_verification("localhost"));
+        boost::asio::ip::tcp::resolver resolver(ctx);
+        beast::get_lowest_layer(stream).connect(resolver.resolve("127.0.0.1", std::to_string(s.port)));
+        stream.handshake(ssl::stream_base::client);
+        http::request<http::empty_body> req{http::verb::get, s.path, 11};
+        req.set(http::field::host, "localhost");
+        req.set(http::field::connection, "close");
+        http::write(stream, req);
+        beast::flat_buffer buffer(1 << 16);
+        http::response_parser<http::file_body> parser;
+        parser.body_limit(kFileSize + 1);
+        beast::error_code ec;
+        parser.get().body().open(s.outFile.c_str(), beast::file_mode::write, ec);
+        if (ec) return state.SkipWithError("cannot open output");
+        http::read(stream, buffer, parser, ec);
+        if (ec) return state.SkipWithError(ec.message().c_str());
+        parser.get().body().close();
+        if (!checkFile(state, s.outFile)) return;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+} // namespace
+
+BENCHMARK(BM_HTTPDownloader)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Beast)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+// WebSocket echo of 1 KiB text messages over loopback TCP, one round trip at a time and in
+// batches of 64 in flight: Protocols::WEBSocket on ASIO::ClientConnection beside a Boost.Beast
+// client, both against the same Beast echo server (its own thread).
+#include "ASIO/ClientConnection.h"
+#include "ASIO/EventLoop.h"
+#include "BeastServer.h"
+#include "Protocols/WEBSocket.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr size_t kMessage = 1024;
+
+wsit::BeastServer& server()
+{
+    static wsit::BeastServer s;
+    return s;
+}
+
+class EchoClient : public Protocols::WEBSocket {
+public:
+    explicit EchoClient(std::string host) : WEBSocket(4096, 0x100000), m_host(std::move(host)) {}
+    void onConnected(ASIO::IOStream* stream) override
+    {
+        WEBSocket::onConnected(stream);
+        sendHandshake("/", m_host);
+    }
+    void onOpen() override { open = true; }
+    void onFrameData(uint32_t, const uint8_t*, uint32_t size) override
+    {
+        ++received;
+        bytes += size;
+    }
+    void onDisconnected(ASIO::IOStream*) override { closed = true; }
+
+    bool open = false;
+    bool closed = false;
+    uint64_t received = 0;
+    uint64_t bytes = 0;
+
+private:
+    std::string m_host;
+};
+
+// Runs the loop until cond holds (bounded).
+template <class F>
+bool pump(ASIO::EventLoop& loop, F cond)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        loop.ioContext().restart();
+        // Blocks until the next completion; the socket's read is always pending here.
+        if (loop.ioContext().run_one() == 0) return cond();
+    }
+    return true;
+}
+
+void ourStack(benchmark::State& state)
+{
+    const auto inFlight = static_cast<uint64_t>(state.range(0));
+    ASIO::EventLoop loop(false);
+    auto* ws = new EchoClient("127.0.0.1:" + std::to_string(server().port()));
+    auto conn = std::make_shared<ASIO::ClientConnection>(loop, ws, "ClientConnection");
+    conn->connect("127.0.0.1", server().port(), 5);
+    if (!pump(loop, [&] { return ws->open || ws->closed; }) || !ws->open) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    std::string msg(kMessage, 'x');
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        for (uint64_t i = 0; i < inFlight; ++i) ws->sendFrame(true, Protocols::WEBSocket::Text, msg.data(), kMessage);
+        sent += inFlight;
+        if (!pump(loop, [&] { return ws->received == sent || ws->closed; })) {
+            state.SkipWithError("echo lost");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(sent));
+    state.SetBytesProcessed(static_cast<int64_t>(sent * kMessage * 2));
+    conn->close();
+    loop.poll(true);
+}
+
+void beastClient(benchmark::State& state)
+{
+    namespace net = boost::asio;
+    const auto inFlight = static_cast<uint64_t>(state.range(0));
+    net::io_context io;
+    wsit::websocket::stream<net::ip::tcp::socket> ws(io);
+    ws.next_layer().connect({net::ip::make_address("127.0.0.1"), server().port()});
+    ws.next_layer().set_option(net::ip::tcp::no_delay(true));
+    ws.handshake("127.0.0.1:" + std::to_string(server().port()), "/");
+    ws.text(true);
+    std::string msg(kMessage, 'x');
+    wsit::beast::flat_buffer buffer;
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        for (uint64_t i = 0; i < inFlight; ++i) ws.write(net::buffer(msg));
+        for (uint64_t i = 0; i < inFlight; ++i) {
+            ws.read(buffer);
+            buffer.consume(buffer.size());
+        }
+        sent += inFlight;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(sent));
+    state.SetBytesProcessed(static_cast<int64_t>(sent * kMessage * 2));
+    wsit::beast::error_code ec;
+    ws.close(wsit::websocket::close_code::normal, ec);
+}
+
+} // namespace
+
+BENCHMARK(ourStack)->Name("WSEcho1KiB/tallik")->Arg(1)->Arg(64)->UseRealTime();
+BENCHMARK(beastClient)->Name("WSEcho1KiB/beast")->Arg(1)->Arg(64)->UseRealTime();
+
+BENCHMARK_MAIN();

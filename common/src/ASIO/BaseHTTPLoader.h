@@ -1,0 +1,157 @@
+#pragma once
+// ASIO::BaseHTTPLoader: one HTTP/1.1 client request over a connection of its own (optionally
+// through an HTTP proxy and TLS): sends the head and body, judges the response head, follows
+// 301/302 redirects (at most maxRedirects, never from https to http), and collects the body in
+// readBuffer or streams it to onBodyData. It is the protocol of its connection. Reference counted
+// (starts at 1). Thread: its event loop; run() and close() may be called from any thread.
+// NOTE: EventLoop.h uses post/dispatch without including them.
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+
+#include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
+#include "Protocols/HTTP/ContentType.h"
+#include "Protocols/HTTP/Response.h"
+#include "Protocols/HTTP/URL.h"
+#include "Protocols/IProtocol.h"
+#include "RefObj.h"
+#include "Utils/Buffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace ASIO {
+
+class ClientConnection;
+
+class BaseHTTPLoader : public RefObj, public Protocols::IProtocol {
+public:
+    enum State : uint32_t {
+        Idle = 0,
+        Starting = 1,
+        Sending = 2,
+        WaitingHead = 3,
+        ReceivingBody = 4,
+        Failed = 101,
+        Done = 102,
+        Cancelled = 103,
+    };
+    enum ErrorKind : uint32_t { TransportError = 1, ProtocolError = 2 };
+    enum Method : uint32_t { GET = 1, POST = 2, HEAD = 3, PUT = 4, DELETE = 5, CONNECT = 6, OPTIONS = 7, TRACE = 8, PATCH = 9 };
+
+    // The response head: status, reason and the fields the loader needs.
+    class ResponseHdr : public Protocols::HTTP::Response {
+    public:
+        void onFirstLine(Utils::StrSlice line) override;
+        void onHeader(Utils::StrSlice name, Utils::StrSlice value) override;
+        virtual void reset();
+
+        BaseHTTPLoader* listener = nullptr;
+        std::string statusText;
+        uint64_t contentLength = 0;
+        bool hasContentLength = false;
+        bool chunked = false;
+        std::string location;
+        std::string contentTypeText;
+        Protocols::HTTP::ContentType contentType;
+    };
+
+    // Bodies collected in memory (streamBody false) are refused above this size.
+    static constexpr uint64_t kMaxBufferedBody = 0x7FFF0000ull;
+
+    BaseHTTPLoader(EventLoop& loop, uint32_t readChunk);
+    ~BaseHTTPLoader() override;
+
+    using RefObj::release;
+    using Protocols::IProtocol::close;
+    using Protocols::IProtocol::fail;
+
+    // Throws "Malformed URL '%s'".
+    void setURL(const std::string& text);
+    // Throws without a URL or when not idle.
+    void run();
+    void close();
+    void fail(uint32_t kind, int32_t code, const std::string& text);
+    // The process-wide proxy host and port (empty and 0: none), read under its shared lock.
+    static std::pair<std::string, uint32_t> getProxy();
+
+    virtual void buildRequest(std::string& out, int64_t bodyLength);
+    virtual void finishHeaders(std::string& out);
+    virtual ResponseHdr* newResponseHeader();
+    virtual void watchResponseHeader();
+    virtual void onStatusLine(Utils::StrSlice line, uint32_t status, Utils::StrSlice reason);
+    virtual void onHeader(Utils::StrSlice name, Utils::StrSlice value);
+    virtual bool acceptResponse();
+    virtual void connect(Protocols::IProtocol* protocol);
+    virtual void closeConnection(const std::shared_ptr<ClientConnection>& conn);
+    virtual void restart(bool newConnection);
+    virtual void sendRequest();
+    virtual bool onResponseHead(const uint8_t* data, uint32_t size);
+    virtual void reserveBody();
+    virtual void onBodyData(uint32_t size);
+    virtual void onStateChanged();
+    virtual void onLoadFailed(const std::string& text);
+    virtual void onError(uint32_t kind, int32_t code, const std::string& text);
+    virtual bool followRedirect();
+    // Told the old and new URL of a redirect before the new request starts.
+    virtual void onRedirectURL(const Protocols::HTTP::URL& from, const Protocols::HTTP::URL& to);
+    virtual bool isSuccess();
+    virtual void reset();
+
+    // Protocol side.
+    void onConnected(IOStream* stream) override;
+    bool onDataReceived(IOStream* stream, uint8_t*& data, uint32_t& size) override;
+    void onIOError(IOStream* stream, uint32_t op, const Error& error) override;
+    void onDisconnected(IOStream* stream) override;
+    void release(IOStream* stream) override;
+    bool onIOTimer(uint32_t readTicksLeft, uint32_t writeTicksLeft, uint32_t writeIdleTicks) override;
+
+    std::string proxyHost;
+    uint32_t proxyPort = 0;
+    uint32_t ioTimeout = 0;
+    uint32_t method = GET;
+    std::unique_ptr<Protocols::HTTP::URL> url;
+    uint32_t state = Idle;
+    std::string body;
+    std::string contentType;
+    const char* connectionHeader = "close";
+    EventLoop& loop;
+    std::shared_ptr<ClientConnection> connection;
+    // The read buffer grows by the constructor's readChunk.
+    struct ChunkBuffer : Utils::Buffer {
+        explicit ChunkBuffer(uint32_t step) { growStep = step ? step : 64; }
+        uint32_t step() const noexcept { return growStep; }
+    };
+    ChunkBuffer readBuffer;
+    bool streamBody = false;
+    uint32_t skipBytes = 0;
+    std::unique_ptr<ResponseHdr> responseHeader;
+    uint64_t bodyReceived = 0;
+    uint64_t chunkRemaining = 0;
+    uint32_t chunkHeaderPending = 0;
+    bool traceBodyReads = true;
+    // Redirects followed in a row before the load fails; reset() clears the count.
+    uint32_t maxRedirects = 5;
+    uint32_t redirectCount = 0;
+
+protected:
+    void setState(uint32_t s);
+    void startStep();
+    void closeStep();
+    // Takes the loader off the stream that carries it and gives back that stream's reference.
+    void detachFromConnection();
+    bool parseHead();
+    bool decodeChunks(uint32_t n);
+    void deliverPiece(uint32_t offset, uint32_t size);
+    // The body is complete: state 102, the connection closed.
+    void finish();
+
+    uint32_t m_readChunk;
+    // The stream whose protocol the loader is (TLS transport or the connection).
+    IOStream* m_holder = nullptr;
+    bool m_holdsConnectionRef = false;
+};
+
+} // namespace ASIO

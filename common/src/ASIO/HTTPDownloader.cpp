@@ -1,0 +1,296 @@
+#include "ASIO/HTTPDownloader.h"
+
+#include "Log/Log.h"
+#include "Protocols/HTTP/SliceView.h"
+#include "Protocols/HTTP/TextParts.h"
+#include "Utils/Format.h"
+#include "Utils/functions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace ASIO {
+
+namespace TP = Protocols::HTTP::TextParts;
+using Protocols::HTTP::view;
+
+HTTPDownloader::HTTPDownloader(EventLoop& l, uint32_t readChunk) : BaseHTTPLoader(l, readChunk)
+{
+    streamBody = true;
+    traceBodyReads = false;
+    LOG_MA1("HTTPDownloader[%p]::HTTPDownloader()", static_cast<void*>(this));
+}
+
+HTTPDownloader::~HTTPDownloader()
+{
+    LOG_MA1("HTTPDownloader[%p]::~HTTPDownloader()", static_cast<void*>(this));
+    if (m_retryTimer) m_retryTimer->stop();
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+        Utils::removeFileUtf8(targetPath.c_str());
+    }
+}
+
+void HTTPDownloader::start(const std::string& u, const std::string& path)
+{
+    RefObj::Ptr<HTTPDownloader> self(this);
+    loop.post([self, u, path] {
+        self->sourceUrl = u;
+        self->targetPath = path;
+        self->startStep();
+    });
+}
+
+void HTTPDownloader::cancel()
+{
+    cancelled = true;
+    RefObj::Ptr<HTTPDownloader> self(this);
+    loop.dispatch([self] {
+        // A retry waiting out its pause ends here.
+        if (self->m_retryTimer && self->m_retryTimer->isActive()) {
+            self->m_retryTimer->stop();
+            self->networkFailure();
+        }
+    });
+    close();
+}
+
+void HTTPDownloader::startStep()
+{
+    LOG_DBG("HTTPDownloader[%p] start downloading [%s] to [%s]", static_cast<void*>(this), sourceUrl.c_str(),
+            targetPath.c_str());
+    if (state != Idle) BaseHTTPLoader::reset();
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    expectedSize = written = 0;
+    acceptsRanges = wroteData = m_sizeFromLength = m_rangeRequested = false;
+    retries = 0;
+    setDownloadState(Opening);
+    file = Utils::fopenUtf8(targetPath.c_str(), "wb");
+    if (!file) {
+        int e = errno;
+        onDownloadError(FileOpenError, e, std::strerror(e));
+        if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
+        return;
+    }
+    setDownloadState(Requesting);
+    try {
+        setURL(sourceUrl);
+        run();
+    } catch (const std::exception& e) {
+        onDownloadError(NetworkError, -1, e.what());
+        failDownload();
+    }
+}
+
+void HTTPDownloader::finishHeaders(std::string& out)
+{
+    m_rangeRequested = written != 0;
+    if (m_rangeRequested)
+        Utils::appendFormat(out, "Range: bytes=%llu-\r\n", static_cast<unsigned long long>(written));
+    BaseHTTPLoader::finishHeaders(out);
+}
+
+void HTTPDownloader::watchResponseHeader()
+{
+    responseHeader->listener = this;
+}
+
+void HTTPDownloader::onStatusLine(Utils::StrSlice, uint32_t, Utils::StrSlice)
+{
+    m_hasContentRange = false;
+    m_rangeStart = 0;
+}
+
+void HTTPDownloader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
+{
+    std::string_view n = view(name), v = view(value);
+    if (TP::equalsNoCase(n, "Accept-Ranges") && TP::equalsNoCase(v, "bytes")) acceptsRanges = true;
+    if (TP::equalsNoCase(n, "Content-Range") && v.size() > 6 && TP::equalsNoCase(v.substr(0, 6), "bytes ")) {
+        std::string_view r = TP::trim(v.substr(6));
+        if (!r.empty() && r[0] >= '0' && r[0] <= '9') {
+            m_hasContentRange = true;
+            m_rangeStart = TP::leadingDecimal(r);
+        }
+    }
+}
+
+void HTTPDownloader::onBodyData(uint32_t size)
+{
+    if (size == 0 || downloadState != Receiving || !file) return;
+    if (std::fwrite(readBuffer.data(), 1, size, file) == size) {
+        written += size;
+        wroteData = true;
+        m_wroteThisAttempt = true;
+        onProgress(written);
+    } else {
+        int e = errno;
+        onDownloadError(FileWriteError, e, std::strerror(e));
+        if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
+        close();
+    }
+    readBuffer.lshift(size);
+}
+
+bool HTTPDownloader::truncateFile()
+{
+    if (!file) return false;
+    std::fflush(file);
+    if (ftruncate(fileno(file), 0) != 0) return false;
+    std::rewind(file);
+    written = 0;
+    expectedSize = 0;
+    m_sizeFromLength = false;
+    return true;
+}
+
+void HTTPDownloader::onStateChanged()
+{
+    if (downloadState != Requesting && downloadState != Receiving) return;
+    if (state < 100) {
+        if (state != ReceivingBody) return;
+        const uint32_t status = responseHeader->status;
+        if (m_rangeRequested && written) {
+            if (status == 206 && m_hasContentRange && m_rangeStart == written) {
+                // The server continues where the file ends.
+            } else if (status == 206) {
+                LOG_WRN("HTTPDownloader[%p] range answer starts at %llu, expected %llu: restart from 0",
+                        static_cast<void*>(this), static_cast<unsigned long long>(m_rangeStart),
+                        static_cast<unsigned long long>(written));
+                if (!truncateFile()) {
+                    int e = errno;
+                    onDownloadError(FileWriteError, e, std::strerror(e));
+                    failDownload();
+                    close();
+                    return;
+                }
+                close(); // the retry goes out without a Range
+                return;
+            } else {
+                LOG_WRN("HTTPDownloader[%p] range ignored (status %u): restart from 0", static_cast<void*>(this), status);
+                if (!truncateFile()) {
+                    int e = errno;
+                    onDownloadError(FileWriteError, e, std::strerror(e));
+                    failDownload();
+                    close();
+                    return;
+                }
+            }
+        }
+        if (expectedSize == 0) {
+            expectedSize = responseHeader->contentLength + written;
+            m_sizeFromLength = responseHeader->hasContentLength;
+            LOG_DBG("HTTPDownloader[%p] set file size as %llu", static_cast<void*>(this),
+                    static_cast<unsigned long long>(expectedSize));
+        }
+        if (downloadState != Receiving) setDownloadState(Receiving);
+        return;
+    }
+    if (state == Done && isSuccess()) {
+        // A chunked body that ended with its last chunk has the size that arrived.
+        bool complete = written == expectedSize || (responseHeader->chunked && !m_sizeFromLength);
+        if (complete && file && std::fflush(file) != 0) {
+            int e = errno;
+            onDownloadError(FileWriteError, e, std::strerror(e));
+            failDownload();
+            return;
+        }
+        if (complete) {
+            FILE* f = file;
+            file = nullptr;
+            if (std::fclose(f) != 0) {
+                int e = errno;
+                onDownloadError(FileWriteError, e, std::strerror(e));
+                Utils::removeFileUtf8(targetPath.c_str());
+                if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
+                return;
+            }
+            setDownloadState(Complete);
+            return;
+        }
+        LOG_FLT("HTTPDownloader[%p] downloaded %llu bytes, expected %llu", static_cast<void*>(this),
+                static_cast<unsigned long long>(written), static_cast<unsigned long long>(expectedSize));
+        onDownloadError(BadFileSize, -1, "Bad file size");
+        failDownload();
+        return;
+    }
+    if (m_wroteThisAttempt) retries = 0;
+    m_wroteThisAttempt = false;
+    if (wroteData && acceptsRanges && !cancelled && retries < maxRetries) {
+        LOG_DBG("HTTPDownloader[%p] try continue download", static_cast<void*>(this));
+        uint64_t delay = std::min<uint64_t>(static_cast<uint64_t>(retryDelayMs) << std::min(retries, 10u),
+                                            maxRetryDelayMs);
+        ++retries;
+        RefObj::Ptr<HTTPDownloader> self(this);
+        if (delay == 0) {
+            loop.post([self] { self->retryStep(); });
+        } else {
+            if (!m_retryTimer) m_retryTimer = makeRef<Timer>(loop.ioContext());
+            m_retryTimer->start(static_cast<uint32_t>(delay), [self] { self->retryStep(); });
+        }
+        return;
+    }
+    networkFailure();
+}
+
+void HTTPDownloader::retryStep()
+{
+    if (downloadState == DownloadFailed || downloadState == Complete) return;
+    if (cancelled) {
+        networkFailure();
+        return;
+    }
+    BaseHTTPLoader::reset();
+    try {
+        setURL(sourceUrl);
+        run();
+    } catch (const std::exception& e) {
+        onDownloadError(NetworkError, -1, e.what());
+        failDownload();
+    }
+}
+
+void HTTPDownloader::networkFailure()
+{
+    if (downloadState == DownloadFailed || downloadState == Complete) return;
+    onDownloadError(NetworkError, -1, "Network error");
+    failDownload();
+}
+
+void HTTPDownloader::failDownload()
+{
+    if (downloadState != DownloadFailed) setDownloadState(DownloadFailed);
+}
+
+void HTTPDownloader::setDownloadState(uint32_t s)
+{
+    if (s == downloadState) return;
+    if (file && (s == DownloadFailed || s == Complete)) {
+        std::fclose(file);
+        file = nullptr;
+        if (s == DownloadFailed) Utils::removeFileUtf8(targetPath.c_str());
+    }
+    uint32_t previous = downloadState;
+    downloadState = s;
+    onDownloadStateChanged(previous);
+}
+
+void HTTPDownloader::onDownloadError(uint32_t kind, int32_t code, const std::string& text)
+{
+    LOG_FLT("HTTPDownloader[%p] download failed: %u, %i, [%s]", static_cast<void*>(this), kind, code, text.c_str());
+}
+
+void HTTPDownloader::onDownloadStateChanged(uint32_t previous)
+{
+    LOG_EVT("HTTPDownloader[%p] state changed from %u to %u", static_cast<void*>(this), previous, downloadState);
+}
+
+void HTTPDownloader::onProgress(uint64_t) {}
+
+} // namespace ASIO

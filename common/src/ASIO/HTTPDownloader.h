@@ -1,0 +1,75 @@
+#pragma once
+// ASIO::HTTPDownloader: downloads one URL into one file, streaming the body to disk, checking the
+// final size, and continuing a broken transfer with a Range request when the server accepts
+// byte ranges (a resumed answer must be 206 from the right offset, else the file starts over).
+// Retries are bounded and spaced out. A failed or abandoned download deletes its file.
+// Reference counted like every loader. Thread: its event loop; start() and cancel() from any.
+#include "ASIO/BaseHTTPLoader.h"
+#include "ASIO/Timer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ASIO {
+
+class HTTPDownloader : public BaseHTTPLoader {
+public:
+    enum DownloadState : uint32_t { Created = 0, Opening = 1, Requesting = 2, Receiving = 3, Complete = 200, DownloadFailed = 500 };
+    enum DownloadError : uint32_t { FileOpenError = 1, FileWriteError = 2, NetworkError = 3, BadFileSize = 4 };
+
+    HTTPDownloader(EventLoop& loop, uint32_t readChunk);
+    ~HTTPDownloader() override;
+
+    void start(const std::string& url, const std::string& path);
+    void cancel();
+
+    virtual void onDownloadError(uint32_t kind, int32_t code, const std::string& text);
+    virtual void onDownloadStateChanged(uint32_t previous);
+    virtual void onProgress(uint64_t written);
+
+    void finishHeaders(std::string& out) override;
+    void watchResponseHeader() override;
+    void onStatusLine(Utils::StrSlice line, uint32_t status, Utils::StrSlice reason) override;
+    void onHeader(Utils::StrSlice name, Utils::StrSlice value) override;
+    void onBodyData(uint32_t size) override;
+    void onStateChanged() override;
+
+    // Closes the file on 200, closes and deletes it on 500; then onDownloadStateChanged.
+    void setDownloadState(uint32_t s);
+
+    std::string sourceUrl;
+    std::string targetPath;
+    FILE* file = nullptr;
+    uint64_t expectedSize = 0;
+    uint64_t written = 0;
+    uint32_t downloadState = Created;
+    bool acceptsRanges = false;
+    bool wroteData = false;
+    std::atomic<bool> cancelled{false};
+
+    // Retries in a row without new data before the download fails, and the first pause between
+    // them (doubling up to maxRetryDelayMs).
+    uint32_t maxRetries = 5;
+    uint32_t retryDelayMs = 1000;
+    uint32_t maxRetryDelayMs = 30000;
+    uint32_t retries = 0;
+
+private:
+    void startStep();
+    void retryStep();
+    void networkFailure();
+    void failDownload();
+    // Empties the file for a new transfer from byte 0.
+    bool truncateFile();
+
+    bool m_rangeRequested = false;
+    bool m_hasContentRange = false;
+    uint64_t m_rangeStart = 0;
+    bool m_sizeFromLength = false;
+    bool m_wroteThisAttempt = false;
+    Timer::Ptr m_retryTimer;
+};
+
+} // namespace ASIO

@@ -1,0 +1,112 @@
+#include "JSON/Arena.h"
+
+#include "Exception.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace JSON {
+
+namespace {
+constexpr size_t kFirstChunk = 2048;
+// Chunks stay below the C allocator's mapping threshold, so they are recycled, not mapped.
+constexpr size_t kMaxChunk = 64 * 1024;
+
+unsigned sizeClass(size_t n)
+{
+    return n <= 16 ? 4u : unsigned(64 - __builtin_clzll(n - 1));
+}
+} // namespace
+
+Arena* Arena::create()
+{
+    void* mem = std::malloc(kFirstChunk);
+    if (!mem)
+        throw MemoryException(kFirstChunk);
+    auto* chunk = static_cast<Chunk*>(mem);
+    chunk->next = nullptr;
+    size_t head = (sizeof(Chunk) + 7) & ~size_t(7);
+    auto* arena = new (static_cast<char*>(mem) + head) Arena();
+    arena->m_chunks = chunk;
+    arena->m_cur = static_cast<char*>(mem) + head + ((sizeof(Arena) + 7) & ~size_t(7));
+    arena->m_end = static_cast<char*>(mem) + kFirstChunk;
+    arena->m_nextChunk = kFirstChunk * 2;
+    return arena;
+}
+
+void Arena::destroy(Arena* arena) noexcept
+{
+    if (!arena)
+        return;
+    Chunk* c = arena->m_chunks;
+    arena->~Arena();
+    while (c) {
+        Chunk* next = c->next;
+        std::free(c);
+        c = next;
+    }
+}
+
+void* Arena::allocSlow(size_t n)
+{
+    size_t head = (sizeof(Chunk) + 7) & ~size_t(7);
+    if (n > m_nextChunk / 4) {
+        // A large piece gets a chunk of its own; the current chunk stays in use.
+        void* mem = std::malloc(head + n);
+        if (!mem)
+            throw MemoryException(head + n);
+        auto* chunk = static_cast<Chunk*>(mem);
+        chunk->next = m_chunks->next;
+        m_chunks->next = chunk;
+        return static_cast<char*>(mem) + head;
+    }
+    size_t size = m_nextChunk;
+    void* mem = std::malloc(size);
+    if (!mem)
+        throw MemoryException(size);
+    if (m_nextChunk < kMaxChunk)
+        m_nextChunk *= 2;
+    auto* chunk = static_cast<Chunk*>(mem);
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    m_cur = static_cast<char*>(mem) + head;
+    m_end = static_cast<char*>(mem) + size;
+    void* p = m_cur;
+    m_cur += n;
+    return p;
+}
+
+char* Arena::copyTextSlow(const char* p, size_t n)
+{
+    char* d = static_cast<char*>(allocSlow((n + 8) & ~size_t(7)));
+    if (n)
+        std::memcpy(d, p, n);
+    d[n] = 0;
+    return d;
+}
+
+void* Arena::allocBlock(size_t n, size_t& size)
+{
+    unsigned cls = sizeClass(n);
+    size = size_t(1) << cls;
+    if (cls < sizeof(m_free) / sizeof(m_free[0]) && m_free[cls]) {
+        void* b = m_free[cls];
+        m_free[cls] = *static_cast<void**>(b);
+        return b;
+    }
+    return alloc(size);
+}
+
+void Arena::freeBlock(void* block, size_t size) noexcept
+{
+    if (!block)
+        return;
+    unsigned cls = sizeClass(size);
+    if (cls >= sizeof(m_free) / sizeof(m_free[0]))
+        return;
+    *static_cast<void**>(block) = m_free[cls];
+    m_free[cls] = block;
+}
+
+} // namespace JSON

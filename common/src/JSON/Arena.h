@@ -1,0 +1,63 @@
+#pragma once
+// JSON::Arena: the bump allocator behind the nodes, keys and texts a JSON tree reads from text.
+// Owned by the root of the tree (the object or array a parse started in) and freed with it, all
+// at once. Member and element arrays come in power-of-two blocks that are recycled when they
+// grow. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
+// dropped without visiting its nodes. One thread at a time, like the tree.
+#include <cstddef>
+#include <cstdint>
+
+namespace JSON {
+
+class Arena {
+public:
+    static Arena* create();
+    static void destroy(Arena* arena) noexcept;
+
+    // 8-byte aligned storage.
+    void* alloc(size_t n)
+    {
+        n = (n + 7) & ~size_t(7);
+        uintptr_t p = (reinterpret_cast<uintptr_t>(m_cur) + 7) & ~uintptr_t(7);
+        uintptr_t e = reinterpret_cast<uintptr_t>(m_end);
+        if (p > e || e - p < n)
+            return allocSlow(n);
+        m_cur = reinterpret_cast<char*>(p + n);
+        return reinterpret_cast<void*>(p);
+    }
+    // A zero-terminated copy of n bytes.
+    char* copyText(const char* p, size_t n)
+    {
+        if (size_t(m_end - m_cur) <= n)
+            return copyTextSlow(p, n);
+        char* d = m_cur;
+        m_cur += n + 1;
+        if (n)
+            __builtin_memcpy(d, p, n);
+        d[n] = 0;
+        return d;
+    }
+    // A block of at least n bytes, rounded up to a power of two; size receives its size.
+    void* allocBlock(size_t n, size_t& size);
+    // Gives back a block of the given (power-of-two) size for reuse.
+    void freeBlock(void* block, size_t size) noexcept;
+
+    // Heap-owned keys, texts and entries somewhere in this arena's tree.
+    uint32_t foreign = 0;
+
+private:
+    Arena() = default;
+    void* allocSlow(size_t n);
+    char* copyTextSlow(const char* p, size_t n);
+
+    struct Chunk {
+        Chunk* next;
+    };
+    char* m_cur = nullptr;
+    char* m_end = nullptr;
+    Chunk* m_chunks = nullptr;
+    size_t m_nextChunk = 0;
+    void* m_free[40] = {};
+};
+
+} // namespace JSON

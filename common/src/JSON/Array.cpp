@@ -1,0 +1,188 @@
+#include "JSON/Array.h"
+
+#include "JSON/Arena.h"
+#include "JSON/DummyListener.h"
+#include "JSON/Object.h"
+#include "JSON/Value.h"
+#include "JSON/Writer.h"
+#include "Log/Log.h"
+
+#include <cstring>
+#include <new>
+
+namespace JSON {
+
+namespace {
+// Takes a subtree refused by the dummy; deleted when the reader pops it.
+struct Swallow : DummyListener {
+    void release() override { delete this; }
+};
+} // namespace
+
+Array& Array::dummy()
+{
+    static Array* const d = [] {
+        auto* a = new Array();
+        a->m_flags |= kDummy;
+        return a;
+    }();
+    return *d;
+}
+
+Array::~Array()
+{
+    if (m_size && !(m_arena && m_arena->foreign == 0)) {
+        for (uint32_t i = 0; i < m_size; ++i)
+            destroy(m_items[i]);
+    }
+    if (m_flags & kOwnsArena)
+        Arena::destroy(m_arena);
+    else if (m_items)
+        m_arena->freeBlock(m_items, m_capacity * sizeof(Entry*));
+}
+
+Arena& Array::createArena()
+{
+    m_arena = Arena::create();
+    m_flags |= kOwnsArena;
+    return *m_arena;
+}
+
+bool Array::refuse()
+{
+    if (!(m_flags & kDummy))
+        return false;
+    LOG_PNC("Try add element to dummy array");
+    return true;
+}
+
+void Array::append(Entry* entry)
+{
+    if (m_size == m_capacity) {
+        Arena& a = arena();
+        size_t got;
+        void* block;
+        try {
+            block = a.allocBlock((m_capacity ? m_capacity * 2 : 4) * sizeof(Entry*), got);
+        } catch (...) {
+            destroy(entry);
+            throw;
+        }
+        if (m_size)
+            std::memcpy(block, m_items, m_size * sizeof(Entry*));
+        if (m_items)
+            a.freeBlock(m_items, m_capacity * sizeof(Entry*));
+        m_items = static_cast<Entry**>(block);
+        m_capacity = uint32_t(got / sizeof(Entry*));
+    }
+    m_items[m_size++] = entry;
+}
+
+void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
+{
+    if (refuse())
+        return;
+    append(Value::make(arena(), kind, value ? *value : Utils::StrSlice()));
+}
+
+Parser::Listener* Array::onObject(const Utils::StrSlice*)
+{
+    if (refuse()) {
+        return new Swallow();
+    }
+    Arena& a = arena();
+    auto* o = new (a.alloc(sizeof(Object))) Object(&a);
+    o->m_flags = kInArena;
+    append(o);
+    return o;
+}
+
+bool Array::onEnd()
+{
+    // The shared dummy keeps no parse state of its own.
+    if (m_flags & kDummy)
+        return true;
+    return Listener::onEnd();
+}
+
+Parser::Listener* Array::onArray(const Utils::StrSlice*)
+{
+    if (refuse()) {
+        return new Swallow();
+    }
+    Arena& a = arena();
+    auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
+    arr->m_flags = kInArena;
+    append(arr);
+    return arr;
+}
+
+Object& Array::safeObjectTry(uint32_t index)
+{
+    if (index >= m_size) {
+        LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, array size is %u", index, m_size);
+        return Object::dummy();
+    }
+    Entry* e = m_items[index];
+    if (e->kind() != Kind::Object) {
+        LOG_PNC("JSON::Array::safeObjectTry(%u) return dummy object, element type %u", index, unsigned(e->kind()));
+        return Object::dummy();
+    }
+    return *static_cast<Object*>(e);
+}
+
+const Object& Array::safeObjectTry(uint32_t index) const
+{
+    return const_cast<Array*>(this)->safeObjectTry(index);
+}
+
+void Array::writeElements(std::string& target) const
+{
+    ArrayBuilder b(target);
+    for (uint32_t i = 0; i < m_size; ++i)
+        m_items[i]->write(b);
+    b.close();
+}
+
+void Array::write(ArrayBuilder& parent) const
+{
+    if (parent.first)
+        parent.first = false;
+    else
+        parent.target->push_back(',');
+    parent.target->push_back('[');
+    writeElements(*parent.target);
+}
+
+void Array::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
+{
+    parent.key(name);
+    parent.target->push_back('[');
+    writeElements(*parent.target);
+}
+
+void Array::copyElements(const Array& from, Arena& a)
+{
+    if (!from.m_size)
+        return;
+    size_t got;
+    m_items = static_cast<Entry**>(a.allocBlock(from.m_size * sizeof(Entry*), got));
+    m_capacity = uint32_t(got / sizeof(Entry*));
+    for (Entry* e : from)
+        m_items[m_size++] = cloneInto(*e, a);
+}
+
+Entry* Array::clone() const
+{
+    auto* c = new Array();
+    try {
+        if (m_size)
+            c->copyElements(*this, c->arena());
+    } catch (...) {
+        delete c;
+        throw;
+    }
+    return c;
+}
+
+} // namespace JSON

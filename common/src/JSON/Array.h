@@ -1,0 +1,60 @@
+#pragma once
+// JSON::Array: an array of a JSON tree; owns its elements, in order. One thread at a time; the
+// shared dummy stays empty.
+#include "JSON/Entry.h"
+
+#include <cstdint>
+
+namespace JSON {
+
+class Object;
+
+class Array : public Entry {
+public:
+    Array() noexcept : Entry(Kind::Array) {}
+    ~Array() override;
+
+    // The shared empty array that lookups return for a missing member.
+    static Array& dummy();
+
+    // Listener: appends a value, a new child object or a new child array (the name is ignored);
+    // the children are returned for filling.
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;
+    Listener* onObject(const Utils::StrSlice* name) override;
+    Listener* onArray(const Utils::StrSlice* name) override;
+    bool onEnd() override;
+
+    uint32_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    Entry* at(uint32_t index) const noexcept { return index < m_size ? m_items[index] : nullptr; }
+    Entry* operator[](uint32_t index) const noexcept { return at(index); }
+    Entry* const* begin() const noexcept { return m_items; }
+    Entry* const* end() const noexcept { return m_items + m_size; }
+
+    // The element if it is an object, else the dummy object (logged).
+    Object& safeObjectTry(uint32_t index);
+    const Object& safeObjectTry(uint32_t index) const;
+
+    void write(ArrayBuilder& parent) const override;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
+    Entry* clone() const override;
+
+private:
+    friend class Entry;
+    friend class Object;
+    explicit Array(Arena* arena) noexcept : Entry(Kind::Array), m_arena(arena) {}
+
+    Arena& arena() { return m_arena ? *m_arena : createArena(); }
+    Arena& createArena();
+    bool refuse();
+    void append(Entry* entry);
+    void writeElements(std::string& target) const;
+    void copyElements(const Array& from, Arena& arena);
+
+    Entry** m_items = nullptr;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
+    Arena* m_arena = nullptr;
+};
+
+} // namespace JSON

@@ -1,0 +1,472 @@
+#include "JSON/Object.h"
+
+#include "Exception.h"
+#include "JSON/Arena.h"
+#include "JSON/DummyListener.h"
+#include "JSON/Array.h"
+#include "JSON/Value.h"
+#include "JSON/Writer.h"
+#include "Log/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace JSON {
+
+namespace {
+
+// Takes a subtree refused by a dummy; deleted when the reader pops it.
+struct Swallow : DummyListener {
+    void release() override { delete this; }
+};
+
+inline int compareKey(const Object::Member& m, Utils::StrSlice key) noexcept
+{
+    uint32_t kn = uint32_t(key.size());
+    uint32_t n = m.nameLength < kn ? m.nameLength : kn;
+    if (n) {
+        // Most keys differ in their first byte.
+        if (m.name[0] != key.data()[0])
+            return uint8_t(m.name[0]) < uint8_t(key.data()[0]) ? -1 : 1;
+        int c = std::memcmp(m.name, key.data(), n);
+        if (c)
+            return c;
+    }
+    return m.nameLength < kn ? -1 : (m.nameLength > kn ? 1 : 0);
+}
+
+// An optional '-' (when signed) and the leading decimal digits; stops at the first other byte.
+template <typename T>
+T leadingNumber(Text t, bool allowSign) noexcept
+{
+    const char* p = t.begin();
+    const char* e = t.end();
+    bool neg = false;
+    if (allowSign && p != e && *p == '-') {
+        neg = true;
+        ++p;
+    }
+    T v = 0;
+    for (; p != e && *p >= '0' && *p <= '9'; ++p)
+        v = T(v * 10 + T(*p - '0'));
+    return neg ? T(T(0) - v) : v;
+}
+
+inline bool isText(const Entry* e) noexcept
+{
+    return e && (e->kind() == Kind::String || e->kind() == Kind::Number || e->kind() == Kind::Boolean);
+}
+
+} // namespace
+
+Object& Object::dummy()
+{
+    static Object* const d = [] {
+        auto* o = new Object();
+        o->m_flags |= kDummy;
+        return o;
+    }();
+    return *d;
+}
+
+Object::~Object()
+{
+    // Nodes of an arena without heap-owned pieces hold nothing to free.
+    if (m_size && !(m_arena && m_arena->foreign == 0)) {
+        for (uint32_t i = 0; i < m_size; ++i) {
+            if (m_members[i].heapName)
+                std::free(const_cast<char*>(m_members[i].name));
+            destroy(m_members[i].entry);
+        }
+    }
+    if (m_flags & kOwnsArena)
+        Arena::destroy(m_arena);
+    else if (m_members)
+        m_arena->freeBlock(m_members, m_capacity * sizeof(Member));
+}
+
+Arena& Object::createArena()
+{
+    m_arena = Arena::create();
+    m_flags |= kOwnsArena;
+    return *m_arena;
+}
+
+bool Object::refuse(Utils::StrSlice key)
+{
+    if (!(m_flags & kDummy))
+        return false;
+    LOG_PNC("Try add entry [%s] to dummy object", key.str().c_str());
+    return true;
+}
+
+void Object::mergeTail() const noexcept
+{
+    auto less = [](const Member& a, const Member& b) {
+        return compareKey(a, Utils::StrSlice(b.name, int32_t(b.nameLength))) < 0;
+    };
+    Member* first = m_members;
+    Member* mid = m_members + m_sortedCount;
+    Member* last = m_members + m_size;
+    // Stable: of equal keys the one that arrived last ends up last.
+    std::stable_sort(mid, last, less);
+    std::inplace_merge(first, mid, last, less);
+    Member* out = first;
+    for (Member* m = first; m != last; ++m) {
+        if (m + 1 != last && !less(*m, m[1])) {
+            LOG_PNC("JSON::Object key [%s] already defined", m->name);
+            if (m->heapName)
+                std::free(const_cast<char*>(m->name));
+            destroy(m->entry);
+            continue;
+        }
+        *out++ = *m;
+    }
+    m_size = uint32_t(out - first);
+    m_sortedCount = m_size;
+}
+
+uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
+{
+    sorted();
+    found = false;
+    if (!m_size)
+        return 0;
+    // Texts often list their keys in order already.
+    int last = compareKey(m_members[m_size - 1], key);
+    if (last < 0)
+        return m_size;
+    if (last == 0) {
+        found = true;
+        return m_size - 1;
+    }
+    uint32_t lo = 0, hi = m_size - 1;
+    while (lo < hi) {
+        uint32_t mid = (lo + hi) / 2;
+        int c = compareKey(m_members[mid], key);
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    found = compareKey(m_members[lo], key) == 0;
+    return lo;
+}
+
+void Object::grow()
+{
+    Arena& a = arena();
+    size_t want = (m_capacity ? m_capacity * 2 : 4) * sizeof(Member);
+    size_t got;
+    auto* block = static_cast<Member*>(a.allocBlock(want, got));
+    if (m_size)
+        std::memcpy(static_cast<void*>(block), m_members, m_size * sizeof(Member));
+    if (m_members)
+        a.freeBlock(m_members, m_capacity * sizeof(Member));
+    m_members = block;
+    m_capacity = uint32_t(got / sizeof(Member));
+}
+
+void Object::insert(Utils::StrSlice key, Entry* entry, bool heapKey)
+{
+    try {
+        bool found = false;
+        // With a tail pending, every new member joins the tail.
+        uint32_t i = m_sortedCount == m_size ? locate(key, found) : m_size;
+        if (found) {
+            LOG_PNC("JSON::Object key [%s] already defined", m_members[i].name);
+            destroy(m_members[i].entry);
+            m_members[i].entry = entry;
+            return;
+        }
+        if (m_size == m_capacity)
+            grow();
+        size_t n = size_t(key.size());
+        char* name;
+        if (heapKey) {
+            name = static_cast<char*>(std::malloc(n + 1));
+            if (!name)
+                throw MemoryException(n + 1);
+            if (n)
+                std::memcpy(name, key.data(), n);
+            name[n] = 0;
+            ++m_arena->foreign;
+        } else {
+            name = m_arena->copyText(key.data(), n);
+        }
+        bool sortedInsert = m_sortedCount == m_size;
+        if (i < m_size && m_size >= kShiftLimit) {
+            // Out of order in a large object: into the tail.
+            i = m_size;
+            sortedInsert = false;
+        }
+        if (i < m_size)
+            std::memmove(static_cast<void*>(m_members + i + 1), m_members + i, (m_size - i) * sizeof(Member));
+        m_members[i] = Member{name, uint32_t(n), heapKey ? 1u : 0u, entry};
+        ++m_size;
+        if (sortedInsert)
+            ++m_sortedCount;
+    } catch (...) {
+        destroy(entry);
+        throw;
+    }
+}
+
+void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name)
+{
+    if (!name || name->isNull())
+        throwException("NULL key for JSON::Object value");
+    if (refuse(*name))
+        return;
+    Arena& a = arena();
+    insert(*name, Value::make(a, kind, value ? *value : Utils::StrSlice()), false);
+}
+
+Parser::Listener* Object::onObject(const Utils::StrSlice* name)
+{
+    if (!name || name->isNull())
+        throwException("NULL key for JSON::Object value");
+    if (refuse(*name)) {
+        return new Swallow();
+    }
+    Arena& a = arena();
+    auto* o = new (a.alloc(sizeof(Object))) Object(&a);
+    o->m_flags = kInArena;
+    insert(*name, o, false);
+    return o;
+}
+
+bool Object::onEnd()
+{
+    // The shared dummy keeps no parse state of its own.
+    if (m_flags & kDummy)
+        return true;
+    sorted();
+    return Listener::onEnd();
+}
+
+Parser::Listener* Object::onArray(const Utils::StrSlice* name)
+{
+    if (!name || name->isNull())
+        throwException("NULL key for JSON::Object value");
+    if (refuse(*name)) {
+        return new Swallow();
+    }
+    Arena& a = arena();
+    auto* arr = new (a.alloc(sizeof(Array))) Array(&a);
+    arr->m_flags = kInArena;
+    insert(*name, arr, false);
+    return arr;
+}
+
+void Object::add(Utils::StrSlice key, Entry* entry)
+{
+    if (!entry)
+        return;
+    if (key.isNull()) {
+        destroy(entry);
+        throwException("NULL key for JSON::Object value");
+    }
+    if (refuse(key)) {
+        destroy(entry);
+        return;
+    }
+    Arena* a;
+    try {
+        a = &arena();
+    } catch (...) {
+        destroy(entry);
+        throw;
+    }
+    if (!(entry->m_flags & kInArena))
+        ++a->foreign;
+    insert(key, entry, true);
+}
+
+void Object::putString(Utils::StrSlice key, Utils::StrSlice text)
+{
+    add(key, new Value(Kind::String, text));
+}
+
+void Object::putUInt64(Utils::StrSlice key, uint64_t number)
+{
+    char buf[24];
+    char* p = buf + sizeof(buf);
+    do {
+        *--p = char('0' + number % 10);
+        number /= 10;
+    } while (number);
+    add(key, new Value(Kind::Number, Utils::StrSlice(p, int32_t(buf + sizeof(buf) - p))));
+}
+
+void Object::putRaw(Utils::StrSlice key, Utils::StrSlice text)
+{
+    add(key, new Value(Kind::Raw, text));
+}
+
+void Object::putArray(Utils::StrSlice key, const Array& array)
+{
+    add(key, array.clone());
+}
+
+void Object::remove(Utils::StrSlice key)
+{
+    bool found;
+    uint32_t i = locate(key, found);
+    if (!found)
+        return;
+    Member m = m_members[i];
+    std::memmove(static_cast<void*>(m_members + i), m_members + i + 1, (m_size - i - 1) * sizeof(Member));
+    --m_size;
+    m_sortedCount = m_size;
+    if (m.heapName)
+        std::free(const_cast<char*>(m.name));
+    destroy(m.entry);
+}
+
+Entry* Object::findEntry(Utils::StrSlice key) const noexcept
+{
+    bool found;
+    uint32_t i = locate(key, found);
+    return found ? m_members[i].entry : nullptr;
+}
+
+Object* Object::findObject(Utils::StrSlice key) const noexcept
+{
+    Entry* e = findEntry(key);
+    return e && e->kind() == Kind::Object ? static_cast<Object*>(e) : nullptr;
+}
+
+Array* Object::findArray(Utils::StrSlice key) const noexcept
+{
+    Entry* e = findEntry(key);
+    return e && e->kind() == Kind::Array ? static_cast<Array*>(e) : nullptr;
+}
+
+Value* Object::findValue(Utils::StrSlice key) const noexcept
+{
+    Entry* e = findEntry(key);
+    if (!e)
+        return nullptr;
+    Kind k = e->kind();
+    return k == Kind::String || k == Kind::Number || k == Kind::Boolean || k == Kind::Null ? static_cast<Value*>(e)
+                                                                                           : nullptr;
+}
+
+Text Object::getString(Utils::StrSlice key, const Text& def) const noexcept
+{
+    Entry* e = findEntry(key);
+    return isText(e) ? static_cast<Value*>(e)->text() : def;
+}
+
+int32_t Object::getInt(Utils::StrSlice key, int32_t def) const noexcept
+{
+    Entry* e = findEntry(key);
+    return isText(e) ? int32_t(leadingNumber<uint32_t>(static_cast<Value*>(e)->text(), true)) : def;
+}
+
+uint32_t Object::getUInt(Utils::StrSlice key, uint32_t def) const noexcept
+{
+    Entry* e = findEntry(key);
+    return isText(e) ? leadingNumber<uint32_t>(static_cast<Value*>(e)->text(), false) : def;
+}
+
+uint64_t Object::getUInt64(Utils::StrSlice key, uint64_t def) const noexcept
+{
+    Entry* e = findEntry(key);
+    return isText(e) ? leadingNumber<uint64_t>(static_cast<Value*>(e)->text(), false) : def;
+}
+
+bool Object::getBool(Utils::StrSlice key, bool def) const noexcept
+{
+    Entry* e = findEntry(key);
+    return isText(e) ? static_cast<Value*>(e)->text() == "true" : def;
+}
+
+Object& Object::safeObject(Utils::StrSlice key)
+{
+    if (Object* o = findObject(key))
+        return *o;
+    LOG_PNC("JSON object with key [%s] not found, return dummy", key.str().c_str());
+    return dummy();
+}
+
+const Object& Object::safeObject(Utils::StrSlice key) const
+{
+    return const_cast<Object*>(this)->safeObject(key);
+}
+
+Array& Object::safeArray(Utils::StrSlice key, bool logMissing)
+{
+    if (Array* a = findArray(key))
+        return *a;
+    if (logMissing)
+        LOG_PNC("JSON array with key [%s] not found, return dummy", key.str().c_str());
+    return Array::dummy();
+}
+
+const Array& Object::safeArray(Utils::StrSlice key, bool logMissing) const
+{
+    return const_cast<Object*>(this)->safeArray(key, logMissing);
+}
+
+void Object::writeMembers(std::string& target) const
+{
+    sorted();
+    ObjectBuilder b(target);
+    for (uint32_t i = 0; i < m_size; ++i)
+        m_members[i].entry->writeNamed(b, Utils::StrSlice(m_members[i].name, int32_t(m_members[i].nameLength)));
+    b.close();
+}
+
+void Object::write(std::string& target) const
+{
+    target.push_back('{');
+    writeMembers(target);
+}
+
+void Object::write(ArrayBuilder& parent) const
+{
+    ObjectBuilder b = Writer::openObject(parent);
+    writeMembers(*b.target);
+}
+
+void Object::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
+{
+    parent.key(name);
+    parent.target->push_back('{');
+    writeMembers(*parent.target);
+}
+
+void Object::copyMembers(const Object& from, Arena& a)
+{
+    from.sorted();
+    if (!from.m_size)
+        return;
+    size_t got;
+    m_members = static_cast<Member*>(a.allocBlock(from.m_size * sizeof(Member), got));
+    m_capacity = uint32_t(got / sizeof(Member));
+    for (const Member& m : from) {
+        char* name = a.copyText(m.name, m.nameLength);
+        Entry* e = cloneInto(*m.entry, a);
+        m_members[m_size++] = Member{name, m.nameLength, 0, e};
+        m_sortedCount = m_size;
+    }
+}
+
+Entry* Object::clone() const
+{
+    auto* c = new Object();
+    try {
+        if (m_size)
+            c->copyMembers(*this, c->arena());
+    } catch (...) {
+        delete c;
+        throw;
+    }
+    return c;
+}
+
+} // namespace JSON

@@ -1,0 +1,119 @@
+#pragma once
+// JSON::Object: an object of a JSON tree. Members are unique keys in byte-wise order (memcmp over
+// the common length, the shorter first on a tie), which is also the order they are written in.
+// The accessors never fail: a missing member gives null, the caller's default or the shared
+// empty dummy. Owns its members. One thread at a time; the dummy is shared and stays empty.
+#include "JSON/Entry.h"
+#include "JSON/Text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace JSON {
+
+class Array;
+class Value;
+
+class Object : public Entry {
+public:
+    struct Member {
+        Text key() const noexcept { return Text(name, nameLength); }
+        const char* name;    // zero-terminated
+        uint32_t nameLength;
+        uint32_t heapName;   // 1 when name is a heap copy of its own
+        Entry* entry;
+    };
+
+    Object() noexcept : Entry(Kind::Object) {}
+    ~Object() override;
+
+    // The shared empty object that lookups return for a missing member.
+    static Object& dummy();
+
+    // Listener: a value, a new child object or a new child array under the name. The children
+    // are returned for filling.
+    void onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice* name) override;
+    Listener* onObject(const Utils::StrSlice* name) override;
+    Listener* onArray(const Utils::StrSlice* name) override;
+    bool onEnd() override;
+
+    // Adds entry under key; the object owns it from now on (it is deleted when refused). A key
+    // already present is replaced (logged). Throws Exception for a null key.
+    void add(Utils::StrSlice key, Entry* entry);
+    void putString(Utils::StrSlice key, Utils::StrSlice text);
+    void putUInt64(Utils::StrSlice key, uint64_t number);
+    // The text is written verbatim.
+    void putRaw(Utils::StrSlice key, Utils::StrSlice text);
+    // Adds a copy of array.
+    void putArray(Utils::StrSlice key, const Array& array);
+    void remove(Utils::StrSlice key);
+
+    Entry* findEntry(Utils::StrSlice key) const noexcept;
+    Object* findObject(Utils::StrSlice key) const noexcept;
+    Array* findArray(Utils::StrSlice key) const noexcept;
+    // Strings, numbers, true/false and null only.
+    Value* findValue(Utils::StrSlice key) const noexcept;
+
+    // The text of a string, number or true/false member; otherwise def.
+    Text getString(Utils::StrSlice key, const Text& def) const noexcept;
+    // A string, number or true/false member read as an optional '-' (signed form only) and the
+    // leading decimal digits, stopping at the first other byte (wraps on overflow); else def.
+    int32_t getInt(Utils::StrSlice key, int32_t def) const noexcept;
+    uint32_t getUInt(Utils::StrSlice key, uint32_t def) const noexcept;
+    uint64_t getUInt64(Utils::StrSlice key, uint64_t def) const noexcept;
+    // A string, number or true/false member: true exactly for the text "true"; otherwise def.
+    bool getBool(Utils::StrSlice key, bool def) const noexcept;
+
+    // The member object, or the dummy (logged).
+    Object& safeObject(Utils::StrSlice key);
+    const Object& safeObject(Utils::StrSlice key) const;
+    // The member array, or the shared empty array (logged when logMissing).
+    Array& safeArray(Utils::StrSlice key, bool logMissing = true);
+    const Array& safeArray(Utils::StrSlice key, bool logMissing = true) const;
+
+    // Appends the object as compact JSON text.
+    void write(std::string& target) const;
+    void write(ArrayBuilder& parent) const override;
+    void writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const override;
+    Entry* clone() const override;
+
+    uint32_t size() const noexcept { return sorted().m_size; }
+    bool empty() const noexcept { return size() == 0; }
+    const Member* begin() const noexcept { return sorted().m_members; }
+    const Member* end() const noexcept { return sorted().m_members + m_size; }
+
+private:
+    friend class Entry;
+    friend class Array;
+    explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
+
+    // Large objects take members that arrive out of order into a tail, merged in once (at the
+    // end of the object's text, or at the next lookup) instead of shifting on every insert.
+    static constexpr uint32_t kShiftLimit = 64;
+    const Object& sorted() const noexcept
+    {
+        if (m_sortedCount != m_size)
+            mergeTail();
+        return *this;
+    }
+    void mergeTail() const noexcept;
+
+    Arena& arena() { return m_arena ? *m_arena : createArena(); }
+    Arena& createArena();
+    bool refuse(Utils::StrSlice key);
+    // Lower bound of key; found tells whether it is there.
+    uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
+    // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
+    void insert(Utils::StrSlice key, Entry* entry, bool heapKey);
+    void grow();
+    void writeMembers(std::string& target) const;
+    void copyMembers(const Object& from, Arena& arena);
+
+    mutable Member* m_members = nullptr;
+    mutable uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
+    mutable uint32_t m_sortedCount = 0; // members [0, m_sortedCount) are sorted and unique
+    Arena* m_arena = nullptr;
+};
+
+} // namespace JSON

@@ -1,0 +1,65 @@
+#pragma once
+// Log::AsyncThread: the writer thread "ALOG" of one logger. Handlers queue themselves (at most
+// once each) with the logger lock held; the thread takes their text under that lock and writes
+// it without the lock. Owned by the logger; start() and stop() may be called from any thread
+// except the writer itself.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Log {
+
+class AsyncHandler;
+
+class AsyncThread {
+public:
+    explicit AsyncThread(std::mutex* loggerLock);
+    ~AsyncThread();
+    AsyncThread(const AsyncThread&) = delete;
+    AsyncThread& operator=(const AsyncThread&) = delete;
+
+    // Starts the thread unless it runs already (also after a stop) and returns once it runs.
+    void start();
+    // Queues the handler; logger lock held. The caller then calls wakeIfDue() once it has
+    // released the lock, so the woken thread does not at once block on that lock.
+    void enqueue(AsyncHandler* handler);
+    void wakeIfDue()
+    {
+        if (m_wakeDue.load(std::memory_order_relaxed) && m_wakeDue.exchange(false)) m_wake.notify_one();
+    }
+    // Writes everything queued, then ends the thread and joins it. Refused (Exception) on the
+    // writer thread itself; does nothing once the thread was joined.
+    void stop();
+
+    bool isWriterThread() const noexcept;
+
+private:
+    void run();
+    // Lock held on entry and on return.
+    void drainAll(std::unique_lock<std::mutex>& lock);
+    AsyncHandler* pop();
+
+    std::mutex* m_lock;
+    std::condition_variable m_wake;
+    bool m_running = true;
+    // The thread waits for work (logger lock); a wake-up is owed once it has work.
+    bool m_waiting = false;
+    std::atomic<bool> m_wakeDue{false};
+    std::thread m_thread;
+    // Set by the thread itself, so a stop() from inside it is always recognised.
+    std::atomic<std::thread::id> m_writerId{};
+    // Serialises start() and stop().
+    std::mutex m_control;
+    // Ring queue of handlers: grows by kGrowBy entries when full, keeping the order.
+    std::vector<AsyncHandler*> m_ring;
+    size_t m_head = 0;
+    size_t m_count = 0;
+
+    static constexpr size_t kInitialSize = 128;
+    static constexpr size_t kGrowBy = 64;
+};
+
+} // namespace Log

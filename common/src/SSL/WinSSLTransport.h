@@ -1,0 +1,114 @@
+#pragma once
+// WinSSLTransport: the TLS engine of the system, an SSLTransport that runs the client handshake,
+// decryption and encryption through an OpenSSL SSL object over two memory BIOs (one per
+// direction). Records are handed to the library whole, so an incomplete record waits in the
+// input buffer. Plaintext written into an OutBuffer from newBuffer is sent as one record.
+// Thread: the chain's event loop.
+#include "SSL/SSLTransport.h"
+#include "Utils/Buffer.h"
+#include "Utils/IBuffer.h"
+
+#include <openssl/ossl_typ.h>
+
+#include <cstdint>
+#include <string>
+
+class SSLEngine;
+
+class WinSSLTransport : public SSLTransport {
+public:
+    enum HandshakeState : uint32_t { NotStarted = 0, Handshaking = 1, Established = 2 };
+
+    // Attribute numbers of the certificate queries (log lines of the fingerprints).
+    static constexpr uint32_t kRemoteCertContext = 0x53;
+    static constexpr uint32_t kLocalCertContext = 0x54;
+
+    struct StreamSizes {
+        uint32_t header = 0;
+        uint32_t trailer = 0;
+        uint32_t maximumMessage = 0;
+        uint32_t buffers = 0;
+        uint32_t blockSize = 0;
+    };
+
+    // A buffer with room for a record header before and a trailer after the plaintext.
+    class OutBuffer : public Utils::Buffer {
+    public:
+        OutBuffer(uint32_t size, uint32_t headerSize, uint32_t trailerSize, uint32_t flags);
+
+        const uint8_t* data() const override;
+        uint32_t size() const override;
+        uint8_t* data() override;
+        uint32_t size() override;
+        void resize(uint32_t n) override;
+
+        uint32_t headerSize() const noexcept { return m_header; }
+        uint32_t trailerSize() const noexcept { return m_trailer; }
+        // Replaces the contents with n encrypted bytes read from bio; the buffer is then sent
+        // as it is.
+        bool takeEncrypted(BIO* bio, uint32_t n);
+
+    private:
+        uint32_t m_header;
+        uint32_t m_trailer;
+    };
+
+    // A handshake token the library produced, handed to the stream below as it is.
+    class SSPIContextBuffer : public Utils::IBuffer {
+    public:
+        SSPIContextBuffer(uint8_t* data, uint32_t size) : m_data(data), m_size(size) {}
+        const uint8_t* data() const override { return m_data; }
+        uint32_t size() const override { return m_size; }
+        void release() override;
+
+    private:
+        ~SSPIContextBuffer() override = default;
+        uint8_t* m_data;
+        uint32_t m_size;
+    };
+
+    WinSSLTransport(SSLEngine* engine, ASIO::EventLoop& loop, Protocols::IProtocol* upperProtocol,
+                    const char* serverName);
+    ~WinSSLTransport() override;
+
+    using SSLTransport::close;
+    using SSLTransport::onConnected;
+    using SSLTransport::onDataReceived;
+
+    void sendBuffer(Utils::IBuffer* buffer) override;
+    Utils::Buffer* newBuffer(uint32_t size, uint32_t flags) override;
+    uint32_t decodeData(uint8_t* data, uint32_t size) override;
+    bool checkCertificate() override;
+    void onClosing() override {}
+    std::string localCertificateFingerprint() override;
+    std::string peerCertificateFingerprint() override;
+    void onConnected(ASIO::IOStream* stream) override;
+
+    uint32_t handshakeState() const noexcept { return m_state; }
+    const StreamSizes& streamSizes() const noexcept { return m_sizes; }
+    // The largest plaintext piece of one record; 0 before the handshake is done.
+    uint32_t maxPlaintextPiece() const noexcept { return m_maxPiece; }
+
+    // Length of the TLS record at the start of data, 0 when it is not complete yet; bytes that
+    // are no record header count whole (the library then reports the error).
+    static uint32_t recordLength(const uint8_t* data, uint32_t size);
+
+private:
+    void initCreds();
+    void startHandshake();
+    uint32_t doHandshake(uint8_t* data, uint32_t size);
+    void readStreamSizes();
+    // Sends what the library wrote as one token; false without a stream below.
+    bool flushToken(const char* where);
+    void encodeAndSend(OutBuffer* out);
+    static void onMessage(int writeP, int version, int contentType, const void* buf, size_t len, SSL* ssl, void* arg);
+
+    SSLEngine* m_engine;
+    SSL* m_ssl = nullptr;
+    BIO* m_in = nullptr;  // owned by m_ssl
+    BIO* m_out = nullptr; // owned by m_ssl
+    StreamSizes m_sizes;
+    uint32_t m_maxPiece = 0;
+    uint32_t m_state = NotStarted;
+    bool m_renegotiate = false;
+};

@@ -1,0 +1,292 @@
+#include "Servers.h"
+
+#include "ASIO/EventLoop.h"
+#include "Loaders.h"
+#include "Log/Handler.h"
+#include "Log/Logger.h"
+
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <fstream>
+#include <sstream>
+
+using namespace TestHTTP;
+
+namespace {
+
+// Keeps every record of every level, for the log checks.
+class CaptureHandler : public Log::Handler {
+public:
+    CaptureHandler() : Handler("capture") { setMask(0xFFFFFFFF); }
+    void write(uint32_t, const char*, int, Utils::StrSlice text) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        all.append(text.view()).push_back('\n');
+    }
+    std::string text()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return all;
+    }
+    std::mutex lock;
+    std::string all;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string kContent = [] {
+    std::string s(1000, '\0');
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('A' + i % 23);
+    return s;
+}();
+
+std::string whole(bool ranges)
+{
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n") + (ranges ? "Accept-Ranges: bytes\r\n" : "") +
+           "\r\n" + kContent;
+}
+
+std::string firstPart(bool ranges, size_t n = 400)
+{
+    return whole(ranges).substr(0, whole(ranges).size() - kContent.size() + n);
+}
+
+std::string partial(size_t from)
+{
+    return "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from) + "-999/1000\r\n" +
+           "Content-Length: " + std::to_string(1000 - from) + "\r\n\r\n" + kContent.substr(from);
+}
+
+bool hasRange(const std::string& head, const char* value)
+{
+    return head.find(std::string("\r\nRange: ") + value + "\r\n") != std::string::npos;
+}
+
+} // namespace
+
+class ScriptedOriginTest : public ::testing::Test {
+protected:
+    RefObj::Ptr<Download> download(ScriptedOrigin& origin, uint32_t maxRetries = 5)
+    {
+        auto d = makeRef<Download>(loop, 256);
+        d->maxRetries = maxRetries;
+        d->start(origin.url("/f"), target);
+        EXPECT_TRUE(pumpUntil(loop, [&] { return d->finished(); }));
+        return d;
+    }
+    RefObj::Ptr<Collector> load(ScriptedOrigin& origin)
+    {
+        auto l = makeRef<Collector>(loop);
+        l->setURL(origin.url("/x"));
+        l->run();
+        EXPECT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
+        return l;
+    }
+
+    ASIO::EventLoop loop{false};
+    TempDir dir;
+    std::string target = dir.file("out.bin");
+};
+
+TEST_F(ScriptedOriginTest, OddResponsesFailTheLoad)
+{
+    const struct {
+        const char* name;
+        std::string response;
+        uint32_t kind;
+    } cases[] = {
+        {"bad status line", "JUNK\r\n\r\n", 2},
+        {"status 99", "HTTP/1.1 99 Odd\r\n\r\n", 2},
+        {"truncated chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", 1},
+        {"drop mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", 1},
+        {"nothing at all", "", 1},
+        {"head cut", "HTTP/1.1 200 OK\r\nContent-Le", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedOrigin origin([&](unsigned, const std::string&) { return c.response; });
+        auto l = load(origin);
+        EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
+        EXPECT_EQ(l->errKind, c.kind) << l->errText;
+    }
+}
+
+TEST_F(ScriptedOriginTest, ResumesOnlyFromTheRightRange)
+{
+    const struct {
+        const char* name;
+        std::function<std::string(unsigned, const std::string&)> script;
+        size_t requests;
+        std::vector<const char*> ranges; // the Range of each request ("" = none)
+    } cases[] = {
+        {"206 from the right offset",
+         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : partial(400); }, 2, {"", "bytes=400-"}},
+        {"206 from a wrong offset restarts at 0",
+         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : i == 1 ? partial(300) : whole(true); },
+         3, {"", "bytes=400-", ""}},
+        {"range ignored: the whole body again",
+         [](unsigned i, const std::string&) { return i == 0 ? firstPart(true) : whole(true); }, 2, {"", "bytes=400-"}},
+        {"two breaks", [](unsigned i, const std::string&) {
+             return i == 0 ? firstPart(true, 100) : i == 1 ? partial(100).substr(0, partial(100).size() - 500) : partial(500);
+         }, 3, {"", "bytes=100-", "bytes=500-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedOrigin origin(c.script);
+        auto d = download(origin);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::Complete) << d->lastText;
+        EXPECT_TRUE(readFile(target) == kContent);
+        auto reqs = origin.requests();
+        ASSERT_EQ(reqs.size(), c.requests);
+        for (size_t i = 0; i < reqs.size(); ++i) {
+            if (*c.ranges[i])
+                EXPECT_TRUE(hasRange(reqs[i], c.ranges[i])) << reqs[i];
+            else
+                EXPECT_EQ(reqs[i].find("Range:"), std::string::npos) << reqs[i];
+        }
+        std::filesystem::remove(target);
+    }
+}
+
+TEST_F(ScriptedOriginTest, BreaksWithoutRangesOrProgressFail)
+{
+    {
+        SCOPED_TRACE("no Accept-Ranges");
+        ScriptedOrigin origin([](unsigned, const std::string&) { return firstPart(false); });
+        auto d = download(origin);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+        EXPECT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::NetworkError});
+        EXPECT_EQ(d->lastText, "Network error");
+        EXPECT_EQ(origin.requests().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    {
+        SCOPED_TRACE("retries bounded");
+        ScriptedOrigin origin([](unsigned i, const std::string&) {
+            return i == 0 ? firstPart(true) : std::string("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n");
+        });
+        auto d = download(origin, 3);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+        EXPECT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::NetworkError});
+        EXPECT_EQ(origin.requests().size(), 4u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    {
+        SCOPED_TRACE("chunked body without its last chunk");
+        ScriptedOrigin origin([](unsigned, const std::string&) {
+            return std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n");
+        });
+        auto d = download(origin);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+TEST_F(ScriptedOriginTest, CancelDuringTheBodyDeletesTheFile)
+{
+    ScriptedOrigin origin([](unsigned, const std::string&) { return whole(true); });
+    auto d = makeRef<Download>(loop, 256);
+    d->cancelAt = 1;
+    d->start(origin.url("/f"), target);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return d->finished(); }));
+    EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+    EXPECT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::NetworkError});
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(origin.requests().size(), 1u);
+}
+
+TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
+{
+    // The request carries a bearer header through a plug-in; the origin sees it, the log does not.
+    struct Bearer : ASIO::HTTPLoader::Plugin {
+        bool addHeaders(std::string& out) override
+        {
+            out.append("Authorization: Bearer SECRET-TOKEN\r\nCookie: sid=SECRET-COOKIE\r\n");
+            return false;
+        }
+    };
+    ScriptedOrigin origin([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+    auto l = makeRef<Collector>(loop);
+    l->setPlugin(new Bearer, false);
+    l->method = ASIO::BaseHTTPLoader::POST;
+    l->body = "BODY-SECRET";
+    l->setURL(origin.url("/x"));
+    auto* capture = new CaptureHandler; // the logger owns it from here on
+    Log::Logger::instance()->addHandler(capture);
+    l->run();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
+    std::string log = capture->text();
+    EXPECT_NE(log.find("send request:"), std::string::npos); // the request head was logged
+    EXPECT_NE(log.find("[body: 11 bytes]"), std::string::npos);
+    EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Done);
+    auto reqs = origin.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_NE(reqs[0].find("Authorization: Bearer SECRET-TOKEN"), std::string::npos);
+    for (const char* secret : {"SECRET-TOKEN", "SECRET-COOKIE", "BODY-SECRET"}) EXPECT_EQ(log.find(secret), std::string::npos);
+}
+
+TEST_F(ScriptedOriginTest, ProxiedRequests)
+{
+    {
+        SCOPED_TRACE("plain URL: absolute request line to the proxy");
+        ScriptedOrigin proxy([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
+        auto l = makeRef<Collector>(loop);
+        l->proxyHost = "127.0.0.1";
+        l->proxyPort = proxy.port;
+        l->setURL("http://origin.invalid:8080/p?q=1");
+        l->run();
+        ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
+        EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Done) << l->errText;
+        auto reqs = proxy.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].rfind("GET http://origin.invalid:8080/p?q=1 HTTP/1.1\r\nHost: origin.invalid:8080\r\n", 0), 0u)
+            << reqs[0];
+    }
+    {
+        SCOPED_TRACE("secure URL: CONNECT refused by the proxy");
+        ScriptedOrigin proxy([](unsigned, const std::string&) {
+            return std::string("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n");
+        });
+        auto l = makeRef<Collector>(loop);
+        l->proxyHost = "127.0.0.1";
+        l->proxyPort = proxy.port;
+        l->setURL("https://[::1]:8443/x");
+        l->run();
+        ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
+        EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
+        EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::TransportError);
+        EXPECT_NE(l->errText.find("407"), std::string::npos) << l->errText;
+        auto reqs = proxy.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].rfind("CONNECT [::1]:8443 HTTP/1.1\r\n", 0), 0u) << reqs[0];
+    }
+}
+
+TEST_F(ScriptedOriginTest, SilentServerTimesOut)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ScriptedOrigin origin([released](unsigned, const std::string&) {
+        released.wait(); // answers nothing until the test is done
+        return std::string();
+    });
+    auto l = makeRef<Collector>(loop);
+    l->ioTimeout = 1;
+    l->setURL(origin.url("/slow"));
+    l->run();
+    EXPECT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));
+    release.set_value();
+    EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
+    EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::TransportError);
+    EXPECT_EQ(l->errCode, ASIO::Error::kIOTimeout) << l->errText;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Test servers on loopback: nginx started with its own prefix and configuration (run as the
+// current user, stopped by its process id), a test CA made with the openssl CLI, and a scripted
+// origin whose answers the test writes, for cases nginx never produces.
+#include "ASIO/EventLoop.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace TestHTTP {
+
+// A free loopback port picked by the kernel.
+uint16_t freePort();
+
+// Runs the loop until cond() holds or limit passes; true when cond() holds.
+bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    void write(const std::string& name, const std::string& content) const;
+    std::string path;
+};
+
+// A CA and a server certificate for localhost and 127.0.0.1, made at test time.
+struct TestCA {
+    explicit TestCA(const TempDir& dir);
+    std::string caFile, certFile, keyFile;
+    bool ok = false;
+};
+
+class Nginx {
+public:
+    // extraHttp is added inside the http block (the server blocks are built here).
+    Nginx(const TempDir& dir, const TestCA* ca);
+    ~Nginx();
+    bool running() const { return m_pid > 0 && m_ready; }
+    std::string url(const std::string& path) const;
+    std::string httpsUrl(const std::string& path) const;
+
+    uint16_t port = 0;
+    uint16_t tlsPort = 0;
+    std::string root;
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+// One connection, one request, one scripted answer. The script gets the request number (from 0)
+// and the head; it returns the bytes to send, after which the connection is closed.
+class ScriptedOrigin {
+public:
+    using Script = std::function<std::string(unsigned index, const std::string& head)>;
+    explicit ScriptedOrigin(Script script);
+    ~ScriptedOrigin();
+    std::string url(const std::string& path) const;
+    std::vector<std::string> requests();
+
+    uint16_t port = 0;
+
+private:
+    void serve();
+
+    Script m_script;
+    boost::asio::io_context m_ctx;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::vector<std::string> m_requests;
+    std::thread m_thread;
+};
+
+} // namespace TestHTTP

@@ -1,0 +1,58 @@
+#pragma once
+// A test logger that keeps every record's text, so tests can check what was logged.
+#include "Log/Handler.h"
+#include "Log/Levels.h"
+#include "Log/Logger.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TestUtil {
+
+class LogCapture {
+public:
+    struct Record {
+        uint32_t level;
+        std::string file;
+        std::string text;
+    };
+
+    explicit LogCapture(uint32_t mask = 0xFFFFFFFFu) : m_logger(std::make_unique<Log::Logger>())
+    {
+        m_logger->setRepeatSuppression(false);
+        auto* h = new Sink(m_records);
+        h->setMask(mask);
+        m_logger->addHandler(h);
+    }
+
+    const std::vector<Record>& records() const { return m_records; }
+    void clear() { m_records.clear(); }
+    // Texts of the records at a level.
+    std::vector<std::string> texts(uint32_t level) const
+    {
+        std::vector<std::string> out;
+        for (const Record& r : m_records)
+            if (r.level == level) out.push_back(r.text);
+        return out;
+    }
+
+private:
+    class Sink : public Log::Handler {
+    public:
+        explicit Sink(std::vector<Record>& out) : Log::Handler("capture"), m_out(out) {}
+        void write(uint32_t level, const char* file, int, Utils::StrSlice text) override
+        {
+            m_out.push_back({level, file ? file : "", text.str()});
+        }
+
+    private:
+        std::vector<Record>& m_out;
+    };
+
+    std::vector<Record> m_records;
+    std::unique_ptr<Log::Logger> m_logger;
+};
+
+} // namespace TestUtil

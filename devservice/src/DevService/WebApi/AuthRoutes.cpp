@@ -1,0 +1,326 @@
+// Sign-in side of DevService::WebApi::Module: server time, request signatures, proof of work,
+// verification codes, sign-up, QR sessions, number conversion, bearer tokens and their refresh.
+#include "DevService/WebApi/Crypto.h"
+#include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/Module.h"
+
+#include <iostream>
+
+namespace DevService::WebApi {
+
+namespace {
+
+// "+" and 6-15 digits; a missing "+" is added.
+std::optional<std::string> normalPhone(const std::string& s)
+{
+    std::string digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
+    if (digits.size() < 6 || digits.size() > 15) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return "+" + digits;
+}
+
+size_t leadingZeros(const std::string& hex)
+{
+    size_t n = 0;
+    while (n < hex.size() && hex[n] == '0') ++n;
+    return n;
+}
+
+std::string queryOf(const HttpRequest& req, const char* key)
+{
+    auto it = req.query.find(key);
+    return it == req.query.end() ? std::string() : it->second;
+}
+
+} // namespace
+
+bool Module::checkSignature(const HttpRequest& req, HttpResponse& res)
+{
+    std::string psig = queryOf(req, "psig"), cnonce = queryOf(req, "cnonce"), client = queryOf(req, "client_id"),
+                t = queryOf(req, "_t");
+    if (!constantTimeEqual(client, m_settings.clientId)) {
+        fail(res, 401, 401, "unknown client", "invalid_client");
+        return false;
+    }
+    auto when = decimal(t);
+    if (!isLowerHex(psig, 64) || !isLowerHex(cnonce, 16) || !when || *when > 0xffffffffu) {
+        fail(res, 401, 401, "bad request signature", "invalid_signature");
+        return false;
+    }
+    uint64_t n = now();
+    if ((*when > n ? *when - n : n - *when) > m_settings.maxClockSkewSec) {
+        fail(res, 401, 401, "request time is too far from the server time", "invalid_time");
+        return false;
+    }
+    std::string expected = sha256Hex(m_settings.clientId + cnonce + std::to_string(*when) + m_settings.clientSecret);
+    if (!constantTimeEqual(psig, expected)) {
+        fail(res, 401, 401, "bad request signature", "invalid_signature");
+        return false;
+    }
+    return true;
+}
+
+std::optional<Module::Caller> Module::checkBearer(const HttpRequest& req, HttpResponse& res)
+{
+    std::string auth = req.header("authorization");
+    const std::string prefix = "Bearer ";
+    if (m_invalidToken > 0) {
+        --m_invalidToken;
+    } else if (auth.size() > prefix.size() && auth.compare(0, prefix.size(), prefix) == 0) {
+        auto rows = m_server.store().query(
+            "SELECT id, subscription_id, access_expires FROM webapi_sessions WHERE access_hash = ? AND state = 'active'",
+            {sha256Hex(auth.substr(prefix.size()))});
+        if (!rows.empty() && static_cast<uint64_t>(Store::integer(rows[0][2])) > now()) {
+            Caller c{Store::integer(rows[0][0]), Store::integer(rows[0][1])};
+            m_server.store().exec("UPDATE webapi_sessions SET last_access = ? WHERE id = ?",
+                                  {static_cast<int64_t>(now()), c.sessionId});
+            return c;
+        }
+    }
+    fail(res, 401, 401, "the access token is invalid or expired", "invalid_token");
+    return std::nullopt;
+}
+
+void Module::time(const HttpRequest&, HttpResponse& res)
+{
+    reply(res, 200, {{"retcode", 0}, {"_t", now()}});
+}
+
+void Module::channels(const HttpRequest& req, HttpResponse& res)
+{
+    if (!checkSignature(req, res)) return;
+    if (queryOf(req, "country_code").empty()) return fail(res, 200, 1, "country_code is missing");
+    reply(res, 200,
+          {{"retcode", 0}, {"channels", {"sms", "pstn", "pstn_challenge"}}, {"captcha_channels", Json::array()}});
+}
+
+void Module::smart(const HttpRequest& req, HttpResponse& res)
+{
+    Store& st = m_server.store();
+    st.exec("DELETE FROM webapi_pow WHERE expires < ?", {static_cast<int64_t>(now())});
+    if (req.query.find("psig") == req.query.end()) {
+        // Step 1: the challenge.
+        std::string nonce = randomHex(16);
+        st.exec("INSERT INTO webapi_pow(nonce, difficulty, expires) VALUES(?, ?, ?)",
+                {nonce, int64_t(m_settings.hashDifficulty), static_cast<int64_t>(now() + m_settings.powTtlSec)});
+        return reply(res, 200,
+                     {{"retcode", 10},
+                      {"error_description",
+                       {{"signature", {{"nonce", nonce}, {"hash_difficulty", m_settings.hashDifficulty}}}}}});
+    }
+    // Step 2: the proof of work, then the number.
+    std::string psig = queryOf(req, "psig"), nonce = queryOf(req, "nonce"), w = queryOf(req, "w");
+    if (!constantTimeEqual(queryOf(req, "client_id"), m_settings.clientId))
+        return fail(res, 401, 401, "unknown client", "invalid_client");
+    auto rows = st.query("SELECT difficulty FROM webapi_pow WHERE nonce = ?", {nonce});
+    if (rows.empty()) return fail(res, 400, 400, "unknown or expired nonce", "invalid_proof");
+    st.exec("DELETE FROM webapi_pow WHERE nonce = ?", {nonce}); // one attempt per challenge
+    auto counter = decimal(w);
+    std::string expected =
+        counter ? sha256Hex(m_settings.clientId + nonce + std::to_string(*counter) + m_settings.clientSecret) : "";
+    if (!counter || *counter > 0x7fffffff || !constantTimeEqual(psig, expected) ||
+        leadingZeros(expected) < static_cast<size_t>(Store::integer(rows[0][0])))
+        return fail(res, 400, 400, "bad proof of work", "invalid_proof");
+
+    auto body = bodyObject(req, res);
+    if (!body) return;
+    std::string channel;
+    if (auto it = body->find("channels"); it != body->end() && it->is_array() && it->size() == 1 && (*it)[0].is_string())
+        channel = (*it)[0].get<std::string>();
+    if (channel != "sms" && channel != "pstn" && channel != "pstn_challenge")
+        return fail(res, 200, 1, "unsupported channel");
+    auto phone = normalPhone(textOf(*body, "phone_number"));
+    if (!phone) {
+        Json j{{"retcode", 1}, {"error_description", "invalid phone number"}, {"errors", {{"phone_number", {"invalid"}}}}};
+        return reply(res, 200, j);
+    }
+    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty()) {
+        Json j{{"retcode", 1},
+               {"error_description", "the number belongs to the service"},
+               {"errors", {{"phone_number", {"tallik_number"}}}}};
+        return reply(res, 200, j);
+    }
+    if (channel == "pstn_challenge") {
+        std::string session = randomHex(16), authCode = randomDigits(4), callSid = "CA" + randomHex(16);
+        st.exec("INSERT INTO webapi_challenges(session_id, phone, expires) VALUES(?, ?, ?)",
+                {session, *phone, static_cast<int64_t>(now() + m_settings.codeTtlSec)});
+        if (m_settings.printCodes)
+            std::cerr << "devservice: call challenge for " << *phone << ": session " << session << ", code "
+                      << authCode << "\n";
+        return reply(res, 200,
+                     {{"retcode", 0},
+                      {"pstn_challenge", {{"auth_code", authCode}, {"session_id", session}, {"call_sid", callSid}}}});
+    }
+    std::string code = randomDigits(6);
+    st.exec("INSERT OR REPLACE INTO webapi_codes(phone, code_hash, expires, attempts) VALUES(?, ?, ?, 0)",
+            {*phone, sha256Hex(code), static_cast<int64_t>(now() + m_settings.codeTtlSec)});
+    m_lastCodes[*phone] = code;
+    if (m_settings.printCodes)
+        std::cerr << "devservice: verification code for " << *phone << " (" << channel << "): " << code << "\n";
+    reply(res, 200, {{"retcode", 0}});
+}
+
+std::optional<std::string> Module::verifyCodeOrChallenge(const std::string& sessionId, const std::string& phoneText,
+                                                         const std::string& code, HttpResponse& res)
+{
+    Store& st = m_server.store();
+    int64_t t = static_cast<int64_t>(now());
+    if (!sessionId.empty()) {
+        auto rows = st.query("SELECT phone, completed, expires FROM webapi_challenges WHERE session_id = ?", {sessionId});
+        if (rows.empty() || Store::integer(rows[0][2]) < t) {
+            fail(res, 200, 1, "unknown or expired challenge session");
+            return std::nullopt;
+        }
+        if (!Store::integer(rows[0][1])) {
+            fail(res, 200, 3, "the challenge call has not arrived");
+            return std::nullopt;
+        }
+        st.exec("DELETE FROM webapi_challenges WHERE session_id = ?", {sessionId});
+        return Store::text(rows[0][0]);
+    }
+    auto phone = normalPhone(phoneText);
+    auto rows = phone ? st.query("SELECT code_hash, expires, attempts FROM webapi_codes WHERE phone = ?", {*phone})
+                      : std::vector<Store::Row>{};
+    if (rows.empty() || Store::integer(rows[0][1]) < t ||
+        Store::integer(rows[0][2]) >= static_cast<int64_t>(m_settings.maxCodeAttempts)) {
+        fail(res, 200, 2, "invalid verification code");
+        return std::nullopt;
+    }
+    if (!constantTimeEqual(sha256Hex(code), Store::text(rows[0][0]))) {
+        st.exec("UPDATE webapi_codes SET attempts = attempts + 1 WHERE phone = ?", {*phone});
+        fail(res, 200, 2, "invalid verification code");
+        return std::nullopt;
+    }
+    st.exec("DELETE FROM webapi_codes WHERE phone = ?", {*phone});
+    m_lastCodes.erase(*phone);
+    return phone;
+}
+
+void Module::verify(const HttpRequest& req, HttpResponse& res)
+{
+    if (!checkSignature(req, res)) return;
+    auto body = bodyObject(req, res);
+    if (!body) return;
+    auto phone = verifyCodeOrChallenge(textOf(*body, "session_id"), textOf(*body, "phone_number"),
+                                       textOf(*body, "code"), res);
+    if (!phone) return;
+    if (auto id = subscriptionByPhone(*phone)) {
+        Tokens tk = createSession(*id, textOf(*body, "device_id"), textOf(*body, "device_name"),
+                                  textOf(*body, "platform"));
+        return res.json(200, loginJson(tk, false));
+    }
+    uint64_t ts = now();
+    reply(res, 200, {{"retcode", 0}, {"signature", signupSignature(*phone, ts)}, {"timestamp", ts}});
+}
+
+void Module::signup(const HttpRequest& req, HttpResponse& res)
+{
+    if (!checkSignature(req, res)) return;
+    auto body = bodyObject(req, res);
+    if (!body) return;
+    auto phone = normalPhone(textOf(*body, "phone_number"));
+    auto ts = decimal(textOf(*body, "timestamp"));
+    if (!phone || !ts || !checkSignupToken(*phone, textOf(*body, "signature"), *ts))
+        return fail(res, 200, 1, "invalid sign-up token");
+    if (subscriptionByPhone(*phone)) return fail(res, 200, 4, "the number already has an account");
+    bool deny = false;
+    if (auto c = body->find("customizations"); c != body->end() && c->is_object())
+        deny = textOf(*c, "deny_search_by_name") == "on";
+    int64_t id = createSubscription(*phone, textOf(*body, "first_name"), "", textOf(*body, "bio"), deny);
+    Tokens tk = createSession(id, textOf(*body, "device_id"), textOf(*body, "device_name"), textOf(*body, "platform"));
+    res.json(200, loginJson(tk, false));
+}
+
+void Module::createQr(const HttpRequest& req, HttpResponse& res)
+{
+    if (!checkSignature(req, res)) return;
+    auto body = bodyObject(req, res);
+    if (!body) return;
+    if (!constantTimeEqual(textOf(*body, "client_id"), m_settings.clientId))
+        return fail(res, 401, 401, "unknown client", "invalid_client");
+    std::string id = randomHex(16);
+    m_server.store().exec("INSERT INTO webapi_qr(id, expires) VALUES(?, ?)",
+                          {id, static_cast<int64_t>(now() + m_settings.qrSessionTtlSec)});
+    reply(res, 200, {{"retcode", 0}, {"qr_auth_session", {{"id", id}, {"client_id", m_settings.clientId}}}});
+}
+
+void Module::pullQr(const HttpRequest& req, HttpResponse& res)
+{
+    if (!checkSignature(req, res)) return;
+    Store& st = m_server.store();
+    const std::string& id = req.params.at(0);
+    auto rows = st.query("SELECT subscription_id, expires FROM webapi_qr WHERE id = ?", {id});
+    if (rows.empty() || Store::integer(rows[0][1]) < static_cast<int64_t>(now()))
+        return fail(res, 200, 1, "unknown or expired QR session");
+    if (std::holds_alternative<std::nullptr_t>(rows[0][0])) return fail(res, 200, 2, "the QR session is not confirmed");
+    st.exec("DELETE FROM webapi_qr WHERE id = ?", {id}); // a confirmed session signs in once
+    Tokens tk = createSession(Store::integer(rows[0][0]), queryOf(req, "device_id"), queryOf(req, "device_name"),
+                              queryOf(req, "platform"));
+    Json j = Json::parse(loginJson(tk, false));
+    j["qr_auth_session"] = {{"id", id}};
+    reply(res, 200, j);
+}
+
+void Module::convert(const HttpRequest& req, HttpResponse& res)
+{
+    auto caller = checkBearer(req, res);
+    if (!caller) return;
+    auto body = bodyObject(req, res);
+    if (!body) return;
+    auto phone = verifyCodeOrChallenge(textOf(*body, "session_id"), textOf(*body, "phone_number"),
+                                       textOf(*body, "code"), res);
+    if (!phone) return;
+    Store& st = m_server.store();
+    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty())
+        return fail(res, 200, 4, "the number is already rented");
+    st.exec("INSERT INTO webapi_numbers(subscription_id, international_format) VALUES(?, ?)",
+            {caller->subscriptionId, *phone});
+    reply(res, 200, {{"retcode", 0}, {"rented_phone_number", {{"id", st.lastInsertId()}}}});
+}
+
+void Module::token(const HttpRequest& req, HttpResponse& res)
+{
+    // Form body: client_id, client_secret, grant_type, refresh_token, device_id, device_name.
+    std::map<std::string, std::string> form;
+    size_t i = 0;
+    while (i <= req.body.size()) {
+        size_t amp = req.body.find('&', i);
+        if (amp == std::string::npos) amp = req.body.size();
+        std::string kv = req.body.substr(i, amp - i);
+        size_t eq = kv.find('=');
+        if (!kv.empty())
+            form[percentDecode(kv.substr(0, eq), true)] =
+                eq == std::string::npos ? std::string() : percentDecode(kv.substr(eq + 1), true);
+        i = amp + 1;
+    }
+    if (!constantTimeEqual(form["client_id"], m_settings.clientId) ||
+        !constantTimeEqual(form["client_secret"], m_settings.clientSecret))
+        return reply(res, 401, {{"error", "invalid_client"}});
+    if (form["grant_type"] != "refresh_token") return reply(res, 400, {{"error", "unsupported_grant_type"}});
+    Store& st = m_server.store();
+    std::string hash = sha256Hex(form["refresh_token"]);
+    auto rows = st.query("SELECT id, subscription_id, device_id FROM webapi_sessions WHERE refresh_hash = ? AND "
+                         "state = 'active'",
+                         {hash});
+    if (rows.empty()) {
+        // A refresh token that was already rotated away: someone replays it; end that session.
+        auto used = st.query("SELECT session_id FROM webapi_used_refresh WHERE hash = ?", {hash});
+        if (!used.empty())
+            st.exec("UPDATE webapi_sessions SET state = 'revoked', access_hash = NULL, refresh_hash = NULL, "
+                    "ws_hash = NULL WHERE id = ?",
+                    {Store::integer(used[0][0])});
+        return reply(res, 400, {{"error", "invalid_grant"}});
+    }
+    std::string device = Store::text(rows[0][2]);
+    if (!form["device_id"].empty() && !device.empty() && form["device_id"] != device)
+        return reply(res, 400, {{"error", "invalid_grant"}});
+    Tokens tk = rotate(Store::integer(rows[0][0]), Store::integer(rows[0][1]));
+    reply(res, 200,
+          {{"access_token", tk.accessToken},
+           {"refresh_token", tk.refreshToken},
+           {"token_type", "bearer"},
+           {"expires_in", m_settings.accessTokenTtlSec}});
+}
+
+} // namespace DevService::WebApi

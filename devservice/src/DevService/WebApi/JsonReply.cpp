@@ -1,0 +1,48 @@
+#include "DevService/WebApi/JsonReply.h"
+
+namespace DevService::WebApi {
+
+std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res)
+{
+    Json j = Json::parse(req.body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        fail(res, 400, 400, "request body is not a JSON object", "invalid_request");
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::string textOf(const Json& obj, const char* key)
+{
+    auto it = obj.find(key);
+    if (it == obj.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_unsigned()) return std::to_string(it->get<uint64_t>());
+    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    return {};
+}
+
+std::optional<uint64_t> decimal(const std::string& s)
+{
+    if (s.empty() || s.size() > 19) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return v;
+}
+
+void reply(HttpResponse& res, int status, const Json& body)
+{
+    res.json(status, body.dump());
+}
+
+void fail(HttpResponse& res, int status, int retcode, const std::string& description, const std::string& error)
+{
+    Json j{{"retcode", retcode}, {"error_description", description}};
+    if (!error.empty()) j["error"] = error;
+    reply(res, status, j);
+}
+
+} // namespace DevService::WebApi

@@ -1,0 +1,25 @@
+#pragma once
+// DevService::WebApi JSON helpers for request bodies and replies (nlohmann-json).
+#include "DevService/Http.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace DevService::WebApi {
+
+using Json = nlohmann::json;
+
+// The body as a JSON object, or nullopt (and a 400 reply) when it is not one.
+std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res);
+// A member as text: strings as they are, numbers in decimal, anything else empty.
+std::string textOf(const Json& obj, const char* key);
+// A decimal text of at most 19 digits as a number; nullopt otherwise.
+std::optional<uint64_t> decimal(const std::string& s);
+void reply(HttpResponse& res, int status, const Json& body);
+// {"retcode": retcode, "error_description": description[, "error": error]}.
+void fail(HttpResponse& res, int status, int retcode, const std::string& description, const std::string& error = {});
+
+} // namespace DevService::WebApi

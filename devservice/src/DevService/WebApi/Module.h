@@ -1,0 +1,150 @@
+#pragma once
+// DevService::WebApi::Module: the service's web API v4 on a DevService::Server: server time,
+// signed sign-in calls with proof of work, bearer calls with rotating refresh tokens, account,
+// widgets, device sessions, storage, shared configurations, update check and installer download.
+// Handlers run on the server's I/O thread; the knobs below may be called from any thread once the
+// server runs (they hop onto the I/O thread), or before start() from the creating thread.
+#include "DevService/Server.h"
+#include "DevService/WebApi/Settings.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DevService::WebApi {
+
+class DownloadHost;
+
+class Module {
+public:
+    Module(Server& server, Settings settings);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    const Settings& settings() const { return m_settings; }
+
+    struct Tokens {
+        int64_t sessionId = 0;
+        int64_t subscriptionId = 0;
+        std::string accessToken, refreshToken, wsToken;
+    };
+
+    // Knobs for tests.
+    void failNextBearer(int count = 1);              // "invalid_token" on the next bearer calls
+    void failNext503(int count);                     // 503 on the next requests
+    void silenceNext(int count);                     // the next requests are never answered
+    void slowNext(int count, uint32_t delayMs);      // the next requests are answered late
+    void setClockSkew(int64_t seconds);              // shifts the server clock
+    void dropNextDownloadAfter(size_t bytes);        // the next download closes after this many body bytes
+    void setHashDifficulty(uint32_t difficulty);
+    void setUploadUrlAfterPolls(uint32_t polls);
+    // Announces an update (empty version: none) and serves its installer.
+    void setUpdate(const std::string& version, const std::string& installer, const std::string& bytes);
+    void setStableInstaller(const std::string& bytes);
+    void overrideInstallerSha256(const std::string& hex); // empty: the real digest again
+    void approveQrSession(const std::string& id, int64_t subscriptionId);
+    void completeChallenge(const std::string& sessionId);
+    void addSharedConfig(const std::string& id, const std::string& json);
+
+    std::optional<std::string> verificationCode(const std::string& phone) const;
+    int64_t demoSubscriptionId() const { return m_demoId; }
+    Tokens issueTokens(int64_t subscriptionId, const std::string& deviceId = "test-device");
+    std::optional<std::string> storedFile(const std::string& id);
+    std::vector<std::string> requestLog() const;  // "METHOD /path" of every request, in order
+    std::string downloadBaseUrl() const;          // the download host, or the server's base URL
+    uint64_t now() const;                         // the server clock with the skew
+
+    struct Caller {
+        int64_t sessionId = 0;
+        int64_t subscriptionId = 0;
+    };
+
+private:
+    template <class F>
+    auto onIo(F&& fn) const -> decltype(fn());
+    void createSchema();
+    void createDemo();
+    void installRoutes();
+    void apiRoute(const std::string& method, const std::string& path, Handler h);
+    void guarded(const std::string& method, const std::string& path, Handler h);
+
+    // Authorisation.
+    bool checkSignature(const HttpRequest& req, HttpResponse& res);
+    std::optional<Caller> checkBearer(const HttpRequest& req, HttpResponse& res);
+    bool owns(const Caller& c, int64_t subscriptionId);
+
+    // Shared pieces.
+    Tokens createSession(int64_t subscriptionId, const std::string& deviceId, const std::string& deviceName,
+                         const std::string& platform);
+    Tokens rotate(int64_t sessionId, int64_t subscriptionId);
+    std::string loginJson(const Tokens& t, bool fullSubscription);
+    std::string subscriptionJson(int64_t id);  // "subscription" object
+    std::string widgetJson(int64_t id);        // "widget" object
+    std::optional<std::string> phoneOf(int64_t subscriptionId);
+    std::optional<int64_t> subscriptionByPhone(const std::string& phone);
+    int64_t createSubscription(const std::string& phone, const std::string& firstName, const std::string& lastName,
+                               const std::string& bio, bool denySearch);
+    std::string signupSignature(const std::string& phone, uint64_t timestamp) const;
+    bool checkSignupToken(const std::string& phone, const std::string& signature, uint64_t timestamp);
+    // Checks a code or a completed challenge; gives the verified phone or sets the failure reply.
+    std::optional<std::string> verifyCodeOrChallenge(const std::string& sessionId, const std::string& phone,
+                                                     const std::string& code, HttpResponse& res);
+
+    // Route bodies.
+    void time(const HttpRequest&, HttpResponse&);
+    void channels(const HttpRequest&, HttpResponse&);
+    void smart(const HttpRequest&, HttpResponse&);
+    void verify(const HttpRequest&, HttpResponse&);
+    void createQr(const HttpRequest&, HttpResponse&);
+    void pullQr(const HttpRequest&, HttpResponse&);
+    void signup(const HttpRequest&, HttpResponse&);
+    void convert(const HttpRequest&, HttpResponse&);
+    void token(const HttpRequest&, HttpResponse&);
+    void getSubscription(const HttpRequest&, HttpResponse&);
+    void patchSubscription(const HttpRequest&, HttpResponse&);
+    void phoneNumber(const HttpRequest&, HttpResponse&);
+    void listWidgets(const HttpRequest&, HttpResponse&);
+    void getWidget(const HttpRequest&, HttpResponse&);
+    void createWidget(const HttpRequest&, HttpResponse&);
+    void putWidget(const HttpRequest&, HttpResponse&);
+    void deleteWidget(const HttpRequest&, HttpResponse&);
+    void listSessions(const HttpRequest&, HttpResponse&);
+    void deleteSession(const HttpRequest&, HttpResponse&);
+    void upload(const HttpRequest&, HttpResponse&);
+    void fileInfo(const HttpRequest&, HttpResponse&);
+    void fileContent(const HttpRequest&, HttpResponse&);
+    void sharedConfig(const HttpRequest&, HttpResponse&);
+    void checkUpdate(const HttpRequest&, HttpResponse&);
+    void download(const HttpRequest&, HttpResponse&);
+
+    Server& m_server;
+    Settings m_settings;
+    std::string m_signupKey;
+    int64_t m_demoId = 0;
+
+    // Knob state and the test view; touched on the I/O thread.
+    int m_invalidToken = 0;
+    int m_unavailable = 0;
+    int m_silent = 0;
+    int m_slowCount = 0;
+    uint32_t m_slowMs = 0;
+    int64_t m_skew = 0;
+    std::optional<size_t> m_dropAfter;
+    std::string m_shaOverride;
+    std::map<std::string, std::string> m_lastCodes; // phone → last code (test view only)
+    std::vector<std::string> m_log;
+    struct Installer {
+        std::string bytes, sha256;
+    };
+    std::map<std::string, Installer> m_installers;
+    std::string m_updateVersion, m_updateInstaller;
+    std::unique_ptr<DownloadHost> m_downloads;
+};
+
+// Installs the web API on server (call before server.start()); keep the module while it runs.
+std::shared_ptr<Module> install(Server& server, Settings settings = {});
+
+} // namespace DevService::WebApi

@@ -1,0 +1,35 @@
+#pragma once
+// DevService::WebApi::Settings: the web API module's settings; tests shorten or change them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace DevService::WebApi {
+
+struct Settings {
+    std::string basePath = "/api/v4";
+    // API client credentials the signatures and the token endpoint are checked against
+    // (development values of the local stand-in; 16 and 48 lower-case hex digits).
+    std::string clientId = "5d1e7a0c93b24f68";
+    std::string clientSecret = "9f3c2a71e8b04d56a1c7e2f90b3d4a58c6e1f2a3b4c5d6e7";
+    uint32_t maxClockSkewSec = 600;  // a signed call's "_t" may be this far from the server clock
+    uint32_t hashDifficulty = 2;     // leading zero hex digits asked of the proof of work
+    uint32_t powTtlSec = 300;
+    uint32_t codeTtlSec = 600;
+    uint32_t maxCodeAttempts = 5;
+    uint32_t signupTokenTtlSec = 3600;
+    uint32_t accessTokenTtlSec = 3600;
+    uint32_t qrSessionTtlSec = 300;
+    // Replies after the upload that carry only the file id before one carries its URL.
+    uint32_t uploadUrlAfterPolls = 1;
+    size_t maxUploadBytes = 64u * 1024 * 1024;
+    // Key of the sign-up tokens; empty: a random key per process.
+    std::string signupKey;
+    std::string demoPhone = "+15550100";
+    std::string stableInstaller = "TK_installer.exe";
+    // A second HTTPS listener for installer downloads that can drop a body mid-way.
+    bool downloadHost = true;
+    bool printCodes = true; // verification codes go to the log (stderr)
+};
+
+} // namespace DevService::WebApi

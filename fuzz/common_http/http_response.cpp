@@ -1,0 +1,106 @@
+// Response heads and bodies (length, chunked, close-delimited) fed to a loader through an
+// in-memory stream, cut into pieces at points taken from the input.
+#include "ASIO/BaseHTTPLoader.h"
+#include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
+#include "Exception.h"
+#include "Utils/IBuffer.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+class FuzzStream : public ASIO::IOStream {
+public:
+    FuzzStream() : IOStream("FuzzStream", nullptr) {}
+    std::string localAddress() override { return "f"; }
+    std::string remoteAddress() override { return "f"; }
+    void setIOTimeOut(uint32_t, uint32_t) override {}
+    uint32_t getIOTimeOutSec() override { return 0; }
+    void setNoDelay(bool) override {}
+    int setSysSNDBuf(int) override { return 0; }
+    int getSysSNDBuf() override { return 0; }
+    int setSysRCVBuf(int) override { return 0; }
+    int getSysRCVBuf() override { return 0; }
+    bool isSendQueueEmpty() override { return true; }
+    uint32_t sendQueueCount() override { return 0; }
+    uint32_t sendQueueSize() override { return 0; }
+    void requestData(uint8_t* d, uint32_t s) override
+    {
+        area = d;
+        areaSize = s;
+    }
+    void sendBuffer(Utils::IBuffer* b) override { b->release(); }
+    boost::asio::io_context& ioContext() override { return ctx; }
+
+    boost::asio::io_context ctx;
+    uint8_t* area = nullptr;
+    uint32_t areaSize = 0;
+};
+
+class FuzzLoader : public ASIO::BaseHTTPLoader {
+public:
+    using BaseHTTPLoader::BaseHTTPLoader;
+    void onBodyData(uint32_t size) override
+    {
+        total += size;
+        readBuffer.lshift(size);
+    }
+    void onStateChanged() override {}
+    void onError(uint32_t, int32_t, const std::string&) override {}
+    uint64_t total = 0;
+};
+
+ASIO::EventLoop& loop()
+{
+    static ASIO::EventLoop* l = new ASIO::EventLoop(false);
+    return *l;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2) return 0;
+    const uint8_t mode = data[0];
+    const uint8_t step = static_cast<uint8_t>(data[1] | 1);
+    data += 2;
+    size -= 2;
+    auto l = makeRef<FuzzLoader>(loop(), static_cast<uint32_t>(16 + (mode & 0x3F)));
+    l->streamBody = (mode & 0x40) != 0;
+    l->setURL("http://fuzz/x");
+    l->responseHeader.reset(l->newResponseHeader());
+    l->watchResponseHeader();
+    l->state = ASIO::BaseHTTPLoader::Starting;
+    auto s = std::make_shared<FuzzStream>();
+    try {
+        l->onConnected(s.get());
+        size_t pos = 0;
+        unsigned k = 0;
+        while (pos < size && s->area) {
+            // Piece sizes vary with the input's second byte.
+            size_t piece = std::max<size_t>(1, (step * (++k)) % 61);
+            uint32_t n = static_cast<uint32_t>(std::min<size_t>({piece, size - pos, s->areaSize}));
+            if (n == 0) break;
+            std::memcpy(s->area, data + pos, n);
+            uint8_t* d = s->area;
+            uint32_t got = n;
+            s->area = nullptr;
+            pos += n;
+            if (!l->onDataReceived(s.get(), d, got)) break;
+            s->area = d;
+            s->areaSize = got;
+        }
+        if (l->state < 100) l->onDisconnected(s.get());
+    } catch (const Exception&) {
+        // Refusals of the read path (oversized chunk headers) end the load there.
+    }
+    loop().poll(true);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The WebSocket parser fed arbitrary bytes in arbitrary chunks, on the server side (upgrade
+// request first) or the client side (past the handshake).
+#include "Exception.h"
+#include "FuzzStream.h"
+#include "Protocols/WEBSocket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+class Sink : public Protocols::WEBSocket {
+public:
+    Sink() : WEBSocket(64, 0x20000) {}
+    void onFrameData(uint32_t, const uint8_t* data, uint32_t size) override
+    {
+        // Touch every byte the parser hands over.
+        for (uint32_t i = 0; i < size; ++i) sum += data[i];
+    }
+    uint32_t sum = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    size_t chunk = (data[0] & 0x3F) + 1;
+    bool server = data[0] & 0x40;
+    auto* ws = new Sink();
+    auto stream = std::make_shared<FuzzStream>(ws);
+    try {
+        stream->onConnected();
+        if (!server) {
+            // Straight to frames, as after a client's handshake.
+            ws->readState = Protocols::WEBSocket::ReadHeader;
+            ws->connState = Protocols::WEBSocket::Open;
+            ws->wanted = 2;
+        }
+        stream->feed(data + 1, size - 1, chunk);
+    } catch (const Exception&) {
+    }
+    stream->close();
+    stream->io.poll();
+    return 0;
+}

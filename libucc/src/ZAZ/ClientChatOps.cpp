@@ -1,0 +1,60 @@
+// The chat operations of ZAZ::Client: each forwards to the client core operation of the same name.
+#include "ZAZ/Client.h"
+
+#include "ZAZ/ClientImpl.h"
+
+namespace ZAZ {
+
+uint32_t Client::loadHistory(uint8_t channel, const UCP::ChatID& chatId, uint64_t fromStamp, uint32_t quantity,
+                             int direction)
+{
+    return m_impl->loadHistory(channel, chatId, fromStamp, quantity, direction);
+}
+
+uint32_t Client::loadRecentChats(uint8_t channel, uint64_t fromStamp, uint32_t quantity, uint32_t chatType)
+{
+    return m_impl->loadRecentChats(channel, fromStamp, quantity, chatType);
+}
+
+uint32_t Client::syncHistory(uint8_t channel, uint64_t fromStamp, const UCP::ChatID& chatId)
+{
+    return m_impl->syncHistory(channel, fromStamp, chatId);
+}
+
+uint32_t Client::syncHistory(uint8_t channel, uint64_t fromStamp)
+{
+    return m_impl->syncHistory(channel, fromStamp, UCP::ChatID{});
+}
+
+uint32_t Client::requestFlushTime()
+{
+    return m_impl->requestFlushTime();
+}
+
+uint32_t Client::dropChat(const UserChatID& key, uint64_t value, bool flag)
+{
+    return m_impl->dropChat(key, value, flag);
+}
+
+uint32_t Client::searchHistory(const UCP::ChatID& chatId, const std::string& text, const std::string& extension,
+                               const std::string& kindFilter, uint64_t fromStamp, uint32_t quantity)
+{
+    return m_impl->searchHistory(chatId, text, extension, kindFilter, fromStamp, quantity);
+}
+
+uint32_t Client::loadChat(uint8_t channel, const UCP::ChatID& chatId, uint64_t historyPosition)
+{
+    return m_impl->loadChat(channel, chatId, historyPosition);
+}
+
+uint32_t Client::startRoom(uint8_t channel, const RoomStartParams& params)
+{
+    return m_impl->startRoom(channel, params);
+}
+
+uint32_t Client::sendUserData(uint32_t referenceId, uint64_t value, const uint8_t* data, uint32_t count)
+{
+    return m_impl->sendUserData(referenceId, value, data, count);
+}
+
+} // namespace ZAZ

@@ -1,0 +1,14 @@
+#include "UCP/PKT/AMessage.h"
+
+namespace UCP::PKT {
+
+AMessage::AMessage(uint32_t type, const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity)
+    : KVPacket(type, kFixedSize, extraCapacity)
+{
+    setChatID(chat);
+    setChatIndex(chatIndex);
+}
+
+AMessage::AMessage(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+} // namespace UCP::PKT

@@ -1,0 +1,20 @@
+#include "UCP/PKT/ChatConfig.h"
+
+namespace UCP::PKT {
+
+ChatConfig::ChatConfig(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity)
+    : KVPacket(kType, kFixedSize, extraCapacity)
+{
+    setChatID(chat);
+    setChatIndex(chatIndex);
+}
+
+ChatConfig::ChatConfig(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+BasePacket* ChatConfig::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ChatConfig");
+    return new ChatConfig(header);
+}
+
+} // namespace UCP::PKT

@@ -1,0 +1,20 @@
+#include "UCP/PKT/EventPacket.h"
+
+namespace UCP::PKT {
+
+EventPacket::EventPacket(uint64_t value, uint32_t eventKind, uint32_t extraCapacity)
+    : KVPacket(kType, kFixedSize, extraCapacity)
+{
+    setEventKind(eventKind);
+    setValue(value);
+}
+
+EventPacket::EventPacket(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+BasePacket* EventPacket::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small Event packet (%u bytes)");
+    return new EventPacket(header);
+}
+
+} // namespace UCP::PKT

@@ -1,0 +1,19 @@
+#include "UCP/PKT/LookupRequest.h"
+
+namespace UCP::PKT {
+
+LookupRequest::LookupRequest(uint16_t command, uint32_t extraCapacity)
+    : KVPacket(kType, kFixedSize, extraCapacity)
+{
+    setCommand(command);
+}
+
+LookupRequest::LookupRequest(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+BasePacket* LookupRequest::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "LookupRequest");
+    return new LookupRequest(header);
+}
+
+} // namespace UCP::PKT

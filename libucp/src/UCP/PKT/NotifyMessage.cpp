@@ -1,0 +1,19 @@
+#include "UCP/PKT/NotifyMessage.h"
+
+namespace UCP::PKT {
+
+NotifyMessage::NotifyMessage(const ChatID& chat, uint32_t chatIndex, Utils::StrSlice text)
+    : AMessage(kType, chat, chatIndex, static_cast<uint32_t>(text.len > 0 ? text.len : 0) + 8)
+{
+    addString(15, text);
+}
+
+NotifyMessage::NotifyMessage(const uint8_t* header) : AMessage(header) {}
+
+BasePacket* NotifyMessage::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small NotifyMessage packet (%u bytes)");
+    return new NotifyMessage(header);
+}
+
+} // namespace UCP::PKT

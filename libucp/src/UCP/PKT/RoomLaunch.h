@@ -1,0 +1,30 @@
+#pragma once
+// UCP::PKT::RoomLaunch (type 13): Group chat start, load and state.
+#include "UCP/PKT/KVPacket.h"
+
+namespace UCP::PKT {
+
+class RoomLaunch : public KVPacket {
+public:
+    static constexpr uint32_t kType = 13;
+    static constexpr uint32_t kFixedSize = 48;
+    static constexpr uint32_t kMinLength = 64;
+
+    explicit RoomLaunch(const ChatID& chat);
+    RoomLaunch(Utils::StrSlice subject, uint32_t extraCapacity);
+    // Received: the header of a packet whose length is at least kMinLength.
+    explicit RoomLaunch(const uint8_t* header);
+    // Factory: checks the minimum length, then creates the packet from the header.
+    static BasePacket* create(const uint8_t* header);
+
+    ChatID chatID() const { return chatIDAt(16); }
+    void setChatID(const ChatID& v) { setChatIDAt(16, v); }
+    uint32_t chatIndex() const { return u32At(32); }
+    void setChatIndex(uint32_t v) { setU32At(32, v); }
+    uint64_t roomVersion() const { return u64At(40); }
+    void setRoomVersion(uint64_t v) { setU64At(40, v); }
+    uint64_t roomValue() const { return u64At(48); }
+    void setRoomValue(uint64_t v) { setU64At(48, v); }
+};
+
+} // namespace UCP::PKT

@@ -1,0 +1,18 @@
+#include "UCP/PKT/RosterItems.h"
+
+namespace UCP::PKT {
+
+RosterItems::RosterItems(uint32_t extraCapacity)
+    : KVPacket(kType, kFixedSize, extraCapacity)
+{
+}
+
+RosterItems::RosterItems(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+BasePacket* RosterItems::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "RosterItems");
+    return new RosterItems(header);
+}
+
+} // namespace UCP::PKT

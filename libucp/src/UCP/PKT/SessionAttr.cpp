@@ -1,0 +1,19 @@
+#include "UCP/PKT/SessionAttr.h"
+
+namespace UCP::PKT {
+
+SessionAttr::SessionAttr(Utils::StrSlice text)
+    : KVPacket(kType, kFixedSize, 8 + static_cast<uint32_t>(text.len > 0 ? text.len : 0))
+{
+    addString(37, text);
+}
+
+SessionAttr::SessionAttr(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+
+BasePacket* SessionAttr::create(const uint8_t* header)
+{
+    checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "SessionAttr");
+    return new SessionAttr(header);
+}
+
+} // namespace UCP::PKT

@@ -1,0 +1,20 @@
+#pragma once
+// UCP::PKT::SessionAttr (type 9): Session attribute text (entry 37).
+#include "UCP/PKT/KVPacket.h"
+
+namespace UCP::PKT {
+
+class SessionAttr : public KVPacket {
+public:
+    static constexpr uint32_t kType = 9;
+    static constexpr uint32_t kFixedSize = 32;
+    static constexpr uint32_t kMinLength = 48;
+
+    explicit SessionAttr(Utils::StrSlice text);
+    // Received: the header of a packet whose length is at least kMinLength.
+    explicit SessionAttr(const uint8_t* header);
+    // Factory: checks the minimum length, then creates the packet from the header.
+    static BasePacket* create(const uint8_t* header);
+};
+
+} // namespace UCP::PKT

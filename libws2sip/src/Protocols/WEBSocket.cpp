@@ -1,0 +1,404 @@
+#include "Protocols/WEBSocket.h"
+
+#include "ASIO/IOStream.h"
+#include "Exception.h"
+#include "Log/Log.h"
+#include "Protocols/HTTP/Head.h"
+#include "Protocols/WSRequest.h"
+#include "Protocols/WSResponse.h"
+#include "Utils/Buffer.h"
+#include "Utils/StrBuffer.h"
+
+#include "NCrypt/Base64.h"
+#include "NCrypt/SHA1Hash.h"
+
+#include <openssl/rand.h>
+
+#include <cstring>
+
+namespace Protocols {
+
+const std::string WEBSocket::kGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+
+namespace {
+
+void randomBytes(uint8_t* out, int n)
+{
+    if (RAND_bytes(out, n) != 1) throwException("WEBSocket: no random bytes available");
+}
+
+std::string base64(const uint8_t* data, size_t n)
+{
+    std::string out((n + 2) / 3 * 4, '\0');
+    out.resize(NCrypt::base64Encode(data, n, out.data(), true));
+    return out;
+}
+
+} // namespace
+
+WEBSocket::WEBSocket(uint32_t initialSize, uint32_t maximumSize) : BufferedStream(initialSize, maximumSize)
+{
+    LOG_MA2("Protocols::WEBSocket[%p]::WEBSocket()", static_cast<void*>(this));
+}
+
+WEBSocket::~WEBSocket()
+{
+    LOG_MA2("Protocols::WEBSocket[%p]::~WEBSocket()", static_cast<void*>(this));
+}
+
+const char* WEBSocket::streamName() const
+{
+    return m_stream ? m_stream->name() : "WEBSocket";
+}
+
+std::string WEBSocket::acceptValue(Utils::StrSlice key)
+{
+    NCrypt::SHA1Hash sha1;
+    sha1.update(key.data(), key.empty() ? 0 : static_cast<size_t>(key.size()));
+    sha1.update(kGuid.data(), kGuid.size());
+    uint8_t md[NCrypt::SHA1Hash::DigestSize];
+    if (!sha1.final(md)) throwException("WEBSocket: SHA-1 failed");
+    return base64(md, sizeof md);
+}
+
+void WEBSocket::onConnected(ASIO::IOStream* stream)
+{
+    LOG_DG2("Protocols::WEBSocket[%p]::onConnected(%p)", static_cast<void*>(this), static_cast<void*>(stream));
+    BufferedStream::onConnected(stream);
+    stream->setNoDelay(true);
+}
+
+void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
+{
+    uint8_t raw[16];
+    randomBytes(raw, sizeof raw);
+    handshakeKey = base64(raw, sizeof raw);
+
+    auto* req = new Utils::StrBuffer();
+    req->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: %s\r\n"
+                      "Pragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: %s\r\n"
+                      "Sec-WebSocket-Version: 13\r\n\r\n",
+                      path.c_str(), host.c_str(), handshakeKey.c_str());
+    if (!userAgent.empty()) {
+        req->text.resize(req->text.size() - 2);
+        req->appendFormat("User-Agent: %s\r\n", userAgent.c_str());
+        req->text += "\r\n";
+    }
+    LOG_DBG("%s[%p] send WS HTTP request:\n%s", streamName(), static_cast<void*>(m_stream), req->text.c_str());
+    readState = ReadResponse;
+    connState = Upgrading;
+    flags |= MaskOutgoing;
+    if (!m_stream) {
+        LOG_PNC("%s[%p] WEBSocket::sendHandshake() - no stream", streamName(), static_cast<void*>(this));
+        req->release();
+        return;
+    }
+    m_stream->sendBuffer(req);
+}
+
+uint32_t WEBSocket::readHandshake(const uint8_t* data, uint32_t size)
+{
+    uint32_t head = HTTP::headLength(data, size);
+    if (head == 0) return 0;
+    LOG_IO1("%s[%p] parse WS HTTP Header from [%u of %u]:\n%.*s", streamName(), static_cast<void*>(m_stream), head,
+            size, static_cast<int>(head), reinterpret_cast<const char*>(data));
+    if (readState == ReadRequest) {
+        WSRequest request(*this);
+        request.parse(reinterpret_cast<const char*>(data), head);
+        Utils::StrBuffer* response = buildUpgradeResponse(request);
+        if (!response) return head;
+        LOG_IO1("%s[%p] send WS HTTP Response:\n%s", streamName(), static_cast<void*>(m_stream),
+                response->text.c_str());
+        userAgent = request.userAgent.str();
+        if (m_stream)
+            m_stream->sendBuffer(response);
+        else
+            response->release();
+    } else {
+        checkUpgradeResponse(data, head);
+        if (flags & Redirected) return 0;
+    }
+    connState = Open;
+    wanted = 2;
+    readState = ReadHeader;
+    onOpen();
+    return head;
+}
+
+void WEBSocket::nextFrame()
+{
+    wanted = 2;
+    readState = ReadHeader;
+}
+
+uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
+{
+    switch (readState) {
+    case ReadRequest:
+    case ReadResponse:
+        return readHandshake(data, size);
+    case ReadHeader: {
+        if (size < 2) return 0;
+        fin = (data[0] & 0x80) != 0;
+        opcode = data[0] & 0x0F;
+        masked = (data[1] & 0x80) != 0;
+        uint32_t code = data[1] & 0x7F;
+        if (code < 126) {
+            payloadLength = code;
+            wanted = code + (masked ? 4 : 0);
+            readState = masked ? ReadMaskedShort : ReadPayload;
+        } else {
+            wanted = (code == 126 ? 2 : 8) + (masked ? 4 : 0);
+            payloadLength = code; // the length code until the extended length is read
+            readState = ReadExtLength;
+        }
+        if (wanted == 0) {
+            frameComplete(nullptr, 0);
+            nextFrame();
+        }
+        return 2;
+    }
+    case ReadExtLength: {
+        uint32_t used;
+        if (payloadLength == 126) {
+            if (size < 2) return 0;
+            payloadLength = static_cast<uint32_t>(data[0]) << 8 | data[1];
+            used = 2;
+        } else if (payloadLength == 127) {
+            if (size < 8) return 0;
+            if (data[0] | data[1] | data[2] | data[3])
+                throwException("WSProtocol::doReadFrameHeader2 - frame large then 4G not supported");
+            payloadLength = static_cast<uint32_t>(data[4]) << 24 | static_cast<uint32_t>(data[5]) << 16 |
+                            static_cast<uint32_t>(data[6]) << 8 | data[7];
+            used = 8;
+        } else {
+            throwExceptionf("WSProtocol::doReadFrameHeader2 - payload length must be 126 or 127, but we have: %u",
+                            payloadLength);
+        }
+        if (masked) {
+            if (size < used + 4) return 0;
+            std::memcpy(maskKey, data + used, 4);
+            used += 4;
+        }
+        readState = ReadPayload;
+        wanted = payloadLength;
+        if (payloadLength == 0) {
+            // A zero length in the long form: nothing more to wait for.
+            frameComplete(nullptr, 0);
+            nextFrame();
+        }
+        return used;
+    }
+    case ReadMaskedShort: {
+        if (size < 4) return 0;
+        std::memcpy(maskKey, data, 4);
+        readState = ReadPayload;
+        wanted = payloadLength;
+        if (payloadLength == 0) {
+            frameComplete(nullptr, 0);
+            nextFrame();
+            return 4;
+        }
+        return 4 + processData(data + 4, size - 4);
+    }
+    case ReadPayload: {
+        if (size < payloadLength)
+            throwExceptionf("%s[%p] WSProtocol::doReadFrameData() got %u bytes but need %u", streamName(),
+                            static_cast<void*>(m_stream), size, payloadLength);
+        uint32_t n = payloadLength;
+        const uint8_t* payload = data;
+        if (masked) {
+            m_unmasked.assign(data, data + n);
+            for (uint32_t i = 0; i < n; ++i) m_unmasked[i] ^= maskKey[i & 3];
+            payload = m_unmasked.data();
+        }
+        nextFrame();
+        frameComplete(payload, n);
+        return n;
+    }
+    default:
+        LOG_PNC("%s[%p] WEBSocket::onNewData() unknown read state %i", streamName(), static_cast<void*>(m_stream),
+                static_cast<int>(readState));
+        return 0;
+    }
+}
+
+void WEBSocket::frameComplete(const uint8_t* data, uint32_t size)
+{
+    if (opcode >= Close) { // control frames may come between the fragments of a message
+        onFrame(data, size);
+        return;
+    }
+    if (opcode == Continuation) {
+        if (!m_fragmented) throwException("WEBSocket: continuation frame without a message to continue");
+        if (static_cast<uint64_t>(m_message.size()) + size > m_maximumSize)
+            throwExceptionf("WEBSocket: fragmented message larger than %u bytes", m_maximumSize);
+        m_message.insert(m_message.end(), data, data + size);
+        if (!fin) return;
+        m_fragmented = false;
+        opcode = m_messageOpcode;
+        std::vector<uint8_t> message;
+        message.swap(m_message);
+        onFrame(message.empty() ? nullptr : message.data(), static_cast<uint32_t>(message.size()));
+        return;
+    }
+    if (m_fragmented) throwException("WEBSocket: new message inside a fragmented message");
+    if (!fin) {
+        m_fragmented = true;
+        m_messageOpcode = opcode;
+        m_message.assign(data, data + size);
+        return;
+    }
+    onFrame(data, size);
+}
+
+void WEBSocket::onFrame(const uint8_t* data, uint32_t size)
+{
+    if (size > 0)
+        onFrameData(opcode, data, size);
+    else
+        onEmptyFrame(opcode);
+
+    if (opcode == Close) {
+        flags |= CloseReceived;
+        switch (connState) {
+        case Open:
+            sendFrame(true, Close, nullptr, 0);
+            connState = Closing;
+            break;
+        case Closed:
+        case New:
+        case Upgrading:
+            if (m_stream) m_stream->postClose(true);
+            break;
+        default:
+            break;
+        }
+    } else if (opcode == Ping && connState == Open) {
+        sendFrame(true, Pong, data, size);
+    }
+}
+
+void WEBSocket::onAllDataSent(ASIO::IOStream* stream)
+{
+    if (connState == Closing) {
+        connState = Closed;
+        if ((flags & CloseReceived) && stream) stream->postClose(true);
+    }
+}
+
+void WEBSocket::close(ASIO::IOStream* stream)
+{
+    switch (connState) {
+    case Open:
+        sendFrame(true, Close, nullptr, 0);
+        connState = Closing;
+        break;
+    case New:
+    case Upgrading:
+        if (ASIO::IOStream* s = stream ? stream : m_stream) s->postClose(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void WEBSocket::onIOError(ASIO::IOStream* stream, uint32_t op, const ASIO::Error& error)
+{
+    if ((flags & CloseReceived) && op == ASIO::IOStream::READ) return;
+    BufferedStream::onIOError(stream, op, error);
+}
+
+void WEBSocket::sendFrame(bool finBit, uint32_t op, const void* data, uint32_t size)
+{
+    if (connState != Open) {
+        LOG_PNC("WSProtocol::sendFrame(%i, %u, %p, %u) - try send frame but current connection state is %i",
+                finBit ? 1 : 0, op, data, size, static_cast<int>(connState));
+        return;
+    }
+    if (!m_stream) {
+        LOG_PNC("WSProtocol::sendFrame(%i, %u, %p, %u) - try send frame but current stream is NULL", finBit ? 1 : 0,
+                op, data, size);
+        return;
+    }
+    Utils::Buffer* buffer = m_stream->newBuffer(0, 0);
+    try {
+        encodeFrame(*buffer, finBit, op, (flags & MaskOutgoing) != 0, data, size);
+    } catch (...) {
+        buffer->release();
+        throw;
+    }
+    m_stream->sendBuffer(buffer);
+}
+
+void WEBSocket::encodeFrame(Utils::Buffer& buffer, bool finBit, uint32_t op, bool mask, const void* data,
+                            uint32_t size)
+{
+    uint32_t header = size < 126 ? 2 : size <= 0xFFFF ? 4 : 10;
+    uint32_t total = header + (mask ? 4 : 0) + size;
+    if (total < size) throwException("WEBSocket::encodeFrame() - frame too large");
+    buffer.resize(total);
+    uint8_t* p = buffer.data();
+    p[0] = static_cast<uint8_t>((finBit ? 0x80 : 0) | (op & 0x0F));
+    uint8_t m = mask ? 0x80 : 0;
+    if (header == 2) {
+        p[1] = static_cast<uint8_t>(m | size);
+    } else if (header == 4) {
+        p[1] = m | 126;
+        p[2] = static_cast<uint8_t>(size >> 8);
+        p[3] = static_cast<uint8_t>(size);
+    } else {
+        p[1] = m | 127;
+        p[2] = p[3] = p[4] = p[5] = 0;
+        p[6] = static_cast<uint8_t>(size >> 24);
+        p[7] = static_cast<uint8_t>(size >> 16);
+        p[8] = static_cast<uint8_t>(size >> 8);
+        p[9] = static_cast<uint8_t>(size);
+    }
+    uint8_t* out = p + header;
+    const auto* in = static_cast<const uint8_t*>(data);
+    if (mask) {
+        uint8_t key[4];
+        randomBytes(key, 4);
+        std::memcpy(out, key, 4);
+        out += 4;
+        for (uint32_t i = 0; i < size; ++i) out[i] = in[i] ^ key[i & 3];
+    } else if (size > 0) {
+        std::memcpy(out, in, size);
+    }
+}
+
+Utils::StrBuffer* WEBSocket::buildUpgradeResponse(WSRequest& request)
+{
+    // A request without a key cannot be answered with a valid accept value.
+    if (request.key.empty()) {
+        LOG_WRN("%s[%p] WS upgrade request without Sec-WebSocket-Key refused", streamName(),
+                static_cast<void*>(m_stream));
+        return nullptr;
+    }
+    auto* r = new Utils::StrBuffer("HTTP/1.1 101 Switching Protocols\r\n");
+    if (!request.origin.isNull()) {
+        r->text += "Access-Control-Allow-Credentials: true\r\n"
+                   "Access-Control-Allow-Headers: content-type\r\n"
+                   "Access-Control-Allow-Headers: authorization\r\n"
+                   "Access-Control-Allow-Headers: x-websocket-extensions\r\n"
+                   "Access-Control-Allow-Headers: x-websocket-version\r\n"
+                   "Access-Control-Allow-Headers: x-websocket-protocol\r\n"
+                   "Access-Control-Allow-Origin: ";
+        r->text += request.origin.str();
+        r->text += "\r\n";
+    }
+    r->text += "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: ";
+    r->text += acceptValue(request.key);
+    r->text += "\r\n\r\n";
+    return r;
+}
+
+void WEBSocket::checkUpgradeResponse(const uint8_t* data, uint32_t size)
+{
+    WSResponse response;
+    response.parse(reinterpret_cast<const char*>(data), size);
+    response.verify(handshakeKey);
+}
+
+} // namespace Protocols

@@ -1,0 +1,48 @@
+#pragma once
+// A test CA and a server certificate for localhost and 127.0.0.1 signed by it, made once per
+// process with the openssl command in a temporary folder (removed at exit).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace wsit {
+
+struct TlsFiles {
+    std::string dir, caCert, chain, key;
+    bool ok() const { return !dir.empty(); }
+};
+
+inline const TlsFiles& tlsFiles()
+{
+    static const TlsFiles files = [] {
+        TlsFiles f;
+        char tmpl[] = "/tmp/tk-ws-certs-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        if (!d) return f;
+        std::string dir = d;
+        std::ofstream(dir + "/leaf.ext") << "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\n"
+                                            "extendedKeyUsage=serverAuth\nsubjectAltName=DNS:localhost,IP:127.0.0.1\n";
+        const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        std::string cmd = "cd '" + dir + "' && (openssl req -x509 " + ec +
+                          " -keyout ca.key -out ca.pem -days 30 -subj '/CN=WS Test CA'"
+                          " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign"
+                          " && openssl req -new " + ec + " -keyout leaf.key -out leaf.csr -subj /CN=localhost"
+                          " && openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30"
+                          " -extfile leaf.ext -out leaf.pem && cat leaf.pem ca.pem > chain.pem)";
+        if (std::system((cmd + " >gen.log 2>&1").c_str()) != 0) return f;
+        f.dir = dir;
+        f.caCert = dir + "/ca.pem";
+        f.chain = dir + "/chain.pem";
+        f.key = dir + "/leaf.key";
+        static std::string toRemove = dir;
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(toRemove, e);
+        });
+        return f;
+    }();
+    return files;
+}
+
+} // namespace wsit

@@ -1,0 +1,34 @@
+#pragma once
+// NCrypt::DigestContext: the algorithm and the current digest state of one hash object, over
+// OpenSSL EVP. Failures are logged and never thrown. Used by the hash classes only.
+#include <cstddef>
+#include <cstdint>
+
+typedef struct evp_md_st EVP_MD;
+typedef struct evp_md_ctx_st EVP_MD_CTX;
+
+namespace NCrypt {
+
+class DigestContext {
+public:
+    // algId names the algorithm in log lines.
+    DigestContext(const EVP_MD* md, uint32_t algId, uint32_t digestSize);
+    DigestContext(const DigestContext&) = delete;
+    DigestContext& operator=(const DigestContext&) = delete;
+    ~DigestContext();
+
+    void reset();
+    void update(const void* data, size_t size);
+    bool final(uint8_t* out);
+
+private:
+    void create();
+    void destroy();
+
+    const EVP_MD* m_md;
+    EVP_MD_CTX* m_ctx = nullptr;   // null when there is no usable digest state
+    uint32_t m_algId;
+    uint32_t m_size;
+};
+
+} // namespace NCrypt

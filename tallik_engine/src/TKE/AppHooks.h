@@ -1,0 +1,97 @@
+#pragma once
+// TKE::Hooks: the small interfaces through which TKE::Application starts and stops services of
+// later subsystems (media settings, display capture, the screen-capture thread, the update
+// service, VoIP, file rotation, event tracking, problem reports, call sessions, the data network).
+// The subsystem implements the interface; the application's factory returns it, or null, in which
+// case the application skips that step. The application owns what its factories return.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ASIO { class EventLoop; }
+
+namespace TKE {
+
+class HardwareSection;
+
+namespace Hooks {
+
+// A service the application starts and stops. Both default to nothing.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void start() {}
+    virtual void stop() {}
+};
+
+// The media settings: current devices and effects, applied from and stored into "hardware".
+class MediaSettings : public Service {
+public:
+    // Re-reads the device lists and reselects the saved devices.
+    virtual void refreshDevices() = 0;
+    // Fills the five hardware values from the current settings.
+    virtual void current(HardwareSection& out) const = 0;
+    // Selects the devices, the virtual-background effect and noise reduction of in.
+    virtual void apply(const HardwareSection& in) = 0;
+
+    // The process-wide media settings (set while the application owns them), or null.
+    static MediaSettings* instance() noexcept;
+    static void setInstance(MediaSettings* settings) noexcept;
+};
+
+// The file-rotation service: folder rules checked periodically.
+class FileRotation : public Service {
+public:
+    virtual void init(uint32_t checkIntervalMs) = 0;
+    // sizeLimit 0 and an empty fileName mean none; the hooks may be empty.
+    virtual void addRule(const std::string& directory, const std::string& fileName, uint64_t maxAgeSeconds,
+                         uint64_t sizeLimit, std::function<void()> hook, std::function<void(bool)> flushHook) = 0;
+};
+
+// The usage-event tracker.
+class Tracker : public Service {
+public:
+    virtual void configure(const std::string& url, uint32_t interval, const std::string& clientName) = 0;
+};
+
+// The problem reporter.
+class Reporter : public Service {
+public:
+    virtual void configure(const std::string& host, const std::string& project, const std::string& key,
+                           const std::string& installId) = 0;
+    virtual void addLogsAttachment(const std::string& folder, const std::wstring& widePath) = 0;
+    virtual void addFileAttachment(const std::string& file, const std::wstring& widePath) = 0;
+    virtual void report(const std::string& contact, const std::string& description) = 0;
+};
+
+// The VoIP service (process-wide, created on first use by its own subsystem).
+class VoipService {
+public:
+    virtual ~VoipService() = default;
+    virtual bool isStarted() const = 0;
+    virtual void setAudioCodec(int code) = 0;
+    virtual void start(ASIO::EventLoop& loop, const std::string& resourceRoot) = 0;
+    virtual void setResourceFolders(const std::string& krispFolder, const std::string& soundsFolder) = 0;
+    // Runs on the engine thread.
+    virtual void stop() = 0;
+};
+
+// The registry of call sessions: steps run on the engine thread after the VoIP service started.
+class CallSessions {
+public:
+    virtual ~CallSessions() = default;
+    // Brings every session's VoIP leg in line with the VoIP service.
+    virtual void syncVoipLegs() = 0;
+    // Re-evaluates whether a call is active (which switches the sleep guard).
+    virtual void updateActiveCallState() = 0;
+};
+
+// The data network's session manager.
+class DataNetwork {
+public:
+    virtual ~DataNetwork() = default;
+    virtual void clearFreeList() = 0;
+};
+
+} // namespace Hooks
+} // namespace TKE

@@ -1,0 +1,148 @@
+#pragma once
+// TKE::Application: the engine's process-wide application object. It owns the process paths and
+// the program version, starts and stops every engine service in a fixed order, and holds the
+// current user session with the tasks waiting for one. The platform derives from it and fills
+// the pure operations and the factories of later subsystems (AppHooks.h; a null factory result
+// skips that service). Thread: construction, init, start, stop and destruction on the platform's
+// main thread; the session operations on the engine thread.
+#include "TKE/AppConfig.h"
+#include "TKE/AppError.h"
+#include "TKE/AppHooks.h"
+#include "TKE/EngineThread.h"
+#include "TKE/UIQueue.h"
+#include "TKE/UI/UserSessionBase.h"
+#include "TKE/UI/UserSessionTask.h"
+#include "Utils/Version.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TKE {
+
+class Application {
+public:
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Factories of the platform and of later subsystems.
+    virtual UIQueue::Ptr createUIQueue() = 0;
+    virtual std::unique_ptr<AppConfig> createConfig() = 0;
+    virtual std::unique_ptr<Hooks::Service> createDisplayCapture() { return nullptr; }
+    virtual std::unique_ptr<Hooks::MediaSettings> createMediaSettings() { return nullptr; }
+    // Creates the service with newFileRotation() and adds the five folder rules.
+    virtual std::unique_ptr<Hooks::FileRotation> createFileRotation();
+    virtual std::unique_ptr<Hooks::Tracker> createTracker() { return nullptr; }
+    virtual std::unique_ptr<Hooks::Reporter> createReporter() { return nullptr; }
+
+    // Clears the application pointer; releases the session, the main UI queue and the
+    // configuration; destroys the singletons.
+    virtual ~Application();
+
+    virtual bool init(const std::vector<std::string>& commandLine);
+    virtual void start();
+    virtual void stop();
+    // Receives errors for the platform; the base drops them.
+    virtual void onError(AppError::Ptr error);
+    // AppError(1, -1, description, message) to onError.
+    virtual void raiseError(const std::string& description, const std::string& message);
+    virtual void confViewerRequested(uint32_t callId);
+    // Runs task on the platform's main thread.
+    virtual void postToMain(UIQueue::Task task) = 0;
+    virtual std::string downloadDir();
+    virtual void startUpdate(const std::string& command, std::string& errorText);
+    // "Tallik %i.%i.%i on %s-%s".
+    virtual std::string userAgent();
+    virtual std::string deviceName();
+    // Engine thread.
+    virtual void setUserSession(const UI::UserSessionBase::Ptr& session);
+    virtual void unsetUserSession(UI::UserSessionBase* session);
+    virtual void checkSubscription() {}
+    virtual bool is24HourFormat() { return true; }
+    virtual bool isWeekStartFromMonday() { return true; }
+    virtual std::string dateFormat() { return "M/d/yyyy"; }
+    virtual std::string nativeTimezone() { return "America/Los_Angeles"; }
+    // UTF-8 to wide text (invalid bytes become U+FFFD).
+    virtual std::wstring toWide(const std::string& text);
+    // logDir + "/" + logFileName.
+    virtual std::string logFilePath();
+    virtual void setSleepGuard(bool on);
+    virtual void reportProblem(const std::string& contact, const std::string& description,
+                               const std::string& filePath, bool attachLogs);
+    virtual void showReportProblemDialog();
+    virtual void showReportProblemResult(const std::string& text);
+
+    // Engine thread: schedules task at once when a session is current, else keeps it.
+    void runUserSessionTask(std::unique_ptr<UI::UserSessionTask> task);
+    // Opens the chat with a user chat identifier in the current session (any thread).
+    void openChatById(const std::string& ucid);
+
+    // Sets appDir and logDir to directory and creates it (mode 0700) with "tmp" and "var".
+    // False when a folder cannot be made.
+    bool setupDataDir(const std::string& directory);
+    // "$HOME/.tk" (or "./.tk" without HOME).
+    static std::string defaultDataDir();
+
+    // The process-wide application, main UI queue and running flag.
+    static Application* instance() noexcept;
+    static UIQueue* mainQueue() noexcept;
+    static bool isRunning() noexcept;
+    // Sets the running flag again / clears it; for test fixtures only (in the program only stop()
+    // changes it).
+    static void resetRunningForTests() noexcept { setRunningForTests(true); }
+    static void setRunningForTests(bool running) noexcept;
+    // The operating-system version, filled by the platform at init.
+    static Utils::Version& osVersion() noexcept;
+
+    AppConfig* config() const noexcept { return m_config.get(); }
+    const UI::UserSessionBase::Ptr& currentSession() const noexcept { return userSession; }
+    size_t pendingSessionTaskCount() const noexcept { return pendingSessionTasks.size(); }
+    Hooks::Reporter* reporter() const noexcept { return m_reporter.get(); }
+
+    std::string exeDir = ".";
+    std::string appDir = ".";
+    std::string logDir = ".";
+    std::string logFileName = "tallik-app.log";
+    bool firstStart = false;
+    Utils::Version version;
+
+protected:
+    // Factories without a slot of their own: each result may be null (step skipped).
+    virtual std::unique_ptr<Hooks::FileRotation> newFileRotation() { return nullptr; }
+    virtual std::unique_ptr<Hooks::Service> createCaptureThread(int /*parameter*/) { return nullptr; }
+    virtual std::unique_ptr<Hooks::Service> createUpdateService() { return nullptr; }
+    // The process-wide VoIP service, call-session registry and data network, or null.
+    virtual Hooks::VoipService* voipService() { return nullptr; }
+    virtual Hooks::CallSessions* callSessions() { return nullptr; }
+    virtual Hooks::DataNetwork* dataNetwork() { return nullptr; }
+    // Starts the "VOPSTART" thread that runs startVoipService when there is a VoIP service;
+    // throws std::system_error when the thread cannot be created.
+    virtual void launchVoipStart();
+    // The folder of the UI's assets below exeDir + "/data/".
+    virtual std::string uiAssetFolder() { return "app"; }
+
+    // Body of the "VOPSTART" thread.
+    void startVoipService();
+    // Engine thread: device lists, the stored hardware section, call sessions.
+    void applyHardwareOnStart();
+
+    UI::UserSessionBase::Ptr userSession;
+    std::list<std::unique_ptr<UI::UserSessionTask>> pendingSessionTasks;
+
+private:
+    std::unique_ptr<AppConfig> m_config;
+    std::unique_ptr<Hooks::MediaSettings> m_mediaSettings;
+    std::unique_ptr<Hooks::Service> m_displayCapture;
+    std::unique_ptr<Hooks::Service> m_captureThread;
+    std::unique_ptr<EngineThread> m_engine;
+    std::unique_ptr<Hooks::Service> m_updateService;
+    std::unique_ptr<Hooks::FileRotation> m_fileRotation;
+    std::unique_ptr<Hooks::Tracker> m_tracker;
+    std::unique_ptr<Hooks::Reporter> m_reporter;
+    std::thread m_voipStart;
+};
+
+} // namespace TKE

@@ -1,0 +1,243 @@
+#include "TKE/FileAppConfig.h"
+
+#include "JSON/Object.h"
+#include "JSON/Parser.h"
+#include "Log/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+namespace TKE {
+
+namespace {
+
+// Reads the document's top level into root and remembers which members were read to their end,
+// so that after a syntax error the member being read can be dropped and the others kept.
+class TopLevel : public JSON::Parser::Listener {
+public:
+    void release() override {}
+
+    void onValue(const Utils::StrSlice* value, JSON::Kind kind, const Utils::StrSlice* name) override
+    {
+        m_pending.clear();
+        root.onValue(value, kind, name);
+    }
+    Listener* onObject(const Utils::StrSlice* name) override
+    {
+        open(name);
+        return root.onObject(name);
+    }
+    Listener* onArray(const Utils::StrSlice* name) override
+    {
+        open(name);
+        return root.onArray(name);
+    }
+    bool onEnd() override
+    {
+        m_pending.clear();
+        return Listener::onEnd();
+    }
+    // Drops the member whose reading did not end.
+    void dropIncomplete()
+    {
+        if (m_hasPending)
+            root.remove(m_pending);
+        m_hasPending = false;
+    }
+
+    JSON::Object root;
+
+private:
+    void open(const Utils::StrSlice* name)
+    {
+        m_hasPending = name != nullptr;
+        m_pending = name ? std::string(name->ptr, static_cast<size_t>(name->len)) : std::string();
+    }
+
+    std::string m_pending;
+    bool m_hasPending = false;
+};
+
+bool readWhole(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad())
+        return false;
+    out = std::move(ss).str();
+    return true;
+}
+
+} // namespace
+
+FileAppConfig::FileAppConfig(std::string directory, std::unique_ptr<TokenStore> tokens)
+    : m_directory(std::move(directory)), m_tokens(std::move(tokens))
+{
+    m_path = m_directory + "/" + kFileName;
+    m_account = m_path;
+}
+
+FileAppConfig::~FileAppConfig()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        m_quit = true;
+    }
+    m_jobsReady.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+}
+
+bool FileAppConfig::fileExists()
+{
+    struct stat st;
+    return ::stat(m_path.c_str(), &st) == 0;
+}
+
+void FileAppConfig::load()
+{
+    std::string text;
+    if (!readWhole(m_path, text)) {
+        LOG_WRN("TKE:: config file [%s] not read: %s", m_path.c_str(), std::strerror(errno));
+    } else {
+        TopLevel top;
+        try {
+            JSON::Parser parser(&top);
+            if (!parser.parse(text))
+                LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
+        } catch (const std::exception& e) {
+            LOG_FLT("TKE:: config file [%s] is damaged: %s", m_path.c_str(), e.what());
+            top.dropIncomplete();
+        }
+        loadDocument(top.root);
+    }
+    if (m_tokens) {
+        Tokens kept;
+        bool found = m_tokens->load(m_account, kept);
+        std::lock_guard<std::mutex> lock(mutex());
+        IdentitySection& id = storedIdentity();
+        Tokens inFile{id.ws_token, id.access_token, id.refresh_token};
+        if (!inFile.empty()) {
+            // Left in the file by a write whose store failed: the next save moves them.
+            markChangedLocked();
+        } else if (found) {
+            id.ws_token = kept.wsToken;
+            id.access_token = kept.accessToken;
+            id.refresh_token = kept.refreshToken;
+        }
+    }
+    ensureDeviceId();
+}
+
+void FileAppConfig::onTextGenerated(const std::string& text)
+{
+    (void)text;
+    m_pendingStore = m_tokens != nullptr;
+    if (!m_pendingStore)
+        return;
+    IdentitySection& id = storedIdentity();
+    m_pendingTokens = Tokens{id.ws_token, id.access_token, id.refresh_token};
+    id.ws_token.clear();
+    id.access_token.clear();
+    id.refresh_token.clear();
+    m_pendingRedacted = generateText();
+    id.ws_token = m_pendingTokens.wsToken;
+    id.access_token = m_pendingTokens.accessToken;
+    id.refresh_token = m_pendingTokens.refreshToken;
+}
+
+void FileAppConfig::write(std::string text)
+{
+    Job job;
+    job.text = std::move(text);
+    job.useStore = m_pendingStore;
+    if (job.useStore) {
+        job.redacted = std::move(m_pendingRedacted);
+        job.tokens = std::move(m_pendingTokens);
+    }
+    m_pendingStore = false;
+    {
+        std::lock_guard<std::mutex> lock(m_jobsMutex);
+        m_jobs.push_back(std::move(job));
+        if (!m_writer.joinable())
+            m_writer = std::thread([this] { writerLoop(); });
+    }
+    m_jobsReady.notify_one();
+}
+
+void FileAppConfig::writerLoop()
+{
+    Log::Logger::setThreadName("CFGSAVE");
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_jobsMutex);
+            m_jobsReady.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        const std::string* text = &job.text;
+        if (job.useStore) {
+            if (m_tokens->store(m_account, job.tokens))
+                text = &job.redacted;
+            else
+                LOG_WRN("TKE:: token store %s failed, tokens stay in the config file", m_tokens->name());
+        }
+        writeFile(*text);
+        saveTaskCompleted();
+    }
+}
+
+bool FileAppConfig::writeFile(const std::string& text)
+{
+    std::string tmp = m_path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        LOG_FLT("TKE:: can't create temporary config file in [%s]: %s", m_directory.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        LOG_FLT("TKE:: config file [%s] not written: %s", m_path.c_str(), std::strerror(err));
+        return false;
+    }
+    int dfd = ::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace TKE

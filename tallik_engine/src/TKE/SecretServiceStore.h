@@ -1,0 +1,16 @@
+#pragma once
+// TKE::SecretServiceStore: tokens in the desktop's Secret Service (libsecret over the session
+// bus). available() asks the bus whether a secret service answers, with a short time-out.
+#include "TKE/TokenStore.h"
+
+namespace TKE {
+
+class SecretServiceStore : public TokenStore {
+public:
+    const char* name() const override { return "secret-service"; }
+    bool available() override;
+    bool load(const std::string& account, Tokens& out) override;
+    bool store(const std::string& account, const Tokens& tokens) override;
+};
+
+} // namespace TKE

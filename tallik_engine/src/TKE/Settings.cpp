@@ -1,0 +1,42 @@
+#include "TKE/Settings.h"
+
+#ifndef TK_WEB_HOST
+#define TK_WEB_HOST ""
+#endif
+#ifndef TK_API_CLIENT_ID
+#define TK_API_CLIENT_ID ""
+#endif
+#ifndef TK_API_CLIENT_SECRET
+#define TK_API_CLIENT_SECRET ""
+#endif
+#ifndef TK_TRACKER_HOST
+#define TK_TRACKER_HOST ""
+#endif
+#ifndef TK_TRACKER_PROJECT
+#define TK_TRACKER_PROJECT ""
+#endif
+#ifndef TK_TRACKER_KEY
+#define TK_TRACKER_KEY ""
+#endif
+
+namespace TKE {
+
+Settings Settings::defaults()
+{
+    Settings s;
+    s.webHost = TK_WEB_HOST;
+    s.apiClientId = TK_API_CLIENT_ID;
+    s.apiClientSecret = TK_API_CLIENT_SECRET;
+    s.trackerHost = TK_TRACKER_HOST;
+    s.trackerProject = TK_TRACKER_PROJECT;
+    s.trackerKey = TK_TRACKER_KEY;
+    return s;
+}
+
+Settings& Settings::current()
+{
+    static Settings s = defaults();
+    return s;
+}
+
+} // namespace TKE

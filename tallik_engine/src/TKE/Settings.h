@@ -1,0 +1,32 @@
+#pragma once
+// TKE::Settings: the deployment settings of the engine in one place: the service's web host, the
+// web-API client credentials and the issue tracker. Defaults come from the build configuration
+// (CMake cache variables TK_WEB_HOST, TK_API_CLIENT_ID, ...). Set them before the application
+// starts (tests may replace them); read them from any thread afterwards.
+#include <string>
+
+namespace TKE {
+
+struct Settings {
+    // Host of the service's web origin, without scheme ("example.net" or "127.0.0.1:8443").
+    std::string webHost;
+    // Web-API client id (16 lower-case hex digits) and secret (48 lower-case hex digits).
+    std::string apiClientId;
+    std::string apiClientSecret;
+    // Issue tracker of the problem reporter; an empty key turns the reporter off.
+    std::string trackerHost;
+    std::string trackerProject;
+    std::string trackerKey;
+
+    // "https://" + webHost.
+    std::string webOrigin() const { return "https://" + webHost; }
+    // webOrigin() + "/api/v4/".
+    std::string apiBaseURL() const { return webOrigin() + "/api/v4/"; }
+
+    // The build's values.
+    static Settings defaults();
+    // The process-wide settings, initialised with defaults().
+    static Settings& current();
+};
+
+} // namespace TKE

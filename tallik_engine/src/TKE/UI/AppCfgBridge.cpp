@@ -1,0 +1,64 @@
+#include "TKE/UI/AppCfgBridge.h"
+
+#include "Log/Log.h"
+#include "TKE/AppConfig.h"
+#include "TKE/Application.h"
+#include "TKE/EngineThread.h"
+
+namespace TKE::UI {
+
+AppCfgBridge::AppCfgBridge()
+{
+    LOG_MA1("TKE::UI::AppCfgBridge[%p]::AppCfgBridge()", static_cast<void*>(this));
+}
+
+AppCfgBridge::~AppCfgBridge()
+{
+    LOG_MA1("TKE::UI::AppCfgBridge[%p]::~AppCfgBridge()", static_cast<void*>(this));
+}
+
+void AppCfgBridge::onSectionChanged(Utils::StrSlice name)
+{
+    if (identity.name() == name)
+        identity.setLoaded(false);
+}
+
+void AppCfgBridge::attach(const UIQueue::Ptr& queue)
+{
+    m_queue = queue;
+    EngineThread* engine = EngineThread::instance();
+    if (!engine)
+        return;
+    Ptr self(this);
+    engine->post([self] {
+        if (!Application::isRunning())
+            return;
+        if (AppConfig* config = AppConfig::instance())
+            config->addListener(self.get());
+    });
+}
+
+void AppCfgBridge::detach()
+{
+    EngineThread* engine = EngineThread::instance();
+    if (!engine)
+        return;
+    Ptr self(this);
+    engine->post([self] {
+        if (!Application::isRunning())
+            return;
+        if (AppConfig* config = AppConfig::instance())
+            config->removeListener(self.get());
+    });
+}
+
+IdentitySection& AppCfgBridge::currentIdentity()
+{
+    if (!identity.isLoaded()) {
+        if (AppConfig* config = AppConfig::instance())
+            config->loadSection(identity);
+    }
+    return identity;
+}
+
+} // namespace TKE::UI
