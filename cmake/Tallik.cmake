@@ -66,7 +66,7 @@ function(tk_tests)
     endif()
     set(exe ${A_PREFIX}_${name}_tests)
     add_executable(${exe} ${srcs})
-    target_link_libraries(${exe} PRIVATE ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${deps} common_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${exe} PRIVATE ${sub} ${A_DIR})
     target_compile_definitions(${exe} PRIVATE
       TK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TK_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"

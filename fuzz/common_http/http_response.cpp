@@ -2,11 +2,9 @@
 // in-memory stream, cut into pieces at points taken from the input.
 #include "ASIO/BaseHTTPLoader.h"
 #include "ASIO/EventLoop.h"
-#include "ASIO/IOStream.h"
+#include "TestSupport/StubStream.h"
 #include "Exception.h"
 #include "Utils/IBuffer.h"
-
-#include <boost/asio/io_context.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,33 +14,7 @@
 
 namespace {
 
-class FuzzStream : public ASIO::IOStream {
-public:
-    FuzzStream() : IOStream("FuzzStream", nullptr) {}
-    std::string localAddress() override { return "f"; }
-    std::string remoteAddress() override { return "f"; }
-    void setIOTimeOut(uint32_t, uint32_t) override {}
-    uint32_t getIOTimeOutSec() override { return 0; }
-    void setNoDelay(bool) override {}
-    int setSysSNDBuf(int) override { return 0; }
-    int getSysSNDBuf() override { return 0; }
-    int setSysRCVBuf(int) override { return 0; }
-    int getSysRCVBuf() override { return 0; }
-    bool isSendQueueEmpty() override { return true; }
-    uint32_t sendQueueCount() override { return 0; }
-    uint32_t sendQueueSize() override { return 0; }
-    void requestData(uint8_t* d, uint32_t s) override
-    {
-        area = d;
-        areaSize = s;
-    }
-    void sendBuffer(Utils::IBuffer* b) override { b->release(); }
-    boost::asio::io_context& ioContext() override { return ctx; }
-
-    boost::asio::io_context ctx;
-    uint8_t* area = nullptr;
-    uint32_t areaSize = 0;
-};
+using FuzzStream = TestSupport::StubStream;
 
 class FuzzLoader : public ASIO::BaseHTTPLoader {
 public:

@@ -2,10 +2,10 @@
 // input buffer growth and the handshake must fail cleanly (an exception from the read path),
 // never crash or read out of bounds. The first byte picks the read size.
 #include "ASIO/EventLoop.h"
-#include "ASIO/IOStream.h"
 #include "Protocols/IProtocol.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/WinSSLTransport.h"
+#include "TestSupport/StubStream.h"
 #include "Utils/IBuffer.h"
 
 #include <algorithm>
@@ -21,34 +21,9 @@ public:
     bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return false; }
 };
 
-class Bottom : public ASIO::IOStream {
+class Bottom : public TestSupport::StubStream {
 public:
-    Bottom(boost::asio::io_context& c, Protocols::IProtocol* p) : ASIO::IOStream("FuzzStream", p), m_context(c) {}
-    std::string localAddress() override { return {}; }
-    std::string remoteAddress() override { return {}; }
-    void setIOTimeOut(uint32_t, uint32_t) override {}
-    uint32_t getIOTimeOutSec() override { return 0; }
-    void setNoDelay(bool) override {}
-    int setSysSNDBuf(int) override { return 0; }
-    int getSysSNDBuf() override { return 0; }
-    int setSysRCVBuf(int) override { return 0; }
-    int getSysRCVBuf() override { return 0; }
-    bool isSendQueueEmpty() override { return true; }
-    uint32_t sendQueueCount() override { return 0; }
-    uint32_t sendQueueSize() override { return 0; }
-    boost::asio::io_context& ioContext() override { return m_context; }
-    void requestData(uint8_t* data, uint32_t size) override
-    {
-        area = data;
-        areaSize = size;
-    }
-    void sendBuffer(Utils::IBuffer* b) override { b->release(); }
-
-    uint8_t* area = nullptr;
-    uint32_t areaSize = 0;
-
-private:
-    boost::asio::io_context& m_context;
+    Bottom(boost::asio::io_context& c, Protocols::IProtocol* p) : StubStream("FuzzStream", p, &c) {}
 };
 
 } // namespace

@@ -13,6 +13,24 @@ constexpr size_t kFirstChunk = 2048;
 // Chunks stay below the C allocator's mapping threshold, so they are recycled, not mapped.
 constexpr size_t kMaxChunk = 64 * 1024;
 
+// Full-size chunks of dropped trees, kept per thread for the next trees.
+struct ChunkCache {
+    void* head = nullptr;
+    size_t count = 0;
+    bool open = true; // trees dropped during thread exit free their chunks
+    ~ChunkCache()
+    {
+        open = false;
+        while (head) {
+            void* next = *static_cast<void**>(head);
+            std::free(head);
+            head = next;
+        }
+    }
+};
+constexpr size_t kCachedChunks = 64; // of kMaxChunk bytes
+thread_local ChunkCache t_cache;
+
 unsigned sizeClass(size_t n)
 {
     return n <= 16 ? 4u : unsigned(64 - __builtin_clzll(n - 1));
@@ -26,6 +44,7 @@ Arena* Arena::create()
         throw MemoryException(kFirstChunk);
     auto* chunk = static_cast<Chunk*>(mem);
     chunk->next = nullptr;
+    chunk->size = 0;
     size_t head = (sizeof(Chunk) + 7) & ~size_t(7);
     auto* arena = new (static_cast<char*>(mem) + head) Arena();
     arena->m_chunks = chunk;
@@ -43,7 +62,13 @@ void Arena::destroy(Arena* arena) noexcept
     arena->~Arena();
     while (c) {
         Chunk* next = c->next;
-        std::free(c);
+        if (c->size == kMaxChunk && t_cache.open && t_cache.count < kCachedChunks) {
+            *reinterpret_cast<void**>(c) = t_cache.head;
+            t_cache.head = c;
+            ++t_cache.count;
+        } else {
+            std::free(c);
+        }
         c = next;
     }
 }
@@ -57,17 +82,26 @@ void* Arena::allocSlow(size_t n)
         if (!mem)
             throw MemoryException(head + n);
         auto* chunk = static_cast<Chunk*>(mem);
+        chunk->size = 0;
         chunk->next = m_chunks->next;
         m_chunks->next = chunk;
         return static_cast<char*>(mem) + head;
     }
     size_t size = m_nextChunk;
-    void* mem = std::malloc(size);
-    if (!mem)
-        throw MemoryException(size);
+    void* mem;
+    if (size == kMaxChunk && t_cache.head) {
+        mem = t_cache.head;
+        t_cache.head = *static_cast<void**>(mem);
+        --t_cache.count;
+    } else {
+        mem = std::malloc(size);
+        if (!mem)
+            throw MemoryException(size);
+    }
     if (m_nextChunk < kMaxChunk)
         m_nextChunk *= 2;
     auto* chunk = static_cast<Chunk*>(mem);
+    chunk->size = size;
     chunk->next = m_chunks;
     m_chunks = chunk;
     m_cur = static_cast<char*>(mem) + head;

@@ -3,7 +3,9 @@
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
 // at once. Member and element arrays come in power-of-two blocks that are recycled when they
 // grow. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
-// dropped without visiting its nodes. One thread at a time, like the tree.
+// dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
+// trees it dropped for the next ones (the C allocator would hand that memory back to the system
+// and fault it in again). One thread at a time, like the tree.
 #include <cstddef>
 #include <cstdint>
 
@@ -52,6 +54,7 @@ private:
 
     struct Chunk {
         Chunk* next;
+        size_t size; // 0 for a chunk that is never recycled
     };
     char* m_cur = nullptr;
     char* m_end = nullptr;

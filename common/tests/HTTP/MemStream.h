@@ -2,42 +2,22 @@
 // An in-memory stream under a loader: records what is sent and the read area the loader asks
 // for, and feeds response bytes into that area in pieces of any size.
 #include "ASIO/BaseHTTPLoader.h"
-#include "ASIO/IOStream.h"
+#include "TestSupport/StubStream.h"
 #include "Utils/IBuffer.h"
-
-#include <boost/asio/io_context.hpp>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-class MemStream : public ASIO::IOStream {
+class MemStream : public TestSupport::StubStream {
 public:
-    MemStream() : IOStream("MemStream", nullptr) {}
+    MemStream() : StubStream("MemStream") {}
 
-    std::string localAddress() override { return "mem:1"; }
-    std::string remoteAddress() override { return "mem:2"; }
-    void setIOTimeOut(uint32_t, uint32_t) override {}
-    uint32_t getIOTimeOutSec() override { return 0; }
-    void setNoDelay(bool) override {}
-    int setSysSNDBuf(int) override { return 0; }
-    int getSysSNDBuf() override { return 0; }
-    int setSysRCVBuf(int) override { return 0; }
-    int getSysRCVBuf() override { return 0; }
-    bool isSendQueueEmpty() override { return true; }
-    uint32_t sendQueueCount() override { return 0; }
-    uint32_t sendQueueSize() override { return 0; }
-    void requestData(uint8_t* data, uint32_t size) override
-    {
-        area = data;
-        areaSize = size;
-    }
     void sendBuffer(Utils::IBuffer* b) override
     {
         sent.append(reinterpret_cast<const char*>(b->data()), b->size());
         b->release();
     }
-    boost::asio::io_context& ioContext() override { return ctx; }
 
     // Feeds bytes as one socket read would (split further when the area is smaller). Returns
     // false once the loader stopped reading.
@@ -60,8 +40,5 @@ public:
         return true;
     }
 
-    boost::asio::io_context ctx;
     std::string sent;
-    uint8_t* area = nullptr;
-    uint32_t areaSize = 0;
 };

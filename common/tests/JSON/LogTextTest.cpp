@@ -1,5 +1,5 @@
 // The log lines the JSON tree and the path maps write for refused or missing content.
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "JSON/Array.h"
 #include "JSON/Object.h"
@@ -58,10 +58,10 @@ TEST(LogTextTest, TreeAndPathMapLogWhatTheyRefuse)
          {"Invalid JSON path []", "JSON path [x:y] value call already exists", "JSON path [x:{] open call already defined",
           "JSON path [x:}] close call already defined"}},
     };
-    JSONTest::LogCapture::take();
+    TestSupport::LogCapture captured(Log::PNC);
     for (const Case& c : cases) {
         c.run();
-        EXPECT_EQ(JSONTest::LogCapture::take(), c.lines) << c.what;
+        EXPECT_EQ(captured.take(), c.lines) << c.what;
     }
     std::string out;
     o.write(out);

@@ -230,39 +230,38 @@ TEST_F(LoggerTest, PluginHooksFollowLoggerLifetime)
     EXPECT_EQ(PluginProbe::events, (std::vector<std::string>{"attach", "detach 1", "attach", "detach 2"}));
 }
 
-// No fixture: destroying any logger ends the process logger for good.
+// Runs in a child process: the process logger is created once, shut down for good, and its file
+// holds every line logged before shutdown.
+bool processLoggerLifecycle()
+{
+    LogTest::TempDir dir;
+    std::string path = dir.file("life.log");
+    Log::Logger* lg = Log::Logger::instance();
+    bool ok = lg && Log::Logger::instance() == lg && Log::Logger::current() == lg;
+    Log::Logger::setThreadName("MAIN");
+    auto* fh = lg->createFileHandler(path.c_str());
+    fh->open(path.c_str(), true);
+    fh->setMask(0xFFFFFFFF);
+    lg->addHandler(fh);
+    lg->setRepeatSuppression(false);
+    for (int i = 0; i < 2000; ++i) LOG_EVT("line %d", i);
+    Log::Logger::shutdown();
+    ok = ok && !Log::Logger::instance() && !Log::Logger::current();
+    LOG_PNC("after shutdown");
+    int next = 0;
+    for (const auto& l : LogTest::splitLines(LogTest::readFile(path))) {
+        auto p = LogTest::parseLine(l);
+        ok = ok && p.ok;
+        if (p.thread == "    MAIN") ok = ok && p.text == "line " + std::to_string(next++);
+    }
+    return ok && next == 2000;
+}
+
+// No fixture: destroying any logger ends the process logger for good, so this runs in a child.
 TEST(LoggerLifecycleTest, ProcessLoggerIsCreatedOnceAndShutDownForGood)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // In a child process: the process logger is created once, shut down for good, and its file
-    // holds every line logged before shutdown.
-    EXPECT_EXIT(
-        {
-            LogTest::TempDir dir;
-            std::string path = dir.file("life.log");
-            Log::Logger* lg = Log::Logger::instance();
-            bool ok = lg && Log::Logger::instance() == lg && Log::Logger::current() == lg;
-            Log::Logger::setThreadName("MAIN");
-            auto* fh = lg->createFileHandler(path.c_str());
-            fh->open(path.c_str(), true);
-            fh->setMask(0xFFFFFFFF);
-            lg->addHandler(fh);
-            lg->setRepeatSuppression(false);
-            for (int i = 0; i < 2000; ++i) LOG_EVT("line %d", i);
-            Log::Logger::shutdown();
-            ok = ok && !Log::Logger::instance() && !Log::Logger::current();
-            LOG_PNC("after shutdown");
-            auto lines = LogTest::splitLines(LogTest::readFile(path));
-            int next = 0;
-            for (const auto& l : lines) {
-                auto p = LogTest::parseLine(l);
-                ok = ok && p.ok;
-                if (p.thread == "    MAIN") ok = ok && p.text == "line " + std::to_string(next++);
-            }
-            ok = ok && next == 2000;
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(processLoggerLifecycle() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "SSL/CertificateManager.h"
 #include "SSL/TestCerts.h"
-#include "Utils/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -160,7 +160,7 @@ TEST(CertificateCheck, IPLiterals)
 
 TEST(CertificateManager, RemembersBadCertificatesAndAlwaysRejects)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     CertificateManager list;
     uint8_t a[] = {1, 2, 3};
     uint8_t b[] = {1, 2, 4};

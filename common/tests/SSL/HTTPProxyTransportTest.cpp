@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
 #include "SSL/MemStream.h"
-#include "Utils/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Utils/StrBuffer.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // collected (and handed to onSent); bytes injected by the test are delivered on the loop in
 // chunks of at most chunkSize, like a socket in read mode 1 (or exact counts in mode 2). The Nth
 // read can be made to fail. Thread: the test's loop.
-#include "ASIO/IOStream.h"
+#include "TestSupport/StubStream.h"
 #include "Protocols/IProtocol.h"
 #include "Utils/Buffer.h"
 #include "Utils/IBuffer.h"
@@ -21,10 +21,10 @@
 
 namespace TestUtil {
 
-class MemStream : public ASIO::IOStream {
+class MemStream : public TestSupport::StubStream {
 public:
     MemStream(boost::asio::io_context& context, Protocols::IProtocol* protocol)
-        : ASIO::IOStream("MemStream", protocol), m_context(context)
+        : StubStream("MemStream", protocol, &context), m_context(context)
     {
     }
 
@@ -44,19 +44,6 @@ public:
     }
     void inject(const std::string& s) { inject(s.data(), s.size()); }
 
-    std::string localAddress() override { return "127.0.0.1:1"; }
-    std::string remoteAddress() override { return "127.0.0.1:2"; }
-    void setIOTimeOut(uint32_t s, uint32_t) override { ioTimeout = s; }
-    uint32_t getIOTimeOutSec() override { return ioTimeout; }
-    void setNoDelay(bool) override {}
-    int setSysSNDBuf(int) override { return 0; }
-    int getSysSNDBuf() override { return 0; }
-    int setSysRCVBuf(int) override { return 0; }
-    int getSysRCVBuf() override { return 0; }
-    bool isSendQueueEmpty() override { return true; }
-    uint32_t sendQueueCount() override { return 0; }
-    uint32_t sendQueueSize() override { return 0; }
-    boost::asio::io_context& ioContext() override { return m_context; }
 
     void requestData(uint8_t* data, uint32_t size) override
     {
@@ -102,7 +89,6 @@ public:
     // 1-based number of the write that fails (0: none).
     uint32_t failWrite = 0;
     uint32_t writes = 0;
-    uint32_t ioTimeout = 0;
     uint32_t dropped = 0;
     std::string inbox;
     std::string sent;

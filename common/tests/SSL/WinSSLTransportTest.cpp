@@ -8,7 +8,7 @@
 #include "SSL/TestCerts.h"
 #include "SSL/TestTLSServer.h"
 #include "Utils/Buffer.h"
-#include "Utils/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <openssl/pem.h>
 
@@ -198,7 +198,7 @@ class RejectTest : public WinSSLTransportTest, public ::testing::WithParamInterf
 
 TEST_P(RejectTest, BadCertificateEndsTheConnectionBeforeTheProtocolAboveSeesIt)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     build(GetParam().name, GetParam().leaf);
     ASSERT_TRUE(failed());
     EXPECT_EQ(rec->connected, 0);
@@ -227,7 +227,7 @@ TEST_F(WinSSLTransportTest, IPLiteralMatchesAnIPAddressEntry)
 
 TEST_F(WinSSLTransportTest, SameSelfSignedCertificateTwiceIsMarkedAndFailsBothTimes)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     for (int round = 0; round < 2; ++round) {
         rec = std::make_shared<RecordingProtocol::Log>();
         build("localhost", "selfsigned");
@@ -356,7 +356,7 @@ TEST_F(WinSSLTransportTest, OutBufferIsSentAsExactlyOneRecord)
 
 TEST_F(WinSSLTransportTest, DataSentBeforeTheHandshakeIsDropped)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     auto* t = build("localhost", "good");
     size_t before = mem->buffers.size();
     t->send("early", 5, 0);

@@ -1,6 +1,6 @@
 #include "Utils/functions.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(FunctionsTest, IPv6)
 
 TEST(FunctionsTest, Hex2Bin)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     uint8_t out[8] = {};
     EXPECT_EQ(hex2bin("00aBfF7e", 8, out), 4u);
     EXPECT_EQ(std::memcmp(out, "\x00\xab\xff\x7e", 4), 0);

@@ -1,6 +1,6 @@
 #include "Utils/HtmlIterator.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST(HtmlIteratorTest, Tokens)
         {"no tags at all", {}},
     };
     for (const Case& c : cases) {
-        TestUtil::LogCapture log;
+        TestSupport::LogCapture log;
         EXPECT_EQ(tokens(c.html), c.tokens) << c.html;
         EXPECT_TRUE(log.records().empty()) << c.html;
     }
@@ -95,7 +95,7 @@ TEST(HtmlIteratorTest, BadConstructsAreLoggedAndSkipped)
         {"<link href=\"0123456789abcdefghij", {}, {"Bad HTML start tag near [<link href=\"0123]"}},
     };
     for (const Case& c : cases) {
-        TestUtil::LogCapture log;
+        TestSupport::LogCapture log;
         EXPECT_EQ(tokens(c.html), c.tokens) << c.html;
         EXPECT_EQ(log.texts(Log::FLT), c.logs) << c.html;
         for (const auto& r : log.records()) EXPECT_EQ(Utils::StrSlice(r.file).baseName().str(), "HtmlIterator.cpp");

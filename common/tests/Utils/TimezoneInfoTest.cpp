@@ -1,6 +1,6 @@
 #include "Utils/TimezoneInfo.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST_F(TimezoneInfoTest, Patterns)
         {"<+14>-14", 840, 840, TimezoneInfo::NoDaylight},
     };
     for (const Case& c : cases) {
-        TestUtil::LogCapture log;
+        TestSupport::LogCapture log;
         TimezoneInfo info = loadIn(c.tz);
         EXPECT_EQ(info.standardOffset, c.standard) << c.tz;
         EXPECT_EQ(info.daylightOffset, c.daylight) << c.tz;
@@ -67,7 +67,7 @@ TEST_F(TimezoneInfoTest, Patterns)
 
 TEST_F(TimezoneInfoTest, SouthernZoneChangingOnlyByMayIsUnsupported)
 {
-    TestUtil::LogCapture log;
+    TestSupport::LogCapture log;
     // Sydney: summer time on 1 January, ends on the first Sunday of April (7 April 2024).
     TimezoneInfo info = loadIn("AEST-10AEDT,M10.1.0,M4.1.0/3");
     EXPECT_EQ(info.standardOffset, 660);

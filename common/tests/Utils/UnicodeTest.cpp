@@ -1,6 +1,6 @@
 #include "Utils/unicode.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Utils/CaseTables.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(UnicodeTest, MalformedInputGivesQuestionMarkAndLogs)
         {"\xe2\x41\x82z", "z", "Bad UTF8 tail char 0x41 [\xe2\x41\x82z]"},
     };
     for (const Case& c : cases) {
-        TestUtil::LogCapture log;
+        TestSupport::LogCapture log;
         StrSlice r(c.bytes);
         EXPECT_EQ(Utils::nextCodePoint(r), static_cast<uint32_t>('?'));
         EXPECT_EQ(r.str(), c.rest);

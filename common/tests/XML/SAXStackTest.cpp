@@ -1,6 +1,6 @@
 #include "XML/SAXStack.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Log/Levels.h"
 #include "RecordingListener.h"
 #include "XML/Parser.h"
@@ -159,10 +159,10 @@ TEST(SkipOneTag, SkipsChildrenAndEndsOnOwnName)
     Trace trace;
     Root root(trace, "r");
     XML::Parser parser;
-    TestLog::capture().lines.clear();
+    TestSupport::LogCapture captured;
     parse("<a><one>t<one><x/></one><y>z</y></one><fmt><q/></fmt><b/></a>", &root, parser);
     EXPECT_EQ(trace.log, "r.child(a) r.child(b) r.end(b)[] r.end(a)[] r.release");
-    EXPECT_EQ(TestLog::capture().lines, "Skip tag 'one' in 'one'\nSkip tag 'y' in 'one'\nskip q\n");
+    EXPECT_EQ(captured.lines(), "Skip tag 'one' in 'one'\nSkip tag 'y' in 'one'\nskip q\n");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Auth/BaseHTTP.h"
 
 #include "Auth/BearerHTTP.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(AuthHeaders, BasicHeaderIsPaddedBase64OfUserColonPassword)
 
 TEST(AuthHeaders, BearerHeaderCarriesToken)
 {
-    TestLog::capture().lines.clear();
+    TestSupport::LogCapture captured;
     Auth::BearerHTTP plugin("eyJhbGciOi.J9-_x");
     std::string out = "Host: h\r\n";
     EXPECT_FALSE(plugin.addHeaders(out));
@@ -38,12 +38,12 @@ TEST(AuthHeaders, BearerHeaderCarriesToken)
     out.clear();
     EXPECT_FALSE(plugin.addHeaders(out));
     EXPECT_EQ(out, "Authorization: Bearer next\r\n");
-    EXPECT_EQ(TestLog::capture().lines, "");
+    EXPECT_EQ(captured.lines(), "");
 }
 
 TEST(AuthHeaders, BearerTokenThatWouldSplitTheHeadIsLeftOut)
 {
-    TestLog::capture().lines.clear();
+    TestSupport::LogCapture captured;
     for (std::string token : {std::string("t\r\nX-Injected: 1"), std::string("t\n"), std::string("t\r"),
                               std::string("t\0u", 3)}) {
         Auth::BearerHTTP plugin(token);
@@ -52,7 +52,7 @@ TEST(AuthHeaders, BearerTokenThatWouldSplitTheHeadIsLeftOut)
         EXPECT_EQ(out, "Host: h\r\n");
     }
     // Said in the log, without the token.
-    const std::string& log = TestLog::capture().lines;
+    const std::string log = captured.lines();
     EXPECT_NE(log.find("Authorization header left out"), std::string::npos);
     EXPECT_EQ(log.find("X-Injected"), std::string::npos);
 }

@@ -1,6 +1,6 @@
 #include "NCrypt/SHA256Hash.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "NCrypt/MD5Hash.h"
 #include "NCrypt/SHA1Hash.h"
 
@@ -118,9 +118,9 @@ TEST(Hash, SpentDigestFailsUntilReset)
     h.update("abc", 3);
     ASSERT_TRUE(h.final(out));
     EXPECT_FALSE(h.final(out));
-    TestLog::capture().lines.clear();
+    TestSupport::LogCapture captured;
     h.update("more", 4);
-    EXPECT_EQ(TestLog::capture().lines, "Fail update WIN32 crypto hash error: 0x00000000\n");
+    EXPECT_EQ(captured.lines(), "Fail update WIN32 crypto hash error: 0x00000000\n");
     EXPECT_FALSE(h.final(out));
     h.reset();
     h.update("abc", 3);
@@ -141,12 +141,12 @@ namespace {
 
 TEST(Hash, FailedCreationIsLoggedAndFinalFails)
 {
-    TestLog::capture().lines.clear();
+    TestSupport::LogCapture captured;
     NCrypt::DigestContext broken(nullptr, 0x800C, 32);
     broken.update("x", 1);
     uint8_t out[32];
     EXPECT_FALSE(broken.final(out));
-    EXPECT_EQ(TestLog::capture().lines,
+    EXPECT_EQ(captured.lines(),
               "Fail create WIN32 crypto hash 0x0000800C, error: 0x00000000\n"
               "Fail update WIN32 crypto hash error: 0x00000000\n");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A test logger that keeps every record's text, so tests can check what was logged.
+// TestSupport::LogCapture: while it lives, a logger of its own keeps every record, so tests can
+// check what was logged (and nothing reaches standard output).
 #include "Log/Handler.h"
 #include "Log/Levels.h"
 #include "Log/Logger.h"
@@ -9,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace TestUtil {
+namespace TestSupport {
 
 class LogCapture {
 public:
@@ -29,6 +30,21 @@ public:
 
     const std::vector<Record>& records() const { return m_records; }
     void clear() { m_records.clear(); }
+    // Every text, each followed by a line feed.
+    std::string lines() const
+    {
+        std::string out;
+        for (const Record& r : m_records) out += r.text + '\n';
+        return out;
+    }
+    // The texts logged since the last take().
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        for (Record& r : m_records) out.push_back(std::move(r.text));
+        m_records.clear();
+        return out;
+    }
     // Texts of the records at a level.
     std::vector<std::string> texts(uint32_t level) const
     {
@@ -55,4 +71,4 @@ private:
     std::unique_ptr<Log::Logger> m_logger;
 };
 
-} // namespace TestUtil
+} // namespace TestSupport
