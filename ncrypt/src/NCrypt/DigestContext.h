@@ -1,6 +1,8 @@
 #pragma once
-// NCrypt::DigestContext: the algorithm and the current digest state of one hash object, over
-// OpenSSL EVP. Failures are logged and never thrown. Used by the hash classes only.
+// NCrypt::DigestContext: an IHash over one OpenSSL EVP digest; the hash classes name the
+// algorithm. Failures are logged and never thrown. Used by one thread at a time.
+#include "NCrypt/IHash.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -9,17 +11,17 @@ typedef struct evp_md_ctx_st EVP_MD_CTX;
 
 namespace NCrypt {
 
-class DigestContext {
+class DigestContext : public IHash {
 public:
     // algId names the algorithm in log lines.
     DigestContext(const EVP_MD* md, uint32_t algId, uint32_t digestSize);
     DigestContext(const DigestContext&) = delete;
     DigestContext& operator=(const DigestContext&) = delete;
-    ~DigestContext();
+    ~DigestContext() override;
 
-    void reset();
-    void update(const void* data, size_t size);
-    bool final(uint8_t* out);
+    void reset() override;
+    void update(const void* data, size_t size) override;
+    bool final(uint8_t* out) override;
 
 private:
     void create();

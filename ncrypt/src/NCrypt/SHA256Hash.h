@@ -2,23 +2,14 @@
 // NCrypt::SHA256Hash: SHA-256 (FIPS 180-4) digests of 32 bytes over OpenSSL. Never throws: a failure is
 // logged and final() reports it. Used by one thread at a time.
 #include "NCrypt/DigestContext.h"
-#include "NCrypt/IHash.h"
 
 namespace NCrypt {
 
-class SHA256Hash : public IHash {
+class SHA256Hash : public DigestContext {
 public:
     static constexpr uint32_t DigestSize = 32;
 
     SHA256Hash();
-    ~SHA256Hash() override;
-
-    void reset() override;
-    void update(const void* data, size_t size) override;
-    bool final(uint8_t* out) override;
-
-private:
-    DigestContext m_context;
 };
 
 } // namespace NCrypt
