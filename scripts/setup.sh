@@ -8,6 +8,7 @@ pkgs=(
   libboost-iostreams-dev libboost-random-dev
   libssl-dev openssl zlib1g-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
+  libsecret-1-dev dbus-daemon gnome-keyring
   nginx tinyproxy
 )
 if [ "${1:-}" = "--bench" ]; then

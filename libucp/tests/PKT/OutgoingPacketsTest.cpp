@@ -9,18 +9,23 @@
 #include "UCP/PKT/Bye.h"
 #include "UCP/PKT/CallMessage.h"
 #include "UCP/PKT/ChatConfig.h"
+#include "UCP/PKT/ChatInfo.h"
 #include "UCP/PKT/ChatMessage.h"
 #include "UCP/PKT/ChatTransaction.h"
+#include "UCP/PKT/ClientOff.h"
 #include "UCP/PKT/ClientStatus.h"
 #include "UCP/PKT/CnfInvite.h"
 #include "UCP/PKT/CnfSubscription.h"
 #include "UCP/PKT/ContactCmd.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/EventPacket.h"
+#include "UCP/PKT/GuestJoined.h"
 #include "UCP/PKT/HistoryRequest.h"
+#include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Login.h"
 #include "UCP/PKT/LookupRequest.h"
 #include "UCP/PKT/MeetingPacket.h"
+#include "UCP/PKT/MessageDeliveryStatus.h"
 #include "UCP/PKT/MessageReadStatus.h"
 #include "UCP/PKT/MessageUserData.h"
 #include "UCP/PKT/NotifyMessage.h"
@@ -28,8 +33,10 @@
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/PChatLaunch.h"
 #include "UCP/PKT/PNMPacket.h"
+#include "UCP/PKT/PersonalNotification.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "UCP/PKT/Ping.h"
+#include "UCP/PKT/ResolveRequest.h"
 #include "UCP/PKT/RoomJoin.h"
 #include "UCP/PKT/RoomKick.h"
 #include "UCP/PKT/RoomLaunch.h"
@@ -38,6 +45,7 @@
 #include "UCP/PKT/RosterItems.h"
 #include "UCP/PKT/SessionAttr.h"
 #include "UCP/PKT/ShareHistory.h"
+#include "UCP/PKT/SubChannel.h"
 #include "UCP/PKT/UserData.h"
 #include "UCP/PKT/UserDevice.h"
 #include "UCP/PhoneCallInfo.h"
@@ -332,4 +340,74 @@ TEST(OutgoingPackets, FieldsPastTheBufferAreRefused)
     Bye p;
     EXPECT_THROW((void)p.u64At(p.getCapacity() - 4), Exception);
     EXPECT_THROW(p.setU32At(0xFFFFFFFE, 1), Exception);
+}
+
+TEST(OutgoingPackets, DecodeBackThroughTheirFactories)
+{
+    struct Factory {
+        uint32_t type;
+        BasePacket* (*create)(const uint8_t*);
+    };
+    const Factory factories[] = {
+        {Ok::kType, &Ok::create},
+        {PKT::Error::kType, &PKT::Error::create},
+        {Ping::kType, &Ping::create},
+        {Login::kType, &Login::create},
+        {ClientStatus::kType, &ClientStatus::create},
+        {ClientOff::kType, &ClientOff::create},
+        {Bye::kType, &Bye::create},
+        {SessionAttr::kType, &SessionAttr::create},
+        {RosterItems::kType, &RosterItems::create},
+        {PChatLaunch::kType, &PChatLaunch::create},
+        {RoomLaunch::kType, &RoomLaunch::create},
+        {RoomJoin::kType, &RoomJoin::create},
+        {RoomKick::kType, &RoomKick::create},
+        {RoomLeave::kType, &RoomLeave::create},
+        {RoomUpdate::kType, &RoomUpdate::create},
+        {ChatMessage::kType, &ChatMessage::create},
+        {NotifyMessage::kType, &NotifyMessage::create},
+        {CnfInvite::kType, &CnfInvite::create},
+        {CnfSubscription::kType, &CnfSubscription::create},
+        {ChatTransaction::kType, &ChatTransaction::create},
+        {GuestJoined::kType, &GuestJoined::create},
+        {HistoryRequest::kType, &HistoryRequest::create},
+        {MessageReadStatus::kType, &MessageReadStatus::create},
+        {ResolveRequest::kType, &ResolveRequest::create},
+        {UserData::kType, &UserData::create},
+        {MessageUserData::kType, &MessageUserData::create},
+        {PersonalNotification::kType, &PersonalNotification::create},
+        {ChatConfig::kType, &ChatConfig::create},
+        {UserDevice::kType, &UserDevice::create},
+        {ChatInfo::kType, &ChatInfo::create},
+        {MessageDeliveryStatus::kType, &MessageDeliveryStatus::create},
+        {LookupRequest::kType, &LookupRequest::create},
+        {ObjectInfo::kType, &ObjectInfo::create},
+        {SubChannel::kType, &SubChannel::create},
+        {ContactCmd::kType, &ContactCmd::create},
+        {CallMessage::kType, &CallMessage::create},
+        {PhoneCall::kType, &PhoneCall::create},
+        {APIRequest::kType, &APIRequest::create},
+        {ShareHistory::kType, &ShareHistory::create},
+        {MeetingPacket::kType, &MeetingPacket::create},
+        {EventPacket::kType, &EventPacket::create},
+        {PNMPacket::kType, &PNMPacket::create},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto wire = hex(c.bytes);
+        const uint32_t type = BasePacket::headerType(wire.data());
+        BasePacket* (*create)(const uint8_t*) = nullptr;
+        for (const Factory& f : factories)
+            if (f.type == type) create = f.create;
+        ASSERT_NE(create, nullptr);
+        auto p = Ptr<BasePacket>::adopt(UCPTest::receive(create, wire));
+        EXPECT_EQ(p->type(), type);
+        EXPECT_BYTES(wire, UCPTest::bytesOf(*p));
+        // Every entry the writers produced reads back whole.
+        if (auto* kv = dynamic_cast<KVPacket*>(p.get())) {
+            uint32_t read = 0;
+            for (KVCursor cur(*kv); cur.hasEntry(); cur.next()) read += static_cast<uint32_t>(cur.entrySize());
+            EXPECT_EQ(kv->entryOffset() + read, p->size());
+        }
+    }
 }

@@ -312,7 +312,7 @@ TEST(ReceivedPackets, ChatTransactionReadsBothRecords)
 {
     auto wire = hex("70000000 00000000 16000000 00000000 | " PRIV " | 03000000 00000000 | " Z8 Z8 Z8 Z8 Z8 Z8 Z8
                     " | 0F000001 01 61 | 00000000 | 0F000001 01 62");
-    BasePacket* raw = UCPTest::receive([](const uint8_t* h) -> BasePacket* { return new ChatMessage(h); }, wire);
+    BasePacket* raw = UCPTest::receive([](const uint8_t* h) -> BasePacket* { return new ChatMessage(fromHeader, h); }, wire);
     auto p = Ptr<ChatMessage>::adopt(static_cast<ChatMessage*>(raw));
     ChatMessageInfo a, b;
     ChatMessageInfo::readTransaction(*p, a, b);
@@ -525,4 +525,80 @@ TEST(ReceivedPackets, RegistrationFillsExactlyTheLibrarySlots)
     for (uint32_t t : mine) EXPECT_NE(BaseProtocol::factories[t], nullptr) << t;
     for (uint32_t t : {0u, 4u, 5u, 8u, 9u, 11u, 21u, 22u, 24u, 26u, 31u, 32u})
         EXPECT_EQ(BaseProtocol::factories[t], nullptr) << t;
+}
+
+TEST(ReceivedPackets, FixedFieldsOfTheEventPackets)
+{
+    {
+        auto p = received<ClientOff>("20000000 00000000 07000000 00000000 | 0700000000000000 00000000 03000000");
+        EXPECT_EQ(p->userId(), 7u);
+        EXPECT_EQ(p->locationId(), 3u);
+    }
+    {
+        auto p = received<ChatInfo>("30000000 00000000 21000000 00000000 | " PRIV " | 02000000 00000000 " Z8);
+        EXPECT_EQ(p->chatID(), (ChatID{5, 10}));
+        EXPECT_EQ(p->infoType(), 2u);
+        EXPECT_EQ(p->infoValue(), 2u);
+    }
+    {
+        auto p = received<PersonalNotification>("38000000 00000000 1D000000 00000000 | 0100000000000000 " Z8
+                                                " 0200000000000000 00000000 01000000 " Z8);
+        EXPECT_EQ(p->valueOne(), 1u);
+        EXPECT_EQ(p->valueTwo(), 2u);
+        EXPECT_EQ(p->notificationType(), 1u);
+    }
+    {
+        auto p = received<ObjectInfo>("30000000 00000000 24000000 00000000 | 04000400 00000000 " PRIV " " Z8);
+        EXPECT_EQ(p->objectKind(), 4u);
+        EXPECT_EQ(p->command(), 4u);
+        EXPECT_EQ(p->chatIDAt(24), (ChatID{5, 10}));
+    }
+    {
+        auto p = received<PChatLaunch>("40000000 03000000 0C000000 02000000 | 2200000000000000 FFFFFFFF 00000000 | " PRIV
+                                       " | 07000000 00000000 | 0900000000000000");
+        EXPECT_EQ(p->chatID(), (ChatID{5, 10}));
+        EXPECT_EQ(p->chatIndex(), 7u);
+        EXPECT_EQ(p->historyPosition(), 9u);
+    }
+    {
+        auto p = received<MessageReadStatus>("48000000 00000000 19000000 00000000 | " PRIV " | 02000000 00000000 | "
+                                             "0800000000000000 " Z8 " 0300000000000000 0400000000000000");
+        EXPECT_EQ(p->readerId(), 8u);
+        EXPECT_EQ(p->timestamp(), 3u);
+        EXPECT_EQ(p->timestamp2(), 4u);
+    }
+    {
+        auto p = received<RoomLeave>("40000000 08000000 10000000 00000000 | " ROOM " | 04000000 00000000 | "
+                                     "0800000000000000 " Z8 " 0900000000000000");
+        EXPECT_TRUE(p->hasFlag(BasePacket::History));
+        EXPECT_EQ(p->memberId(), 8u);
+        EXPECT_EQ(p->roomVersion(), 9u);
+    }
+    {
+        auto p = received<RoomKick>("50000000 00000000 0F000000 00000000 | " ROOM " | 04000000 00000000 | "
+                                    "0800000000000000 FFFFFFFF 00000000 0500000000000000 " Z8 " 0900000000000000");
+        EXPECT_EQ(p->memberId(), 8u);
+        EXPECT_EQ(p->actor(), 5u);
+        EXPECT_EQ(p->roomVersion(), 9u);
+    }
+    {
+        auto p = received<ChatConfig>("40000000 00000000 1E000000 00000000 | " PRIV " | 03000000 00000000 | "
+                                      "07000000 01000000 " Z8 Z8);
+        EXPECT_EQ(p->mode() & 3, 3u);
+        EXPECT_EQ(p->configValue(), 1u);
+    }
+    {
+        auto p = received<ShareHistory>("58000000 00000000 2A000000 00000000 | " ROOM " | 01000000 00000000 | " Z8
+                                        " 0900000000000000 " Z8 Z8 Z8 Z8);
+        EXPECT_EQ(p->chatID(), (ChatID{0x1000000000000001ull, 2}));
+        EXPECT_EQ(p->userId(), 9u);
+    }
+    {
+        auto p = received<LookupRequest>("39000000 00000000 23000000 00000000 | 02000000 00000000 " Z8
+                                         " | 41000005 0700000000000000 | 47000001 02 2B31 | 48000001 01 61");
+        EXPECT_EQ(p->command(), 2u);
+        EXPECT_EQ(p->getU64(65, 0), 7u);
+        EXPECT_EQ(p->getString(71).str(), "+1");
+        EXPECT_EQ(p->getString(72).str(), "a");
+    }
 }

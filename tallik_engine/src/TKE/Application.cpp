@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace TKE {
 
@@ -225,13 +226,14 @@ void Application::stop()
         m_voipStart.join();
     Hooks::VoipService* voip = voipService();
     if (voip && voip->isStarted() && m_engine) {
-        std::barrier<> done(2);
+        // The rendezvous is shared: the engine side may still be inside it when this side returns.
+        auto done = std::make_shared<std::barrier<>>(2);
         LOG_DBG("Stop VOIP service ....");
-        m_engine->post([voip, &done] {
+        m_engine->post([voip, done] {
             voip->stop();
-            done.arrive_and_wait();
+            done->arrive_and_wait();
         });
-        done.arrive_and_wait();
+        done->arrive_and_wait();
     }
 
     if (m_engine) {

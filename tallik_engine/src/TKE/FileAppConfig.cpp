@@ -18,51 +18,73 @@ namespace TKE {
 
 namespace {
 
-// Reads the document's top level into root and remembers which members were read to their end,
-// so that after a syntax error the member being read can be dropped and the others kept.
+// Forwards the events of one top-level member to the listener that fills it and notes when
+// that member's scope ended.
+class ScopeWatch : public JSON::Parser::Listener {
+public:
+    ScopeWatch(JSON::Parser::Listener* target, bool* ended) : m_target(target), m_ended(ended) {}
+    ~ScopeWatch() override { m_target->release(); }
+
+    void onValue(const Utils::StrSlice* value, JSON::Kind kind, const Utils::StrSlice* name) override
+    {
+        m_target->onValue(value, kind, name);
+    }
+    Listener* onObject(const Utils::StrSlice* name) override { return m_target->onObject(name); }
+    Listener* onArray(const Utils::StrSlice* name) override { return m_target->onArray(name); }
+    bool onEnd() override
+    {
+        bool own = m_target->onEnd();
+        if (own)
+            *m_ended = true;
+        return own;
+    }
+
+private:
+    JSON::Parser::Listener* m_target;
+    bool* m_ended;
+};
+
+// Reads the document's top level into root and remembers whether the member being read ended,
+// so that after a syntax error that member can be dropped and the others kept.
 class TopLevel : public JSON::Parser::Listener {
 public:
     void release() override {}
 
     void onValue(const Utils::StrSlice* value, JSON::Kind kind, const Utils::StrSlice* name) override
     {
-        m_pending.clear();
+        m_ended = true;
         root.onValue(value, kind, name);
     }
     Listener* onObject(const Utils::StrSlice* name) override
     {
-        open(name);
-        return root.onObject(name);
+        Listener* child = root.onObject(name);
+        return watch(name, child);
     }
     Listener* onArray(const Utils::StrSlice* name) override
     {
-        open(name);
-        return root.onArray(name);
-    }
-    bool onEnd() override
-    {
-        m_pending.clear();
-        return Listener::onEnd();
+        Listener* child = root.onArray(name);
+        return watch(name, child);
     }
     // Drops the member whose reading did not end.
     void dropIncomplete()
     {
-        if (m_hasPending)
+        if (!m_ended)
             root.remove(m_pending);
-        m_hasPending = false;
+        m_ended = true;
     }
 
     JSON::Object root;
 
 private:
-    void open(const Utils::StrSlice* name)
+    Listener* watch(const Utils::StrSlice* name, Listener* child)
     {
-        m_hasPending = name != nullptr;
         m_pending = name ? std::string(name->ptr, static_cast<size_t>(name->len)) : std::string();
+        m_ended = false;
+        return new ScopeWatch(child, &m_ended);
     }
 
     std::string m_pending;
-    bool m_hasPending = false;
+    bool m_ended = true;
 };
 
 bool readWhole(const std::string& path, std::string& out)
@@ -111,14 +133,22 @@ void FileAppConfig::load()
         LOG_WRN("TKE:: config file [%s] not read: %s", m_path.c_str(), std::strerror(errno));
     } else {
         TopLevel top;
-        try {
+        bool damaged = false;
+        {
             JSON::Parser parser(&top);
-            if (!parser.parse(text))
-                LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
-        } catch (const std::exception& e) {
-            LOG_FLT("TKE:: config file [%s] is damaged: %s", m_path.c_str(), e.what());
-            top.dropIncomplete();
+            try {
+                if (!parser.parse(text))
+                    LOG_WRN("TKE:: config file [%s] is empty", m_path.c_str());
+            } catch (const std::exception&) {
+                // The parser's message quotes the text, which may hold tokens: log the offset only.
+                LOG_FLT("TKE:: config file [%s] is damaged near byte %u, the sections read before stay",
+                        m_path.c_str(), parser.position());
+                damaged = true;
+            }
         }
+        // Only once the parser released its listeners.
+        if (damaged)
+            top.dropIncomplete();
         loadDocument(top.root);
     }
     if (m_tokens) {

@@ -3,8 +3,10 @@
 #include "Log/Log.h"
 
 #include <libsecret/secret.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace TKE {
 
@@ -36,9 +38,14 @@ void logError(const char* what, GError* error)
 // Whether the session bus is reachable and the secret service's name has an owner (no activation).
 bool serviceOwned()
 {
+    // Without a bus address only the per-user socket is tried, never an autolaunch.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address || !*address)
-        return false;
+    if (!address || !*address) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st;
+        if (!runtime || !*runtime || ::stat((std::string(runtime) + "/bus").c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            return false;
+    }
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {

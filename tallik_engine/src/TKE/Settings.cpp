@@ -9,6 +9,12 @@
 #ifndef TK_API_CLIENT_SECRET
 #define TK_API_CLIENT_SECRET ""
 #endif
+#ifndef TK_WEB_SITE_URL
+#define TK_WEB_SITE_URL ""
+#endif
+#ifndef TK_CONFIG_URL
+#define TK_CONFIG_URL ""
+#endif
 #ifndef TK_TRACKER_HOST
 #define TK_TRACKER_HOST ""
 #endif
@@ -27,6 +33,8 @@ Settings Settings::defaults()
     s.webHost = TK_WEB_HOST;
     s.apiClientId = TK_API_CLIENT_ID;
     s.apiClientSecret = TK_API_CLIENT_SECRET;
+    s.webSiteURL = TK_WEB_SITE_URL;
+    s.configURL = TK_CONFIG_URL;
     s.trackerHost = TK_TRACKER_HOST;
     s.trackerProject = TK_TRACKER_PROJECT;
     s.trackerKey = TK_TRACKER_KEY;

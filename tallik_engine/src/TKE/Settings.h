@@ -13,6 +13,10 @@ struct Settings {
     // Web-API client id (16 lower-case hex digits) and secret (48 lower-case hex digits).
     std::string apiClientId;
     std::string apiClientSecret;
+    // The web site's base URL (installer links) and the configuration endpoint's URL (its path
+    // ends in "/config"; the update check queries it).
+    std::string webSiteURL;
+    std::string configURL;
     // Issue tracker of the problem reporter; an empty key turns the reporter off.
     std::string trackerHost;
     std::string trackerProject;

@@ -28,6 +28,7 @@ public:
         static LogCapture* capture = [] {
             auto* c = new LogCapture();
             c->setMask(0xFFFFFFFFu);
+            Log::Logger::instance()->setRepeatSuppression(false);
             Log::Logger::instance()->addHandler(c);
             return c;
         }();

@@ -192,11 +192,9 @@ TEST_F(AppConfigLoopTest, ImmediateStoreCancelsTheDelayedSave)
     EXPECT_NE(config.writes[0].find("\"video_input_device\": \"cam\""), std::string::npos);
     EXPECT_NE(config.writes[0].find("\"chat_notifications_enabled\": false"), std::string::npos);
 
-    // The cancelled timer never writes again: the loop runs out of work.
-    while (loop.poll(true)) {
-    }
+    // The cancelled timer never writes: the loop runs out of work without a second write.
     loop.ioContext().restart();
-    loop.ioContext().run_for(std::chrono::milliseconds(50));
+    loop.ioContext().run();
     EXPECT_EQ(config.writes.size(), 1u);
 }
 
@@ -222,6 +220,7 @@ TEST_F(AppConfigLoopTest, NoNotificationOrSaveAfterStopBegan)
     EXPECT_EQ(config.writes.size(), 1u);
     EXPECT_TRUE(config.flagWord() & TKE::AppConfig::kChanged);
     TKE::Application::setRunningForTests(true);
+    queue->runAll(); // the pending notification holds the bridge, which holds the queue
 }
 
 TEST_F(AppConfigLoopTest, IdentityChangeMarksTheBridgeCopyStale)

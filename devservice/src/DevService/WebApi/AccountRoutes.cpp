@@ -72,14 +72,13 @@ void Module::phoneNumber(const HttpRequest& req, HttpResponse& res)
     if (!caller) return;
     auto body = bodyObject(req, res);
     if (!body) return;
-    std::string phone = textOf(*body, "phone_number");
-    if (!phone.empty() && phone[0] != '+') phone = "+" + phone;
+    auto phone = normalPhone(textOf(*body, "phone_number"));
     auto ts = decimal(textOf(*body, "timestamp"));
-    if (!ts || !checkSignupToken(phone, textOf(*body, "signature"), *ts))
+    if (!phone || !ts || !checkSignupToken(*phone, textOf(*body, "signature"), *ts))
         return fail(res, 200, 1, "invalid phone number token");
-    auto other = subscriptionByPhone(phone);
+    auto other = subscriptionByPhone(*phone);
     if (other && *other != caller->subscriptionId) return fail(res, 200, 4, "the number belongs to another account");
-    m_server.store().exec("UPDATE webapi_subscriptions SET phone = ? WHERE id = ?", {phone, caller->subscriptionId});
+    m_server.store().exec("UPDATE webapi_subscriptions SET phone = ? WHERE id = ?", {*phone, caller->subscriptionId});
     Tokens tk = rotate(caller->sessionId, caller->subscriptionId);
     res.json(200, loginJson(tk, true));
 }

@@ -4,21 +4,12 @@
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace DevService::WebApi {
 
 namespace {
-
-// "+" and 6-15 digits; a missing "+" is added.
-std::optional<std::string> normalPhone(const std::string& s)
-{
-    std::string digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
-    if (digits.size() < 6 || digits.size() > 15) return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    return "+" + digits;
-}
 
 size_t leadingZeros(const std::string& hex)
 {
@@ -91,8 +82,7 @@ void Module::channels(const HttpRequest& req, HttpResponse& res)
 {
     if (!checkSignature(req, res)) return;
     if (queryOf(req, "country_code").empty()) return fail(res, 200, 1, "country_code is missing");
-    reply(res, 200,
-          {{"retcode", 0}, {"channels", {"sms", "pstn", "pstn_challenge"}}, {"captcha_channels", Json::array()}});
+    reply(res, 200, {{"retcode", 0}, {"channels", m_channels}, {"captcha_channels", m_captchaChannels}});
 }
 
 void Module::smart(const HttpRequest& req, HttpResponse& res)
@@ -130,6 +120,11 @@ void Module::smart(const HttpRequest& req, HttpResponse& res)
         channel = (*it)[0].get<std::string>();
     if (channel != "sms" && channel != "pstn" && channel != "pstn_challenge")
         return fail(res, 200, 1, "unsupported channel");
+    if (std::find(m_captchaChannels.begin(), m_captchaChannels.end(), channel) != m_captchaChannels.end() &&
+        textOf(*body, "g-recaptcha-response-data").empty()) {
+        Json j{{"retcode", 1}, {"error_description", "captcha required"}, {"errors", {{"captcha", {"required"}}}}};
+        return reply(res, 200, j);
+    }
     auto phone = normalPhone(textOf(*body, "phone_number"));
     if (!phone) {
         Json j{{"retcode", 1}, {"error_description", "invalid phone number"}, {"errors", {{"phone_number", {"invalid"}}}}};
@@ -300,7 +295,7 @@ void Module::token(const HttpRequest& req, HttpResponse& res)
     if (form["grant_type"] != "refresh_token") return reply(res, 400, {{"error", "unsupported_grant_type"}});
     Store& st = m_server.store();
     std::string hash = sha256Hex(form["refresh_token"]);
-    auto rows = st.query("SELECT id, subscription_id, device_id FROM webapi_sessions WHERE refresh_hash = ? AND "
+    auto rows = st.query("SELECT id, subscription_id FROM webapi_sessions WHERE refresh_hash = ? AND "
                          "state = 'active'",
                          {hash});
     if (rows.empty()) {
@@ -312,9 +307,6 @@ void Module::token(const HttpRequest& req, HttpResponse& res)
                     {Store::integer(used[0][0])});
         return reply(res, 400, {{"error", "invalid_grant"}});
     }
-    std::string device = Store::text(rows[0][2]);
-    if (!form["device_id"].empty() && !device.empty() && form["device_id"] != device)
-        return reply(res, 400, {{"error", "invalid_grant"}});
     Tokens tk = rotate(Store::integer(rows[0][0]), Store::integer(rows[0][1]));
     reply(res, 200,
           {{"access_token", tk.accessToken},

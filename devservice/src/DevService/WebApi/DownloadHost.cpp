@@ -98,7 +98,7 @@ private:
 
 DownloadHost::DownloadHost(asio::io_context& io, asio::ssl::context& tls, const std::string& host, Answer answer,
                            DropAfter dropAfter)
-    : m_io(io), m_tls(tls), m_acceptor(io), m_answer(std::move(answer)), m_dropAfter(std::move(dropAfter))
+    : m_tls(tls), m_acceptor(io), m_answer(std::move(answer)), m_dropAfter(std::move(dropAfter))
 {
     tcp::endpoint ep(asio::ip::make_address(host), 0);
     m_acceptor.open(ep.protocol());

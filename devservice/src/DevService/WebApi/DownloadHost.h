@@ -30,7 +30,6 @@ public:
 private:
     void accept();
 
-    boost::asio::io_context& m_io;
     boost::asio::ssl::context& m_tls;
     boost::asio::ip::tcp::acceptor m_acceptor;
     Answer m_answer;

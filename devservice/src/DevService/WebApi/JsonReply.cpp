@@ -33,6 +33,15 @@ std::optional<uint64_t> decimal(const std::string& s)
     return v;
 }
 
+std::optional<std::string> normalPhone(const std::string& s)
+{
+    std::string digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
+    if (digits.size() < 6 || digits.size() > 15) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return "+" + digits;
+}
+
 void reply(HttpResponse& res, int status, const Json& body)
 {
     res.json(status, body.dump());

@@ -18,6 +18,8 @@ std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res);
 std::string textOf(const Json& obj, const char* key);
 // A decimal text of at most 19 digits as a number; nullopt otherwise.
 std::optional<uint64_t> decimal(const std::string& s);
+// A phone number as "+" and 6-15 digits (a missing "+" is added); nullopt for anything else.
+std::optional<std::string> normalPhone(const std::string& s);
 void reply(HttpResponse& res, int status, const Json& body);
 // {"retcode": retcode, "error_description": description[, "error": error]}.
 void fail(HttpResponse& res, int status, int retcode, const std::string& description, const std::string& error = {});

@@ -72,11 +72,13 @@ Module::Module(Server& server, Settings settings) : m_server(server), m_settings
         m_downloads = std::make_unique<DownloadHost>(
             m_server.io(), m_server.tls(), "127.0.0.1",
             [this](const HttpRequest& req, HttpResponse& res) {
-                m_log.push_back(req.method + " " + req.path);
+                record(req);
                 if (m_unavailable > 0) {
                     --m_unavailable;
                     return fail(res, 503, 503, "service unavailable");
                 }
+                if ((req.method != "GET" && req.method != "HEAD") || req.path.rfind("/desktopApp/app/", 0) != 0)
+                    return fail(res, 404, 404, "not found");
                 download(req, res);
             },
             [this]() {
@@ -110,8 +112,8 @@ void Module::createDemo()
         st.exec("INSERT INTO webapi_subscriptions(owner, category, first_name, bio, configuration, created) "
                 "VALUES(?, 'persona', 'Demo persona', 'A persona of the demo account', '{}', ?)",
                 {m_demoId, static_cast<int64_t>(now())});
-        st.exec("INSERT INTO webapi_shared_configs(id, json) VALUES('demo-call', ?)",
-                {Json{{"phone_action", "call"},
+        st.exec("INSERT INTO webapi_shared_configs(id, json) VALUES(?, ?)",
+                {std::string("demo-call"), Json{{"phone_action", "call"},
                       {"phone", m_settings.demoPhone},
                       {"subscription_id", ""},
                       {"target_subscription_id", std::to_string(m_demoId)}}
@@ -126,10 +128,15 @@ uint64_t Module::now() const
     return static_cast<uint64_t>(static_cast<int64_t>(::time(nullptr)) + m_skew);
 }
 
+void Module::record(const HttpRequest& req)
+{
+    if (m_log.size() < kMaxLog) m_log.push_back(req.method + " " + req.path);
+}
+
 void Module::guarded(const std::string& method, const std::string& path, Handler h)
 {
     m_server.route(method, path, [this, h = std::move(h)](const HttpRequest& req, HttpResponse& res) {
-        m_log.push_back(req.method + " " + req.path);
+        record(req);
         if (m_unavailable > 0) {
             --m_unavailable;
             return fail(res, 503, 503, "service unavailable");
@@ -182,7 +189,6 @@ void Module::installRoutes()
     apiRoute("GET", "/shared_configs/*", bind(&Module::sharedConfig));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
-    guarded("HEAD", "/desktopApp/app/*", bind(&Module::download));
 }
 
 // ---- knobs ----
@@ -252,6 +258,25 @@ void Module::addSharedConfig(const std::string& id, const std::string& json)
 {
     onIo([&] {
         m_server.store().exec("INSERT OR REPLACE INTO webapi_shared_configs(id, json) VALUES(?, ?)", {id, json});
+    });
+}
+void Module::setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha)
+{
+    onIo([&] {
+        m_channels = channels;
+        m_captchaChannels = captcha;
+    });
+}
+int64_t Module::createAccount(const std::string& phone, const std::string& firstName)
+{
+    return onIo([&] { return createSubscription(phone, firstName, "", "", false); });
+}
+void Module::revokeSessions(int64_t subscriptionId)
+{
+    onIo([&] {
+        m_server.store().exec("UPDATE webapi_sessions SET state = 'revoked', access_hash = NULL, refresh_hash = NULL, "
+                              "ws_hash = NULL WHERE subscription_id = ?",
+                              {subscriptionId});
     });
 }
 std::optional<std::string> Module::verificationCode(const std::string& phone) const

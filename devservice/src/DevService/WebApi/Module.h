@@ -2,11 +2,13 @@
 // DevService::WebApi::Module: the service's web API v4 on a DevService::Server: server time,
 // signed sign-in calls with proof of work, bearer calls with rotating refresh tokens, account,
 // widgets, device sessions, storage, shared configurations, update check and installer download.
-// Handlers run on the server's I/O thread; the knobs below may be called from any thread once the
-// server runs (they hop onto the I/O thread), or before start() from the creating thread.
+// Handlers run on the server's I/O thread; the knobs below may be called from any thread while the
+// server runs (they hop onto the I/O thread), or before start() from the creating thread, but not
+// after stop().
 #include "DevService/Server.h"
 #include "DevService/WebApi/Settings.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ public:
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
+    // The settings given at install; the difficulty and poll knobs change them on the I/O thread.
     const Settings& settings() const { return m_settings; }
 
     struct Tokens {
@@ -48,27 +51,32 @@ public:
     void approveQrSession(const std::string& id, int64_t subscriptionId);
     void completeChallenge(const std::string& sessionId);
     void addSharedConfig(const std::string& id, const std::string& json);
+    // The channels offered, and those that ask for a captcha answer in the verification request.
+    void setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha);
+    int64_t createAccount(const std::string& phone, const std::string& firstName);
+    void revokeSessions(int64_t subscriptionId); // every token of the account stops working
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
     Tokens issueTokens(int64_t subscriptionId, const std::string& deviceId = "test-device");
     std::optional<std::string> storedFile(const std::string& id);
-    std::vector<std::string> requestLog() const;  // "METHOD /path" of every request, in order
+    std::vector<std::string> requestLog() const;  // "METHOD /path" of the requests, in order
     std::string downloadBaseUrl() const;          // the download host, or the server's base URL
     uint64_t now() const;                         // the server clock with the skew
 
+private:
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;
     };
 
-private:
     template <class F>
     auto onIo(F&& fn) const -> decltype(fn());
     void createSchema();
     void createDemo();
     void installRoutes();
     void apiRoute(const std::string& method, const std::string& path, Handler h);
+    void record(const HttpRequest& req);
     void guarded(const std::string& method, const std::string& path, Handler h);
 
     // Authorisation.
@@ -131,10 +139,13 @@ private:
     int m_silent = 0;
     int m_slowCount = 0;
     uint32_t m_slowMs = 0;
-    int64_t m_skew = 0;
+    std::atomic<int64_t> m_skew{0};
     std::optional<size_t> m_dropAfter;
     std::string m_shaOverride;
+    std::vector<std::string> m_channels{"sms", "pstn", "pstn_challenge"};
+    std::vector<std::string> m_captchaChannels;
     std::map<std::string, std::string> m_lastCodes; // phone → last code (test view only)
+    static constexpr size_t kMaxLog = 100000; // the request log stops growing there
     std::vector<std::string> m_log;
     struct Installer {
         std::string bytes, sha256;
@@ -144,7 +155,8 @@ private:
     std::unique_ptr<DownloadHost> m_downloads;
 };
 
-// Installs the web API on server (call before server.start()); keep the module while it runs.
+// Installs the web API on server (call before server.start()). Keep the module until the server
+// has stopped, and drop it before the server is destroyed.
 std::shared_ptr<Module> install(Server& server, Settings settings = {});
 
 } // namespace DevService::WebApi

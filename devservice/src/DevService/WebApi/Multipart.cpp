@@ -85,7 +85,13 @@ std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, 
             i = eol + 2;
         }
         size_t dataStart = headEnd + 4;
+        // A delimiter is followed by "--" (the last one) or a line end; anything else is data.
         size_t next = body.find(inner, dataStart);
+        while (next != std::string_view::npos) {
+            std::string_view after = body.substr(next + inner.size(), 2);
+            if (after == "--" || after == "\r\n") break;
+            next = body.find(inner, next + 1);
+        }
         if (next == std::string_view::npos) return std::nullopt;
         part.data = std::string(body.substr(dataStart, next - dataStart));
         parts.push_back(std::move(part));

@@ -113,7 +113,6 @@ void Module::download(const HttpRequest& req, HttpResponse& res)
         res.status = 200;
         res.body = bytes;
     }
-    // NOTE: the server writes the body of HEAD replies too; HEAD is answered by the download host.
 }
 
 } // namespace DevService::WebApi

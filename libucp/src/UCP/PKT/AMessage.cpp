@@ -9,6 +9,6 @@ AMessage::AMessage(uint32_t type, const ChatID& chat, uint32_t chatIndex, uint32
     setChatIndex(chatIndex);
 }
 
-AMessage::AMessage(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+AMessage::AMessage(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 } // namespace UCP::PKT

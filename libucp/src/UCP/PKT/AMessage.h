@@ -11,7 +11,7 @@ public:
     static constexpr uint32_t kFixedSize = 80;
 
     AMessage(uint32_t type, const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity);
-    explicit AMessage(const uint8_t* header);
+    AMessage(FromHeader, const uint8_t* header);
 
     ChatID chatID() const { return chatIDAt(16); }
     void setChatID(const ChatID& v) { setChatIDAt(16, v); }

@@ -8,12 +8,12 @@ APIRequest::APIRequest(uint16_t command, uint32_t extraCapacity)
     setCommand(command);
 }
 
-APIRequest::APIRequest(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+APIRequest::APIRequest(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* APIRequest::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "APIRequest");
-    return new APIRequest(header);
+    return new APIRequest(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::APIRequest (type 41): Service API call; the reply is an APIRequest or an Error.
+// UCP::PKT::APIRequest (type 41): service API call; the reply is an APIRequest or an Error.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     APIRequest(uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit APIRequest(const uint8_t* header);
+    APIRequest(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -21,13 +21,13 @@ BasePacket::BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity
             fixedSize, extraCapacity);
 }
 
-BasePacket::BasePacket(const uint8_t* header) : Protocols::LPPacket(headerLength(header), header, kHeaderSize)
+BasePacket::BasePacket(FromHeader, const uint8_t* header) : Protocols::LPPacket(headerLength(header), header, kHeaderSize)
 {
     LOG_MA2("UCP::PKT::BasePacket[%p]::BasePacket(%u:0x%x, %u) req: %u <", static_cast<void*>(this),
             headerType(header), headerType(header), headerLength(header), headerRequestId(header));
 }
 
-BasePacket::BasePacket(const uint8_t* header, uint32_t minCapacity) : Protocols::LPPacket(0)
+BasePacket::BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity) : Protocols::LPPacket(0)
 {
     const uint32_t n = headerLength(header);
     const uint32_t cap = n > minCapacity ? n : minCapacity;

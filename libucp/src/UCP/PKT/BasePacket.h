@@ -16,6 +16,12 @@ namespace UCP::PKT {
 
 static_assert(std::endian::native == std::endian::little, "UCP packets are read in place as little-endian");
 
+// Selects the constructors of received packets (built from a 16-byte header).
+struct FromHeader {
+    explicit FromHeader() = default;
+};
+inline constexpr FromHeader fromHeader{};
+
 class BasePacket : public Protocols::LPPacket {
 public:
     static constexpr uint32_t kHeaderSize = 16;
@@ -32,9 +38,9 @@ public:
     // An outgoing packet: 16 + fixedSize bytes used (fixed part zero), room for extra more.
     BasePacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity);
     // A received packet: header's length bytes, the 16 header bytes copied in, the rest to be read.
-    explicit BasePacket(const uint8_t* header);
+    BasePacket(FromHeader, const uint8_t* header);
     // As above with at least minCapacity bytes allocated; the bytes past the header are zeroed.
-    BasePacket(const uint8_t* header, uint32_t minCapacity);
+    BasePacket(FromHeader, const uint8_t* header, uint32_t minCapacity);
     ~BasePacket() override;
 
     void addRef() noexcept { m_refs.fetch_add(1); }

@@ -7,12 +7,12 @@ Bye::Bye()
 {
 }
 
-Bye::Bye(const uint8_t* header) : BasePacket(header) {}
+Bye::Bye(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* Bye::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "Bye");
-    return new Bye(header);
+    return new Bye(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::Bye (type 8): Sent before the client closes the connection itself.
+// UCP::PKT::Bye (type 8): sent before the client closes the connection itself.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     Bye();
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit Bye(const uint8_t* header);
+    Bye(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 };

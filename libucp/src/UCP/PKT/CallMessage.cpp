@@ -8,12 +8,12 @@ CallMessage::CallMessage(uint16_t command, uint32_t extraCapacity)
     setCommand(command);
 }
 
-CallMessage::CallMessage(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+CallMessage::CallMessage(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* CallMessage::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small callmessage packet (%u bytes)");
-    return new CallMessage(header);
+    return new CallMessage(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::CallMessage (type 39): Call message.
+// UCP::PKT::CallMessage (type 39): call message.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     CallMessage(uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit CallMessage(const uint8_t* header);
+    CallMessage(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

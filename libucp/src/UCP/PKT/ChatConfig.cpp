@@ -9,12 +9,12 @@ ChatConfig::ChatConfig(const ChatID& chat, uint32_t chatIndex, uint32_t extraCap
     setChatIndex(chatIndex);
 }
 
-ChatConfig::ChatConfig(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ChatConfig::ChatConfig(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ChatConfig::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ChatConfig");
-    return new ChatConfig(header);
+    return new ChatConfig(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ChatConfig (type 30): Chat configuration: mode (bits 0-1) and value.
+// UCP::PKT::ChatConfig (type 30): chat configuration: mode (bits 0-1) and value.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ChatConfig(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ChatConfig(const uint8_t* header);
+    ChatConfig(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

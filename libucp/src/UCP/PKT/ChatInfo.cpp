@@ -8,12 +8,12 @@ ChatInfo::ChatInfo(const ChatID& chat, uint32_t extraCapacity)
     setChatID(chat);
 }
 
-ChatInfo::ChatInfo(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ChatInfo::ChatInfo(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ChatInfo::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ChatInfo");
-    return new ChatInfo(header);
+    return new ChatInfo(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ChatInfo (type 33): Chat info value: 1 activate, 2 deactivate, 3 touch.
+// UCP::PKT::ChatInfo (type 33): chat info value: 1 activate, 2 deactivate, 3 touch.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ChatInfo(const ChatID& chat, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ChatInfo(const uint8_t* header);
+    ChatInfo(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

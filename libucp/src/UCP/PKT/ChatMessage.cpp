@@ -13,12 +13,12 @@ ChatMessage::ChatMessage(const ChatID& chat, uint32_t chatIndex, uint32_t extraC
 {
 }
 
-ChatMessage::ChatMessage(const uint8_t* header) : AMessage(header) {}
+ChatMessage::ChatMessage(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 
 BasePacket* ChatMessage::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small ChatMessage packet (%u bytes)");
-    return new ChatMessage(header);
+    return new ChatMessage(fromHeader, header);
 }
 
 } // namespace UCP::PKT

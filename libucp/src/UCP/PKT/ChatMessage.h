@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::ChatMessage (type 18): A chat message record in the message fixed part and entries. Flag 0x80000: wipe.
+// UCP::PKT::ChatMessage (type 18): a chat message record in the message fixed part and entries. Flag 0x80000:
+// wipe.
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/AMessage.h"
 
@@ -14,7 +15,7 @@ public:
     ChatMessage(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& record);
     ChatMessage(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ChatMessage(const uint8_t* header);
+    ChatMessage(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -12,12 +12,12 @@ ChatTransaction::ChatTransaction(const ChatID& chat, uint32_t chatIndex, const C
     }
 }
 
-ChatTransaction::ChatTransaction(const uint8_t* header) : AMessage(header) {}
+ChatTransaction::ChatTransaction(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 
 BasePacket* ChatTransaction::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ChatTransaction");
-    return new ChatTransaction(header);
+    return new ChatTransaction(fromHeader, header);
 }
 
 } // namespace UCP::PKT

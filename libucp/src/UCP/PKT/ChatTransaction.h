@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::ChatTransaction (type 22): A message with a second message record behind a closing key 0. Flag 0x40000: the transaction flag.
+// UCP::PKT::ChatTransaction (type 22): a message with a second message record behind a closing key 0. Flag
+// 0x40000: the transaction flag.
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/AMessage.h"
 
@@ -13,7 +14,7 @@ public:
 
     ChatTransaction(const ChatID& chat, uint32_t chatIndex, const ChatMessageInfo& first, const ChatMessageInfo& second);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ChatTransaction(const uint8_t* header);
+    ChatTransaction(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

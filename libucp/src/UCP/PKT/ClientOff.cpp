@@ -7,12 +7,12 @@ ClientOff::ClientOff()
 {
 }
 
-ClientOff::ClientOff(const uint8_t* header) : BasePacket(header) {}
+ClientOff::ClientOff(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* ClientOff::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small ClientOff packet (%u bytes)");
-    return new ClientOff(header);
+    return new ClientOff(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ClientOff (type 7): A contact's location went offline.
+// UCP::PKT::ClientOff (type 7): a contact's location went offline.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ClientOff();
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ClientOff(const uint8_t* header);
+    ClientOff(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -10,12 +10,12 @@ ClientStatus::ClientStatus(uint32_t extraCapacity)
 {
 }
 
-ClientStatus::ClientStatus(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ClientStatus::ClientStatus(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ClientStatus::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small ClientStatus packet (%u bytes)");
-    return new ClientStatus(header);
+    return new ClientStatus(fromHeader, header);
 }
 
 ClientStatus::Texts ClientStatus::read() const

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ClientStatus (type 6): Presence: the own status sent, or a contact location's status received.
+// UCP::PKT::ClientStatus (type 6): presence: the own status sent, or a contact location's status received.
 #include "UCP/PKT/KVPacket.h"
 
 #include <string>
@@ -14,7 +14,7 @@ public:
 
     explicit ClientStatus(uint32_t extraCapacity = 0);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ClientStatus(const uint8_t* header);
+    ClientStatus(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -7,12 +7,12 @@ CnfInvite::CnfInvite(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapac
 {
 }
 
-CnfInvite::CnfInvite(const uint8_t* header) : AMessage(header) {}
+CnfInvite::CnfInvite(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 
 BasePacket* CnfInvite::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small PCnfInvite packet (%u bytes)");
-    return new CnfInvite(header);
+    return new CnfInvite(fromHeader, header);
 }
 
 } // namespace UCP::PKT

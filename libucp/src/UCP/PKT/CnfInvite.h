@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::CnfInvite (type 20): Conference invitation; entries are a ConfInviteInfo. Flag 0x4: state mark.
+// UCP::PKT::CnfInvite (type 20): conference invitation; entries are a ConfInviteInfo. Flag 0x4: state mark.
 #include "UCP/PKT/AMessage.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     CnfInvite(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit CnfInvite(const uint8_t* header);
+    CnfInvite(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

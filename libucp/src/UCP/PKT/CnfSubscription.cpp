@@ -11,12 +11,12 @@ CnfSubscription::CnfSubscription(const ChatID& chat, uint32_t chatIndex, uint64_
     setCallId(callId);
 }
 
-CnfSubscription::CnfSubscription(const uint8_t* header) : BasePacket(header) {}
+CnfSubscription::CnfSubscription(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* CnfSubscription::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "CnfSubscription");
-    return new CnfSubscription(header);
+    return new CnfSubscription(fromHeader, header);
 }
 
 } // namespace UCP::PKT

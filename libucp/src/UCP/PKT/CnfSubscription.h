@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::CnfSubscription (type 21): Conference subscription on (join 1) or off (0).
+// UCP::PKT::CnfSubscription (type 21): conference subscription on (join 1) or off (0).
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     CnfSubscription(const ChatID& chat, uint32_t chatIndex, uint64_t callId, uint32_t join);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit CnfSubscription(const uint8_t* header);
+    CnfSubscription(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

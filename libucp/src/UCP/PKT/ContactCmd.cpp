@@ -9,12 +9,12 @@ ContactCmd::ContactCmd(uint16_t command, uint64_t id, uint32_t extraCapacity)
     setId(id);
 }
 
-ContactCmd::ContactCmd(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ContactCmd::ContactCmd(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ContactCmd::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ContactCmd");
-    return new ContactCmd(header);
+    return new ContactCmd(fromHeader, header);
 }
 
 } // namespace UCP::PKT

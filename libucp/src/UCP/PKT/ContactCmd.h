@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ContactCmd (type 38): Contact command.
+// UCP::PKT::ContactCmd (type 38): contact command.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ContactCmd(uint16_t command, uint64_t id, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ContactCmd(const uint8_t* header);
+    ContactCmd(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -17,12 +17,12 @@ Error::Error(uint32_t code, Utils::StrSlice text)
     addString(2, text);
 }
 
-Error::Error(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+Error::Error(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* Error::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "Error");
-    return new Error(header);
+    return new Error(fromHeader, header);
 }
 
 Error::Info Error::read() const

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::Error (type 2): Failure reply of a request: entry 1 U32 code, entry 2 string text.
+// UCP::PKT::Error (type 2): failure reply of a request: entry 1 U32 code, entry 2 string text.
 #include "UCP/PKT/KVPacket.h"
 
 #include <string>
@@ -15,7 +15,7 @@ public:
     explicit Error(uint32_t extraCapacity = 0);
     Error(uint32_t code, Utils::StrSlice text);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit Error(const uint8_t* header);
+    Error(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

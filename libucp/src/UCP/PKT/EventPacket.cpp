@@ -9,12 +9,12 @@ EventPacket::EventPacket(uint64_t value, uint32_t eventKind, uint32_t extraCapac
     setValue(value);
 }
 
-EventPacket::EventPacket(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+EventPacket::EventPacket(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* EventPacket::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small Event packet (%u bytes)");
-    return new EventPacket(header);
+    return new EventPacket(fromHeader, header);
 }
 
 } // namespace UCP::PKT

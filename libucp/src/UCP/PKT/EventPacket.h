@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::EventPacket (type 44): Event of a kind with a value.
+// UCP::PKT::EventPacket (type 44): event of a kind with a value.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     EventPacket(uint64_t value, uint32_t eventKind, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit EventPacket(const uint8_t* header);
+    EventPacket(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

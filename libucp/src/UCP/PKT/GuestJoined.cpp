@@ -8,12 +8,12 @@ GuestJoined::GuestJoined(const ChatID& chat, uint32_t extraCapacity)
     setChatID(chat);
 }
 
-GuestJoined::GuestJoined(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+GuestJoined::GuestJoined(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* GuestJoined::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "GuestJoined");
-    return new GuestJoined(header);
+    return new GuestJoined(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::GuestJoined (type 23): A guest joined (flag 0x4 clear) or left (set) a chat; entries: one guest record.
+// UCP::PKT::GuestJoined (type 23): a guest joined (flag 0x4 clear) or left (set) a chat; entries: one guest
+// record.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -13,7 +14,7 @@ public:
 
     GuestJoined(const ChatID& chat, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit GuestJoined(const uint8_t* header);
+    GuestJoined(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

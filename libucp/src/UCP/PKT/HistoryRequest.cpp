@@ -8,12 +8,12 @@ HistoryRequest::HistoryRequest(uint8_t kind, uint32_t extraCapacity)
     setKind(kind);
 }
 
-HistoryRequest::HistoryRequest(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+HistoryRequest::HistoryRequest(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* HistoryRequest::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "HistoryRequest");
-    return new HistoryRequest(header);
+    return new HistoryRequest(fromHeader, header);
 }
 
 } // namespace UCP::PKT

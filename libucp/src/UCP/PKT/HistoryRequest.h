@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::HistoryRequest (type 24): History load request; its entries depend on the kind.
+// UCP::PKT::HistoryRequest (type 24): history load request; its entries depend on the kind.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     HistoryRequest(uint8_t kind, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit HistoryRequest(const uint8_t* header);
+    HistoryRequest(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -10,13 +10,13 @@ KVPacket::KVPacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity)
 {
 }
 
-KVPacket::KVPacket(const uint8_t* header, uint32_t fixedSize)
-    : BasePacket(header), m_entryOffset(kHeaderSize + fixedSize)
+KVPacket::KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize)
+    : BasePacket(fromHeader, header), m_entryOffset(kHeaderSize + fixedSize)
 {
 }
 
-KVPacket::KVPacket(const uint8_t* header, uint32_t fixedSize, uint32_t minCapacity)
-    : BasePacket(header, minCapacity), m_entryOffset(kHeaderSize + fixedSize)
+KVPacket::KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize, uint32_t minCapacity)
+    : BasePacket(fromHeader, header, minCapacity), m_entryOffset(kHeaderSize + fixedSize)
 {
 }
 

@@ -27,9 +27,9 @@ public:
     static constexpr uint32_t makeKey(uint32_t id, uint32_t type) noexcept { return (id & 0xFFFFFF) | (type << 24); }
 
     KVPacket(uint32_t type, uint32_t fixedSize, uint32_t extraCapacity);
-    KVPacket(const uint8_t* header, uint32_t fixedSize);
+    KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize);
     // A received packet with at least minCapacity bytes allocated (see BasePacket).
-    KVPacket(const uint8_t* header, uint32_t fixedSize, uint32_t minCapacity);
+    KVPacket(FromHeader, const uint8_t* header, uint32_t fixedSize, uint32_t minCapacity);
 
     uint32_t entryOffset() const noexcept { return m_entryOffset; }
 

@@ -8,12 +8,12 @@ Login::Login(uint32_t extraCapacity)
     setProtocolVersion(kProtocolVersion);
 }
 
-Login::Login(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+Login::Login(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* Login::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "Login");
-    return new Login(header);
+    return new Login(fromHeader, header);
 }
 
 } // namespace UCP::PKT

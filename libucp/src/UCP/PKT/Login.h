@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::Login (type 5): Login request: protocol version and login flags, then the login entries.
+// UCP::PKT::Login (type 5): login request: protocol version and login flags, then the login entries.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -13,7 +13,7 @@ public:
 
     explicit Login(uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit Login(const uint8_t* header);
+    Login(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -8,12 +8,12 @@ LookupRequest::LookupRequest(uint16_t command, uint32_t extraCapacity)
     setCommand(command);
 }
 
-LookupRequest::LookupRequest(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+LookupRequest::LookupRequest(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* LookupRequest::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "LookupRequest");
-    return new LookupRequest(header);
+    return new LookupRequest(fromHeader, header);
 }
 
 } // namespace UCP::PKT

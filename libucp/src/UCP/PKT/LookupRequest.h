@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::LookupRequest (type 35): Phone number lookup: command 1 with entry 71; the answer comes as an event of this type.
+// UCP::PKT::LookupRequest (type 35): phone number lookup: command 1 with entry 71; the answer comes as an event
+// of this type.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +13,7 @@ public:
 
     LookupRequest(uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit LookupRequest(const uint8_t* header);
+    LookupRequest(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -9,12 +9,12 @@ MeetingPacket::MeetingPacket(uint64_t id, uint16_t command, uint32_t extraCapaci
     setMeetingId(id);
 }
 
-MeetingPacket::MeetingPacket(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+MeetingPacket::MeetingPacket(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* MeetingPacket::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small Meeting packet (%u bytes)");
-    return new MeetingPacket(header);
+    return new MeetingPacket(fromHeader, header);
 }
 
 } // namespace UCP::PKT

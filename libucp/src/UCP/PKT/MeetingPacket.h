@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::MeetingPacket (type 43): Meeting command; records are MeetingInfo.
+// UCP::PKT::MeetingPacket (type 43): meeting command; records are MeetingInfo.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     MeetingPacket(uint64_t id, uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit MeetingPacket(const uint8_t* header);
+    MeetingPacket(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -11,12 +11,12 @@ MessageDeliveryStatus::MessageDeliveryStatus(const ChatID& chat, uint32_t extraC
     setChatID(chat);
 }
 
-MessageDeliveryStatus::MessageDeliveryStatus(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+MessageDeliveryStatus::MessageDeliveryStatus(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* MessageDeliveryStatus::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small MessageDeliveryStatus packet (%u bytes)");
-    return new MessageDeliveryStatus(header);
+    return new MessageDeliveryStatus(fromHeader, header);
 }
 
 MessageDeliveryStatus::Texts MessageDeliveryStatus::read() const

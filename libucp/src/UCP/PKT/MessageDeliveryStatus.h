@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::MessageDeliveryStatus (type 34): Delivery status of a chat: two time stamps, entries 69 and 70.
+// UCP::PKT::MessageDeliveryStatus (type 34): delivery status of a chat: two time stamps, entries 69 and 70.
 #include "UCP/PKT/KVPacket.h"
 
 #include <string>
@@ -14,7 +14,7 @@ public:
 
     MessageDeliveryStatus(const ChatID& chat, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit MessageDeliveryStatus(const uint8_t* header);
+    MessageDeliveryStatus(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -10,12 +10,12 @@ MessageReadStatus::MessageReadStatus(const ChatID& chat, uint32_t chatIndex, uin
     setTimestamp(timestamp);
 }
 
-MessageReadStatus::MessageReadStatus(const uint8_t* header) : BasePacket(header) {}
+MessageReadStatus::MessageReadStatus(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* MessageReadStatus::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small MessageReadStatus packet (%u bytes)");
-    return new MessageReadStatus(header);
+    return new MessageReadStatus(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::MessageReadStatus (type 25): Read position of a member in a chat.
+// UCP::PKT::MessageReadStatus (type 25): read position of a member in a chat.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     MessageReadStatus(const ChatID& chat, uint32_t chatIndex, uint64_t timestamp);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit MessageReadStatus(const uint8_t* header);
+    MessageReadStatus(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

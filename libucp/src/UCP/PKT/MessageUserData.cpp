@@ -11,12 +11,12 @@ MessageUserData::MessageUserData(const ChatID& chat, uint32_t chatIndex, Utils::
     if (!text.empty()) addString(17, text);
 }
 
-MessageUserData::MessageUserData(const uint8_t* header) : AMessage(header) {}
+MessageUserData::MessageUserData(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 
 BasePacket* MessageUserData::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "MessageUserData");
-    return new MessageUserData(header);
+    return new MessageUserData(fromHeader, header);
 }
 
 std::string MessageUserData::read() const

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::MessageUserData (type 28): User data of a message (entry 17) at the message time stamp (offset 56).
+// UCP::PKT::MessageUserData (type 28): user data of a message (entry 17) at the message time stamp (offset 56).
 #include "UCP/PKT/AMessage.h"
 
 #include <string>
@@ -13,7 +13,7 @@ public:
 
     MessageUserData(const ChatID& chat, uint32_t chatIndex, Utils::StrSlice text);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit MessageUserData(const uint8_t* header);
+    MessageUserData(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -8,12 +8,12 @@ NotifyMessage::NotifyMessage(const ChatID& chat, uint32_t chatIndex, Utils::StrS
     addString(15, text);
 }
 
-NotifyMessage::NotifyMessage(const uint8_t* header) : AMessage(header) {}
+NotifyMessage::NotifyMessage(FromHeader, const uint8_t* header) : AMessage(fromHeader, header) {}
 
 BasePacket* NotifyMessage::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small NotifyMessage packet (%u bytes)");
-    return new NotifyMessage(header);
+    return new NotifyMessage(fromHeader, header);
 }
 
 } // namespace UCP::PKT

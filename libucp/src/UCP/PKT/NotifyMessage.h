@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::NotifyMessage (type 19): A chat notification: entry 15 text; read back as a chat message record.
+// UCP::PKT::NotifyMessage (type 19): a chat notification: entry 15 text; read back as a chat message record.
 #include "UCP/PKT/AMessage.h"
 
 namespace UCP::PKT {
@@ -11,7 +11,7 @@ public:
 
     NotifyMessage(const ChatID& chat, uint32_t chatIndex, Utils::StrSlice text);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit NotifyMessage(const uint8_t* header);
+    NotifyMessage(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -9,12 +9,12 @@ ObjectInfo::ObjectInfo(uint16_t objectKind, uint16_t command, uint32_t extraCapa
     setCommand(command);
 }
 
-ObjectInfo::ObjectInfo(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ObjectInfo::ObjectInfo(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ObjectInfo::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ObjectInfo");
-    return new ObjectInfo(header);
+    return new ObjectInfo(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ObjectInfo (type 36): Object information by kind and command.
+// UCP::PKT::ObjectInfo (type 36): object information by kind and command.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ObjectInfo(uint16_t objectKind, uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ObjectInfo(const uint8_t* header);
+    ObjectInfo(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

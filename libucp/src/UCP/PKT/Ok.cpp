@@ -7,12 +7,12 @@ Ok::Ok(uint32_t extraCapacity)
 {
 }
 
-Ok::Ok(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+Ok::Ok(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* Ok::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "Ok");
-    return new Ok(header);
+    return new Ok(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::Ok (type 1): Success reply of a request; its entries carry the result.
+// UCP::PKT::Ok (type 1): success reply of a request; its entries carry the result.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit Ok(uint32_t extraCapacity = 0);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit Ok(const uint8_t* header);
+    Ok(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 };

@@ -10,12 +10,12 @@ PChatLaunch::PChatLaunch(uint64_t peerUserId, uint32_t value)
     setChatIndex(0xFFFFFFFF);
 }
 
-PChatLaunch::PChatLaunch(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+PChatLaunch::PChatLaunch(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* PChatLaunch::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small PChatLaunch packet (%u bytes)");
-    return new PChatLaunch(header);
+    return new PChatLaunch(fromHeader, header);
 }
 
 } // namespace UCP::PKT

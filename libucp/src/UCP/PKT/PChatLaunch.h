@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::PChatLaunch (type 12): Private chat load: request and reply.
+// UCP::PKT::PChatLaunch (type 12): private chat load: request and reply.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     PChatLaunch(uint64_t peerUserId, uint32_t value);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit PChatLaunch(const uint8_t* header);
+    PChatLaunch(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

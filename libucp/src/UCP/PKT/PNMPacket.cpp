@@ -8,12 +8,12 @@ PNMPacket::PNMPacket(uint16_t command, uint32_t extraCapacity)
     setCommand(command);
 }
 
-PNMPacket::PNMPacket(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+PNMPacket::PNMPacket(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* PNMPacket::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "PNMPacket");
-    return new PNMPacket(header);
+    return new PNMPacket(fromHeader, header);
 }
 
 } // namespace UCP::PKT

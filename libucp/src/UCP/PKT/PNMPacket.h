@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::PNMPacket (type 45): Phone number management; the reply is a PNMPacket or an Error.
+// UCP::PKT::PNMPacket (type 45): phone number management; the reply is a PNMPacket or an Error.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     PNMPacket(uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit PNMPacket(const uint8_t* header);
+    PNMPacket(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

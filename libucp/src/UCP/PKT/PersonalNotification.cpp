@@ -7,12 +7,12 @@ PersonalNotification::PersonalNotification(uint32_t extraCapacity)
 {
 }
 
-PersonalNotification::PersonalNotification(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+PersonalNotification::PersonalNotification(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* PersonalNotification::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "PersonalNotification");
-    return new PersonalNotification(header);
+    return new PersonalNotification(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::PersonalNotification (type 29): Personal notification; type 1 is an invitation (entries 40, 48 strings, 47, 49 U32).
+// UCP::PKT::PersonalNotification (type 29): personal notification; type 1 is an invitation (entries 40, 48
+// strings, 47, 49 U32).
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +13,7 @@ public:
 
     explicit PersonalNotification(uint32_t extraCapacity = 0);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit PersonalNotification(const uint8_t* header);
+    PersonalNotification(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

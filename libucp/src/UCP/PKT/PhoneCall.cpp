@@ -9,12 +9,12 @@ PhoneCall::PhoneCall(uint64_t id, uint16_t command, uint32_t extraCapacity)
     setCallId(id);
 }
 
-PhoneCall::PhoneCall(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+PhoneCall::PhoneCall(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* PhoneCall::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small PhoneCall packet (%u bytes)");
-    return new PhoneCall(header);
+    return new PhoneCall(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::PhoneCall (type 40): Phone call command.
+// UCP::PKT::PhoneCall (type 40): phone call command.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     PhoneCall(uint64_t id, uint16_t command, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit PhoneCall(const uint8_t* header);
+    PhoneCall(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

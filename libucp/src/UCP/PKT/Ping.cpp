@@ -7,12 +7,12 @@ Ping::Ping()
 {
 }
 
-Ping::Ping(const uint8_t* header) : BasePacket(header) {}
+Ping::Ping(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* Ping::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "Ping");
-    return new Ping(header);
+    return new Ping(fromHeader, header);
 }
 
 } // namespace UCP::PKT

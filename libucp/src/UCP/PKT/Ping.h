@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::Ping (type 3): Keep-alive and server time. Ping flags: bit 0 asks for an answer, 2 marks one.
+// UCP::PKT::Ping (type 3): keep-alive and server time. Ping flags: bit 0 asks for an answer, 2 marks one.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -13,7 +13,7 @@ public:
 
     Ping();
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit Ping(const uint8_t* header);
+    Ping(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -7,12 +7,12 @@ ResolveRequest::ResolveRequest(uint32_t extraCapacity)
 {
 }
 
-ResolveRequest::ResolveRequest(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+ResolveRequest::ResolveRequest(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* ResolveRequest::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ResolveRequest");
-    return new ResolveRequest(header);
+    return new ResolveRequest(fromHeader, header);
 }
 
 } // namespace UCP::PKT

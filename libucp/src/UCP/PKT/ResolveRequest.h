@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ResolveRequest (type 26): Object resolution request; the resolver writes its entries.
+// UCP::PKT::ResolveRequest (type 26): object resolution request; the resolver writes its entries.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit ResolveRequest(uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ResolveRequest(const uint8_t* header);
+    ResolveRequest(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 };

@@ -11,12 +11,12 @@ RoomJoin::RoomJoin(const ChatID& chat, uint32_t chatIndex, uint64_t memberId, ui
     setValue(value);
 }
 
-RoomJoin::RoomJoin(const uint8_t* header) : BasePacket(header, kMinCapacity) {}
+RoomJoin::RoomJoin(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header, kMinCapacity) {}
 
 BasePacket* RoomJoin::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "RoomJoin");
-    return new RoomJoin(header);
+    return new RoomJoin(fromHeader, header);
 }
 
 } // namespace UCP::PKT

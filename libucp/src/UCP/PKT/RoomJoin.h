@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::RoomJoin (type 14): Members added to a room. A received packet of 80 bytes reads offsets 80 to 95 as 0.
+// UCP::PKT::RoomJoin (type 14): members added to a room. A received packet of 80 bytes reads offsets 80 to 95 as
+// 0.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -13,7 +14,7 @@ public:
 
     RoomJoin(const ChatID& chat, uint32_t chatIndex, uint64_t memberId, uint32_t value);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RoomJoin(const uint8_t* header);
+    RoomJoin(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -11,12 +11,12 @@ RoomKick::RoomKick(const ChatID& chat, uint32_t chatIndex, uint64_t memberId, ui
     setValue(value);
 }
 
-RoomKick::RoomKick(const uint8_t* header) : BasePacket(header) {}
+RoomKick::RoomKick(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* RoomKick::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "RoomKick");
-    return new RoomKick(header);
+    return new RoomKick(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::RoomKick (type 15): A member removed from a room.
+// UCP::PKT::RoomKick (type 15): a member removed from a room.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     RoomKick(const ChatID& chat, uint32_t chatIndex, uint64_t memberId, uint32_t value);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RoomKick(const uint8_t* header);
+    RoomKick(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

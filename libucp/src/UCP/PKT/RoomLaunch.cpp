@@ -16,12 +16,12 @@ RoomLaunch::RoomLaunch(Utils::StrSlice subject, uint32_t extraCapacity)
     if (!subject.empty()) addString(3, subject);
 }
 
-RoomLaunch::RoomLaunch(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+RoomLaunch::RoomLaunch(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* RoomLaunch::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small RoomLaunch packet (%u bytes)");
-    return new RoomLaunch(header);
+    return new RoomLaunch(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::RoomLaunch (type 13): Group chat start, load and state.
+// UCP::PKT::RoomLaunch (type 13): group chat start, load and state.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -13,7 +13,7 @@ public:
     explicit RoomLaunch(const ChatID& chat);
     RoomLaunch(Utils::StrSlice subject, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RoomLaunch(const uint8_t* header);
+    RoomLaunch(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

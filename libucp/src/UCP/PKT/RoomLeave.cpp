@@ -9,12 +9,12 @@ RoomLeave::RoomLeave(const ChatID& chat, uint32_t chatIndex)
     setChatIndex(chatIndex);
 }
 
-RoomLeave::RoomLeave(const uint8_t* header) : BasePacket(header) {}
+RoomLeave::RoomLeave(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* RoomLeave::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small RoomLeave packet (%u bytes)");
-    return new RoomLeave(header);
+    return new RoomLeave(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::RoomLeave (type 16): A member left a room.
+// UCP::PKT::RoomLeave (type 16): a member left a room.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     RoomLeave(const ChatID& chat, uint32_t chatIndex);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RoomLeave(const uint8_t* header);
+    RoomLeave(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

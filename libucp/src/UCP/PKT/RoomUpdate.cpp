@@ -12,12 +12,12 @@ RoomUpdate::RoomUpdate(const ChatID& chat, uint32_t chatIndex, uint32_t extraCap
     setChatIndex(chatIndex);
 }
 
-RoomUpdate::RoomUpdate(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+RoomUpdate::RoomUpdate(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* RoomUpdate::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small RoomUpdate packet (%u bytes)");
-    return new RoomUpdate(header);
+    return new RoomUpdate(fromHeader, header);
 }
 
 RoomUpdate::Texts RoomUpdate::read() const

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::RoomUpdate (type 17): Room subject (entry 14) and room info (entry 64) changed.
+// UCP::PKT::RoomUpdate (type 17): room subject (entry 14) and room info (entry 64) changed.
 #include "UCP/PKT/KVPacket.h"
 
 #include <string>
@@ -14,7 +14,7 @@ public:
 
     RoomUpdate(const ChatID& chat, uint32_t chatIndex, uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RoomUpdate(const uint8_t* header);
+    RoomUpdate(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

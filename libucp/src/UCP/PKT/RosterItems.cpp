@@ -7,12 +7,12 @@ RosterItems::RosterItems(uint32_t extraCapacity)
 {
 }
 
-RosterItems::RosterItems(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+RosterItems::RosterItems(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* RosterItems::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "RosterItems");
-    return new RosterItems(header);
+    return new RosterItems(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::RosterItems (type 10): Roster contents: group ids (76 U64), each followed by its contacts' records.
+// UCP::PKT::RosterItems (type 10): roster contents: group ids (76 U64), each followed by its contacts' records.
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit RosterItems(uint32_t extraCapacity = 0);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit RosterItems(const uint8_t* header);
+    RosterItems(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 };

@@ -8,12 +8,12 @@ SessionAttr::SessionAttr(Utils::StrSlice text)
     addString(37, text);
 }
 
-SessionAttr::SessionAttr(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+SessionAttr::SessionAttr(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* SessionAttr::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "SessionAttr");
-    return new SessionAttr(header);
+    return new SessionAttr(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::SessionAttr (type 9): Session attribute text (entry 37).
+// UCP::PKT::SessionAttr (type 9): session attribute text (entry 37).
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit SessionAttr(Utils::StrSlice text);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit SessionAttr(const uint8_t* header);
+    SessionAttr(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 };

@@ -10,12 +10,12 @@ ShareHistory::ShareHistory(const ChatID& chat, uint32_t chatIndex, uint64_t user
     setUserId(userId);
 }
 
-ShareHistory::ShareHistory(const uint8_t* header) : BasePacket(header) {}
+ShareHistory::ShareHistory(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* ShareHistory::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "ShareHistory");
-    return new ShareHistory(header);
+    return new ShareHistory(fromHeader, header);
 }
 
 } // namespace UCP::PKT

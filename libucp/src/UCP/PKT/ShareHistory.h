@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::ShareHistory (type 42): History shared with a member.
+// UCP::PKT::ShareHistory (type 42): history shared with a member.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     ShareHistory(const ChatID& chat, uint32_t chatIndex, uint64_t userId);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit ShareHistory(const uint8_t* header);
+    ShareHistory(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

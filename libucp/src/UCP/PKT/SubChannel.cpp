@@ -7,12 +7,12 @@ SubChannel::SubChannel(uint32_t extraCapacity)
 {
 }
 
-SubChannel::SubChannel(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+SubChannel::SubChannel(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* SubChannel::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "SubChannel");
-    return new SubChannel(header);
+    return new SubChannel(fromHeader, header);
 }
 
 } // namespace UCP::PKT

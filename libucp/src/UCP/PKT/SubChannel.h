@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::SubChannel (type 37): Sub-channel opened (command 1, text in entry 106) or closed (2).
+// UCP::PKT::SubChannel (type 37): sub-channel opened (command 1, text in entry 106) or closed (2).
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit SubChannel(uint32_t extraCapacity = 0);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit SubChannel(const uint8_t* header);
+    SubChannel(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

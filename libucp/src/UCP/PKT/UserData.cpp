@@ -1,6 +1,5 @@
 #include "UCP/PKT/UserData.h"
 
-
 #include <cstring>
 
 namespace UCP::PKT {
@@ -15,12 +14,12 @@ UserData::UserData(uint32_t refId, uint64_t value, uint32_t payloadLength, const
     if (payloadLength) std::memcpy(data() + kPayloadOffset, payload, payloadLength);
 }
 
-UserData::UserData(const uint8_t* header) : BasePacket(header) {}
+UserData::UserData(FromHeader, const uint8_t* header) : BasePacket(fromHeader, header) {}
 
 BasePacket* UserData::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "UserData");
-    return new UserData(header);
+    return new UserData(fromHeader, header);
 }
 
 } // namespace UCP::PKT

@@ -1,5 +1,6 @@
 #pragma once
-// UCP::PKT::UserData (type 27): A user data item: reference id, value and raw payload bytes from offset 40 to the end.
+// UCP::PKT::UserData (type 27): a user data item: reference id, value and raw payload bytes from offset 40 to
+// the end.
 #include "UCP/PKT/BasePacket.h"
 
 namespace UCP::PKT {
@@ -15,7 +16,7 @@ public:
 
     UserData(uint32_t refId, uint64_t value, uint32_t payloadLength, const void* payload);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit UserData(const uint8_t* header);
+    UserData(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 

@@ -7,12 +7,12 @@ UserDevice::UserDevice(uint32_t extraCapacity)
 {
 }
 
-UserDevice::UserDevice(const uint8_t* header) : KVPacket(header, kFixedSize) {}
+UserDevice::UserDevice(FromHeader, const uint8_t* header) : KVPacket(fromHeader, header, kFixedSize) {}
 
 BasePacket* UserDevice::create(const uint8_t* header)
 {
     checkMinimum(header, kMinLength, "Too small %s packet(%u bytes)", "UserDevice");
-    return new UserDevice(header);
+    return new UserDevice(fromHeader, header);
 }
 
 } // namespace UCP::PKT

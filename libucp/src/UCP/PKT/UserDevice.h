@@ -1,5 +1,5 @@
 #pragma once
-// UCP::PKT::UserDevice (type 31): Device registration: device value, then the device texts (52 to 55).
+// UCP::PKT::UserDevice (type 31): device registration: device value, then the device texts (52 to 55).
 #include "UCP/PKT/KVPacket.h"
 
 namespace UCP::PKT {
@@ -12,7 +12,7 @@ public:
 
     explicit UserDevice(uint32_t extraCapacity);
     // Received: the header of a packet whose length is at least kMinLength.
-    explicit UserDevice(const uint8_t* header);
+    UserDevice(FromHeader, const uint8_t* header);
     // Factory: checks the minimum length, then creates the packet from the header.
     static BasePacket* create(const uint8_t* header);
 
