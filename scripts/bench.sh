@@ -6,17 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh --bench
 bash scripts/build.sh build-bench -DTK_BUILD_BENCH=ON -DTK_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-areas=("$@")
-if [ ${#areas[@]} -eq 0 ]; then
-  for d in bench/*/; do areas+=("$(basename "$d")"); done
-fi
-for a in "${areas[@]}"; do
-  if [ -x "bench/$a/run.sh" ]; then
-    echo "== $a"
-    bash "bench/$a/run.sh" "$root/build-bench/bench/$a"
-  else
-    for exe in "$root/build-bench/bench/$a"/bench_*; do
-      [ -x "$exe" ] && { echo "== $a: $(basename "$exe")"; "$exe"; }
-    done
+# Ratios of ours against the peers for the areas that have them, then any other benchmark.
+python3 bench/ratios.py "$root/build-bench" "$@"
+for exe in "$root"/build-bench/bench/*/bench_*; do
+  area=$(basename "$(dirname "$exe")")
+  case " json log http ws " in *" $area "*) continue ;; esac
+  if [ $# -eq 0 ] || [[ " $* " == *" $area "* ]]; then
+    echo "== $area: $(basename "$exe")"
+    "$exe"
   fi
 done
