@@ -1,5 +1,6 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
 #include "DevService/Server.h"
+#include "DevService/Chat/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     try {
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
+        auto chat = DevService::Chat::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"

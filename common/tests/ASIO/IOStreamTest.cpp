@@ -2,7 +2,7 @@
 
 #include "ASIO/OutputQueue.h"
 #include "Exception.h"
-#include "TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 #include "Utils/Buffer.h"
 #include "Utils/StrBuffer.h"
 

@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/ReadBuffer.h"
 #include "Exception.h"
-#include "TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 #include "Utils/StrBuffer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Protocols/LPProtocol.h"
 
-#include "TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ASIO/Timer.h"
 
-#include "TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ASIO/Processor.h"
 #include "ASIO/IConnectionFactory.h"
 #include "ASIO/TCPAcceptor.h"
-#include "ASIO/TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 #include "Exception.h"
 #include "Utils/StrBuffer.h"
 

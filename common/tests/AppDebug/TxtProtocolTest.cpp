@@ -1,6 +1,6 @@
 #include "Protocols/TxtProtocol.h"
 
-#include "ASIO/TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 
 #include <gtest/gtest.h>
 

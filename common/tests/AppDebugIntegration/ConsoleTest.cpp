@@ -1,6 +1,6 @@
 #include "Protocols/DebugConsole.h"
 
-#include "ASIO/TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 #include "Log/DbgPlugin.h"
 #include "Log/Handler.h"
 #include "Log/Logger.h"

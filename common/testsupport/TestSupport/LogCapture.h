@@ -45,6 +45,27 @@ public:
         m_records.clear();
         return out;
     }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const Record& r : m_records) out.push_back(r.text);
+        return out;
+    }
+    bool has(const std::string& text) const { return count(text) > 0; }
+    // Records whose text is exactly text.
+    size_t count(const std::string& text) const
+    {
+        size_t n = 0;
+        for (const Record& r : m_records) n += r.text == text;
+        return n;
+    }
+    // Records whose text contains part.
+    size_t countContaining(const std::string& part) const
+    {
+        size_t n = 0;
+        for (const Record& r : m_records) n += r.text.find(part) != std::string::npos;
+        return n;
+    }
     // Texts of the records at a level.
     std::vector<std::string> texts(uint32_t level) const
     {

@@ -85,7 +85,7 @@ void BaseRequest::readOkEntries(UCP::PKT::KVCursor c, uint64_t owner, ProgressSt
         case 13: result.timeStamp = c.getU64(); break;
         case 4:
             if (c.entryType() == KV::U64) {
-                result.objectId = UCP::ChatID{c.getU64(), 0};
+                result.objectId = ChatID{c.getU64(), 0};
             } else if (c.entryType() == KV::ChatId) {
                 result.objectId = c.getChatID();
                 result.objectOwner = owner;
@@ -94,7 +94,7 @@ void BaseRequest::readOkEntries(UCP::PKT::KVCursor c, uint64_t owner, ProgressSt
             }
             break;
         case 22: {
-            UCP::ChatID id = c.getChatID();
+            ChatID id = c.getChatID();
             result.objectId = id;
             result.objectOwner = owner;
             // The high four bits of the identifier's eighth byte.

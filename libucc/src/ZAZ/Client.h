@@ -4,7 +4,7 @@
 // Holds one reference to its client core (ZAZ::ClientImpl), which it hands to the network loop
 // on destruction. Thread: any; operations that act on the session post to the network loop.
 #include "RefObj.h"
-#include "UCP/ChatID.h"
+#include "ZAZ/ChatID.h"
 #include "ZAZ/ClientConnectInfo.h"
 
 #include <cstdint>
@@ -22,7 +22,6 @@ class ClientImpl;
 class RosterContactInfo;
 struct PersonalInviteRecord;
 struct RoomStartParams;
-struct UserChatID;
 
 class Client : public RefObj {
 public:

@@ -1,9 +1,29 @@
-// The chat operations of ZAZ::Client: each forwards to the client core operation of the same name.
+// ZAZ::Client: the chat handles and the forwards of the chat requests to the client core.
+#include "ASIO/EventLoop.h"
+#include "ZAZ/BaseChatImpl.h"
+#include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/Client.h"
-
 #include "ZAZ/ClientImpl.h"
+#include "ZAZ/GroupChat.h"
+#include "ZAZ/GroupChatImpl.h"
+#include "ZAZ/PrivateChat.h"
 
 namespace ZAZ {
+
+std::unique_ptr<BaseChat> Client::getChat(const UserChatID& key)
+{
+    RefObj::Ptr<BaseChatImpl> chat = m_impl->chatManager().getChat(key);
+    if (!chat) return nullptr;
+    // By the object's class: a room handle over a private chat object would misuse it.
+    if (auto* room = dynamic_cast<GroupChatImpl*>(chat.get())) return std::make_unique<GroupChat>(room);
+    return std::make_unique<PrivateChat>(chat.get());
+}
+
+void Client::forgetChat(const UserChatID& key)
+{
+    RefObj::Ptr<ClientImpl> core(m_impl);
+    m_impl->loop().post([core, key] { core->chatManager().removeChat(key); });
+}
 
 uint32_t Client::loadHistory(uint8_t channel, const UCP::ChatID& chatId, uint64_t fromStamp, uint32_t quantity,
                              int direction)
@@ -23,7 +43,7 @@ uint32_t Client::syncHistory(uint8_t channel, uint64_t fromStamp, const UCP::Cha
 
 uint32_t Client::syncHistory(uint8_t channel, uint64_t fromStamp)
 {
-    return m_impl->syncHistory(channel, fromStamp, UCP::ChatID{});
+    return m_impl->syncHistory(channel, fromStamp, UCP::ChatID());
 }
 
 uint32_t Client::requestFlushTime()

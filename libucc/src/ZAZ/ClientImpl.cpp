@@ -5,6 +5,7 @@
 #include "UCP/PKT/ClientStatus.h"
 #include "UCP/PKT/KVPacket.h"
 #include "Utils/Format.h"
+#include "ZAZ/BaseChatImpl.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ClientListener.h"
 #include "ZAZ/ContactStatus.h"

@@ -5,7 +5,7 @@
 // and by tasks posted for it; destroyed on the network loop.
 // Thread: the network loop, except the operations marked "any thread" (they lock or post).
 #include "RefObj.h"
-#include "UCP/ChatID.h"
+#include "ZAZ/ChatID.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Transport.h"
@@ -38,7 +38,6 @@ class ChatManagerImpl;
 class ContactStatus;
 class RosterContactInfo;
 struct RoomStartParams;
-struct UserChatID;
 
 class ClientImpl : public RefObj {
 public:

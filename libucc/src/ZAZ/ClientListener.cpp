@@ -25,7 +25,7 @@ void Client::Listener::zazFlushTime(const uint64_t*, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazOnSelfInfo(uint64_t, bool) {}
 void Client::Listener::zazOnSubChannelReady(uint32_t, uint64_t, const std::string&) {}
 void Client::Listener::zazOnSessionReady(uint32_t, uint64_t) {}
-void Client::Listener::zazOnCloseChat(uint32_t, uint64_t, const UCP::ChatID&) {}
+void Client::Listener::zazOnCloseChat(uint32_t, uint64_t, const ChatID&) {}
 void Client::Listener::zazRosterItem(uint32_t, RefObj::Ptr<RosterContactInfo>&, bool) {}
 void Client::Listener::zazRosterItemRemoved(uint32_t, RefObj::Ptr<RosterContactInfo>&) {}
 void Client::Listener::zazContactStatus(uint32_t, uint64_t, uint32_t, RefObj::Ptr<ContactStatus>&) {}

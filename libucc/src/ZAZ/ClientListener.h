@@ -4,7 +4,7 @@
 // release() once, from its destructor. Every operation is called on the client's network loop,
 // one at a time, never under the client lock; records and packets are valid during the call only.
 #include "RefObj.h"
-#include "UCP/ChatID.h"
+#include "ZAZ/ChatID.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ConnectionState.h"
 
@@ -34,7 +34,6 @@ struct ProgressStatus;
 struct ReadStatusRecord;
 struct RoomUpdateRecord;
 struct StorageConfig;
-struct UserChatID;
 
 class Client::Listener {
 public:
@@ -57,7 +56,7 @@ public:
     virtual void zazOnSelfInfo(uint64_t vip, bool ott);
     virtual void zazOnSubChannelReady(uint32_t channel, uint64_t user, const std::string& token);
     virtual void zazOnSessionReady(uint32_t channel, uint64_t channelUser);
-    virtual void zazOnCloseChat(uint32_t channel, uint64_t channelUser, const UCP::ChatID& chatId);
+    virtual void zazOnCloseChat(uint32_t channel, uint64_t channelUser, const ChatID& chatId);
     virtual void zazRosterItem(uint32_t channel, RefObj::Ptr<RosterContactInfo>& contact, bool sync);
     virtual void zazRosterItemRemoved(uint32_t channel, RefObj::Ptr<RosterContactInfo>& contact);
     virtual void zazContactStatus(uint32_t channel, uint64_t user, uint32_t locationId,

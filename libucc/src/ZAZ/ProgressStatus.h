@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::ProgressStatus: the result of a request (and of one item of a longer answer), built on the
 // stack and passed by pointer to the completions and listener events; receivers copy what they keep.
-#include "UCP/ChatID.h"
+#include "ZAZ/ChatID.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct ProgressStatus {
     uint32_t code = 0;
     uint32_t errorCode = 0;
     uint32_t kind = 0;
-    UCP::ChatID objectId;
+    ChatID objectId;
     uint64_t objectOwner = 0;
     uint64_t timeStamp = 0;
     uint64_t value = 0;

@@ -59,6 +59,8 @@ public:
     size_t pendingCount() const noexcept { return m_pending.size(); }
 
     uint32_t connectTimeoutSec = kConnectTimeoutSec;
+    // I/O time-out once the connection is up (until the login names one), seconds.
+    uint32_t sessionTimeoutSec = 240;
     // Development only: plain-text URLs (not HTTPS or WSS) are refused unless this is set.
     std::atomic<bool> allowPlainText{false};
 

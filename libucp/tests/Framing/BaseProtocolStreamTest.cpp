@@ -1,7 +1,7 @@
 // UCP packets read off an in-memory stream: framing, factories and processors together.
 #include "UCP/BaseProtocol.h"
 
-#include "../../../common/tests/ASIO/TestSupport.h"
+#include "TestSupport/AsioTestSupport.h"
 #include "../PKT/Hex.h"
 #include "UCP/PKT/Ping.h"
 

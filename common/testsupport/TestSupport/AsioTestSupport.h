@@ -2,6 +2,7 @@
 // Test helpers for streams and protocols: pumpUntil() runs a context until a condition holds or a
 // bound passes; TestStream is an in-memory stream whose Nth read, write or connect fails;
 // RecordingProtocol counts what a stream tells its protocol.
+#include "TestSupport/Pump.h"
 #include "ASIO/BaseIOStream.h"
 #include "ASIO/Error.h"
 #include "Protocols/IProtocol.h"
@@ -19,26 +20,6 @@
 #include <vector>
 
 namespace TestSupport {
-
-// Runs ready handlers of the context until cond() is true or limit passes; returns cond().
-inline bool pumpUntil(boost::asio::io_context& ctx, const std::function<bool()>& cond,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= deadline) return cond();
-        ctx.restart();
-        ctx.run_one_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// Runs everything that is ready now (and what that makes ready), without waiting.
-inline void drain(boost::asio::io_context& ctx)
-{
-    ctx.restart();
-    ctx.poll();
-}
 
 struct ErrorRecord {
     uint32_t op;

@@ -1,0 +1,70 @@
+#pragma once
+// DevService::Chat::Connection: one chat session's byte stream after the upgrade. UCP packets are
+// cut from the stream by their length field (no WebSocket frames) and handed whole to the
+// module; packets to the client go out in order through one write queue, optionally late.
+// Thread: the server's I/O thread only.
+#include "DevService/Http.h"
+
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace DevService::Chat {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // A whole packet (header included), or an empty text once the connection has ended.
+    using PacketHandler = std::function<void(Connection&, const std::string& packet)>;
+    using ClosedHandler = std::function<void(Connection&)>;
+
+    Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket);
+    ~Connection();
+
+    void start(PacketHandler onPacket, ClosedHandler onClosed);
+    // Queues bytes for the client; with a delay they are queued once it has passed. Delayed
+    // bytes never overtake bytes handed over before them.
+    void send(std::string bytes, uint32_t delayMs = 0);
+    // Sends what is queued, then closes the TLS session.
+    void close();
+    // Drops the connection at once, without a TLS close.
+    void abort();
+
+    uint64_t id() const { return m_id; }
+    bool open() const { return !m_closed; }
+
+    // Session data kept by the module.
+    uint64_t userId = 0;
+    std::string login;
+    bool established = false;
+    bool refused = false; // login refused: only a Bye is expected
+
+private:
+    void readMore();
+    void parse();
+    void writeNext();
+    void finish();
+    void armDelay();
+
+    std::shared_ptr<UpgradedStream> m_up;
+    uint64_t m_id;
+    uint32_t m_maxPacket;
+    PacketHandler m_onPacket;
+    ClosedHandler m_onClosed;
+    std::string m_inbox;
+    char m_chunk[16384];
+    std::deque<std::string> m_queue;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> m_delayed;
+    std::unique_ptr<boost::asio::steady_timer> m_delayTimer;
+    bool m_delayArmed = false;
+    bool m_writing = false;
+    bool m_closeAfterWrite = false;
+    bool m_closed = false;
+    bool m_reading = false;
+};
+
+} // namespace DevService::Chat

@@ -1,0 +1,559 @@
+#include "DevService/Chat/Module.h"
+
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Wire.h"
+#include "UCP/PKT/Error.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/Ok.h"
+#include "UCP/PKT/Ping.h"
+#include "UCP/PKT/UserData.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+namespace DevService::Chat {
+
+namespace {
+
+std::string randomToken()
+{
+    unsigned char b[12];
+    if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("no random bytes for a demo token");
+    std::string hex;
+    char x[3];
+    for (unsigned char c : b) {
+        std::snprintf(x, sizeof x, "%02x", c);
+        hex += x;
+    }
+    return hex;
+}
+
+// Demo users of a fresh store.
+struct DemoUser {
+    uint64_t id;
+    const char *login, *display, *first, *last, *phone, *email;
+};
+constexpr DemoUser kDemo[] = {
+    {101, "alice", "Alice Demo", "Alice", "Demo", "+15550101", "alice@example.com"},
+    {102, "bob", "Bob Demo", "Bob", "Demo", "+15550102", "bob@example.com"},
+    {103, "carol", "Carol Demo", "Carol", "Demo", "+15550103", "carol@example.com"},
+};
+
+// The own-contact block of a login answer, closed by the key 0.
+void addContact(UCP::PKT::KVPacket& p, const User& u)
+{
+    p.addU64(4, u.id);
+    p.addU32(5, 0);
+    p.addString(3, u.displayName);
+    p.addString(8, u.firstName);
+    p.addString(9, u.lastName);
+    if (!u.email.empty()) p.addString(10, u.email);
+    if (!u.phone.empty()) p.addString(67, u.phone);
+    p.endGroup();
+}
+
+} // namespace
+
+template <class F>
+auto Module::onIo(F&& fn) -> decltype(fn())
+{
+    // Before start() nothing runs on the I/O thread yet: run here.
+    if (m_server.port() == 0) return fn();
+    return m_server.call(std::forward<F>(fn));
+}
+
+Module::Module(Server& server, Settings settings)
+    : m_server(server), m_settings(std::move(settings)), m_store(server.store())
+{
+    m_knobs.timeout = m_settings.connectionTimeoutSec;
+    m_lastStamp = m_store.lastStamp();
+    createDemo();
+    m_server.upgrade(m_settings.path, [this](std::shared_ptr<UpgradedStream> up) { accept(std::move(up)); });
+}
+
+Module::~Module() = default;
+
+std::shared_ptr<Module> install(Server& server, Settings settings)
+{
+    return std::make_shared<Module>(server, std::move(settings));
+}
+
+void Module::createDemo()
+{
+    for (const DemoUser& d : kDemo) {
+        auto it = m_settings.demoTokens.find(d.login);
+        std::string token = it != m_settings.demoTokens.end() ? it->second : randomToken();
+        uint64_t id;
+        if (auto u = m_store.userByLogin(d.login)) {
+            id = u->id;
+            m_store.setToken(id, token);
+        } else {
+            id = m_store.addUser(User{d.id, d.login, d.display, d.first, d.last, d.phone, d.email}, token);
+        }
+        m_demo.push_back({id, d.login, token});
+    }
+    if (m_settings.announceDemo)
+        for (const Demo& d : m_demo)
+            std::cout << "devservice: chat demo user " << d.login << " (id " << d.id << "), token " << d.token
+                      << " (test credential of the local stand-in)\n"
+                      << std::flush;
+}
+
+uint64_t Module::addUser(const User& user, const std::string& token)
+{
+    return onIo([&] { return m_store.addUser(user, token); });
+}
+
+std::optional<User> Module::user(const std::string& login)
+{
+    return onIo([&] { return m_store.userByLogin(login); });
+}
+
+UCP::ChatID Module::privateChatId(uint64_t a, uint64_t b)
+{
+    uint64_t lo = std::min(a, b), hi = std::max(a, b);
+    return UCP::ChatID{lo & ~(uint64_t(0xF) << 60), hi};
+}
+
+std::string Module::rawPacket(uint32_t type, uint32_t flagsWord, uint32_t requestId, const std::string& body,
+                              std::optional<uint32_t> length)
+{
+    std::string b(16, '\0');
+    uint32_t len = length ? *length : static_cast<uint32_t>(16 + body.size());
+    std::memcpy(&b[0], &len, 4);
+    std::memcpy(&b[4], &flagsWord, 4);
+    std::memcpy(&b[8], &type, 4);
+    std::memcpy(&b[12], &requestId, 4);
+    return b + body;
+}
+
+uint64_t Module::serverTime() const
+{
+    uint64_t now = static_cast<uint64_t>(std::time(nullptr)) << 32;
+    return std::max(now, m_lastStamp);
+}
+
+uint64_t Module::newStamp()
+{
+    uint64_t now = static_cast<uint64_t>(std::time(nullptr)) << 32;
+    m_lastStamp = std::max(now, m_lastStamp + 1);
+    return m_lastStamp;
+}
+
+// --- connections ---------------------------------------------------------------------------------
+
+void Module::accept(std::shared_ptr<UpgradedStream> up)
+{
+    auto c = std::make_shared<Connection>(std::move(up), m_nextConn++, m_settings.maxPacket);
+    m_conns[c->id()] = c;
+    c->start([this](Connection& conn, const std::string& bytes) { onPacket(conn, bytes); },
+             [this](Connection& conn) { onClosed(conn); });
+}
+
+void Module::onClosed(Connection& c)
+{
+    if (c.established) {
+        std::lock_guard lk(m_recordMutex);
+        if (auto it = m_sessions.find(c.userId); it != m_sessions.end() && it->second > 0) --it->second;
+        m_recordCv.notify_all();
+    }
+    c.established = false;
+    // The connection may be running one of its own handlers: let it finish first.
+    m_server.post([this, id = c.id()] { m_conns.erase(id); });
+}
+
+void Module::record(const Connection& c, const std::string& bytes)
+{
+    std::lock_guard lk(m_recordMutex);
+    if (m_received.size() >= kMaxRecord) return;
+    Received r;
+    r.connection = c.id();
+    r.userId = c.userId;
+    r.type = Wire::type(bytes);
+    r.flags = Wire::flagsWord(bytes) & 0xFFFFFF;
+    r.channel = Wire::flagsWord(bytes) >> 24;
+    r.requestId = Wire::requestId(bytes);
+    r.bytes = bytes;
+    m_received.push_back(std::move(r));
+    m_recordCv.notify_all();
+}
+
+void Module::onPacket(Connection& c, const std::string& bytes)
+{
+    record(c, bytes);
+    try {
+        dispatch(c, bytes);
+    } catch (const std::exception& e) {
+        // A malformed packet ends the session, as a client does with a server's.
+        std::cerr << "devservice: chat connection " << c.id() << ": " << e.what() << ", dropped\n";
+        c.abort();
+    }
+}
+
+void Module::dispatch(Connection& c, const std::string& b)
+{
+    const uint32_t type = Wire::type(b);
+    const uint32_t rid = Wire::requestId(b);
+    const uint32_t min = Wire::minLength(type);
+    if (min == 0) {
+        std::cerr << "devservice: chat connection " << c.id() << ": unsupported command type " << type << "\n";
+        if (rid) replyError(c, b, NotSupported, "Unsupported command");
+        return;
+    }
+    if (b.size() < min) {
+        std::cerr << "devservice: chat connection " << c.id() << ": too small packet of type " << type << " ("
+                  << b.size() << " bytes), dropped\n";
+        return c.abort();
+    }
+    if (type == 8) return c.close(); // Bye
+    if (c.refused) return;           // after a refused login only the Bye counts
+    if (type == 3) return ping(c, b);
+    if (rid && requestKnobs(c, b)) return;
+    if (!c.established) {
+        if (type == 5) return login(c, b);
+        if (rid) replyError(c, b, AuthFailed, "Not logged in");
+        return;
+    }
+    switch (type) {
+    case 5: return replyError(c, b, BadRequest, "Already logged in");
+    case 12: return chatLoad(c, b);
+    case 13: return roomLaunch(c, b);
+    case 14: return roomJoin(c, b);
+    case 15: return roomKick(c, b, false);
+    case 16: return roomKick(c, b, true);
+    case 17: return roomUpdate(c, b);
+    case 18:
+    case 22: return chatMessage(c, b);
+    case 19: return notify(c, b);
+    case 20: return confInvite(c, b);
+    case 24: return history(c, b);
+    case 25: return readStatus(c, b);
+    case 27: return userData(c, b);
+    case 28: return messageUserData(c, b);
+    case 35: return lookup(c, b);
+    case 36: return objectInfo(c, b);
+    case 42: return shareHistory(c, b);
+    default:
+        // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
+        // this stand-in does not serve get a clear refusal.
+        if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
+        return;
+    }
+}
+
+bool Module::requestKnobs(Connection& c, const std::string& b)
+{
+    std::unique_lock lk(m_knobMutex);
+    if (m_knobs.silence > 0) {
+        --m_knobs.silence;
+        return true;
+    }
+    if (m_knobs.drop > 0) {
+        --m_knobs.drop;
+        lk.unlock();
+        c.abort();
+        return true;
+    }
+    if (m_knobs.fail > 0) {
+        --m_knobs.fail;
+        uint32_t code = m_knobs.failCode;
+        std::string text = m_knobs.failText;
+        lk.unlock();
+        replyError(c, b, code, text);
+        return true;
+    }
+    if (m_knobs.replacement) {
+        std::string r = std::move(*m_knobs.replacement);
+        m_knobs.replacement.reset();
+        lk.unlock();
+        if (r.size() >= 16) {
+            uint32_t rid = Wire::requestId(b);
+            std::memcpy(&r[12], &rid, 4);
+        }
+        sendBytes(c, std::move(r));
+        return true;
+    }
+    return false;
+}
+
+void Module::login(Connection& c, const std::string& b)
+{
+    auto p = Wire::readKV(b, 8);
+    std::string login, token;
+    std::vector<std::pair<uint32_t, uint64_t>> keys;
+    for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
+        switch (cur.id()) {
+        case 6: cur.copyString(login); break;
+        case 7: cur.copyString(token); break;
+        case 42:
+            if (cur.entryType() == UCP::PKT::KVPacket::Pair) {
+                uint32_t key;
+                uint64_t stamp;
+                std::memcpy(&key, cur.position() + 4, 4);
+                std::memcpy(&stamp, cur.position() + 8, 8);
+                keys.emplace_back(key, stamp);
+            }
+            break;
+        default: break;
+        }
+    }
+    uint32_t timeout;
+    {
+        std::unique_lock lk(m_knobMutex);
+        timeout = m_knobs.timeout;
+        if (m_knobs.refuse > 0) {
+            --m_knobs.refuse;
+            uint32_t code = m_knobs.refuseCode;
+            std::string text = m_knobs.refuseText;
+            lk.unlock();
+            c.refused = true;
+            return replyError(c, b, code, text);
+        }
+    }
+    auto u = m_store.checkLogin(login, token);
+    if (!u) {
+        c.refused = true;
+        return replyError(c, b, AuthFailed, "Invalid login or token");
+    }
+    c.userId = u->id;
+    c.login = login;
+
+    UCP::PKT::Ok first(128);
+    addContact(first, *u);
+    reply(c, b, first, false);
+
+    UCP::PKT::Ok last(256);
+    addContact(last, *u);
+    if (!m_settings.storageUrl.empty()) {
+        last.beginGroup(84);
+        last.addString(85, m_settings.storageUrl);
+        if (!m_settings.storageSecond.empty()) last.addString(86, m_settings.storageSecond);
+        if (!m_settings.storageThird.empty()) last.addString(87, m_settings.storageThird);
+        last.addU32(88, m_settings.storageLifetimeSec);
+        last.endGroup();
+    }
+    last.addU32(18, m_settings.rosterType);
+    last.addU32(29, timeout);
+    last.addU64(11, serverTime());
+    reply(c, b, last, true);
+    c.established = true;
+    {
+        std::lock_guard lk(m_recordMutex);
+        ++m_sessions[c.userId];
+        m_recordCv.notify_all();
+    }
+    // User data the client asked for and has not seen yet.
+    if (keys.empty()) return;
+    for (const auto& d : m_store.userData(c.userId)) {
+        auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == d.refId; });
+        if (it == keys.end() || it->second == d.value) continue;
+        UCP::PKT::UserData ud(d.refId, d.value, static_cast<uint32_t>(d.payload.size()), d.payload.data());
+        send(c, ud);
+    }
+}
+
+void Module::ping(Connection& c, const std::string& b)
+{
+    if (!(Wire::u32At(b, 24) & UCP::PKT::Ping::AnswerRequested)) return;
+    UCP::PKT::Ping answer;
+    answer.setServerTime(serverTime());
+    answer.setPingFlags(UCP::PKT::Ping::Answer);
+    send(c, answer);
+}
+
+// --- sending -------------------------------------------------------------------------------------
+
+void Module::sendBytes(Connection& c, std::string bytes)
+{
+    uint32_t delay;
+    {
+        std::lock_guard lk(m_knobMutex);
+        if (m_knobs.silent) return;
+        delay = m_knobs.delayMs;
+    }
+    c.send(std::move(bytes), delay);
+}
+
+void Module::send(Connection& c, const UCP::PKT::BasePacket& p)
+{
+    sendBytes(c, Wire::bytesOf(p));
+}
+
+void Module::reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final)
+{
+    uint32_t word = (p.flagsWord() & 0xFFFFFF) | (Wire::flagsWord(req) & 0xFF000000u) | UCP::PKT::BasePacket::Response;
+    if (final) word |= UCP::PKT::BasePacket::Final;
+    p.setFlagsWord(word);
+    p.setRequestId(Wire::requestId(req));
+    send(c, p);
+}
+
+void Module::replyOk(Connection& c, const std::string& req)
+{
+    UCP::PKT::Ok ok;
+    reply(c, req, ok, true);
+}
+
+void Module::replyError(Connection& c, const std::string& req, uint32_t code, const std::string& text)
+{
+    UCP::PKT::Error e(code, text);
+    reply(c, req, e, true);
+}
+
+void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except)
+{
+    const std::string bytes = Wire::bytesOf(p);
+    for (auto& [id, c] : m_conns) {
+        (void)id;
+        if (!c->established || !c->open() || c.get() == except) continue;
+        if (std::find(users.begin(), users.end(), c->userId) != users.end()) sendBytes(*c, bytes);
+    }
+}
+
+void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
+{
+    toUsers(memberIds(chatIndex), p, except);
+}
+
+std::vector<uint64_t> Module::memberIds(uint32_t chatIndex)
+{
+    std::vector<uint64_t> ids;
+    for (const Member& m : m_store.members(chatIndex)) ids.push_back(m.userId);
+    return ids;
+}
+
+// --- knobs and record ----------------------------------------------------------------------------
+
+void Module::setConnectionTimeout(uint32_t seconds)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.timeout = seconds;
+}
+
+void Module::setReplyDelay(uint32_t ms)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.delayMs = ms;
+}
+
+void Module::setSilent(bool silent)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.silent = silent;
+}
+
+void Module::refuseNextLogins(int count, uint32_t code, std::string text)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.refuse = count;
+    m_knobs.refuseCode = code;
+    m_knobs.refuseText = std::move(text);
+}
+
+void Module::silenceNext(int count)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.silence = count;
+}
+
+void Module::failNext(int count, uint32_t code, std::string text)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.fail = count;
+    m_knobs.failCode = code;
+    m_knobs.failText = std::move(text);
+}
+
+void Module::dropOnNext(int count)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.drop = count;
+}
+
+void Module::replaceNextReply(std::string bytes)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.replacement = std::move(bytes);
+}
+
+void Module::dropAll()
+{
+    m_server.post([this] {
+        auto conns = m_conns;
+        for (auto& [id, c] : conns) (void)id, c->abort();
+    });
+}
+
+void Module::sendRaw(uint64_t userId, std::string bytes)
+{
+    m_server.post([this, userId, b = std::move(bytes)] {
+        for (auto& [id, c] : m_conns) {
+            (void)id;
+            if (c->established && c->userId == userId) sendBytes(*c, b);
+        }
+    });
+}
+
+void Module::pingAll(uint32_t pingFlags)
+{
+    m_server.post([this, pingFlags] {
+        UCP::PKT::Ping p;
+        p.setServerTime(serverTime());
+        p.setPingFlags(pingFlags);
+        const std::string b = Wire::bytesOf(p);
+        for (auto& [id, c] : m_conns) {
+            (void)id;
+            if (c->established) sendBytes(*c, b);
+        }
+    });
+}
+
+std::vector<Received> Module::received() const
+{
+    std::lock_guard lk(m_recordMutex);
+    return m_received;
+}
+
+size_t Module::receivedCount(uint32_t type) const
+{
+    std::lock_guard lk(m_recordMutex);
+    return static_cast<size_t>(
+        std::count_if(m_received.begin(), m_received.end(), [type](const Received& r) { return r.type == type; }));
+}
+
+bool Module::waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lk(m_recordMutex);
+    return m_recordCv.wait_for(lk, limit, [&] {
+        return static_cast<size_t>(std::count_if(m_received.begin(), m_received.end(),
+                                                 [type](const Received& r) { return r.type == type; })) >= count;
+    });
+}
+
+void Module::clearReceived()
+{
+    std::lock_guard lk(m_recordMutex);
+    m_received.clear();
+}
+
+size_t Module::sessionCount(uint64_t userId) const
+{
+    std::lock_guard lk(m_recordMutex);
+    auto it = m_sessions.find(userId);
+    return it == m_sessions.end() ? 0 : it->second;
+}
+
+bool Module::waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lk(m_recordMutex);
+    return m_recordCv.wait_for(lk, limit, [&] {
+        auto it = m_sessions.find(userId);
+        return (it == m_sessions.end() ? 0 : it->second) == count;
+    });
+}
+
+} // namespace DevService::Chat

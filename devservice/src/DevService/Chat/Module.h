@@ -1,0 +1,187 @@
+#pragma once
+// DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
+// carries raw UCP packets both ways: login against the user store, keep-alive, requests answered
+// by id, server events to the sessions of every member of a chat. Chats, rooms, messages and
+// user data persist in the SQLite store. Handlers run on the server's I/O thread; the knobs and
+// the record below may be called from any thread, before start() or while the server runs.
+#include "DevService/Chat/ChatStore.h"
+#include "DevService/Chat/Settings.h"
+#include "DevService/Server.h"
+#include "UCP/ChatID.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace UCP::PKT {
+class BasePacket;
+class KVPacket;
+}
+
+namespace DevService::Chat {
+
+class Connection;
+
+// One packet received from a client, as it came.
+struct Received {
+    uint64_t connection = 0;
+    uint64_t userId = 0; // 0 before the login
+    uint32_t type = 0;
+    uint32_t flags = 0;  // bits 0-23 of the flags word
+    uint32_t channel = 0;
+    uint32_t requestId = 0;
+    std::string bytes;
+};
+
+// Error codes of the Error replies.
+enum ErrorCode : uint32_t {
+    BadRequest = 400,
+    AuthFailed = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    NotSupported = 501,
+};
+
+class Module {
+public:
+    Module(Server& server, Settings settings);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    const Settings& settings() const { return m_settings; }
+
+    // Users.
+    uint64_t addUser(const User& user, const std::string& token);
+    std::optional<User> user(const std::string& login);
+    struct Demo {
+        uint64_t id = 0;
+        std::string login, token;
+    };
+    const std::vector<Demo>& demoUsers() const { return m_demo; }
+    // The private chat of two users: the smaller id (top four bits cleared), then the larger.
+    static UCP::ChatID privateChatId(uint64_t a, uint64_t b);
+    // Bytes of a packet with this header and body (the length is the real one unless given).
+    static std::string rawPacket(uint32_t type, uint32_t flagsWord, uint32_t requestId, const std::string& body,
+                                 std::optional<uint32_t> length = std::nullopt);
+
+    // Knobs for tests.
+    void setConnectionTimeout(uint32_t seconds);   // key 29 of the next logins
+    void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
+    void refuseNextLogins(int count, uint32_t code = AuthFailed, std::string text = "Authentication refused");
+    void silenceNext(int count);                   // the next requests get no answer
+    void failNext(int count, uint32_t code, std::string text); // the next requests get this Error
+    void dropOnNext(int count);                    // the next requests drop their connection instead
+    // The next request is answered by these bytes; when they hold a header its request id is set.
+    void replaceNextReply(std::string bytes);
+    void dropAll();                                // every session ends now
+    void sendRaw(uint64_t userId, std::string bytes); // to every established session of the user
+    void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
+    void setSilent(bool silent);                   // while set, nothing at all goes to clients
+
+    // Record of every packet received.
+    std::vector<Received> received() const;
+    size_t receivedCount(uint32_t type) const;
+    bool waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const;
+    void clearReceived();
+    size_t sessionCount(uint64_t userId) const; // established sessions of the user
+    bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
+
+private:
+    template <class F>
+    auto onIo(F&& fn) -> decltype(fn());
+
+    void accept(std::shared_ptr<UpgradedStream> up);
+    void onPacket(Connection& c, const std::string& bytes);
+    void onClosed(Connection& c);
+    void record(const Connection& c, const std::string& bytes);
+    void createDemo();
+    void dispatch(Connection& c, const std::string& bytes);
+    void login(Connection& c, const std::string& bytes);
+    void ping(Connection& c, const std::string& bytes);
+    // Applies the request knobs; true when the request is taken care of.
+    bool requestKnobs(Connection& c, const std::string& bytes);
+
+    // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length
+    // checked against the type's fixed part.
+    void lookup(Connection& c, const std::string& bytes);
+    void objectInfo(Connection& c, const std::string& bytes);
+    void history(Connection& c, const std::string& bytes);
+    void chatLoad(Connection& c, const std::string& bytes);
+    void chatMessage(Connection& c, const std::string& bytes);
+    void notify(Connection& c, const std::string& bytes);
+    void confInvite(Connection& c, const std::string& bytes);
+    void readStatus(Connection& c, const std::string& bytes);
+    void userData(Connection& c, const std::string& bytes);
+    void messageUserData(Connection& c, const std::string& bytes);
+    void roomLaunch(Connection& c, const std::string& bytes);
+    void roomJoin(Connection& c, const std::string& bytes);
+    void roomKick(Connection& c, const std::string& bytes, bool leave);
+    void roomUpdate(Connection& c, const std::string& bytes);
+    void shareHistory(Connection& c, const std::string& bytes);
+
+    // The chat of a request when the caller is a member; a private chat of two existing users is
+    // created on first use. Answers the request with an Error (when it has an id) otherwise.
+    std::optional<ChatRow> memberChat(Connection& c, const std::string& req, const UCP::ChatID& id);
+    void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
+    std::vector<uint64_t> memberIds(uint32_t chatIndex);
+    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags);
+
+    // Sending.
+    void send(Connection& c, const UCP::PKT::BasePacket& p);
+    void sendBytes(Connection& c, std::string bytes);
+    // p as the response to the request whose header is req.
+    void reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final = true);
+    void replyOk(Connection& c, const std::string& req);
+    void replyError(Connection& c, const std::string& req, uint32_t code, const std::string& text);
+    // To every established session of the users (except the one given).
+    void toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
+    void toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
+
+    // Time stamps: seconds in the high half, a counter in the low half; increasing.
+    uint64_t newStamp();
+    uint64_t serverTime() const;
+
+    Server& m_server;
+    Settings m_settings;
+    ChatStore m_store;
+    std::vector<Demo> m_demo;
+    std::map<uint64_t, std::shared_ptr<Connection>> m_conns;
+    uint64_t m_nextConn = 1;
+    uint64_t m_lastStamp = 0;
+
+    struct Knobs {
+        uint32_t timeout = 0;
+        uint32_t delayMs = 0;
+        bool silent = false;
+        int refuse = 0;
+        uint32_t refuseCode = 0;
+        std::string refuseText;
+        int silence = 0;
+        int fail = 0;
+        uint32_t failCode = 0;
+        std::string failText;
+        int drop = 0;
+        std::optional<std::string> replacement;
+    };
+    mutable std::mutex m_knobMutex;
+    Knobs m_knobs;
+
+    mutable std::mutex m_recordMutex;
+    mutable std::condition_variable m_recordCv;
+    std::vector<Received> m_received;
+    std::map<uint64_t, size_t> m_sessions; // user id → established sessions
+    static constexpr size_t kMaxRecord = 100000;
+};
+
+// Installs the chat server on server under settings.path (call before server.start()). Keep the
+// module until the server has stopped.
+std::shared_ptr<Module> install(Server& server, Settings settings = {});
+
+} // namespace DevService::Chat

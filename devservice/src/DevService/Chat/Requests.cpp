@@ -1,0 +1,434 @@
+// Requests and client events about users, history and messages.
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Wire.h"
+#include "UCP/ChatMessageInfo.h"
+#include "UCP/PKT/ChatMessage.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/LookupRequest.h"
+#include "UCP/PKT/MessageReadStatus.h"
+#include "UCP/PKT/MessageUserData.h"
+#include "UCP/PKT/ObjectInfo.h"
+#include "UCP/PKT/Ok.h"
+#include "UCP/PKT/PChatLaunch.h"
+#include "UCP/PKT/UserData.h"
+
+#include <algorithm>
+
+namespace DevService::Chat {
+
+namespace {
+
+constexpr uint32_t kHistoryFlag = UCP::PKT::BasePacket::History;
+constexpr uint32_t kWipe = UCP::PKT::ChatMessage::kWipe;
+constexpr uint32_t kPeer = UCP::ChatMessageInfo::kPeer;
+constexpr uint32_t kDefaultPage = 50;
+constexpr uint32_t kMaxPage = 500;
+
+uint32_t pageSize(uint32_t asked)
+{
+    return asked == 0 ? kDefaultPage : std::min(asked, kMaxPage);
+}
+
+// raw as a response to req: response flag (and final), request id and channel of the request.
+std::string asResponse(std::string raw, const std::string& req, bool final)
+{
+    uint32_t word = Wire::flagsWord(raw) & 0xFFFFFF;
+    word |= UCP::PKT::BasePacket::Response | (final ? UCP::PKT::BasePacket::Final : 0u);
+    word |= Wire::flagsWord(req) & 0xFF000000u;
+    uint32_t rid = Wire::requestId(req);
+    std::memcpy(&raw[4], &word, 4);
+    std::memcpy(&raw[12], &rid, 4);
+    return raw;
+}
+
+// raw as a server event: no response bits, no request id; sender fields patched by the caller.
+std::string asEvent(std::string raw)
+{
+    uint32_t word = Wire::flagsWord(raw) & 0xFFFFFF & ~uint32_t(UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::Final);
+    uint32_t zero = 0;
+    std::memcpy(&raw[4], &word, 4);
+    std::memcpy(&raw[12], &zero, 4);
+    return raw;
+}
+
+void put64(std::string& raw, size_t off, uint64_t v)
+{
+    std::memcpy(&raw[off], &v, 8);
+}
+
+// The entries of a message record as they go on the wire.
+std::string entriesOf(const UCP::ChatMessageInfo& info)
+{
+    UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
+    info.writeEntries(tmp);
+    return std::string(reinterpret_cast<const char*>(tmp.data()) + 16, tmp.size() - 16);
+}
+
+} // namespace
+
+std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags)
+{
+    UCP::ChatMessageInfo info;
+    UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(m.entries.data()), static_cast<uint32_t>(m.entries.size()));
+    info.readEntries(cur, false);
+    info.peerValue = m.peerValue;
+    info.senderId = m.sender;
+    info.timestamp = m.stamp;
+    info.timestamp2 = m.stamp2;
+    info.hasPeer = (m.flags & kPeer) != 0;
+    UCP::PKT::ChatMessage p(chat.id, chat.index, info);
+    p.addFlags(extraFlags);
+    return Wire::bytesOf(p);
+}
+
+std::optional<ChatRow> Module::memberChat(Connection& c, const std::string& req, const UCP::ChatID& id)
+{
+    auto fail = [&](uint32_t code, const char* text) -> std::optional<ChatRow> {
+        if (Wire::requestId(req)) replyError(c, req, code, text);
+        return std::nullopt;
+    };
+    if (id.isZero()) return fail(BadRequest, "No chat given");
+    auto row = m_store.chat(id);
+    if (!row && id.isPrivate()) {
+        // A private chat exists once one of its two users uses it.
+        if (privateChatId(id.first, id.second) != id || (c.userId != id.first && c.userId != id.second) ||
+            id.first == id.second)
+            return fail(Forbidden, "Not a member of the chat");
+        if (!m_store.userById(id.first) || !m_store.userById(id.second)) return fail(NotFound, "User not found");
+        uint64_t stamp = newStamp();
+        m_store.transaction([&] {
+            row = m_store.createChat(id, stamp);
+            m_store.addMember(row->index, id.first, stamp);
+            m_store.addMember(row->index, id.second, stamp);
+        });
+    }
+    if (!row) return fail(NotFound, "Chat not found");
+    if (!m_store.member(row->index, c.userId)) return fail(Forbidden, "Not a member of the chat");
+    return row;
+}
+
+void Module::lookup(Connection& c, const std::string& b)
+{
+    auto p = Wire::readKV(b, UCP::PKT::LookupRequest::kFixedSize);
+    if (p->u16At(16) != 1) {
+        if (Wire::requestId(b)) replyError(c, b, NotSupported, "Unknown lookup command");
+        return;
+    }
+    std::string number;
+    for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next())
+        if (cur.id() == 71) cur.copyString(number);
+    std::string digits;
+    for (char ch : number)
+        if (ch >= '0' && ch <= '9') digits += ch;
+    auto u = m_store.userByPhoneDigits(digits);
+    UCP::PKT::LookupRequest answer(1, static_cast<uint32_t>(number.size()) + 128);
+    answer.addU64(65, u ? u->id : 0);
+    answer.addString(71, number);
+    answer.addString(72, u ? u->displayName : std::string());
+    answer.addString(73, u ? u->firstName : std::string());
+    answer.addString(74, u ? u->lastName : std::string());
+    if (Wire::requestId(b)) return reply(c, b, answer, true);
+    send(c, answer);
+}
+
+void Module::objectInfo(Connection& c, const std::string& b)
+{
+    auto p = Wire::readKV(b, UCP::PKT::ObjectInfo::kFixedSize);
+    const uint16_t kind = p->u16At(16), command = p->u16At(18);
+    const uint64_t id = p->u64At(24), second = p->u64At(40);
+    const bool request = Wire::requestId(b) != 0;
+    if (kind == 1 && command == 4) { // stop user information
+        if (request) replyOk(c, b);
+        return;
+    }
+    if (kind == 1 && command == 2) {
+        auto u = m_store.userById(id);
+        if (!u) {
+            if (request) replyError(c, b, NotFound, "User not found");
+            return;
+        }
+        UCP::PKT::ObjectInfo info(1, 3, 256);
+        info.setObjectId(id);
+        info.setSecondValue(second);
+        if (id == c.userId) {
+            info.addU64(78, 0);
+            info.addU32(79, 0);
+        } else {
+            info.addString(3, u->displayName);
+            info.addString(8, u->firstName);
+            info.addString(9, u->lastName);
+            if (!u->email.empty()) info.addString(10, u->email);
+            if (!u->phone.empty()) info.addString(67, u->phone);
+        }
+        if (request) return reply(c, b, info, true);
+        return send(c, info);
+    }
+    if (kind == 7 && command == 2) { // subscription
+        UCP::PKT::ObjectInfo info(7, 3, 0);
+        info.setObjectId(id);
+        info.setSecondValue(1);
+        if (request) return reply(c, b, info, true);
+        return send(c, info);
+    }
+    if (request) replyError(c, b, NotSupported, "Unknown object command");
+}
+
+void Module::history(Connection& c, const std::string& b)
+{
+    auto p = Wire::readKV(b, 16);
+    const uint8_t kind = p->u8At(16);
+    UCP::ChatID chatId;
+    uint64_t from = 0;
+    uint32_t quantity = 0, chatType = 0;
+    int32_t direction = 0;
+    std::string text;
+    for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
+        switch (cur.id()) {
+        case 22: chatId = cur.getChatID(); break;
+        case 19: from = cur.getU64(); break;
+        case 21: quantity = cur.getU32(); break;
+        case 41: direction = cur.getS32(); break;
+        case 60: chatType = cur.getU32(); break;
+        case 15: cur.copyString(text); break;
+        default: break;
+        }
+    }
+    auto stream = [&](const ChatRow& chat, const std::vector<Message>& msgs) {
+        for (const Message& m : msgs) sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+    };
+    UCP::PKT::Ok ok(256);
+    switch (kind) {
+    case 1: { // a page of one chat
+        auto chat = memberChat(c, b, chatId);
+        if (!chat) return;
+        auto msgs = m_store.page(chat->index, from, pageSize(quantity), direction > 0);
+        stream(*chat, msgs);
+        ok.addU32(1, static_cast<uint32_t>(msgs.size()));
+        ok.addChatID(22, chat->id);
+        ok.addU64(11, msgs.empty() ? 0 : (direction > 0 ? msgs.back().stamp : msgs.front().stamp));
+        break;
+    }
+    case 2: { // recent chats: one run of entries per chat, a closing key, then the summary
+        auto chats = m_store.chatsOf(c.userId, from, pageSize(quantity), chatType);
+        for (const ChatRow& chat : chats) {
+            auto me = m_store.member(chat.index, c.userId);
+            ok.addChatID(22, chat.id);
+            ok.addU64(11, chat.lastStamp);
+            ok.addU32(25, chat.index);
+            ok.addU64(51, me ? me->readStamp : 0);
+            ok.endGroup();
+        }
+        ok.endGroup();
+        ok.addU32(1, static_cast<uint32_t>(chats.size()));
+        ok.addU64(11, chats.empty() ? 0 : chats.back().lastStamp);
+        break;
+    }
+    case 3: { // everything since a time stamp, of one chat or of all the caller's chats
+        std::vector<ChatRow> chats;
+        if (!chatId.isZero()) {
+            auto chat = memberChat(c, b, chatId);
+            if (!chat) return;
+            chats.push_back(*chat);
+        } else {
+            chats = m_store.chatsOf(c.userId, 0, 100000, 0);
+        }
+        uint64_t last = from;
+        uint32_t count = 0;
+        for (const ChatRow& chat : chats) {
+            auto msgs = m_store.since(chat.index, from, 100000);
+            stream(chat, msgs);
+            count += static_cast<uint32_t>(msgs.size());
+            if (!msgs.empty()) last = std::max(last, msgs.back().stamp);
+        }
+        ok.addU32(1, count);
+        ok.addU64(11, last);
+        break;
+    }
+    case 4: // flush time
+        ok.addU64(11, serverTime());
+        break;
+    case 5: { // drop the chat from the caller's list
+        auto chat = memberChat(c, b, chatId);
+        if (!chat) return;
+        m_store.setHidden(chat->index, c.userId, true);
+        ok.addChatID(22, chat->id);
+        break;
+    }
+    case 6: { // search
+        if (text.empty()) return replyError(c, b, BadRequest, "No search text");
+        std::vector<ChatRow> chats;
+        if (!chatId.isZero()) {
+            auto chat = memberChat(c, b, chatId);
+            if (!chat) return;
+            chats.push_back(*chat);
+        } else {
+            chats = m_store.chatsOf(c.userId, 0, 100000, 0);
+        }
+        uint32_t count = 0, limit = pageSize(quantity);
+        for (const ChatRow& chat : chats) {
+            if (count >= limit) break;
+            auto msgs = m_store.search(chat.index, text, from, limit - count);
+            stream(chat, msgs);
+            count += static_cast<uint32_t>(msgs.size());
+        }
+        ok.addU32(1, count);
+        break;
+    }
+    default: return replyError(c, b, BadRequest, "Unknown history kind");
+    }
+    reply(c, b, ok, true);
+}
+
+void Module::chatLoad(Connection& c, const std::string& b)
+{
+    const uint64_t peer = Wire::u64At(b, 16);
+    if (!m_store.userById(peer) || peer == c.userId) return replyError(c, b, NotFound, "User not found");
+    auto chat = memberChat(c, b, privateChatId(c.userId, peer));
+    if (!chat) return;
+    UCP::PKT::PChatLaunch answer(peer, 0);
+    answer.setChatID(chat->id);
+    answer.setChatIndex(chat->index);
+    answer.setHistoryPosition(chat->lastStamp);
+    auto members = m_store.members(chat->index);
+    answer.addU64(11, chat->value);
+    uint8_t* rec = answer.reserveString(50, static_cast<uint32_t>(members.size() * 24));
+    for (const Member& m : members) {
+        std::memcpy(rec, &m.userId, 8);
+        std::memcpy(rec + 8, &m.joined, 8);
+        std::memcpy(rec + 16, &m.readStamp, 8);
+        rec += 24;
+    }
+    reply(c, b, answer, true);
+}
+
+void Module::chatMessage(Connection& c, const std::string& b)
+{
+    auto am = Wire::readMessage(b);
+    auto chat = memberChat(c, b, am->chatID());
+    if (!chat) return;
+    const bool transaction = am->type() == 22;
+    UCP::PKT::Ok ok(64);
+    if (!transaction && am->hasFlag(kWipe)) {
+        const uint64_t stamp = am->u64At(56);
+        auto m = m_store.message(chat->index, stamp);
+        if (!m) return replyError(c, b, NotFound, "Message not found");
+        if (m->sender != c.userId) return replyError(c, b, Forbidden, "Not the sender of the message");
+        m_store.removeMessage(chat->index, stamp);
+        UCP::PKT::ChatMessage wipe(chat->id, chat->index, 0u);
+        wipe.addFlags(kWipe);
+        wipe.setU64At(48, c.userId);
+        wipe.setTimestamp(stamp);
+        toMembers(chat->index, wipe);
+        ok.addU64(11, stamp);
+        ok.addChatID(22, chat->id);
+        return reply(c, b, ok, true);
+    }
+    UCP::ChatMessageInfo info, second;
+    if (transaction)
+        UCP::ChatMessageInfo::readTransaction(*am, info, second);
+    else
+        info.read(*am);
+    Message m;
+    m.stamp = newStamp();
+    m.sender = c.userId;
+    m.peerValue = info.peerValue;
+    m.stamp2 = info.timestamp2;
+    m.flags = info.hasPeer ? kPeer : 0;
+    m.body = info.text;
+    m.entries = entriesOf(info);
+    m_store.transaction([&] {
+        m_store.addMessage(chat->index, m);
+        for (const Member& mem : m_store.members(chat->index))
+            if (mem.hidden) m_store.setHidden(chat->index, mem.userId, false);
+    });
+    const std::string echo = messageBytes(*chat, m, 0);
+    for (uint64_t uid : memberIds(chat->index))
+        for (auto& [id, conn] : m_conns) {
+            (void)id;
+            if (conn->established && conn->open() && conn->userId == uid) sendBytes(*conn, echo);
+        }
+    ok.addU64(4, m.stamp);
+    ok.addU64(11, m.stamp);
+    ok.addChatID(22, chat->id);
+    reply(c, b, ok, true);
+}
+
+void Module::notify(Connection& c, const std::string& b)
+{
+    auto am = Wire::readMessage(b);
+    auto chat = memberChat(c, b, am->chatID());
+    if (!chat) return;
+    UCP::ChatMessageInfo info;
+    info.read(*am); // checks the entries
+    std::string ev = asEvent(b);
+    put64(ev, 48, c.userId);
+    for (uint64_t uid : memberIds(chat->index))
+        for (auto& [id, conn] : m_conns) {
+            (void)id;
+            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
+        }
+    if (Wire::requestId(b)) replyOk(c, b);
+}
+
+void Module::confInvite(Connection& c, const std::string& b)
+{
+    auto am = Wire::readMessage(b);
+    auto chat = memberChat(c, b, am->chatID());
+    if (!chat) return;
+    for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next()) (void)cur.entrySize(); // checks the entries
+    std::string ev = asEvent(b);
+    put64(ev, 48, c.userId);
+    for (uint64_t uid : memberIds(chat->index))
+        for (auto& [id, conn] : m_conns) {
+            (void)id;
+            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
+        }
+    if (Wire::requestId(b)) replyOk(c, b);
+}
+
+void Module::readStatus(Connection& c, const std::string& b)
+{
+    UCP::ChatID id;
+    std::memcpy(&id, b.data() + 16, 16);
+    auto chat = memberChat(c, b, id);
+    if (!chat) return;
+    const uint64_t stamp = Wire::u64At(b, 56);
+    m_store.setRead(chat->index, c.userId, stamp);
+    UCP::PKT::MessageReadStatus ev(chat->id, chat->index, stamp);
+    ev.setReaderId(c.userId);
+    ev.setTimestamp2(Wire::u64At(b, 64));
+    toMembers(chat->index, ev, &c);
+    if (Wire::requestId(b)) replyOk(c, b);
+}
+
+void Module::userData(Connection& c, const std::string& b)
+{
+    const uint32_t ref = Wire::u32At(b, 20);
+    const uint64_t value = Wire::u64At(b, 24);
+    const std::string payload = b.substr(UCP::PKT::UserData::kPayloadOffset);
+    m_store.putUserData(c.userId, ref, value, payload);
+    UCP::PKT::UserData ev(ref, value, static_cast<uint32_t>(payload.size()), payload.data());
+    toUsers({c.userId}, ev, &c);
+    if (Wire::requestId(b)) replyOk(c, b);
+}
+
+void Module::messageUserData(Connection& c, const std::string& b)
+{
+    auto am = Wire::readMessage(b);
+    auto chat = memberChat(c, b, am->chatID());
+    if (!chat) return;
+    const uint64_t stamp = am->u64At(56);
+    std::string text;
+    for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next())
+        if (cur.id() == 17) cur.copyString(text);
+    if (!m_store.message(chat->index, stamp)) return replyError(c, b, NotFound, "Message not found");
+    m_store.putMessageUserData(chat->index, stamp, c.userId, text);
+    UCP::PKT::MessageUserData ev(chat->id, chat->index, text);
+    ev.setTimestamp(stamp);
+    ev.setU64At(48, c.userId);
+    toMembers(chat->index, ev, &c);
+    if (Wire::requestId(b)) replyOk(c, b);
+}
+
+} // namespace DevService::Chat

@@ -1,0 +1,220 @@
+// Room requests: start and load, join, kick, leave, subject, shared history.
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Wire.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/Ok.h"
+#include "UCP/PKT/RoomJoin.h"
+#include "UCP/PKT/RoomKick.h"
+#include "UCP/PKT/RoomLaunch.h"
+#include "UCP/PKT/RoomLeave.h"
+#include "UCP/PKT/RoomUpdate.h"
+#include "UCP/PKT/ShareHistory.h"
+
+#include <algorithm>
+
+namespace DevService::Chat {
+
+namespace {
+
+constexpr uint64_t kRoomKind = uint64_t(1) << 60;
+constexpr uint64_t kPhoneUserTop = 1; // top byte of a phone-number user id
+
+UCP::ChatID chatAt16(const std::string& b)
+{
+    UCP::ChatID id;
+    std::memcpy(&id, b.data() + 16, 16);
+    return id;
+}
+
+std::string roomState(const ChatRow& room, const std::vector<Member>& members)
+{
+    UCP::PKT::RoomLaunch p(room.id);
+    p.setChatIndex(room.index);
+    p.setRoomVersion(room.version);
+    p.setRoomValue(room.value);
+    if (!room.subject.empty()) p.addString(3, room.subject);
+    p.addU64(11, room.value);
+    if (!room.text.empty()) p.addString(40, room.text);
+    if (!room.info.empty()) p.addString(64, room.info);
+    uint8_t* rec = p.reserveString(50, static_cast<uint32_t>(members.size() * 24));
+    for (const Member& m : members) {
+        std::memcpy(rec, &m.userId, 8);
+        std::memcpy(rec + 8, &m.joined, 8);
+        std::memcpy(rec + 16, &m.readStamp, 8);
+        rec += 24;
+    }
+    return Wire::bytesOf(p);
+}
+
+} // namespace
+
+void Module::sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room)
+{
+    const std::string bytes = roomState(room, m_store.members(room.index));
+    for (auto& [id, c] : m_conns) {
+        (void)id;
+        if (c->established && c->open() && std::find(users.begin(), users.end(), c->userId) != users.end())
+            sendBytes(*c, bytes);
+    }
+}
+
+void Module::roomLaunch(Connection& c, const std::string& b)
+{
+    auto p = Wire::readKV(b, UCP::PKT::RoomLaunch::kFixedSize);
+    const UCP::ChatID id = chatAt16(b);
+    UCP::PKT::Ok ok(64);
+    if (!id.isZero()) { // load an existing room: its state to this session, then the answer
+        if (id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
+        auto room = memberChat(c, b, id);
+        if (!room) return;
+        sendBytes(c, roomState(*room, m_store.members(room->index)));
+        ok.addChatID(22, room->id);
+        ok.addU64(11, room->version);
+        return reply(c, b, ok, true);
+    }
+    // Start a new room.
+    std::string subject, text, members;
+    UCP::ChatID base;
+    for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
+        switch (cur.id()) {
+        case 3: cur.copyString(subject); break;
+        case 40: cur.copyString(text); break;
+        case 75: cur.copyString(members); break;
+        case 38: base = cur.getChatID(); break;
+        default: break; // room type values and start flags are not kept
+        }
+    }
+    std::vector<uint64_t> ids{c.userId};
+    for (size_t off = 0; off + 24 <= members.size(); off += 24) {
+        uint64_t uid;
+        std::memcpy(&uid, members.data() + off, 8);
+        if ((uid >> 56) == kPhoneUserTop) continue; // phone-number users have no chat session here
+        if (!m_store.userById(uid)) return replyError(c, b, NotFound, "User not found");
+        if (std::find(ids.begin(), ids.end(), uid) == ids.end()) ids.push_back(uid);
+    }
+    if (!base.isZero() && !memberChat(c, b, base)) return;
+    const uint64_t stamp = newStamp();
+    ChatRow room;
+    m_store.transaction([&] {
+        const UCP::ChatID rid{kRoomKind | m_store.nextRoomSerial(), stamp};
+        room = m_store.createChat(rid, stamp);
+        room.subject = subject;
+        room.text = text;
+        room.version = 1;
+        room.lastStamp = stamp;
+        m_store.saveRoom(room);
+        for (uint64_t uid : ids) m_store.addMember(room.index, uid, stamp);
+    });
+    sendRoomState(ids, room);
+    ok.addChatID(22, room.id);
+    ok.addU64(11, stamp);
+    reply(c, b, ok, true);
+}
+
+void Module::roomJoin(Connection& c, const std::string& b)
+{
+    auto room = memberChat(c, b, chatAt16(b));
+    if (!room) return;
+    if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
+    const uint64_t who = Wire::u64At(b, 40);
+    if (!m_store.userById(who)) return replyError(c, b, NotFound, "User not found");
+    if (m_store.member(room->index, who)) return replyError(c, b, BadRequest, "Already a member");
+    const uint64_t stamp = newStamp();
+    room->version += 1;
+    room->lastStamp = stamp;
+    m_store.transaction([&] {
+        m_store.addMember(room->index, who, stamp);
+        m_store.saveRoom(*room);
+    });
+    UCP::PKT::RoomJoin ev(room->id, room->index, who, 0);
+    ev.setActor(c.userId);
+    ev.setRoomVersion(room->version);
+    ev.setPhoneFlag(b.size() >= 96 ? Wire::u64At(b, 80) : 0);
+    toMembers(room->index, ev);
+    sendRoomState({who}, *room);
+    UCP::PKT::Ok ok(64);
+    ok.addChatID(22, room->id);
+    ok.addU64(11, stamp);
+    reply(c, b, ok, true);
+}
+
+void Module::roomKick(Connection& c, const std::string& b, bool leave)
+{
+    auto room = memberChat(c, b, chatAt16(b));
+    if (!room) return;
+    if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
+    const uint64_t who = leave ? c.userId : Wire::u64At(b, 40);
+    if (!m_store.member(room->index, who)) return replyError(c, b, NotFound, "Not a member of the room");
+    const std::vector<uint64_t> before = memberIds(room->index);
+    const uint64_t stamp = newStamp();
+    room->version += 1;
+    room->lastStamp = stamp;
+    m_store.transaction([&] {
+        m_store.removeMember(room->index, who);
+        m_store.saveRoom(*room);
+    });
+    if (leave) {
+        UCP::PKT::RoomLeave ev(room->id, room->index);
+        ev.setMemberId(who);
+        ev.setRoomVersion(room->version);
+        toUsers(before, ev);
+    } else {
+        UCP::PKT::RoomKick ev(room->id, room->index, who, 0);
+        ev.setActor(c.userId);
+        ev.setRoomVersion(room->version);
+        toUsers(before, ev);
+    }
+    UCP::PKT::Ok ok(64);
+    ok.addChatID(22, room->id);
+    ok.addU64(11, stamp);
+    reply(c, b, ok, true);
+}
+
+void Module::roomUpdate(Connection& c, const std::string& b)
+{
+    auto room = memberChat(c, b, chatAt16(b));
+    if (!room) return;
+    if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
+    auto p = Wire::readKV(b, UCP::PKT::RoomUpdate::kFixedSize);
+    bool hasSubject = false;
+    for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
+        if (cur.id() == 14) {
+            cur.copyString(room->subject);
+            hasSubject = true;
+        } else if (cur.id() == 64) {
+            cur.copyString(room->info);
+        }
+    }
+    if (!hasSubject) return replyError(c, b, BadRequest, "No subject");
+    room->version += 1;
+    room->lastStamp = newStamp();
+    m_store.saveRoom(*room);
+    UCP::PKT::RoomUpdate ev(room->id, room->index,
+                            static_cast<uint32_t>(room->subject.size() + room->info.size()) + 16);
+    ev.setRoomValue(room->value);
+    ev.setRoomVersion(room->version);
+    ev.addString(14, room->subject);
+    if (!room->info.empty()) ev.addString(64, room->info);
+    toMembers(room->index, ev);
+    UCP::PKT::Ok ok(64);
+    ok.addChatID(22, room->id);
+    ok.addU64(11, room->lastStamp);
+    reply(c, b, ok, true);
+}
+
+void Module::shareHistory(Connection& c, const std::string& b)
+{
+    auto room = memberChat(c, b, chatAt16(b));
+    if (!room) return;
+    if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
+    const uint64_t who = Wire::u64At(b, 48);
+    if (!m_store.member(room->index, who)) return replyError(c, b, NotFound, "Not a member of the room");
+    UCP::PKT::ShareHistory ev(room->id, room->index, who);
+    toMembers(room->index, ev, &c);
+    UCP::PKT::Ok ok(32);
+    ok.addChatID(22, room->id);
+    reply(c, b, ok, true);
+}
+
+} // namespace DevService::Chat

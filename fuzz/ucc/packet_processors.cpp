@@ -1,0 +1,149 @@
+// Arbitrary packet bodies through every session packet processor, and through the answer
+// readers of the history requests. The first input byte picks the packet type, the next four are
+// the header's flags word; the rest is the body (fixed part and entries). The packet is built by
+// its type's factory as the framing layer builds it. Exceptions are the expected refusals.
+#include "ASIO/EventLoop.h"
+#include "Exception.h"
+#include "UCP/BaseProtocol.h"
+#include "UCP/PKT/HistoryRequest.h"
+#include "UCP/PKT/KVCursor.h"
+#include "ZAZ/ChatManagerImpl.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ClientListener.h"
+#include "ZAZ/HistoryRequest.h"
+#include "ZAZ/PacketProcessors.h"
+#include "ZAZ/RosterContactInfo.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+volatile uint64_t g_sink;
+
+class NullListener : public ZAZ::Client::Listener {
+public:
+    void zazStateChanged(ZAZ::ConnectionState) override {}
+    void zazError(RefObj::Ptr<ZAZ::Error>&) override {}
+    void zazUserData(uint32_t, uint64_t, const uint8_t* b, uint32_t n) override { g_sink = g_sink + (n ? b[n - 1] : 0); }
+    void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
+    bool zazRosterGroup(uint32_t, uint64_t group, UCP::PKT::KVCursor& c) override
+    {
+        if (group & 1) return false;
+        while (c.hasEntry() && c.entryType() != 0) c.next();
+        return true;
+    }
+    void zazUserInfo(uint32_t, uint64_t, UCP::PKT::KVCursor& c) override
+    {
+        for (; c.hasEntry(); c.next()) g_sink = g_sink + c.key();
+    }
+    void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomKickProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomLeaveProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomSubjectProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord*) override {}
+    void zazRoomJoined(uint32_t, const ZAZ::MembershipRecord*) override {}
+    void zazRoomKick(uint32_t, const ZAZ::MembershipRecord*) override {}
+    void zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord*) override {}
+    void zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord*) override {}
+    void zazChatMessageProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazConfInvProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazMessageUserDataProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) override {}
+    void zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>&) override {}
+    void zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) override {}
+    void zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) override {}
+    void zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) override {}
+    void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
+    void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
+    void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
+    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
+    void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus* r, uint32_t) override
+    {
+        g_sink = g_sink + r->objectId.first;
+    }
+};
+
+struct Session {
+    Session() : loop(false)
+    {
+        UCP::registerPacketFactories();
+        ZAZ::registerPacketProcessors();
+        client = makeRef<ZAZ::ClientImpl>(loop, new NullListener(), std::string("FUZZ"));
+        auto me = makeRef<ZAZ::RosterContactInfo>();
+        me->userId = 42;
+        client->setMyContact(me.get());
+        client->assignChannel(1, 77, "t");
+        client->assignChannel(3, 42, "t");
+    }
+    ASIO::EventLoop loop;
+    RefObj::Ptr<ZAZ::ClientImpl> client;
+};
+
+Session& session()
+{
+    static Session* s = new Session();
+    return *s;
+}
+
+// A history request of the given kind answering with the packet (Ok or a stream packet).
+void answerHistory(ZAZ::ClientImpl& client, uint8_t kind, UCP::PKT::BasePacket* answer)
+{
+    auto* request = new ZAZ::HistoryRequest(&client, new UCP::PKT::HistoryRequest(kind, 0), 1, 2);
+    try {
+        if (answer->type() == 1)
+            request->onOkPacket(static_cast<UCP::PKT::KVPacket*>(answer));
+        else
+            request->onStreamPacket(answer);
+    } catch (const Exception&) {
+    }
+    request->release();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 5 || size > 0x10000) return 0;
+    Session& s = session();
+    const uint8_t pick = data[0];
+    uint32_t flags;
+    std::memcpy(&flags, data + 1, 4);
+    flags &= 0x03FFFFFE; // channels 0 to 3; never a response
+    const bool history = pick >= 0x80;
+    uint32_t type = pick & 0x3F;
+    if (history) type = (pick & 1) ? 1 : type;
+    if (type >= UCP::BaseProtocol::kTypeCount) return 0;
+    UCP::BaseProtocol::Factory factory = UCP::BaseProtocol::factories[type];
+    if (!factory || (!history && !UCP::BaseProtocol::processors[type])) return 0;
+
+    const uint32_t length = static_cast<uint32_t>(size - 5 + 16);
+    uint8_t header[16] = {};
+    std::memcpy(header, &length, 4);
+    std::memcpy(header + 4, &flags, 4);
+    std::memcpy(header + 8, &type, 4);
+    UCP::PKT::BasePacket* packet = nullptr;
+    try {
+        packet = factory(header);
+    } catch (const Exception&) {
+        return 0;
+    }
+    std::memcpy(packet->data() + 16, data + 5, size - 5);
+    if (history) {
+        answerHistory(*s.client, static_cast<uint8_t>(1 + (pick >> 1) % 6), packet);
+    } else {
+        try {
+            ZAZ::processPacket(nullptr, *s.client, packet);
+        } catch (const Exception&) {
+        }
+    }
+    packet->release();
+    // Keep the session small between inputs.
+    if (s.client->chatManager().size() > 256) s.client->chatManager().closeAll();
+    s.loop.poll(true);
+    return 0;
+}

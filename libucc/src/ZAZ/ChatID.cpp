@@ -1,0 +1,79 @@
+#include "ZAZ/ChatID.h"
+
+#include "Log/Log.h"
+#include "Utils/functions.h"
+
+#include <cstring>
+
+namespace ZAZ {
+
+namespace {
+
+std::string hexOf(const void* bytes, size_t n)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    std::string out(n * 2, '0');
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[p[i] >> 4];
+        out[2 * i + 1] = digits[p[i] & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+ChatID ChatID::privateChat(uint64_t a, uint64_t b) noexcept
+{
+    const uint64_t lo = a < b ? a : b;
+    const uint64_t hi = a < b ? b : a;
+    return ChatID(lo & 0x0FFFFFFFFFFFFFFFull, hi);
+}
+
+std::string ChatID::toString() const
+{
+    uint8_t bytes[16];
+    std::memcpy(bytes, &first, 8);
+    std::memcpy(bytes + 8, &second, 8);
+    return hexOf(bytes, sizeof bytes);
+}
+
+ChatID ChatID::fromString(Utils::StrSlice text)
+{
+    if (text.size() != 32) {
+        LOG_PNC("ZAZ:: invalid chat ID string [%.*s]", text.size(), text.data() ? text.data() : "");
+        return ChatID();
+    }
+    uint8_t bytes[16];
+    hex2bin(text.data(), 32, bytes);
+    ChatID id;
+    std::memcpy(&id.first, bytes, 8);
+    std::memcpy(&id.second, bytes + 8, 8);
+    return id;
+}
+
+std::string UserChatID::toString() const
+{
+    uint8_t bytes[24];
+    std::memcpy(bytes, &chatId.first, 8);
+    std::memcpy(bytes + 8, &chatId.second, 8);
+    std::memcpy(bytes + 16, &user, 8);
+    return hexOf(bytes, sizeof bytes);
+}
+
+UserChatID UserChatID::fromString(Utils::StrSlice text)
+{
+    if (text.size() != 48) {
+        LOG_PNC("ZAZ:: invalid user chat ID string [%.*s]", text.size(), text.data() ? text.data() : "");
+        return UserChatID();
+    }
+    uint8_t bytes[24];
+    hex2bin(text.data(), 48, bytes);
+    UserChatID key;
+    std::memcpy(&key.chatId.first, bytes, 8);
+    std::memcpy(&key.chatId.second, bytes + 8, 8);
+    std::memcpy(&key.user, bytes + 16, 8);
+    return key;
+}
+
+} // namespace ZAZ

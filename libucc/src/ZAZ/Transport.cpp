@@ -1,0 +1,280 @@
+#include "ZAZ/Transport.h"
+
+#include "ASIO/BaseHTTPLoader.h"
+#include "ASIO/ClientConnection.h"
+#include "ASIO/EventLoop.h"
+#include "ASIO/HTTPProxyTransport.h"
+#include "Exception.h"
+#include "Log/Log.h"
+#include "Protocols/HTTP/URL.h"
+#include "SSL/SSLEngine.h"
+#include "SSL/WinSSLTransport.h"
+#include "UCP/PKT/Bye.h"
+#include "UCP/PKT/Ping.h"
+#include "ZAZ/BaseRequest.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ClientListener.h"
+#include "ZAZ/Error.h"
+#include "ZAZ/LoginRequest.h"
+#include "ZAZ/Protocol.h"
+#include "ZAZ/RosterContactInfo.h"
+
+namespace ZAZ {
+
+namespace {
+
+// The stream the protocol writes to: the top of the chain (the TLS layer when there is one).
+ASIO::IOStream* topOf(const std::shared_ptr<ASIO::ClientConnection>& conn)
+{
+    return conn ? conn->topStream() : nullptr;
+}
+
+} // namespace
+
+Transport::Transport(ClientImpl* client) : m_client(client) {}
+
+Transport::~Transport()
+{
+    reset();
+}
+
+std::string Transport::maskSecrets(std::string text) const
+{
+    for (const std::string* secret : {&m_settings.token, &m_settings.accessToken, &m_settings.refreshToken}) {
+        if (secret->empty()) continue;
+        for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 8))
+            text.replace(at, secret->size(), "********");
+    }
+    return text;
+}
+
+void Transport::connect(const ClientConnectInfo& info)
+{
+    LOG_DBG("ZAZ::Transport connect ...");
+    // A new connection ends the requests of the old one: their owners hear "Command aborted".
+    abortPending();
+    reset();
+    ASIO::EventLoop& loop = m_client->loop();
+    auto* protocol = new Protocol(m_client);
+    protocol->ioTimeoutSec = sessionTimeoutSec;
+    auto conn = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
+    m_connection = conn;
+    conn->setIOTimeOut(connectTimeoutSec, 4);
+    m_settings.copy(info);
+    m_client->setState(Connecting);
+    try {
+        Protocols::HTTP::URL url(m_settings.url);
+        if (!url.isSecure() && !allowPlainText)
+            throwException("plain-text URL refused: the login would travel unencrypted");
+        protocol->host.assign(url.host.ptr, static_cast<size_t>(url.host.len));
+        if (url.port.len > 0) {
+            protocol->host += ':';
+            protocol->host.append(url.port.ptr, static_cast<size_t>(url.port.len));
+        }
+        // NOTE: a URL without a path asks for "/": an empty request target is no valid request.
+        if (url.pathAndQuery.len > 0)
+            protocol->path.assign(url.pathAndQuery.ptr, static_cast<size_t>(url.pathAndQuery.len));
+        else
+            protocol->path = "/";
+        Protocols::IProtocol* lowest = protocol;
+        if (url.isSecure()) {
+            auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, protocol, url.connectHost().c_str());
+            conn->setProtocol(tls);
+            lowest = tls;
+        }
+        auto proxy = ASIO::BaseHTTPLoader::getProxy();
+        if (!proxy.first.empty() && proxy.second != 0) {
+            LOG_DBG("ZAZ:: use HTTP proxy [%s]:[%u] for connection", proxy.first.c_str(), proxy.second);
+            auto* tunnel = new ASIO::HTTPProxyTransport(loop, lowest);
+            tunnel->targetHost = url.connectHost();
+            tunnel->targetPort = url.getPort();
+            conn->setProtocol(tunnel);
+            conn->connect(proxy.first, static_cast<uint16_t>(proxy.second), 0);
+        } else {
+            conn->connect(url.connectHost(), static_cast<uint16_t>(url.getPort()), 0);
+        }
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::Transport fail start connection: %s", maskSecrets(e.what()).c_str());
+        conn->postClose(false);
+    }
+}
+
+void Transport::close()
+{
+    LOG_DBG("ZAZ::Transport close ...");
+    if (!m_connection) return;
+    ASIO::IOStream* top = topOf(m_connection);
+    const uint32_t s = top->state();
+    if (s == ASIO::IOStream::Connected || s == ASIO::IOStream::Flushing) {
+        auto* bye = new UCP::PKT::Bye();
+        bye->sendFlags |= Utils::IBuffer::CloseAfterSend;
+        top->sendBuffer(bye);
+        return;
+    }
+    LOG_DBG("ZAZ::Transport not connected, close the socket now");
+    m_connection->postClose(false);
+}
+
+void Transport::send(UCP::PKT::BasePacket* packet)
+{
+    if (!packet) return;
+    if (!m_connection) {
+        LOG_PNC("Drop send out data, transport not connected");
+        packet->release();
+        return;
+    }
+    topOf(m_connection)->sendBuffer(packet);
+}
+
+void Transport::addPending(BaseRequest* request)
+{
+    const uint32_t id = request->packet()->requestId();
+    auto [it, inserted] = m_pending.try_emplace(id, request);
+    if (!inserted) {
+        // NOTE: ids are unique while the client lives; a replaced entry still ends properly.
+        BaseRequest* old = it->second;
+        it->second = request;
+        old->release();
+    }
+    m_client->listener().zazRequestSent(id);
+}
+
+void Transport::onResponse(UCP::PKT::KVPacket* packet)
+{
+    const uint32_t id = packet->requestId();
+    auto it = m_pending.find(id);
+    if (it == m_pending.end()) {
+        LOG_PNC("ZAZ:: Request %u not found", id);
+        return;
+    }
+    BaseRequest* request = it->second;
+    if (!request->onResponse(packet)) return;
+    // The completion may have changed the table (a reset); remove the request only if still there.
+    it = m_pending.find(id);
+    if (it == m_pending.end() || it->second != request) return;
+    m_pending.erase(it);
+    request->release();
+    m_client->listener().zazRequestDone(id);
+}
+
+void Transport::onError(uint32_t code, uint32_t detail, const std::string& text)
+{
+    const ConnectionState state = m_client->state();
+    if (state == Disconnected) {
+        LOG_WRN("ZAZ:: Ignore error 0x%X '%s; for disconnected client", detail, text.c_str());
+        return;
+    }
+    auto error = makeRef<Error>(code);
+    error->detailCode = detail;
+    error->detailText = text;
+    uint32_t reason;
+    std::string message;
+    switch (state) {
+    case Connecting:
+        reason = 1;
+        message = "Can't connect to chat server.";
+        break;
+    case Configuring:
+        reason = 1;
+        message = "Can't configure transport connection.";
+        break;
+    case Authenticating:
+        reason = 2;
+        message = "Authentication failed.";
+        break;
+    default:
+        reason = 3;
+        message = "Connection with chat server lost.";
+        break;
+    }
+    error->set(reason, message);
+    m_client->listener().zazError(error);
+}
+
+void Transport::abortPending()
+{
+    std::map<uint32_t, BaseRequest*> pending;
+    pending.swap(m_pending);
+    for (auto& [id, request] : pending) {
+        ProgressStatus result = ProgressStatus::aborted();
+        request->onError(&result);
+        request->release();
+        m_client->listener().zazRequestDone(id);
+    }
+}
+
+void Transport::onDisconnected()
+{
+    // The client core outlives this handling even if the listener drops its last reference.
+    m_client->addRef();
+    ClientImpl* client = m_client;
+    m_client->loop().post([client] { client->release(); });
+    if (m_client->state() != Disconnected) m_client->setState(Disconnected);
+    abortPending();
+    reset();
+}
+
+void Transport::startLogin()
+{
+    m_client->setState(Authenticating);
+    LoginRequest::Record r;
+    r.loginFlag = m_settings.loginFlag;
+    r.loginValue = m_settings.loginValue;
+    r.login = m_settings.login;
+    r.token = m_settings.token;
+    r.accessToken = m_settings.accessToken;
+    r.device[0] = m_settings.device1;
+    r.device[1] = m_settings.device2;
+    r.device[2] = m_settings.device3;
+    r.device[3] = m_settings.device4;
+    r.version = m_client->loginVersionText();
+    auto* request = new LoginRequest(m_client, r);
+    m_client->addUserDataKeys(request->packet());
+    request->packet()->addRef();
+    send(request->packet());
+    addPending(request);
+}
+
+void Transport::onLoginComplete(RosterContactInfo* contact)
+{
+    m_client->setMyContact(contact);
+    m_client->setState(Established);
+    m_client->sendClientStatus();
+}
+
+void Transport::sendPing()
+{
+    auto* ping = new UCP::PKT::Ping();
+    ping->setPingFlags(UCP::PKT::Ping::AnswerRequested);
+    send(ping);
+}
+
+void Transport::setIOTimeout(uint32_t seconds)
+{
+    if (m_connection)
+        m_connection->setIOTimeOut(seconds, 4);
+    else
+        LOG_PNC("ZAZ:: Can't set transport IO Timeout to %u sec", seconds);
+}
+
+void Transport::reset()
+{
+    if (auto conn = std::move(m_connection)) {
+        ASIO::IOStream* top = conn->topStream();
+        Protocols::IProtocol* protocol = top->protocol();
+        top->setProtocol(nullptr);
+        if (protocol) protocol->detach(top);
+        conn->close();
+        // Released on the loop: this may run inside the connection's own close handling.
+        Protocols::IProtocol::postRelease(protocol, m_client->loop().ioContext());
+        m_client->loop().post([conn] {});
+    }
+    std::map<uint32_t, BaseRequest*> pending;
+    pending.swap(m_pending);
+    for (auto& [id, request] : pending) {
+        request->release();
+        m_client->listener().zazRequestDone(id);
+    }
+}
+
+} // namespace ZAZ
