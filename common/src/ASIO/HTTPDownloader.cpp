@@ -80,13 +80,7 @@ void HTTPDownloader::startStep()
         return;
     }
     setDownloadState(Requesting);
-    try {
-        setURL(sourceUrl);
-        run();
-    } catch (const std::exception& e) {
-        onDownloadError(NetworkError, -1, e.what());
-        failDownload();
-    }
+    startAttempt();
 }
 
 void HTTPDownloader::finishHeaders(std::string& out)
@@ -239,6 +233,17 @@ void HTTPDownloader::onStateChanged()
     networkFailure();
 }
 
+void HTTPDownloader::startAttempt()
+{
+    try {
+        setURL(sourceUrl);
+        run();
+    } catch (const std::exception& e) {
+        onDownloadError(NetworkError, -1, e.what());
+        failDownload();
+    }
+}
+
 void HTTPDownloader::retryStep()
 {
     if (downloadState == DownloadFailed || downloadState == Complete) return;
@@ -247,13 +252,7 @@ void HTTPDownloader::retryStep()
         return;
     }
     BaseHTTPLoader::reset();
-    try {
-        setURL(sourceUrl);
-        run();
-    } catch (const std::exception& e) {
-        onDownloadError(NetworkError, -1, e.what());
-        failDownload();
-    }
+    startAttempt();
 }
 
 void HTTPDownloader::networkFailure()

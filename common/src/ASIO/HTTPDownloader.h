@@ -59,6 +59,8 @@ public:
 private:
     void startStep();
     void retryStep();
+    // Sets the source URL and runs the request; a failure to start ends the download.
+    void startAttempt();
     void networkFailure();
     void failDownload();
     // Empties the file for a new transfer from byte 0.
