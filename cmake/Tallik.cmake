@@ -2,7 +2,7 @@
 
 # Warnings for our own code only.
 function(tk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override)
 endfunction()
 
 # tk_library(NAME <target> [DIRS <dir>...] [RECURSE <dir>...] [GLOBS <pattern>...]
