@@ -217,12 +217,16 @@ void BaseHTTPLoader::reset()
     chunkRemaining = 0;
     chunkHeaderPending = 0;
     redirectCount = 0;
+    RefObj::Ptr<BaseHTTPLoader> keep(this); // a detach may give back the last reference
     if (connection) {
         LOG_WRN("Reset HTTP loader %p with active connection", static_cast<void*>(this));
         auto conn = std::move(connection);
-        RefObj::Ptr<BaseHTTPLoader> keep(this); // the detach may give back the last reference
         detachFromConnection();
         closeConnection(conn);
+    } else if (m_holder || m_holdsConnectionRef) {
+        // A finished load may still be the protocol of its closing stream, which holds a
+        // reference to it: leave that stream now, or the next run's stream takes a second one.
+        detachFromConnection();
     }
     body.clear();
     contentType.clear();

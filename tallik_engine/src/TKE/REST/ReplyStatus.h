@@ -1,0 +1,32 @@
+#pragma once
+// TKE::REST::ReplyStatus: the common part of every web-API reply ("retcode" 0 = success,
+// "error_description", "errors"), and TKE::REST::ErrorInfo, a failure outcome as one record.
+#include "Utils/StrSlice.h"
+
+#include <cstdint>
+#include <string>
+
+namespace JSON { class Object; }
+
+namespace TKE::REST {
+
+struct ReplyStatus {
+    virtual ~ReplyStatus() = default;
+    // Absent keys leave the fields as they were; unknown keys are ignored.
+    virtual void read(const JSON::Object& root);
+    // Parses body (a JSON object, else Exception) and read()s it.
+    void readBody(Utils::StrSlice body);
+
+    int32_t retcode = 0;
+    std::string errorDescription;
+    std::string errors;
+};
+
+struct ErrorInfo {
+    int32_t type = 0;
+    int32_t code = 0;
+    std::string description;
+    std::string message;
+};
+
+} // namespace TKE::REST
