@@ -28,7 +28,8 @@ private:
     void destroy();
 
     const EVP_MD* m_md;
-    EVP_MD_CTX* m_ctx = nullptr;   // null when there is no usable digest state
+    EVP_MD_CTX* m_ctx = nullptr;
+    bool m_ready = false;          // a digest is started and not yet finished
     uint32_t m_algId;
     uint32_t m_size;
 };
