@@ -2,7 +2,9 @@
 
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "TKE/DesktopOpener.h"
 #include "TKE/Settings.h"
+#include "TKE/UpdateService.h"
 #include "Utils/SOM.h"
 
 #include <pwd.h>
@@ -279,12 +281,18 @@ void Application::confViewerRequested(uint32_t callId)
 
 std::string Application::downloadDir()
 {
-    return ".";
+    return appDir + "/downloaded";
 }
 
-void Application::startUpdate(const std::string&, std::string&)
+std::unique_ptr<Hooks::Service> Application::createUpdateService()
 {
-    LOG_PNC("TKE::Application::startUpdate not implemented");
+    return std::make_unique<UpdateService>();
+}
+
+// The verified installer goes to the desktop's handler for its type; it is never executed here.
+void Application::startUpdate(const std::string& command, std::string& errorText)
+{
+    DesktopOpener::open(command, errorText);
 }
 
 std::string Application::userAgent()

@@ -113,7 +113,8 @@ protected:
     // Factories without a slot of their own: each result may be null (step skipped).
     virtual std::unique_ptr<Hooks::FileRotation> newFileRotation() { return nullptr; }
     virtual std::unique_ptr<Hooks::Service> createCaptureThread(int /*parameter*/) { return nullptr; }
-    virtual std::unique_ptr<Hooks::Service> createUpdateService() { return nullptr; }
+    // The update service (TKE::UpdateService with the settings' endpoints).
+    virtual std::unique_ptr<Hooks::Service> createUpdateService();
     // The process-wide VoIP service, call-session registry and data network, or null.
     virtual Hooks::VoipService* voipService() { return nullptr; }
     virtual Hooks::CallSessions* callSessions() { return nullptr; }

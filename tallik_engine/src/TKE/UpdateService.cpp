@@ -10,6 +10,8 @@
 #include "TKE/Settings.h"
 #include "Utils/Format.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -364,6 +366,7 @@ void UpdateService::startDownload(bool stable)
         Application* app = Application::instance();
         dir = app ? app->downloadDir() : ".";
     }
+    ::mkdir(dir.c_str(), 0700); // an existing folder is fine
     std::string target = dir + "/" + installer;
 
     m_total = 0;
