@@ -84,6 +84,92 @@ TEST(ChatServer, RoomMembershipChangesReachEveryMemberWithRisingVersions)
     EXPECT_EQ(find(entries(*err, 16), 1)->num(), 403u);
 }
 
+TEST(ChatServer, RoomHistoryReplaysMembershipEventsBetweenTheMessages)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t bob = svc.id("bob"), carol = svc.id("carol");
+    ChatClient a(svc.server), c(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    c.login("/chat", "carol", svc.token("carol"));
+    Body start;
+    start.zeros(16).raw(le32(0xFFFFFFFF)).zeros(28).str(3, "Team");
+    start.raw(le32(75 | 1u << 24) + std::string(1, 24) + le64(bob) + le64(0) + le64(0));
+    a.write(packet(13, 0, 1, start.b));
+    auto ok = a.take(1);
+    ASSERT_TRUE(ok);
+    const std::string rid = find(entries(*ok, 16), 22)->value;
+    const uint64_t r1 = get64(rid, 0), r2 = get64(rid, 8);
+
+    uint32_t next = 10;
+    std::vector<uint64_t> stamps;
+    auto say = [&](const char* text) {
+        a.write(messagePacket(++next, r1, r2, text));
+        for (;;) {
+            auto p = a.next();
+            ASSERT_TRUE(p);
+            if (ridOf(*p) == next && typeOf(*p) == 1) {
+                stamps.push_back(find(entries(*p, 16), 11)->num());
+                return;
+            }
+        }
+    };
+    say("m1");
+    a.write(packet(14, 0, ++next, roomFixed(r1, r2, 80).replace(24, 8, le64(carol))));
+    ASSERT_TRUE(c.take(14));
+    say("m2");
+    c.write(packet(16, 0, 90, roomFixed(r1, r2, 48)));
+    ASSERT_TRUE(c.take(1));
+    say("m3");
+    ASSERT_EQ(stamps.size(), 3u);
+
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        std::string entries;
+        std::vector<std::string> items;
+    };
+    const std::string j = "join " + std::to_string(carol), l = "leave " + std::to_string(carol);
+    const Case cases[] = {
+        {"newest page", 1, Body().chat(22, r1, r2).u32(21, 10).b, {"m1", j, "m2", l, "m3"}},
+        {"full older page: the events after its first message", 1,
+         Body().chat(22, r1, r2).u64(19, stamps[1]).u32(21, 1).b, {"m1", j}},
+        {"full newer page: the events up to its last message", 1,
+         Body().chat(22, r1, r2).u64(19, stamps[0]).u32(21, 1).s32(41, 1).b, {j, "m2"}},
+        {"sync of the room since m2", 3, Body().chat(22, r1, r2).u64(19, stamps[1]).b, {l, "m3"}},
+        {"sync of every chat", 3, Body().u64(19, 0).b, {"m1", j, "m2", l, "m3"}},
+    };
+    uint32_t hid = 100;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        a.write(historyPacket(++hid, k.kind, k.entries));
+        std::vector<std::string> items;
+        uint64_t last = 0;
+        for (;;) {
+            auto p = a.next();
+            ASSERT_TRUE(p);
+            if (ridOf(*p) != hid) continue;
+            if (typeOf(*p) == 1) {
+                if (k.kind == 3) last = find(entries(*p, 16), 11)->num();
+                break;
+            }
+            EXPECT_EQ(flagsOf(*p) & 0xBu, 0x9u) << "history, response, not final";
+            if (typeOf(*p) == 18)
+                items.push_back(find(entries(*p, 96), 15)->value);
+            else if (typeOf(*p) == 14)
+                items.push_back("join " + std::to_string(get64(*p, 40)));
+            else if (typeOf(*p) == 16)
+                items.push_back("leave " + std::to_string(get64(*p, 40)));
+            else
+                ADD_FAILURE() << "packet type " << typeOf(*p);
+        }
+        EXPECT_EQ(items, k.items);
+        if (k.kind == 3) {
+            EXPECT_EQ(last, stamps[2]) << "the last stamp sent";
+        }
+    }
+}
+
 TEST(ChatServer, WipeReadStatusSyncAndSearch)
 {
     TempDir dir;

@@ -18,7 +18,7 @@ ProgressStatus ProgressStatus::aborted()
     return r;
 }
 
-BaseRequest::BaseRequest(const char* name, ClientImpl* client, UCP::PKT::KVPacket* packet)
+BaseRequest::BaseRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet)
     : m_name(name), m_client(client), m_packet(packet), m_id(client->transport().nextRequestId())
 {
     m_packet->setRequestId(m_id);
@@ -38,7 +38,7 @@ void BaseRequest::release()
 
 void BaseRequest::onSuccess(ProgressStatus*) {}
 void BaseRequest::onError(ProgressStatus*) {}
-void BaseRequest::onOtherPacket(UCP::PKT::KVPacket*) {}
+void BaseRequest::onOtherPacket(UCP::PKT::BasePacket*) {}
 
 bool BaseRequest::canSend()
 {
@@ -65,13 +65,16 @@ void BaseRequest::doSend()
     m_client->transport().addPending(this);
 }
 
-bool BaseRequest::onResponse(UCP::PKT::KVPacket* packet)
+bool BaseRequest::onResponse(UCP::PKT::BasePacket* packet)
 {
-    switch (packet->type()) {
-    case UCP::PKT::Ok::kType: onOkPacket(packet); break;
-    case UCP::PKT::Error::kType: onErrorPacket(packet); break;
-    default: onOtherPacket(packet); break;
-    }
+    // Received packets are built by the factory of their type; the cast only guards that.
+    auto* kv = dynamic_cast<UCP::PKT::KVPacket*>(packet);
+    if (kv && packet->type() == UCP::PKT::Ok::kType)
+        onOkPacket(kv);
+    else if (kv && packet->type() == UCP::PKT::Error::kType)
+        onErrorPacket(kv);
+    else
+        onOtherPacket(packet);
     return packet->hasFlag(UCP::PKT::BasePacket::Final);
 }
 

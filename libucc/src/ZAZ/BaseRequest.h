@@ -3,7 +3,10 @@
 // then send() hands it to the client's network loop, where it is refused ("Command aborted")
 // or sent and kept in the transport's pending table until its final response. From send() on
 // the request owns itself and ends through release().
+// The held packet may be of any class; Ok and Error responses are key/value packets, any other
+// response (a history answer's room events, a launch answer) reaches onOtherPacket.
 // Thread: construction and send() anywhere; everything else on the client's network loop.
+#include "UCP/PKT/BasePacket.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/ProgressStatus.h"
@@ -17,7 +20,7 @@ class ClientImpl;
 class BaseRequest {
 public:
     // Takes over the creator's reference to the packet and writes the new request id into it.
-    BaseRequest(const char* name, ClientImpl* client, UCP::PKT::KVPacket* packet);
+    BaseRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet);
     BaseRequest(const BaseRequest&) = delete;
     BaseRequest& operator=(const BaseRequest&) = delete;
 
@@ -25,12 +28,12 @@ public:
     virtual void onOkPacket(UCP::PKT::KVPacket* packet);
     virtual void onError(ProgressStatus* result);
     virtual void onErrorPacket(UCP::PKT::KVPacket* packet);
-    virtual void onOtherPacket(UCP::PKT::KVPacket* packet);
+    virtual void onOtherPacket(UCP::PKT::BasePacket* packet);
     virtual bool canSend();
     virtual ~BaseRequest();
     virtual void release();
     // True when the response was the final one (header flag 0x2).
-    virtual bool onResponse(UCP::PKT::KVPacket* packet);
+    virtual bool onResponse(UCP::PKT::BasePacket* packet);
 
     // Posts doSend to the client's network loop.
     void send();
@@ -45,13 +48,13 @@ public:
 
     uint32_t requestId() const noexcept { return m_id; }
     const char* name() const noexcept { return m_name; }
-    UCP::PKT::KVPacket* packet() const noexcept { return m_packet; }
+    UCP::PKT::BasePacket* packet() const noexcept { return m_packet; }
     ClientImpl* client() const noexcept { return m_client; }
 
 protected:
     const char* m_name;
     ClientImpl* m_client;
-    UCP::PKT::KVPacket* m_packet;
+    UCP::PKT::BasePacket* m_packet;
     uint32_t m_id;
 };
 

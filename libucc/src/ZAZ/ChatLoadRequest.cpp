@@ -53,7 +53,7 @@ void ChatLoadRequest::onError(ProgressStatus* result)
     onProgress(result);
 }
 
-void ChatLoadRequest::onOtherPacket(UCP::PKT::KVPacket* packet)
+void ChatLoadRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 {
     // Only a private-chat load has a launch answer, and only a PChatLaunch is read as one (the
     // factory of a type builds its class, so the type names the class and its length minimum).

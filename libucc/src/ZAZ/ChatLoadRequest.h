@@ -14,7 +14,7 @@ public:
 
     void onSuccess(ProgressStatus* result) override;
     void onError(ProgressStatus* result) override;
-    void onOtherPacket(UCP::PKT::KVPacket* packet) override;
+    void onOtherPacket(UCP::PKT::BasePacket* packet) override;
 
     uint32_t cookie() const noexcept { return m_cookie; }
 

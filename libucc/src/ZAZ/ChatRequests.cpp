@@ -8,29 +8,14 @@
 
 namespace ZAZ {
 
-namespace {
-
-// The request layer's packet pointer for a packet of any class; only its BasePacket part is used.
-UCP::PKT::KVPacket* asRequestPacket(UCP::PKT::BasePacket* packet)
-{
-    return reinterpret_cast<UCP::PKT::KVPacket*>(packet);
-}
-
-} // namespace
-
 ChatRequest::ChatRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie)
-    : BaseRequest(name, client, asRequestPacket(packet)), m_cookie(cookie)
+    : BaseRequest(name, client, packet), m_cookie(cookie)
 {
-}
-
-UCP::PKT::BasePacket* ChatRequest::basePacket() const noexcept
-{
-    return reinterpret_cast<UCP::PKT::BasePacket*>(m_packet);
 }
 
 uint32_t ChatRequest::channel() const
 {
-    return basePacket()->channel();
+    return m_packet->channel();
 }
 
 // ---- ChatMessageRequest ----
@@ -74,7 +59,7 @@ ConfInviteRequest::ConfInviteRequest(ClientImpl* client, UCP::PKT::BasePacket* p
 
 void ConfInviteRequest::onSuccess(ProgressStatus* result)
 {
-    const UCP::ChatID id = basePacket()->chatIDAt(16);
+    const UCP::ChatID id = m_packet->chatIDAt(16);
     result->value = id.first;
     result->further[0] = static_cast<uintptr_t>(id.second);
     m_client->listener().zazConfInvProgress(channel(), m_cookie, result);
@@ -94,11 +79,11 @@ ListenerCallRequest::ListenerCallRequest(ClientImpl* client, UCP::PKT::BasePacke
 
 void ListenerCallRequest::onSuccess(ProgressStatus* result)
 {
-    if (basePacket()->type() == UCP::PKT::MessageUserData::kType) {
+    if (m_packet->type() == UCP::PKT::MessageUserData::kType) {
         m_client->listener().zazMessageUserDataProgress(channel(), m_cookie, result);
         return;
     }
-    result->value = (result->value & ~uint64_t(0xFFFFFFFF)) | basePacket()->u32At(20);
+    result->value = (result->value & ~uint64_t(0xFFFFFFFF)) | m_packet->u32At(20);
     m_client->listener().zazUserDataProgress(m_cookie, result);
 }
 
@@ -166,7 +151,7 @@ SetRoomSubjectRequest::SetRoomSubjectRequest(ClientImpl* client, UCP::PKT::BaseP
 
 void SetRoomSubjectRequest::onError(ProgressStatus* result)
 {
-    result->objectId = basePacket()->chatIDAt(16);
+    result->objectId = m_packet->chatIDAt(16);
     result->objectOwner = m_client->uidForChannel(channel());
     report(result);
 }

@@ -7,20 +7,14 @@
 
 #include <cstdint>
 
-namespace UCP::PKT {
-class BasePacket;
-}
-
 namespace ZAZ {
 
-// A request over a packet of any class. The request layer keeps its packet as a key/value
-// packet but touches only its BasePacket part (id, reference count, sending).
+// A request over a packet of any class.
 class ChatRequest : public BaseRequest {
 public:
     ChatRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet, uint32_t cookie);
 
     uint32_t cookie() const noexcept { return m_cookie; }
-    UCP::PKT::BasePacket* basePacket() const noexcept;
     uint32_t channel() const;
 
 protected:

@@ -42,7 +42,7 @@ void Client::Listener::zazContactInfo(uint32_t, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazSuggestedList(uint32_t, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazSubscriptionUpdate(uint64_t, uint64_t, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazShareHistoryProgress(uint32_t, uint32_t, ProgressStatus*) {}
-void Client::Listener::zazOnShareHisotry(uint32_t, UCP::PKT::KVPacket*, bool, bool) {}
+void Client::Listener::zazOnShareHisotry(uint32_t, UCP::PKT::BasePacket*, bool, bool) {}
 void Client::Listener::zazCallMessage(uint32_t, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazPhoneCall(uint32_t, UCP::PKT::KVPacket*) {}
 void Client::Listener::zazMeetingEvent(uint32_t, UCP::PKT::KVPacket*) {}

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace UCP::PKT {
+class BasePacket;
 class KVCursor;
 class KVPacket;
 } // namespace UCP::PKT
@@ -93,7 +94,7 @@ public:
     virtual void zazChatConfig(uint32_t channel, const UserChatID* chat, uint32_t config) = 0;
     virtual void zazChatInfo(uint32_t channel, const UserChatID* chat, uint32_t value) = 0;
     virtual void zazConfInvite(uint32_t channel, RefObj::Ptr<ConfInvite>& invite) = 0;
-    virtual void zazOnShareHisotry(uint32_t channel, UCP::PKT::KVPacket* packet, bool history, bool historyLoad);
+    virtual void zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* packet, bool history, bool historyLoad);
     virtual void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupRecord* lookup) = 0;
     virtual void zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t historyKind,
                                     ProgressStatus* result) = 0;

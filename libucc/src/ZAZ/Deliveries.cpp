@@ -78,9 +78,7 @@ void ClientImpl::deliverRoomLeave(UCP::PKT::RoomLeave* packet, bool historyLoad)
 
 void ClientImpl::deliverShareHistory(UCP::PKT::ShareHistory* packet, bool history, bool historyLoad)
 {
-    // The listener reads the packet through its BasePacket part only.
-    m_listener->zazOnShareHisotry(packet->channel(), reinterpret_cast<UCP::PKT::KVPacket*>(packet), history,
-                                  historyLoad);
+    m_listener->zazOnShareHisotry(packet->channel(), packet, history, historyLoad);
 }
 
 void ClientImpl::loadRosterItems(UCP::PKT::RosterItems* packet, bool sync)

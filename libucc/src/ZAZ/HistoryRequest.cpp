@@ -142,7 +142,7 @@ uint32_t HistoryRequest::kind() const
 
 void HistoryRequest::onSuccess(ProgressStatus* result)
 {
-    if (kind() == FlushTime) m_client->listener().zazFlushTime(&result->timeStamp, m_packet);
+    if (kind() == FlushTime) m_client->listener().zazFlushTime(&result->timeStamp, static_cast<UCP::PKT::KVPacket*>(m_packet));
     m_client->listener().zazHistoryProgress(m_packet->channel(), m_cookie, kind(), result);
 }
 
@@ -201,7 +201,7 @@ void HistoryRequest::onError(ProgressStatus* result)
         m_client->listener().zazHistoryProgress(m_packet->channel(), m_cookie, kind(), result);
 }
 
-void HistoryRequest::onOtherPacket(UCP::PKT::KVPacket* packet)
+void HistoryRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 {
     onStreamPacket(packet);
 }

@@ -23,7 +23,7 @@ public:
     void onSuccess(ProgressStatus* result) override;
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     void onError(ProgressStatus* result) override;
-    void onOtherPacket(UCP::PKT::KVPacket* packet) override;
+    void onOtherPacket(UCP::PKT::BasePacket* packet) override;
 
     // A packet of the answer stream other than Ok and Error.
     void onStreamPacket(UCP::PKT::BasePacket* packet);

@@ -40,7 +40,7 @@ void readStorageConfig(UCP::PKT::KVCursor& c, StorageConfig& config)
 LoginRequest::LoginRequest(ClientImpl* client, const Record& r)
     : BaseRequest("LoginRequest", client, newLoginPacket(r))
 {
-    UCP::PKT::KVPacket* p = m_packet;
+    UCP::PKT::KVPacket* p = loginPacket();
     p->addU32(77, r.loginValue);
     p->addString(6, r.login);
     p->addString(7, r.token);

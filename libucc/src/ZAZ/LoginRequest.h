@@ -29,6 +29,9 @@ public:
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;
     void onErrorPacket(UCP::PKT::KVPacket* packet) override;
+
+    // The login packet (a key/value packet), for the user-data keys added before sending.
+    UCP::PKT::KVPacket* loginPacket() const noexcept { return static_cast<UCP::PKT::KVPacket*>(m_packet); }
 };
 
 } // namespace ZAZ

@@ -149,13 +149,9 @@ bool Protocol::onPacket(Protocols::LPPacket* packet)
 {
     auto* p = static_cast<UCP::PKT::BasePacket*>(packet);
     if (!p->hasFlag(UCP::PKT::BasePacket::Response)) return BaseProtocol::onPacket(packet);
-    // Requests read their responses as key/value packets; any other packet class answers none.
-    auto* kv = dynamic_cast<UCP::PKT::KVPacket*>(p);
-    if (!kv) {
-        LOG_PNC("ZAZ:: drop response packet of type %u for request %u", p->type(), p->requestId());
-        return true;
-    }
-    m_client->transport().onResponse(kv);
+    // Every response goes to its pending request, whatever its class (history answers carry
+    // room events and shared histories beside messages).
+    m_client->transport().onResponse(p);
     return true;
 }
 

@@ -139,7 +139,7 @@ void Transport::addPending(BaseRequest* request)
     m_client->listener().zazRequestSent(id);
 }
 
-void Transport::onResponse(UCP::PKT::KVPacket* packet)
+void Transport::onResponse(UCP::PKT::BasePacket* packet)
 {
     const uint32_t id = packet->requestId();
     auto it = m_pending.find(id);
@@ -229,7 +229,7 @@ void Transport::startLogin()
     r.device[3] = m_settings.device4;
     r.version = m_client->loginVersionText();
     auto* request = new LoginRequest(m_client, r);
-    m_client->addUserDataKeys(request->packet());
+    m_client->addUserDataKeys(request->loginPacket());
     request->packet()->addRef();
     send(request->packet());
     addPending(request);

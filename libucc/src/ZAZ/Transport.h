@@ -40,7 +40,7 @@ public:
     // Takes over one reference of the packet.
     void send(UCP::PKT::BasePacket* packet);
     void addPending(BaseRequest* request);
-    void onResponse(UCP::PKT::KVPacket* packet);
+    void onResponse(UCP::PKT::BasePacket* packet);
     void onError(uint32_t code, uint32_t detail, const std::string& text);
     void onDisconnected();
     void startLogin();

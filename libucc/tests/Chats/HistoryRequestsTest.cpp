@@ -4,6 +4,12 @@
 
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/PrivateChatImpl.h"
+#include "UCP/PKT/RoomJoin.h"
+#include "UCP/PKT/RoomKick.h"
+#include "UCP/PKT/RoomLeave.h"
+#include "UCP/PKT/ShareHistory.h"
+
+#include <initializer_list>
 
 using namespace ZazTest;
 
@@ -90,6 +96,38 @@ TEST_F(History, AnswerStreamDeliversMessagesThenOneProgress)
     answer(ok(syncId).bytes(), 2);
     EXPECT_EQ(events.at(0), "message 0 P:5:2A@42 [s] cookie " + std::to_string(sync) + " load 1");
     EXPECT_TRUE(log.has("ZAZ:: Unsuported packet 6 as history response"));
+}
+
+TEST_F(History, AnswerStreamDeliversRoomEventsAndSharedHistories)
+{
+    // Plain packets of the answer (no entries) reach the request like messages do.
+    const uint32_t cookie = client->syncHistory(0, 1);
+    const uint32_t id = requestIdOf(next());
+    auto asAnswer = [&](UCP::PKT::BasePacket& p) {
+        p.setRequestId(id);
+        p.addFlags(UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::History);
+        return Bytes(p.data(), p.data() + p.size());
+    };
+    const UCP::ChatID room(kRoom, 2);
+    UCP::PKT::RoomJoin join(room, 6, 77, 0);
+    join.setActor(42);
+    join.setRoomVersion(3);
+    UCP::PKT::RoomKick kick(room, 6, 77, 0);
+    kick.setActor(42);
+    kick.setRoomVersion(4);
+    UCP::PKT::RoomLeave leave(room, 6);
+    leave.setMemberId(42);
+    leave.setRoomVersion(5);
+    UCP::PKT::ShareHistory share(room, 6, 77);
+    for (UCP::PKT::BasePacket* p : std::initializer_list<UCP::PKT::BasePacket*>{&join, &kick, &leave, &share})
+        server->write(asAnswer(*p));
+    answer(ok(id).bytes(), 5);
+    const std::string k = "G:1000000000000001:2@42";
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "joined 0 " + k + " v3 h1 l1 m77 a42 x0 0", "kick 0 " + k + " v4 h1 l1 m77 a42 x0 0",
+                          "kick 0 " + k + " v5 h1 l1 m42 a42 x0 0", "sharehistory 0 1 1",
+                          "history 0 " + std::to_string(cookie) + " k3 3/0/0/0:0/0/0/0/0/0/"}));
+    EXPECT_FALSE(log.has("ZAZ:: Unsuported packet 29 as history response"));
 }
 
 TEST_F(History, RecentChatsItemsThenSummary)

@@ -322,7 +322,7 @@ public:
         invites.push_back(i);
         add("confinvite " + str(ch) + " " + key(i->key));
     }
-    void zazOnShareHisotry(uint32_t ch, UCP::PKT::KVPacket*, bool history, bool load) override
+    void zazOnShareHisotry(uint32_t ch, UCP::PKT::BasePacket*, bool history, bool load) override
     {
         add("sharehistory " + str(ch) + " " + str(history) + " " + str(load));
     }

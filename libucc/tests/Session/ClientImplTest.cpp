@@ -53,10 +53,10 @@ TEST_F(ClientImplFixture, SubChannelsMapChannelsAndUsers)
     EXPECT_EQ(core->channels(), (std::vector<uint64_t>{0, 0, 77}));
     core->assignChannel(0, 5, "x");
     core->assignChannel(256, 5, "x");
-    EXPECT_EQ(log.count("ZAZ:: bad channel id 0 for uid 5"), 1u);
-    EXPECT_EQ(log.count("ZAZ:: bad channel id 256 for uid 5"), 1u);
+    EXPECT_EQ(log.countContaining("ZAZ:: bad channel id 0 for uid 5"), 1u);
+    EXPECT_EQ(log.countContaining("ZAZ:: bad channel id 256 for uid 5"), 1u);
     // The channel's token never reaches the log.
-    EXPECT_EQ(log.count("SUBTOKEN-1"), 0u);
+    EXPECT_EQ(log.countContaining("SUBTOKEN-1"), 0u);
 
     struct Lookup {
         uint32_t channel;
@@ -70,16 +70,16 @@ TEST_F(ClientImplFixture, SubChannelsMapChannelsAndUsers)
         {4, 0, "ZAZ:: request UID for channel 4, channels count is 3"},
     };
     for (const Lookup& l : lookups) {
-        const size_t before = l.logged ? log.count(l.logged) : 0;
+        const size_t before = l.logged ? log.countContaining(l.logged) : 0;
         EXPECT_EQ(core->uidForChannel(l.channel), l.uid) << l.channel;
         if (l.logged) {
-            EXPECT_EQ(log.count(l.logged), before + 1) << l.channel;
+            EXPECT_EQ(log.countContaining(l.logged), before + 1) << l.channel;
         }
     }
     EXPECT_EQ(core->channelOf(77), 3u);
     EXPECT_EQ(core->channelOf(0), 0u); // the own (empty) contact
     EXPECT_EQ(core->channelOf(99), 0u);
-    EXPECT_EQ(log.count("ZAZ:: channel for uid 99 not found"), 1u);
+    EXPECT_EQ(log.countContaining("ZAZ:: channel for uid 99 not found"), 1u);
 
     core->unassignChannel(9, 77);
     EXPECT_EQ(core->channels(), (std::vector<uint64_t>{0, 0, 77}));
@@ -106,7 +106,7 @@ TEST_F(ClientImplFixture, UserDataKeysGoIntoTheLoginInKeyOrder)
         got.emplace_back(k, v);
     }
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint64_t>>{{1, 0}, {5, 99}}));
-    EXPECT_EQ(log.count("not implemented for established state"), 0u);
+    EXPECT_EQ(log.countContaining("not implemented for established state"), 0u);
 }
 
 TEST_F(ClientImplFixture, SendRequestOutsideEstablishedDropsThePacket)
@@ -114,7 +114,7 @@ TEST_F(ClientImplFixture, SendRequestOutsideEstablishedDropsThePacket)
     auto* p = new UCP::PKT::Ok(0);
     core->sendRequest(p, 0);
     drain(loop);
-    EXPECT_EQ(log.count("drop packet"), 1u);
+    EXPECT_EQ(log.countContaining(" drop packet "), 1u);
 }
 
 TEST_F(ClientImplFixture, RequestsBuiltOnTwoThreadsGetDistinctIds)
@@ -146,7 +146,7 @@ TEST_F(ClientImplFixture, DefaultStorageInfoOnlyLogs)
     config.first = "https://store.example/x";
     RecordingListener listener(events);
     listener.ZAZ::Client::Listener::zazStorageInfo(config);
-    EXPECT_EQ(log.count("ZAZ:: ignore storage info [https://store.example/x]"), 1u);
+    EXPECT_EQ(log.countContaining("ZAZ:: ignore storage info [https://store.example/x]"), 1u);
     EXPECT_TRUE(events.empty());
 }
 
@@ -195,7 +195,7 @@ TEST(OkResult, WalksTheResultEntries)
         EXPECT_EQ(r.timeStamp, c.expect.timeStamp) << c.name;
         EXPECT_EQ(r.value, c.expect.value) << c.name;
         if (c.logged) {
-            EXPECT_EQ(log.count(c.logged), 1u) << c.name;
+            EXPECT_EQ(log.countContaining(c.logged), 1u) << c.name;
         }
     }
 }

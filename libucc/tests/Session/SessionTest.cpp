@@ -63,6 +63,10 @@ public:
         m_events.push_back("req:" + std::to_string(requestId()) + ":error:" + r->text + ":" +
                            std::to_string(r->errorCode));
     }
+    void onOtherPacket(UCP::PKT::BasePacket* p) override
+    {
+        m_events.push_back("req:" + std::to_string(requestId()) + ":other:" + std::to_string(p->type()));
+    }
 
 private:
     std::vector<std::string>& m_events;
@@ -475,21 +479,21 @@ TEST_F(SessionFixture, ErrorThenFinalOkAndResponsesForUnknownIds)
     partial.setRequestId(id);
     partial.addFlags(BasePacket::Response);
     peer->write(partial);
-    // A response flag on a packet without entries (a Ping) answers no request: dropped,
-    // even with a final flag and the id of a pending request.
+    // A response of a class without entries (a Ping) still reaches its request, which stays
+    // pending until a final response.
     UCP::PKT::Ping ping;
     ping.setRequestId(id);
-    ping.addFlags(BasePacket::Response | BasePacket::Final);
+    ping.addFlags(BasePacket::Response);
     peer->write(ping);
     OkPtr done = okFor(id, true);
     done->addU32(1, 7);
     peer->write(*done);
     peer->write(*okFor(99, true));
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        return log.countContaining("ZAZ:: Request 99 not found") == 1 && log.countContaining("ZAZ:: drop response packet of type 3") == 1;
+        return log.countContaining("ZAZ:: Request 99 not found") == 1;
     }));
     const std::string req = "req:" + std::to_string(id);
-    EXPECT_EQ(events, (std::vector<std::string>{req + ":error:partial:8388613", req + ":ok:7",
+    EXPECT_EQ(events, (std::vector<std::string>{req + ":error:partial:8388613", req + ":other:3", req + ":ok:7",
                                                 "done:" + std::to_string(id)}));
     EXPECT_EQ(impl->state(), ZAZ::Established);
 }

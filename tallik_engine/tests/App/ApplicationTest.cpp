@@ -597,7 +597,7 @@ TEST_F(ApplicationTest, PlainOperations)
     EXPECT_EQ(app.userAgent(), "Tallik 6.2.17 on win-10.0.19045");
     EXPECT_EQ(app.logFilePath(), dir.path + "/tallik-app.log");
     EXPECT_EQ(app.deviceName(), "desktop");
-    EXPECT_EQ(app.downloadDir(), ".");
+    EXPECT_EQ(app.downloadDir(), dir.path + "/downloaded");
 
     struct Case {
         std::string utf8;

@@ -33,6 +33,8 @@ CREATE TABLE IF NOT EXISTS chat_user_data(
 CREATE TABLE IF NOT EXISTS chat_message_user_data(
   idx INTEGER NOT NULL, stamp INTEGER NOT NULL, user_id INTEGER NOT NULL, text BLOB NOT NULL,
   PRIMARY KEY(idx, stamp, user_id));
+CREATE TABLE IF NOT EXISTS chat_events(
+  idx INTEGER NOT NULL, stamp INTEGER NOT NULL, packet BLOB NOT NULL, PRIMARY KEY(idx, stamp));
 CREATE TABLE IF NOT EXISTS chat_serials(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 )";
 
@@ -277,6 +279,21 @@ void ChatStore::addMessage(uint32_t index, const Message& m)
                  {int64_t(index), s(m.stamp), s(m.sender), s(m.peerValue), s(m.stamp2), int64_t(m.flags), m.body,
                   m.entries});
     touch(index, m.stamp);
+}
+
+void ChatStore::addEvent(uint32_t index, uint64_t stamp, const std::string& packet)
+{
+    m_store.exec("INSERT INTO chat_events(idx, stamp, packet) VALUES(?,?,?)", {int64_t(index), s(stamp), packet});
+}
+
+std::vector<RoomEvent> ChatStore::events(uint32_t index, uint64_t after, uint64_t upTo)
+{
+    std::vector<RoomEvent> out;
+    for (const auto& r : m_store.query("SELECT stamp, packet FROM chat_events WHERE idx = ?1 AND stamp > ?2 "
+                                       "AND (?3 = 0 OR stamp <= ?3) ORDER BY stamp",
+                                       {int64_t(index), s(after), s(upTo)}))
+        out.push_back({u(r[0]), Store::text(r[1])});
+    return out;
 }
 
 std::optional<Message> ChatStore::message(uint32_t index, uint64_t stamp)

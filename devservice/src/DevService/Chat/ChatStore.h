@@ -44,6 +44,12 @@ struct Message {
     std::string entries;  // the record's entries as sent
 };
 
+// A membership change of a room, kept for history answers: the event packet as sent.
+struct RoomEvent {
+    uint64_t stamp = 0;
+    std::string packet;
+};
+
 class ChatStore {
 public:
     explicit ChatStore(Store& store);
@@ -84,6 +90,11 @@ public:
     // Messages whose text holds the search text (literally, case-insensitive for ASCII).
     std::vector<Message> search(uint32_t index, const std::string& text, uint64_t before, uint32_t limit);
     uint64_t lastStamp();
+
+    // Room events, for history answers.
+    void addEvent(uint32_t index, uint64_t stamp, const std::string& packet);
+    // Events with after < stamp <= upTo (upTo 0: no upper bound), ascending.
+    std::vector<RoomEvent> events(uint32_t index, uint64_t after, uint64_t upTo);
 
     // Account user data (by reference id) and message user data.
     void putUserData(uint64_t userId, uint32_t refId, uint64_t value, const std::string& payload);

@@ -21,6 +21,9 @@ void Connection::start(PacketHandler onPacket, ClosedHandler onClosed)
     m_onPacket = std::move(onPacket);
     m_onClosed = std::move(onClosed);
     m_inbox = std::move(m_up->leftover);
+    // Answers and events are small packets written one after another: no Nagle delay.
+    boost::system::error_code ec;
+    m_up->stream.lowest_layer().set_option(boost::asio::ip::tcp::no_delay(true), ec);
     parse();
     if (!m_closed) readMore();
 }

@@ -194,16 +194,41 @@ void Module::history(Connection& c, const std::string& b)
         default: break;
         }
     }
-    auto stream = [&](const ChatRow& chat, const std::vector<Message>& msgs) {
-        for (const Message& m : msgs) sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+    // Messages and the room's membership events with after < stamp <= upTo (0: open), in stamp
+    // order; gives the last stamp sent (after when none).
+    auto stream = [&](const ChatRow& chat, const std::vector<Message>& msgs, uint64_t after, uint64_t upTo) {
+        uint64_t last = after;
+        const std::vector<RoomEvent> events = m_store.events(chat.index, after, upTo);
+        auto ev = events.begin();
+        auto sendEvent = [&] {
+            std::string raw = ev->packet;
+            const uint32_t word = Wire::flagsWord(raw) | kHistoryFlag;
+            std::memcpy(&raw[4], &word, 4);
+            sendBytes(c, asResponse(std::move(raw), b, false));
+            last = std::max(last, ev->stamp);
+            ++ev;
+        };
+        for (const Message& m : msgs) {
+            while (ev != events.end() && ev->stamp < m.stamp) sendEvent();
+            sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+            last = std::max(last, m.stamp);
+        }
+        while (ev != events.end()) sendEvent();
+        return last;
     };
     UCP::PKT::Ok ok(256);
     switch (kind) {
     case 1: { // a page of one chat
         auto chat = memberChat(c, b, chatId);
         if (!chat) return;
-        auto msgs = m_store.page(chat->index, from, pageSize(quantity), direction > 0);
-        stream(*chat, msgs);
+        const uint32_t limit = pageSize(quantity);
+        auto msgs = m_store.page(chat->index, from, limit, direction > 0);
+        // The events that fall within the page; a short page reaches the end on its side.
+        const bool full = msgs.size() == limit;
+        if (direction > 0)
+            stream(*chat, msgs, from, full ? msgs.back().stamp : 0);
+        else
+            stream(*chat, msgs, full ? msgs.front().stamp : 0, from == 0 ? 0 : from - 1);
         ok.addU32(1, static_cast<uint32_t>(msgs.size()));
         ok.addChatID(22, chat->id);
         ok.addU64(11, msgs.empty() ? 0 : (direction > 0 ? msgs.back().stamp : msgs.front().stamp));
@@ -237,9 +262,8 @@ void Module::history(Connection& c, const std::string& b)
         uint32_t count = 0;
         for (const ChatRow& chat : chats) {
             auto msgs = m_store.since(chat.index, from, 100000);
-            stream(chat, msgs);
+            last = std::max(last, stream(chat, msgs, from, 0));
             count += static_cast<uint32_t>(msgs.size());
-            if (!msgs.empty()) last = std::max(last, msgs.back().stamp);
         }
         ok.addU32(1, count);
         ok.addU64(11, last);
@@ -269,7 +293,7 @@ void Module::history(Connection& c, const std::string& b)
         for (const ChatRow& chat : chats) {
             if (count >= limit) break;
             auto msgs = m_store.search(chat.index, text, from, limit - count);
-            stream(chat, msgs);
+            for (const Message& m : msgs) sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
             count += static_cast<uint32_t>(msgs.size());
         }
         ok.addU32(1, count);

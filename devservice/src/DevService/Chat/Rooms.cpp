@@ -131,6 +131,7 @@ void Module::roomJoin(Connection& c, const std::string& b)
     ev.setActor(c.userId);
     ev.setRoomVersion(room->version);
     ev.setPhoneFlag(b.size() >= 96 ? Wire::u64At(b, 80) : 0);
+    m_store.addEvent(room->index, stamp, Wire::bytesOf(ev));
     toMembers(room->index, ev);
     sendRoomState({who}, *room);
     UCP::PKT::Ok ok(64);
@@ -158,11 +159,13 @@ void Module::roomKick(Connection& c, const std::string& b, bool leave)
         UCP::PKT::RoomLeave ev(room->id, room->index);
         ev.setMemberId(who);
         ev.setRoomVersion(room->version);
+        m_store.addEvent(room->index, stamp, Wire::bytesOf(ev));
         toUsers(before, ev);
     } else {
         UCP::PKT::RoomKick ev(room->id, room->index, who, 0);
         ev.setActor(c.userId);
         ev.setRoomVersion(room->version);
+        m_store.addEvent(room->index, stamp, Wire::bytesOf(ev));
         toUsers(before, ev);
     }
     UCP::PKT::Ok ok(64);

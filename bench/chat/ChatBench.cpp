@@ -1,0 +1,193 @@
+// Round trips of a small chat message between two sessions through the local service on
+// loopback: alice sends, bob receives and answers, alice receives. Both sessions run on the
+// benchmark's thread; the service runs on its own I/O thread.
+#include "ASIO/EventLoop.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "SSL/SSLEngine.h"
+#include "TestSupport/Pump.h"
+#include "ZAZ/BaseChat.h"
+#include "ZAZ/ChatMessage.h"
+#include "ZAZ/Client.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ClientListener.h"
+#include "ZAZ/ProgressStatus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <stdlib.h>
+
+namespace {
+
+using TestSupport::pumpUntil;
+constexpr std::chrono::milliseconds kLimit{5000};
+
+// Counts the messages of other senders and the progress of the session's requests.
+class CountingListener : public ZAZ::Client::Listener {
+public:
+    explicit CountingListener(uint64_t& me) : m_me(me) {}
+    void zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>& m) override
+    {
+        if (m->senderId != m_me) ++received;
+    }
+    void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override { ++progress; }
+    void zazStateChanged(ZAZ::ConnectionState) override {}
+    void zazError(RefObj::Ptr<ZAZ::Error>&) override {}
+    void zazUserData(uint32_t, uint64_t, const uint8_t*, uint32_t) override {}
+    void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
+    void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomKickProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomLeaveProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomSubjectProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord*) override {}
+    void zazRoomJoined(uint32_t, const ZAZ::MembershipRecord*) override {}
+    void zazRoomKick(uint32_t, const ZAZ::MembershipRecord*) override {}
+    void zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord*) override {}
+    void zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord*) override {}
+    void zazChatMessageProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazConfInvProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazMessageUserDataProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) override {}
+    void zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) override {}
+    void zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) override {}
+    void zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) override {}
+    void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
+    void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
+    void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
+    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
+    void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
+    void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*, uint32_t) override {}
+
+    uint64_t received = 0;
+    uint64_t progress = 0;
+
+private:
+    uint64_t& m_me;
+};
+
+struct Side {
+    uint64_t id = 0;
+    CountingListener* listener = nullptr;
+    RefObj::Ptr<ZAZ::Client> client;
+    std::unique_ptr<ZAZ::BaseChat> chat;
+};
+
+class Bench {
+public:
+    Bench()
+    {
+        char tmpl[] = "/tmp/bench-chat-XXXXXX";
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+        m_dir = tmpl;
+        DevService::Server::Options o;
+        o.dataDir = m_dir;
+        m_server = std::make_unique<DevService::Server>(o);
+        DevService::Chat::Settings s;
+        s.announceDemo = false;
+        m_chat = DevService::Chat::install(*m_server, s);
+        m_server->start();
+        if (!SSLEngine::instance()->addTrustedCAFile(m_server->certs().caCertPath()))
+            throw std::runtime_error("CA not accepted");
+        const auto& demo = m_chat->demoUsers();
+        open(alice, demo.at(0));
+        open(bob, demo.at(1));
+    }
+    ~Bench()
+    {
+        for (Side* s : {&alice, &bob}) {
+            s->chat.reset();
+            if (!s->client) continue;
+            ZAZ::ClientImpl* impl = s->client->impl();
+            s->client->disconnect();
+            pumpUntil(loop, [&] { return impl->state() == ZAZ::Disconnected; }, kLimit);
+            s->client.reset();
+        }
+        TestSupport::drain(loop);
+        m_server->stop();
+        m_chat.reset();
+        m_server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // One round trip; false when a leg did not arrive in time.
+    bool roundTrip(const ZAZ::ChatMessage& ask, const ZAZ::ChatMessage& answer)
+    {
+        const uint64_t b = bob.listener->received, a = alice.listener->received;
+        alice.chat->sendMessage(ask);
+        if (!pumpUntil(loop, [&] { return bob.listener->received > b; }, kLimit)) return false;
+        bob.chat->sendMessage(answer);
+        return pumpUntil(loop, [&] { return alice.listener->received > a; }, kLimit);
+    }
+
+    ASIO::EventLoop loop{false};
+    Side alice, bob;
+
+private:
+    void open(Side& s, const DevService::Chat::Module::Demo& d)
+    {
+        s.id = d.id;
+        s.listener = new CountingListener(s.id);
+        s.client = makeRef<ZAZ::Client>(loop, s.listener, std::string("BENCH_1.0.0"));
+        ZAZ::ClientConnectInfo i;
+        i.url = "wss://127.0.0.1:" + std::to_string(m_server->port()) + m_chat->settings().path;
+        i.login = d.login;
+        i.token = d.token;
+        ZAZ::ClientImpl* impl = s.client->impl();
+        s.client->connect(i);
+        if (!pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
+            throw std::runtime_error("session not established");
+    }
+
+public:
+    // Loads the private chat of the two users into both sessions.
+    void loadChats()
+    {
+        const UCP::ChatID id = DevService::Chat::Module::privateChatId(alice.id, bob.id);
+        for (Side* s : {&alice, &bob}) {
+            const uint64_t before = s->listener->progress;
+            s->client->loadChat(0, id, 0);
+            if (!pumpUntil(loop, [&] { return s->listener->progress > before; }, kLimit))
+                throw std::runtime_error("chat not loaded");
+            s->chat = s->client->getChat({id, s->id});
+            if (!s->chat) throw std::runtime_error("no chat");
+        }
+    }
+
+private:
+    std::string m_dir;
+    std::unique_ptr<DevService::Server> m_server;
+    std::shared_ptr<DevService::Chat::Module> m_chat;
+};
+
+void BM_ChatRoundTrip(benchmark::State& state)
+{
+    Bench bench;
+    bench.loadChats();
+    auto ask = makeRef<ZAZ::ChatMessage>();
+    ask->text = "ping";
+    auto answer = makeRef<ZAZ::ChatMessage>();
+    answer->text = "pong";
+    for (auto _ : state) {
+        if (!bench.roundTrip(*ask, *answer)) {
+            state.SkipWithError("a message did not arrive");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["round_trips_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChatRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
