@@ -5,7 +5,9 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -82,11 +84,15 @@ Cert makeCert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuerKey, 
     return c;
 }
 
+// The key file is created 0600 from the start and never through a planted link.
 void writeKey(const std::string& path, EVP_PKEY* key)
 {
-    File f(std::fopen(path.c_str(), "wb"));
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    check(fd >= 0, "open key file");
+    File f(::fdopen(fd, "wb"));
+    if (!f) ::close(fd);
     check(f != nullptr, "open key file");
-    ::chmod(path.c_str(), 0600);
     check(PEM_write_PrivateKey(f.get(), key, nullptr, nullptr, 0, nullptr, nullptr), "write key");
 }
 

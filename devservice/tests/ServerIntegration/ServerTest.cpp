@@ -10,6 +10,8 @@
 #include <boost/beast/http.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -107,10 +109,14 @@ TEST(DevServiceServer, UpgradeAnswers101WithAcceptAndHandsOverTheBytesBehindTheH
 TEST(DevServiceServer, CertificatesAreKeptAcrossRestarts)
 {
     TempDir dir;
-    std::string first;
     {
         DevService::CertAuthority ca(dir.path);
         EXPECT_TRUE(ca.created());
+        for (const char* key : {"/ca.key", "/server.key"}) {
+            struct stat st{};
+            ASSERT_EQ(::stat((dir.path + key).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << key;
+        }
     }
     DevService::CertAuthority again(dir.path);
     EXPECT_FALSE(again.created());

@@ -15,14 +15,32 @@ bool endsKey(char c)
            c == '&' || c == '"';
 }
 
-// Replaces every attribute value of userToken="...".
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Replaces every attribute value of userToken, in either quotes and with spaces around '='.
 void maskToken(std::string& s)
 {
-    constexpr std::string_view name = "userToken=\"";
+    constexpr std::string_view name = "userToken";
     size_t pos = 0;
     while ((pos = s.find(name, pos)) != std::string::npos) {
-        size_t start = pos + name.size();
-        size_t end = s.find('"', start);
+        size_t at = pos + name.size();
+        while (at < s.size() && isSpace(s[at])) ++at;
+        if (at >= s.size() || s[at] != '=') {
+            pos = at;
+            continue;
+        }
+        ++at;
+        while (at < s.size() && isSpace(s[at])) ++at;
+        if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) {
+            pos = at;
+            continue;
+        }
+        const char quote = s[at];
+        size_t start = at + 1;
+        size_t end = s.find(quote, start);
         if (end == std::string::npos) end = s.size();
         s.replace(start, end - start, kMask);
         pos = start + kMask.size();

@@ -313,6 +313,9 @@ TEST(XFLLogMask, SecretsMasked)
         std::string in, out;
     } cases[] = {
         {"<hello to=\"1\" userToken=\"sekrit&amp;x\" ua=\"u\" />", "<hello to=\"1\" userToken=\"********\" ua=\"u\" />"},
+        {"<hello userToken='sekrit' />", "<hello userToken='********' />"},
+        {"<hello userToken = \"sekrit\" />", "<hello userToken = \"********\" />"},
+        {"<hello userTokenX=\"keep\" userToken=\n'sekrit'/>", "<hello userTokenX=\"keep\" userToken=\n'********'/>"},
         {"<invite>v=0\r\na=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo1MjM0|2^20|1:32\r\n"
          "a=crypto:2 AES_CM_128_HMAC_SHA1_32 inline:WFlaMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0\r\nm=audio</invite>",
          "<invite>v=0\r\na=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:********|2^20|1:32\r\n"
