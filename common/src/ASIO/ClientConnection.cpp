@@ -11,17 +11,6 @@
 
 namespace ASIO {
 
-namespace {
-
-std::string endpointText(const boost::asio::ip::tcp::endpoint& ep)
-{
-    const auto a = ep.address();
-    std::string s = a.is_v6() ? "[" + a.to_string() + "]" : a.to_string();
-    return s + ":" + std::to_string(ep.port());
-}
-
-} // namespace
-
 ClientConnection::ClientConnection(EventLoop& loop, Protocols::IProtocol* protocol, const char* name)
     : ClientConnection(loop.ioContext(), protocol, name)
 {

@@ -15,16 +15,12 @@
 
 namespace ASIO {
 
-namespace {
-
 std::string endpointText(const boost::asio::ip::tcp::endpoint& ep)
 {
     const auto a = ep.address();
     std::string s = a.is_v6() ? "[" + a.to_string() + "]" : a.to_string();
     return s + ":" + std::to_string(ep.port());
 }
-
-} // namespace
 
 Connection::Connection(boost::asio::io_context& context, Protocols::IProtocol* protocol, const char* name)
     : BaseIOStream(context, name, protocol), m_socket(context)

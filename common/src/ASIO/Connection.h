@@ -10,8 +10,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace ASIO {
+
+// "host:port", an IPv6 address in brackets.
+std::string endpointText(const boost::asio::ip::tcp::endpoint& ep);
 
 class Connection : public BaseIOStream {
 public:

@@ -55,11 +55,15 @@ void EventLoop::setupIdleHolder()
     });
 }
 
-bool EventLoop::poll(bool restart)
+namespace {
+
+// Runs one step of the service and returns its answer; what escapes it is logged, and counts as
+// work done so that the caller keeps stepping.
+template <class F>
+bool guardedStep(F&& step)
 {
     try {
-        if (restart) m_ioService.restart();
-        return m_ioService.poll() > 0;
+        return step();
     } catch (const boost::exception& e) {
         LOG_FLT("Unhandled boost exception in IO Service: %s", boost::diagnostic_information(e).c_str());
     } catch (const std::exception& e) {
@@ -70,18 +74,23 @@ bool EventLoop::poll(bool restart)
     return true;
 }
 
+} // namespace
+
+bool EventLoop::poll(bool restart)
+{
+    return guardedStep([&] {
+        if (restart) m_ioService.restart();
+        return m_ioService.poll() > 0;
+    });
+}
+
 void EventLoop::runOne(bool restart)
 {
-    try {
+    guardedStep([&] {
         if (restart) m_ioService.restart();
         m_ioService.run_one();
-    } catch (const boost::exception& e) {
-        LOG_FLT("Unhandled boost exception in IO Service: %s", boost::diagnostic_information(e).c_str());
-    } catch (const std::exception& e) {
-        LOG_FLT("Unhandled exception in IO Service: %s", e.what());
-    } catch (...) {
-        LOG_FLT("Unhandled UNKNOWN exception in IO Service");
-    }
+        return true;
+    });
 }
 
 } // namespace ASIO
