@@ -1,6 +1,7 @@
 // WebSocket echo of 1 KiB text messages over loopback TCP, one round trip at a time and in
 // batches of 64 in flight: Protocols::WEBSocket on ASIO::ClientConnection beside a Boost.Beast
-// client, both against the same Beast echo server (its own thread).
+// client (blocking calls, and asynchronous on run_one like ours), all against the same Beast echo
+// server (its own thread).
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "BeastServer.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,16 +51,22 @@ private:
 
 // Runs the loop until cond holds (bounded).
 template <class F>
-bool pump(ASIO::EventLoop& loop, F cond)
+bool pump(boost::asio::io_context& io, F cond)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!cond()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        loop.ioContext().restart();
+        io.restart();
         // Blocks until the next completion; the socket's read is always pending here.
-        if (loop.ioContext().run_one() == 0) return cond();
+        if (io.run_one() == 0) return cond();
     }
     return true;
+}
+
+template <class F>
+bool pump(ASIO::EventLoop& loop, F cond)
+{
+    return pump(loop.ioContext(), cond);
 }
 
 void ourStack(benchmark::State& state)
@@ -115,9 +123,63 @@ void beastClient(benchmark::State& state)
     ws.close(wsit::websocket::close_code::normal, ec);
 }
 
+// The Beast client in the same asynchronous form as ours: one io_context driven by run_one, reads
+// always pending, writes chained (Beast allows one at a time).
+void beastAsyncClient(benchmark::State& state)
+{
+    namespace net = boost::asio;
+    const auto inFlight = static_cast<uint64_t>(state.range(0));
+    net::io_context io;
+    wsit::websocket::stream<net::ip::tcp::socket> ws(io);
+    ws.next_layer().connect({net::ip::make_address("127.0.0.1"), server().port()});
+    ws.next_layer().set_option(net::ip::tcp::no_delay(true));
+    ws.handshake("127.0.0.1:" + std::to_string(server().port()), "/");
+    ws.text(true);
+    std::string msg(kMessage, 'x');
+    wsit::beast::flat_buffer buffer;
+    uint64_t sent = 0, received = 0, toWrite = 0;
+    bool failed = false;
+    std::function<void()> read = [&] {
+        ws.async_read(buffer, [&](wsit::beast::error_code ec, std::size_t) {
+            if (ec) {
+                failed = true;
+                return;
+            }
+            buffer.consume(buffer.size());
+            ++received;
+            read();
+        });
+    };
+    std::function<void()> write = [&] {
+        ws.async_write(net::buffer(msg), [&](wsit::beast::error_code ec, std::size_t) {
+            if (ec) {
+                failed = true;
+                return;
+            }
+            if (--toWrite > 0) write();
+        });
+    };
+    read();
+    for (auto _ : state) {
+        toWrite = inFlight;
+        write();
+        sent += inFlight;
+        if (!pump(io, [&] { return (received == sent && toWrite == 0) || failed; }) || failed) {
+            state.SkipWithError("echo lost");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(sent));
+    state.SetBytesProcessed(static_cast<int64_t>(sent * kMessage * 2));
+    wsit::beast::get_lowest_layer(ws).close();
+    io.restart();
+    io.poll();
+}
+
 } // namespace
 
 BENCHMARK(ourStack)->Name("WSEcho1KiB/tallik")->Arg(1)->Arg(64)->UseRealTime();
 BENCHMARK(beastClient)->Name("WSEcho1KiB/beast")->Arg(1)->Arg(64)->UseRealTime();
+BENCHMARK(beastAsyncClient)->Name("WSEcho1KiB/beast_async")->Arg(1)->Arg(64)->UseRealTime();
 
 BENCHMARK_MAIN();

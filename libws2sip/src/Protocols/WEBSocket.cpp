@@ -13,7 +13,9 @@
 #include "NCrypt/SHA1Hash.h"
 
 #include <openssl/rand.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace Protocols {
@@ -25,6 +27,53 @@ namespace {
 void randomBytes(uint8_t* out, int n)
 {
     if (RAND_bytes(out, n) != 1) throwException("WEBSocket: no random bytes available");
+}
+
+// Bumped in a forked child: keys pooled before the fork must not be used twice.
+std::atomic<uint32_t> g_forkGeneration{0};
+
+void onForkChild()
+{
+    g_forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Masking keys are taken from a per-thread pool of CSPRNG bytes: one RAND_bytes call serves 64
+// frames, and every key is used once.
+void nextMaskKey(uint8_t key[4])
+{
+    struct Pool {
+        uint8_t bytes[256];
+        uint32_t used = sizeof bytes;
+        uint32_t generation = 0;
+    };
+    static const bool atForkRegistered = pthread_atfork(nullptr, nullptr, onForkChild) == 0;
+    (void)atForkRegistered;
+    thread_local Pool pool;
+    uint32_t generation = g_forkGeneration.load(std::memory_order_relaxed);
+    if (pool.used == sizeof pool.bytes || pool.generation != generation) {
+        randomBytes(pool.bytes, sizeof pool.bytes);
+        pool.used = 0;
+        pool.generation = generation;
+    }
+    std::memcpy(key, pool.bytes + pool.used, 4);
+    pool.used += 4;
+}
+
+// out[i] = in[i] ^ key[i & 3], sixteen bytes at a time; out may be in.
+void applyMask(uint8_t* out, const uint8_t* in, uint32_t n, const uint8_t key[4])
+{
+    const uint8_t pattern[8] = {key[0], key[1], key[2], key[3], key[0], key[1], key[2], key[3]};
+    uint64_t k;
+    std::memcpy(&k, pattern, 8);
+    uint32_t i = 0;
+    for (; n - i >= 16; i += 16) {
+        uint64_t w[2];
+        std::memcpy(w, in + i, 16);
+        w[0] ^= k;
+        w[1] ^= k;
+        std::memcpy(out + i, w, 16);
+    }
+    for (; i < n; ++i) out[i] = in[i] ^ key[i & 3];
 }
 
 std::string base64(const uint8_t* data, size_t n)
@@ -208,8 +257,8 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
         uint32_t n = payloadLength;
         const uint8_t* payload = data;
         if (masked) {
-            m_unmasked.assign(data, data + n);
-            for (uint32_t i = 0; i < n; ++i) m_unmasked[i] ^= maskKey[i & 3];
+            m_unmasked.resize(n);
+            applyMask(m_unmasked.data(), data, n, maskKey);
             payload = m_unmasked.data();
         }
         nextFrame();
@@ -359,10 +408,10 @@ void WEBSocket::encodeFrame(Utils::Buffer& buffer, bool finBit, uint32_t op, boo
     const auto* in = static_cast<const uint8_t*>(data);
     if (mask) {
         uint8_t key[4];
-        randomBytes(key, 4);
+        nextMaskKey(key);
         std::memcpy(out, key, 4);
         out += 4;
-        for (uint32_t i = 0; i < size; ++i) out[i] = in[i] ^ key[i & 3];
+        if (size > 0) applyMask(out, in, size, key);
     } else if (size > 0) {
         std::memcpy(out, in, size);
     }
