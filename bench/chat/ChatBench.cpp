@@ -5,6 +5,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
+#include "TestSupport/NullClientListener.h"
 #include "TestSupport/Pump.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/ChatMessage.h"
@@ -29,7 +30,7 @@ using TestSupport::pumpUntil;
 constexpr std::chrono::milliseconds kLimit{5000};
 
 // Counts the messages of other senders and the progress of the session's requests.
-class CountingListener : public ZAZ::Client::Listener {
+class CountingListener : public TestSupport::NullClientListener {
 public:
     explicit CountingListener(uint64_t& me) : m_me(me) {}
     void zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>& m) override
@@ -37,34 +38,6 @@ public:
         if (m->senderId != m_me) ++received;
     }
     void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override { ++progress; }
-    void zazStateChanged(ZAZ::ConnectionState) override {}
-    void zazError(RefObj::Ptr<ZAZ::Error>&) override {}
-    void zazUserData(uint32_t, uint64_t, const uint8_t*, uint32_t) override {}
-    void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
-    void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomKickProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomLeaveProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomSubjectProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord*) override {}
-    void zazRoomJoined(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazRoomKick(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatMessageProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazConfInvProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazMessageUserDataProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) override {}
-    void zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) override {}
-    void zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) override {}
-    void zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) override {}
-    void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
-    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
-    void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*, uint32_t) override {}
 
     uint64_t received = 0;
     uint64_t progress = 0;

@@ -4,6 +4,7 @@
 // its type's factory as the framing layer builds it. Exceptions are the expected refusals.
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
+#include "TestSupport/NullClientListener.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
@@ -21,13 +22,10 @@ namespace {
 
 volatile uint64_t g_sink;
 
-class NullListener : public ZAZ::Client::Listener {
+// Feeds what it is handed into the sink so the reads are not optimised away.
+class SinkListener : public TestSupport::NullClientListener {
 public:
-    void zazStateChanged(ZAZ::ConnectionState) override {}
-    void zazError(RefObj::Ptr<ZAZ::Error>&) override {}
     void zazUserData(uint32_t, uint64_t, const uint8_t* b, uint32_t n) override { g_sink = g_sink + (n ? b[n - 1] : 0); }
-    void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
     bool zazRosterGroup(uint32_t, uint64_t group, UCP::PKT::KVCursor& c) override
     {
         if (group & 1) return false;
@@ -38,30 +36,6 @@ public:
     {
         for (; c.hasEntry(); c.next()) g_sink = g_sink + c.key();
     }
-    void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomKickProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomLeaveProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomSubjectProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord*) override {}
-    void zazRoomJoined(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazRoomKick(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatMessageProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazConfInvProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazMessageUserDataProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) override {}
-    void zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>&) override {}
-    void zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) override {}
-    void zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) override {}
-    void zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) override {}
-    void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
-    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
-    void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
     void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus* r, uint32_t) override
     {
         g_sink = g_sink + r->objectId.first;
@@ -73,7 +47,7 @@ struct Session {
     {
         UCP::registerPacketFactories();
         ZAZ::registerPacketProcessors();
-        client = makeRef<ZAZ::ClientImpl>(loop, new NullListener(), std::string("FUZZ"));
+        client = makeRef<ZAZ::ClientImpl>(loop, new SinkListener(), std::string("FUZZ"));
         auto me = makeRef<ZAZ::RosterContactInfo>();
         me->userId = 42;
         client->setMyContact(me.get());

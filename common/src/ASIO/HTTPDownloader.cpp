@@ -144,6 +144,16 @@ bool HTTPDownloader::truncateFile()
     return true;
 }
 
+bool HTTPDownloader::restartFile()
+{
+    if (truncateFile()) return true;
+    int e = errno;
+    onDownloadError(FileWriteError, e, std::strerror(e));
+    failDownload();
+    close();
+    return false;
+}
+
 void HTTPDownloader::onStateChanged()
 {
     if (downloadState != Requesting && downloadState != Receiving) return;
@@ -157,24 +167,11 @@ void HTTPDownloader::onStateChanged()
                 LOG_WRN("HTTPDownloader[%p] range answer starts at %llu, expected %llu: restart from 0",
                         static_cast<void*>(this), static_cast<unsigned long long>(m_rangeStart),
                         static_cast<unsigned long long>(written));
-                if (!truncateFile()) {
-                    int e = errno;
-                    onDownloadError(FileWriteError, e, std::strerror(e));
-                    failDownload();
-                    close();
-                    return;
-                }
-                close(); // the retry goes out without a Range
+                if (restartFile()) close(); // the retry goes out without a Range
                 return;
             } else {
                 LOG_WRN("HTTPDownloader[%p] range ignored (status %u): restart from 0", static_cast<void*>(this), status);
-                if (!truncateFile()) {
-                    int e = errno;
-                    onDownloadError(FileWriteError, e, std::strerror(e));
-                    failDownload();
-                    close();
-                    return;
-                }
+                if (!restartFile()) return;
             }
         }
         if (expectedSize == 0) {

@@ -65,6 +65,8 @@ private:
     void failDownload();
     // Empties the file for a new transfer from byte 0.
     bool truncateFile();
+    // truncateFile(); when that fails, reports the write error, ends the download and closes.
+    bool restartFile();
 
     bool m_rangeRequested = false;
     bool m_hasContentRange = false;

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "JSON/Arena.h"
 #include "JSON/DummyListener.h"
+#include "JSON/LeadingNumber.h"
 #include "JSON/Array.h"
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
@@ -35,23 +36,6 @@ inline int compareKey(const Object::Member& m, Utils::StrSlice key) noexcept
             return c;
     }
     return m.nameLength < kn ? -1 : (m.nameLength > kn ? 1 : 0);
-}
-
-// An optional '-' (when signed) and the leading decimal digits; stops at the first other byte.
-template <typename T>
-T leadingNumber(Text t, bool allowSign) noexcept
-{
-    const char* p = t.begin();
-    const char* e = t.end();
-    bool neg = false;
-    if (allowSign && p != e && *p == '-') {
-        neg = true;
-        ++p;
-    }
-    T v = 0;
-    for (; p != e && *p >= '0' && *p <= '9'; ++p)
-        v = T(v * 10 + T(*p - '0'));
-    return neg ? T(T(0) - v) : v;
 }
 
 inline bool isText(const Entry* e) noexcept

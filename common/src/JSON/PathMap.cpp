@@ -1,5 +1,6 @@
 #include "JSON/PathMap.h"
 
+#include "JSON/LeadingNumber.h"
 #include "JSON/Parser.h"
 #include "JSON/PathParser.h"
 #include "Log/Log.h"
@@ -19,22 +20,6 @@ template <typename T>
 T& field(void* target, void* data)
 {
     return *reinterpret_cast<T*>(static_cast<char*>(target) + reinterpret_cast<uintptr_t>(data));
-}
-
-template <typename T>
-T leadingDigits(Utils::StrSlice v, bool allowSign)
-{
-    const char* p = v.begin();
-    const char* e = v.end();
-    bool neg = false;
-    if (allowSign && p != e && *p == '-') {
-        neg = true;
-        ++p;
-    }
-    T n = 0;
-    for (; p != e && *p >= '0' && *p <= '9'; ++p)
-        n = T(n * 10 + T(*p - '0'));
-    return neg ? T(T(0) - n) : n;
 }
 
 } // namespace
@@ -239,19 +224,19 @@ void PathMap::setBool(void* target, void* data, Kind kind, Utils::StrSlice value
 void PathMap::setInt(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
     if (kind != Kind::Null)
-        field<int32_t>(target, data) = int32_t(leadingDigits<uint32_t>(value, true));
+        field<int32_t>(target, data) = int32_t(leadingNumber<uint32_t>(value, true));
 }
 
 void PathMap::setUInt(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
     if (kind != Kind::Null)
-        field<uint32_t>(target, data) = leadingDigits<uint32_t>(value, false);
+        field<uint32_t>(target, data) = leadingNumber<uint32_t>(value, false);
 }
 
 void PathMap::setUInt64(void* target, void* data, Kind kind, Utils::StrSlice value)
 {
     if (kind != Kind::Null)
-        field<uint64_t>(target, data) = leadingDigits<uint64_t>(value, false);
+        field<uint64_t>(target, data) = leadingNumber<uint64_t>(value, false);
 }
 
 void PathMap::setString(void* target, void* data, Kind kind, Utils::StrSlice value)

@@ -1,5 +1,7 @@
 #include "SSL/CertificateCheck.h"
 
+#include "Utils/functions.h"
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509_vfy.h>
@@ -199,14 +201,7 @@ std::string sha1Fingerprint(X509* cert)
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (X509_digest(cert, EVP_sha1(), md, &len) != 1 || len != 20) return {};
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(40);
-    for (unsigned int i = 0; i < len; ++i) {
-        out.push_back(kHex[md[i] >> 4]);
-        out.push_back(kHex[md[i] & 0x0F]);
-    }
-    return out;
+    return Utils::bytesToHex(md, len, true);
 }
 
 } // namespace CertificateCheck

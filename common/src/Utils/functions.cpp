@@ -68,6 +68,18 @@ void appendUrlEncoded(std::string& out, const char* text)
     appendUrlEncoded(out, StrSlice(text));
 }
 
+std::string bytesToHex(const void* bytes, size_t size, bool upperCase)
+{
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    std::string out(size * 2, '0');
+    for (size_t i = 0; i < size; ++i) {
+        out[2 * i] = digits[p[i] >> 4];
+        out[2 * i + 1] = digits[p[i] & 15];
+    }
+    return out;
+}
+
 void appendPath(std::string& out, StrSlice segment)
 {
     if (segment.len <= 0) return;

@@ -28,6 +28,8 @@ StrSlice formatDecimal(DecimalText& out, uint64_t value) noexcept;
 // Appends text with every byte outside a-z A-Z 0-9 ! $ ( ) * , - . / _ as %XX (upper-case hex).
 void appendUrlEncoded(std::string& out, StrSlice text);
 void appendUrlEncoded(std::string& out, const char* text);
+// Two hex digits per byte (lower case unless upperCase).
+std::string bytesToHex(const void* bytes, size_t size, bool upperCase = false);
 // Appends a path segment with exactly one '/' at the join; an empty segment appends nothing.
 void appendPath(std::string& out, StrSlice segment);
 

@@ -21,11 +21,7 @@ class HTTPProxyTransportTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (mem) {
-            mem->close();
-            TestUtil::pumpUntil(ctx(), [] { return false; }, std::chrono::milliseconds(0));
-            mem.reset();
-        }
+        TestUtil::closeAndDrain(ctx(), mem);
     }
 
     boost::asio::io_context& ctx() { return loop.ioContext(); }

@@ -159,6 +159,17 @@ bool pumpUntil(boost::asio::io_context& context, Cond cond, std::chrono::millise
     return cond();
 }
 
+// A fixture's tear-down of its stream: closes it, runs the handlers that made ready and drops it;
+// nothing when there is none.
+template <class StreamPtr>
+void closeAndDrain(boost::asio::io_context& context, StreamPtr& stream)
+{
+    if (!stream) return;
+    stream->close();
+    pumpUntil(context, [] { return false; }, std::chrono::milliseconds(0));
+    stream.reset();
+}
+
 // The top protocol of a test chain: records what it is told.
 class RecordingProtocol : public Protocols::IProtocol {
 public:

@@ -3,6 +3,8 @@
 // CA (trusted through SSLEngine::addTrustedCAFile) and leaves signed by it for the right name,
 // another name, an expired period and IP literals only; a self-signed leaf; and a leaf of a
 // second CA that is never trusted. Made once per process.
+#include "SSL/SSLEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,6 +104,15 @@ inline const Files& get()
         return f;
     }();
     return files;
+}
+
+// For a fixture's SetUp: fails the test unless the certificates were made and SSLEngine trusts
+// the test CA (added once per process).
+inline void requireTrustedCA()
+{
+    ASSERT_FALSE(get().dir.empty()) << "openssl could not make the test certificates";
+    static bool trusted = SSLEngine::instance()->addTrustedCAFile(get().caCert);
+    ASSERT_TRUE(trusted);
 }
 
 // The kinds of leaves, for tables of cases.

@@ -64,18 +64,12 @@ class WinSSLTransportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(TestCerts::get().dir.empty()) << "openssl could not make the test certificates";
-        static bool trusted = SSLEngine::instance()->addTrustedCAFile(TestCerts::get().caCert);
-        ASSERT_TRUE(trusted);
+        TestCerts::requireTrustedCA();
     }
 
     void TearDown() override
     {
-        if (mem) {
-            mem->close();
-            TestUtil::pumpUntil(ctx(), [] { return false; }, std::chrono::milliseconds(0));
-            mem.reset();
-        }
+        TestUtil::closeAndDrain(ctx(), mem);
     }
 
     boost::asio::io_context& ctx() { return loop.ioContext(); }

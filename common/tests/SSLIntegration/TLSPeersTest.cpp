@@ -62,9 +62,7 @@ class TLSPeersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(TestCerts::get().dir.empty()) << "openssl could not make the test certificates";
-        static bool trusted = SSLEngine::instance()->addTrustedCAFile(TestCerts::get().caCert);
-        ASSERT_TRUE(trusted);
+        TestCerts::requireTrustedCA();
     }
     void TearDown() override
     {

@@ -139,6 +139,17 @@ TEST(FunctionsTest, Hex2Bin)
     EXPECT_EQ(StrSlice(log.records()[0].file).baseName().str(), "functions.cpp");
 }
 
+TEST(FunctionsTest, BytesToHexRoundTripsWithHex2Bin)
+{
+    const uint8_t bytes[] = {0x00, 0x0f, 0x10, 0xab, 0xff, 0x7e};
+    EXPECT_EQ(Utils::bytesToHex(bytes, sizeof bytes), "000f10abff7e");
+    EXPECT_EQ(Utils::bytesToHex(bytes, sizeof bytes, true), "000F10ABFF7E");
+    EXPECT_EQ(Utils::bytesToHex(bytes, 0), "");
+    uint8_t back[sizeof bytes] = {};
+    EXPECT_EQ(hex2bin(Utils::bytesToHex(bytes, sizeof bytes).c_str(), back), sizeof bytes);
+    EXPECT_EQ(std::memcmp(back, bytes, sizeof bytes), 0);
+}
+
 TEST(FunctionsTest, NextLine)
 {
     StrSlice r("one\r\ntwo\n\n\rthree\rfour");

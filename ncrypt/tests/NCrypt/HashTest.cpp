@@ -3,6 +3,7 @@
 #include "TestSupport/LogCapture.h"
 #include "NCrypt/MD5Hash.h"
 #include "NCrypt/SHA1Hash.h"
+#include "Utils/functions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string hex(const uint8_t* p, size_t n)
-{
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
 
 struct Algo {
     const char* name;
@@ -68,7 +58,7 @@ std::string digestOf(NCrypt::IHash& h, size_t size)
 {
     std::vector<uint8_t> out(size);
     EXPECT_TRUE(h.final(out.data()));
-    return hex(out.data(), size);
+    return Utils::bytesToHex(out.data(), size);
 }
 
 TEST(Hash, KnownAnswersOneShotAndIncremental)
@@ -125,7 +115,7 @@ TEST(Hash, SpentDigestFailsUntilReset)
     h.reset();
     h.update("abc", 3);
     ASSERT_TRUE(h.final(out));
-    EXPECT_EQ(hex(out, sizeof out), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Utils::bytesToHex(out, sizeof out), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Hash, DigestSizes)

@@ -44,7 +44,7 @@ void ApiRequest::finishHeaders(std::string& out)
 {
     IdentitySection identity;
     if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
-    if (!identity.access_token.empty())
+    if (!identity.access_token.empty() && REST::isApiOrigin(url.get()))
         Utils::appendFormat(out, "Authorization: Bearer %s\r\n", identity.access_token.c_str());
     ASIO::BaseHTTPLoader::finishHeaders(out);
 }

@@ -9,6 +9,7 @@
 #include "TKE/REST/RestUtil.h"
 #include "TKE/Settings.h"
 #include "Utils/Format.h"
+#include "Utils/functions.h"
 
 #include <sys/stat.h>
 
@@ -468,14 +469,7 @@ std::string UpdateService::fileSha256(const std::string& path)
     uint8_t digest[NCrypt::SHA256Hash::DigestSize];
     if (readError || !hash.final(digest))
         return {};
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(64);
-    for (uint8_t b : digest) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    return Utils::bytesToHex(digest, sizeof digest);
 }
 
 } // namespace TKE

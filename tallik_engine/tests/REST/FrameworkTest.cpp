@@ -1,6 +1,7 @@
 // The request framework: signature, masking, outcome dispatch, server clock, retries and the
 // token gate, against a scripted loopback server with an injected clock.
 #include "../AppTestUtil/EngineTestUtil.h"
+#include "FakeServerTest.h"
 #include "RestTestUtil.h"
 
 #include "TKE/Application.h"
@@ -32,18 +33,8 @@ public:
     void onResponse(Utils::StrSlice) override { throw 42; }
 };
 
-struct Fixture : ::testing::Test {
+struct Fixture : FakeServerTest {
     void SetUp() override { env.emplace(); }
-    void TearDown() override
-    {
-        server.reset();
-        env.reset();
-    }
-    void serve(FakeWebServer::Handler h)
-    {
-        server.emplace(std::move(h));
-        TKE::REST::Environment::get().apiBaseURL = server->baseURL();
-    }
     void setToken(const std::string& token)
     {
         TKE::IdentitySection id;
@@ -59,8 +50,6 @@ struct Fixture : ::testing::Test {
         return s.head.substr(p, s.head.find("\r\n", p) - p);
     }
     TestUtil::MemConfig config;
-    std::optional<Env> env;
-    std::optional<FakeWebServer> server;
 };
 
 Reply timeReply(const Seen& s, uint32_t t = 1700000000)
@@ -301,6 +290,25 @@ TEST_F(Fixture, BearerRequestHeldUntilRestartWaiting)
     ASSERT_TRUE(env->pump([&] { return rec->done(); }));
     ASSERT_EQ(server->count(), 1u);
     EXPECT_EQ(bearerOf(server->seen()[0]), "tok-1");
+}
+
+TEST_F(Fixture, AccessTokenStaysWithTheApiHostAcrossRedirects)
+{
+    setToken("tok-1");
+    FakeWebServer other([](const Seen&) { return Reply{}; });
+    serve([&](const Seen&) {
+        Reply r{302, "Found", "{}"};
+        r.location = "http://127.0.0.1:" + std::to_string(other.port) + "/elsewhere";
+        return r;
+    });
+    auto rec = env->recorder();
+    makeRef<Plain>(rec, Request::Bearer)->send("/a", "");
+    Request::postRestartWaiting();
+    ASSERT_TRUE(env->pump([&] { return rec->done(); }));
+    ASSERT_EQ(server->count(), 1u);
+    EXPECT_EQ(bearerOf(server->seen()[0]), "tok-1");
+    ASSERT_EQ(other.count(), 1u);
+    EXPECT_EQ(other.seen()[0].head.find("Authorization"), std::string::npos);
 }
 
 TEST_F(Fixture, InvalidTokenRefreshesOnceAndRerunsHeldInOrder)

@@ -202,10 +202,15 @@ struct Seen {
 };
 
 struct Reply {
+    Reply(int st = 200, std::string why = "OK", std::string text = "{\"retcode\":0}", bool closeIt = false)
+        : status(st), reason(std::move(why)), body(std::move(text)), close(closeIt)
+    {
+    }
     int status = 200;
     std::string reason = "OK";
     std::string body = "{\"retcode\":0}";
     bool close = false; // close the connection without answering
+    std::string location; // a Location header when not empty
 };
 
 // The reply the server gives, changed by the test between cases (under a lock: the server thread
@@ -310,7 +315,8 @@ private:
         if (r.close) return;
         std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + r.reason +
                           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(r.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + r.body;
+                          "\r\nConnection: close\r\n" +
+                          (r.location.empty() ? std::string() : "Location: " + r.location + "\r\n") + "\r\n" + r.body;
         ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
     }
     static std::string lowered(std::string t)

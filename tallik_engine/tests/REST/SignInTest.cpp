@@ -1,5 +1,6 @@
 // Sign-in requests, reply records and the phone-number verification with proof of work.
 #include "../AppTestUtil/EngineTestUtil.h"
+#include "FakeServerTest.h"
 #include "RestTestUtil.h"
 
 #include "JSON/Object.h"
@@ -20,7 +21,7 @@ namespace {
 const char* kId = "5d1e7a0c93b24f68";
 const char* kSecret = "9f3c2a71e8b04d56a1c7e2f90b3d4a58c6e1f2a3b4c5d6e7";
 
-struct SignIn : ::testing::Test {
+struct SignIn : FakeServerTest {
     void SetUp() override
     {
         TKE::IdentitySection id;
@@ -29,19 +30,7 @@ struct SignIn : ::testing::Test {
         config.saveSection(id, 0);
         env.emplace();
     }
-    void TearDown() override
-    {
-        server.reset();
-        env.reset();
-    }
-    void serve(FakeWebServer::Handler h)
-    {
-        server.emplace(std::move(h));
-        Environment::get().apiBaseURL = server->baseURL();
-    }
     TestUtil::MemConfig config;
-    std::optional<Env> env;
-    std::optional<FakeWebServer> server;
 };
 
 Reply withTime(const Seen& s, Reply other = {})

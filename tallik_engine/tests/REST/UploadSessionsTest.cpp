@@ -1,5 +1,6 @@
 // File upload with polling, device sessions and the plain bearer request.
 #include "../AppTestUtil/EngineTestUtil.h"
+#include "FakeServerTest.h"
 #include "RestTestUtil.h"
 
 #include "TKE/ApiRequest.h"
@@ -16,21 +17,11 @@ using namespace TKE::REST;
 
 namespace {
 
-struct Upload : ::testing::Test {
+struct Upload : FakeServerTest {
     void SetUp() override
     {
         env.emplace();
         Request::postRestartWaiting();
-    }
-    void TearDown() override
-    {
-        server.reset();
-        env.reset();
-    }
-    void serve(FakeWebServer::Handler h)
-    {
-        server.emplace(std::move(h));
-        Environment::get().apiBaseURL = server->baseURL();
     }
     std::string writeFile(const std::string& name, size_t size)
     {
@@ -41,8 +32,6 @@ struct Upload : ::testing::Test {
     }
     TestUtil::MemConfig config;
     TestUtil::TempDir dir;
-    std::optional<Env> env;
-    std::optional<FakeWebServer> server;
 };
 
 } // namespace

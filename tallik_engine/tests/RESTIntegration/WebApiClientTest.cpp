@@ -6,6 +6,7 @@
 
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
+#include "TestSupport/DevWebApi.h"
 #include "SSL/SSLEngine.h"
 #include "TKE/REST/AuthAPI.h"
 #include "TKE/REST/DeviceSessions.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace RestTest;
 using namespace TKE::REST;
@@ -29,13 +31,7 @@ namespace {
 struct WebApi : ::testing::Test {
     void SetUp() override
     {
-        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.file("service")});
-        DevService::WebApi::Settings settings;
-        settings.printCodes = false;
-        settings.downloadHost = false;
-        module = DevService::WebApi::install(*server, settings);
-        server->start();
-        ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(server->certs().caCertPath()));
+        ASSERT_TRUE(TestSupport::startQuietWebApi(server, module, dir.file("service")));
         env.emplace();
         auto& e = Environment::get();
         e.apiBaseURL = server->baseUrl() + "/api/v4/";
@@ -75,6 +71,24 @@ struct WebApi : ::testing::Test {
     bool run(const RefObj::Ptr<R>&, const Recorder::Ptr& rec)
     {
         return env->pump([&] { return rec->done(); });
+    }
+    // Asks for an SMS code for phone (psig, when given, gets the request's proof of work); the code
+    // the service sent, or none after a failure is recorded.
+    std::optional<std::string> requestSmsCode(const std::string& phone, std::string* psig = nullptr)
+    {
+        auto rv = env->recorder();
+        auto smart = makeRef<RequestVerificationCode>(rv);
+        smart->start(ChannelSMS, "US", phone, "");
+        if (!run(smart, rv)) {
+            ADD_FAILURE() << "the code request did not end";
+            return std::nullopt;
+        }
+        if (rv->completed != 1) {
+            ADD_FAILURE() << "the code request failed: " << rv->error.description;
+            return std::nullopt;
+        }
+        if (psig) *psig = smart->psig;
+        return module->verificationCode(phone);
     }
 
     TestUtil::TempDir dir;
@@ -125,14 +139,10 @@ TEST_F(WebApi, PhoneNumberSignInReturnsTokens)
     ASSERT_TRUE(run(channels, rc));
     ASSERT_EQ(rc->completed, 1) << rc->error.description;
 
-    auto rv = env->recorder();
-    auto smart = makeRef<RequestVerificationCode>(rv);
-    smart->start(ChannelSMS, "US", phone, "");
-    ASSERT_TRUE(run(smart, rv));
-    ASSERT_EQ(rv->completed, 1) << rv->error.description;
-    EXPECT_GE(leadingZeros(smart->psig), 3u);
-    auto code = module->verificationCode(phone);
+    std::string psig;
+    auto code = requestSmsCode(phone, &psig);
     ASSERT_TRUE(code.has_value());
+    EXPECT_GE(leadingZeros(psig), 3u);
 
     auto rvc = env->recorder();
     auto verify = makeRef<VerifyCodeRequest>(rvc);
@@ -155,12 +165,7 @@ TEST_F(WebApi, PhoneNumberSignInReturnsTokens)
 
 TEST_F(WebApi, WrongCodeIsRefused)
 {
-    auto rv = env->recorder();
-    auto smart = makeRef<RequestVerificationCode>(rv);
-    smart->start(ChannelSMS, "US", "+15550178", "");
-    ASSERT_TRUE(run(smart, rv));
-    ASSERT_EQ(rv->completed, 1) << rv->error.description;
-    auto code = module->verificationCode("+15550178");
+    auto code = requestSmsCode("+15550178");
     ASSERT_TRUE(code.has_value());
     auto r = env->recorder();
     auto verify = makeRef<VerifyCodeRequest>(r);
@@ -276,12 +281,7 @@ TEST_F(WebApi, UploadArrivesWholeAndIsPolled)
 TEST_F(WebApi, KnownNumberVerifiesStraightToTokens)
 {
     const std::string phone = "+15550100"; // the demo account
-    auto rv = env->recorder();
-    auto smart = makeRef<RequestVerificationCode>(rv);
-    smart->start(ChannelSMS, "US", phone, "");
-    ASSERT_TRUE(run(smart, rv));
-    ASSERT_EQ(rv->completed, 1) << rv->error.description;
-    auto code = module->verificationCode(phone);
+    auto code = requestSmsCode(phone);
     ASSERT_TRUE(code.has_value());
     auto r = env->recorder();
     auto verify = makeRef<VerifyCodeRequest>(r);

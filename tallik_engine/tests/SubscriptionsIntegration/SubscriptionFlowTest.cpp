@@ -4,6 +4,7 @@
 
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
+#include "TestSupport/DevWebApi.h"
 #include "SSL/SSLEngine.h"
 #include "SubscriptionsTestUtil/EngineHarness.h"
 #include "TKE/IdentitySection.h"
@@ -62,13 +63,7 @@ protected:
     void SetUp() override
     {
         TestUtil::StderrLog::installFromEnv();
-        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.file("service")});
-        DevService::WebApi::Settings settings;
-        settings.printCodes = false;
-        settings.downloadHost = false;
-        module = DevService::WebApi::install(*server, settings);
-        server->start();
-        ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(server->certs().caCertPath()));
+        ASSERT_TRUE(TestSupport::startQuietWebApi(server, module, dir.file("service")));
         auto& env = Environment::get();
         env = Environment();
         env.loop = &loop;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Protocols/HTTP/SliceView.h"
+#include "Protocols/HTTP/TextParts.h"
 
 #include <arpa/inet.h>
 
@@ -126,6 +127,12 @@ bool URL::isSecure() const
 {
     std::string_view s = view(scheme);
     return equalsNoCase(s, "HTTPS") || equalsNoCase(s, "WSS");
+}
+
+bool URL::sameOrigin(const URL& other) const
+{
+    return isSecure() == other.isSecure() && getPort() == other.getPort() &&
+           TextParts::equalsNoCase(view(host), view(other.host));
 }
 
 std::string URL::connectHost() const

@@ -28,6 +28,8 @@ public:
 
     // True for the schemes HTTPS and WSS (any case).
     bool isSecure() const;
+    // Same security, host (without case) and port: credentials meant for one may go to the other.
+    bool sameOrigin(const URL& other) const;
     // The host to resolve and to name in TLS: an IPv6 literal without its brackets.
     std::string connectHost() const;
 

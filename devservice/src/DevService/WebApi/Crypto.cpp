@@ -1,5 +1,7 @@
 #include "DevService/WebApi/Crypto.h"
 
+#include "Utils/functions.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -11,26 +13,11 @@
 
 namespace DevService::WebApi {
 
-namespace {
-
-std::string toHex(const unsigned char* p, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out(n * 2, '0');
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[p[i] >> 4];
-        out[2 * i + 1] = digits[p[i] & 15];
-    }
-    return out;
-}
-
-} // namespace
-
 std::string sha256Hex(std::string_view data)
 {
     unsigned char d[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), d);
-    return toHex(d, sizeof d);
+    return Utils::bytesToHex(d, sizeof d);
 }
 
 std::string hmacSha256Hex(std::string_view key, std::string_view data)
@@ -39,14 +26,14 @@ std::string hmacSha256Hex(std::string_view key, std::string_view data)
     unsigned int n = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(data.data()), data.size(), d, &n);
-    return toHex(d, n);
+    return Utils::bytesToHex(d, n);
 }
 
 std::string randomHex(size_t bytes)
 {
     std::vector<unsigned char> b(bytes);
     if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) throw std::runtime_error("RAND_bytes failed");
-    return toHex(b.data(), b.size());
+    return Utils::bytesToHex(b.data(), b.size());
 }
 
 std::string randomDigits(size_t count)

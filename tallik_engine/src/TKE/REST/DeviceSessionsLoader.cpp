@@ -2,15 +2,11 @@
 
 #include "Log/Log.h"
 
-#include <string>
 #include <utility>
 
 namespace TKE::REST {
 
-DeviceSessionsLoader::DeviceSessionsLoader(Callback callback, UIQueue::Ptr queue)
-    : UIDelegateWithRequest(std::move(queue)), m_callback(std::move(callback))
-{
-}
+DeviceSessionsLoader::DeviceSessionsLoader(Callback callback, UIQueue::Ptr queue) : ListLoader(std::move(callback), std::move(queue)) {}
 
 DeviceSessionsLoader::~DeviceSessionsLoader() = default;
 
@@ -20,25 +16,7 @@ void DeviceSessionsLoader::load()
         LOG_PNC("DeviceSessionsLoader already have request %p", static_cast<void*>(request.get()));
         return;
     }
-    auto r = makeRef<Request>("DeviceSessions", UIDelegate::Ptr(this));
-    r->flags |= REST::Request::Bearer;
-    r->retriesLeft = 3;
-    request = r;
-    r->send("/sessions", std::string());
-}
-
-void DeviceSessionsLoader::onResult()
-{
-    auto* r = static_cast<Request*>(request.get());
-    if (m_callback)
-        m_callback(nullptr, &r->reply.sessions);
-}
-
-void DeviceSessionsLoader::onError(const ErrorInfo& error)
-{
-    auto* r = static_cast<Request*>(request.get());
-    if (m_callback)
-        m_callback(&error, &r->reply.sessions);
+    startRequest("DeviceSessions", "/sessions");
 }
 
 } // namespace TKE::REST

@@ -355,9 +355,22 @@ void Request::abort()
     close();
 }
 
+bool isApiOrigin(const Protocols::HTTP::URL* url)
+{
+    if (!url) return false;
+    try {
+        return url->sameOrigin(Protocols::HTTP::URL(Environment::get().baseURL()));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void Request::finishHeaders(std::string& out)
 {
-    if (flags & Bearer) {
+    if ((flags & Bearer) && !isApiOrigin(url.get())) {
+        LOG_WRN("TKE::REST::%s[%p] access token left out of a request to another host", name,
+                static_cast<void*>(this));
+    } else if (flags & Bearer) {
         IdentitySection identity;
         if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
         Utils::appendFormat(out, "Authorization: Bearer %s\r\n", identity.access_token.c_str());

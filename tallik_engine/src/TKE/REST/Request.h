@@ -52,6 +52,11 @@ struct Environment {
     UIQueue* uiQueue() const;
 };
 
+// True when url goes to the web API's own origin (scheme, host and port of the base URL): the only
+// place the access token may be sent, also after a redirect.
+bool isApiOrigin(const Protocols::HTTP::URL* url);
+
+
 class Request : public ASIO::BaseHTTPLoader {
 public:
     using Ptr = RefObj::Ptr<Request>;

@@ -6,6 +6,7 @@
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "NCrypt/SHA256Hash.h"
+#include "Utils/functions.h"
 
 #include <array>
 
@@ -188,13 +189,7 @@ std::string sha256Hex(std::string_view bytes)
     hash.update(bytes.data(), bytes.size());
     uint8_t digest[NCrypt::SHA256Hash::DigestSize];
     if (!hash.final(digest)) throwException("SHA-256 failed");
-    static const char hex[] = "0123456789abcdef";
-    std::string out(2 * sizeof digest, '0');
-    for (size_t k = 0; k < sizeof digest; ++k) {
-        out[2 * k] = hex[digest[k] >> 4];
-        out[2 * k + 1] = hex[digest[k] & 15];
-    }
-    return out;
+    return Utils::bytesToHex(digest, sizeof digest);
 }
 
 uint32_t leadingZeros(std::string_view hex) noexcept

@@ -26,28 +26,29 @@ void AppCfgBridge::onSectionChanged(Utils::StrSlice name)
 void AppCfgBridge::attach(const UIQueue::Ptr& queue)
 {
     m_queue = queue;
-    EngineThread* engine = EngineThread::instance();
-    if (!engine)
-        return;
-    Ptr self(this);
-    engine->post([self] {
-        if (!Application::isRunning())
-            return;
-        if (AppConfig* config = AppConfig::instance())
-            config->addListener(self.get());
-    });
+    postListenerChange(true);
 }
 
 void AppCfgBridge::detach()
+{
+    postListenerChange(false);
+}
+
+void AppCfgBridge::postListenerChange(bool add)
 {
     EngineThread* engine = EngineThread::instance();
     if (!engine)
         return;
     Ptr self(this);
-    engine->post([self] {
+    engine->post([self, add] {
         if (!Application::isRunning())
             return;
-        if (AppConfig* config = AppConfig::instance())
+        AppConfig* config = AppConfig::instance();
+        if (!config)
+            return;
+        if (add)
+            config->addListener(self.get());
+        else
             config->removeListener(self.get());
     });
 }

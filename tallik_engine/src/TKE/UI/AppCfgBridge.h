@@ -33,6 +33,10 @@ public:
     IdentitySection identity;
 
 private:
+    // Adds (add) or removes the bridge as a configuration listener in a step posted to the engine
+    // thread, skipped once the application stops.
+    void postListenerChange(bool add);
+
     UIQueue::Ptr m_queue;
 };
 
