@@ -7,22 +7,6 @@
 
 namespace ZAZ {
 
-namespace {
-
-std::string hexOf(const void* bytes, size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    std::string out(n * 2, '0');
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[p[i] >> 4];
-        out[2 * i + 1] = digits[p[i] & 15];
-    }
-    return out;
-}
-
-} // namespace
-
 ChatID ChatID::privateChat(uint64_t a, uint64_t b) noexcept
 {
     const uint64_t lo = a < b ? a : b;
@@ -35,7 +19,7 @@ std::string ChatID::toString() const
     uint8_t bytes[16];
     std::memcpy(bytes, &first, 8);
     std::memcpy(bytes + 8, &second, 8);
-    return hexOf(bytes, sizeof bytes);
+    return Utils::bytesToHex(bytes, sizeof bytes, true);
 }
 
 ChatID ChatID::fromString(Utils::StrSlice text)
@@ -58,7 +42,7 @@ std::string UserChatID::toString() const
     std::memcpy(bytes, &chatId.first, 8);
     std::memcpy(bytes + 8, &chatId.second, 8);
     std::memcpy(bytes + 16, &user, 8);
-    return hexOf(bytes, sizeof bytes);
+    return Utils::bytesToHex(bytes, sizeof bytes, true);
 }
 
 UserChatID UserChatID::fromString(Utils::StrSlice text)

@@ -3,6 +3,7 @@
 // bytes (hex or a small little-endian writer) and received the way the framing layer receives
 // them, and a listener that records every event as one line of text.
 #include "ASIO/EventLoop.h"
+#include "TestSupport/Hex.h"
 #include "TestSupport/LogCapture.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/GuestInfo.h"
@@ -34,54 +35,9 @@ namespace ZazTest {
 
 using TestSupport::LogCapture;
 
-using Bytes = std::vector<uint8_t>;
-
-// Hex digit pairs; spaces, new lines and '|' separate groups.
-inline Bytes hex(std::string_view s)
-{
-    Bytes out;
-    int hi = -1;
-    for (char ch : s) {
-        int v;
-        if (ch >= '0' && ch <= '9')
-            v = ch - '0';
-        else if (ch >= 'A' && ch <= 'F')
-            v = ch - 'A' + 10;
-        else if (ch >= 'a' && ch <= 'f')
-            v = ch - 'a' + 10;
-        else if (ch == ' ' || ch == '\n' || ch == '|')
-            continue;
-        else
-            throw std::invalid_argument(std::string("bad hex character ") + ch);
-        if (hi < 0) {
-            hi = v;
-        } else {
-            out.push_back(static_cast<uint8_t>(hi << 4 | v));
-            hi = -1;
-        }
-    }
-    if (hi >= 0) throw std::invalid_argument("odd number of hex digits");
-    return out;
-}
-
-inline std::string toHex(const uint8_t* p, size_t n)
-{
-    static const char* d = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        if (i && i % 16 == 0)
-            s += '\n';
-        else if (i)
-            s += ' ';
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
-inline std::string toHex(const Bytes& b)
-{
-    return toHex(b.data(), b.size());
-}
+using TestSupport::Bytes;
+using TestSupport::hex;
+using TestSupport::toHex;
 
 // Little-endian packet bytes: the header (length filled by bytes()), a fixed part, entries.
 class Wire {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/NullClientListener.h"
 #include "TestSupport/Pump.h"
 
 #include <functional>
@@ -34,7 +35,7 @@ using TestSupport::pumpUntil;
 
 
 // Records the session events it hears, one text each.
-class RecordingListener : public ZAZ::Client::Listener {
+class RecordingListener : public TestSupport::NullClientListener {
 public:
     explicit RecordingListener(std::vector<std::string>& events) : m_events(events) {}
     void zazRequestSent(uint32_t id) override { add("sent:" + std::to_string(id)); }
@@ -50,38 +51,10 @@ public:
     {
         add("storage:" + c.first + ":" + c.second + ":" + c.third + ":" + std::to_string(c.lifetime));
     }
-    void zazUserData(uint32_t, uint64_t, const uint8_t*, uint32_t) override {}
-    void zazUserDataProgress(uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazOnPersonalInvite(const ZAZ::PersonalInviteRecord*) override {}
     void zazOnSubChannelReady(uint32_t ch, uint64_t user, const std::string& token) override
     {
         add("subchannel:" + std::to_string(ch) + ":" + std::to_string(user) + ":" + token);
     }
-    void loadChatProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazStartRoomProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomJoinProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomKickProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomLeaveProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomSubjectProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord*) override {}
-    void zazRoomJoined(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazRoomKick(uint32_t, const ZAZ::MembershipRecord*) override {}
-    void zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord*) override {}
-    void zazChatMessageProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazConfInvProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazMessageUserDataProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) override {}
-    void zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>&) override {}
-    void zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) override {}
-    void zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) override {}
-    void zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) override {}
-    void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
-    void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
-    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
-    void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
-    void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*, uint32_t) override {}
 
 private:
     void add(std::string e) { m_events.push_back(std::move(e)); }
