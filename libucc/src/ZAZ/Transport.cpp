@@ -75,7 +75,7 @@ void Transport::connect(const ClientConnectInfo& info)
         if (url.pathAndQuery.len > 0)
             protocol->path.assign(url.pathAndQuery.ptr, static_cast<size_t>(url.pathAndQuery.len));
         else
-            protocol->path = "/";
+            protocol->path.assign(1, '/');
         Protocols::IProtocol* lowest = protocol;
         if (url.isSecure()) {
             auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, protocol, url.connectHost().c_str());
