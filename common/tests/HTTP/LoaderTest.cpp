@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -259,9 +260,14 @@ TEST_F(LoaderTest, PluginStaysOnlyWithTheSameHost)
         const char* location;
         bool dropped;
     } cases[] = {{"/same", false}, {"http://H:81/x", false}, {"http://other/x", true}, {"//evil/x", true}};
-    for (const auto& c : cases) {
+    // A redirected loader lives on in its posted restart until the fixture's loop goes: its
+    // plug-in's flag must outlive the test body.
+    static bool goneFlags[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.location);
-        bool gone = false;
+        bool& gone = goneFlags[i];
+        gone = false;
         auto l = makeRef<Driven<ASIO::HTTPLoader>>(loop, new Tracked(&gone), 64u);
         l->setURL("http://h/a");
         auto s = std::make_shared<MemStream>();
