@@ -2,6 +2,7 @@
 // loopback: alice sends, bob receives and answers, alice receives. Both sessions run on the
 // benchmark's thread; the service runs on its own I/O thread.
 #include "ASIO/EventLoop.h"
+#include "TestSupport/DevChat.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
@@ -60,15 +61,7 @@ public:
         char tmpl[] = "/tmp/bench-chat-XXXXXX";
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         m_dir = tmpl;
-        DevService::Server::Options o;
-        o.dataDir = m_dir;
-        m_server = std::make_unique<DevService::Server>(o);
-        DevService::Chat::Settings s;
-        s.announceDemo = false;
-        m_chat = DevService::Chat::install(*m_server, s);
-        m_server->start();
-        if (!SSLEngine::instance()->addTrustedCAFile(m_server->certs().caCertPath()))
-            throw std::runtime_error("CA not accepted");
+        if (!TestSupport::startQuietChat(m_server, m_chat, m_dir)) throw std::runtime_error("CA not accepted");
         const auto& demo = m_chat->demoUsers();
         open(alice, demo.at(0));
         open(bob, demo.at(1));

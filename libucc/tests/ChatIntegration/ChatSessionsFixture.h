@@ -3,6 +3,7 @@
 // an ephemeral loopback port over TLS with a temporary data folder. The service can be restarted
 // on the same folder; the sessions then connect to its new port.
 #include "ASIO/EventLoop.h"
+#include "TestSupport/DevChat.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "Records/ZazTestSupport.h"
@@ -101,15 +102,7 @@ protected:
 
     void startServer()
     {
-        DevService::Server::Options o;
-        o.dataDir = dir;
-        server = std::make_unique<DevService::Server>(o);
-        DevService::Chat::Settings s;
-        s.announceDemo = false;
-        chat = DevService::Chat::install(*server, s);
-        server->start();
-        // The client trusts the service's own CA only through this setting.
-        ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(server->certs().caCertPath()));
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
     }
     void stopServer()
     {

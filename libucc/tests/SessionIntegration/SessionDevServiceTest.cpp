@@ -1,6 +1,7 @@
 // The chat session against the local service over TLS on loopback: login, refusal, keep-alive and
 // the loss of a silent server.
 #include "ZAZ/Client.h"
+#include "TestSupport/DevChat.h"
 
 #include "Session/SessionFixture.h"
 #include "DevService/Chat/Module.h"
@@ -24,15 +25,7 @@ protected:
         char tmpl[] = "/tmp/ucc-session-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        DevService::Server::Options o;
-        o.dataDir = dir;
-        server = std::make_unique<DevService::Server>(o);
-        DevService::Chat::Settings s;
-        s.announceDemo = false;
-        chat = DevService::Chat::install(*server, s);
-        server->start();
-        // The client trusts the service's own CA only through this setting.
-        ASSERT_TRUE(SSLEngine::instance()->addTrustedCAFile(server->certs().caCertPath()));
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
         ASSERT_FALSE(chat->demoUsers().empty());
         user = chat->demoUsers().front();
         client = makeRef<ZAZ::Client>(loop, new RecordingListener(events), std::string("TEST_1.0.0"));
