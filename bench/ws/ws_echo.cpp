@@ -96,16 +96,23 @@ void ourStack(benchmark::State& state)
     loop.poll(true);
 }
 
+// Connects a Beast client to the echo server, no-delay on, text frames.
+void openBeast(wsit::websocket::stream<boost::asio::ip::tcp::socket>& ws)
+{
+    namespace net = boost::asio;
+    ws.next_layer().connect({net::ip::make_address("127.0.0.1"), server().port()});
+    ws.next_layer().set_option(net::ip::tcp::no_delay(true));
+    ws.handshake("127.0.0.1:" + std::to_string(server().port()), "/");
+    ws.text(true);
+}
+
 void beastClient(benchmark::State& state)
 {
     namespace net = boost::asio;
     const auto inFlight = static_cast<uint64_t>(state.range(0));
     net::io_context io;
     wsit::websocket::stream<net::ip::tcp::socket> ws(io);
-    ws.next_layer().connect({net::ip::make_address("127.0.0.1"), server().port()});
-    ws.next_layer().set_option(net::ip::tcp::no_delay(true));
-    ws.handshake("127.0.0.1:" + std::to_string(server().port()), "/");
-    ws.text(true);
+    openBeast(ws);
     std::string msg(kMessage, 'x');
     wsit::beast::flat_buffer buffer;
     uint64_t sent = 0;
@@ -131,10 +138,7 @@ void beastAsyncClient(benchmark::State& state)
     const auto inFlight = static_cast<uint64_t>(state.range(0));
     net::io_context io;
     wsit::websocket::stream<net::ip::tcp::socket> ws(io);
-    ws.next_layer().connect({net::ip::make_address("127.0.0.1"), server().port()});
-    ws.next_layer().set_option(net::ip::tcp::no_delay(true));
-    ws.handshake("127.0.0.1:" + std::to_string(server().port()), "/");
-    ws.text(true);
+    openBeast(ws);
     std::string msg(kMessage, 'x');
     wsit::beast::flat_buffer buffer;
     uint64_t sent = 0, received = 0, toWrite = 0;

@@ -2,6 +2,9 @@
 // user data and lookups, with hand-written packet bytes.
 #include "ChatTestSupport.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using namespace ChatTest;
@@ -11,6 +14,21 @@ using namespace std::chrono_literals;
 std::string roomFixed(uint64_t first, uint64_t second, size_t fixed)
 {
     return le64(first) + le64(second) + le32(0xFFFFFFFF) + std::string(fixed - 20, '\0');
+}
+
+// The owner starts the room "Team" with one member; the room's chat identifier from the Ok, or none.
+std::optional<std::pair<uint64_t, uint64_t>> startTeamRoom(ChatClient& owner, uint64_t member)
+{
+    Body start;
+    start.zeros(16).raw(le32(0xFFFFFFFF)).zeros(28).str(3, "Team");
+    start.raw(le32(75 | 1u << 24) + std::string(1, 24) + le64(member) + le64(0) + le64(0));
+    owner.write(packet(13, 0, 1, start.b));
+    auto ok = owner.take(1);
+    if (!ok) return std::nullopt;
+    const std::vector<Entry> es = entries(*ok, 16);
+    const Entry* id = find(es, 22);
+    if (!id) return std::nullopt;
+    return std::make_pair(get64(id->value, 0), get64(id->value, 8));
 }
 
 TEST(ChatServer, RoomMembershipChangesReachEveryMemberWithRisingVersions)
@@ -23,14 +41,9 @@ TEST(ChatServer, RoomMembershipChangesReachEveryMemberWithRisingVersions)
     b.login("/chat", "bob", svc.token("bob"));
     c.login("/chat", "carol", svc.token("carol"));
 
-    Body start;
-    start.zeros(16).raw(le32(0xFFFFFFFF)).zeros(28).str(3, "Team");
-    start.raw(le32(75 | 1u << 24) + std::string(1, 24) + le64(bob) + le64(0) + le64(0));
-    a.write(packet(13, 0, 1, start.b));
-    auto ok = a.take(1);
-    ASSERT_TRUE(ok);
-    const std::string rid = find(entries(*ok, 16), 22)->value;
-    const uint64_t r1 = get64(rid, 0), r2 = get64(rid, 8);
+    const auto room = startTeamRoom(a, bob);
+    ASSERT_TRUE(room);
+    const auto [r1, r2] = *room;
     ASSERT_TRUE(b.take(13)) << "bob learns the room";
     ASSERT_TRUE(a.take(13));
 
@@ -92,14 +105,9 @@ TEST(ChatServer, RoomHistoryReplaysMembershipEventsBetweenTheMessages)
     ChatClient a(svc.server), c(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
     c.login("/chat", "carol", svc.token("carol"));
-    Body start;
-    start.zeros(16).raw(le32(0xFFFFFFFF)).zeros(28).str(3, "Team");
-    start.raw(le32(75 | 1u << 24) + std::string(1, 24) + le64(bob) + le64(0) + le64(0));
-    a.write(packet(13, 0, 1, start.b));
-    auto ok = a.take(1);
-    ASSERT_TRUE(ok);
-    const std::string rid = find(entries(*ok, 16), 22)->value;
-    const uint64_t r1 = get64(rid, 0), r2 = get64(rid, 8);
+    const auto room = startTeamRoom(a, bob);
+    ASSERT_TRUE(room);
+    const auto [r1, r2] = *room;
 
     uint32_t next = 10;
     std::vector<uint64_t> stamps;
