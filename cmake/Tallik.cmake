@@ -69,7 +69,7 @@ function(tk_tests)
     target_link_libraries(${exe} PRIVATE ${deps} common_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${exe} PRIVATE ${sub} ${A_DIR})
     target_compile_definitions(${exe} PRIVATE
-      TK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TK_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      TK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
       TK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     tk_warnings(${exe})
     set(label unit)

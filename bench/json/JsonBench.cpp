@@ -23,13 +23,13 @@ const std::string& sample(int which)
 {
     static const std::string files[2] = {
         [] {
-            std::ifstream in(TK_SHARED_DIR "/data/json/twitter.json", std::ios::binary);
+            std::ifstream in(TK_TESTDATA_DIR "/json/twitter.json", std::ios::binary);
             std::stringstream ss;
             ss << in.rdbuf();
             return ss.str();
         }(),
         [] {
-            std::ifstream in(TK_SHARED_DIR "/data/json/citm_catalog.json", std::ios::binary);
+            std::ifstream in(TK_TESTDATA_DIR "/json/citm_catalog.json", std::ios::binary);
             std::stringstream ss;
             ss << in.rdbuf();
             return ss.str();

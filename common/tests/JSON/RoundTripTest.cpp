@@ -91,7 +91,7 @@ class RoundTripTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
 {
-    std::string original = readFile(std::string(TK_SHARED_DIR "/data/json/") + GetParam());
+    std::string original = readFile(std::string(TK_TESTDATA_DIR "/json/") + GetParam());
     ASSERT_FALSE(original.empty());
 
     JSON::Object root;
