@@ -1,6 +1,68 @@
 #include "ZAZ/UI/PhoneNumberInfo.h"
 
+#include "Log/Log.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/KVPacket.h"
+#include "ZAZ/PhoneUID.h"
+
 namespace ZAZ::UI {
+
+void PhoneNumberInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
+{
+    if (cursor.hasEntry() && cursor.isGroupOpen()) cursor.next();
+    while (cursor.hasEntry()) {
+        const uint32_t key = cursor.key();
+        if (key == 0) {
+            if (skipGroupEnd) cursor.next();
+            break;
+        }
+        switch (cursor.id()) {
+        case KeyRaw: cursor.copyString(raw); break;
+        case KeyE164: cursor.copyString(e164); break;
+        case KeyCountry: cursor.copyString(country); break;
+        case KeyInternational: cursor.copyString(international); break;
+        case KeyLocal: cursor.copyString(local); break;
+        case KeyLabel: cursor.copyString(label); break;
+        case KeyFlags: flags = cursor.getU32(); break;
+        case KeyType: type = cursor.getU32(); break;
+        default: LOG_PNC("ZAZ::UI skip entry 0x%08X in phone number info", key); break;
+        }
+        cursor.nextSibling();
+    }
+    if (e164.empty() && !international.empty()) digitsOf(e164, international);
+}
+
+void PhoneNumberInfo::write(UCP::PKT::KVPacket& p) const
+{
+    p.addU32(KeyFlags, flags);
+    p.addU32(KeyType, type);
+    p.addString(KeyCountry, country.empty() ? Utils::StrSlice(kDefaultRegion) : Utils::StrSlice(country));
+    p.addString(KeyRaw, raw);
+    p.addString(KeyLabel, label);
+    p.addString(KeyE164, e164);
+    p.addString(KeyInternational, international);
+    p.addString(KeyLocal, local);
+}
+
+const std::string& PhoneNumberInfo::displayForm(Utils::StrSlice region) const noexcept
+{
+    const bool home = !country.empty() && Utils::StrSlice(country) == region;
+    const std::string& first = home ? local : international;
+    const std::string& second = home ? international : local;
+    if (!first.empty()) return first;
+    if (!second.empty()) return second;
+    if (!raw.empty()) return raw;
+    return e164;
+}
+
+bool PhoneNumberInfo::matches(Utils::StrSlice text, bool exact) const noexcept
+{
+    const std::string_view e = e164;
+    if (e == text.view()) return true;
+    if (exact) return false;
+    const std::string_view code = kDefaultCallingCode;
+    return e.size() == code.size() + text.view().size() && e.starts_with(code) && e.substr(code.size()) == text.view();
+}
 
 uint32_t PhoneNumberInfo::typeFromString(Utils::StrSlice text) noexcept
 {
@@ -8,6 +70,11 @@ uint32_t PhoneNumberInfo::typeFromString(Utils::StrSlice text) noexcept
     if (text == Utils::StrSlice("home")) return Home;
     if (text == Utils::StrSlice("work")) return Work;
     return Unknown;
+}
+
+bool PhoneNumberInfo::digitsOf(std::string& out, Utils::StrSlice text)
+{
+    return phoneDigits(out, text);
 }
 
 } // namespace ZAZ::UI

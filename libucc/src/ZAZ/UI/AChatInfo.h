@@ -1,0 +1,46 @@
+#pragma once
+// ZAZ::UI::AChatInfo: the network-side info of one chat (kind 3): the chat's versioned data as the
+// resolve reply carries it, plus the marks of its information state. The chat-side behaviour
+// (members, read statuses, copies applied to the chat lists) is filled in by the chats stage.
+// Thread: the network loop; copies on the UI thread.
+#include "ZAZ/ChatID.h"
+#include "ZAZ/UI/AGuestInfo.h"
+#include "ZAZ/UI/AObjectInfo.h"
+#include "ZAZ/UI/ChatEntry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZAZ::UI {
+
+class AChatInfo : public AObjectInfo {
+public:
+    using Ptr = RefObj::Ptr<AChatInfo>;
+    // Marks above the base flags.
+    enum Mark : uint32_t { InfoReceived = 0x100, MarkRemoved = 0x200, SyncCheckPending = 0x400, ReResolvePending = 0x800 };
+
+    AChatInfo(const ZAZ::UserChatID& chat, uint32_t chatKind);
+    AChatInfo(const AChatInfo& other);
+    ~AChatInfo() override;
+
+    // Waiting while no information was received.
+    bool needsResolve() const override { return !hasFlag(InfoReceived); }
+    // Resolved once information was received.
+    void checkResolved(Resolver& resolver) override;
+    AObjectInfo* makeCopy(Resolver& resolver) const override;
+    // Empty in this base.
+    void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
+    virtual void dump(std::string& out) const;
+    virtual void dumpMembers(std::string& out) const;
+
+    const ZAZ::UserChatID& chatId() const noexcept { return data.chat; }
+    uint32_t chatKind() const noexcept { return m_chatKind; }
+
+    ChatEntry data;
+    uint64_t activityTime = 0;
+
+protected:
+    uint32_t m_chatKind;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,44 @@
+#pragma once
+// ZAZ::UI::AGuestInfo: the network-side info of one guest of a chat (kind 2). Copies for the UI
+// side are made here; applying them is filled in by the chats stage.
+#include "ZAZ/ChatID.h"
+#include "ZAZ/UI/AObjectInfo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZAZ::UI {
+
+class AGuestInfo : public AObjectInfo {
+public:
+    using Ptr = RefObj::Ptr<AGuestInfo>;
+
+    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId) : AObjectInfo(KindGuest), chat(chat), guestId(guestId) {}
+    AGuestInfo(const AGuestInfo& o)
+        : AObjectInfo(o), chat(o.chat), userId(o.userId), guestId(o.guestId), displayName(o.displayName)
+    {
+    }
+
+    void checkResolved(Resolver& /*resolver*/) override {}
+    AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
+    void applyOnUI(NetClient& /*netClient*/, uint64_t /*ownerId*/) override {}
+    // Takes the guest record's texts; true on a change.
+    virtual bool updateFromGuest(const std::string& name, uint64_t uid)
+    {
+        if (name == displayName && uid == userId) return false;
+        displayName = name;
+        userId = uid;
+        invalidateUICopy();
+        return true;
+    }
+
+    AGuestInfo* prev = nullptr;
+    AGuestInfo* next = nullptr;
+    ZAZ::UserChatID chat;
+    uint64_t userId = 0;
+    std::string guestId;
+    std::string displayName;
+    Resolver* resolver = nullptr;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,138 @@
+#include "ZAZ/UI/CntUserPriorityManager.h"
+
+#include "ASIO/EventLoop.h"
+#include "Utils/Format.h"
+#include "ZAZ/UI/MyRegularsContactsSource.h"
+#include "ZAZ/UI/NetClient.h"
+
+#include <algorithm>
+#include <barrier>
+
+namespace ZAZ::UI {
+
+CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop) : CntUserPriorityManager(loop, Delays(), Clock())
+{
+}
+
+CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop, Delays delays, Clock clock)
+    : m_timer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(loop.ioContext()))),
+      m_loop(loop),
+      m_delays(delays),
+      m_clock(clock ? std::move(clock) : Clock([] { return static_cast<int64_t>(std::time(nullptr)); }))
+{
+}
+
+CntUserPriorityManager::~CntUserPriorityManager() = default;
+
+bool CntUserPriorityManager::tooOld(uint32_t time) const
+{
+    return m_clock() - static_cast<int64_t>(time) > kMaxAge;
+}
+
+void CntUserPriorityManager::addCall(uint64_t uid, uint32_t time)
+{
+    Ptr self(this);
+    m_loop.post([self, uid, time] { self->recordCall(uid, time); });
+}
+
+void CntUserPriorityManager::recordCall(uint64_t uid, uint32_t time)
+{
+    if (tooOld(time)) return;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        Entry& e = m_entries[uid];
+        e.priority += kCallWeight;
+        e.calls.push_back(time);
+    }
+    scheduleRefresh();
+}
+
+void CntUserPriorityManager::addActivity(uint64_t uid, uint32_t time)
+{
+    if (tooOld(time)) return;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        Entry& e = m_entries[uid];
+        const bool near = std::any_of(e.messages.begin(), e.messages.end(), [time](uint32_t t) {
+            const int64_t d = static_cast<int64_t>(t) - static_cast<int64_t>(time);
+            return d <= kMessageSpacing && d >= -kMessageSpacing;
+        });
+        if (near) return;
+        e.messages.push_back(time);
+        e.priority += kMessageWeight;
+    }
+    scheduleRefresh();
+}
+
+uint64_t CntUserPriorityManager::priority(uint64_t uid) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_entries.find(uid);
+    return it == m_entries.end() ? 0 : it->second.priority;
+}
+
+void CntUserPriorityManager::registerSource(MyRegularsContactsSource* source)
+{
+    boost::asio::io_context& io = m_loop.ioContext();
+    if (io.get_executor().running_in_this_thread() || io.stopped() || !m_loop.isRunning()) {
+        m_sources.insert(source);
+        return;
+    }
+    std::barrier<> done(2);
+    Ptr self(this);
+    m_loop.post([self, source, &done] {
+        self->m_sources.insert(source);
+        (void)done.arrive();
+    });
+    done.arrive_and_wait();
+}
+
+void CntUserPriorityManager::unregisterSource(MyRegularsContactsSource* source)
+{
+    Ptr self(this);
+    RefObj::Ptr<MyRegularsContactsSource> held(source);
+    m_loop.post([self, held] { self->m_sources.erase(held.get()); });
+}
+
+void CntUserPriorityManager::stopTimer()
+{
+    m_timer->stop();
+}
+
+void CntUserPriorityManager::scheduleRefresh()
+{
+    if (m_timer->isActive()) return;
+    const uint32_t ms = m_started ? m_delays.laterMs : m_delays.firstMs;
+    m_started = true;
+    Ptr self(this);
+    m_timer->start(ms, [self] { self->onTimer(); });
+}
+
+void CntUserPriorityManager::onTimer()
+{
+    for (MyRegularsContactsSource* source : m_sources) {
+        NetClient* client = source->client();
+        if (!client || !client->hasClient(0)) continue;
+        RefObj::Ptr<MyRegularsContactsSource> held(source);
+        client->postToUI(source->channel(), [held] {
+            if (held->isAttached()) held->refreshKeys();
+        });
+    }
+}
+
+void CntUserPriorityManager::dump(std::string& out) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    for (const auto& [uid, e] : m_entries)
+        Utils::appendFormat(out, "Entry %llu priority %llu, calls: %u, messages: %u\r\n",
+                            static_cast<unsigned long long>(uid), static_cast<unsigned long long>(e.priority),
+                            static_cast<unsigned>(e.calls.size()), static_cast<unsigned>(e.messages.size()));
+}
+
+size_t CntUserPriorityManager::size() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_entries.size();
+}
+
+} // namespace ZAZ::UI

@@ -1,0 +1,45 @@
+#pragma once
+// ZAZ::UI::ContactsSource: where a contact filter takes its contacts from. This base keeps the
+// client, the filter link, the persona and the channel and registers with the persona's contact
+// list; the filters and their sources are filled in by the contacts stage. Counted; the UI thread.
+#include "RefObj.h"
+
+#include <cstdint>
+
+namespace ZAZ::UI {
+
+class AContactsFilter;
+class NetClient;
+
+class ContactsSource : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<ContactsSource>;
+
+    // Takes a reference of the client.
+    ContactsSource(NetClient* client, AContactsFilter* filter, uint64_t personaUid, uint32_t channel);
+    ~ContactsSource() override;
+
+    // Registers with the persona's contact list.
+    virtual void attach();
+    // Unregisters while the channel's UI side exists; the filter link is cleared in any case.
+    virtual void detach();
+    // Recomputes every key and re-sorts; empty in the base.
+    virtual void refreshKeys() {}
+    virtual bool isReady() { return true; }
+
+    // The filter link is set and the client has the channel's UI side.
+    bool isAttached() const;
+
+    NetClient* client() const noexcept { return m_client; }
+    AContactsFilter* filter() const noexcept { return m_filter; }
+    uint64_t personaUid() const noexcept { return m_personaUid; }
+    uint32_t channel() const noexcept { return m_channel; }
+
+protected:
+    NetClient* m_client;
+    AContactsFilter* m_filter;
+    uint64_t m_personaUid;
+    uint32_t m_channel;
+};
+
+} // namespace ZAZ::UI
