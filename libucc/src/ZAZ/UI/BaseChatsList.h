@@ -24,6 +24,8 @@ public:
     AChat* findChat(const ZAZ::UserChatID& chat) const;
     virtual AChat* createChat(const ZAZ::UserChatID& chat) { return new AChat(chat); }
     size_t size() const noexcept { return m_chats.size(); }
+    // The service dropped the chat at that version; filled in by the chats stage.
+    virtual void onDropEvent(const ZAZ::UserChatID& /*chat*/, uint64_t /*version*/) {}
 
 protected:
     NetClient* m_client;
