@@ -33,6 +33,17 @@ public:
     virtual void dump(std::string& out) const;
     virtual void dumpMembers(std::string& out) const;
 
+    // Marks the chat removed (published to the chat lists), or removed without resolving it again.
+    void markRemoved() noexcept { setFlag(MarkRemoved); invalidateUICopy(); }
+    void markRemovedUnresolved() noexcept { setFlag(MarkRemoved); setResolved(false); }
+    // Takes a later last-activity time; true when it was accepted.
+    bool touch(uint64_t time) noexcept
+    {
+        if (time <= activityTime) return false;
+        activityTime = time;
+        return true;
+    }
+
     const ZAZ::UserChatID& chatId() const noexcept { return data.chat; }
     uint32_t chatKind() const noexcept { return m_chatKind; }
 

@@ -16,6 +16,8 @@ public:
         return needChat(ZAZ::UserChatID(ZAZ::ChatID::privateChat(m_ownerUid, peerUid), m_ownerUid), false);
     }
     uint64_t ownerUid() const noexcept { return m_ownerUid; }
+    // The own ViP number changed: the private chats are examined again; empty in the base.
+    virtual void onMyViPChanged() {}
 
 protected:
     uint64_t m_ownerUid;

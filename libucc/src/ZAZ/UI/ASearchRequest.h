@@ -15,10 +15,16 @@ public:
 
     // Stops the work; empty in the base.
     virtual void cancel() {}
+    // The client became ready again: the search is sent again; empty in the base.
+    virtual void restart() {}
+    // The UI closed the search: nothing reaches it afterwards.
+    void markClosed() noexcept { m_closed = true; }
+    bool isClosed() const noexcept { return m_closed; }
     uint64_t id() const noexcept { return m_id; }
 
 protected:
     uint64_t m_id;
+    bool m_closed = false;
 };
 
 } // namespace ZAZ::UI

@@ -26,6 +26,9 @@ public:
     size_t size() const noexcept { return m_chats.size(); }
     // The service dropped the chat at that version; filled in by the chats stage.
     virtual void onDropEvent(const ZAZ::UserChatID& /*chat*/, uint64_t /*version*/) {}
+    // Re-sends a pending recent-chats request and resynchronises every chat; empty in the base.
+    virtual void requestRecent() {}
+    virtual void onClientDisconnected() {}
 
 protected:
     NetClient* m_client;

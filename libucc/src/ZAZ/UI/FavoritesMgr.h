@@ -12,8 +12,10 @@ public:
     FavoritesMgr& operator=(const FavoritesMgr&) = delete;
     virtual ~FavoritesMgr() = default;
 
-    virtual void onClientReady() {}
-    virtual void onClientDisconnected() {}
+    // The session is established: the favourites list is loaded again.
+    virtual void resync() {}
+    // The session is lost: the held version is forgotten.
+    virtual void reset() {}
 
 protected:
     NetClient* m_client;

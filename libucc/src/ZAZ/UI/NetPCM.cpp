@@ -1,5 +1,6 @@
 #include "ZAZ/UI/NetPCM.h"
 
+#include "Exception.h"
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PhoneCall.h"
@@ -15,13 +16,15 @@ namespace ZAZ::UI {
 namespace {
 
 // Fixed-part fields of a phone-call packet by packet offset.
+constexpr uint32_t kCommandOffset = 16;
+constexpr uint32_t kCallIdOffset = 24;
 constexpr uint32_t kValueOffset = 32;
 constexpr uint32_t kSecondValueOffset = 40;
 constexpr uint32_t kKeyCallNumber = 40;
 
 // The call number of a PC_START: key 40 as decimal digits; 0 when missing, empty, not all digits
 // or beyond 32 bits.
-uint32_t callNumberOf(const UCP::PKT::PhoneCall& packet)
+uint32_t callNumberOf(const UCP::PKT::KVPacket& packet)
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         if (c.id() != kKeyCallNumber) continue;
@@ -47,22 +50,26 @@ void NetPCM::setManager(APhoneCallManager* manager)
     m_manager.reset(manager);
 }
 
-void NetPCM::onPhoneCallCommand(const UCP::PKT::PhoneCall& packet)
+void NetPCM::onPhoneCallCommand(const UCP::PKT::KVPacket& packet)
 {
-    LOG_IO1("ZAZ::UI receive phone call command %u size %u for persona %llu", packet.command(), packet.length(),
-            static_cast<unsigned long long>(m_personaId));
+    uint16_t command = 0;
     try {
-        dispatch(packet);
+        if (packet.type() != UCP::PKT::PhoneCall::kType || packet.length() < UCP::PKT::PhoneCall::kMinLength)
+            throw Exception("not a phone call packet");
+        command = packet.u16At(kCommandOffset);
+        LOG_IO1("ZAZ::UI receive phone call command %u size %u for persona %llu", command, packet.length(),
+                static_cast<unsigned long long>(m_personaId));
+        dispatch(packet, command);
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI bad phone call command %u for persona %llu: %s", packet.command(),
+        LOG_PNC("ZAZ::UI bad phone call command %u for persona %llu: %s", command,
                 static_cast<unsigned long long>(m_personaId), e.what());
     }
 }
 
-void NetPCM::dispatch(const UCP::PKT::PhoneCall& packet)
+void NetPCM::dispatch(const UCP::PKT::KVPacket& packet, uint16_t command)
 {
-    const uint64_t callId = packet.callId();
-    switch (packet.command()) {
+    const uint64_t callId = packet.u64At(kCallIdOffset);
+    switch (command) {
     case PC_INFO: {
         // Bit 0 of the flags field is not used.
         PhoneCallInfo::Fields fields;
@@ -117,7 +124,7 @@ void NetPCM::dispatch(const UCP::PKT::PhoneCall& packet)
         break;
     }
     default:
-        LOG_PNC("ZAZ::UI unsuported phone call command %u size %u for persona %llu", packet.command(),
+        LOG_PNC("ZAZ::UI unsuported phone call command %u size %u for persona %llu", command,
                 packet.length(), static_cast<unsigned long long>(m_personaId));
         break;
     }

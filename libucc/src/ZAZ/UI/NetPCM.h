@@ -11,7 +11,7 @@
 #include <functional>
 
 namespace UCP::PKT {
-class PhoneCall;
+class KVPacket;
 } // namespace UCP::PKT
 
 namespace ZAZ::UI {
@@ -51,8 +51,9 @@ public:
     bool isUnlocked() const noexcept { return m_unlocked; }
     size_t queued() const noexcept { return m_queue.size(); }
 
-    // A phone-call packet of this persona's channel. A malformed packet is logged and dropped.
-    void onPhoneCallCommand(const UCP::PKT::PhoneCall& packet);
+    // A phone-call packet (type 40) of this persona's channel. A malformed packet is logged and
+    // dropped.
+    void onPhoneCallCommand(const UCP::PKT::KVPacket& packet);
     // The resolver starts running for the persona: the manager is told the persona is ready.
     void onResolverRun();
     // The resolver unlocks: the first call delivers the queued tasks in order.
@@ -67,7 +68,7 @@ public:
     void postOrQueue(Task task);
 
 private:
-    void dispatch(const UCP::PKT::PhoneCall& packet);
+    void dispatch(const UCP::PKT::KVPacket& packet, uint16_t command);
 
     APhoneCallManager::Ptr m_manager;
     uint64_t m_personaId = 0;
