@@ -31,7 +31,10 @@ void appendGroups(std::string& out, const std::vector<uint64_t>& ids)
 } // namespace
 
 AUsersList::AUsersList(NetClient* client, uint32_t channel)
-    : nowSeconds([] { return static_cast<uint32_t>(Utils::monotonicMs() / 1000); }),
+    : nowSeconds([client] {
+          const uint64_t ms = client ? client->clock().nowMs() : Utils::monotonicMs();
+          return static_cast<uint32_t>(ms / 1000);
+      }),
       m_client(client),
       m_channel(channel),
       m_myStatus(RefObj::Ptr<ContactStatus>::adopt(new ContactStatus(ContactStatus::Online, std::string())))
