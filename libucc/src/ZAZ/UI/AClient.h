@@ -225,7 +225,7 @@ private:
     ANLCache* m_nlCache = nullptr;
     APhoneNumberManager* m_numbers = nullptr;
     RequestTrackersMap m_trackers;
-    ASearchRequest* m_searchHead = nullptr;
+    std::vector<ASearchRequest*> m_searches;
     std::map<uint64_t, AttachmentUploader*> m_uploads;
     std::map<std::pair<uint64_t, int32_t>, AttachmentDownloader*> m_downloads;
     std::map<uint64_t, APersona*> m_personas;

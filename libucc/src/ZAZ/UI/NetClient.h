@@ -159,7 +159,7 @@ public:
     FavoritesMgr* favorites() const noexcept { return m_favorites; }
     AcessTokenManager* tokenManager() const noexcept { return m_tokenManager.get(); }
     CntUserPriorityManager* priorityManager() const noexcept { return m_priority.get(); }
-    PhoneCallPlugin* phoneCallPlugin() const noexcept { return m_plugin.get(); }
+    PhoneCallPlugin* phoneCallPlugin() const noexcept { return m_plugin; }
     // True on the loop's thread once the loop has run a step of this client.
     bool onLoopThread() const noexcept;
 
@@ -168,6 +168,7 @@ public:
 
 private:
     void io_close();
+    BasePersona* personaOf(uint32_t clientNo, uint64_t uid, const char* what);
     void io_setConnectionInfo(const ZAZ::ClientConnectInfo& settings);
     void io_setPhoneCallManager(APhoneCallManager* manager);
     void postStateToUI(uint32_t state);
@@ -187,7 +188,7 @@ private:
     RefObj::Ptr<ZAZ::Client> m_session;
     std::atomic<AClient*> m_client{nullptr};
     std::atomic<AClient2*> m_client2{nullptr};
-    std::unique_ptr<PhoneCallPlugin> m_plugin;
+    PhoneCallPlugin* m_plugin = nullptr;
     std::string m_instanceId;
     ZAZ::UserChatID m_activeChat;
     RefObj::Ptr<CntUserPriorityManager> m_priority;

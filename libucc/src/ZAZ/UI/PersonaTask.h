@@ -21,6 +21,8 @@ public:
     bool onClient2() const noexcept { return m_onClient2; }
 
 private:
+    void runOn(BasePersona* persona, uint64_t ownerId);
+
     bool m_onClient2;
 };
 

@@ -1,0 +1,549 @@
+#include "ZAZ/UI/NetClient_listener.h"
+
+#include "ASIO/EventLoop.h"
+#include "Log/Log.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/KVPacket.h"
+#include "UCP/PKT/MeetingPacket.h"
+#include "UCP/PKT/PhoneCall.h"
+#include "ZAZ/ChatManagerImpl.h"
+#include "ZAZ/ChatMessage.h"
+#include "ZAZ/ChatNotification.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ConfInvite.h"
+#include "ZAZ/ContactStatus.h"
+#include "ZAZ/Error.h"
+#include "ZAZ/EventRecords.h"
+#include "ZAZ/MessageUserData.h"
+#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/RosterContactInfo.h"
+#include "ZAZ/StorageConfig.h"
+#include "ZAZ/UI/AChatInfo.h"
+#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/AClient2.h"
+#include "ZAZ/UI/ANetUserInfo.h"
+#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/AUserInfo.h"
+#include "ZAZ/UI/AUsersList.h"
+#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/EventTask.h"
+#include "ZAZ/UI/MMTask.h"
+#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/NetPCM.h"
+#include "ZAZ/UI/RecentCallsTask.h"
+#include "ZAZ/UI/RequestTrackerTask.h"
+#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/SuggestedListTask.h"
+#include "ZAZ/UI/UCPResolveRequest.h"
+#include "ZAZ/UI/UCPUserInfo.h"
+
+#include <exception>
+
+namespace ZAZ::UI {
+
+namespace {
+
+constexpr uint64_t kAllGroups = 0xFFFFFFFFFFFFFFFFull;
+
+unsigned long long ull(uint64_t v)
+{
+    return static_cast<unsigned long long>(v);
+}
+
+} // namespace
+
+ZAZListener::ZAZListener(NetClient* netClient) : m_netClient(netClient) {}
+
+ZAZListener::~ZAZListener() = default;
+
+bool ZAZListener::alive() const
+{
+    return m_netClient->isAlive();
+}
+
+Resolver& ZAZListener::resolverOf(uint32_t channel) const
+{
+    return *m_netClient->findResolver(channel);
+}
+
+void ZAZListener::queueTracker(uint32_t channel, uint32_t cookie, const ZAZ::ProgressStatus* result)
+{
+    if (!alive() || !result) return;
+    resolverOf(channel).addTask(new RequestTrackerTask(cookie, *result));
+}
+
+void ZAZListener::zazRequestSent(uint32_t)
+{
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    nc->postToUI(0, [nc] { nc->trackIO(true); });
+}
+
+void ZAZListener::zazRequestDone(uint32_t)
+{
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    nc->loop().post([nc] {
+        if (nc->isAlive()) nc->postToUI(0, [nc] { nc->trackIO(false); });
+    });
+}
+
+void ZAZListener::zazServerTime(uint64_t timeStamp)
+{
+    if (!alive()) return;
+    m_netClient->io_onServerTime(timeStamp, m_netClient->clock().nowMs());
+}
+
+void ZAZListener::zazStateChanged(ZAZ::ConnectionState state)
+{
+    LOG_EVT("ZAZ::Listener::zazStateChanged(%u)", static_cast<uint32_t>(state));
+    if (!alive()) return;
+    m_netClient->io_onStateChanged(state);
+}
+
+void ZAZListener::zazError(RefObj::Ptr<ZAZ::Error>& error)
+{
+    LOG_EVT("ZAZ::Listener::zazError(%i, %s)", error ? static_cast<int32_t>(error->reason) : 0,
+            error ? error->text.c_str() : "");
+    if (!alive()) return;
+    m_netClient->io_postError(error);
+}
+
+void ZAZListener::zazStorageInfo(const ZAZ::StorageConfig& config)
+{
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    nc->postToUI(0, [nc, config] {
+        AClient* client = nc->client();
+        if (!client) return;
+        LOG_DBG("ZAZ:: accept storage info [%s] from server", config.first.c_str());
+        client->setAnnouncedStorage(config);
+    });
+}
+
+void ZAZListener::zazFlushTime(const uint64_t* flushTime, UCP::PKT::KVPacket*)
+{
+    if (!alive() || !flushTime) return;
+    for (Resolver* r : m_netClient->resolvers()) r->onEvents(*flushTime);
+}
+
+void ZAZListener::zazUserData(uint32_t key, uint64_t, const uint8_t*, uint32_t)
+{
+    if (!alive()) return;
+    // Key 1 (favourites) belongs to the favourites manager of the chats model.
+    if (key != 1) LOG_WRN("ZAZ:: Ignore user data %u", key);
+}
+
+void ZAZListener::zazUserDataProgress(uint32_t, ZAZ::ProgressStatus* result)
+{
+    if (!alive() || !result) return;
+    if (result->value != 1) LOG_PNC("ZAZ:: Skip user data progress for key %u", static_cast<uint32_t>(result->value));
+}
+
+void ZAZListener::zazOnPersonalInvite(const ZAZ::PersonalInviteRecord* invite)
+{
+    if (!invite) return;
+    LOG_EVT("ZAZ::Listener::zazOnPersonalInvite(%s)", invite->textOne.c_str());
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    ZAZ::PersonalInviteRecord copy = *invite;
+    nc->postToUI(0, [nc, copy] {
+        if (AClient* client = nc->client()) client->onPersonalInvite(copy);
+    });
+}
+
+void ZAZListener::zazOnSelfInfo(uint64_t vip, bool ott)
+{
+    LOG_EVT("ZAZ::Listener::zazOnSelfInfo(%llu, %i)", ull(vip), ott ? 1 : 0);
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    nc->postToUI(0, [nc, vip, ott] {
+        if (AClient* client = nc->client()) client->onMyViPChanged(vip, ott);
+    });
+}
+
+void ZAZListener::zazOnSubChannelReady(uint32_t channel, uint64_t user, const std::string& token)
+{
+    LOG_EVT("ZAZ::Listener::zazOnSubChannelReady(%u, %llu)", channel, ull(user));
+    if (!alive()) return;
+    if (Resolver* r = m_netClient->createResolver(user, channel)) r->onSubChannelReady(token);
+}
+
+void ZAZListener::zazOnSessionReady(uint32_t channel, uint64_t channelUser)
+{
+    LOG_EVT("ZAZ::Listener::zazOnSessionReady(%llu) for nc %p : %llu", ull(channelUser),
+            static_cast<void*>(m_netClient.get()), ull(m_netClient->ownUid()));
+    if (!alive()) return;
+    resolverOf(channel).onSessionReady();
+}
+
+void ZAZListener::zazOnCloseChat(uint32_t, uint64_t channelUser, const ZAZ::ChatID& chatId)
+{
+    LOG_EVT("ZAZ::Listener::zazOnCloseChat(%llu, %c:%llX:%llX)", ull(channelUser), chatId.logKind(), ull(chatId.first),
+            ull(chatId.second));
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    ZAZ::UserChatID key(chatId, channelUser);
+    nc->postToUI(0, [nc, key] {
+        AClient* client = nc->client();
+        if (client && !client->findChat(key)) LOG_WRN("ZAZ:: chat " ZAZ_CHAT_FMT " not found for close", ZAZ_CHAT_ARGS(key));
+    });
+}
+
+void ZAZListener::zazRosterItem(uint32_t channel, RefObj::Ptr<ZAZ::RosterContactInfo>& contact, bool sync)
+{
+    if (!alive() || !contact) return;
+    if (!(m_netClient->flags() & NetClient::RequestRoster) && !m_netClient->isConnected()) sync = true;
+    Resolver& r = resolverOf(channel);
+    ANetUserInfo* info = r.needUserInfo(contact->userId);
+    if (info && info->applyRosterItem(*contact, contact->userId == r.ownerId(), sync)) AObjectInfo::publish(info, r);
+}
+
+void ZAZListener::zazRosterItemRemoved(uint32_t channel, RefObj::Ptr<ZAZ::RosterContactInfo>& contact)
+{
+    if (!alive() || !contact) return;
+    Resolver& r = resolverOf(channel);
+    if (contact->userId == kAllGroups) {
+        LOG_DBG("ZAZ::UI:: drop roster group %llu ...", ull(contact->groupId));
+        r.removeGroup(contact->groupId);
+        return;
+    }
+    ANetUserInfo* info = r.findUserInfo(contact->userId);
+    LOG_DBG("ZAZ::UI:: try remove UserInfo[%p] %llu from group %llu ...", static_cast<void*>(info),
+            ull(contact->userId), ull(contact->groupId));
+    if (info && info->removeGroup(contact->groupId)) AObjectInfo::publish(info, r);
+}
+
+void ZAZListener::zazContactStatus(uint32_t channel, uint64_t user, uint32_t locationId,
+                                   RefObj::Ptr<ZAZ::ContactStatus>& status)
+{
+    if (!alive() || !status) return;
+    LOG_EVT("ZAZ::UI:: receive contact status %u for user %llu location %u", status->type, ull(user), locationId);
+    Resolver& r = resolverOf(channel);
+    ANetUserInfo* info = r.findUserInfo(user);
+    if (info && info->setStatus(locationId, status.get()) && m_netClient->isConnected()) AObjectInfo::publish(info, r);
+}
+
+void ZAZListener::zazContactOffline(uint32_t channel, uint64_t user, uint32_t locationId)
+{
+    if (!alive()) return;
+    LOG_EVT("ZAZ::UI:: receive contact offline for user %llu location %u", ull(user), locationId);
+    Resolver& r = resolverOf(channel);
+    ANetUserInfo* info = r.findUserInfo(user);
+    if (info && info->setOffline(locationId) && m_netClient->isConnected()) AObjectInfo::publish(info, r);
+}
+
+void ZAZListener::zazReserved() {}
+
+bool ZAZListener::zazRosterGroup(uint32_t channel, uint64_t groupId, UCP::PKT::KVCursor& cursor)
+{
+    if (!alive() || groupId == 0) return false;
+    Resolver& r = resolverOf(channel);
+    try {
+        uint64_t owner = 0;
+        if (cursor.hasEntry() && cursor.key() >= 0x1000000 && cursor.id() == 83) {
+            owner = cursor.getU64();
+            cursor.next();
+        }
+        LOG_EVT("ZAZ::UI:: receive roster group info %llu, owner %llu", ull(groupId), ull(owner));
+        auto info = makeRef<ContactInfo>();
+        info->read(cursor, false);
+        info->groupId = groupId;
+        r.setGroupInfo(groupId, owner, info.get());
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad roster group %llu: %s", ull(groupId), e.what());
+    }
+    return true;
+}
+
+void ZAZListener::zazUserInfo(uint32_t channel, uint64_t user, UCP::PKT::KVCursor& cursor)
+{
+    if (!alive()) return;
+    LOG_EVT("ZAZ::UI:: receive user info for %llu", ull(user));
+    Resolver& r = resolverOf(channel);
+    UserEntry entry;
+    try {
+        entry = UCPResolveRequest::readUser(cursor);
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad user info for %llu: %s", ull(user), e.what());
+        return;
+    }
+    entry.uid = user;
+    if (r.updateUserInfo(user, entry, false, true)) return;
+    auto info = makeRef<UCPUserInfo>(user, &entry, nullptr);
+    info->setResolved(true);
+    NetClient::Ptr nc = m_netClient;
+    const uint64_t persona = r.ownerId();
+    auto post = [&](uint32_t number, AUserInfo::Ptr copy) {
+        nc->postToUI(number, [nc, number, persona, copy] {
+            if (!nc->hasClient(number)) return;
+            if (AUsersList* list = nc->findUsersList(number, persona)) list->applyUserInfo(copy.get());
+        });
+    };
+    post(0, info);
+    if (AClient2* c2 = nc->client2()) post(c2->id(), AUserInfo::Ptr::adopt(info->clone()));
+}
+
+void ZAZListener::zazContactInfo(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    LOG_EVT("ZAZ::UI:: receive conact info packet");
+    AClient* client = m_netClient->client();
+    AClient2* c2 = m_netClient->client2();
+    const bool mainHasList = client && client->mainPersona() && client->mainPersona()->contactsList();
+    auto* task = new ContactInfoTask(0, c2 && !mainHasList ? c2->id() : 0, c2 && mainHasList);
+    try {
+        task->readPacket(*packet);
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad contact info packet: %s", e.what());
+        task->release();
+        return;
+    }
+    resolverOf(channel).addTask(task);
+}
+
+void ZAZListener::zazSuggestedList(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    LOG_EVT("ZAZ::UI:: receive suggested list for channel %u", channel);
+    auto* task = new SuggestedListTask();
+    try {
+        task->readPacket(packet);
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad suggested list: %s", e.what());
+        task->release();
+        return;
+    }
+    resolverOf(channel).addTask(task);
+}
+
+void ZAZListener::zazSubscriptionUpdate(uint64_t id, uint64_t version, UCP::PKT::KVPacket*)
+{
+    if (!alive()) return;
+    LOG_EVT("ZAZ::UI:: receive subscription %llu update to version %llu", ull(id), ull(version));
+    NetClient::Ptr nc = m_netClient;
+    nc->postToUI(0, [nc, id, version] {
+        if (AClient* client = nc->client()) client->onSubscriptionUpdated(id, version);
+    });
+}
+
+void ZAZListener::loadChatProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::loadChatProgress(%u)", cookie);
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazStartRoomProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazStartRoomProgress(%u)", cookie);
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazRoomJoinProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazRoomJoinProgress()");
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazRoomKickProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazRoomKickProgress()");
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazRoomLeaveProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazRoomLeaveProgress()");
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazRoomSubjectProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazRoomSubjectProgress()");
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazShareHistoryProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazShareHistoryProgress()");
+    queueTracker(channel, cookie, result);
+}
+
+// FIXME: the chat events become the chats model's tasks when that stage lands; until then they
+// are logged and dropped.
+void ZAZListener::zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord* update)
+{
+    if (update)
+        LOG_EVT("ZAZ::Listener::zazRoomUpdated(" ZAZ_CHAT_FMT ", %u.%u, %s, %s)", ZAZ_CHAT_ARGS(update->chat),
+                static_cast<uint32_t>(update->timeStamp >> 32), static_cast<uint32_t>(update->timeStamp),
+                update->subject.c_str(), update->textTwo.c_str());
+    if (alive() && !m_netClient->isConnected()) LOG_WRN("ZAZ:: Skip room update for not connected client");
+}
+
+void ZAZListener::zazRoomJoined(uint32_t, const ZAZ::MembershipRecord* m)
+{
+    if (m)
+        LOG_EVT("ZAZ::Listener::zazRoomJoined(%u.%u, " ZAZ_CHAT_FMT ", %llu, %llu)",
+                static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
+                ull(m->member), ull(m->actor));
+}
+
+void ZAZListener::zazRoomKick(uint32_t, const ZAZ::MembershipRecord* m)
+{
+    if (m)
+        LOG_EVT("ZAZ::Listener::zazRoomKick(%u.%u, " ZAZ_CHAT_FMT ", %llu by %llu)",
+                static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
+                ull(m->member), ull(m->actor));
+}
+
+void ZAZListener::zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord* guest)
+{
+    if (guest)
+        LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), guest->info.textOne.c_str(),
+                guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+}
+
+void ZAZListener::zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord* guest)
+{
+    if (guest)
+        LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), guest->info.textOne.c_str(),
+                guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+}
+
+void ZAZListener::zazChatMessageProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    if (result)
+        LOG_EVT("ZAZ::Listener::zazChatMessageProgress(%u, %u, %u.%u)", cookie, result->code,
+                static_cast<uint32_t>(result->timeStamp >> 32), static_cast<uint32_t>(result->timeStamp));
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazConfInvProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazConfInvProgress(%u)", cookie);
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazMessageUserDataProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazMessageUserDataProgress(%u)", cookie);
+    queueTracker(channel, cookie, result);
+}
+
+void ZAZListener::zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) {}
+
+void ZAZListener::zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>&) {}
+
+void ZAZListener::zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) {}
+
+void ZAZListener::zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) {}
+
+void ZAZListener::zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) {}
+
+void ZAZListener::zazChatConfig(uint32_t, const ZAZ::UserChatID* chat, uint32_t config)
+{
+    if (chat) LOG_EVT("ZAZ::Listener::zazChatConfig(" ZAZ_CHAT_FMT ", %08X)", ZAZ_CHAT_ARGS(*chat), config);
+}
+
+void ZAZListener::zazChatInfo(uint32_t, const ZAZ::UserChatID* chat, uint32_t value)
+{
+    if (chat) LOG_EVT("ZAZ::Listener::zazChatInfo(" ZAZ_CHAT_FMT ", %u)", ZAZ_CHAT_ARGS(*chat), value);
+    if (alive() && (value < 1 || value > 3)) LOG_PNC("ZAZ::UI unsupported chat info type %u", value);
+}
+
+void ZAZListener::zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) {}
+
+void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket*, bool, bool)
+{
+    LOG_EVT("ZAZ::Listener::zazOnShareHisotry(%u)", channel);
+}
+
+void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)
+{
+    if (!lookup) return;
+    LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)", lookup->textOne.c_str(),
+            lookup->textTwo.c_str(), lookup->textThree.c_str(), lookup->textFour.c_str(), ull(lookup->userId));
+    if (!alive()) return;
+    NetClient::Ptr nc = m_netClient;
+    ZAZ::PhoneNumberLookupRecord copy = *lookup;
+    nc->postToUI(0, [nc, copy] { nc->ui_onPhoneNumberLookupResponse(copy); });
+}
+
+void ZAZListener::zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t historyKind,
+                                     ZAZ::ProgressStatus* result)
+{
+    LOG_EVT("ZAZ::Listener::zazHistoryProgress(%u, %u)", cookie, historyKind);
+    if (!alive() || !result) return;
+    Resolver& r = resolverOf(channel);
+    if (historyKind == 3) {
+        r.runTask(new RequestTrackerTask(cookie, *result));
+        return;
+    }
+    if (historyKind == 5) {
+        ZAZ::UserChatID chat(result->objectId, result->objectOwner);
+        if (AChatInfo* info = r.findChatInfo(chat)) info->setFlag(AChatInfo::MarkRemoved);
+        return;
+    }
+    r.addTask(new RequestTrackerTask(cookie, *result));
+}
+
+void ZAZListener::zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result, uint32_t)
+{
+    if (!alive() || !result) return;
+    LOG_EVT("ZAZ::Listener::zazRecentChatsProgress %u", cookie);
+    Resolver& r = resolverOf(channel);
+    ZAZ::UserChatID chat(result->objectId, result->objectOwner);
+    if (result->code != ZAZ::ProgressStatus::Ok && result->code != ZAZ::ProgressStatus::Failed) {
+        LOG_EVT("ZAZListener::zazRecentChatsProgress chat type: %u, cid: " ZAZ_CHAT_FMT ", ts: %u.%u", result->kind,
+                ZAZ_CHAT_ARGS(chat), static_cast<uint32_t>(result->timeStamp >> 32),
+                static_cast<uint32_t>(result->timeStamp));
+        r.needChatInfo(chat, result->timeStamp, false);
+        return;
+    }
+    r.addTask(new RequestTrackerTask(cookie, *result));
+    if (result->code == ZAZ::ProgressStatus::Ok)
+        LOG_DBG("ZAZListener::zazRecentChatsProgress receive %u chats", static_cast<uint32_t>(result->value));
+    else
+        LOG_PNC("ZAZListener::zazRecentChatsProgress error %u: %s", result->errorCode, result->text.c_str());
+}
+
+void ZAZListener::zazCallMessage(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    auto* task = new RecentCallsTask();
+    try {
+        task->readPacket(packet);
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad call message: %s", e.what());
+        task->release();
+        return;
+    }
+    resolverOf(channel).addTask(task);
+}
+
+void ZAZListener::zazPhoneCall(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    resolverOf(channel).pcm().onPhoneCallCommand(*static_cast<UCP::PKT::PhoneCall*>(packet));
+}
+
+void ZAZListener::zazMeetingEvent(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    ResolvTask* task = nullptr;
+    try {
+        task = MMTask::makeMeetingEventTask(static_cast<UCP::PKT::MeetingPacket*>(packet));
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: bad meeting packet: %s", e.what());
+    }
+    if (task) resolverOf(channel).addTask(task);
+}
+
+void ZAZListener::zazEvent(uint32_t channel, UCP::PKT::KVPacket* packet)
+{
+    if (!alive() || !packet) return;
+    if (ResolvTask* task = EventTask::make(*packet)) resolverOf(channel).addTask(task);
+}
+
+} // namespace ZAZ::UI
