@@ -227,8 +227,8 @@ TEST(NetPCMTest, UnsupportedAndMalformedCommandsAreDroppedWithOneLine)
     info->addString(48, "not a number");
     r.pcm.onPhoneCallCommand(*info);
     EXPECT_TRUE(r.calls().empty());
-    EXPECT_EQ(log.count("ZAZ::UI unsuported phone call command 3"), 1u);
-    EXPECT_EQ(log.count("ZAZ::UI bad phone call command 1 for persona 42"), 1u);
+    EXPECT_EQ(log.count("ZAZ::UI unsuported phone call command 3 size 48 for persona 42"), 1u);
+    EXPECT_NE(log.lines().find("ZAZ::UI bad phone call command 1 for persona 42: "), std::string::npos);
 }
 
 TEST(NetPCMTest, NoManagerDropsWithLogLine)

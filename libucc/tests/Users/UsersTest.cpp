@@ -170,7 +170,7 @@ TEST(UserWall, ReadsWallAndLogsBadProfile)
     bad->profile = "{";
     AUser::Ptr other = AUser::Ptr::adopt(new AUser(bad.get(), nullptr, 1));
     EXPECT_TRUE(other->wall().empty());
-    EXPECT_TRUE(log.has("Fail parse contact profile [{]"));
+    EXPECT_NE(log.lines().find("Fail parse contact profile [{]: "), std::string::npos);
 }
 
 TEST(UserPriority, ScoresCallsAndSpacedMessages)

@@ -17,7 +17,10 @@ class AChatInfo : public AObjectInfo {
 public:
     using Ptr = RefObj::Ptr<AChatInfo>;
     // Marks above the base flags.
-    enum Mark : uint32_t { InfoReceived = 0x100, MarkRemoved = 0x200, SyncCheckPending = 0x400, ReResolvePending = 0x800 };
+    static constexpr uint32_t InfoReceived = 0x100;
+    static constexpr uint32_t MarkRemoved = 0x200;
+    static constexpr uint32_t SyncCheckPending = 0x400;
+    static constexpr uint32_t ReResolvePending = 0x800;
 
     AChatInfo(const ZAZ::UserChatID& chat, uint32_t chatKind);
     AChatInfo(const AChatInfo& other);

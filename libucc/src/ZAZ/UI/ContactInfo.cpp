@@ -24,7 +24,9 @@ void needGroup(const UCP::PKT::KVCursor& cursor)
 
 void ContactInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
-    if (cursor.hasEntry() && cursor.isGroupOpen()) cursor.next();
+    // A number or social-id group at the cursor is the record's first entry, any other group its opener.
+    if (cursor.hasEntry() && cursor.isGroupOpen() && cursor.id() != KeyPhoneNumber && cursor.id() != KeySocialId)
+        cursor.next();
     while (cursor.hasEntry()) {
         const uint32_t key = cursor.key();
         if (key == 0) {

@@ -49,7 +49,8 @@ public:
 
     ContactInfo() = default;
 
-    // Reads a record from a cursor at its group opener or at its first entry, up to the closing
+    // Reads a record from a cursor at its group opener (any group but a number or social-id group,
+    // which is taken as the record's first entry) or at its first entry, up to the closing
     // key (or the end); with skipGroupEnd the closing key is stepped over. Unknown keys are
     // logged and skipped. Throws the cursor's Exception on a truncated entry or a known key of
     // the wrong type; the record then holds what was read before.

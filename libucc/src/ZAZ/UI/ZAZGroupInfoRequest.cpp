@@ -72,6 +72,7 @@ void ZAZGroupInfoRequest::onOkPacket(UCP::PKT::KVPacket* packet)
         postFailure(packet->channel());
         return;
     }
+    record->groupId = m_groupId;
     const uint64_t persona = client->channelUid(packet->channel());
     const uint64_t groupId = m_groupId;
     const uint32_t channel = m_channel;
