@@ -111,12 +111,7 @@ void AUser::updateDisplayName()
         SocialInfo social;
         if (!r.profile.empty()) social.fromJSON(r.profile);
         if (!social.phones.empty()) {
-            PhoneNumberInfo n;
-            n.country = social.phones.front().country;
-            n.e164 = social.phones.front().e164;
-            n.international = social.phones.front().global;
-            n.local = social.phones.front().local;
-            name = n.displayForm(kDefaultRegion);
+            name = PhoneNumberInfo::fromProfile(social.phones.front()).displayForm(kDefaultRegion);
         } else {
             name = Utils::format("#%llu", ull(r.userId));
         }

@@ -84,15 +84,7 @@ void AUserInfo::setNames(const ContactInfo& c)
     social.bio = c.BIO;
     social.avatar = c.avatarURL;
     social.verified = c.isVerified();
-    for (const PhoneNumberInfo& n : c.phoneNumbers) {
-        SocialInfo::Phone p;
-        p.country = n.country;
-        p.e164 = n.e164;
-        p.global = n.international;
-        p.local = n.local;
-        p.name = n.label;
-        social.phones.push_back(std::move(p));
-    }
+    for (const PhoneNumberInfo& n : c.phoneNumbers) social.phones.push_back(n.toProfile());
     profile = SocialInfo::toJSON(social);
 }
 

@@ -1,6 +1,5 @@
 #include "ZAZ/UI/ContactInfo.h"
 
-#include "Exception.h"
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
@@ -8,66 +7,35 @@
 #include "ZAZ/SocialInfo.h"
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/AUserInfo.h"
+#include "ZAZ/UI/KVGroupReader.h"
 
 namespace ZAZ::UI {
-
-namespace {
-
-// A number or social-id entry must open a group.
-void needGroup(const UCP::PKT::KVCursor& cursor)
-{
-    if (!cursor.isGroupOpen())
-        throw Exception(Utils::format("KV Entry 0x%08X type mismatch, need GROUP", cursor.key()));
-}
-
-} // namespace
 
 void ContactInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
     // A number or social-id group at the cursor is the record's first entry, any other group its opener.
-    if (cursor.hasEntry() && cursor.isGroupOpen() && cursor.id() != KeyPhoneNumber && cursor.id() != KeySocialId)
-        cursor.next();
-    while (cursor.hasEntry()) {
-        const uint32_t key = cursor.key();
-        if (key == 0) {
-            if (skipGroupEnd) cursor.next();
-            return;
+    const bool stepIn = cursor.hasEntry() && cursor.id() != KeyPhoneNumber && cursor.id() != KeySocialId;
+    KVGroupReader::read(cursor, stepIn, skipGroupEnd, [this](const UCP::PKT::KVCursor& c) {
+        switch (c.id()) {
+        case KeyFirstName: c.copyString(firstName); break;
+        case KeyLastName: c.copyString(lastName); break;
+        case KeyChatId: chatId = c.getChatID(); break;
+        case KeyId: id = c.getU64(); break;
+        case KeyFlags: flags = c.getU32(); break;
+        case KeyUserId: userId = c.getU64(); break;
+        case KeyProfile: applyProfile(c.getString()); break;
+        case KeyPhoneNumber: phoneNumbers.push_back(KVGroupReader::readNested<PhoneNumberInfo>(c)); break;
+        case KeyGroupId: groupId = c.getU64(); break;
+        case KeyBio: c.copyString(BIO); break;
+        case KeyAvatar: c.copyString(avatarURL); break;
+        case KeyAuxValue: auxValue = c.getU64(); break;
+        case KeySocialId: socialIds.push_back(KVGroupReader::readNested<SocialIdInfo>(c)); break;
+        case KeyGroupAttr: groupAttr = c.getU32(); break;
+        case KeyConfirmation: confirmation = c.getU32(); break;
+        case KeyVisibility: visibility = c.getU64(); break;
+        default: LOG_PNC("ZAZ::UI skip entry 0x%08X in contact info", c.key()); break;
         }
-        switch (cursor.id()) {
-        case KeyFirstName: cursor.copyString(firstName); break;
-        case KeyLastName: cursor.copyString(lastName); break;
-        case KeyChatId: chatId = cursor.getChatID(); break;
-        case KeyId: id = cursor.getU64(); break;
-        case KeyFlags: flags = cursor.getU32(); break;
-        case KeyUserId: userId = cursor.getU64(); break;
-        case KeyProfile: applyProfile(cursor.getString()); break;
-        case KeyPhoneNumber: {
-            needGroup(cursor);
-            UCP::PKT::KVCursor inner = cursor;
-            PhoneNumberInfo number;
-            number.read(inner, false);
-            phoneNumbers.push_back(std::move(number));
-            break;
-        }
-        case KeyGroupId: groupId = cursor.getU64(); break;
-        case KeyBio: cursor.copyString(BIO); break;
-        case KeyAvatar: cursor.copyString(avatarURL); break;
-        case KeyAuxValue: auxValue = cursor.getU64(); break;
-        case KeySocialId: {
-            needGroup(cursor);
-            UCP::PKT::KVCursor inner = cursor;
-            SocialIdInfo social;
-            social.read(inner, false);
-            socialIds.push_back(std::move(social));
-            break;
-        }
-        case KeyGroupAttr: groupAttr = cursor.getU32(); break;
-        case KeyConfirmation: confirmation = cursor.getU32(); break;
-        case KeyVisibility: visibility = cursor.getU64(); break;
-        default: LOG_PNC("ZAZ::UI skip entry 0x%08X in contact info", key); break;
-        }
-        cursor.nextSibling();
-    }
+    });
 }
 
 void ContactInfo::write(UCP::PKT::KVPacket& p) const
@@ -147,17 +115,7 @@ void ContactInfo::applyProfile(Utils::StrSlice profile)
     avatarURL = social.avatar;
     BIO = social.bio;
     phoneNumbers.clear();
-    for (const SocialInfo::Phone& p : social.phones) {
-        PhoneNumberInfo n;
-        n.country = p.country;
-        n.raw = p.extra;
-        n.e164 = p.e164;
-        n.international = p.global;
-        n.local = p.local;
-        n.label = p.name;
-        n.flags = p.flags;
-        phoneNumbers.push_back(std::move(n));
-    }
+    for (const SocialInfo::Phone& p : social.phones) phoneNumbers.push_back(PhoneNumberInfo::fromProfile(p));
     socialIds.clear();
     for (const SocialInfo::SocialId& s : social.socialIds) {
         SocialIdInfo id;

@@ -4,31 +4,25 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/PhoneUID.h"
+#include "ZAZ/UI/KVGroupReader.h"
 
 namespace ZAZ::UI {
 
 void PhoneNumberInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
-    if (cursor.hasEntry() && cursor.isGroupOpen()) cursor.next();
-    while (cursor.hasEntry()) {
-        const uint32_t key = cursor.key();
-        if (key == 0) {
-            if (skipGroupEnd) cursor.next();
-            break;
+    KVGroupReader::read(cursor, true, skipGroupEnd, [this](const UCP::PKT::KVCursor& c) {
+        switch (c.id()) {
+        case KeyRaw: c.copyString(raw); break;
+        case KeyE164: c.copyString(e164); break;
+        case KeyCountry: c.copyString(country); break;
+        case KeyInternational: c.copyString(international); break;
+        case KeyLocal: c.copyString(local); break;
+        case KeyLabel: c.copyString(label); break;
+        case KeyFlags: flags = c.getU32(); break;
+        case KeyType: type = c.getU32(); break;
+        default: LOG_PNC("ZAZ::UI skip entry 0x%08X in phone number info", c.key()); break;
         }
-        switch (cursor.id()) {
-        case KeyRaw: cursor.copyString(raw); break;
-        case KeyE164: cursor.copyString(e164); break;
-        case KeyCountry: cursor.copyString(country); break;
-        case KeyInternational: cursor.copyString(international); break;
-        case KeyLocal: cursor.copyString(local); break;
-        case KeyLabel: cursor.copyString(label); break;
-        case KeyFlags: flags = cursor.getU32(); break;
-        case KeyType: type = cursor.getU32(); break;
-        default: LOG_PNC("ZAZ::UI skip entry 0x%08X in phone number info", key); break;
-        }
-        cursor.nextSibling();
-    }
+    });
     if (e164.empty() && !international.empty()) digitsOf(e164, international);
 }
 
@@ -70,6 +64,32 @@ uint32_t PhoneNumberInfo::typeFromString(Utils::StrSlice text) noexcept
     if (text == Utils::StrSlice("home")) return Home;
     if (text == Utils::StrSlice("work")) return Work;
     return Unknown;
+}
+
+PhoneNumberInfo PhoneNumberInfo::fromProfile(const SocialInfo::Phone& p)
+{
+    PhoneNumberInfo n;
+    n.country = p.country;
+    n.raw = p.extra;
+    n.e164 = p.e164;
+    n.international = p.global;
+    n.local = p.local;
+    n.label = p.name;
+    n.flags = p.flags;
+    return n;
+}
+
+SocialInfo::Phone PhoneNumberInfo::toProfile() const
+{
+    SocialInfo::Phone p;
+    p.country = country;
+    p.extra = raw;
+    p.e164 = e164;
+    p.global = international;
+    p.local = local;
+    p.name = label;
+    p.flags = flags;
+    return p;
 }
 
 bool PhoneNumberInfo::digitsOf(std::string& out, Utils::StrSlice text)

@@ -2,6 +2,7 @@
 // ZAZ::UI::PhoneNumberInfo: one telephone number in its written forms, with kind, label and flags;
 // its key/value form inside UCP packets, the form to show and number matching. A plain value.
 #include "Utils/StrSlice.h"
+#include "ZAZ/SocialInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,10 @@ public:
     static uint32_t typeFromString(Utils::StrSlice text) noexcept;
     // Out receives the decimal digits of text; true when a '+' comes before the first digit.
     static bool digitsOf(std::string& out, Utils::StrSlice text);
+
+    // A number of a user profile, and back.
+    static PhoneNumberInfo fromProfile(const SocialInfo::Phone& phone);
+    SocialInfo::Phone toProfile() const;
 
     bool operator==(const PhoneNumberInfo&) const = default;
 

@@ -1,13 +1,12 @@
 #include "ZAZ/UI/ZAZGroupInfoRequest.h"
 
-#include "Exception.h"
 #include "Log/Log.h"
-#include "Utils/Format.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/KVGroupReader.h"
 #include "ZAZ/UI/NetClient.h"
 
 #include <exception>
@@ -43,7 +42,7 @@ void ZAZGroupInfoRequest::readReply(const UCP::PKT::KVPacket& packet, ContactInf
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
         case KeyRecord: {
-            if (!c.isGroupOpen()) throw Exception(Utils::format("KV Entry 0x%08X type mismatch, need GROUP", c.key()));
+            KVGroupReader::needGroup(c);
             UCP::PKT::KVCursor inner = c;
             record.read(inner, false);
             break;
