@@ -8,9 +8,11 @@
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/PhoneNumberInfo.h"
 #include "ZAZ/UI/SocialIdInfo.h"
+#include "ZAZ/UI/ZAZGroupInfoRequest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using TestSupport::Bytes;
@@ -283,4 +285,33 @@ TEST(ContactObject, NumberSearch)
     AContact::CallHint hint{AContact::HintMatchNumber | AContact::HintExact, "4930123"};
     EXPECT_EQ(contact->callNumberIndex(&hint), 1);
     EXPECT_EQ(contact->callNumberIndex(nullptr), 0);
+}
+
+TEST(GroupInfo, RequestPacketBytes)
+{
+    auto p = UCP::PKT::Ptr<UCP::PKT::BasePacket>::adopt(ZAZ::UI::ZAZGroupInfoRequest::makePacket(0x0102030405060708ull));
+    const Bytes b(p->data(), p->data() + p->length());
+    EXPECT_EQ(toHex(b), toHex(hex("30000000 00000000 24000000 00000000 | 0500 0100 00000000 0807060504030201 |"
+                                  "0000000000000000 0000000000000000")));
+}
+
+TEST(GroupInfo, ReplyReaderTakesRecordAndOwner)
+{
+    LogCapture log;
+    const Bytes body = hex("5D000000 | 08000001 01 54 | 00000000 | 53000005 0900000000000000 | 01000003 02000000");
+    const Bytes head = hex("00000000 00000000 01000000 00000000");
+    Bytes all = head;
+    all.insert(all.end(), body.begin(), body.end());
+    const uint32_t length = static_cast<uint32_t>(all.size());
+    std::memcpy(all.data(), &length, 4);
+    UCP::PKT::KVPacket packet(UCP::PKT::fromHeader, all.data(), 0);
+    std::memcpy(packet.data() + 16, body.data(), body.size());
+    ContactInfo record;
+    uint64_t owner = 0;
+    bool hasOwner = false;
+    ZAZ::UI::ZAZGroupInfoRequest::readReply(packet, record, owner, hasOwner);
+    EXPECT_EQ(record.firstName, "T");
+    EXPECT_TRUE(hasOwner);
+    EXPECT_EQ(owner, 9u);
+    EXPECT_TRUE(log.has("ZAZ::UI skip entry 0x03000001 in group info"));
 }

@@ -15,13 +15,6 @@ namespace ZAZ::UI {
 
 namespace {
 
-UCP::PKT::BasePacket* groupInfoPacket(uint64_t groupId)
-{
-    auto* p = new UCP::PKT::ObjectInfo(5, 1, 0);
-    p->setObjectId(groupId);
-    return p;
-}
-
 unsigned long long ull(uint64_t v)
 {
     return static_cast<unsigned long long>(v);
@@ -30,10 +23,17 @@ unsigned long long ull(uint64_t v)
 } // namespace
 
 ZAZGroupInfoRequest::ZAZGroupInfoRequest(BasePersona* persona, uint64_t groupId)
-    : ZAZPersonaRequest("ZAZGroupInfo", persona, groupInfoPacket(groupId)),
+    : ZAZPersonaRequest("ZAZGroupInfo", persona, makePacket(groupId)),
       m_groupId(groupId),
       m_channel(persona ? persona->clientId() : 0)
 {
+}
+
+UCP::PKT::BasePacket* ZAZGroupInfoRequest::makePacket(uint64_t groupId)
+{
+    auto* p = new UCP::PKT::ObjectInfo(5, 1, 0);
+    p->setObjectId(groupId);
+    return p;
 }
 
 void ZAZGroupInfoRequest::readReply(const UCP::PKT::KVPacket& packet, ContactInfo& record, uint64_t& owner,

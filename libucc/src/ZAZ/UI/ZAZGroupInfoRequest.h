@@ -26,6 +26,9 @@ public:
     // skipped. Throws the cursor's Exception on a malformed entry.
     static void readReply(const UCP::PKT::KVPacket& packet, ContactInfo& record, uint64_t& owner, bool& hasOwner);
 
+    // The request packet: ObjectInfo kind 5, flags 1, the group id at offset 8 of the fixed part.
+    static UCP::PKT::BasePacket* makePacket(uint64_t groupId);
+
     uint64_t groupId() const noexcept { return m_groupId; }
 
 private:
