@@ -36,6 +36,36 @@ const RosterContactInfo& item(uint64_t uid, uint64_t group, const char* first = 
     return *r;
 }
 
+// A clock whose waits are only recorded; the test runs them.
+class FakeClock : public LoopClock {
+public:
+    class FakeWait : public Wait {
+    public:
+        void cancel() override { cancelled = true; }
+        bool cancelled = false;
+    };
+    explicit FakeClock(ASIO::EventLoop& loop, uint32_t wall) : LoopClock(loop), wall(wall) {}
+    uint64_t nowMs() override { return 0; }
+    uint32_t wallSeconds() override { return wall; }
+    Wait::Ptr wait(uint32_t ms, std::function<void()> step) override
+    {
+        delays.push_back(ms);
+        steps.push_back(std::move(step));
+        return Wait::Ptr::adopt(new FakeWait());
+    }
+    // Runs the oldest recorded step.
+    void fire()
+    {
+        std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
+    }
+
+    uint32_t wall;
+    std::vector<uint32_t> delays;
+    std::vector<std::function<void()>> steps;
+};
+
 // Marks the UI copy current, as a publication does.
 void published(AUserInfo& u)
 {
@@ -176,25 +206,44 @@ TEST(UserWall, ReadsWallAndLogsBadProfile)
 TEST(UserPriority, ScoresCallsAndSpacedMessages)
 {
     ASIO::EventLoop loop(false);
-    const int64_t now = 2000000000;
+    const uint32_t now = 2000000000;
+    auto clock = RefObj::Ptr<FakeClock>::adopt(new FakeClock(loop, now));
     auto m = CntUserPriorityManager::Ptr::adopt(
-        new CntUserPriorityManager(loop, CntUserPriorityManager::Delays(), [now] { return now; }));
+        new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
     const uint32_t day = 86400;
-    m->addCall(1, static_cast<uint32_t>(now - 15 * day));
-    m->addCall(2, static_cast<uint32_t>(now - 13 * day));
-    m->addCall(3, static_cast<uint32_t>(now));
-    m->addCall(3, static_cast<uint32_t>(now));
+    m->addCall(1, now - 15 * day);
+    m->addCall(2, now - 13 * day);
+    m->addCall(3, now);
+    m->addCall(3, now);
     loop.poll(true);
     EXPECT_EQ(m->priority(1), 0u);
     EXPECT_EQ(m->priority(2), 5u);
     EXPECT_EQ(m->priority(3), 10u);
-    const uint32_t t0 = static_cast<uint32_t>(now - 4 * 3600);
+    const uint32_t t0 = now - 4 * 3600;
     for (uint32_t h : {0u, 1u, 2u, 3u}) m->addActivity(4, t0 + h * 3600);
     EXPECT_EQ(m->priority(4), 4u);
+    m->addActivity(5, now + 3600); // a time in the future counts
+    EXPECT_EQ(m->priority(5), 2u);
     std::string out;
     m->dump(out);
     EXPECT_NE(out.find("Entry 4 priority 4, calls: 0, messages: 2\r\n"), std::string::npos);
     EXPECT_NE(out.find("Entry 3 priority 10, calls: 2, messages: 0\r\n"), std::string::npos);
+    m->stopTimer();
+}
+
+TEST(UserPriority, FirstRefreshAfterFiveSecondsThenOnePerBurst)
+{
+    ASIO::EventLoop loop(false);
+    auto clock = RefObj::Ptr<FakeClock>::adopt(new FakeClock(loop, 2000000000));
+    auto m = CntUserPriorityManager::Ptr::adopt(
+        new CntUserPriorityManager(loop, clock, CntUserPriorityManager::Delays()));
+    m->addActivity(1, clock->wall);
+    m->addActivity(2, clock->wall);
+    EXPECT_EQ(clock->delays, (std::vector<uint32_t>{5000}));
+    clock->fire();
+    m->addActivity(3, clock->wall);
+    m->addActivity(4, clock->wall);
+    EXPECT_EQ(clock->delays, (std::vector<uint32_t>{5000, 750}));
     m->stopTimer();
 }
 

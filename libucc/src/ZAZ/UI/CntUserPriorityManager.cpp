@@ -10,15 +10,13 @@
 
 namespace ZAZ::UI {
 
-CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop) : CntUserPriorityManager(loop, Delays(), Clock())
+CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop)
+    : CntUserPriorityManager(loop, LoopClock::makeSystem(loop), Delays())
 {
 }
 
-CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop, Delays delays, Clock clock)
-    : m_timer(ASIO::Timer::Ptr::adopt(new ASIO::Timer(loop.ioContext()))),
-      m_loop(loop),
-      m_delays(delays),
-      m_clock(clock ? std::move(clock) : Clock([] { return static_cast<int64_t>(std::time(nullptr)); }))
+CntUserPriorityManager::CntUserPriorityManager(ASIO::EventLoop& loop, LoopClock::Ptr clock, Delays delays)
+    : m_loop(loop), m_clock(std::move(clock)), m_delays(delays)
 {
 }
 
@@ -26,7 +24,7 @@ CntUserPriorityManager::~CntUserPriorityManager() = default;
 
 bool CntUserPriorityManager::tooOld(uint32_t time) const
 {
-    return m_clock() - static_cast<int64_t>(time) > kMaxAge;
+    return static_cast<int64_t>(m_clock->wallSeconds()) - static_cast<int64_t>(time) > kMaxAge;
 }
 
 void CntUserPriorityManager::addCall(uint64_t uid, uint32_t time)
@@ -96,20 +94,24 @@ void CntUserPriorityManager::unregisterSource(MyRegularsContactsSource* source)
 
 void CntUserPriorityManager::stopTimer()
 {
-    m_timer->stop();
+    if (m_wait) m_wait->cancel();
+    m_wait = nullptr;
+    m_pending = false;
 }
 
 void CntUserPriorityManager::scheduleRefresh()
 {
-    if (m_timer->isActive()) return;
+    if (m_pending) return;
     const uint32_t ms = m_started ? m_delays.laterMs : m_delays.firstMs;
     m_started = true;
+    m_pending = true;
     Ptr self(this);
-    m_timer->start(ms, [self] { self->onTimer(); });
+    m_wait = m_clock->wait(ms, [self] { self->onTimer(); });
 }
 
 void CntUserPriorityManager::onTimer()
 {
+    m_pending = false;
     for (MyRegularsContactsSource* source : m_sources) {
         NetClient* client = source->client();
         if (!client || !client->hasClient(0)) continue;

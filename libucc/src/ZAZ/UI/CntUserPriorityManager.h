@@ -5,12 +5,10 @@
 // after a change the registered sources are told, on their UI threads, to recompute their keys.
 // Thread: recording, registration and the timer on the client's network loop; priority() on any
 // thread (the lock guards the scores); dump() on the debug console's thread.
-#include "ASIO/Timer.h"
 #include "RefObj.h"
+#include "ZAZ/UI/LoopClock.h"
 
 #include <cstdint>
-#include <ctime>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -28,8 +26,6 @@ class MyRegularsContactsSource;
 class CntUserPriorityManager : public RefObj {
 public:
     using Ptr = RefObj::Ptr<CntUserPriorityManager>;
-    // Seconds of the system clock.
-    using Clock = std::function<int64_t()>;
 
     static constexpr int64_t kMaxAge = 1209600;    // 14 days
     static constexpr int64_t kMessageSpacing = 7200; // two hours
@@ -41,9 +37,10 @@ public:
         uint32_t laterMs = 750;
     };
 
+    // The system clock of the loop.
     explicit CntUserPriorityManager(ASIO::EventLoop& loop);
-    // Tests pass shorter delays and their own clock (a null clock takes the system clock).
-    CntUserPriorityManager(ASIO::EventLoop& loop, Delays delays, Clock clock);
+    // The refresh waits and the wall-clock time go through clock.
+    CntUserPriorityManager(ASIO::EventLoop& loop, LoopClock::Ptr clock, Delays delays);
     ~CntUserPriorityManager() override;
 
     // Posts the recording of a call to the loop.
@@ -78,10 +75,11 @@ private:
     std::map<uint64_t, Entry> m_entries;
     mutable std::mutex m_lock;
     std::set<MyRegularsContactsSource*> m_sources;
-    ASIO::Timer::Ptr m_timer;
     ASIO::EventLoop& m_loop;
+    LoopClock::Ptr m_clock;
+    LoopClock::Wait::Ptr m_wait;
     Delays m_delays;
-    Clock m_clock;
+    bool m_pending = false;
     bool m_started = false;
 };
 
