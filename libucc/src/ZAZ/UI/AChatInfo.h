@@ -47,6 +47,15 @@ public:
         return true;
     }
 
+    // Clears the on-demand mark (global flags bit 0); true when it was set.
+    bool clearOnDemand() noexcept
+    {
+        if ((data.globalFlags & 1) == 0) return false;
+        data.globalFlags &= ~1u;
+        invalidateUICopy();
+        return true;
+    }
+
     const ZAZ::UserChatID& chatId() const noexcept { return data.chat; }
     uint32_t chatKind() const noexcept { return m_chatKind; }
 

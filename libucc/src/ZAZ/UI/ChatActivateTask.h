@@ -1,0 +1,28 @@
+#pragma once
+// ZAZ::UI::ChatActivateTask: a chat became active or inactive on another device.
+#include "ZAZ/UI/AChatTask.h"
+
+namespace ZAZ::UI {
+
+class ChatActivateTask : public AChatTask {
+public:
+    ChatActivateTask(const ZAZ::UserChatID& chat, bool active)
+        : AChatTask("ChatActivate"), m_active(active)
+    {
+        m_chat = chat;
+    }
+
+    bool active() const noexcept { return m_active; }
+
+    // The chat's step is filled in by the chats stage.
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
+    {
+        (void)netClient;
+        (void)chat;
+    }
+
+private:
+    bool m_active;
+};
+
+} // namespace ZAZ::UI

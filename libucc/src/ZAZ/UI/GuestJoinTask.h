@@ -1,0 +1,30 @@
+#pragma once
+// ZAZ::UI::GuestJoinTask: a guest joined the chat; the network side registers the guest info.
+#include "ZAZ/EventRecords.h"
+#include "ZAZ/UI/AChatTask.h"
+
+namespace ZAZ::UI {
+
+class GuestJoinTask : public AChatTask {
+public:
+    explicit GuestJoinTask(const ZAZ::GuestRecord& guest)
+        : AChatTask("GuestJoin"), m_record(guest)
+    {
+        m_chat = guest.chat;
+    }
+
+    void requestObjects(Resolver& resolver) override;
+    const ZAZ::GuestRecord& guest() const noexcept { return m_record; }
+
+    // The chat's step is filled in by the chats stage.
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
+    {
+        (void)netClient;
+        (void)chat;
+    }
+
+private:
+    ZAZ::GuestRecord m_record;
+};
+
+} // namespace ZAZ::UI
