@@ -295,11 +295,9 @@ void AClient::onDisconnected()
     m_connecting = false;
     ++m_readyId;
     if (m_autoReconnect) {
-        uint64_t delay = static_cast<uint64_t>(m_retryCount) * delays.reconnectStepMs + delays.reconnectBaseMs;
-        delay = std::min<uint64_t>(delay, delays.reconnectMaxMs);
-        ++m_retryCount;
-        LOG_DBG("Try reconnect in %u msec ...", static_cast<uint32_t>(delay));
-        m_reconnectTimer->start(static_cast<uint32_t>(delay));
+        const uint32_t delay = reconnectDelay(m_retryCount++, delays);
+        LOG_DBG("Try reconnect in %u msec ...", delay);
+        m_reconnectTimer->start(delay);
     }
     if (m_mainPersona) m_mainPersona->onClientDisconnected();
     for (auto& [uid, persona] : m_personas) persona->onClientDisconnected();
@@ -315,6 +313,12 @@ void AClient::onDisconnected()
             onNumberLookupResult(answer);
         }
     }
+}
+
+uint32_t AClient::reconnectDelay(uint32_t retry, const Delays& delays) noexcept
+{
+    const uint64_t delay = static_cast<uint64_t>(retry) * delays.reconnectStepMs + delays.reconnectBaseMs;
+    return static_cast<uint32_t>(std::min<uint64_t>(delay, delays.reconnectMaxMs));
 }
 
 void AClient::onClientError(const ZAZ::Error& error)

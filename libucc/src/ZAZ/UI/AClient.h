@@ -199,6 +199,8 @@ public:
     size_t personalInviteCount() const noexcept { return m_invites.size(); }
     FlushTimer* flushTimer() const noexcept { return m_flushTimer.get(); }
     ReconnectTimer* reconnectTimer() const noexcept { return m_reconnectTimer.get(); }
+    // Delay before reconnect attempt retry + 1: retry x step + base, at most max.
+    static uint32_t reconnectDelay(uint32_t retry, const Delays& delays) noexcept;
     // The network flags the C interface passes.
     static constexpr uint32_t kDefaultNetFlags = 3;
     Delays delays;

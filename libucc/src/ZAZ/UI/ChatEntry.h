@@ -3,14 +3,13 @@
 // its versioned data. Guests are counted references of the resolver's guest infos.
 #include "RefObj.h"
 #include "ZAZ/ChatID.h"
+#include "ZAZ/UI/AGuestInfo.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 
 namespace ZAZ::UI {
-
-class AGuestInfo;
 
 struct ChatEntry {
     struct Member {

@@ -1,0 +1,265 @@
+#include "ZAZ/UI/AClient.h"
+
+#include "ClientSupport/ClientHarness.h"
+#include "ZAZ/ConnectionState.h"
+#include "ZAZ/Error.h"
+#include "ZAZ/UI/IOFResolveTask.h"
+#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/UITimer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+using namespace ClientTest;
+using namespace ZAZ::UI;
+
+namespace {
+
+class ClientFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.ui.run([&] {
+            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, netFlags());
+            client->init(0);
+        });
+        nc = client->netClient();
+    }
+    // The roster comes with the login (1): no roster request that a missing server would refuse.
+    virtual uint32_t netFlags() const { return 1; }
+    void TearDown() override
+    {
+        w.ui.run([&] { client->shutdown(); });
+        w.ui.markClosed();
+        w.settle();
+        EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+    }
+    // Walks the network side through login and establishment without a server.
+    void establish()
+    {
+        w.io.run([&] {
+            nc->io_onStateChanged(ZAZ::Authenticating);
+            nc->io_onStateChanged(ZAZ::Authenticated);
+            nc->io_onStateChanged(ZAZ::Established);
+        });
+        w.settle();
+    }
+
+    World w;
+    std::unique_ptr<RecordingClient> client;
+    NetClient* nc = nullptr;
+};
+
+class ShotTimer : public UITimer {
+public:
+    ShotTimer(NetClient* nc, VirtualClock& clock) : UITimer(nc, 0), m_clock(clock) {}
+    bool onTimer() override
+    {
+        shots.push_back(m_clock.nowMs());
+        if (shots.size() == 1) setInterval(45000);
+        return true;
+    }
+    std::vector<uint64_t> shots;
+
+private:
+    VirtualClock& m_clock;
+};
+
+TEST_F(ClientFixture, RepeatingTimerShotsFollowTheIntervalChange)
+{
+    RefObj::Ptr<ShotTimer> timer;
+    w.ui.run([&] {
+        timer = makeRef<ShotTimer>(nc, *w.clock);
+        timer->start(10000);
+    });
+    w.settle();
+    w.advance(110000, 5000);
+    w.ui.run([&] { timer->stop(); });
+    w.settle();
+    EXPECT_EQ(timer->shots, (std::vector<uint64_t>{10000, 20000, 65000, 110000}));
+    w.advance(50000, 5000);
+    EXPECT_EQ(timer->shots.size(), 4u) << "no shot after stop";
+    w.ui.run([&] { timer = nullptr; });
+}
+
+TEST_F(ClientFixture, StopAfterExpirySuppressesTheShot)
+{
+    RefObj::Ptr<ShotTimer> timer;
+    w.ui.run([&] {
+        timer = makeRef<ShotTimer>(nc, *w.clock);
+        timer->start(1000);
+    });
+    w.settle();
+    // The UI thread is busy; the stop is queued there before the expiry posts the shot.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    w.ui.post([open] { open.wait(); });
+    w.ui.post([&] { timer->stop(); });
+    w.io.run([&] { w.clock->advanceOnLoop(1000); });
+    gate.set_value();
+    w.settle();
+    EXPECT_TRUE(timer->shots.empty());
+    EXPECT_EQ(timer->interval(), 0u);
+    w.ui.run([&] { timer = nullptr; });
+}
+
+TEST(ReconnectDelayTest, Table)
+{
+    AClient::Delays d;
+    struct Case {
+        uint32_t retry, ms;
+    } cases[] = {{0, 1500}, {1, 6500}, {2, 11500}, {23, 116500}, {24, 120000}, {25, 120000}, {1000, 120000}};
+    for (const Case& c : cases) EXPECT_EQ(AClient::reconnectDelay(c.retry, d), c.ms) << c.retry;
+}
+
+TEST_F(ClientFixture, AuthenticationRefusalsAskForARefreshOnlyForCredentialCodes)
+{
+    struct Case {
+        uint32_t first, detail;
+        bool refresh;
+    } cases[] = {
+        {2, 0x800000 | 2, true}, {2, 0x800000 | 6, true}, {2, 0x800000 | 10, true},
+        {2, 0x800000 | 14, false}, {2, 6, false}, {3, 0x800000 | 6, false},
+    };
+    for (const Case& c : cases) {
+        bool pending = false;
+        w.ui.run([&] {
+            ZAZ::ClientConnectInfo s;
+            s.refreshToken = "RT";
+            client->connect(s, false);
+            client->disconnect();
+            client->onTokenUpdated("", "RT", 0); // clears a pending refresh of the last case
+            ZAZ::Error e(3);
+            std::string text = "Authentication failed.";
+            e.set(c.first, text);
+            e.detailCode = c.detail;
+            client->onClientError(e);
+            pending = client->isTokenRefreshPending();
+        });
+        EXPECT_EQ(pending, c.refresh) << c.first << " " << std::hex << c.detail;
+    }
+    w.settle();
+}
+
+TEST_F(ClientFixture, EstablishedSessionWalksTheReadinessChain)
+{
+    establish();
+    auto ev = client->events();
+    std::string all;
+    for (auto& e : ev) all += e + "; ";
+    ASSERT_TRUE(client->saw("ready")) << all;
+    std::vector<std::string> order;
+    for (auto& e : ev)
+        if (e == "state 3" || e == "state 4" || e == "state 5" || e == "sessionReady" || e == "ready")
+            order.push_back(e);
+    EXPECT_EQ(order, (std::vector<std::string>{"state 3", "state 4", "state 5", "sessionReady", "ready"}));
+    bool ready = false;
+    w.ui.run([&] { ready = client->isReady() && client->mainPersona()->isReady(); });
+    EXPECT_TRUE(ready);
+
+    // A loss clears readiness and schedules nothing without auto-reconnect.
+    w.io.run([&] { nc->io_onStateChanged(ZAZ::Disconnected); });
+    w.settle();
+    w.ui.run([&] { ready = client->isReady() || client->mainPersona()->isReady(); });
+    EXPECT_FALSE(ready);
+}
+
+TEST_F(ClientFixture, LockedResolverQueuesTasksAndRunTaskPassesTheLock)
+{
+    establish();
+    std::vector<std::string> order;
+    std::mutex m;
+    auto note = [&](const char* what) {
+        return [&, what] {
+            std::lock_guard<std::mutex> lock(m);
+            order.push_back(what);
+        };
+    };
+    // Lock the main resolver again as a loss would, but keep the client logged in.
+    w.io.run([&] {
+        Resolver* r = nc->mainResolver();
+        r->reset();
+        nc->io_onStateChanged(ZAZ::Authenticated);
+        r->setChannel(0);
+        r->addTask(new IOFResolveTask(note("queued 1")));
+        r->addTask(new IOFResolveTask(note("queued 2")));
+        r->runTask(new IOFResolveTask(note("run at once")));
+        EXPECT_EQ(r->queuedCount(), 2u);
+    });
+    w.settle();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(order, (std::vector<std::string>{"run at once"}));
+    }
+    w.io.run([&] { nc->mainResolver()->unlock(); });
+    w.settle();
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(order, (std::vector<std::string>{"run at once", "queued 1", "queued 2"}));
+}
+
+TEST_F(ClientFixture, TasksAreDroppedWhileNotLoggedIn)
+{
+    int ran = 0;
+    w.io.run([&] { nc->mainResolver()->runTask(new IOFResolveTask([&] { ++ran; })); });
+    w.settle();
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(ClientFixture, InstanceIdAndMessageIds)
+{
+    const std::string& id = nc->instanceId();
+    ASSERT_EQ(id.size(), 36u);
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << id;
+    EXPECT_NE(id, NetClient::makeInstanceId());
+    std::string uuid;
+    nc->newUUID(uuid);
+    EXPECT_GE(uuid.size(), 40u);
+    EXPECT_LE(uuid.size(), 44u);
+    EXPECT_TRUE(std::regex_match(uuid, std::regex("[0-9a-f]+")));
+    EXPECT_EQ(uuid.substr(uuid.size() - 24, 16), "0000000000000000") << "the own user id before the time";
+}
+
+TEST_F(ClientFixture, ServerTimeFromThePingAnswer)
+{
+    uint32_t before = 0, after = 0;
+    w.io.run([&] {
+        before = nc->io_serverTime();
+        w.clock->advanceOnLoop(50000);
+        nc->io_onServerTime(static_cast<uint64_t>(1000000) << 32, w.clock->nowMs());
+        w.clock->advanceOnLoop(7000);
+    });
+    EXPECT_EQ(before, w.clock->wallBase);
+    after = nc->serverTime();
+    EXPECT_EQ(after, 1000007u);
+}
+
+TEST_F(ClientFixture, ShutdownTwiceIsHarmless)
+{
+    establish();
+    w.ui.run([&] {
+        client->shutdown();
+        client->shutdown();
+    });
+    EXPECT_EQ(client->netClient(), nullptr);
+}
+
+TEST(SecondClientTest, IdsCountUp)
+{
+    World w;
+    std::unique_ptr<RecordingClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock);
+        client->init(0);
+    });
+    EXPECT_EQ(client->netClient()->seq() > 0, true);
+    w.ui.run([&] { client->shutdown(); });
+    w.settle();
+    w.ui.run([&] { client.reset(); });
+}
+
+} // namespace

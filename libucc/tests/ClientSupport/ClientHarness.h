@@ -1,0 +1,315 @@
+#pragma once
+// Test support of the client model: the network loop on its own thread, a virtual clock that the
+// test advances, a UI queue on its own thread, and a recording client over them. Nothing sleeps:
+// waits are bounded guards against a hang, not timing assertions.
+#include "ASIO/EventLoop.h"
+#include "ZAZ/Error.h"
+#include "ZAZ/UI/AChatsList.h"
+#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/AConfChatsList.h"
+#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/LoopClock.h"
+#include "ZAZ/UI/NetClient.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ClientTest {
+
+inline constexpr auto kGuard = std::chrono::seconds(20);
+
+// The engine's loop on a thread of its own.
+class LoopThread {
+public:
+    LoopThread() : loop(false), m_guard(loop.ioContext().get_executor())
+    {
+        m_thread = std::thread([this] {
+            for (;;) {
+                try {
+                    loop.ioContext().run();
+                    return;
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "exception on the loop: " << e.what();
+                }
+            }
+        });
+    }
+    ~LoopThread() { stop(); }
+
+    void stop()
+    {
+        if (!m_thread.joinable()) return;
+        sync();
+        m_guard.reset();
+        loop.ioContext().stop();
+        m_thread.join();
+    }
+    // Runs fn on the loop and waits for it.
+    void run(std::function<void()> fn)
+    {
+        std::promise<void> done;
+        loop.post([&] {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "exception on the loop: " << e.what();
+            }
+            done.set_value();
+        });
+        done.get_future().wait_for(kGuard);
+    }
+    void sync()
+    {
+        run([] {});
+    }
+
+    ASIO::EventLoop loop;
+
+private:
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_guard;
+    std::thread m_thread;
+};
+
+// Deadlines on a virtual time line; advance() runs the due steps on the loop in deadline order.
+class VirtualClock : public ZAZ::UI::LoopClock {
+public:
+    class VWait : public Wait {
+    public:
+        void cancel() override { cancelled = true; }
+        bool cancelled = false;
+    };
+
+    explicit VirtualClock(ASIO::EventLoop& l) : LoopClock(l) {}
+
+    uint64_t nowMs() override { return m_now.load(); }
+    uint32_t wallSeconds() override { return wallBase + static_cast<uint32_t>(m_now.load() / 1000); }
+    Wait::Ptr wait(uint32_t ms, std::function<void()> step) override
+    {
+        auto w = makeRef<VWait>();
+        m_waits.emplace(std::make_pair(m_now.load() + ms, m_seq++), Entry{w, std::move(step)});
+        return w;
+    }
+
+    // Call on the loop thread: moves time to now + ms, running due steps in order.
+    void advanceOnLoop(uint64_t ms)
+    {
+        const uint64_t target = m_now.load() + ms;
+        while (!m_waits.empty() && m_waits.begin()->first.first <= target) {
+            auto it = m_waits.begin();
+            Entry e = std::move(it->second);
+            m_now.store(it->first.first);
+            m_waits.erase(it);
+            if (!e.wait->cancelled) e.step();
+        }
+        m_now.store(target);
+    }
+    size_t pending() const
+    {
+        size_t n = 0;
+        for (auto& [k, e] : m_waits) n += e.wait->cancelled ? 0 : 1;
+        return n;
+    }
+
+    uint32_t wallBase = 1700000000;
+
+private:
+    struct Entry {
+        RefObj::Ptr<VWait> wait;
+        std::function<void()> step;
+    };
+    std::atomic<uint64_t> m_now{0};
+    uint64_t m_seq = 0;
+    std::multimap<std::pair<uint64_t, uint64_t>, Entry> m_waits;
+};
+
+// A FIFO of tasks run by a thread of its own, as a window's UI thread would.
+class TestUiQueue {
+public:
+    TestUiQueue()
+    {
+        m_thread = std::thread([this] { work(); });
+    }
+    ~TestUiQueue() { stop(); }
+
+    void post(std::function<void()> fn)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopped) return;
+        m_tasks.push_back(std::move(fn));
+        m_cv.notify_all();
+    }
+    // Runs fn on the queue's thread and waits for it.
+    void run(std::function<void()> fn)
+    {
+        std::promise<void> done;
+        post([&] {
+            fn();
+            done.set_value();
+        });
+        done.get_future().wait_for(kGuard);
+    }
+    // Waits until nothing is queued or running; answers how many tasks ran so far.
+    uint64_t drain()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, kGuard, [this] { return m_tasks.empty() && !m_running; });
+        return m_executed;
+    }
+    // Waits until pred holds, checked after each task.
+    bool waitFor(const std::function<bool()>& pred)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, kGuard, [&] { return pred(); });
+    }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+            m_cv.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+    uint64_t lateTasks() const { return m_late; }
+    void markClosed()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = true;
+    }
+    bool onThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_stopped || !m_tasks.empty(); });
+            if (m_tasks.empty()) return;
+            auto fn = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            m_running = true;
+            if (m_closed) ++m_late;
+            lock.unlock();
+            try {
+                fn();
+            } catch (...) {
+            }
+            lock.lock();
+            m_running = false;
+            ++m_executed;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_running = false;
+    bool m_stopped = false;
+    bool m_closed = false;
+    uint64_t m_executed = 0;
+    uint64_t m_late = 0;
+    std::thread m_thread;
+};
+
+class TestPersona : public ZAZ::UI::APersona {
+public:
+    using APersona::APersona;
+    ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+};
+
+// A client whose hooks record what happened, in order.
+class RecordingClient : public ZAZ::UI::AClient {
+public:
+    RecordingClient(ASIO::EventLoop& loop, TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t flags = 3)
+        : AClient(loop, flags, "TEST_1.0.0", std::move(clock)), m_ui(ui)
+    {
+    }
+
+    ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new TestPersona(netClient(), uid); }
+    ZAZ::UI::AConfChatsList* createConfChatsList(ZAZ::UI::NetClient* nc) override
+    {
+        return new ZAZ::UI::AConfChatsList(nc);
+    }
+    void postToUI(Callable fn) override { m_ui.post(std::move(fn)); }
+    void onStateChanged(uint32_t state) override { record("state " + std::to_string(state)); }
+    void onError(const ZAZ::Error& error) override;
+    void onSessionReady() override { record("sessionReady"); }
+    void onReady() override { record("ready"); }
+    void onAuthTokenUpdated() override { record("tokenUpdated"); }
+    void onAuthTokenRevoked() override { record("tokenRevoked"); }
+    void onTokenRefreshRequested() override { record("refreshRequested"); }
+    void onPersonaAdded(ZAZ::UI::APersona* p) override { record("personaAdded " + std::to_string(p->uid())); }
+    void onPersonaRemoved(ZAZ::UI::APersona* p) override { record("personaRemoved " + std::to_string(p->uid())); }
+    void onServiceEvent() override { record("serviceEvent"); }
+
+    void record(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+    }
+    std::vector<std::string> events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    bool saw(const std::string& event) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& e : m_events)
+            if (e == event) return true;
+        return false;
+    }
+
+private:
+    TestUiQueue& m_ui;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_events;
+};
+
+inline void RecordingClient::onError(const ZAZ::Error& error)
+{
+    record("error " + std::to_string(error.code) + "/" + std::to_string(error.reason) + " " + error.text + " / " +
+           std::to_string(error.detailCode) + " " + error.detailText);
+}
+
+// The loop, the virtual clock and the UI queue of one client, and settling between them.
+struct World {
+    LoopThread io;
+    TestUiQueue ui;
+    RefObj::Ptr<VirtualClock> clock = makeRef<VirtualClock>(io.loop);
+
+    // Lets the loop and the UI queue run until neither has work for two rounds.
+    void settle()
+    {
+        int quiet = 0;
+        uint64_t last = ui.drain();
+        for (int i = 0; i < 1000 && quiet < 2; ++i) {
+            io.sync();
+            uint64_t now = ui.drain();
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+        }
+    }
+    // Moves the virtual time, settling at every due deadline.
+    void advance(uint64_t ms, uint64_t step = 500)
+    {
+        for (uint64_t done = 0; done < ms; done += step) {
+            io.run([&] { clock->advanceOnLoop(std::min(step, ms - done)); });
+            settle();
+        }
+    }
+};
+
+} // namespace ClientTest
