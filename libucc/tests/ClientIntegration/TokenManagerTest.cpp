@@ -1,0 +1,141 @@
+// The access-token manager against the local service's "/token" over TLS, on the virtual clock:
+// the expiry window, rotation, a replayed refresh token and a sign-in after the revocation.
+#include "ZAZ/UI/AcessTokenManager.h"
+
+#include "ClientSupport/ClientHarness.h"
+#include "DevService/Server.h"
+#include "DevService/WebApi/Module.h"
+#include "TestSupport/DevWebApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace ClientTest;
+
+namespace {
+
+class TokenManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-tokens-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietWebApi(server, module, m_dir + "/service"));
+        w.ui.run([&] {
+            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 1);
+            client->init(0);
+        });
+    }
+    void TearDown() override
+    {
+        w.ui.run([&] { client->shutdown(); });
+        w.settle();
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+        server->stop();
+        module.reset();
+        server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // Settings of a signed-in device whose access token has `left` seconds at the first check.
+    ZAZ::ClientConnectInfo settings(const DevService::WebApi::Module::Tokens& t, int32_t left)
+    {
+        ZAZ::ClientConnectInfo s;
+        s.url = "wss://127.0.0.1:1/chat";
+        s.accessToken = t.accessToken;
+        s.refreshToken = t.refreshToken;
+        s.apiText1 = server->baseUrl() + "/api/v4/";
+        s.apiText2 = module->settings().clientId;
+        s.apiText3 = module->settings().clientSecret;
+        s.device2 = "dev-tokens";
+        s.device5 = "Test PC";
+        s.tokenExpiry = w.clock->wallBase + 20 + static_cast<uint32_t>(left);
+        return s;
+    }
+    void connect(const ZAZ::ClientConnectInfo& s)
+    {
+        w.ui.run([&] { client->connect(s, false); });
+        w.settle();
+    }
+    // The first check (20 s) and the delayed send (10 s later).
+    void passFirstCheck() { w.advance(30000, 1000); }
+
+    World w;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> module;
+    std::unique_ptr<RecordingClient> client;
+    std::string m_dir;
+};
+
+TEST_F(TokenManagerTest, RefreshesInsideTheWindowOnly)
+{
+    auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
+    connect(settings(t, 43200));
+    passFirstCheck();
+    EXPECT_FALSE(client->saw("refreshRequested")) << "43200 s left is outside the window";
+
+    w.ui.run([&] { client->disconnect(); });
+    w.settle();
+}
+
+TEST_F(TokenManagerTest, NewTokensReachTheClientAndReplayRevokes)
+{
+    auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
+    connect(settings(t, 43199));
+    passFirstCheck();
+    ASSERT_TRUE(w.ui.waitFor([&] { return client->saw("tokenUpdated"); }));
+    EXPECT_TRUE(client->saw("refreshRequested"));
+    std::string access, refresh;
+    w.ui.run([&] {
+        access = client->settings().accessToken;
+        refresh = client->settings().refreshToken;
+        EXPECT_FALSE(client->isTokenRefreshPending());
+    });
+    EXPECT_NE(access, t.accessToken);
+    EXPECT_NE(refresh, t.refreshToken);
+    EXPECT_EQ(refresh.rfind("rt_", 0), 0u);
+
+    // A second client that still holds the first refresh token replays it: revoked, once.
+    World w2;
+    std::unique_ptr<RecordingClient> other;
+    w2.ui.run([&] {
+        other = std::make_unique<RecordingClient>(w2.io.loop, w2.ui, w2.clock, 1);
+        other->init(0);
+        ZAZ::ClientConnectInfo s = settings(t, 43199);
+        s.tokenExpiry = w2.clock->wallBase + 20 + 43199;
+        other->connect(s, true);
+    });
+    w2.settle();
+    w2.advance(30000, 1000);
+    ASSERT_TRUE(w2.ui.waitFor([&] { return other->saw("tokenRevoked"); }));
+    w2.advance(1200000, 60000);
+    size_t revoked = 0;
+    for (auto& e : other->events()) revoked += e == "tokenRevoked" ? 1 : 0;
+    EXPECT_EQ(revoked, 1u);
+    bool reconnecting = true;
+    w2.ui.run([&] { reconnecting = other->autoReconnect(); });
+    EXPECT_FALSE(reconnecting);
+
+    // Signing in again gives fresh tokens: the same client refreshes with them.
+    auto fresh = module->issueTokens(module->demoSubscriptionId(), "dev-tokens-2");
+    w2.ui.run([&] {
+        ZAZ::ClientConnectInfo s = settings(fresh, 0);
+        s.tokenExpiry = w2.clock->wallBase + static_cast<uint32_t>(w2.clock->nowMs() / 1000) + 20;
+        other->connect(s, false);
+    });
+    w2.settle();
+    w2.advance(30000, 1000);
+    EXPECT_TRUE(w2.ui.waitFor([&] { return other->saw("tokenUpdated"); }));
+    w2.ui.run([&] { other->shutdown(); });
+    w2.settle();
+    w2.ui.run([&] { other.reset(); });
+    w2.io.stop();
+}
+
+} // namespace
