@@ -19,7 +19,9 @@ AContactsList::~AContactsList()
 
 AContact* AContactsList::newContact(uint64_t ownerUid)
 {
-    return new AContact(ownerUid);
+    auto* contact = new AContact(ownerUid);
+    contact->setNetClient(m_client, m_channel);
+    return contact;
 }
 
 void AContactsList::addSource(ContactsSource* source)
