@@ -248,6 +248,77 @@ TEST_F(ClientFixture, ShutdownTwiceIsHarmless)
     EXPECT_EQ(client->netClient(), nullptr);
 }
 
+TEST_F(ClientFixture, UnresolvedUserIsAskedThreeTimesThenTheSessionIsDropped)
+{
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    // The session is not really connected: every resolve request fails at once.
+    w.io.run([&] { nc->mainResolver()->runTask(new IOFResolveTask([] {})); });
+    w.io.run([&] { nc->mainResolver()->needUserInfo(77); });
+    w.settle();
+    EXPECT_FALSE(client->saw("error 3/3 Resolve objects / 65540 Command aborted"));
+    w.advance(1500, 100);
+    EXPECT_FALSE(client->saw("error 3/3 Resolve objects / 65540 Command aborted")) << "second attempt at 1500 ms";
+    w.advance(1500, 100);
+    EXPECT_TRUE(client->saw("error 3/3 Resolve objects / 65540 Command aborted")) << "third attempt at 3000 ms fails";
+}
+
+TEST_F(ClientFixture, PersonalInviteLifetime)
+{
+    auto invite = [](const char* uuid, uint32_t lifetime, uint32_t status) {
+        ZAZ::PersonalInviteRecord r;
+        r.valueOne = 1;
+        r.valueTwo = 2;
+        r.textOne = uuid;
+        r.numberOne = lifetime;
+        r.numberTwo = status;
+        return r;
+    };
+    w.ui.run([&] {
+        client->onPersonalInvite(invite("a", 30, 1));
+        client->onPersonalInvite(invite("b", 0, 1));
+        client->onPersonalInvite(invite("c", 30, 3)); // final status for an unknown invite
+        client->onPersonalInvite(invite("a", 30, 1)); // known, not final
+    });
+    w.settle();
+    EXPECT_TRUE(client->saw("inviteAdded a"));
+    EXPECT_TRUE(client->saw("inviteAdded b"));
+    EXPECT_FALSE(client->saw("inviteAdded c"));
+    w.advance(29900, 100);
+    EXPECT_FALSE(client->saw("inviteRemoved a 6"));
+    w.advance(100, 100);
+    EXPECT_TRUE(client->saw("inviteRemoved a 6"));
+    w.ui.run([&] { client->onPersonalInvite(invite("b", 0, 2)); });
+    EXPECT_TRUE(client->saw("inviteRemoved b 2"));
+    size_t left = 1;
+    w.ui.run([&] { left = client->personalInviteCount(); });
+    EXPECT_EQ(left, 0u);
+}
+
+TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
+{
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    TestUiQueue ui2;
+    std::unique_ptr<RecordingClient2> second;
+    ui2.run([&] {
+        second = std::make_unique<RecordingClient2>(nc, ui2);
+        second->init();
+    });
+    EXPECT_EQ(nc->client2(), second.get()) << "init returns once the client is installed";
+    for (int i = 0; i < 3; ++i) {
+        w.settle();
+        ui2.drain();
+    }
+    EXPECT_EQ(second->readyCount.load(), 1);
+    bool mainReady = false;
+    ui2.run([&] { mainReady = second->mainPersona() && second->mainPersona()->isReady(); });
+    EXPECT_TRUE(mainReady);
+    w.io.run([&] { nc->setClient2(nullptr, nullptr); });
+    ui2.run([&] { second.reset(); });
+    ui2.stop();
+}
+
 TEST(SecondClientTest, IdsCountUp)
 {
     World w;

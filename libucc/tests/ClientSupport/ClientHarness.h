@@ -6,6 +6,8 @@
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/AClient2.h"
+#include "ZAZ/UI/APersonalInvite.h"
 #include "ZAZ/UI/AConfChatsList.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/LoopClock.h"
@@ -253,6 +255,8 @@ public:
     void onPersonaAdded(ZAZ::UI::APersona* p) override { record("personaAdded " + std::to_string(p->uid())); }
     void onPersonaRemoved(ZAZ::UI::APersona* p) override { record("personaRemoved " + std::to_string(p->uid())); }
     void onServiceEvent() override { record("serviceEvent"); }
+    void onPersonalInviteAdded(ZAZ::UI::APersonalInvite* invite) override;
+    void onPersonalInviteRemoved(ZAZ::UI::APersonalInvite* invite, uint32_t status) override;
 
     void record(const std::string& event)
     {
@@ -276,6 +280,28 @@ private:
     TestUiQueue& m_ui;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_events;
+};
+
+inline void RecordingClient::onPersonalInviteAdded(ZAZ::UI::APersonalInvite* invite)
+{
+    record("inviteAdded " + invite->uuid());
+}
+
+inline void RecordingClient::onPersonalInviteRemoved(ZAZ::UI::APersonalInvite* invite, uint32_t status)
+{
+    record("inviteRemoved " + invite->uuid() + " " + std::to_string(status));
+}
+
+// A second client on a UI queue of its own.
+class RecordingClient2 : public ZAZ::UI::AClient2 {
+public:
+    RecordingClient2(ZAZ::UI::NetClient* nc, TestUiQueue& ui) : AClient2(nc), m_ui(ui) {}
+    void postToUI(Callable fn) override { m_ui.post(std::move(fn)); }
+    void onReady() override { readyCount.fetch_add(1); }
+    std::atomic<int> readyCount{0};
+
+private:
+    TestUiQueue& m_ui;
 };
 
 inline void RecordingClient::onError(const ZAZ::Error& error)
