@@ -7,10 +7,15 @@
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/CntUserPriorityManager.h"
 #include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/MyRegularsContactsSource.h"
+
+#include <boost/asio/executor_work_guard.hpp>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 using TestSupport::LogCapture;
@@ -255,4 +260,22 @@ TEST(UserPriority, RegisterSourceWithStoppedLoopDoesNotWait)
     m->registerSource(nullptr);
     m->unregisterSource(nullptr);
     SUCCEED();
+}
+
+TEST(UserPriority, RegisterSourceFromAnotherThreadReturnsOnceInserted)
+{
+    ASIO::EventLoop loop(false);
+    auto work = boost::asio::make_work_guard(loop.ioContext());
+    std::thread runner([&loop] { loop.ioContext().run(); });
+    auto m = CntUserPriorityManager::Ptr::adopt(new CntUserPriorityManager(loop));
+    auto source = RefObj::Ptr<MyRegularsContactsSource>::adopt(
+        new MyRegularsContactsSource(nullptr, nullptr, 1, 0, m.get()));
+    m->registerSource(source.get());
+    m->unregisterSource(source.get());
+    m->addCall(7, static_cast<uint32_t>(std::time(nullptr)));
+    loop.post([m] { m->stopTimer(); }); // after the recording: the refresh wait ends with it
+    work.reset();
+    runner.join();
+    EXPECT_EQ(m->priority(7), 5u);
+    EXPECT_EQ(source->keyOf(nullptr), 0u);
 }
