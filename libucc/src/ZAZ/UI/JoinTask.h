@@ -1,31 +1,12 @@
 #pragma once
-// ZAZ::UI::JoinTask: a member joined the chat; waits for the joined user when events resolve users.
-#include "ZAZ/EventRecords.h"
-#include "ZAZ/UI/AChatTask.h"
+// ZAZ::UI::JoinTask: a member joined the chat.
+#include "ZAZ/UI/MembershipTask.h"
 
 namespace ZAZ::UI {
 
-class JoinTask : public AChatTask {
+class JoinTask : public MembershipTask {
 public:
-    explicit JoinTask(const ZAZ::MembershipRecord& membership)
-        : AChatTask("Join"), m_record(membership)
-    {
-        m_chat = membership.chat;
-    }
-
-    void requestObjects(Resolver& resolver) override;
-    bool isReady(Resolver& resolver) override;
-    const ZAZ::MembershipRecord& membership() const noexcept { return m_record; }
-
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
-
-private:
-    ZAZ::MembershipRecord m_record;
+    explicit JoinTask(const ZAZ::MembershipRecord& membership) : MembershipTask("Join", membership) {}
 };
 
 } // namespace ZAZ::UI

@@ -1,13 +1,13 @@
-#include "ZAZ/UI/JoinTask.h"
+#include "ZAZ/UI/MembershipTask.h"
 
 namespace ZAZ::UI {
 
-void JoinTask::requestObjects(Resolver& resolver)
+void MembershipTask::requestObjects(Resolver& resolver)
 {
     requestWithUsers(resolver, m_record.timeStamp, {m_record.member});
 }
 
-bool JoinTask::isReady(Resolver& resolver)
+bool MembershipTask::isReady(Resolver& resolver)
 {
     return readyWithUsers(resolver, {m_record.member});
 }
