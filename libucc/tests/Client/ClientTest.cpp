@@ -319,6 +319,29 @@ TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
     ui2.stop();
 }
 
+TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
+{
+    w.ui.run([&] {
+        ZAZ::ClientConnectInfo s;
+        s.url = "wss://127.0.0.1:1/chat";
+        s.login = "42";
+        s.token = "SECRET-WS-TOKEN";
+        client->connect(s, false);
+    });
+    establish();
+    std::string net, resolver, ui;
+    w.io.run([&] {
+        nc->dump(net);
+        nc->mainResolver()->dump(resolver);
+    });
+    w.ui.run([&] { client->dump(ui); });
+    EXPECT_NE(net.find("Flags: 0x00000001, alive: YES"), std::string::npos) << net;
+    EXPECT_NE(resolver.find("Resolver for owner 0 channel 0"), std::string::npos) << resolver;
+    EXPECT_NE(ui.find("login: [42], passowrd: [***]"), std::string::npos) << ui;
+    EXPECT_EQ(ui.find("SECRET"), std::string::npos);
+    EXPECT_NE(ui.find("Persona 0"), std::string::npos) << ui;
+}
+
 TEST(SecondClientTest, IdsCountUp)
 {
     World w;

@@ -15,7 +15,9 @@
 #include "ZAZ/UI/APhoneCallManager.h"
 #include "ZAZ/UI/CntUserPriorityManager.h"
 #include "ZAZ/UI/FavoritesMgr.h"
+#include "ZAZ/UI/NetClientDbg.h"
 #include "ZAZ/UI/NetClient_listener.h"
+#include "ZAZ/ZAZDbgPlugin.h"
 #include "ZAZ/UI/NetPCM.h"
 #include "ZAZ/UI/PhoneCallPlugin.h"
 #include "ZAZ/UI/Resolver.h"
@@ -67,6 +69,8 @@ NetClient::NetClient(ASIO::EventLoop& loop, AClient* client, uint32_t flags, Loo
     m_session = makeRef<ZAZ::Client>(loop, new ZAZListener(this), client->userAgent());
     m_session->requestUserData(1);
     m_resolvers.emplace_back(0, Resolver::Ptr::adopt(client->createResolver(this)));
+    m_dbg = makeRef<NetClientDbg>(this);
+    if (ZAZ::ZAZDbgPlugin* plugin = ZAZ::ZAZDbgPlugin::instance) plugin->addClient(m_dbg.get());
     m_priority = makeRef<CntUserPriorityManager>(loop);
     Ptr self(this);
     m_loop.post([self] { self->m_loopThread.store(std::this_thread::get_id(), std::memory_order_release); });
@@ -75,6 +79,7 @@ NetClient::NetClient(ASIO::EventLoop& loop, AClient* client, uint32_t flags, Loo
 NetClient::~NetClient()
 {
     LOG_MA1("ZAZ::UI::NetClient[%p]::~NetClient()", static_cast<void*>(this));
+    unregisterDebug();
     if (m_session) LOG_PNC("Destroy ZAZ::UI::NetClient client with live ZAZ client");
     if (client()) LOG_PNC("Destroy ZAZ::UI::NetClient with live UI client");
     if (!m_resolvers.empty()) LOG_PNC("Destroy ZAZ::UI::NetClient with live resolver");
@@ -85,6 +90,13 @@ NetClient::~NetClient()
     }
     if (m_plugin) m_plugin->release();
     delete m_favorites;
+}
+
+void NetClient::unregisterDebug()
+{
+    if (!m_dbg) return;
+    if (ZAZ::ZAZDbgPlugin* plugin = ZAZ::ZAZDbgPlugin::instance) plugin->removeClient(m_dbg.get());
+    m_dbg->detach();
 }
 
 bool NetClient::onLoopThread() const noexcept
@@ -169,6 +181,7 @@ void NetClient::uiClose()
 void NetClient::io_close()
 {
     LOG_DBG("ZAZ::UI::NetClient[%p]::io_close() ....", static_cast<void*>(this));
+    unregisterDebug();
     if (m_priority) m_priority->stopTimer();
     if (!m_resolvers.empty()) {
         if (APhoneCallManager* manager = m_resolvers.front().second->pcm().manager()) {
@@ -524,7 +537,7 @@ Resolver* NetClient::mainResolver() const
     return m_resolvers.empty() ? nullptr : m_resolvers.front().second.get();
 }
 
-std::vector<Resolver*> NetClient::resolvers() const
+std::vector<Resolver*> NetClient::resolverList() const
 {
     std::vector<Resolver*> out;
     for (const auto& [channel, resolver] : m_resolvers) out.push_back(resolver.get());

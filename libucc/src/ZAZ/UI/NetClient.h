@@ -48,6 +48,7 @@ class CntUserPriorityManager;
 class FavoritesMgr;
 class PhoneCallPlugin;
 class RequestTrackersMap;
+class NetClientDbg;
 class Resolver;
 
 class NetClient : public RefObj {
@@ -110,7 +111,7 @@ public:
     Resolver* findResolver(uint32_t channel);
     Resolver* needResolver(uint64_t uid);
     Resolver* mainResolver() const;
-    std::vector<Resolver*> resolvers() const;
+    std::vector<Resolver*> resolverList() const;
     BasePersona* findPersona(uint32_t client, uint64_t uid);
     AContactsList* findContactsList(uint32_t client, uint64_t uid);
     AUsersList* findUsersList(uint32_t client, uint64_t uid);
@@ -168,6 +169,7 @@ public:
 
 private:
     void io_close();
+    void unregisterDebug();
     BasePersona* personaOf(uint32_t clientNo, uint64_t uid, const char* what);
     void io_setConnectionInfo(const ZAZ::ClientConnectInfo& settings);
     void io_setPhoneCallManager(APhoneCallManager* manager);
@@ -197,6 +199,7 @@ private:
     uint32_t m_pingLocalSec = 0;
     std::atomic<uint32_t> m_timeLock{0};
     std::atomic<std::thread::id> m_loopThread{};
+    RefObj::Ptr<NetClientDbg> m_dbg;
 };
 
 } // namespace ZAZ::UI

@@ -125,7 +125,7 @@ void ZAZListener::zazStorageInfo(const ZAZ::StorageConfig& config)
 void ZAZListener::zazFlushTime(const uint64_t* flushTime, UCP::PKT::KVPacket*)
 {
     if (!alive() || !flushTime) return;
-    for (Resolver* r : m_netClient->resolvers()) r->onEvents(*flushTime);
+    for (Resolver* r : m_netClient->resolverList()) r->onEvents(*flushTime);
 }
 
 void ZAZListener::zazUserData(uint32_t key, uint64_t, const uint8_t*, uint32_t)

@@ -19,6 +19,7 @@
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/NetPCM.h"
 #include "ZAZ/UI/ResolvTask.h"
+#include "ZAZ/UI/ResolverDbg.h"
 #include "ZAZ/UI/SessionReadyTask.h"
 #include "ZAZ/UI/SubChannelTask.h"
 #include "ZAZ/UI/UnlockObjectTask.h"
@@ -64,6 +65,12 @@ void Resolver::detach()
         m_retryWait->cancel();
         m_retryWait = nullptr;
     }
+}
+
+ResolverDbg& Resolver::dbg()
+{
+    if (!m_dbg) m_dbg = std::make_unique<ResolverDbg>(*this);
+    return *m_dbg;
 }
 
 Resolver* Resolver::mainResolver() const
@@ -483,7 +490,7 @@ void Resolver::onRosterReceived()
     Resolver* main = mainResolver();
     if (isMain()) {
         runTask(new LoginOkTask());
-        for (Resolver* r : m_netClient->resolvers()) {
+        for (Resolver* r : m_netClient->resolverList()) {
             if (r == this) continue;
             if (r->m_flags & SubChannelReady)
                 runTask(new SubChannelTask(r->m_owner, static_cast<int32_t>(r->m_channel), r->m_subChannelName));

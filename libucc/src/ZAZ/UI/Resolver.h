@@ -30,6 +30,7 @@ class ContactInfo;
 class NetClient;
 class NetPCM;
 class ResolvTask;
+class ResolverDbg;
 struct UserEntry;
 
 class Resolver : public RefObj {
@@ -114,6 +115,8 @@ public:
     bool hasRoster() const noexcept { return (m_flags & RosterReceived) != 0; }
     bool isMain() const noexcept { return m_channel == 0; }
     EventsManager& events() noexcept { return m_events; }
+    // What the debug console sees of this resolver.
+    ResolverDbg& dbg();
     NetPCM& pcm() const noexcept { return *m_pcm; }
     const std::map<uint64_t, RosterGroup>& rosterGroups() const noexcept { return m_groups; }
     size_t activeCount() const noexcept { return m_active.size(); }
@@ -160,6 +163,7 @@ protected:
     LoopClock::Wait::Ptr m_retryWait;
     std::string m_subChannelName;
     std::vector<APIRequest*> m_requests;
+    std::unique_ptr<ResolverDbg> m_dbg;
 };
 
 } // namespace ZAZ::UI
