@@ -247,10 +247,12 @@ struct ChatClient {
 };
 
 struct Service {
-    explicit Service(const std::string& dir) : server({dir})
+    // Without sessionReady the tests read the packets after the login one by one.
+    explicit Service(const std::string& dir, bool sessionReady = false) : server({dir})
     {
         DevService::Chat::Settings s;
         s.announceDemo = false;
+        s.sessionReady = sessionReady;
         chat = DevService::Chat::install(server, s);
         server.start();
     }

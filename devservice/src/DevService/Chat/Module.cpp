@@ -58,14 +58,6 @@ void addContact(UCP::PKT::KVPacket& p, const User& u)
 
 } // namespace
 
-template <class F>
-auto Module::onIo(F&& fn) -> decltype(fn())
-{
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
-    return m_server.call(std::forward<F>(fn));
-}
-
 Module::Module(Server& server, Settings settings)
     : m_server(server), m_settings(std::move(settings)), m_store(server.store())
 {
@@ -156,6 +148,7 @@ void Module::accept(std::shared_ptr<UpgradedStream> up)
 
 void Module::onClosed(Connection& c)
 {
+    if (c.established) presenceGone(c);
     if (c.established) {
         std::lock_guard lk(m_recordMutex);
         if (auto it = m_sessions.find(c.userId); it != m_sessions.end() && it->second > 0) --it->second;
@@ -232,6 +225,8 @@ void Module::dispatch(Connection& c, const std::string& b)
     case 20: return confInvite(c, b);
     case 24: return history(c, b);
     case 25: return readStatus(c, b);
+    case 26: return resolve(c, b);
+    case 6: return clientStatus(c, b);
     case 27: return userData(c, b);
     case 28: return messageUserData(c, b);
     case 35: return lookup(c, b);
@@ -341,6 +336,7 @@ void Module::login(Connection& c, const std::string& b)
     last.addU64(11, serverTime());
     reply(c, b, last, true);
     c.established = true;
+    if (m_settings.sessionReady) sessionReady(c);
     {
         std::lock_guard lk(m_recordMutex);
         ++m_sessions[c.userId];

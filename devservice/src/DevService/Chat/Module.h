@@ -85,6 +85,16 @@ public:
     void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
     void setSilent(bool silent);                   // while set, nothing at all goes to clients
 
+    // Roster groups and presence (Roster.cpp). Groups live in memory for the server's life. Each
+    // change is pushed to the established sessions of the group's members as RosterItems.
+    void addRosterGroup(uint64_t groupId, uint64_t owner, std::string name, std::vector<uint64_t> members);
+    void addRosterMember(uint64_t groupId, uint64_t userId);
+    void removeRosterMember(uint64_t groupId, uint64_t userId);
+    void dropRosterGroup(uint64_t groupId);        // pushes the group with user id all ones
+    void refuseGroupInfo(int count);               // the next group-info requests get an Error
+    void setRosterOkFirst(bool on);                // a non-final Ok goes before the roster items
+    void hideFromResolve(uint64_t userId);         // resolve answers leave this id out
+
     // Record of every packet received.
     std::vector<Received> received() const;
     size_t receivedCount(uint32_t type) const;
@@ -125,6 +135,19 @@ private:
     void roomKick(Connection& c, const std::string& bytes, bool leave);
     void roomUpdate(Connection& c, const std::string& bytes);
     void shareHistory(Connection& c, const std::string& bytes);
+
+    // Roster, resolve and presence (Roster.cpp).
+    void sessionReady(Connection& c);
+    void roster(Connection& c, const std::string& req);
+    void groupInfo(Connection& c, const std::string& req, uint64_t groupId);
+    void resolve(Connection& c, const std::string& req);
+    void clientStatus(Connection& c, const std::string& req);
+    // The session ends: ClientOff to the users whose roster holds its user.
+    void presenceGone(const Connection& c);
+    // Users sharing a roster group with the user (the user left out).
+    std::vector<uint64_t> rosterPeers(uint64_t userId) const;
+    void pushRoster(uint64_t groupId, const std::vector<uint64_t>& members, uint32_t extraFlags);
+    void sendPresenceOf(Connection& to, uint64_t userId);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
@@ -170,6 +193,22 @@ private:
         int drop = 0;
         std::optional<std::string> replacement;
     };
+    struct RosterGroup {
+        uint64_t owner = 0;
+        std::string name;
+        std::vector<uint64_t> members;
+    };
+    struct Presence {
+        uint64_t userId = 0;
+        uint32_t type = 0, priority = 0, extra = 0;
+        std::string name, text;
+    };
+    std::map<uint64_t, RosterGroup> m_roster;   // group id → group (I/O thread)
+    std::map<uint64_t, Presence> m_presence;    // connection id (the location) → presence
+    std::vector<uint64_t> m_hiddenFromResolve;
+    int m_refuseGroupInfo = 0;
+    bool m_rosterOkFirst = false;
+
     mutable std::mutex m_knobMutex;
     Knobs m_knobs;
 
@@ -179,6 +218,14 @@ private:
     std::map<uint64_t, size_t> m_sessions; // user id → established sessions
     static constexpr size_t kMaxRecord = 100000;
 };
+
+template <class F>
+auto Module::onIo(F&& fn) -> decltype(fn())
+{
+    // Before start() nothing runs on the I/O thread yet: run here.
+    if (m_server.port() == 0) return fn();
+    return m_server.call(std::forward<F>(fn));
+}
 
 // Installs the chat server on server under settings.path (call before server.start()). Keep the
 // module until the server has stopped.

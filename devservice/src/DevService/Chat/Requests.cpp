@@ -164,6 +164,8 @@ void Module::objectInfo(Connection& c, const std::string& b)
         if (request) return reply(c, b, info, true);
         return send(c, info);
     }
+    if (kind == 6 && command == 1) return roster(c, b);
+    if (kind == 5 && command == 1) return groupInfo(c, b, id);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);

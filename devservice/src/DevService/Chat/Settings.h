@@ -24,6 +24,8 @@ struct Settings {
     // start (only its hash is stored).
     std::map<std::string, std::string> demoTokens;
     bool announceDemo = true; // print the demo logins and tokens at start (stdout)
+    // After the final login Ok the session is announced ready (ObjectInfo kind 2, command 5).
+    bool sessionReady = true;
 };
 
 } // namespace DevService::Chat

@@ -1,0 +1,160 @@
+// The chat server's session-ready announcement, roster groups, group info, resolve answers and
+// presence forwarding, over a real loopback TLS connection with hand-written packet bytes.
+#include "ChatTestSupport.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace ChatTest;
+using namespace std::chrono_literals;
+
+// ObjectInfo (36): kind, command, object id, then zeros.
+std::string objectInfo(uint32_t rid, uint16_t kind, uint16_t command, uint64_t id)
+{
+    return packet(36, 0, rid, std::string(reinterpret_cast<const char*>(&kind), 2) +
+                                  std::string(reinterpret_cast<const char*>(&command), 2) + le32(0) + le64(id) +
+                                  le64(0) + le64(0));
+}
+
+// ClientStatus (6): 28-byte fixed part, priority at 16, type at 20, then the name and text.
+std::string clientStatus(uint32_t priority, uint32_t type, const std::string& name)
+{
+    Body b;
+    b.zeros(16).raw(le32(priority)).raw(le32(type)).raw(le32(0)).str(3, name).str(2, "");
+    return packet(6, 0, 0, b.b);
+}
+
+// The next packet of a type, skipping others.
+std::optional<std::string> nextOf(ChatClient& c, uint32_t type)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto p = c.next();
+        if (!p) return std::nullopt;
+        if (typeOf(*p) == type) return p;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ChatRoster, SessionReadyFollowsTheFinalLoginOk)
+{
+    TempDir dir;
+    Service svc(dir.path, true);
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    auto ready = a.next();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(typeOf(*ready), 36u);
+    EXPECT_EQ(get32(*ready, 16), 2u | 5u << 16) << "kind 2, command 5";
+    EXPECT_EQ(get32(*ready, 4) >> 24, 0u) << "channel 0";
+}
+
+TEST(ChatRoster, RosterItemsThenFinalOkAndGroupInfo)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+    svc.chat->addRosterGroup(7, alice, "Team", {alice, bob});
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    a.write(objectInfo(5, 6, 1, 0));
+    auto items = a.next();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(typeOf(*items), 10u);
+    EXPECT_EQ(ridOf(*items), 5u);
+    EXPECT_EQ(flagsOf(*items) & 2u, 0u) << "not final";
+    auto es = entries(*items, 16);
+    EXPECT_EQ(find(es, 76)->num(), 7u);
+    bool hasBob = false;
+    for (const Entry& e : es) hasBob = hasBob || (e.id() == 4 && e.num() == bob);
+    EXPECT_TRUE(hasBob);
+    auto ok = a.next();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(typeOf(*ok), 1u);
+    EXPECT_EQ(flagsOf(*ok) & 2u, 2u) << "final";
+
+    a.write(objectInfo(6, 5, 1, 7));
+    auto info = a.next();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(typeOf(*info), 1u);
+    auto ie = entries(*info, 16);
+    EXPECT_EQ(find(ie, 83)->num(), alice);
+    EXPECT_TRUE(std::any_of(ie.begin(), ie.end(), [](const Entry& e) { return e.key == 93; })) << "record group";
+    EXPECT_EQ(find(ie, 8)->value, "Team");
+
+    svc.chat->refuseGroupInfo(1);
+    a.write(objectInfo(7, 5, 1, 7));
+    auto refused = a.next();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(typeOf(*refused), 2u);
+
+    // A member added later is pushed to the group's sessions.
+    svc.chat->addRosterMember(7, svc.id("carol"));
+    auto pushed = nextOf(a, 10);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(ridOf(*pushed), 0u);
+}
+
+TEST(ChatRoster, ResolveAnswersOneGroupPerIdAndHidesWhenAsked)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t bob = svc.id("bob");
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    Body r;
+    r.zeros(32).u64(65, bob).u64(65, 999999);
+    a.write(packet(26, 0, 9, r.b));
+    auto ok = a.next();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(typeOf(*ok), 1u);
+    auto es = entries(*ok, 16);
+    ASSERT_GE(es.size(), 4u);
+    EXPECT_EQ(es[0].id(), 65u);
+    EXPECT_EQ(es[0].num(), bob);
+    EXPECT_EQ(find(es, 3)->value, "Bob Demo");
+    // The unknown id comes alone, closed.
+    EXPECT_EQ(es[es.size() - 2].num(), 999999u);
+    EXPECT_EQ(es.back().key, 0u);
+
+    svc.chat->hideFromResolve(bob);
+    a.write(packet(26, 0, 10, r.b));
+    auto hidden = a.next();
+    ASSERT_TRUE(hidden);
+    for (const Entry& e : entries(*hidden, 16)) EXPECT_FALSE(e.id() == 65 && e.num() == bob);
+}
+
+TEST(ChatRoster, PresenceReachesRosterPeersPerSessionAndEndsWithClientOff)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+    svc.chat->addRosterGroup(7, alice, "Team", {alice, bob});
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    {
+        ChatClient b1(svc.server), b2(svc.server);
+        b1.login("/chat", "bob", svc.token("bob"));
+        b2.login("/chat", "bob", svc.token("bob"));
+        b1.write(clientStatus(30, 3, "away"));
+        b2.write(clientStatus(90, 5, "dnd"));
+        auto s1 = nextOf(a, 6), s2 = nextOf(a, 6);
+        ASSERT_TRUE(s1 && s2);
+        EXPECT_EQ(get64(*s1, 16), bob);
+        EXPECT_EQ(get32(*s1, 36), 3u);
+        EXPECT_EQ(get32(*s2, 36), 5u);
+        EXPECT_NE(get32(*s1, 28), get32(*s2, 28)) << "one location per session";
+        b2.write(packet(8, 0, 0, ""));
+        auto off = nextOf(a, 7);
+        ASSERT_TRUE(off);
+        EXPECT_EQ(get64(*off, 16), bob);
+        EXPECT_EQ(get32(*off, 28), get32(*s2, 28));
+    }
+    // A session that logs in later gets the statuses with its roster.
+    ChatClient late(svc.server);
+    late.login("/chat", "alice", svc.token("alice"));
+    late.write(objectInfo(5, 6, 1, 0));
+    EXPECT_TRUE(nextOf(late, 1));
+}
