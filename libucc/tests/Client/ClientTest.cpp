@@ -17,43 +17,6 @@ using namespace ZAZ::UI;
 
 namespace {
 
-class ClientFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        w.ui.run([&] {
-            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, netFlags());
-            client->init(0);
-        });
-        nc = client->netClient();
-    }
-    // The roster comes with the login (1): no roster request that a missing server would refuse.
-    virtual uint32_t netFlags() const { return 1; }
-    void TearDown() override
-    {
-        w.ui.run([&] { client->shutdown(); });
-        w.ui.markClosed();
-        w.settle();
-        EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
-    }
-    // Walks the network side through login and establishment without a server.
-    void establish()
-    {
-        w.io.run([&] {
-            nc->io_onStateChanged(ZAZ::Authenticating);
-            nc->io_onStateChanged(ZAZ::Authenticated);
-            nc->io_onStateChanged(ZAZ::Established);
-        });
-        w.settle();
-    }
-
-    World w;
-    std::unique_ptr<RecordingClient> client;
-    NetClient* nc = nullptr;
-};
-
 class ShotTimer : public UITimer {
 public:
     ShotTimer(NetClient* nc, VirtualClock& clock) : UITimer(nc, 0), m_clock(clock) {}

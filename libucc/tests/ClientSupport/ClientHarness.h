@@ -3,6 +3,7 @@
 // test advances, a UI queue on its own thread, and a recording client over them. Nothing sleeps:
 // waits are bounded guards against a hang, not timing assertions.
 #include "ASIO/EventLoop.h"
+#include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AClient.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -336,6 +338,44 @@ struct World {
             settle();
         }
     }
+};
+
+// One recording client over its world; shutdown and the check that nothing arrives after it.
+class ClientFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.ui.run([&] {
+            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, netFlags());
+            client->init(0);
+        });
+        nc = client->netClient();
+    }
+    // The roster comes with the login (1): no roster request that a missing server would refuse.
+    virtual uint32_t netFlags() const { return 1; }
+    void TearDown() override
+    {
+        w.ui.run([&] { client->shutdown(); });
+        w.ui.markClosed();
+        w.settle();
+        EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+    }
+    // Walks the network side through login and establishment without a server.
+    void establish()
+    {
+        w.io.run([&] {
+            nc->io_onStateChanged(ZAZ::Authenticating);
+            nc->io_onStateChanged(ZAZ::Authenticated);
+            nc->io_onStateChanged(ZAZ::Established);
+        });
+        w.settle();
+    }
+
+    World w;
+    std::unique_ptr<RecordingClient> client;
+    ZAZ::UI::NetClient* nc = nullptr;
 };
 
 } // namespace ClientTest

@@ -1,0 +1,129 @@
+#include "ZAZ/UI/NetClient_listener.h"
+
+#include "ClientSupport/ClientHarness.h"
+#include "UCP/PKT/EventPacket.h"
+#include "UCP/PKT/KVCursor.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/ContactStatus.h"
+#include "ZAZ/UI/ANetUserInfo.h"
+#include "ZAZ/UI/F1RequestTracker.h"
+#include "ZAZ/UI/Resolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClientTest;
+using namespace ZAZ::UI;
+
+namespace {
+
+class ListenerTest : public ClientFixture {
+protected:
+    ZAZ::Client::Listener& listener() { return nc->session()->impl()->listener(); }
+};
+
+TEST_F(ListenerTest, ProgressReachesItsTrackerOnTheUIThread)
+{
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    std::vector<uint32_t> codes;
+    bool onUi = false;
+    w.ui.run([&] {
+        client->requestTrackers().add(new F1RequestTracker(17, [&](ZAZ::ProgressStatus& s) {
+            codes.push_back(s.code);
+            onUi = w.ui.onThread();
+        }));
+    });
+    w.io.run([&] {
+        ZAZ::ProgressStatus item;
+        item.code = 2;
+        listener().loadChatProgress(0, 17, &item);
+        ZAZ::ProgressStatus done;
+        done.code = 3;
+        listener().zazChatMessageProgress(0, 17, &done);
+    });
+    w.settle();
+    EXPECT_EQ(codes, (std::vector<uint32_t>{2, 3}));
+    EXPECT_TRUE(onUi);
+    size_t left = 1;
+    w.ui.run([&] { left = client->requestTrackers().size(); });
+    EXPECT_EQ(left, 0u);
+}
+
+TEST_F(ListenerTest, ServiceEventRunsItsHookAndUnsupportedEventsNothing)
+{
+    establish();
+    w.io.run([&] {
+        for (uint32_t code : {99u, 107u, 108u}) {
+            auto p = RefObj::Ptr<UCP::PKT::EventPacket>::adopt(new UCP::PKT::EventPacket(0, code, 0));
+            listener().zazEvent(0, p.get());
+        }
+    });
+    w.settle();
+    size_t service = 0;
+    for (auto& e : client->events()) service += e == "serviceEvent" ? 1 : 0;
+    EXPECT_EQ(service, 1u);
+}
+
+TEST_F(ListenerTest, RosterGroupZeroIsSkippedOthersAreKept)
+{
+    establish();
+    bool zero = true, seven = false;
+    size_t groups = 0;
+    w.io.run([&] {
+        const uint8_t owner[] = {83, 0, 0, 5, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        UCP::PKT::KVCursor c0(owner, sizeof owner);
+        zero = listener().zazRosterGroup(0, 0, c0);
+        UCP::PKT::KVCursor c7(owner, sizeof owner);
+        seven = listener().zazRosterGroup(0, 7, c7);
+        groups = nc->mainResolver()->rosterGroups().size();
+        if (groups) EXPECT_EQ(nc->mainResolver()->rosterGroups().at(7).owner, 9u);
+    });
+    EXPECT_FALSE(zero);
+    EXPECT_TRUE(seven);
+    EXPECT_EQ(groups, 1u);
+}
+
+TEST_F(ListenerTest, PresenceOfTwoLocationsCombines)
+{
+    establish();
+    auto status = [](uint32_t type) { return makeRef<ZAZ::ContactStatus>(type, ""); };
+    uint32_t both = 0, afterDnd = 0, afterAll = 0;
+    w.io.run([&] {
+        ANetUserInfo* bob = nc->mainResolver()->needUserInfo(5);
+        auto away = status(ZAZ::ContactStatus::Away);
+        auto dnd = status(ZAZ::ContactStatus::DoNotDisturb);
+        listener().zazContactStatus(0, 5, 1, away);
+        listener().zazContactStatus(0, 5, 2, dnd);
+        both = bob->status().type;
+        listener().zazContactOffline(0, 5, 2);
+        afterDnd = bob->status().type;
+        listener().zazContactOffline(0, 5, 1);
+        afterAll = bob->status().type;
+    });
+    EXPECT_EQ(both, static_cast<uint32_t>(ZAZ::ContactStatus::DoNotDisturb));
+    EXPECT_EQ(afterDnd, static_cast<uint32_t>(ZAZ::ContactStatus::Away));
+    EXPECT_EQ(afterAll, 0u);
+}
+
+TEST_F(ListenerTest, ServerTimeAndSelfInfoReachTheClient)
+{
+    establish();
+    w.io.run([&] {
+        listener().zazServerTime(static_cast<uint64_t>(2000000) << 32);
+        listener().zazOnSelfInfo(15551234, true);
+    });
+    w.settle();
+    uint32_t now = 0;
+    uint64_t vip = 0;
+    bool ott = false;
+    w.ui.run([&] {
+        now = client->serverTimeNow();
+        vip = client->vipNumber();
+        ott = client->isOTT();
+    });
+    EXPECT_EQ(now, 2000000u);
+    EXPECT_EQ(vip, 15551234u);
+    EXPECT_TRUE(ott);
+}
+
+} // namespace
