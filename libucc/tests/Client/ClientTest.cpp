@@ -131,6 +131,22 @@ TEST_F(ClientFixture, EstablishedSessionWalksTheReadinessChain)
     EXPECT_FALSE(ready);
 }
 
+TEST_F(ClientFixture, FlushRequestsAtTenAndTwentySecondsThenEveryFortyFive)
+{
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    w.advance(110000, 5000);
+    w.io.run([&] { nc->io_onStateChanged(ZAZ::Disconnected); });
+    w.settle();
+    w.advance(100000, 5000);
+    std::vector<std::pair<uint64_t, uint32_t>> flush;
+    for (auto& arm : w.clock->arms())
+        if (arm.second == 10000 || arm.second == 45000) flush.push_back(arm);
+    // Each arm waits for the next request; the loss stops them.
+    EXPECT_EQ(flush, (std::vector<std::pair<uint64_t, uint32_t>>{
+                         {0, 10000}, {10000, 10000}, {20000, 45000}, {65000, 45000}, {110000, 45000}}));
+}
+
 TEST_F(ClientFixture, LockedResolverQueuesTasksAndRunTaskPassesTheLock)
 {
     establish();

@@ -101,6 +101,10 @@ public:
     Wait::Ptr wait(uint32_t ms, std::function<void()> step) override
     {
         auto w = makeRef<VWait>();
+        {
+            std::lock_guard<std::mutex> lock(m_armsMutex);
+            m_arms.emplace_back(m_now.load(), ms);
+        }
         m_waits.emplace(std::make_pair(m_now.load() + ms, m_seq++), Entry{w, std::move(step)});
         return w;
     }
@@ -125,9 +129,18 @@ public:
         return n;
     }
 
+    // (time, delay) of every wait armed so far.
+    std::vector<std::pair<uint64_t, uint32_t>> arms() const
+    {
+        std::lock_guard<std::mutex> lock(m_armsMutex);
+        return m_arms;
+    }
+
     uint32_t wallBase = 1700000000;
 
 private:
+    mutable std::mutex m_armsMutex;
+    std::vector<std::pair<uint64_t, uint32_t>> m_arms;
     struct Entry {
         RefObj::Ptr<VWait> wait;
         std::function<void()> step;
