@@ -158,3 +158,42 @@ TEST(ChatRoster, PresenceReachesRosterPeersPerSessionAndEndsWithClientOff)
     late.write(objectInfo(5, 6, 1, 0));
     EXPECT_TRUE(nextOf(late, 1));
 }
+
+TEST(ChatEvents, SyncReplaysEventsAfterTheStampThenOkWithTheNewOne)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice");
+    svc.chat->addEvent(alice, 104, Body().u64(65, 5).b);
+    svc.chat->addEvent(alice, 107, "");
+    svc.chat->addEvent(svc.id("bob"), 106, "");
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    Body sync;
+    sync.raw(le32(1)).zeros(4).raw(le64(0)).zeros(16);
+    a.write(packet(44, 0, 3, sync.b));
+    auto e1 = a.next(), e2 = a.next(), ok = a.next();
+    ASSERT_TRUE(e1 && e2 && ok);
+    EXPECT_EQ(typeOf(*e1), 44u);
+    EXPECT_EQ(get32(*e1, 16), 104u);
+    EXPECT_EQ(ridOf(*e1), 3u);
+    EXPECT_EQ(find(entries(*e1, 48), 65)->num(), 5u);
+    EXPECT_EQ(get32(*e2, 16), 107u);
+    EXPECT_EQ(typeOf(*ok), 1u);
+    const uint64_t stamp = find(entries(*ok, 16), 11)->num();
+    EXPECT_EQ(stamp, get64(*e2, 24));
+
+    // From that stamp on nothing is left but the Ok.
+    Body again;
+    again.raw(le32(1)).zeros(4).raw(le64(stamp)).zeros(16);
+    a.write(packet(44, 0, 4, again.b));
+    auto only = a.next();
+    ASSERT_TRUE(only);
+    EXPECT_EQ(typeOf(*only), 1u);
+
+    svc.chat->addEvent(alice, 106, Body().u64(13, 2).b, true);
+    auto pushed = a.next();
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(get32(*pushed, 16), 106u);
+    EXPECT_EQ(ridOf(*pushed), 0u);
+}

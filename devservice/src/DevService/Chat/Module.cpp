@@ -226,6 +226,7 @@ void Module::dispatch(Connection& c, const std::string& b)
     case 24: return history(c, b);
     case 25: return readStatus(c, b);
     case 26: return resolve(c, b);
+    case 44: return eventSync(c, b);
     case 6: return clientStatus(c, b);
     case 27: return userData(c, b);
     case 28: return messageUserData(c, b);

@@ -94,6 +94,9 @@ public:
     void refuseGroupInfo(int count);               // the next group-info requests get an Error
     void setRosterOkFirst(bool on);                // a non-final Ok goes before the roster items
     void hideFromResolve(uint64_t userId);         // resolve answers leave this id out
+    // Service events (Events.cpp): code 100-107 with its entries (raw key/value bytes), kept for
+    // the user's event syncs (EventPacket 44, kind 1) and, with push, sent to its sessions now.
+    void addEvent(uint64_t userId, uint32_t code, std::string entries, bool push = false);
 
     // Record of every packet received.
     std::vector<Received> received() const;
@@ -137,6 +140,7 @@ private:
     void shareHistory(Connection& c, const std::string& bytes);
 
     // Roster, resolve and presence (Roster.cpp).
+    void eventSync(Connection& c, const std::string& req);
     void sessionReady(Connection& c);
     void roster(Connection& c, const std::string& req);
     void groupInfo(Connection& c, const std::string& req, uint64_t groupId);
@@ -205,6 +209,12 @@ private:
     };
     std::map<uint64_t, RosterGroup> m_roster;   // group id → group (I/O thread)
     std::map<uint64_t, Presence> m_presence;    // connection id (the location) → presence
+    struct ServiceEvent {
+        uint64_t userId = 0, stamp = 0;
+        uint32_t code = 0;
+        std::string entries;
+    };
+    std::vector<ServiceEvent> m_events; // in stamp order
     std::vector<uint64_t> m_hiddenFromResolve;
     int m_refuseGroupInfo = 0;
     bool m_rosterOkFirst = false;
