@@ -147,6 +147,43 @@ TEST_F(ClientFixture, FlushRequestsAtTenAndTwentySecondsThenEveryFortyFive)
                          {0, 10000}, {10000, 10000}, {20000, 45000}, {65000, 45000}, {110000, 45000}}));
 }
 
+TEST_F(ClientFixture, RefusedConnectionsRetryWithGrowingDelays)
+{
+    auto losses = [&] {
+        size_t n = 0;
+        for (auto& e : client->events()) n += e == "state 0" ? 1 : 0;
+        return n;
+    };
+    auto reconnectArms = [&] {
+        std::vector<uint32_t> out;
+        for (auto& arm : w.clock->arms())
+            if (arm.second == 1500 || arm.second == 6500 || arm.second == 11500) out.push_back(arm.second);
+        return out;
+    };
+    w.ui.run([&] {
+        ZAZ::ClientConnectInfo s;
+        s.url = "wss://127.0.0.1:1/chat"; // nothing listens: every attempt is refused
+        s.login = "1";
+        s.token = "t";
+        client->connect(s, true);
+    });
+    for (uint32_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(w.ui.waitFor([&] { return losses() >= attempt; })) << attempt;
+        w.settle();
+        ASSERT_EQ(reconnectArms().size(), attempt);
+        w.advance(reconnectArms().back(), 500);
+    }
+    EXPECT_EQ(reconnectArms(), (std::vector<uint32_t>{1500, 6500, 11500}));
+    uint32_t retries = 0;
+    w.ui.run([&] {
+        retries = client->retryCount();
+        client->forceReconnect();
+        EXPECT_EQ(client->retryCount(), 0u) << "a forced reconnect starts the sequence again";
+        client->disconnect();
+    });
+    EXPECT_GE(retries, 3u);
+}
+
 TEST_F(ClientFixture, LockedResolverQueuesTasksAndRunTaskPassesTheLock)
 {
     establish();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -80,6 +81,23 @@ TEST_F(TokenManagerTest, RefreshesInsideTheWindowOnly)
     passFirstCheck();
     EXPECT_FALSE(client->saw("refreshRequested")) << "43200 s left is outside the window";
 
+    w.ui.run([&] { client->disconnect(); });
+    w.settle();
+}
+
+TEST_F(TokenManagerTest, PlainTextTokenAddressIsRefused)
+{
+    auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
+    ZAZ::ClientConnectInfo s = settings(t, 0);
+    std::string address = s.apiText1;
+    s.apiText1 = "http" + address.substr(address.find("://"));
+    connect(s);
+    passFirstCheck();
+    w.advance(30000, 1000);
+    auto log = module->requestLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("POST /api/v4/token")), 0)
+        << "the refresh token never travels in the clear";
+    EXPECT_FALSE(client->saw("tokenUpdated"));
     w.ui.run([&] { client->disconnect(); });
     w.settle();
 }
