@@ -197,3 +197,38 @@ TEST(ChatEvents, SyncReplaysEventsAfterTheStampThenOkWithTheNewOne)
     EXPECT_EQ(get32(*pushed, 16), 106u);
     EXPECT_EQ(ridOf(*pushed), 0u);
 }
+
+TEST(ChatSubChannels, SecondIdentityAnswersOnItsChannelAndIsReleased)
+{
+    TempDir dir;
+    Service svc(dir.path, true);
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob");
+    svc.chat->addRosterGroup(9, bob, "Bob's", {bob});
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    ASSERT_TRUE(nextOf(a, 36)); // session ready on channel 0
+    svc.chat->assignSubChannel(alice, 3, bob, "tok");
+    auto assign = nextOf(a, 37);
+    ASSERT_TRUE(assign);
+    EXPECT_EQ(static_cast<uint8_t>((*assign)[16]), 3u);
+    EXPECT_EQ(static_cast<uint8_t>((*assign)[17]), 1u);
+    EXPECT_EQ(get64(*assign, 20), bob);
+    EXPECT_EQ(find(entries(*assign, 44), 106)->value, "tok");
+    auto ready = nextOf(a, 36);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(get32(*ready, 4) >> 24, 3u);
+
+    std::string roster = objectInfo(8, 6, 1, 0);
+    roster[7] = 3;
+    a.write(roster);
+    auto items = a.next();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(typeOf(*items), 10u);
+    EXPECT_EQ(get32(*items, 4) >> 24, 3u);
+    EXPECT_EQ(find(entries(*items, 16), 76)->num(), 9u) << "the roster of the channel's identity";
+
+    svc.chat->releaseSubChannel(alice, 3);
+    auto release = nextOf(a, 37);
+    ASSERT_TRUE(release);
+    EXPECT_EQ(static_cast<uint8_t>((*release)[17]), 2u);
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     std::string login;
     bool established = false;
     bool refused = false; // login refused: only a Bye is expected
+    // Second identities of the session by channel (SubChannel 37); requests on a channel act as it.
+    std::map<uint32_t, uint64_t> subChannels;
 
 private:
     void readMore();

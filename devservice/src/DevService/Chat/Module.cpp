@@ -211,6 +211,14 @@ void Module::dispatch(Connection& c, const std::string& b)
         if (rid) replyError(c, b, AuthFailed, "Not logged in");
         return;
     }
+    // A request on a sub-channel acts as its identity for the length of the handler.
+    const uint64_t own = c.userId;
+    c.userId = actingUser(c, b);
+    struct Restore {
+        Connection& c;
+        uint64_t own;
+        ~Restore() { c.userId = own; }
+    } restore{c, own};
     switch (type) {
     case 5: return replyError(c, b, BadRequest, "Already logged in");
     case 12: return chatLoad(c, b);
@@ -408,6 +416,13 @@ void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePac
         (void)id;
         if (!c->established || !c->open() || c.get() == except) continue;
         if (std::find(users.begin(), users.end(), c->userId) != users.end()) sendBytes(*c, bytes);
+        // Second identities get it on their channel.
+        for (const auto& [channel, identity] : c->subChannels) {
+            if (std::find(users.begin(), users.end(), identity) == users.end()) continue;
+            std::string copy = bytes;
+            copy[7] = static_cast<char>(channel);
+            sendBytes(*c, std::move(copy));
+        }
     }
 }
 

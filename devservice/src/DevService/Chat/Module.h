@@ -97,6 +97,10 @@ public:
     // Service events (Events.cpp): code 100-107 with its entries (raw key/value bytes), kept for
     // the user's event syncs (EventPacket 44, kind 1) and, with push, sent to its sessions now.
     void addEvent(uint64_t userId, uint32_t code, std::string entries, bool push = false);
+    // Sub-channels (SubChannels.cpp): every established session of userId gets identity on the
+    // channel (SubChannel cmd 1 with token 106, then session ready on it); release sends cmd 2.
+    void assignSubChannel(uint64_t userId, uint32_t channel, uint64_t identity, const std::string& token);
+    void releaseSubChannel(uint64_t userId, uint32_t channel);
 
     // Record of every packet received.
     std::vector<Received> received() const;
@@ -141,6 +145,8 @@ private:
 
     // Roster, resolve and presence (Roster.cpp).
     void eventSync(Connection& c, const std::string& req);
+    // The identity a request acts as: the session's user, or the second identity of its channel.
+    uint64_t actingUser(const Connection& c, const std::string& req) const;
     void sessionReady(Connection& c);
     void roster(Connection& c, const std::string& req);
     void groupInfo(Connection& c, const std::string& req, uint64_t groupId);
