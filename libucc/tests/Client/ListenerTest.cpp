@@ -75,6 +75,9 @@ TEST_F(ListenerTest, RosterGroupZeroIsSkippedOthersAreKept)
         zero = listener().zazRosterGroup(0, 0, c0);
         UCP::PKT::KVCursor c7(owner, sizeof owner);
         seven = listener().zazRosterGroup(0, 7, c7);
+    });
+    w.settle();
+    w.io.run([&] {
         groups = nc->mainResolver()->rosterGroups().size();
         if (groups) EXPECT_EQ(nc->mainResolver()->rosterGroups().at(7).owner, 9u);
     });

@@ -83,7 +83,7 @@ AClient::~AClient()
     m_reconnectTimer = nullptr;
     m_flushTimer = nullptr;
     for (ASearchRequest* s : m_searches) {
-        s->cancel();
+        s->markClosed();
         s->release();
     }
     m_searches.clear();
@@ -162,9 +162,22 @@ Resolver* AClient::createResolver(NetClient* netClient)
     return new DefaultResolver(netClient);
 }
 
-void AClient::findLinks(const std::string&, std::vector<std::string>&)
+void AClient::findLinks(const std::string& text, std::vector<std::string>& links)
 {
-    // FIXME: the link scan uses the message text tokenizer of the chats model.
+    if (text.size() > 4096) return;
+    AMessage::TextScanner scanner{Utils::StrSlice(text), 0};
+    AMessage::TextToken token;
+    while (AMessage::nextTextToken(scanner, token)) {
+        if (!token.isLink || token.text.len <= 0) continue;
+        std::string link(token.text.ptr, static_cast<size_t>(token.text.len));
+        if (link[0] == 'w' || link[0] == 'W') link.insert(0, "https://");
+        if (std::find(links.begin(), links.end(), link) != links.end()) continue;
+        links.push_back(std::move(link));
+        if (links.size() >= 4) {
+            links.clear();
+            return;
+        }
+    }
 }
 
 void AClient::postToUISync(Callable fn)
@@ -301,6 +314,7 @@ void AClient::onDisconnected()
     }
     if (m_mainPersona) m_mainPersona->onClientDisconnected();
     for (auto& [uid, persona] : m_personas) persona->onClientDisconnected();
+    if (m_confChats) m_confChats->onClientDisconnected();
     if (m_nlCache) m_nlCache->onDisconnected();
     if (m_numbers) m_numbers->setOffline();
     if (wasReady) {
@@ -562,6 +576,7 @@ void AClient::onMyViPChanged(uint64_t vip, bool ott)
     LOG_INF("ZAZ::UI My ViP changed to %llu ott: %s", static_cast<unsigned long long>(vip), ott ? "yes" : "no");
     m_vip = vip;
     m_ott = ott;
+    if (m_mainPersona && m_mainPersona->chatsList()) m_mainPersona->chatsList()->onMyViPChanged();
 }
 
 const ZAZ::StorageConfig& AClient::storageSettings() const noexcept
@@ -733,6 +748,8 @@ void AClient::becomeReady()
     if (isReady()) LOG_PNC("ZAZ::UI client %p already ready", static_cast<void*>(this));
     m_ready.store(true, std::memory_order_release);
     LOG_INF("ZAZ:: client become ready");
+    if (m_confChats) m_confChats->requestRecent();
+    for (ASearchRequest* search : std::vector<ASearchRequest*>(m_searches)) search->restart();
     if (ownUid() == 0) sendSessionAttributes();
     if (m_netClient && m_netClient->session())
         for (const std::string& number : m_requestedNumbers) m_netClient->session()->lookupPhoneNumber(number);

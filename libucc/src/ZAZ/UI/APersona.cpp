@@ -31,6 +31,7 @@ void APersona::onClientConnected()
 void APersona::onClientDisconnected()
 {
     BasePersona::onClientDisconnected();
+    if (m_chatsList) m_chatsList->onClientDisconnected();
 }
 
 void APersona::onChannelReady(int32_t channel, const std::string& token)
@@ -67,6 +68,7 @@ void APersona::becomeReady()
     NetClient::Ptr nc = m_netClient;
     const uint64_t uid = m_uid;
     nc->postToIO([nc, uid] { nc->io_onPersonaReady(uid); });
+    if (m_chatsList) m_chatsList->requestRecent();
     onReady();
     if (AClient* client = nc->client()) client->checkAllReady(this);
 }

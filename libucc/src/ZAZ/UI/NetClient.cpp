@@ -310,6 +310,7 @@ void NetClient::io_onStateChanged(uint32_t state)
         m_ready.store(true, std::memory_order_release);
         m_connected.store(true, std::memory_order_release);
         if (main) main->onClientConnected(0);
+        if (m_favorites) m_favorites->resync();
         if (m_activeChat.user != 0)
             if (Resolver* r = needResolver(m_activeChat.user)) r->findChatInfo(m_activeChat);
         io_ioFinished();
@@ -353,6 +354,7 @@ void NetClient::io_onStateChanged(uint32_t state)
             io_ioFinished();
         }
         for (auto& [channel, resolver] : m_resolvers) resolver->reset();
+        if (m_favorites) m_favorites->reset();
         break;
     case ZAZ::Authenticating:
         for (size_t i = 1; i < m_resolvers.size(); ++i) {

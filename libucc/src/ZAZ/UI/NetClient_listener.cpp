@@ -27,6 +27,19 @@
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/ChatActivateTask.h"
+#include "ZAZ/UI/ConfInviteTask.h"
+#include "ZAZ/UI/GroupInfoTask.h"
+#include "ZAZ/UI/GuestJoinTask.h"
+#include "ZAZ/UI/GuestLeaveTask.h"
+#include "ZAZ/UI/JoinTask.h"
+#include "ZAZ/UI/LeaveTask.h"
+#include "ZAZ/UI/MDSTask.h"
+#include "ZAZ/UI/MUDTask.h"
+#include "ZAZ/UI/MessageTask.h"
+#include "ZAZ/UI/NotificationTask.h"
+#include "ZAZ/UI/RoomUpdateTask.h"
+#include "ZAZ/UI/TouchChatTask.h"
 #include "ZAZ/UI/EventTask.h"
 #include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/NetClient.h"
@@ -250,7 +263,7 @@ bool ZAZListener::zazRosterGroup(uint32_t channel, uint64_t groupId, UCP::PKT::K
         auto info = makeRef<ContactInfo>();
         info->read(cursor, false);
         info->groupId = groupId;
-        r.setGroupInfo(groupId, owner, info.get());
+        r.runTask(new GroupInfoTask(groupId, owner, info.get()));
     } catch (const std::exception& e) {
         LOG_PNC("ZAZ::UI:: bad roster group %llu: %s", ull(groupId), e.what());
     }
@@ -370,45 +383,59 @@ void ZAZListener::zazShareHistoryProgress(uint32_t channel, uint32_t cookie, ZAZ
     queueTracker(channel, cookie, result);
 }
 
-// FIXME: the chat events become the chats model's tasks when that stage lands; until then they
-// are logged and dropped.
-void ZAZListener::zazRoomUpdated(uint32_t, const ZAZ::RoomUpdateRecord* update)
+void ZAZListener::zazRoomUpdated(uint32_t channel, const ZAZ::RoomUpdateRecord* update)
 {
-    if (update)
-        LOG_EVT("ZAZ::Listener::zazRoomUpdated(" ZAZ_CHAT_FMT ", %u.%u, %s, %s)", ZAZ_CHAT_ARGS(update->chat),
-                static_cast<uint32_t>(update->timeStamp >> 32), static_cast<uint32_t>(update->timeStamp),
-                update->subject.c_str(), update->textTwo.c_str());
-    if (alive() && !m_netClient->isConnected()) LOG_WRN("ZAZ:: Skip room update for not connected client");
+    if (!update) return;
+    LOG_EVT("ZAZ::Listener::zazRoomUpdated(" ZAZ_CHAT_FMT ", %u.%u, %s, %s)", ZAZ_CHAT_ARGS(update->chat),
+            static_cast<uint32_t>(update->timeStamp >> 32), static_cast<uint32_t>(update->timeStamp),
+            update->subject.c_str(), update->textTwo.c_str());
+    if (!alive()) return;
+    if (!m_netClient->isConnected()) {
+        LOG_WRN("ZAZ:: Skip room update for not connected client");
+        return;
+    }
+    resolverOf(channel).addTask(new RoomUpdateTask(*update));
 }
 
-void ZAZListener::zazRoomJoined(uint32_t, const ZAZ::MembershipRecord* m)
+void ZAZListener::queueOrRun(uint32_t channel, ResolvTask* task, bool sync)
 {
-    if (m)
-        LOG_EVT("ZAZ::Listener::zazRoomJoined(%u.%u, " ZAZ_CHAT_FMT ", %llu, %llu)",
-                static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
-                ull(m->member), ull(m->actor));
+    Resolver& r = resolverOf(channel);
+    if (sync)
+        r.runTask(task);
+    else
+        r.addTask(task);
 }
 
-void ZAZListener::zazRoomKick(uint32_t, const ZAZ::MembershipRecord* m)
+void ZAZListener::zazRoomJoined(uint32_t channel, const ZAZ::MembershipRecord* m)
 {
-    if (m)
-        LOG_EVT("ZAZ::Listener::zazRoomKick(%u.%u, " ZAZ_CHAT_FMT ", %llu by %llu)",
-                static_cast<uint32_t>(m->timeStamp >> 32), static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat),
-                ull(m->member), ull(m->actor));
+    if (!m) return;
+    LOG_EVT("ZAZ::Listener::zazRoomJoined(%u.%u, " ZAZ_CHAT_FMT ", %llu, %llu)", static_cast<uint32_t>(m->timeStamp >> 32),
+            static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat), ull(m->member), ull(m->actor));
+    if (alive()) queueOrRun(channel, new JoinTask(*m), m->historyLoad != 0);
 }
 
-void ZAZListener::zazChatGuestJoined(uint32_t, const ZAZ::GuestRecord* guest)
+void ZAZListener::zazRoomKick(uint32_t channel, const ZAZ::MembershipRecord* m)
 {
-    if (guest)
-        LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), guest->info.textOne.c_str(),
-                guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    if (!m) return;
+    LOG_EVT("ZAZ::Listener::zazRoomKick(%u.%u, " ZAZ_CHAT_FMT ", %llu by %llu)", static_cast<uint32_t>(m->timeStamp >> 32),
+            static_cast<uint32_t>(m->timeStamp), ZAZ_CHAT_ARGS(m->chat), ull(m->member), ull(m->actor));
+    if (alive()) queueOrRun(channel, new LeaveTask(*m), m->historyLoad != 0);
 }
 
-void ZAZListener::zazChatGuestLeave(uint32_t, const ZAZ::GuestRecord* guest)
+void ZAZListener::zazChatGuestJoined(uint32_t channel, const ZAZ::GuestRecord* guest)
 {
-    if (guest)
-        LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), guest->info.textOne.c_str(),
-                guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    if (!guest) return;
+    LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), guest->info.textOne.c_str(),
+            guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    if (!guest->history && alive()) resolverOf(channel).addTask(new GuestJoinTask(*guest));
+}
+
+void ZAZListener::zazChatGuestLeave(uint32_t channel, const ZAZ::GuestRecord* guest)
+{
+    if (!guest) return;
+    LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), guest->info.textOne.c_str(),
+            guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    if (!guest->history && alive()) resolverOf(channel).addTask(new GuestLeaveTask(*guest));
 }
 
 void ZAZListener::zazChatMessageProgress(uint32_t channel, uint32_t cookie, ZAZ::ProgressStatus* result)
@@ -431,31 +458,114 @@ void ZAZListener::zazMessageUserDataProgress(uint32_t channel, uint32_t cookie, 
     queueTracker(channel, cookie, result);
 }
 
-void ZAZListener::zazNotification(uint32_t, RefObj::Ptr<ZAZ::ChatNotification>&) {}
-
-void ZAZListener::zazChatMessage(uint32_t, RefObj::Ptr<ZAZ::ChatMessage>&) {}
-
-void ZAZListener::zazMessageUserData(uint32_t, RefObj::Ptr<ZAZ::MessageUserData>&) {}
-
-void ZAZListener::zazMRS(uint32_t, const ZAZ::ReadStatusRecord*) {}
-
-void ZAZListener::zazMDS(uint32_t, const ZAZ::DeliveryStatusRecord*) {}
-
-void ZAZListener::zazChatConfig(uint32_t, const ZAZ::UserChatID* chat, uint32_t config)
+void ZAZListener::zazNotification(uint32_t channel, RefObj::Ptr<ZAZ::ChatNotification>& notification)
 {
-    if (chat) LOG_EVT("ZAZ::Listener::zazChatConfig(" ZAZ_CHAT_FMT ", %08X)", ZAZ_CHAT_ARGS(*chat), config);
+    if (!notification) return;
+    const ZAZ::UserChatID& chat = notification->key;
+    LOG_EVT("ZAZ::Listener::zazNotification from %llu to " ZAZ_CHAT_FMT, ull(notification->senderId), ZAZ_CHAT_ARGS(chat));
+    if (!alive()) return;
+    Resolver& r = resolverOf(channel);
+    AChatInfo* info = r.findChatInfo(chat);
+    if (!info || info->hasFlag(AChatInfo::MarkRemoved)) {
+        LOG_DBG("ZAZ::UI ignore notification for not existing chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(chat));
+        return;
+    }
+    r.addTask(new NotificationTask(notification.get()));
 }
 
-void ZAZListener::zazChatInfo(uint32_t, const ZAZ::UserChatID* chat, uint32_t value)
+void ZAZListener::zazChatMessage(uint32_t channel, RefObj::Ptr<ZAZ::ChatMessage>& message)
 {
-    if (chat) LOG_EVT("ZAZ::Listener::zazChatInfo(" ZAZ_CHAT_FMT ", %u)", ZAZ_CHAT_ARGS(*chat), value);
-    if (alive() && (value < 1 || value > 3)) LOG_PNC("ZAZ::UI unsupported chat info type %u", value);
+    if (!message) return;
+    LOG_EVT("ZAZ::Listener::zazChatMessage(%u.%u : %u.%u, req: %u)", static_cast<uint32_t>(message->timeStamp >> 32),
+            static_cast<uint32_t>(message->timeStamp), static_cast<uint32_t>(message->secondTimeStamp >> 32),
+            static_cast<uint32_t>(message->secondTimeStamp), message->cookie);
+    if (alive()) queueOrRun(channel, new MessageTask(message.get()), message->historyLoad);
 }
 
-void ZAZListener::zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) {}
+void ZAZListener::zazMessageUserData(uint32_t channel, RefObj::Ptr<ZAZ::MessageUserData>& data)
+{
+    if (!data) return;
+    LOG_EVT("ZAZ::Listener::zazMessageUserData(%u.%u)", static_cast<uint32_t>(data->timeStamp >> 32),
+            static_cast<uint32_t>(data->timeStamp));
+    if (alive()) resolverOf(channel).addTask(new MUDTask(data.get()));
+}
+
+void ZAZListener::zazMRS(uint32_t channel, const ZAZ::ReadStatusRecord* status)
+{
+    if (!status) return;
+    LOG_EVT("ZAZ::Listener::zazMRS(" ZAZ_CHAT_FMT ", %llu, %u.%u, %u.%u)", ZAZ_CHAT_ARGS(status->chat), ull(status->reader),
+            static_cast<uint32_t>(status->timeStampOne >> 32), static_cast<uint32_t>(status->timeStampOne),
+            static_cast<uint32_t>(status->timeStampTwo >> 32), static_cast<uint32_t>(status->timeStampTwo));
+    if (!alive()) return;
+    Resolver& r = resolverOf(channel);
+    AChatInfo* info = r.findChatInfo(status->chat);
+    if (!info) {
+        LOG_DBG("ZAZ::UI ignore MRS for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(status->chat));
+        return;
+    }
+    // Read marks only move forward.
+    ChatEntry::Member& member = info->data.members[status->reader];
+    if (status->timeStampOne > member.readStatus) {
+        member.readStatus = status->timeStampOne;
+        if (status->reader == m_netClient->ownUid() && status->timeStampOne > info->data.readStatus)
+            info->data.readStatus = status->timeStampOne;
+        info->invalidateUICopy();
+        AObjectInfo::publish(info, r);
+    }
+}
+
+void ZAZListener::zazMDS(uint32_t channel, const ZAZ::DeliveryStatusRecord* status)
+{
+    if (!status) return;
+    LOG_EVT("ZAZ::Listener::zazMDS(" ZAZ_CHAT_FMT ", %u.%u, %u.%u)", ZAZ_CHAT_ARGS(status->chat),
+            static_cast<uint32_t>(status->timeStampOne >> 32), static_cast<uint32_t>(status->timeStampOne),
+            static_cast<uint32_t>(status->timeStampTwo >> 32), static_cast<uint32_t>(status->timeStampTwo));
+    if (!alive()) return;
+    Resolver& r = resolverOf(channel);
+    if (!r.findChatInfo(status->chat)) {
+        LOG_DBG("ZAZ::UI ignore MDS for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(status->chat));
+        return;
+    }
+    ZAZ::DeliveryStatusRecord copy = *status;
+    r.addTask(new MDSTask(copy));
+}
+
+void ZAZListener::zazChatConfig(uint32_t channel, const ZAZ::UserChatID* chat, uint32_t config)
+{
+    if (!chat) return;
+    LOG_EVT("ZAZ::Listener::zazChatConfig(" ZAZ_CHAT_FMT ", %08X)", ZAZ_CHAT_ARGS(*chat), config);
+    if (!alive()) return;
+    AChatInfo* info = resolverOf(channel).findChatInfo(*chat);
+    if (!info) LOG_DBG("ZAZ::UI ignore ChatConfig for not loaded chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(*chat));
+}
+
+void ZAZListener::zazChatInfo(uint32_t channel, const ZAZ::UserChatID* chat, uint32_t value)
+{
+    if (!chat) return;
+    LOG_EVT("ZAZ::Listener::zazChatInfo(" ZAZ_CHAT_FMT ", %u)", ZAZ_CHAT_ARGS(*chat), value);
+    if (!alive()) return;
+    Resolver& r = resolverOf(channel);
+    switch (value) {
+    case 1:
+        if (m_netClient->isTokenLogin()) r.invalidateChat(r.needChatInfo(*chat));
+        r.addTask(new ChatActivateTask(*chat, true));
+        break;
+    case 2: r.addTask(new ChatActivateTask(*chat, false)); break;
+    case 3: r.addTask(new TouchChatTask(*chat)); break;
+    default: LOG_PNC("ZAZ::UI unsupported chat info type %u", value); break;
+    }
+}
+
+void ZAZListener::zazConfInvite(uint32_t channel, RefObj::Ptr<ZAZ::ConfInvite>& invite)
+{
+    if (!invite) return;
+    LOG_EVT("ZAZ::Listener::zazConfInvite(%llu, %llu)", ull(invite->inviterId), ull(invite->value));
+    if (alive()) resolverOf(channel).addTask(new ConfInviteTask(invite.get()));
+}
 
 void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket*, bool, bool)
 {
+    // FIXME: the share-history record reader lands with the chats stage; the event is logged only.
     LOG_EVT("ZAZ::Listener::zazOnShareHisotry(%u)", channel);
 }
 

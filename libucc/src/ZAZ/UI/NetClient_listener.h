@@ -9,6 +9,7 @@
 namespace ZAZ::UI {
 
 class NetClient;
+class ResolvTask;
 class Resolver;
 
 class ZAZListener : public ZAZ::Client::Listener {
@@ -75,6 +76,7 @@ public:
 private:
     bool alive() const;
     Resolver& resolverOf(uint32_t channel) const;
+    void queueOrRun(uint32_t channel, ResolvTask* task, bool sync);
     void queueTracker(uint32_t channel, uint32_t cookie, const ZAZ::ProgressStatus* result);
 
     RefObj::Ptr<NetClient> m_netClient;
