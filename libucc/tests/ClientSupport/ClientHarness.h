@@ -244,6 +244,7 @@ class TestPersona : public ZAZ::UI::APersona {
 public:
     using APersona::APersona;
     ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid); }
+    void onMissedEventsProcessed() override;
 };
 
 // A client whose hooks record what happened, in order.
@@ -296,6 +297,13 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_events;
 };
+
+inline void TestPersona::onMissedEventsProcessed()
+{
+    APersona::onMissedEventsProcessed();
+    if (auto* client = dynamic_cast<RecordingClient*>(m_netClient->client()))
+        client->record("missedEventsProcessed " + std::to_string(m_uid));
+}
 
 inline void RecordingClient::onPersonalInviteAdded(ZAZ::UI::APersonalInvite* invite)
 {

@@ -1,0 +1,219 @@
+// A client against the local chat service over TLS, on the virtual clock: the states and steps to
+// ready, what the service received on the way, the flush requests, and after a reconnection one
+// history sync and one event sync from the last flush time, whose events run before the persona
+// learns that its missed events were processed.
+#include "ZAZ/UI/AClient.h"
+
+#include "ClientSupport/ClientHarness.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "TestSupport/DevChat.h"
+#include "UCP/PKT/EventPacket.h"
+#include "UCP/PKT/HistoryRequest.h"
+#include "UCP/PKT/Login.h"
+#include "UCP/PKT/ObjectInfo.h"
+#include "UCP/PKT/ResolveRequest.h"
+#include "ZAZ/UI/Resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace ClientTest;
+
+namespace {
+
+uint64_t le64(const std::string& b, size_t at)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+// The u64 value of the first entry with this id after the fixed part, or 0.
+uint64_t entryU64(const std::string& b, size_t fixedEnd, uint32_t id)
+{
+    const uint32_t key = id | (5u << 24);
+    for (size_t i = fixedEnd; i + 12 <= b.size(); ++i)
+        if (std::memcmp(b.data() + i, &key, 4) == 0) return le64(b, i + 4);
+    return 0;
+}
+
+class ConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-connect-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
+        url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
+        for (const auto& d : chat->demoUsers())
+            if (d.login == "alice") alice = d;
+        ASSERT_NE(alice.id, 0u);
+        w.ui.run([&] {
+            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
+            client->init(alice.id);
+            ZAZ::ClientConnectInfo s;
+            s.url = url;
+            s.login = alice.login;
+            s.token = alice.token;
+            client->connect(s, true);
+        });
+    }
+    void TearDown() override
+    {
+        if (client) {
+            w.ui.run([&] { client->shutdown(); });
+            w.ui.markClosed();
+            w.settle();
+            EXPECT_EQ(w.ui.lateTasks(), 0u);
+            w.ui.run([&] { client.reset(); });
+        }
+        w.io.stop();
+        server->stop();
+        chat.reset();
+        server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    // Settles until pred holds, moving the virtual time in steps of stepMs (bounded).
+    bool until(const std::function<bool()>& pred, uint64_t stepMs)
+    {
+        for (int i = 0; i < 2000; ++i) {
+            w.settle();
+            if (pred()) return true;
+            w.advance(stepMs, stepMs);
+        }
+        return false;
+    }
+    // Waits for a UI-side event (bounded), then settles.
+    bool event(const std::function<bool()>& pred)
+    {
+        const bool ok = w.ui.waitFor(pred);
+        w.settle();
+        return ok;
+    }
+    // Waits until the service received count history requests (flushes and syncs).
+    bool histories(size_t count)
+    {
+        const bool ok = chat->waitReceived(UCP::PKT::HistoryRequest::kType, count, std::chrono::seconds(10));
+        w.settle();
+        return ok;
+    }
+    size_t historyOfKind(uint8_t kind)
+    {
+        size_t n = 0;
+        for (const auto& r : chat->received())
+            if (r.type == UCP::PKT::HistoryRequest::kType && r.bytes.size() > 16 &&
+                static_cast<uint8_t>(r.bytes[16]) == kind)
+                ++n;
+        return n;
+    }
+    size_t eventsSeen(const std::string& e, size_t from = 0)
+    {
+        auto ev = client->events();
+        return static_cast<size_t>(std::count(ev.begin() + static_cast<long>(std::min(from, ev.size())), ev.end(), e));
+    }
+    long indexOf(const std::string& e, size_t from = 0)
+    {
+        auto ev = client->events();
+        for (size_t i = from; i < ev.size(); ++i)
+            if (ev[i] == e) return static_cast<long>(i);
+        return -1;
+    }
+
+    World w;
+    std::string m_dir, url;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    DevService::Chat::Module::Demo alice;
+    std::unique_ptr<RecordingClient> client;
+};
+
+TEST_F(ConnectTest, StatesToReadyAndWhatTheServiceReceived)
+{
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    std::vector<std::string> steps;
+    for (auto& e : client->events())
+        if (e == "state 1" || e == "state 3" || e == "state 4" || e == "state 5" || e == "sessionReady" || e == "ready")
+            steps.push_back(e);
+    EXPECT_EQ(steps, (std::vector<std::string>{"state 1", "state 3", "state 4", "state 5", "sessionReady", "ready"}));
+    EXPECT_EQ(chat->receivedCount(UCP::PKT::Login::kType), 1u);
+    bool rosterAsked = false, ownResolved = false;
+    for (const auto& r : chat->received()) {
+        if (r.type == UCP::PKT::ObjectInfo::kType && r.bytes.size() > 18 && static_cast<uint8_t>(r.bytes[16]) == 6)
+            rosterAsked = true;
+        if (r.type == UCP::PKT::ResolveRequest::kType && entryU64(r.bytes, 48, 65) == alice.id) ownResolved = true;
+    }
+    EXPECT_TRUE(rosterAsked);
+    EXPECT_TRUE(ownResolved);
+}
+
+TEST_F(ConnectTest, FlushRequestsAfterReadyAndSyncsAfterAReconnection)
+{
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    const uint64_t readyAt = w.clock->nowMs();
+    w.advance(9000, 1000);
+    EXPECT_EQ(historyOfKind(4), 0u);
+    w.advance(1000, 1000);
+    ASSERT_TRUE(histories(1));
+    w.advance(10000, 1000);
+    ASSERT_TRUE(histories(2));
+    w.advance(44000, 1000);
+    EXPECT_EQ(historyOfKind(4), 2u) << "the third request waits 45 s";
+    w.advance(1000, 1000);
+    ASSERT_TRUE(histories(3));
+    EXPECT_EQ(historyOfKind(4), 3u);
+    (void)readyAt;
+
+    // Missed while away: a chat removal (104) and a service event (107).
+    std::string entries;
+    auto key = [&](uint32_t id, uint32_t type) {
+        const uint32_t k = id | (type << 24);
+        entries.append(reinterpret_cast<const char*>(&k), 4);
+    };
+    key(22, 6);
+    entries.append(16, '\x01');
+    key(13, 5);
+    entries.append(8, '\x02');
+    uint64_t personaSync = 0, eventsSync = 0;
+    w.ui.run([&] { personaSync = client->mainPersona()->syncTime(); });
+    w.io.run([&] { eventsSync = client->netClient()->mainResolver()->events().syncTime(); });
+    chat->addEvent(alice.id, 104, entries);
+    chat->addEvent(alice.id, 107, std::string());
+    chat->clearReceived();
+    const size_t before = client->events().size();
+    chat->dropAll();
+    ASSERT_TRUE(event([&] { return eventsSeen("state 0", before) >= 1; }));
+    w.advance(1500, 500);
+    const std::string processedText = "missedEventsProcessed " + std::to_string(alice.id);
+    ASSERT_TRUE(until([&] { return eventsSeen("ready", before) >= 1 && eventsSeen(processedText, before) >= 1; }, 10));
+
+    EXPECT_EQ(historyOfKind(3), 1u) << "one history sync";
+    size_t eventSyncs = 0;
+    uint64_t eventSince = 0, historySince = 0;
+    for (const auto& r : chat->received()) {
+        if (r.type == UCP::PKT::EventPacket::kType) {
+            ++eventSyncs;
+            eventSince = le64(r.bytes, 24);
+        }
+        if (r.type == UCP::PKT::HistoryRequest::kType && static_cast<uint8_t>(r.bytes[16]) == 3)
+            historySince = entryU64(r.bytes, 32, 19);
+    }
+    EXPECT_EQ(eventSyncs, 1u) << "one event sync";
+    EXPECT_NE(eventsSync, 0u);
+    EXPECT_NE(personaSync, 0u);
+    EXPECT_EQ(eventSince, eventsSync);
+    EXPECT_EQ(historySince, personaSync);
+    const long service = indexOf("serviceEvent", before);
+    const long processed = indexOf("missedEventsProcessed " + std::to_string(alice.id), before);
+    ASSERT_GE(service, 0);
+    EXPECT_LT(service, processed) << "missed events run before the persona hears of them";
+}
+
+} // namespace
