@@ -48,9 +48,8 @@ class ConnectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tk-connect-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_tmp.path.empty());
+        m_dir = m_tmp.path;
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
         url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
         for (const auto& d : chat->demoUsers())
@@ -79,7 +78,6 @@ protected:
         server->stop();
         chat.reset();
         server.reset();
-        std::filesystem::remove_all(m_dir);
     }
     // Settles until pred holds, moving the virtual time in steps of stepMs (bounded).
     bool until(const std::function<bool()>& pred, uint64_t stepMs)
@@ -127,6 +125,7 @@ protected:
         return -1;
     }
 
+    TempDir m_tmp{"tk-connect"};
     World w;
     std::string m_dir, url;
     std::unique_ptr<DevService::Server> server;

@@ -23,9 +23,8 @@ class TokenManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tk-tokens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_tmp.path.empty());
+        m_dir = m_tmp.path;
         ASSERT_TRUE(TestSupport::startQuietWebApi(server, module, m_dir + "/service"));
         w.ui.run([&] {
             client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 1);
@@ -41,7 +40,6 @@ protected:
         server->stop();
         module.reset();
         server.reset();
-        std::filesystem::remove_all(m_dir);
     }
 
     // Settings of a signed-in device whose access token has `left` seconds at the first check.
@@ -67,6 +65,7 @@ protected:
     // The first check (20 s) and the delayed send (10 s later).
     void passFirstCheck() { w.advance(30000, 1000); }
 
+    TempDir m_tmp{"tk-tokens"};
     World w;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::WebApi::Module> module;

@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -32,6 +34,25 @@
 namespace ClientTest {
 
 inline constexpr auto kGuard = std::chrono::seconds(20);
+
+// A fresh folder under /tmp for a test's service, removed with its contents at the end.
+class TempDir {
+public:
+    explicit TempDir(const char* prefix)
+    {
+        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string path;
+};
 
 // The engine's loop on a thread of its own.
 class LoopThread {
