@@ -216,3 +216,66 @@ TEST_F(ConnectTest, FlushRequestsAfterReadyAndSyncsAfterAReconnection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectTest, AnIdLeftUnresolvedGivesUpAfterThreeAttempts)
+{
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    const uint64_t hidden = 987654321;
+    chat->hideFromResolve(hidden);
+    chat->clearReceived();
+    const size_t before = client->events().size();
+    w.ui.run([&] { client->netClient()->requestResolveUser(alice.id, hidden); });
+    auto resolves = [&](size_t n) {
+        const bool ok = chat->waitReceived(UCP::PKT::ResolveRequest::kType, n, std::chrono::seconds(10));
+        w.settle();
+        return ok;
+    };
+    ASSERT_TRUE(resolves(1));
+    w.advance(1400, 100);
+    EXPECT_EQ(chat->receivedCount(UCP::PKT::ResolveRequest::kType), 1u);
+    w.advance(100, 100);
+    ASSERT_TRUE(resolves(2));
+    w.advance(1500, 100);
+    ASSERT_TRUE(resolves(3));
+    const std::string error = "error 3/3 Resolve objects / 1 Zero objects was resolved";
+    ASSERT_TRUE(event([&] { return eventsSeen(error, before) == 1 && eventsSeen("state 0", before) >= 1; }));
+    EXPECT_EQ(chat->receivedCount(UCP::PKT::ResolveRequest::kType), 3u);
+    bool reconnecting = false;
+    w.ui.run([&] { reconnecting = client->autoReconnect() && client->retryCount() == 1; });
+    EXPECT_TRUE(reconnecting) << "the reconnect is scheduled";
+}
+
+TEST_F(ConnectTest, SubChannelPersonaComesAndGoes)
+{
+    DevService::Chat::Module::Demo bob;
+    for (const auto& d : chat->demoUsers())
+        if (d.login == "bob") bob = d;
+    ASSERT_NE(bob.id, 0u);
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    chat->clearReceived();
+    chat->assignSubChannel(alice.id, 3, bob.id, "token-3");
+    const std::string added = "personaAdded " + std::to_string(bob.id);
+    ASSERT_TRUE(until([&] { return client->saw(added); }, 10));
+    int32_t channel = -1;
+    ASSERT_TRUE(until([&] {
+        w.ui.run([&] {
+            auto* p = client->findPersona(bob.id);
+            channel = p ? p->channel() : -1;
+        });
+        return channel == 3;
+    }, 10));
+    bool onThree = false;
+    for (const auto& r : chat->received()) onThree |= r.channel == 3;
+    EXPECT_TRUE(onThree) << "the persona's requests carry channel 3";
+
+    chat->releaseSubChannel(alice.id, 3);
+    const std::string removed = "personaRemoved " + std::to_string(bob.id);
+    ASSERT_TRUE(until([&] { return client->saw(removed); }, 10));
+    bool known = false;
+    w.ui.run([&] { known = client->isKnownPersona(bob.id); });
+    EXPECT_TRUE(known) << "a removed persona stays registered";
+}
+
+} // namespace

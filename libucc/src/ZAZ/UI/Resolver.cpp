@@ -73,6 +73,11 @@ ResolverDbg& Resolver::dbg()
     return *m_dbg;
 }
 
+bool Resolver::isMain() const noexcept
+{
+    return m_netClient ? m_netClient->mainResolver() == this : m_channel == 0;
+}
+
 Resolver* Resolver::mainResolver() const
 {
     return m_netClient ? m_netClient->mainResolver() : nullptr;

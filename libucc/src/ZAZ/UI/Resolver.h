@@ -113,7 +113,8 @@ public:
     uint32_t flags() const noexcept { return m_flags; }
     bool isLocked() const noexcept { return (m_flags & Locked) != 0; }
     bool hasRoster() const noexcept { return (m_flags & RosterReceived) != 0; }
-    bool isMain() const noexcept { return m_channel == 0; }
+    // Entry 0 of its network client (a released sub-channel also reports channel 0).
+    bool isMain() const noexcept;
     EventsManager& events() noexcept { return m_events; }
     // What the debug console sees of this resolver.
     ResolverDbg& dbg();
