@@ -52,11 +52,7 @@ struct Connected {
         w.ui.run([&] {
             client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
             client->init(s.alice.id);
-            ZAZ::ClientConnectInfo c;
-            c.url = s.url;
-            c.login = s.alice.login;
-            c.token = s.alice.token;
-            client->connect(c, false);
+            client->connect(chatLogin(s.url, s.alice.login, s.alice.token), false);
         });
     }
     ~Connected()

@@ -58,11 +58,7 @@ protected:
         w.ui.run([&] {
             client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
             client->init(alice.id);
-            ZAZ::ClientConnectInfo s;
-            s.url = url;
-            s.login = alice.login;
-            s.token = alice.token;
-            client->connect(s, true);
+            client->connect(chatLogin(url, alice.login, alice.token), true);
         });
     }
     void TearDown() override

@@ -354,6 +354,16 @@ inline void RecordingClient::onError(const ZAZ::Error& error)
            std::to_string(error.detailCode) + " " + error.detailText);
 }
 
+// The connection settings of a chat login with a user's name and token.
+inline ZAZ::ClientConnectInfo chatLogin(const std::string& url, const std::string& login, const std::string& token)
+{
+    ZAZ::ClientConnectInfo s;
+    s.url = url;
+    s.login = login;
+    s.token = token;
+    return s;
+}
+
 // The loop, the virtual clock and the UI queue of one client, and settling between them.
 struct World {
     LoopThread io;
