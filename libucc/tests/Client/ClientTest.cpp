@@ -330,8 +330,8 @@ TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
     bool mainReady = false;
     ui2.run([&] { mainReady = second->mainPersona() && second->mainPersona()->isReady(); });
     EXPECT_TRUE(mainReady);
-    w.io.run([&] { nc->setClient2(nullptr, nullptr); });
     ui2.run([&] { second.reset(); });
+    EXPECT_EQ(nc->client2(), nullptr) << "a destroyed second client is forgotten at once";
     ui2.stop();
 }
 

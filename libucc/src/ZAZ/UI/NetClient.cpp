@@ -161,6 +161,12 @@ void NetClient::setClient2(AClient2* client2, Barrier* barrier)
         for (auto& [channel, resolver] : m_resolvers) resolver->syncClient2();
 }
 
+void NetClient::dropClient2(AClient2* client2)
+{
+    AClient2* expected = client2;
+    m_client2.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+}
+
 void NetClient::uiClose()
 {
     if (!isAlive()) {

@@ -71,6 +71,8 @@ public:
     void connect(const ZAZ::ClientConnectInfo& settings);
     // Loop: installs the second client, meets the caller at the barrier, replays the personas.
     void setClient2(AClient2* client2, Barrier* barrier);
+    // Loop: forgets client2 when it is still the installed second client.
+    void dropClient2(AClient2* client2);
     // Returns when the loop has finished io_close; twice is harmless.
     void uiClose();
 
