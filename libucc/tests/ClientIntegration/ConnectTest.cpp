@@ -64,10 +64,12 @@ protected:
     void TearDown() override
     {
         if (client) {
-            w.ui.run([&] { client->shutdown(); });
-            w.ui.markClosed();
+            w.ui.run([&] {
+                client->shutdown();
+                w.ui.markClosed();
+            });
             w.settle();
-            EXPECT_EQ(w.ui.lateTasks(), 0u);
+            EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
             w.ui.run([&] { client.reset(); });
         }
         w.io.stop();
@@ -228,11 +230,14 @@ TEST_F(ConnectTest, AnIdLeftUnresolvedGivesUpAfterThreeAttempts)
         w.settle();
         return ok;
     };
+    // Each empty answer arms the next attempt 1500 ms after it arrived.
     ASSERT_TRUE(resolves(1));
+    ASSERT_TRUE(w.clock->waitArmed(1500, 1));
     w.advance(1400, 100);
     EXPECT_EQ(chat->receivedCount(UCP::PKT::ResolveRequest::kType), 1u);
     w.advance(100, 100);
     ASSERT_TRUE(resolves(2));
+    ASSERT_TRUE(w.clock->waitArmed(1500, 2));
     w.advance(1500, 100);
     ASSERT_TRUE(resolves(3));
     const std::string error = "error 3/3 Resolve objects / 1 Zero objects was resolved";

@@ -126,6 +126,7 @@ public:
             std::lock_guard<std::mutex> lock(m_armsMutex);
             m_arms.emplace_back(m_now.load(), ms);
         }
+        m_armed.notify_all();
         m_waits.emplace(std::make_pair(m_now.load() + ms, m_seq++), Entry{w, std::move(step)});
         return w;
     }
@@ -150,6 +151,16 @@ public:
         return n;
     }
 
+    // Waits (bounded) until count waits of this delay were armed; network replies arm them.
+    bool waitArmed(uint32_t ms, size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_armsMutex);
+        return m_armed.wait_for(lock, kGuard, [&] {
+            size_t n = 0;
+            for (auto& arm : m_arms) n += arm.second == ms ? 1 : 0;
+            return n >= count;
+        });
+    }
     // (time, delay) of every wait armed so far.
     std::vector<std::pair<uint64_t, uint32_t>> arms() const
     {
@@ -161,6 +172,7 @@ public:
 
 private:
     mutable std::mutex m_armsMutex;
+    std::condition_variable m_armed;
     std::vector<std::pair<uint64_t, uint32_t>> m_arms;
     struct Entry {
         RefObj::Ptr<VWait> wait;
@@ -184,6 +196,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopped) return;
+        if (m_closed) ++m_late;
         m_tasks.push_back(std::move(fn));
         m_cv.notify_all();
     }
@@ -219,7 +232,12 @@ public:
         }
         if (m_thread.joinable()) m_thread.join();
     }
-    uint64_t lateTasks() const { return m_late; }
+    // Tasks posted after markClosed.
+    uint64_t lateTasks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_late;
+    }
     void markClosed()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -237,7 +255,6 @@ private:
             auto fn = std::move(m_tasks.front());
             m_tasks.pop_front();
             m_running = true;
-            if (m_closed) ++m_late;
             lock.unlock();
             try {
                 fn();
@@ -407,8 +424,10 @@ protected:
     virtual uint32_t netFlags() const { return 1; }
     void TearDown() override
     {
-        w.ui.run([&] { client->shutdown(); });
-        w.ui.markClosed();
+        w.ui.run([&] {
+            client->shutdown();
+            w.ui.markClosed();
+        });
         w.settle();
         EXPECT_EQ(w.ui.lateTasks(), 0u) << "nothing reaches the UI queue after shutdown";
         w.ui.run([&] { client.reset(); });

@@ -452,7 +452,7 @@ void NetClient::io_dropChat(const ZAZ::UserChatID& chat)
     if (!isAlive()) return;
     Resolver* r = needResolver(chat.user);
     if (AChatInfo* info = r ? r->findChatInfo(chat) : nullptr) {
-        info->setFlag(AChatInfo::MarkRemoved);
+        info->markRemoved();
     } else {
         LOG_DBG("ZAZ:: ChatInfo not found for drop chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(chat));
     }
@@ -464,8 +464,7 @@ void NetClient::io_onChatDropped(const ZAZ::UserChatID& chat)
     if (!isAlive()) return;
     Resolver* r = needResolver(chat.user);
     if (AChatInfo* info = r ? r->findChatInfo(chat) : nullptr) {
-        info->setFlag(AChatInfo::MarkRemoved);
-        info->setResolved(false);
+        info->markRemovedUnresolved();
     } else {
         LOG_DBG("ZAZ:: ChatInfo not found for drop chat " ZAZ_CHAT_FMT, ZAZ_CHAT_ARGS(chat));
     }

@@ -592,7 +592,7 @@ void ZAZListener::zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t
     }
     if (historyKind == 5) {
         ZAZ::UserChatID chat(result->objectId, result->objectOwner);
-        if (AChatInfo* info = r.findChatInfo(chat)) info->setFlag(AChatInfo::MarkRemoved);
+        if (AChatInfo* info = r.findChatInfo(chat)) info->markRemoved();
         return;
     }
     r.addTask(new RequestTrackerTask(cookie, *result));

@@ -322,10 +322,7 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     if (it != m_chats.end()) {
         AChatInfo* info = it->second.get();
         checkReResolve(info);
-        if (activity > info->activityTime) {
-            info->activityTime = activity;
-            info->invalidateUICopy();
-        }
+        if (activity != 0 && info->touch(activity)) info->invalidateUICopy();
         AObjectInfo::publish(info, *this);
         return info;
     }
@@ -334,7 +331,7 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     AChatInfo* info = createChatInfo(chat);
     (void)onDemand;
     m_chats[chat] = AChatInfo::Ptr::adopt(info);
-    if (activity > info->activityTime) info->activityTime = activity;
+    if (activity != 0) info->touch(activity);
     if (!info->isResolved()) {
         m_unresolvedChats.push_back(info);
     } else if (info->hasFlag(AObjectInfo::UIBound)) {
