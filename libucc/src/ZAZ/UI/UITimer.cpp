@@ -68,6 +68,8 @@ void UITimer::io_arm(uint32_t ms)
 {
     ++m_generation;
     if (m_wait) {
+        // A pending wait ends as a cancelled one, as a stop or a restart does.
+        LOG_WRN("ZAZ::UI timer error: %s", "Operation canceled");
         m_wait->cancel();
         m_wait = nullptr;
     }
