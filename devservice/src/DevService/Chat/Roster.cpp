@@ -44,6 +44,19 @@ void addResolvedUser(UCP::PKT::KVPacket& p, uint64_t id, const std::optional<Use
     p.endGroup();
 }
 
+// The priority the service gives a presence type when the client sent none: available 50, chat
+// 70, away 30, extended away 20, do not disturb 90, any other 50.
+uint32_t priorityOf(uint32_t type)
+{
+    switch (type) {
+    case 2: return 70;
+    case 3: return 30;
+    case 4: return 20;
+    case 5: return 90;
+    default: return 50;
+    }
+}
+
 bool holds(const std::vector<uint64_t>& ids, uint64_t id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -229,6 +242,7 @@ void Module::clientStatus(Connection& c, const std::string& b)
     s.priority = p->u32At(32);
     s.type = p->u32At(36);
     s.extra = p->u32At(40);
+    if (s.priority == 0 && s.type != 0) s.priority = priorityOf(s.type);
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         if (cur.id() == 3) cur.copyString(s.name);
         if (cur.id() == 2) cur.copyString(s.text);

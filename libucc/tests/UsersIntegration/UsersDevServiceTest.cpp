@@ -1,0 +1,163 @@
+// The users list of a client connected to the local service over TLS, on the virtual clock:
+// roster groups with their info, a refused group info and its 30-second wait, and the combined
+// presence of a user with two sessions.
+#include "ClientSupport/ClientHarness.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "TestSupport/DevChat.h"
+#include "ZAZ/ContactStatus.h"
+#include "ZAZ/UI/AUsersList.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace ClientTest;
+
+namespace {
+
+// One connected client of a demo user on its own loop, clock and UI queue.
+struct Session {
+    World w;
+    std::unique_ptr<RecordingClient> client;
+
+    void start(const std::string& url, const DevService::Chat::Module::Demo& user)
+    {
+        w.ui.run([&] {
+            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
+            client->init(user.id);
+            ZAZ::ClientConnectInfo s;
+            s.url = url;
+            s.login = user.login;
+            s.token = user.token;
+            client->connect(s, false);
+        });
+    }
+    // Settles until pred holds on the UI thread. Packets of the other sessions arrive in real time:
+    // the wait is bounded by kGuard, and the virtual clock moves at most 5 s meanwhile.
+    bool until(const std::function<bool()>& pred)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+        for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+            w.settle();
+            bool done = false;
+            w.ui.run([&] { done = pred(); });
+            if (done) return true;
+            if (i < 50) w.advance(100, 100);
+            std::this_thread::yield();
+        }
+        return false;
+    }
+    ZAZ::UI::AUsersList* users() const { return client->mainPersona() ? client->mainPersona()->usersList() : nullptr; }
+    void stop()
+    {
+        if (!client) return;
+        w.ui.run([&] { client->shutdown(); });
+        w.ui.markClosed();
+        w.settle();
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+    }
+};
+
+class UsersDevService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-users-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
+        url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
+        for (const auto& d : chat->demoUsers()) {
+            if (d.login == "alice") alice = d;
+            if (d.login == "bob") bob = d;
+        }
+        ASSERT_NE(alice.id, 0u);
+        ASSERT_NE(bob.id, 0u);
+    }
+    void TearDown() override
+    {
+        server->stop();
+        chat.reset();
+        server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string m_dir, url;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    DevService::Chat::Module::Demo alice, bob;
+};
+
+} // namespace
+
+TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
+{
+    chat->addRosterGroup(7, alice.id, "Team", {alice.id, bob.id});
+    chat->addRosterGroup(8, alice.id, "Other", {alice.id});
+    chat->refuseGroupInfo(0);
+    Session a;
+    a.start(url, alice);
+    ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); })) << "client ready";
+    ASSERT_TRUE(a.until([&] {
+        ZAZ::UI::AUsersList* u = a.users();
+        return u && u->findUser(bob.id, ZAZ::UI::AUsersList::RosterOnly) != nullptr;
+    })) << "bob is a roster member";
+
+    // Info of group 7 is asked for by the UI and applied.
+    a.w.ui.run([&] { a.users()->groupInfo(7); });
+    ASSERT_TRUE(a.until([&] {
+        ZAZ::UI::Group* g = a.users()->findGroup(7);
+        return g && g->infoLoaded;
+    }));
+    a.w.ui.run([&] {
+        ZAZ::UI::Group* g = a.users()->findGroup(7);
+        EXPECT_EQ(g->owner, alice.id);
+        EXPECT_EQ(g->contact->userInfo.firstName, "Team");
+        EXPECT_EQ(g->contact->userInfo.groupId, 7u);
+    });
+
+    // A refused group info blocks new requests for 30 seconds.
+    chat->refuseGroupInfo(1);
+    a.w.ui.run([&] { a.users()->groupInfo(8); });
+    ASSERT_TRUE(a.until([&] { return a.users()->findGroup(8) && a.users()->findGroup(8)->retryAt != 0; }));
+    const size_t asked = chat->receivedCount(36);
+    a.w.advance(20000);
+    a.w.ui.run([&] { a.users()->groupInfo(8); });
+    a.w.settle();
+    EXPECT_EQ(chat->receivedCount(36), asked) << "no request within 30 s";
+    a.w.advance(11000);
+    a.w.ui.run([&] { a.users()->groupInfo(8); });
+    ASSERT_TRUE(a.until([&] { return a.users()->findGroup(8)->infoLoaded; }));
+    a.stop();
+}
+
+TEST_F(UsersDevService, PresenceOfTwoSessionsCombinesAndEndsOffline)
+{
+    chat->addRosterGroup(7, alice.id, "Team", {alice.id, bob.id});
+    Session a, b1, b2;
+    a.start(url, alice);
+    ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); }));
+    b1.start(url, bob);
+    b2.start(url, bob);
+    ASSERT_TRUE(b1.until([&] { return b1.client->saw("ready"); }));
+    ASSERT_TRUE(b2.until([&] { return b2.client->saw("ready"); }));
+    b1.w.ui.run([&] { b1.client->setOnlineStatus(ZAZ::ContactStatus::Away, ""); });
+    b2.w.ui.run([&] { b2.client->setOnlineStatus(ZAZ::ContactStatus::DoNotDisturb, ""); });
+    auto bobStatus = [&] {
+        ZAZ::UI::AUser* u = a.users() ? a.users()->findUser(bob.id, ZAZ::UI::AUsersList::Known) : nullptr;
+        return u ? u->info().status().typeName : std::string("?");
+    };
+    EXPECT_TRUE(a.until([&] { return bobStatus() == "dnd"; })) << bobStatus();
+    b2.stop();
+    EXPECT_TRUE(a.until([&] { return bobStatus() == "away"; })) << bobStatus();
+    b1.stop();
+    EXPECT_TRUE(a.until([&] { return bobStatus().empty(); })) << "offline: " << bobStatus();
+    a.stop();
+}
