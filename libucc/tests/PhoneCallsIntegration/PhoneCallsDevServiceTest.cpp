@@ -1,6 +1,6 @@
 // Phone-call packets pushed by the local service reach the client's phone-call manager on its UI
 // queue, in order, over TLS on the virtual clock.
-#include "ClientSupport/ClientHarness.h"
+#include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
@@ -10,14 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace ClientTest;
@@ -83,29 +81,10 @@ TEST(PhoneCallsDevService, PushedCommandsReachTheManagerInOrder)
     for (const auto& d : chat->demoUsers())
         if (d.login == "alice") alice = d;
 
-    World w;
-    std::unique_ptr<CallingClient> client;
-    w.ui.run([&] {
-        client = std::make_unique<CallingClient>(w.io.loop, w.ui, w.clock, 3);
-        client->init(alice.id);
-        ZAZ::ClientConnectInfo s;
-        s.url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
-        s.login = alice.login;
-        s.token = alice.token;
-        client->connect(s, false);
-    });
-    auto until = [&](const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + kGuard;
-        for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
-            w.settle();
-            bool done = false;
-            w.ui.run([&] { done = pred(); });
-            if (done) return true;
-            if (i < 50) w.advance(100, 100);
-            std::this_thread::yield();
-        }
-        return false;
-    };
+    DevChatSession<CallingClient> session;
+    session.start("wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path, alice);
+    auto& client = session.client;
+    auto until = [&](const std::function<bool()>& pred) { return session.until(pred); };
     ASSERT_TRUE(until([&] { return client->saw("ready"); }));
     chat->sendRaw(alice.id, phoneCall(ZAZ::UI::PC_START, 0x55)); // without key 40: number 0
     chat->sendRaw(alice.id, phoneCall(ZAZ::UI::PC_CONNECTED, 0x55));
@@ -114,11 +93,7 @@ TEST(PhoneCallsDevService, PushedCommandsReachTheManagerInOrder)
     EXPECT_EQ(client->manager->calls(),
               (std::vector<std::string>{"persona ready", "started 85 0", "connected 85", "close 85"}));
 
-    w.ui.run([&] { client->shutdown(); });
-    w.ui.markClosed();
-    w.settle();
-    w.ui.run([&] { client.reset(); });
-    w.io.stop();
+    session.stop();
     server->stop();
     chat.reset();
     server.reset();

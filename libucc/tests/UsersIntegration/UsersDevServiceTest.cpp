@@ -1,7 +1,7 @@
 // The users list of a client connected to the local service over TLS, on the virtual clock:
 // roster groups with their info, a refused group info and its 30-second wait, and the combined
 // presence of a user with two sessions.
-#include "ClientSupport/ClientHarness.h"
+#include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
@@ -10,59 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 using namespace ClientTest;
 
 namespace {
 
-// One connected client of a demo user on its own loop, clock and UI queue.
-struct Session {
-    World w;
-    std::unique_ptr<RecordingClient> client;
-
-    void start(const std::string& url, const DevService::Chat::Module::Demo& user)
-    {
-        w.ui.run([&] {
-            client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
-            client->init(user.id);
-            ZAZ::ClientConnectInfo s;
-            s.url = url;
-            s.login = user.login;
-            s.token = user.token;
-            client->connect(s, false);
-        });
-    }
-    // Settles until pred holds on the UI thread. Packets of the other sessions arrive in real time:
-    // the wait is bounded by kGuard, and the virtual clock moves at most 5 s meanwhile.
-    bool until(const std::function<bool()>& pred)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kGuard;
-        for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
-            w.settle();
-            bool done = false;
-            w.ui.run([&] { done = pred(); });
-            if (done) return true;
-            if (i < 50) w.advance(100, 100);
-            std::this_thread::yield();
-        }
-        return false;
-    }
+// A client of the users list's tests.
+struct Session : DevChatSession<> {
     ZAZ::UI::AUsersList* users() const { return client->mainPersona() ? client->mainPersona()->usersList() : nullptr; }
-    void stop()
-    {
-        if (!client) return;
-        w.ui.run([&] { client->shutdown(); });
-        w.ui.markClosed();
-        w.settle();
-        w.ui.run([&] { client.reset(); });
-        w.io.stop();
-    }
 };
 
 class UsersDevService : public ::testing::Test {

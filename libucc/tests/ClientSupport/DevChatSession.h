@@ -1,0 +1,60 @@
+#pragma once
+// One client of a demo user of the local service, on its own loop, virtual clock and UI queue:
+// connecting, waiting for a condition on the UI thread, and shutting down.
+#include "ClientSupport/ClientHarness.h"
+#include "DevService/Chat/Module.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace ClientTest {
+
+template <class Client = RecordingClient>
+struct DevChatSession {
+    World w;
+    std::unique_ptr<Client> client;
+
+    // Creates the client (network flags 3: users resolved, roster requested) and connects it.
+    void start(const std::string& url, const DevService::Chat::Module::Demo& user)
+    {
+        w.ui.run([&] {
+            client = std::make_unique<Client>(w.io.loop, w.ui, w.clock, 3);
+            client->init(user.id);
+            ZAZ::ClientConnectInfo s;
+            s.url = url;
+            s.login = user.login;
+            s.token = user.token;
+            client->connect(s, false);
+        });
+    }
+    // Settles until pred holds on the UI thread. Packets of other sessions arrive in real time:
+    // the wait is bounded by kGuard, and the virtual clock moves at most 5 s meanwhile.
+    bool until(const std::function<bool()>& pred)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+        for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+            w.settle();
+            bool done = false;
+            w.ui.run([&] { done = pred(); });
+            if (done) return true;
+            if (i < 50) w.advance(100, 100);
+            std::this_thread::yield();
+        }
+        return false;
+    }
+    void stop()
+    {
+        if (!client) return;
+        w.ui.run([&] { client->shutdown(); });
+        w.ui.markClosed();
+        w.settle();
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+    }
+    ~DevChatSession() { stop(); }
+};
+
+} // namespace ClientTest
