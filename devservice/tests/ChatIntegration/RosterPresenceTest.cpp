@@ -232,3 +232,30 @@ TEST(ChatSubChannels, SecondIdentityAnswersOnItsChannelAndIsReleased)
     ASSERT_TRUE(release);
     EXPECT_EQ(static_cast<uint8_t>((*release)[17]), 2u);
 }
+
+TEST(ChatProfiles, SubscribersGetProfilePushesUntilTheyUnsubscribe)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t bob = svc.id("bob");
+    ChatClient a(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    a.write(objectInfo(0, 1, 2, bob));
+    auto first = nextOf(a, 36);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(get32(*first, 16), 1u | 3u << 16);
+    svc.chat->pushProfile(bob);
+    auto pushed = nextOf(a, 36);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(get64(*pushed, 24), bob);
+    EXPECT_EQ(find(entries(*pushed, 48), 3)->value, "Bob Demo");
+    a.write(objectInfo(11, 1, 4, bob));
+    auto ok = a.next();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(typeOf(*ok), 1u);
+    svc.chat->pushProfile(bob);
+    a.write(pingPacket(1));
+    auto after = a.next();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(typeOf(*after), 3u) << "no profile after unsubscribing, only the ping answer";
+}

@@ -22,6 +22,7 @@
 namespace UCP::PKT {
 class BasePacket;
 class KVPacket;
+class ObjectInfo;
 }
 
 namespace DevService::Chat {
@@ -101,6 +102,9 @@ public:
     // channel (SubChannel cmd 1 with token 106, then session ready on it); release sends cmd 2.
     void assignSubChannel(uint64_t userId, uint32_t channel, uint64_t identity, const std::string& token);
     void releaseSubChannel(uint64_t userId, uint32_t channel);
+    // Sends the user's profile (ObjectInfo kind 1, command 3) to the sessions subscribed to it
+    // (kind 1 flags 2, until flags 4).
+    void pushProfile(uint64_t userId);
 
     // Record of every packet received.
     std::vector<Received> received() const;
@@ -156,6 +160,9 @@ private:
     void presenceGone(const Connection& c);
     // Users sharing a roster group with the user (the user left out).
     std::vector<uint64_t> rosterPeers(uint64_t userId) const;
+    // The user's profile as ObjectInfo kind 1 command 3 (the object id and second value given).
+    void sendProfile(Connection& to, uint64_t userId, uint64_t second);
+    void fillProfile(UCP::PKT::ObjectInfo& info, uint64_t userId, uint64_t second, uint64_t asker);
     void pushRoster(uint64_t groupId, const std::vector<uint64_t>& members, uint32_t extraFlags);
     void sendPresenceOf(Connection& to, uint64_t userId);
 
@@ -222,6 +229,7 @@ private:
     };
     std::vector<ServiceEvent> m_events; // in stamp order
     std::vector<uint64_t> m_hiddenFromResolve;
+    std::map<uint64_t, std::vector<uint64_t>> m_profileSubscribers; // user id → connection ids
     int m_refuseGroupInfo = 0;
     bool m_rosterOkFirst = false;
 

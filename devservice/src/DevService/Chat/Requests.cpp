@@ -132,6 +132,41 @@ void Module::lookup(Connection& c, const std::string& b)
     send(c, answer);
 }
 
+void Module::sendProfile(Connection& to, uint64_t userId, uint64_t second)
+{
+    UCP::PKT::ObjectInfo info(1, 3, 256);
+    fillProfile(info, userId, second, to.userId);
+    send(to, info);
+}
+
+void Module::pushProfile(uint64_t userId)
+{
+    onIo([&] {
+        for (uint64_t connId : m_profileSubscribers[userId]) {
+            auto it = m_conns.find(connId);
+            if (it != m_conns.end() && it->second->established) sendProfile(*it->second, userId, 0);
+        }
+    });
+}
+
+void Module::fillProfile(UCP::PKT::ObjectInfo& info, uint64_t id, uint64_t second, uint64_t asker)
+{
+    auto u = m_store.userById(id);
+    info.setObjectId(id);
+    info.setSecondValue(second);
+    if (!u) return;
+    if (id == asker) {
+        info.addU64(78, 0);
+        info.addU32(79, 0);
+    } else {
+        info.addString(3, u->displayName);
+        info.addString(8, u->firstName);
+        info.addString(9, u->lastName);
+        if (!u->email.empty()) info.addString(10, u->email);
+        if (!u->phone.empty()) info.addString(67, u->phone);
+    }
+}
+
 void Module::objectInfo(Connection& c, const std::string& b)
 {
     auto p = Wire::readKV(b, UCP::PKT::ObjectInfo::kFixedSize);
@@ -139,30 +174,24 @@ void Module::objectInfo(Connection& c, const std::string& b)
     const uint64_t id = p->u64At(24), second = p->u64At(40);
     const bool request = Wire::requestId(b) != 0;
     if (kind == 1 && command == 4) { // stop user information
+        auto& subs = m_profileSubscribers[id];
+        subs.erase(std::remove(subs.begin(), subs.end(), c.id()), subs.end());
         if (request) replyOk(c, b);
         return;
     }
     if (kind == 1 && command == 2) {
-        auto u = m_store.userById(id);
-        if (!u) {
+        if (!m_store.userById(id)) {
             if (request) replyError(c, b, NotFound, "User not found");
             return;
         }
-        UCP::PKT::ObjectInfo info(1, 3, 256);
-        info.setObjectId(id);
-        info.setSecondValue(second);
-        if (id == c.userId) {
-            info.addU64(78, 0);
-            info.addU32(79, 0);
-        } else {
-            info.addString(3, u->displayName);
-            info.addString(8, u->firstName);
-            info.addString(9, u->lastName);
-            if (!u->email.empty()) info.addString(10, u->email);
-            if (!u->phone.empty()) info.addString(67, u->phone);
+        auto& subs = m_profileSubscribers[id];
+        if (std::find(subs.begin(), subs.end(), c.id()) == subs.end()) subs.push_back(c.id());
+        if (request) {
+            UCP::PKT::ObjectInfo info(1, 3, 256);
+            fillProfile(info, id, second, c.userId);
+            return reply(c, b, info, true);
         }
-        if (request) return reply(c, b, info, true);
-        return send(c, info);
+        return sendProfile(c, id, second);
     }
     if (kind == 6 && command == 1) return roster(c, b);
     if (kind == 5 && command == 1) return groupInfo(c, b, id);
