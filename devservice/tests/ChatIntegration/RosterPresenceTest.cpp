@@ -1,6 +1,7 @@
 // The chat server's session-ready announcement, roster groups, group info, resolve answers and
 // presence forwarding, over a real loopback TLS connection with hand-written packet bytes.
 #include "ChatTestSupport.h"
+#include "DevService/WebApi/Module.h"
 
 #include <algorithm>
 
@@ -258,4 +259,29 @@ TEST(ChatProfiles, SubscribersGetProfilePushesUntilTheyUnsubscribe)
     auto after = a.next();
     ASSERT_TRUE(after);
     EXPECT_EQ(typeOf(*after), 3u) << "no profile after unsubscribing, only the ping answer";
+}
+
+TEST(ChatLogin, SubscriptionIdWithTheWebSocketTokenOfAnActiveSession)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    DevService::Chat::Settings cs;
+    cs.announceDemo = false;
+    cs.sessionReady = false;
+    auto chat = DevService::Chat::install(server, cs);
+    auto web = DevService::WebApi::install(server);
+    server.start();
+    const int64_t sub = web->demoSubscriptionId();
+    const auto tokens = web->issueTokens(sub);
+    ChatClient a(server);
+    const std::string ok = a.login("/chat", std::to_string(sub), tokens.wsToken);
+    EXPECT_EQ(typeOf(ok), 1u);
+    EXPECT_NE(find(entries(ok, 16), 4)->num(), 0u) << "the subscription's chat user";
+    ChatClient b(server);
+    ASSERT_NE(b.upgrade("/chat").find(" 101 "), std::string::npos);
+    b.write(loginPacket(1, std::to_string(sub), "wrong"));
+    auto refused = b.next();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(typeOf(*refused), 2u);
+    server.stop();
 }

@@ -319,6 +319,7 @@ void Module::login(Connection& c, const std::string& b)
         }
     }
     auto u = m_store.checkLogin(login, token);
+    if (!u) u = m_store.checkSubscriptionLogin(login, token);
     if (!u) {
         c.refused = true;
         return replyError(c, b, AuthFailed, "Invalid login or token");
