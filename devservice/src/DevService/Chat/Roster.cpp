@@ -11,6 +11,7 @@
 #include "UCP/PKT/RosterItems.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace DevService::Chat {
 
@@ -55,6 +56,22 @@ uint32_t priorityOf(uint32_t type)
     case 5: return 90;
     default: return 50;
     }
+}
+
+// A user's presence at one location as the service forwards it.
+std::unique_ptr<UCP::PKT::ClientStatus> statusPacket(uint64_t userId, uint32_t location, uint32_t priority,
+                                                     uint32_t type, uint32_t extra, const std::string& name,
+                                                     const std::string& text)
+{
+    auto p = std::make_unique<UCP::PKT::ClientStatus>(static_cast<uint32_t>(name.size() + text.size()) + 16);
+    p->setUserId(userId);
+    p->setLocationId(location);
+    p->setPriority(priority);
+    p->setStatusType(type);
+    p->setExtraValue(extra);
+    p->addString(3, name);
+    p->addString(2, text);
+    return p;
 }
 
 bool holds(const std::vector<uint64_t>& ids, uint64_t id)
@@ -222,15 +239,7 @@ void Module::sendPresenceOf(Connection& to, uint64_t userId)
 {
     for (const auto& [location, s] : m_presence) {
         if (s.userId != userId) continue;
-        UCP::PKT::ClientStatus p(64);
-        p.setUserId(s.userId);
-        p.setLocationId(static_cast<uint32_t>(location));
-        p.setPriority(s.priority);
-        p.setStatusType(s.type);
-        p.setExtraValue(s.extra);
-        p.addString(3, s.name);
-        p.addString(2, s.text);
-        send(to, p);
+        send(to, *statusPacket(s.userId, static_cast<uint32_t>(location), s.priority, s.type, s.extra, s.name, s.text));
     }
 }
 
@@ -248,15 +257,8 @@ void Module::clientStatus(Connection& c, const std::string& b)
         if (cur.id() == 2) cur.copyString(s.text);
     }
     m_presence[c.id()] = s;
-    UCP::PKT::ClientStatus out(64);
-    out.setUserId(s.userId);
-    out.setLocationId(static_cast<uint32_t>(c.id()));
-    out.setPriority(s.priority);
-    out.setStatusType(s.type);
-    out.setExtraValue(s.extra);
-    out.addString(3, s.name);
-    out.addString(2, s.text);
-    toUsers(rosterPeers(c.userId), out);
+    toUsers(rosterPeers(c.userId),
+            *statusPacket(s.userId, static_cast<uint32_t>(c.id()), s.priority, s.type, s.extra, s.name, s.text));
     if (Wire::requestId(b)) replyOk(c, b);
 }
 
