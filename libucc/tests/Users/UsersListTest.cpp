@@ -218,3 +218,27 @@ TEST(UserEntryApply, ForceTakesEmptyTextsAndZeroOnlyWhereAllowed)
         EXPECT_TRUE(u->isResolved());
     }
 }
+
+TEST(UsersDump, RecordAndListLines)
+{
+    auto info = AUserInfo::Ptr::adopt(new AUserInfo(5));
+    info->groupIds = {7, 3};
+    info->displayName = "Ann Lee";
+    info->firstName = "Ann";
+    info->lastName = "Lee";
+    info->setResolved(true);
+    std::string out;
+    info->dump(out);
+    EXPECT_EQ(out, "User 5 resolved: YES, have UI: NO, UI updated: NO, locked: YES\r\n  Groups: 7, 3\r\n"
+                   "  Display name: [Ann Lee]\r\n  First name, last name: [Ann] [Lee]\r\n  Email: []\r\n"
+                   "  Phone: []\r\n  Profile: \r\n");
+
+    auto list = RefObj::Ptr<RecordingList>::adopt(new RecordingList());
+    apply(*list, record(6, {2, 4}));
+    apply(*list, record(8, {}));
+    std::string lines;
+    list->dump(lines);
+    EXPECT_NE(lines.find(": 6 [U], groups: [2, 4]\r\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(": 8 [U]\r\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.rfind("Roster member ", 0), 0u);
+}
