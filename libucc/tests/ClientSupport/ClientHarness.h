@@ -111,8 +111,14 @@ class VirtualClock : public ZAZ::UI::LoopClock {
 public:
     class VWait : public Wait {
     public:
-        void cancel() override { cancelled = true; }
+        // Drops the step (and what it holds) at once, as a cancelled system timer does.
+        void cancel() override
+        {
+            cancelled = true;
+            step = nullptr;
+        }
         bool cancelled = false;
+        std::function<void()> step;
     };
 
     explicit VirtualClock(ASIO::EventLoop& l) : LoopClock(l) {}
@@ -122,12 +128,13 @@ public:
     Wait::Ptr wait(uint32_t ms, std::function<void()> step) override
     {
         auto w = makeRef<VWait>();
+        w->step = std::move(step);
         {
             std::lock_guard<std::mutex> lock(m_armsMutex);
             m_arms.emplace_back(m_now.load(), ms);
         }
         m_armed.notify_all();
-        m_waits.emplace(std::make_pair(m_now.load() + ms, m_seq++), Entry{w, std::move(step)});
+        m_waits.emplace(std::make_pair(m_now.load() + ms, m_seq++), Entry{w});
         return w;
     }
 
@@ -140,7 +147,11 @@ public:
             Entry e = std::move(it->second);
             m_now.store(it->first.first);
             m_waits.erase(it);
-            if (!e.wait->cancelled) e.step();
+            if (!e.wait->cancelled && e.wait->step) {
+                std::function<void()> step = std::move(e.wait->step);
+                e.wait->step = nullptr;
+                step();
+            }
         }
         m_now.store(target);
     }
@@ -161,6 +172,8 @@ public:
             return n >= count;
         });
     }
+    // Drops every pending wait; the world does this once its loop has stopped.
+    void clear() { m_waits.clear(); }
     // (time, delay) of every wait armed so far.
     std::vector<std::pair<uint64_t, uint32_t>> arms() const
     {
@@ -176,7 +189,6 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> m_arms;
     struct Entry {
         RefObj::Ptr<VWait> wait;
-        std::function<void()> step;
     };
     std::atomic<uint64_t> m_now{0};
     uint64_t m_seq = 0;
@@ -383,6 +395,13 @@ inline ZAZ::ClientConnectInfo chatLogin(const std::string& url, const std::strin
 
 // The loop, the virtual clock and the UI queue of one client, and settling between them.
 struct World {
+    ~World()
+    {
+        io.stop();
+        ui.stop();
+        clock->clear();
+    }
+
     LoopThread io;
     TestUiQueue ui;
     RefObj::Ptr<VirtualClock> clock = makeRef<VirtualClock>(io.loop);
