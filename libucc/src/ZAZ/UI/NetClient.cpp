@@ -7,6 +7,7 @@
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/RosterContactInfo.h"
+#include "ZAZ/Transport.h"
 #include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AClient2.h"
@@ -144,7 +145,10 @@ void NetClient::connect(const ZAZ::ClientConnectInfo& settings)
 
 void NetClient::io_setConnectionInfo(const ZAZ::ClientConnectInfo& settings)
 {
-    if (m_tokenManager) m_tokenManager->setConnectionInfo(settings);
+    if (!m_tokenManager) return;
+    // The session's development setting for plain-text URLs also lets "/token" go over http.
+    if (m_session) m_tokenManager->allowPlainText = m_session->impl()->transport().allowPlainText;
+    m_tokenManager->setConnectionInfo(settings);
 }
 
 void NetClient::setClient2(AClient2* client2, Barrier* barrier)
