@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ClientTest {
 
@@ -56,5 +57,17 @@ struct DevChatSession {
     }
     ~DevChatSession() { stop(); }
 };
+
+// The service knobs of these tests, in one place (with h/edev's devservice they become
+// roster().putGroup / roster().addMember and roster().refuseGroupInfo(count, code, text)).
+inline void addRosterGroup(DevService::Chat::Module& chat, uint64_t id, uint64_t owner, const std::string& name,
+                           const std::vector<uint64_t>& members)
+{
+    chat.addRosterGroup(id, owner, name, members);
+}
+inline void refuseGroupInfo(DevService::Chat::Module& chat, int count)
+{
+    chat.refuseGroupInfo(count);
+}
 
 } // namespace ClientTest

@@ -58,9 +58,9 @@ protected:
 
 TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
 {
-    chat->addRosterGroup(7, alice.id, "Team", {alice.id, bob.id});
-    chat->addRosterGroup(8, alice.id, "Other", {alice.id});
-    chat->refuseGroupInfo(0);
+    addRosterGroup(*chat, 7, alice.id, "Team", {alice.id, bob.id});
+    addRosterGroup(*chat, 8, alice.id, "Other", {alice.id});
+    refuseGroupInfo(*chat, 0);
     Session a;
     a.start(url, alice);
     ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); })) << "client ready";
@@ -83,7 +83,7 @@ TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
     });
 
     // A refused group info blocks new requests for 30 seconds.
-    chat->refuseGroupInfo(1);
+    refuseGroupInfo(*chat, 1);
     a.w.ui.run([&] { a.users()->groupInfo(8); });
     ASSERT_TRUE(a.until([&] { return a.users()->findGroup(8) && a.users()->findGroup(8)->retryAt != 0; }));
     const size_t asked = chat->receivedCount(36);
@@ -99,7 +99,7 @@ TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
 
 TEST_F(UsersDevService, PresenceOfTwoSessionsCombinesAndEndsOffline)
 {
-    chat->addRosterGroup(7, alice.id, "Team", {alice.id, bob.id});
+    addRosterGroup(*chat, 7, alice.id, "Team", {alice.id, bob.id});
     Session a, b1, b2;
     a.start(url, alice);
     ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); }));
