@@ -184,6 +184,23 @@ TEST_F(ClientFixture, RefusedConnectionsRetryWithGrowingDelays)
     EXPECT_GE(retries, 3u);
 }
 
+TEST_F(ClientFixture, ALossBeforeThePendingReadyStepCancelsIt)
+{
+    establish();
+    ASSERT_TRUE(client->saw("ready"));
+    bool ready = true;
+    w.ui.run([&] {
+        client->checkAllReady(client->mainPersona()); // posts a ready step behind the resolver's tasks
+        client->onDisconnected();                      // a loss before it runs
+    });
+    w.settle();
+    w.ui.run([&] { ready = client->isReady(); });
+    EXPECT_FALSE(ready);
+    size_t readies = 0;
+    for (auto& e : client->events()) readies += e == "ready" ? 1 : 0;
+    EXPECT_EQ(readies, 1u) << "the stale ready step is ignored";
+}
+
 TEST_F(ClientFixture, LockedResolverQueuesTasksAndRunTaskPassesTheLock)
 {
     establish();
