@@ -48,8 +48,9 @@ public:
     void onLoginComplete(RosterContactInfo* contact);
     void sendPing();
     void setIOTimeout(uint32_t seconds);
-    // Drops the connection and ends the pending requests without telling their owners; for the
-    // client core's destructor, whose chat manager (which the requests report to) is gone by then.
+    // Drops the connection and ends the pending requests without telling their owners: for the
+    // client core's destructor, where a request must not report into a core that is half gone
+    // (its chat manager is destroyed first); the listener still hears each request is done.
     void reset();
 
     // The next request id (atomic; ids start at 1).
