@@ -1,5 +1,6 @@
 // Response heads and bodies (length, chunked, close-delimited) fed to a loader through an
 // in-memory stream, cut into pieces at points taken from the input.
+#include "FuzzLog.h"
 #include "ASIO/BaseHTTPLoader.h"
 #include "ASIO/EventLoop.h"
 #include "TestSupport/StubStream.h"
@@ -39,6 +40,7 @@ ASIO::EventLoop& loop()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 2) return 0;
     const uint8_t mode = data[0];
     const uint8_t step = static_cast<uint8_t>(data[1] | 1);

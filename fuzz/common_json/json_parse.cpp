@@ -1,5 +1,6 @@
 // Parses arbitrary bytes into a JSON tree, writes the tree back, parses the written text again
 // and requires the second writing to equal the first. Also reads the bytes through a path map.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "JSON/Array.h"
 #include "JSON/Object.h"
@@ -77,6 +78,7 @@ const JSON::PathMap& recordMap()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string text(reinterpret_cast<const char*>(data), size);
 
     // A partly filled tree (after an error) must write valid text too.

@@ -1,5 +1,6 @@
 // The WebSocket parser fed arbitrary bytes in arbitrary chunks, on the server side (upgrade
 // request first) or the client side (past the handshake).
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "FuzzStream.h"
 #include "Protocols/WEBSocket.h"
@@ -26,6 +27,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 1) return 0;
     size_t chunk = (data[0] & 0x3F) + 1;
     bool server = data[0] & 0x40;

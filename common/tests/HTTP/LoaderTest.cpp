@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPLoader.h"
 #include "Exception.h"
-#include "MemStream.h"
+#include "TestSupport/MemStream.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::MemStream;
 
 // A loader driven straight through its protocol side, without a connection.
 template <class Base>

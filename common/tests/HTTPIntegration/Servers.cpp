@@ -24,18 +24,6 @@ uint16_t freePort()
     return a.local_endpoint().port();
 }
 
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond, std::chrono::milliseconds limit)
-{
-    auto& ctx = loop.ioContext();
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (ctx.stopped()) ctx.restart();
-        ctx.run_one_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 TempDir::TempDir()
 {
     char tmpl[] = "/tmp/tk-http-XXXXXX";

@@ -3,6 +3,7 @@
 // current user, stopped by its process id), a test CA made with the openssl CLI, and a scripted
 // origin whose answers the test writes, for cases nginx never produces.
 #include "ASIO/EventLoop.h"
+#include "TestSupport/Pump.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -23,9 +24,7 @@ namespace TestHTTP {
 // A free loopback port picked by the kernel.
 uint16_t freePort();
 
-// Runs the loop until cond() holds or limit passes; true when cond() holds.
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-               std::chrono::milliseconds limit = std::chrono::seconds(30));
+using TestSupport::pumpUntil;
 
 class TempDir {
 public:

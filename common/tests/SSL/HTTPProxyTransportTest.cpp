@@ -2,7 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
-#include "SSL/MemStream.h"
+#include "SSL/ChainTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "Utils/StrBuffer.h"
 
@@ -12,7 +12,7 @@
 #include <string>
 
 using ASIO::HTTPProxyTransport;
-using TestUtil::MemStream;
+using TestSupport::MemStream;
 using TestUtil::RecordingProtocol;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
 #include "SSL/CertificateCheck.h"
-#include "SSL/MemStream.h"
+#include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"
 #include "SSL/TestTLSServer.h"
@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-using TestUtil::MemStream;
+using TestSupport::MemStream;
 using TestUtil::RecordingProtocol;
 using TestUtil::TestTLSServer;
 

@@ -6,6 +6,7 @@
 #include "BeastServer.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/WinSSLTransport.h"
+#include "TestSupport/Pump.h"
 #include "TlsFiles.h"
 #include "WS2SIP/FrameParserListener.h"
 #include "WS2SIP/FrameWriter.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-// Runs the loop until cond holds or the bound passes; no sleeping.
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-               std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        loop.ioContext().restart();
-        loop.ioContext().run_one_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using TestSupport::pumpUntil;
 
 struct Counters {
     int opened = 0;

@@ -1,32 +1,34 @@
 #pragma once
-// MemStream: an in-memory stream at the bottom of a transport chain. What the protocol sends is
-// collected (and handed to onSent); bytes injected by the test are delivered on the loop in
-// chunks of at most chunkSize, like a socket in read mode 1 (or exact counts in mode 2). The Nth
-// read can be made to fail. Thread: the test's loop.
+// TestSupport::MemStream: an in-memory stream at the bottom of a transport chain or under a
+// protocol driven by hand. What the protocol sends is collected (and handed to onSent); bytes
+// injected by the test are delivered on the loop in chunks of at most chunkSize, like a socket in
+// read mode 1 (or exact counts in mode 2), or fed at once to a given protocol. The Nth read or
+// write can be made to fail. Thread: the test's loop.
 #include "TestSupport/StubStream.h"
+#include "ASIO/Error.h"
 #include "Protocols/IProtocol.h"
-#include "Utils/Buffer.h"
 #include "Utils/IBuffer.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace TestUtil {
+namespace TestSupport {
 
-class MemStream : public TestSupport::StubStream {
+class MemStream : public StubStream {
 public:
     MemStream(boost::asio::io_context& context, Protocols::IProtocol* protocol)
         : StubStream("MemStream", protocol, &context), m_context(context)
     {
     }
+    // On its own context, for a protocol driven through feed(target, …) without being the stream's.
+    MemStream() : StubStream("MemStream"), m_context(io) {}
 
     static std::shared_ptr<MemStream> create(boost::asio::io_context& context, Protocols::IProtocol* protocol)
     {
@@ -44,6 +46,25 @@ public:
     }
     void inject(const std::string& s) { inject(s.data(), s.size()); }
 
+    // Delivers bytes at once, straight to target, into the area asked for (split further when the
+    // area is smaller), as socket reads would. False once target stops reading.
+    bool feed(Protocols::IProtocol& target, const std::string& bytes)
+    {
+        size_t pos = 0;
+        while (pos < bytes.size()) {
+            if (!m_area || m_size == 0) return false;
+            uint32_t n = static_cast<uint32_t>(std::min<size_t>(m_size, bytes.size() - pos));
+            std::memcpy(m_area, bytes.data() + pos, n);
+            uint8_t* d = m_area;
+            uint32_t s = n;
+            m_area = nullptr;
+            pos += n;
+            if (!target.onDataReceived(this, d, s)) return false;
+            m_area = d;
+            m_size = s;
+        }
+        return true;
+    }
 
     void requestData(uint8_t* data, uint32_t size) override
     {
@@ -144,73 +165,4 @@ private:
     bool m_posted = false;
 };
 
-// Runs the context until cond holds, at most limit long; true when cond holds. Returns early
-// when the context runs out of work.
-template <class Cond>
-bool pumpUntil(boost::asio::io_context& context, Cond cond, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) break;
-        context.restart();
-        if (context.run_one_for(deadline - now) == 0 && context.stopped()) break;
-    }
-    return cond();
-}
-
-// A fixture's tear-down of its stream: closes it, runs the handlers that made ready and drops it;
-// nothing when there is none.
-template <class StreamPtr>
-void closeAndDrain(boost::asio::io_context& context, StreamPtr& stream)
-{
-    if (!stream) return;
-    stream->close();
-    pumpUntil(context, [] { return false; }, std::chrono::milliseconds(0));
-    stream.reset();
-}
-
-// The top protocol of a test chain: records what it is told.
-class RecordingProtocol : public Protocols::IProtocol {
-public:
-    struct Log {
-        int connected = 0;
-        int disconnected = 0;
-        std::vector<std::pair<uint32_t, std::string>> errors;
-        std::string received;
-        ASIO::IOStream* stream = nullptr;
-        bool released = false;
-    };
-
-    explicit RecordingProtocol(std::shared_ptr<Log> log, uint32_t readSize = 1024) : m_log(std::move(log)), m_buf(readSize) {}
-    ~RecordingProtocol() override { m_log->released = true; }
-
-    void onConnected(ASIO::IOStream* stream) override
-    {
-        Protocols::IProtocol::onConnected(stream);
-        m_log->connected++;
-        m_log->stream = stream;
-        if (onConnect) onConnect(stream);
-        if (stream->state() == ASIO::IOStream::Connected) stream->requestData(m_buf.data(), m_buf.size());
-    }
-    bool onDataReceived(ASIO::IOStream*, uint8_t*& data, uint32_t& size) override
-    {
-        m_log->received.append(reinterpret_cast<const char*>(data), size);
-        data = m_buf.data();
-        size = m_buf.size();
-        return true;
-    }
-    void onIOError(ASIO::IOStream*, uint32_t op, const ASIO::Error& error) override
-    {
-        m_log->errors.emplace_back(op, error.message);
-    }
-    void onDisconnected(ASIO::IOStream*) override { m_log->disconnected++; }
-
-    std::function<void(ASIO::IOStream*)> onConnect;
-
-private:
-    std::shared_ptr<Log> m_log;
-    std::vector<uint8_t> m_buf;
-};
-
-} // namespace TestUtil
+} // namespace TestSupport
