@@ -275,7 +275,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_received;
     }
-    // Connections accepted and closed.
+    // Connections accepted.
     size_t connections()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -291,10 +291,12 @@ private:
         while (!m_stop) {
             int c = ::accept(m_fd, nullptr, nullptr);
             if (c < 0) return;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_connections;
+            }
             handle(c);
             ::close(c);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_connections;
         }
     }
     void handle(int c)
