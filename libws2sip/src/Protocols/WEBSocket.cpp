@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Log/Log.h"
 #include "Protocols/HTTP/Head.h"
+#include "Protocols/HTTP/Header.h"
 #include "Protocols/WSRequest.h"
 #include "Protocols/WSResponse.h"
 #include "Utils/Buffer.h"
@@ -124,14 +125,17 @@ void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
     handshakeKey = base64(raw, sizeof raw);
 
     auto* req = new Utils::StrBuffer();
-    req->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: %s\r\n"
-                      "Pragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: %s\r\n"
-                      "Sec-WebSocket-Version: 13\r\n\r\n",
-                      path.c_str(), host.c_str(), handshakeKey.c_str());
-    if (!userAgent.empty()) {
-        req->text.resize(req->text.size() - 2);
-        req->appendFormat("User-Agent: %s\r\n", userAgent.c_str());
-        req->text += "\r\n";
+    req->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n", path.c_str());
+    bool fieldsOk = HTTP::appendField(req->text, "Host", host);
+    req->text += "Pragma: no-cache\r\nCache-Control: no-cache\r\n";
+    fieldsOk = fieldsOk && HTTP::appendField(req->text, "Sec-WebSocket-Key", handshakeKey);
+    req->text += "Sec-WebSocket-Version: 13\r\n";
+    if (!userAgent.empty()) fieldsOk = fieldsOk && HTTP::appendField(req->text, "User-Agent", userAgent);
+    req->text += "\r\n";
+    if (!fieldsOk) {
+        req->release();
+        failf("WEBSocket: host or user agent can't be sent in a header");
+        return;
     }
     LOG_DBG("%s[%p] send WS HTTP request:\n%s", streamName(), static_cast<void*>(m_stream), req->text.c_str());
     readState = ReadResponse;
