@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s->area = d;
             s->areaSize = got;
         }
-        if (l->state < 100) l->onDisconnected(s.get());
+        if (!l->isFinished()) l->onDisconnected(s.get());
     } catch (const Exception&) {
         // Refusals of the read path (oversized chunk headers) end the load there.
     }
