@@ -537,9 +537,9 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
         }
         uint64_t size = 0;
         if (!parseChunkSize(start, lf, size)) {
+            ptrdiff_t shown = std::min<ptrdiff_t>(lf - start - (lf > start && lf[-1] == '\r' ? 1 : 0), 32);
             fail(ProtocolError, status,
-                 Utils::format("Bad chunk size line [%.*s]", static_cast<int>(std::min<ptrdiff_t>(lf - start, 32)),
-                               reinterpret_cast<const char*>(start)));
+                 Utils::format("Bad chunk size line [%.*s]", static_cast<int>(shown), reinterpret_cast<const char*>(start)));
             return true;
         }
         chunkHeaderPending = 0;

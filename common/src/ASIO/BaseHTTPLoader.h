@@ -2,7 +2,9 @@
 // ASIO::BaseHTTPLoader: one HTTP/1.1 client request over a connection of its own (optionally
 // through an HTTP proxy and TLS): sends the head and body, judges the response head, follows
 // 301/302 redirects (at most maxRedirects, never from https to http), and collects the body in
-// readBuffer or streams it to onBodyData. It is the protocol of its connection. Reference counted
+// readBuffer or streams it to onBodyData. Interim 1xx heads (not 101) are skipped; a head past its
+// bound, a malformed length, status code or chunk framing fails the load, so a partial body is
+// never reported done. It is the protocol of its connection. Reference counted
 // (starts at 1). Thread: its event loop; run() and close() may be called from any thread.
 // NOTE: EventLoop.h uses post/dispatch without including them.
 #include <boost/asio/dispatch.hpp>

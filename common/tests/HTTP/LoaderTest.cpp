@@ -74,6 +74,7 @@ const std::vector<BodyCase>& bodyCases()
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
          "hello world"},
         {"chunked-hex", "HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n", "0123456789"},
+        {"chunked-bare-lf", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5 ;a=b\nhello\n0\n\n", "hello"},
         {"longer-than-length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nhello", "hel"},
         {"no-content", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"zero-length", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
