@@ -82,6 +82,11 @@ void BaseHTTPLoader::ResponseHdr::reset()
 
 // ---- loader ----
 
+bool BaseHTTPLoader::isInterim(uint32_t status)
+{
+    return status >= 100 && status <= 199 && status != 101;
+}
+
 BaseHTTPLoader::BaseHTTPLoader(EventLoop& l, uint32_t readChunk) : loop(l), readBuffer(readChunk)
 {
     auto proxy = getProxy();
@@ -342,7 +347,7 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
     h.parse(reinterpret_cast<const char*>(data), size);
     LOG_DBG("BaseHTTPLoader[%p] received HTTP response %u [%s]", static_cast<void*>(this), h.status,
             h.statusText.c_str());
-    if (h.status >= 100 && h.status <= 199 && h.status != 101) {
+    if (isInterim(h.status)) {
         // An interim head (100 Continue, 103 Early Hints): the final one follows.
         LOG_DBG("BaseHTTPLoader[%p] interim response %u skipped", static_cast<void*>(this), h.status);
         return false;
@@ -397,7 +402,7 @@ bool BaseHTTPLoader::endBodyAtClose()
     return true;
 }
 
-void BaseHTTPLoader::dropIgnoredHead(uint32_t length)
+void BaseHTTPLoader::dropIgnoredHead(uint32_t length, bool interim)
 {
     readBuffer.lshift(length);
     m_headReader.reset();
@@ -406,7 +411,8 @@ void BaseHTTPLoader::dropIgnoredHead(uint32_t length)
         readBuffer.lshift(n);
         skipBytes -= n;
     }
-    if (readBuffer.size()) LOG_PNC("Remain %u bytes in read buffer after ignored header", readBuffer.size());
+    if (readBuffer.size() && !interim)
+        LOG_PNC("Remain %u bytes in read buffer after ignored header", readBuffer.size());
     responseHeader->reset();
 }
 
@@ -439,7 +445,7 @@ bool BaseHTTPLoader::parseHead()
     }
     if (!accepted && (state == WaitingHead || state == Sending)) {
         // Ignored; after restart(false) (state Sending) the request goes again at the end of this read.
-        dropIgnoredHead(len);
+        dropIgnoredHead(len, isInterim(responseHeader->status));
         return true;
     }
     if (state != WaitingHead) return false; // redirected (restarted) or ended meanwhile

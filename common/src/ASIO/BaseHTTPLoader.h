@@ -176,8 +176,10 @@ private:
     // Takes the loader off the stream that carries it and gives back that stream's reference.
     void detachFromConnection();
     bool parseHead();
+    // 1xx but 101: a head before the final one.
+    static bool isInterim(uint32_t status);
     // The head was ignored: drops it and what is to be skipped after it.
-    void dropIgnoredHead(uint32_t length);
+    void dropIgnoredHead(uint32_t length, bool interim);
     bool decodeChunks(uint32_t n);
     // Reads the chunk-size line [p, lf); false for a malformed one.
     bool parseChunkSize(const uint8_t* p, const uint8_t* lf, uint64_t& size) const;

@@ -85,6 +85,11 @@ TEST(HeadTest, HeadReaderBoundsTheHead)
     EXPECT_EQ(reader.find("B\n\n", 3), 3u);
     EXPECT_EQ(reader.find(junk.data(), 6), 0u);
     EXPECT_EQ(reader.find("\n\n", 2), 2u);
+    // A whole head longer than the bound, in one piece, is not taken either.
+    reader.reset();
+    const std::string longHead = "HTTP/1.1 200 OK\r\n\r\n";
+    EXPECT_EQ(reader.find(longHead.data(), static_cast<uint32_t>(longHead.size())), 0u);
+    EXPECT_TRUE(reader.exceeded(static_cast<uint32_t>(longHead.size())));
 }
 
 TEST(HeadTest, ResponseFirstLines)

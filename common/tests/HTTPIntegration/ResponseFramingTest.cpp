@@ -77,6 +77,24 @@ TEST_F(ScriptedOriginTest, BrokenFramingNeverCompletesADownload)
     }
 }
 
+TEST_F(ScriptedOriginTest, HeadBoundIsAParameter)
+{
+    const std::string response = "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(100, 'p') + "\r\nContent-Length: 2\r\n\r\nok";
+    for (uint32_t bound : {64u, 4096u}) {
+        SCOPED_TRACE(bound);
+        ScriptedOrigin origin(always(response));
+        auto l = makeRef<Collector>(loop);
+        l->setMaxHeadSize(bound);
+        load(origin, l);
+        if (bound < response.size()) {
+            EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Failed);
+            EXPECT_EQ(l->errText, "Response head too large (over 64 bytes)");
+        } else {
+            EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Done) << l->errText;
+        }
+    }
+}
+
 TEST_F(ScriptedOriginTest, ChunkSizeThatOverflowsTheBodyCapFails)
 {
     // In memory a body is capped; 5 + 0xFFFFFFFFFFFFFFFF must not wrap below the cap.

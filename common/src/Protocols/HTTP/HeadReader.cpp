@@ -6,7 +6,8 @@ namespace Protocols::HTTP {
 
 uint32_t HeadReader::find(const void* data, uint32_t size)
 {
-    if (m_next > size) m_next = 0; // the caller dropped bytes: look again from the start
+    if (size > m_limit) size = m_limit; // a head that ends further on is too large
+    if (m_next > size) m_next = 0;      // the caller dropped bytes: look again from the start
     uint32_t at = m_next;
     uint32_t len = headLengthFrom(data, size, m_next, at);
     if (len == 0) {

@@ -11,8 +11,8 @@ public:
     explicit HeadReader(uint32_t limit) : m_limit(limit) {}
 
     // data: the head so far, from its first byte. Returns the head's length with its blank line
-    // once that is in, else 0. A head that ends in CR LF CR at the end of the data waits for the
-    // LF that may complete it.
+    // once that is in within the first `limit` bytes, else 0. A head that ends in CR LF CR at the
+    // end of the data waits for the LF that may complete it.
     uint32_t find(const void* data, uint32_t size);
     // No end within `limit` bytes: the head is too large.
     bool exceeded(uint32_t size) const { return size >= m_limit; }
