@@ -19,7 +19,6 @@ namespace ASIO {
 
 namespace {
 
-
 // Characters that would end the CONNECT line or change the authority it names.
 bool unsafeHostChar(unsigned char c)
 {
