@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(HTTPProxyTransportTest, HeadCutAfterCrLfCrWaitsForItsLastByte)
+{
+    // The first piece ends in CR LF CR: the LF of the next piece still belongs to the head.
+    const std::string head = "HTTP/1.1 200 OK\r\n\r\n";
+    build("h.example", 443, static_cast<uint32_t>(head.size() - 1));
+    mem->connect();
+    mem->inject(head + "\x16hello");
+    ASSERT_TRUE(settled()) << firstError();
+    ASSERT_TRUE(TestUtil::pumpUntil(ctx(), [this] { return rec->received.size() >= 6; }));
+    EXPECT_EQ(rec->received, "\x16hello");
+}
+
 TEST_F(HTTPProxyTransportTest, TooLargeReplyInTheErrorHasProxyAuthorizationValuesMasked)
 {
     build("h.example", 443);

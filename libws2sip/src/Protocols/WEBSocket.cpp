@@ -3,7 +3,6 @@
 #include "ASIO/IOStream.h"
 #include "Exception.h"
 #include "Log/Log.h"
-#include "Protocols/HTTP/Head.h"
 #include "Protocols/HTTP/Header.h"
 #include "Protocols/WSRequest.h"
 #include "Protocols/WSResponse.h"
@@ -86,7 +85,8 @@ std::string base64(const uint8_t* data, size_t n)
 
 } // namespace
 
-WEBSocket::WEBSocket(uint32_t initialSize, uint32_t maximumSize) : BufferedStream(initialSize, maximumSize)
+WEBSocket::WEBSocket(uint32_t initialSize, uint32_t maximumSize)
+    : BufferedStream(initialSize, maximumSize), m_headReader(maximumSize)
 {
     LOG_MA2("Protocols::WEBSocket[%p]::WEBSocket()", static_cast<void*>(this));
 }
@@ -151,7 +151,8 @@ void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
 
 uint32_t WEBSocket::readHandshake(const uint8_t* data, uint32_t size)
 {
-    uint32_t head = HTTP::headLength(data, size);
+    // The head starts at data on every call until it is complete: only the new bytes are scanned.
+    uint32_t head = m_headReader.find(data, size);
     if (head == 0) return 0;
     LOG_IO1("%s[%p] parse WS HTTP Header from [%u of %u]:\n%.*s", streamName(), static_cast<void*>(m_stream), head,
             size, static_cast<int>(head), reinterpret_cast<const char*>(data));

@@ -58,7 +58,7 @@ void ApiRequest::finishHeaders(std::string& out)
 
 void ApiRequest::onStateChanged()
 {
-    if (state < 100) return;
+    if (!isFinished()) return;
     RefObj::Ptr<ApiRequest> keep(this);
     if (state == Done && responseHeader && responseHeader->status >= 200 && responseHeader->status <= 299) {
         Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()), static_cast<int32_t>(readBuffer.size()));

@@ -110,7 +110,7 @@ void FileUploader::buildRequest(std::string& out, int64_t bodyLength)
 
 void FileUploader::onAllDataSent(ASIO::IOStream* stream)
 {
-    if (!m_streaming || m_allSent || !form || state >= 100) return;
+    if (!m_streaming || m_allSent || !form || isFinished()) return;
     Utils::Buffer* chunk = form->nextChunk();
     if (chunk) {
         int64_t now = sent.load() + static_cast<int64_t>(chunk->size());

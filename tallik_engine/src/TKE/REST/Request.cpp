@@ -402,7 +402,7 @@ void Request::reset()
 
 void Request::onStateChanged()
 {
-    if (state < 100) return;
+    if (!isFinished()) return;
     if (!(flags & Alive)) {
         LOG_DBG("TKE::REST::%s[%p] ignore final state for not alive request", name, static_cast<void*>(this));
         return;
