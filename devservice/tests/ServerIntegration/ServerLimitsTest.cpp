@@ -16,10 +16,11 @@ namespace {
 
 using namespace ServerTest;
 
-DevService::Server::Options shortLimits(const std::string& dir)
+// Small limits; the idle limit only where a test waits for it.
+DevService::Server::Options smallLimits(const std::string& dir, std::chrono::milliseconds idle = 60s)
 {
     DevService::Server::Options o{dir};
-    o.idleTimeout = 200ms;
+    o.idleTimeout = idle;
     o.maxBodyBytes = 1024;
     o.inlineJsonBytes = 16;
     o.acceptBackoff = 10ms;
@@ -27,7 +28,7 @@ DevService::Server::Options shortLimits(const std::string& dir)
 }
 
 struct LimitsTest : ::testing::Test {
-    LimitsTest() : server(shortLimits(dir.path))
+    explicit LimitsTest(std::chrono::milliseconds idle = 60s) : server(smallLimits(dir.path, idle))
     {
         server.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
             r.json(200, "{\"time\":1}");
@@ -42,7 +43,11 @@ struct LimitsTest : ::testing::Test {
     DevService::Server server;
 };
 
-TEST_F(LimitsTest, QuietConnectionsAreClosedAfterTheIdleLimit)
+struct IdleTest : LimitsTest {
+    IdleTest() : LimitsTest(500ms) {}
+};
+
+TEST_F(IdleTest, QuietConnectionsAreClosedAfterTheIdleLimit)
 {
     struct Case {
         const char* name;
