@@ -78,10 +78,10 @@ TEST_F(LimitsTest, ABodyPastTheLimitIsRefusedFromItsLengthBeforeItIsSent)
     head.set(http::field::content_length, "104857600");
     http::request_serializer<http::empty_body> sr(head);
     http::write_header(client.stream, sr);
-    http::response<http::string_body> res;
-    http::read(client.stream, client.buf, res);
-    EXPECT_EQ(res.result_int(), 413);
-    EXPECT_FALSE(res.keep_alive());
+    auto res = client.response();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->result_int(), 413);
+    EXPECT_FALSE(res->keep_alive());
 }
 
 TEST_F(LimitsTest, LargeJsonBodiesAreParsedAsideAndSmallOnesInline)
