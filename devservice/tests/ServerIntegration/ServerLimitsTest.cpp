@@ -1,6 +1,7 @@
 // The HTTPS server under connections that stay quiet, bodies past the limit, large JSON bodies and
 // a process out of descriptors.
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/Module.h"
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,22 @@ TEST_F(IdleTest, QuietConnectionsAreClosedAfterTheIdleLimit)
         else
             EXPECT_TRUE(client.endsWithin()) << c.name;
     }
+}
+
+TEST(DevServiceDownloadHost, AQuietConnectionIsClosedAfterTheServersIdleLimit)
+{
+    TempDir dir;
+    DevService::Server s(smallLimits(dir.path, 500ms));
+    DevService::WebApi::Settings settings;
+    settings.printCodes = false;
+    auto api = DevService::WebApi::install(s, settings);
+    s.start();
+    const std::string base = api->downloadBaseUrl();
+    Client client(s, Client::Opened);
+    client.port = static_cast<uint16_t>(std::stoi(base.substr(base.rfind(':') + 1)));
+    ASSERT_NE(client.port, s.port());
+    client.connect();
+    EXPECT_TRUE(client.endsWithin(client.stream.next_layer()));
 }
 
 TEST_F(LimitsTest, ABodyPastTheLimitIsRefusedFromItsLengthBeforeItIsSent)
