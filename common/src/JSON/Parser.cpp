@@ -359,18 +359,32 @@ void Parser::parseString(Utils::StrSlice& out, std::string& buf)
         out = slice(start, p);
     } else if (decodeEscapes) {
         buf.assign(start, size_t(p - start));
-        p = parseEscapes<true>(p, buf);
+        p = decodeEscapesInto(p, buf);
         out = Utils::StrSlice(buf.data(), static_cast<int32_t>(buf.size()));
     } else {
-        p = parseEscapes<false>(p, buf);
+        p = skipEscapes(p);
         out = slice(start, p);
     }
     m_cur = p + 1;
 }
 
-// p is at a backslash; returns the closing quotation mark.
-template <bool Decode>
-const char* Parser::parseEscapes(const char* p, std::string& buf)
+// p is at a backslash; returns the closing quotation mark. Each backslash and the byte after it
+// stay as they are, unchecked.
+const char* Parser::skipEscapes(const char* p)
+{
+    for (;;) {
+        if (m_end - p < 2)
+            failIncomplete();
+        p = scanString(p + 2, m_end);
+        if (p == m_end)
+            failIncomplete();
+        if (*p == '"')
+            return p;
+    }
+}
+
+// p is at a backslash; decodes from there into buf and returns the closing quotation mark.
+const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
 {
     for (;;) {
         if (m_end - p < 2)
@@ -407,23 +421,17 @@ const char* Parser::parseEscapes(const char* p, std::string& buf)
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 failBadChar(digitsAt);
             }
-            if constexpr (Decode)
-                appendUtf8(buf, cp);
-            plain = 0;
+            appendUtf8(buf, cp);
             break;
         }
         default: break;
         }
-        if constexpr (Decode) {
-            if (e != 'u')
-                buf.push_back(plain);
-        }
-        (void)plain;
+        if (e != 'u')
+            buf.push_back(plain);
         const char* q = scanString(p, m_end);
         if (q == m_end)
             failIncomplete();
-        if constexpr (Decode)
-            buf.append(p, size_t(q - p));
+        buf.append(p, size_t(q - p));
         if (*q == '"')
             return q;
         p = q;
