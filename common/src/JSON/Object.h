@@ -87,9 +87,8 @@ private:
     friend class Array;
     explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
 
-    // Large objects take members that arrive out of order into a tail, merged in once (at the
-    // end of the object's text, or at the next lookup) instead of shifting on every insert.
-    static constexpr uint32_t kShiftLimit = 64;
+    // Members that arrive out of order go into a tail, put in order once (at the end of the
+    // object's text, or at the next lookup) instead of shifting on every insert.
     const Object& sorted() const noexcept
     {
         if (m_sortedCount != m_size)

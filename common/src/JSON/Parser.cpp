@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -73,6 +74,27 @@ inline const char* scanString(const char* p, const char* e)
     }
 #endif
     while (p != e && *p != '"' && *p != '\\')
+        ++p;
+    return p;
+}
+
+// First byte at or after p that is neither a digit nor '.', or e.
+inline const char* scanNumber(const char* p, const char* e)
+{
+#if defined(__SSE2__)
+    while (e - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed compares: bytes from 0x80 are below '0'.
+        __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        __m128i part = _mm_or_si128(digit, _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+        unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFFu;
+        if (m)
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
+    while (p != e && (is(*p, kDigit) || *p == '.'))
         ++p;
     return p;
 }
@@ -298,14 +320,11 @@ void Parser::parseValue(const Utils::StrSlice* name)
         parseString(m_value, m_valueBuf);
         top()->onValue(&m_value, Kind::String, name);
     } else if (c == '-' || is(c, kDigit)) {
-        // Digits and dots as they come (no grammar check), then an optional exponent.
-        const char* p = m_cur;
-        bool digits = c != '-';
-        while (p != m_end && (is(*p, kDigit) || *p == '.')) {
-            digits |= *p != '.';
-            ++p;
-        }
-        if (digits && p != m_end && (*p == 'e' || *p == 'E')) {
+        // Digits and dots as they come (no grammar check), then an optional exponent, which
+        // needs a digit before it.
+        const char* p = scanNumber(m_cur, m_end);
+        if (p != m_end && (*p == 'e' || *p == 'E') &&
+            (c != '-' || std::find_if(m_cur, p, [](char d) { return is(d, kDigit); }) != p)) {
             ++p;
             if (p != m_end && (*p == '+' || *p == '-'))
                 ++p;

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -288,6 +292,53 @@ TEST(ObjectTest, LargeObjectsInAnyOrderStaySortedAndUnique)
     std::string copied;
     static_cast<JSON::Object*>(copy.get())->write(copied);
     EXPECT_EQ(copied, out);
+}
+
+TEST(ObjectTest, KeysThatShareLongPrefixesOrDifferInLengthKeepByteOrder)
+{
+    const std::vector<std::string> keys = {
+        "", "a", std::string("a\0", 2), std::string("a\0\0", 3), "abcdefg", "abcdefgh",
+        std::string("abcdefgh\0", 9), "abcdefghi", "abcdefgh\xFF", "abcdefghij", "abcdefgi", "b", "\xFF",
+        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01", "k0000000001", "k0000000002", "k00000000010",
+    };
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        // Every key once or twice in a shuffled order; the later value of a key wins.
+        std::vector<std::string> order = keys;
+        for (int i = 0; i < 6; ++i)
+            order.push_back(keys[rng() % keys.size()]);
+        std::shuffle(order.begin(), order.end(), rng);
+        std::map<std::string, int> expected; // std::string compares like memcmp
+        JSON::Object api;
+        std::string text = "{";
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::string& k = order[i];
+            Utils::StrSlice key(k.data(), int32_t(k.size()));
+            api.putUInt64(key, i);
+            // A lookup now and then puts the tail in order; later keys merge into it.
+            if (i % 7 == 3) {
+                EXPECT_EQ(api.getUInt(key, 999), i);
+            }
+            expected[k] = int(i);
+            text += i ? ",\"" : "\"";
+            JSON::appendEscaped(text, key);
+            text += "\":" + std::to_string(i);
+        }
+        text += "}";
+        JSON::Object parsed;
+        JSON::parseInto(&parsed, text);
+        for (const JSON::Object* o : {&api, &parsed}) {
+            std::map<std::string, int> got;
+            std::vector<std::string> seen;
+            for (const JSON::Object::Member& m : *o) {
+                seen.push_back(m.key().str());
+                got[m.key().str()] = o->getInt(m.key(), -1);
+            }
+            EXPECT_EQ(got, expected) << text;
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << text;
+            EXPECT_EQ(seen.size(), expected.size()) << text;
+        }
+    }
 }
 
 TEST(ObjectTest, IteratesMembersInKeyOrder)
