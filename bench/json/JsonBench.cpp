@@ -9,6 +9,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -70,35 +71,7 @@ const std::string& manyKeys(int64_t n)
     return t;
 }
 
-// Our tree: the root is an object or an array, as the text begins.
-struct OurTree {
-    JSON::Object object;
-    JSON::Array array;
-    bool isArray = false;
-
-    void parse(const std::string& text)
-    {
-        isArray = text.find_first_not_of(" \t\r\n") != std::string::npos &&
-                  text[text.find_first_not_of(" \t\r\n")] == '[';
-        if (isArray)
-            JSON::parseInto(&array, text);
-        else
-            JSON::parseInto(&object, text);
-    }
-    void write(std::string& out) const
-    {
-        if (!isArray) {
-            object.write(out);
-            return;
-        }
-        out.push_back('[');
-        JSON::ArrayBuilder b(out);
-        for (const JSON::Entry* e : array)
-            e->write(b);
-        b.close();
-    }
-    size_t size() const { return isArray ? array.size() : object.size(); }
-};
+using OurTree = TestSupport::JsonRoot;
 
 // Peak heap of one parse, measured once per library and text.
 double peakMB(const std::string& key, const std::function<void()>& parse)
@@ -218,8 +191,7 @@ void Write_Tallik(benchmark::State& state)
     OurTree tree;
     tree.parse(sample(int(state.range(0))));
     for (auto _ : state) {
-        std::string out;
-        tree.write(out);
+        std::string out = tree.write();
         benchmark::DoNotOptimize(out.data());
     }
     labelDoc(state);

@@ -7,7 +7,7 @@
 
 #include "JSON/Array.h"
 #include "JSON/Parser.h"
-#include "JSON/Writer.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,41 +89,6 @@ std::string withoutNumbers(const std::string& t)
     return out;
 }
 
-// A document's root, an object or an array as its text begins.
-struct Root {
-    JSON::Object object;
-    JSON::Array array;
-    bool isArray = false;
-
-    explicit Root(const std::string& text)
-    {
-        size_t first = text.find_first_not_of(" \t\r\n");
-        isArray = first != std::string::npos && text[first] == '[';
-        if (isArray)
-            JSON::parseInto(&array, text);
-        else
-            JSON::parseInto(&object, text);
-    }
-    const JSON::Entry& entry() const
-    {
-        return isArray ? static_cast<const JSON::Entry&>(array) : object;
-    }
-    std::string written() const
-    {
-        std::string out;
-        if (!isArray) {
-            object.write(out);
-            return out;
-        }
-        out.push_back('[');
-        JSON::ArrayBuilder b(out);
-        for (const JSON::Entry* e : array)
-            e->write(b);
-        b.close();
-        return out;
-    }
-};
-
 // Every object's keys strictly ascending by bytes; returns the number of objects seen.
 size_t checkKeyOrder(const JSON::Entry& e)
 {
@@ -161,8 +126,9 @@ TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
     std::string original = readFile(std::string(TK_TESTDATA_DIR "/json/") + GetParam().file);
     ASSERT_FALSE(original.empty());
 
-    Root root(original);
-    std::string written = root.written();
+    TestSupport::JsonRoot root;
+    root.parse(original);
+    std::string written = root.write();
 
     // Byte for byte what an independent serialiser makes of the sample, numbers aside.
     std::string canonical = withoutNumbers(nlohmann::json::parse(original).dump(-1, ' ', false));
@@ -182,7 +148,9 @@ TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
     EXPECT_EQ(a.escapes, b.escapes);
 
     // The written text is a fixed point.
-    EXPECT_TRUE(Root(written).written() == written);
+    TestSupport::JsonRoot again;
+    again.parse(written);
+    EXPECT_TRUE(again.write() == written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RoundTripTest,
