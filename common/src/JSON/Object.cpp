@@ -23,7 +23,7 @@ struct Swallow : DummyListener {
     void release() override { delete this; }
 };
 
-inline int compareKey(const Object::Member& m, Utils::StrSlice key) noexcept
+inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexcept
 {
     return compareKeys(m.name, m.nameLength, key.data(), uint32_t(key.size()));
 }
@@ -68,7 +68,7 @@ Arena& Object::createArena()
     return *m_arena;
 }
 
-bool Object::refuse(Utils::StrSlice key)
+bool Object::refuse(const Utils::StrSlice& key)
 {
     if (!(m_flags & kDummy))
         return false;
@@ -139,7 +139,7 @@ void Object::grow()
     m_capacity = uint32_t(got / sizeof(Member));
 }
 
-void Object::insert(Utils::StrSlice key, Entry* entry, bool heapKey)
+void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
 {
     try {
         // A key after the last one keeps the members sorted; any other joins the tail, which is
@@ -186,7 +186,7 @@ void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSl
     if (refuse(*name))
         return;
     Arena& a = arena();
-    insert(*name, Value::make(a, kind, value ? *value : Utils::StrSlice()), false);
+    insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
 }
 
 Parser::Listener* Object::onObject(const Utils::StrSlice* name)

@@ -99,11 +99,11 @@ private:
 
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
     Arena& createArena();
-    bool refuse(Utils::StrSlice key);
+    bool refuse(const Utils::StrSlice& key);
     // Lower bound of key; found tells whether it is there.
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
-    void insert(Utils::StrSlice key, Entry* entry, bool heapKey);
+    void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
     void grow();
     void writeMembers(std::string& target) const;
     void copyMembers(const Object& from, Arena& arena);
