@@ -17,33 +17,31 @@ const char kNull[] = "null";
 
 constexpr size_t kLengthBytes = sizeof(uint32_t);
 
+// N <= n <= 2N bytes as two overlapping copies of N.
+template <size_t N>
+inline void copyTwo(char* d, const char* p, size_t n) noexcept
+{
+    char a[N], b[N];
+    std::memcpy(a, p, N);
+    std::memcpy(b, p + n - N, N);
+    std::memcpy(d, a, N);
+    std::memcpy(d + n - N, b, N);
+}
+
 // n bytes from p to d and a zero after them; short texts without a call.
 inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 {
-    if (n >= 16 && n <= 32) {
-        char a[16], b[16];
-        std::memcpy(a, p, 16);
-        std::memcpy(b, p + n - 16, 16);
-        std::memcpy(d, a, 16);
-        std::memcpy(d + n - 16, b, 16);
-    } else if (n >= 8 && n < 16) {
-        uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
-    } else if (n >= 4 && n < 8) {
-        uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
-    } else if (n < 4) {
+    if (n >= 16 && n <= 32)
+        copyTwo<16>(d, p, n);
+    else if (n >= 8 && n < 16)
+        copyTwo<8>(d, p, n);
+    else if (n >= 4 && n < 8)
+        copyTwo<4>(d, p, n);
+    else if (n < 4)
         for (size_t i = 0; i < n; ++i)
             d[i] = p[i];
-    } else {
+    else
         std::memcpy(d, p, n);
-    }
     d[n] = 0;
 }
 } // namespace

@@ -341,6 +341,30 @@ TEST(ObjectTest, KeysThatShareLongPrefixesOrDifferInLengthKeepByteOrder)
     }
 }
 
+TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
+{
+    // Around the lengths where the copy and the length's place change.
+    for (size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
+        std::string text(n, 'x');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = char('a' + i % 26);
+        std::string number = "1." + std::string(n % 40, '7');
+        JSON::Object parsed;
+        JSON::parseInto(&parsed, "{\"s\":\"" + text + "\",\"n\":" + number + "}");
+        JSON::Object api;
+        api.putString("s", text);
+        std::unique_ptr<JSON::Entry> copy(parsed.clone());
+        for (const JSON::Object* o : {&parsed, &api, static_cast<JSON::Object*>(copy.get())}) {
+            JSON::Text t = o->getString("s", "missing");
+            EXPECT_EQ(t.size(), n);
+            EXPECT_TRUE(t == text) << n;
+            EXPECT_EQ(t.c_str()[n], '\0') << n;
+        }
+        EXPECT_EQ(parsed.getString("n", ""), number);
+        EXPECT_EQ(written(parsed), "{\"n\":" + number + ",\"s\":\"" + text + "\"}");
+    }
+}
+
 TEST(ObjectTest, IteratesMembersInKeyOrder)
 {
     JSON::Object o;
