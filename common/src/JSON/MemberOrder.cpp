@@ -10,12 +10,11 @@ namespace {
 
 using Member = Object::Member;
 
-// A tail member's sort key: its first 8 bytes as a big-endian number (zero padded), so most
-// comparisons never read the key itself.
-struct SortKey {
+// A tail member with its first 8 bytes as a big-endian number (zero padded), so most comparisons
+// never read the key itself, and sorting moves whole members instead of gathering them after.
+struct SortItem {
     uint64_t prefix;
-    uint32_t length;
-    uint32_t index;
+    Member member;
 };
 
 inline uint64_t prefixOf(const char* p, uint32_t n) noexcept
@@ -62,6 +61,9 @@ struct Scratch {
 };
 thread_local Scratch t_scratch;
 
+// Tails up to this size are sorted by insertion, which needs no buffer of its own.
+constexpr uint32_t kInsertionSort = 24;
+
 // Stable insertion into the head, without extra memory.
 void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
 {
@@ -92,40 +94,62 @@ int compareKeys(const char* a, uint32_t an, const char* b, uint32_t bn) noexcept
     return an < bn ? -1 : (an > bn ? 1 : 0);
 }
 
-void orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
+bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
 {
     if (head >= size)
-        return;
+        return false;
     uint32_t tail = size - head;
-    size_t keysBytes = size_t(tail) * sizeof(SortKey);
-    auto* buf = static_cast<char*>(t_scratch.get(keysBytes + size_t(size) * sizeof(Member)));
+    size_t itemBytes = size_t(tail) * sizeof(SortItem);
+    auto* buf = static_cast<char*>(t_scratch.get(itemBytes + (head ? size_t(size) * sizeof(Member) : 0)));
     if (!buf) {
         orderInPlace(m, head, size);
-        return;
+        return true;
     }
-    auto* keys = reinterpret_cast<SortKey*>(buf);
-    auto* out = reinterpret_cast<Member*>(buf + keysBytes);
+    auto* items = reinterpret_cast<SortItem*>(buf);
     for (uint32_t i = 0; i < tail; ++i) {
         const Member& t = m[head + i];
-        keys[i] = SortKey{prefixOf(t.name, t.nameLength), t.nameLength, head + i};
+        items[i] = SortItem{prefixOf(t.name, t.nameLength), t};
     }
-    std::sort(keys, keys + tail, [m](const SortKey& a, const SortKey& b) {
+    bool equalKeys = false;
+    auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        int c = compareRest(m[a.index].name, a.length, m[b.index].name, b.length);
-        return c ? c < 0 : a.index < b.index;
-    });
+        int c = compareRest(a.member.name, a.member.nameLength, b.member.name, b.member.nameLength);
+        equalKeys |= c == 0;
+        return c < 0;
+    };
+    // Stable: equal keys keep their arrival order.
+    if (tail <= kInsertionSort) {
+        for (uint32_t i = 1; i < tail; ++i) {
+            SortItem x = items[i];
+            uint32_t j = i;
+            for (; j > 0 && less(x, items[j - 1]); --j)
+                items[j] = items[j - 1];
+            items[j] = x;
+        }
+    } else {
+        std::stable_sort(items, items + tail, less);
+    }
+    if (!head) {
+        for (uint32_t i = 0; i < tail; ++i)
+            m[i] = items[i].member;
+        t_scratch.trim();
+        return equalKeys;
+    }
     // Merge with the head; on equal keys the head member arrived first.
+    auto* out = reinterpret_cast<Member*>(buf + itemBytes);
     uint32_t h = 0, k = 0, o = 0;
-    uint64_t headPrefix = head ? prefixOf(m[0].name, m[0].nameLength) : 0;
+    uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
     while (h < head && k < tail) {
-        const SortKey& t = keys[k];
-        bool tailFirst = t.prefix != headPrefix
-                             ? t.prefix < headPrefix
-                             : compareRest(m[t.index].name, t.length, m[h].name, m[h].nameLength) < 0;
+        const SortItem& t = items[k];
+        bool tailFirst = t.prefix < headPrefix;
+        if (t.prefix == headPrefix) {
+            int c = compareRest(t.member.name, t.member.nameLength, m[h].name, m[h].nameLength);
+            equalKeys |= c == 0;
+            tailFirst = c < 0;
+        }
         if (tailFirst) {
-            out[o++] = m[t.index];
-            ++k;
+            out[o++] = items[k++].member;
         } else {
             out[o++] = m[h++];
             if (h < head)
@@ -135,9 +159,10 @@ void orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     while (h < head)
         out[o++] = m[h++];
     while (k < tail)
-        out[o++] = m[keys[k++].index];
+        out[o++] = items[k++].member;
     std::memcpy(static_cast<void*>(m), out, size_t(size) * sizeof(Member));
     t_scratch.trim();
+    return equalKeys;
 }
 
 } // namespace JSON

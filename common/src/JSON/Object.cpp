@@ -78,7 +78,10 @@ bool Object::refuse(const Utils::StrSlice& key)
 
 void Object::mergeTail() const noexcept
 {
-    orderMembers(m_members, m_sortedCount, m_size);
+    if (!orderMembers(m_members, m_sortedCount, m_size)) {
+        m_sortedCount = m_size;
+        return;
+    }
     // Of equal keys the one that arrived last is last: it stays.
     Member* first = m_members;
     Member* last = m_members + m_size;
