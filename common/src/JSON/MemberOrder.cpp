@@ -63,6 +63,10 @@ thread_local Scratch t_scratch;
 
 // Tails up to this size are sorted by insertion, which needs no buffer of its own.
 constexpr uint32_t kInsertionSort = 24;
+// Tails from this size are spread into buckets first.
+constexpr uint32_t kSpreadFrom = 4096;
+constexpr unsigned kBucketBits = 11;
+constexpr uint32_t kBuckets = 1u << kBucketBits;
 
 // Stable insertion into the head, without extra memory.
 void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
@@ -100,15 +104,20 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return false;
     uint32_t tail = size - head;
     size_t itemBytes = size_t(tail) * sizeof(SortItem);
-    auto* buf = static_cast<char*>(t_scratch.get(itemBytes + (head ? size_t(size) * sizeof(Member) : 0)));
+    bool spread = tail >= kSpreadFrom;
+    auto* buf = static_cast<char*>(
+        t_scratch.get(itemBytes * (spread ? 2 : 1) + (head ? size_t(size) * sizeof(Member) : 0)));
     if (!buf) {
         orderInPlace(m, head, size);
         return true;
     }
     auto* items = reinterpret_cast<SortItem*>(buf);
+    uint64_t lo = ~uint64_t(0), hi = 0;
     for (uint32_t i = 0; i < tail; ++i) {
         const Member& t = m[head + i];
         items[i] = SortItem{prefixOf(t.name, t.nameLength), t};
+        lo = std::min(lo, items[i].prefix);
+        hi = std::max(hi, items[i].prefix);
     }
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
@@ -119,16 +128,39 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return c < 0;
     };
     // Stable: equal keys keep their arrival order.
-    if (tail <= kInsertionSort) {
-        for (uint32_t i = 1; i < tail; ++i) {
-            SortItem x = items[i];
-            uint32_t j = i;
-            for (; j > 0 && less(x, items[j - 1]); --j)
-                items[j] = items[j - 1];
-            items[j] = x;
+    auto sortRange = [&less](SortItem* first, SortItem* last) {
+        if (last - first <= kInsertionSort) {
+            for (SortItem* i = first + 1; i < last; ++i) {
+                SortItem x = *i;
+                SortItem* j = i;
+                for (; j > first && less(x, j[-1]); --j)
+                    *j = j[-1];
+                *j = x;
+            }
+        } else {
+            std::stable_sort(first, last, less);
         }
+    };
+    if (spread && lo != hi) {
+        // Large tails: first into buckets by the prefix bits after those all keys share (a
+        // stable counting pass), then each bucket on its own, in cache.
+        auto* spreadItems = reinterpret_cast<SortItem*>(buf + itemBytes);
+        unsigned shift = unsigned(__builtin_clzll(lo ^ hi));
+        auto bucketOf = [shift](uint64_t p) { return uint32_t((p << shift) >> (64 - kBucketBits)); };
+        uint32_t starts[kBuckets + 1] = {};
+        for (uint32_t i = 0; i < tail; ++i)
+            ++starts[bucketOf(items[i].prefix) + 1];
+        for (uint32_t b = 0; b < kBuckets; ++b)
+            starts[b + 1] += starts[b];
+        uint32_t next[kBuckets];
+        std::memcpy(next, starts, sizeof(next));
+        for (uint32_t i = 0; i < tail; ++i)
+            spreadItems[next[bucketOf(items[i].prefix)]++] = items[i];
+        for (uint32_t b = 0; b < kBuckets; ++b)
+            sortRange(spreadItems + starts[b], spreadItems + starts[b + 1]);
+        items = spreadItems;
     } else {
-        std::stable_sort(items, items + tail, less);
+        sortRange(items, items + tail);
     }
     if (!head) {
         for (uint32_t i = 0; i < tail; ++i)
@@ -137,7 +169,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return equalKeys;
     }
     // Merge with the head; on equal keys the head member arrived first.
-    auto* out = reinterpret_cast<Member*>(buf + itemBytes);
+    auto* out = reinterpret_cast<Member*>(buf + itemBytes * (spread ? 2 : 1));
     uint32_t h = 0, k = 0, o = 0;
     uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
     while (h < head && k < tail) {
