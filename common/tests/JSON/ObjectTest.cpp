@@ -341,6 +341,49 @@ TEST(ObjectTest, KeysThatShareLongPrefixesOrDifferInLengthKeepByteOrder)
     }
 }
 
+TEST(ObjectTest, ThousandsOfMembersInAnyOrderKeepByteOrderAndTheLastValue)
+{
+    // Keys of a tiny alphabet around the 8-byte prefix length: many share prefixes, many repeat.
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', 'b', '\0', '\x80', '\xFF'};
+    std::vector<std::string> order;
+    for (int i = 0; i < 9000; ++i) {
+        std::string k(rng() % 13, 'a');
+        for (char& c : k)
+            c = alphabet[rng() % sizeof(alphabet)];
+        order.push_back(k);
+    }
+    for (int i = 0; i < 500; ++i)
+        order.push_back(order[rng() % order.size()]);
+    std::map<std::string, uint32_t> expected;
+    JSON::Object api;
+    std::string text = "{";
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        Utils::StrSlice key(order[i].data(), int32_t(order[i].size()));
+        api.putUInt64(key, i);
+        expected[order[i]] = i;
+        // Once early: the rest merges into an ordered head.
+        if (i == 100) {
+            EXPECT_EQ(api.getUInt(key, 0), i);
+        }
+        text += i ? ",\"" : "\"";
+        JSON::appendEscaped(text, key);
+        text += "\":" + std::to_string(i);
+    }
+    text += "}";
+    JSON::Object parsed;
+    JSON::parseInto(&parsed, text);
+    for (const JSON::Object* o : {&api, &parsed}) {
+        ASSERT_EQ(o->size(), expected.size());
+        auto want = expected.begin();
+        for (const JSON::Object::Member& m : *o) {
+            EXPECT_EQ(m.key().str(), want->first);
+            EXPECT_EQ(o->getUInt(m.key(), 0), want->second);
+            ++want;
+        }
+    }
+}
+
 TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 {
     // Around the lengths where the copy and the length's place change.
