@@ -58,19 +58,15 @@ bool Array::refuse()
 
 void Array::grow(Entry* entry)
 {
-    Arena& a = arena();
     size_t got;
     void* block;
     try {
-        block = a.allocBlock((m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Entry*), got);
+        block = arena().growBlock(m_items, m_capacity * sizeof(Entry*), m_size * sizeof(Entry*),
+                                  (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Entry*), got);
     } catch (...) {
         destroy(entry);
         throw;
     }
-    if (m_size)
-        std::memcpy(block, m_items, m_size * sizeof(Entry*));
-    if (m_items)
-        a.freeBlock(m_items, m_capacity * sizeof(Entry*));
     m_items = static_cast<Entry**>(block);
     m_capacity = uint32_t(got / sizeof(Entry*));
 }

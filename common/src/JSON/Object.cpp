@@ -130,15 +130,9 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
 
 void Object::grow()
 {
-    Arena& a = arena();
-    size_t want = (m_capacity ? m_capacity * 2 : 4) * sizeof(Member);
     size_t got;
-    auto* block = static_cast<Member*>(a.allocBlock(want, got));
-    if (m_size)
-        std::memcpy(static_cast<void*>(block), m_members, m_size * sizeof(Member));
-    if (m_members)
-        a.freeBlock(m_members, m_capacity * sizeof(Member));
-    m_members = block;
+    m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
+                                                       (m_capacity ? m_capacity * 2 : 4) * sizeof(Member), got));
     m_capacity = uint32_t(got / sizeof(Member));
 }
 

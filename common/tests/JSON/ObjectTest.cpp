@@ -384,6 +384,26 @@ TEST(ObjectTest, ThousandsOfMembersInAnyOrderKeepByteOrderAndTheLastValue)
     }
 }
 
+TEST(ObjectTest, LargeChildrenGrowAndGoWhileTheirTreeLives)
+{
+    // Children large enough for blocks of their own, removed, replaced and copied.
+    std::string big = "[";
+    for (int i = 0; i < 40000; ++i)
+        big += (i ? "," : "") + std::to_string(i);
+    big += "]";
+    JSON::Object o;
+    JSON::parseInto(&o, "{\"a\":" + big + ",\"b\":" + big + ",\"c\":" + big + "}");
+    o.remove("b");
+    o.putString("a", "replaced");
+    ASSERT_NE(o.findArray("c"), nullptr);
+    EXPECT_EQ(o.findArray("c")->size(), 40000u);
+    std::unique_ptr<JSON::Entry> copy(o.clone());
+    const JSON::Array* c = static_cast<JSON::Object*>(copy.get())->findArray("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(static_cast<const JSON::Value*>(c->at(39999))->text(), "39999");
+    EXPECT_EQ(written(o), "{\"a\":\"replaced\",\"c\":" + big + "}");
+}
+
 TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
 {
     // Around the lengths where the copy and the length's place change.
