@@ -7,12 +7,25 @@
 #include "JSON/Object.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace JSON {
 
 bool orderMembers(Object::Member* members, uint32_t head, uint32_t size) noexcept;
 
 // Byte-wise key order: memcmp over the common length, the shorter first on a tie.
-int compareKeys(const char* a, uint32_t an, const char* b, uint32_t bn) noexcept;
+inline int compareKeys(const char* a, uint32_t an, const char* b, uint32_t bn) noexcept
+{
+    uint32_t n = an < bn ? an : bn;
+    if (n) {
+        // Most keys differ in their first byte.
+        if (a[0] != b[0])
+            return uint8_t(a[0]) < uint8_t(b[0]) ? -1 : 1;
+        int c = std::memcmp(a, b, n);
+        if (c)
+            return c;
+    }
+    return an < bn ? -1 : (an > bn ? 1 : 0);
+}
 
 } // namespace JSON

@@ -68,12 +68,9 @@ Arena& Object::createArena()
     return *m_arena;
 }
 
-bool Object::refuse(const Utils::StrSlice& key)
+void Object::logRefused(const Utils::StrSlice& key)
 {
-    if (!(m_flags & kDummy))
-        return false;
     LOG_PNC("Try add entry [%s] to dummy object", key.str().c_str());
-    return true;
 }
 
 void Object::mergeTail() const noexcept

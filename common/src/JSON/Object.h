@@ -99,7 +99,15 @@ private:
 
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
     Arena& createArena();
-    bool refuse(const Utils::StrSlice& key);
+    // True (logged) for the shared dummy, which takes no members.
+    bool refuse(const Utils::StrSlice& key)
+    {
+        if (!(m_flags & kDummy)) [[likely]]
+            return false;
+        logRefused(key);
+        return true;
+    }
+    static void logRefused(const Utils::StrSlice& key);
     // Lower bound of key; found tells whether it is there.
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).

@@ -187,7 +187,9 @@ Parser::~Parser()
     }
 }
 
-void Parser::push(Listener* listener) noexcept
+// The small steps of every event are inline: the library is position independent, where only
+// inline functions are inlined across calls.
+inline void Parser::push(Listener* listener) noexcept
 {
     if (!listener)
         return;
@@ -195,14 +197,14 @@ void Parser::push(Listener* listener) noexcept
     m_top = listener;
 }
 
-Parser::Listener* Parser::top()
+inline Parser::Listener* Parser::top()
 {
     if (!m_top)
         throwException("Parser::onValue() - empty listener");
     return m_top;
 }
 
-void Parser::end()
+inline void Parser::end()
 {
     Listener* l = top();
     if (l->onEnd()) {

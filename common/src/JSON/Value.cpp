@@ -15,7 +15,6 @@ const char kTrue[] = "true";
 const char kFalse[] = "false";
 const char kNull[] = "null";
 
-constexpr size_t kLengthBytes = sizeof(uint32_t);
 
 // N <= n <= 2N bytes as two overlapping copies of N.
 template <size_t N>
@@ -47,19 +46,6 @@ inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 } // namespace
 
 
-char* Value::textSlot(char* mem, uint32_t n) noexcept
-{
-    if (n < kLongTextFrom)
-        return mem;
-    std::memcpy(mem, &n, kLengthBytes);
-    return mem + kLengthBytes;
-}
-
-void Value::setLength(uint32_t n) noexcept
-{
-    m_shortLength = n < kLongTextFrom ? uint16_t(n) : kLongText;
-}
-
 Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
 {
     uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
@@ -75,15 +61,10 @@ Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
     m_flags |= kHeapText;
 }
 
-Value::Value(Placed, Kind kind, const char* text) noexcept : Entry(kind), m_text(text)
-{
-    m_flags = kInArena;
-}
-
 Value::~Value()
 {
     if (m_flags & kHeapText)
-        std::free(const_cast<char*>(m_shortLength == kLongText ? m_text - kLengthBytes : m_text));
+        std::free(const_cast<char*>(m_shortLength == kLongText ? m_text - sizeof(uint32_t) : m_text));
 }
 
 Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)

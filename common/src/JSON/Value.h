@@ -32,13 +32,21 @@ public:
     static Value* make(Arena& arena, Kind kind, const Utils::StrSlice& text);
 
 private:
+    // The helpers of make() are defined here so that they are inlined (position-independent code
+    // inlines only inline functions).
     struct Placed {};
-    Value(Placed, Kind kind, const char* text) noexcept;
+    Value(Placed, Kind kind, const char* text) noexcept : Entry(kind), m_text(text) { m_flags = kInArena; }
     // Where text of n bytes goes in a block that starts at mem: the length first when it is long.
-    static char* textSlot(char* mem, uint32_t n) noexcept;
+    static char* textSlot(char* mem, uint32_t n) noexcept
+    {
+        if (n < kLongTextFrom)
+            return mem;
+        std::memcpy(mem, &n, sizeof(n));
+        return mem + sizeof(n);
+    }
     // Bytes a text of n bytes takes: its length when long, the bytes, the zero.
     static size_t textBytes(uint32_t n) noexcept { return (n >= kLongTextFrom ? sizeof(uint32_t) : 0) + n + 1; }
-    void setLength(uint32_t n) noexcept;
+    void setLength(uint32_t n) noexcept { m_shortLength = n < kLongTextFrom ? uint16_t(n) : kLongText; }
     void writeText(std::string& target) const;
 
     const char* m_text; // zero-terminated
