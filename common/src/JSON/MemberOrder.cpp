@@ -91,19 +91,22 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     uint32_t tail = size - head;
     size_t itemBytes = size_t(tail) * sizeof(SortItem);
     bool spread = tail >= kSpreadFrom;
+    // The prefixes alone first when the tail is spread into buckets, then the items, then the
+    // merged members when there is a head.
+    size_t prefixBytes = spread ? size_t(tail) * sizeof(uint64_t) : 0;
     auto* buf = static_cast<char*>(
-        t_scratch.get(itemBytes * (spread ? 2 : 1) + (head ? size_t(size) * sizeof(Member) : 0)));
+        t_scratch.get(prefixBytes + itemBytes + (head ? size_t(size) * sizeof(Member) : 0)));
     if (!buf) {
         orderInPlace(m, head, size);
         return true;
     }
-    auto* items = reinterpret_cast<SortItem*>(buf);
+    auto* prefixes = reinterpret_cast<uint64_t*>(buf);
+    auto* items = reinterpret_cast<SortItem*>(buf + prefixBytes);
     uint64_t lo = ~uint64_t(0), hi = 0;
-    for (uint32_t i = 0; i < tail; ++i) {
-        const Member& t = m[head + i];
-        items[i] = SortItem{prefixOf(t.name, t.nameLength), t};
-        lo = std::min(lo, items[i].prefix);
-        hi = std::max(hi, items[i].prefix);
+    for (uint32_t i = 0; i < tail && spread; ++i) {
+        prefixes[i] = prefixOf(m[head + i].name, m[head + i].nameLength);
+        lo = std::min(lo, prefixes[i]);
+        hi = std::max(hi, prefixes[i]);
     }
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
@@ -130,22 +133,24 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     if (spread && lo != hi) {
         // Large tails: first into buckets by the prefix bits after those all keys share (a
         // stable counting pass), then each bucket on its own, in cache.
-        auto* spreadItems = reinterpret_cast<SortItem*>(buf + itemBytes);
         unsigned shift = unsigned(__builtin_clzll(lo ^ hi));
         auto bucketOf = [shift](uint64_t p) { return uint32_t((p << shift) >> (64 - kBucketBits)); };
         uint32_t starts[kBuckets + 1] = {};
         for (uint32_t i = 0; i < tail; ++i)
-            ++starts[bucketOf(items[i].prefix) + 1];
+            ++starts[bucketOf(prefixes[i]) + 1];
         for (uint32_t b = 0; b < kBuckets; ++b)
             starts[b + 1] += starts[b];
         uint32_t next[kBuckets];
         std::memcpy(next, starts, sizeof(next));
         for (uint32_t i = 0; i < tail; ++i)
-            spreadItems[next[bucketOf(items[i].prefix)]++] = items[i];
+            items[next[bucketOf(prefixes[i])]++] = SortItem{prefixes[i], m[head + i]};
         for (uint32_t b = 0; b < kBuckets; ++b)
-            sortRange(spreadItems + starts[b], spreadItems + starts[b + 1]);
-        items = spreadItems;
+            sortRange(items + starts[b], items + starts[b + 1]);
     } else {
+        for (uint32_t i = 0; i < tail; ++i) {
+            const Member& t = m[head + i];
+            items[i] = SortItem{spread ? prefixes[i] : prefixOf(t.name, t.nameLength), t};
+        }
         sortRange(items, items + tail);
     }
     if (!head) {
@@ -155,7 +160,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return equalKeys;
     }
     // Merge with the head; on equal keys the head member arrived first.
-    auto* out = reinterpret_cast<Member*>(buf + itemBytes * (spread ? 2 : 1));
+    auto* out = reinterpret_cast<Member*>(buf + prefixBytes + itemBytes);
     uint32_t h = 0, k = 0, o = 0;
     uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
     while (h < head && k < tail) {
