@@ -15,16 +15,22 @@ AREAS = {
     "json": ("json/bench_json", [
         (f"{op} {doc}", f"{op}_Tallik/{i}",
          {p: f"{op}_{p}/{i}" for p in ("RapidJSON", "Nlohmann", "Simdjson")})
-        for op in ("Parse", "Write") for i, doc in ((0, "twitter"), (1, "citm_catalog"))
+        for op in ("Parse", "Write")
+        for i, doc in enumerate(("twitter", "citm_catalog", "canada", "mesh", "numbers"))
+    ] + [
+        (f"Parse one object of {n} members", f"Parse_ManyKeys_Tallik/{n}",
+         {"RapidJSON": f"Parse_ManyKeys_RapidJSON/{n}"}) for n in (1000, 100000, 1000000)
     ]),
     "log": ("log/bench_log", [
-        ("disabled call", "BM_Ours_Disabled", {"spdlog": "BM_Spdlog_Disabled"}),
-        ("enabled call, 1 thread", "BM_Ours_Enabled/iterations:1000000/threads:1",
-         {"spdlog": "BM_Spdlog_Enabled/iterations:1000000/threads:1"}),
-        ("enabled call, 4 threads", "BM_Ours_Enabled/iterations:1000000/threads:4",
-         {"spdlog": "BM_Spdlog_Enabled/iterations:1000000/threads:4"}),
-        ("sustained to file", "BM_Ours_Sustained/200000/real_time",
-         {"spdlog": "BM_Spdlog_Sustained/200000/real_time"}),
+        ("disabled call", "Disabled_Ours", {"spdlog": "Disabled_Spdlog"}),
+        ("caller time of a call, 1 thread", "Call_Ours/iterations:200000/threads:1",
+         {"spdlog": "Call_Spdlog/iterations:200000/threads:1"}),
+        ("caller time of a call, 4 threads", "Call_Ours/iterations:50000/threads:4",
+         {"spdlog": "Call_Spdlog/iterations:50000/threads:4"}),
+        ("200000 lines until all are in the file, 1 thread", "ToFile_Ours/1/real_time",
+         {"spdlog": "ToFile_Spdlog/1/real_time"}),
+        ("200000 lines until all are in the file, 4 threads", "ToFile_Ours/4/real_time",
+         {"spdlog": "ToFile_Spdlog/4/real_time"}),
     ]),
     "http": ("http/bench_http", [
         ("HTTPS download 256 MiB", "BM_HTTPDownloader/16384/iterations:3/real_time",
@@ -43,15 +49,17 @@ def run(binary):
     out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
-    times = {}
+    times, peaks = {}, {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
         name = re.sub(r"_median$", "", b["name"])
         # CPU time for calls measured on the calling thread, wall time for the rest.
-        t = b["real_time"] if "real_time" in name or "Sustained" in name else b["cpu_time"]
+        t = b["real_time"] if "real_time" in name else b["cpu_time"]
         times[name] = t * UNIT_NS[b["time_unit"]]
-    return times
+        if "peak_MB" in b:
+            peaks[name] = b["peak_MB"]
+    return times, peaks
 
 
 def main():
@@ -66,7 +74,7 @@ def main():
         if not os.path.exists(path):
             print(f"== {area}: {path} not built")
             continue
-        times = run(path)
+        times, peaks = run(path)
         print(f"== {area}")
         for label, ours, peers in cases:
             if ours not in times:
@@ -75,6 +83,11 @@ def main():
             for peer, name in peers.items():
                 if name in times:
                     parts.append(f"{peer} x{times[name] / times[ours]:.2f}")
+            # Peak heap of one parse, where the benchmark measures it.
+            if ours in peaks:
+                parts.append("peak MB " + ", ".join(
+                    [f"ours {peaks[ours]:.2f}"] +
+                    [f"{peer} {peaks[name]:.2f}" for peer, name in peers.items() if name in peaks]))
             print(f"  {label}: " + ", ".join(parts))
     return 0
 

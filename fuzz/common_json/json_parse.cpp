@@ -7,6 +7,7 @@
 #include "JSON/Parser.h"
 #include "JSON/PathMap.h"
 #include "JSON/Writer.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,37 +19,16 @@
 namespace {
 
 // A tree rooted in an object or an array, whichever the text starts with.
-struct Tree {
-    JSON::Object object;
-    JSON::Array array;
-    bool isArray = false;
-
+struct Tree : TestSupport::JsonRoot {
     // False when the text was refused.
     bool parse(const std::string& text)
     {
-        size_t i = text.find_first_not_of(" \t\r\n");
-        isArray = i != std::string::npos && text[i] == '[';
         try {
-            JSON::parseInto(isArray ? static_cast<JSON::Parser::Listener*>(&array) : &object, text);
+            JsonRoot::parse(text);
             return true;
         } catch (const Exception&) {
             return false;
         }
-    }
-
-    std::string write() const
-    {
-        std::string out;
-        if (isArray) {
-            out.push_back('[');
-            JSON::ArrayBuilder b(out);
-            for (const JSON::Entry* e : array)
-                e->write(b);
-            b.close();
-        } else {
-            object.write(out);
-        }
-        return out;
     }
 };
 
