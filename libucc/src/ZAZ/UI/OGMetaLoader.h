@@ -8,6 +8,7 @@
 #include "ASIO/BaseHTTPLoader.h"
 #include "Utils/StrSlice.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     // Fills title and the og: values from the tags of page up to its body element. A value that
     // is repeated keeps its first occurrence.
     void parsePage(Utils::StrSlice page);
+    // Body bytes received so far.
+    size_t receivedSize() const noexcept { return m_page.size(); }
 
     std::string pageURL;
     std::string charset; // of a page that declares one other than UTF-8; only logged
