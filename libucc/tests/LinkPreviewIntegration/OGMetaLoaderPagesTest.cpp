@@ -10,7 +10,14 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include <filesystem>
 #include <memory>
@@ -42,6 +49,52 @@ protected:
         OGMetaLoader::onFailure();
         ++failed;
     }
+};
+
+// A plain HTTP server on the test's loop: one connection, a page head, then one byte every 50 ms,
+// far slower than the announced length needs.
+class TrickleServer {
+public:
+    static constexpr size_t kLength = 100000;
+
+    explicit TrickleServer(boost::asio::io_context& io)
+        : m_acceptor(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)), m_timer(io)
+    {
+        m_acceptor.async_accept([this](boost::system::error_code ec, tcp::socket s) {
+            if (ec) return;
+            m_socket.emplace(std::move(s));
+            m_out = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(kLength) +
+                    "\r\n\r\n<html><head><title>Slow page</title>";
+            write();
+        });
+    }
+    uint16_t port() const { return m_acceptor.local_endpoint().port(); }
+    void stop()
+    {
+        boost::system::error_code ec;
+        m_timer.cancel();
+        m_acceptor.close(ec);
+        if (m_socket) m_socket->close(ec);
+    }
+
+private:
+    using tcp = boost::asio::ip::tcp;
+    void write()
+    {
+        boost::asio::async_write(*m_socket, boost::asio::buffer(m_out), [this](boost::system::error_code ec, size_t) {
+            if (ec) return;
+            m_out = " ";
+            m_timer.expires_after(std::chrono::milliseconds(50));
+            m_timer.async_wait([this](boost::system::error_code e) {
+                if (!e) write();
+            });
+        });
+    }
+
+    tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_timer;
+    std::optional<tcp::socket> m_socket;
+    std::string m_out;
 };
 
 class PageOrigin : public ::testing::Test {
@@ -138,15 +191,16 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     EXPECT_LT(image.receivedSize(), Catalog::find("/og/image.png")->body.size() + 1);
     EXPECT_TRUE(log.has("OGMetaLoader ignore content type [image/png] for [" + origin->url("/og/image.png") + "]"));
     // Closing the connection itself is no load failure; a 404 and the stall are.
-    const std::string cantLoad = "can't load URL [";
+    // (The stall ends by the silence or by the load's deadline, whichever comes first.)
     size_t failures = 0;
     for (const std::string& line : log.texts())
-        if (line.find(cantLoad) != std::string::npos) {
+        if (line.find("can't load URL [") != std::string::npos) {
             ++failures;
             EXPECT_TRUE(line.find("/og/missing") != std::string::npos || line.find("/og/stalled") != std::string::npos)
                 << line;
         }
-    EXPECT_EQ(failures, 2u);
+    EXPECT_GE(failures, 1u);
+    EXPECT_LE(failures, 2u);
     EXPECT_TRUE(log.has("Page [" + origin->url("/og/latin1") + "] charset is: ISO-8859-1"));
     EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + origin->url("/og/latin1") + "]"));
     EXPECT_TRUE(log.has("OGMetaLoader for [" + origin->url("/og/stalled") + "] failed"));
@@ -154,6 +208,21 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     const std::vector<std::string> asked = origin->requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/og/redirect"), 1);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/og/property-first"), 2);
+}
+
+TEST_F(PageOrigin, APageThatTricklesIsCutAtTheTimeOutAndReadAsFarAsItCame)
+{
+    TestSupport::LogCapture log;
+    TrickleServer server(loop.ioContext());
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/slow";
+    auto loader = load(url, 1);
+    const bool ended = TestSupport::pumpUntil(loop, [&] { return loader->ended(); });
+    server.stop();
+    TestSupport::drain(loop);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(loader->completed, 1);
+    EXPECT_EQ(loader->ogTitle, "Slow page");
+    EXPECT_LT(loader->receivedSize(), TrickleServer::kLength);
 }
 
 TEST_F(PageOrigin, AnAddressThatCannotBeLoadedFailsOnTheLoop)

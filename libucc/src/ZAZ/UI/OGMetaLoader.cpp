@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "Utils/unicode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -166,6 +167,7 @@ void OGMetaLoader::start(const std::string& url)
         setURL(url);
         setIOTimeout(m_timeout);
         run();
+        armDeadline();
     } catch (const std::exception& e) {
         LOG_PNC("Fail start OGMetaLoader for [%s]: %s", url.c_str(), e.what());
         if (m_reported) return;
@@ -173,6 +175,23 @@ void OGMetaLoader::start(const std::string& url)
         RefObj::Ptr<OGMetaLoader> self(this);
         loop.post([self] { self->onFailure(); });
     }
+}
+
+void OGMetaLoader::armDeadline()
+{
+    if (!m_timeout) return;
+    RefObj::Ptr<OGMetaLoader> self(this);
+    loop.dispatch([self] {
+        if (self->m_reported) return;
+        self->m_deadline = makeRef<ASIO::Timer>(self->loop.ioContext());
+        // The callback's reference goes with the timer's stop() at the end of the load.
+        const uint64_t ms = std::min<uint64_t>(uint64_t{self->m_timeout} * 1000, UINT32_MAX);
+        self->m_deadline->start(static_cast<uint32_t>(ms), [self] {
+            if (self->isFinished()) return;
+            LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout, self->pageURL.c_str());
+            self->close();
+        });
+    });
 }
 
 void OGMetaLoader::onBodyData(uint32_t size)
@@ -235,6 +254,7 @@ void OGMetaLoader::onStateChanged()
     ASIO::BaseHTTPLoader::onStateChanged();
     if (getState() >= Failed && !m_reported) {
         m_reported = true;
+        if (m_deadline) m_deadline->stop();
         finishLoad();
     }
 }

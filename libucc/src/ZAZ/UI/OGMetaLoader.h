@@ -2,10 +2,12 @@
 // ZAZ::UI::OGMetaLoader: fetches the head of one web page and takes its preview from the Open
 // Graph meta tags (og:title, og:description, og:image) and the title element. At most kMaxPage
 // bytes are received, non-HTML answers are cut at their first piece, and the body element is never
-// scanned; onCompleted or onFailure reports the end once. Reference counted (starts at 1).
+// scanned; the time-out bounds both a silence of the connection and the whole load (a page that
+// trickles is cut there). onCompleted or onFailure reports the end once. Reference counted.
 // Thread: its event loop; start() may be called from any thread. The results are read after the
 // report.
 #include "ASIO/BaseHTTPLoader.h"
+#include "ASIO/Timer.h"
 #include "Utils/StrSlice.h"
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace ZAZ::UI {
 
 class OGMetaLoader : public ASIO::BaseHTTPLoader {
 public:
-    static constexpr uint32_t kDefaultTimeout = 20; // seconds without traffic before the load fails
+    static constexpr uint32_t kDefaultTimeout = 20; // seconds; 0: none
     static constexpr uint32_t kMaxPage = 65536;     // reading stops once this much body is held
     static constexpr uint32_t kReadStep = 4096;
 
@@ -57,9 +59,12 @@ protected:
 private:
     // The first piece: not HTML closes the load; a charset other than UTF-8 is recorded.
     void checkContentType();
+    // Closes the load when it is still running after the time-out.
+    void armDeadline();
     void finishLoad();
 
     std::string m_page; // the body received so far
+    ASIO::Timer::Ptr m_deadline;
     uint32_t m_timeout;
     bool m_closedBySelf = false;
     bool m_contentTypePending = true;
