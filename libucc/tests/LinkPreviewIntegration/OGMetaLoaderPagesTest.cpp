@@ -202,6 +202,7 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     EXPECT_GE(failures, 1u);
     EXPECT_LE(failures, 2u);
     EXPECT_TRUE(log.has("Page [" + origin->url("/og/latin1") + "] charset is: ISO-8859-1"));
+    EXPECT_TRUE(log.has("Page [" + origin->url("/og/property-first") + "] charset is: [utf-8] interpret as UTF-8"));
     EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + origin->url("/og/latin1") + "]"));
     EXPECT_TRUE(log.has("OGMetaLoader for [" + origin->url("/og/stalled") + "] failed"));
     // The redirect was followed to the page it names, each asked for once.
