@@ -2,6 +2,7 @@
 #include "DevService/CommandLine.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Pages/Origin.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
+        auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 1 : 0)});
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
