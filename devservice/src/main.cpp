@@ -1,6 +1,7 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Storage/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
+        auto storage = DevService::Storage::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
