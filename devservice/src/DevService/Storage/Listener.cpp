@@ -56,11 +56,22 @@ private:
             if (ec) return self->close(false);
             auto length = self->m_parser->content_length();
             if (length && *length > self->m_maxBody) return self->refuseTooLarge();
-            http::async_read(self->m_stream, self->m_buffer, *self->m_parser, [self](beast::error_code ec2, size_t) {
-                if (ec2 == http::error::body_limit) return self->refuseTooLarge();
+            if (!beast::iequals(self->m_parser->get()[http::field::expect], "100-continue")) return self->readBody();
+            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(self->m_stream, asio::buffer(kContinue), [self](beast::error_code ec2, size_t) {
                 if (ec2) return self->close(false);
-                self->handle();
+                self->readBody();
             });
+        });
+    }
+
+    void readBody()
+    {
+        auto self = shared_from_this();
+        http::async_read(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
+            if (ec == http::error::body_limit) return self->refuseTooLarge();
+            if (ec) return self->close(false);
+            self->handle();
         });
     }
 

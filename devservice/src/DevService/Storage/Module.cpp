@@ -197,7 +197,7 @@ void Module::answer(int origin, const HttpRequest& req, Reply& res)
         return error(res, m_failStatus, "refused by the test knob");
     }
     const std::string files = m_settings.basePath + "/files";
-    if (auto key = segmentBetween(req.rawPath, "/p/", ""); key && req.method == "GET") return publicLink(*key, res);
+    if (auto key = segmentBetween(req.rawPath, "/p/", ""); key && req.method == "GET") return publicLink(req, *key, res);
     if (origin != 0) return error(res, 404, "not found");
     if (req.rawPath == files && req.method == "POST") return upload(req, res);
     if (auto sid = segmentBetween(req.rawPath, files + "/", "/data"); sid && req.method == "GET")
@@ -281,14 +281,14 @@ void Module::download(const HttpRequest& req, const std::string& sid, Reply& res
     fileBody(req, sid, static_cast<uint64_t>(Store::integer(rows[0][0])), res, !std::exchange(m_wholeForRange, false));
 }
 
-void Module::publicLink(const std::string& key, Reply& res)
+void Module::publicLink(const HttpRequest& req, const std::string& key, Reply& res)
 {
     // The random key is the capability: public links need no authorisation.
     if (!WebApi::isLowerHex(key, kSidBytes * 2)) return error(res, 404, "no such file");
     auto rows = m_server.store().query("SELECT sid, size FROM storage_files WHERE publish_key = ?", {key});
     if (rows.empty()) return error(res, 404, "no such file");
-    HttpRequest noRange;
-    fileBody(noRange, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res, false);
+    fileBody(req, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res,
+             !std::exchange(m_wholeForRange, false));
 }
 
 void Module::fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res, bool ranges)

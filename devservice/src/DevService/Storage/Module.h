@@ -69,7 +69,7 @@ private:
     std::optional<int64_t> bearerUser(const HttpRequest& req);
     void upload(const HttpRequest& req, Reply& res);
     void download(const HttpRequest& req, const std::string& sid, Reply& res);
-    void publicLink(const std::string& key, Reply& res);
+    void publicLink(const HttpRequest& req, const std::string& key, Reply& res);
     // Sets the file's bytes as the body, honouring "Range: bytes=N-" unless told to ignore it.
     void fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res, bool ranges);
 
