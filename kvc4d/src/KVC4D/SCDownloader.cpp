@@ -50,7 +50,7 @@ void SCDownloader::start(const std::string& path, const std::string& fileSID)
         try {
             setURL(address);
             // The credentials go only to the storage's own https origin.
-            setPlugin(authAllowedFor(settings, *url) ? createAuthPlugin(settings) : nullptr, true);
+            replacePlugin(authAllowedFor(settings, *url) ? createAuthPlugin(settings) : nullptr);
         } catch (const std::exception& e) {
             m_refusal = e.what();
         }
@@ -68,7 +68,7 @@ void SCDownloader::startURL(const std::string& path, const std::string& address)
         m_refusal = e.what();
     }
     // A given URL is never sent the storage's credentials, also after a start by SID.
-    setPlugin(nullptr, true);
+    replacePlugin(nullptr);
     RefObj::Ptr<SCDownloader> self(this);
     loop.post([self] { self->doStart(); });
 }

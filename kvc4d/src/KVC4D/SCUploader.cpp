@@ -87,7 +87,7 @@ void SCUploader::start(const std::string& filePath, const std::string& fileName)
     try {
         setURL(settings.url + "/files");
         // The credentials go only to the storage's own https origin.
-        if (!plugin && authAllowedFor(settings, *url)) setPlugin(createAuthPlugin(settings), true);
+        if (!plugin && authAllowedFor(settings, *url)) replacePlugin(createAuthPlugin(settings));
     } catch (const std::exception& e) {
         m_refusal = e.what();
     }

@@ -27,6 +27,11 @@ void StorageLoader::setTransferState(uint32_t s)
     if (transferState == TransferState::Failed && state != ASIO::BaseHTTPLoader::Idle) closeStep();
 }
 
+void StorageLoader::replacePlugin(ASIO::HTTPLoader::Plugin* p)
+{
+    if (ASIO::HTTPLoader::Plugin* old = setPlugin(p, false)) old->release();
+}
+
 void StorageLoader::failWith(uint32_t kind, int32_t code, const std::string& text)
 {
     transferFailed(kind, code, text);

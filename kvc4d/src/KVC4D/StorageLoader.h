@@ -27,6 +27,8 @@ protected:
     void acceptStart(const char* className);
     // Setting the current state again does nothing.
     void setTransferState(uint32_t s);
+    // Attaches plugin (may be null) and releases the old one at once: only while no request runs.
+    void replacePlugin(ASIO::HTTPLoader::Plugin* plugin);
     // The error notification, then Failed.
     void failWith(uint32_t kind, int32_t code, const std::string& text);
 

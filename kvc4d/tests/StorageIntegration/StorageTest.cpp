@@ -203,6 +203,30 @@ TEST_F(StorageIntegration, StoredFileObjectAndContainer)
     EXPECT_EQ(other->seen.errors[0].code, 403);
 }
 
+TEST_F(StorageIntegration, BearerIsKeptOnlyAsItsDigestAndAnotherOneIsRefused)
+{
+    auto rows = s_server->call([] { return s_server->store().query("SELECT sha256 FROM storage_tokens"); });
+    bool found = false;
+    for (const auto& row : rows) {
+        EXPECT_NE(DevService::Store::text(row[0]), settings.authString);
+        found = found || DevService::Store::text(row[0]) == sha256Of(settings.authString);
+    }
+    EXPECT_TRUE(found);
+
+    const std::string content = pattern(100, 10);
+    auto up = upload(file("src.bin", content));
+    ASSERT_EQ(up->transferState, KVC4D::Done);
+    settings.authString = std::string(64, '0');
+    auto d = downloadSID(up->fileSID(), work + "/target.bin");
+    ASSERT_EQ(d->seen.errors.size(), 1u);
+    EXPECT_EQ(d->seen.errors[0].code, 401);
+    settings.authType = KVC4D::StorageSettings::NoAuth;
+    d = downloadSID(up->fileSID(), work + "/target.bin");
+    ASSERT_EQ(d->seen.errors.size(), 1u);
+    EXPECT_EQ(d->seen.errors[0].code, 401);
+    EXPECT_FALSE(requests().back().authorization);
+}
+
 TEST_F(StorageIntegration, StalledUploadTimesOutAsNetworkError)
 {
     s_storage->stallNext();
