@@ -1,5 +1,8 @@
 #include "StorageFixture.h"
 
+#include "Log/Levels.h"
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -225,6 +228,24 @@ TEST_F(StorageIntegration, BearerIsKeptOnlyAsItsDigestAndAnotherOneIsRefused)
     ASSERT_EQ(d->seen.errors.size(), 1u);
     EXPECT_EQ(d->seen.errors[0].code, 401);
     EXPECT_FALSE(requests().back().authorization);
+}
+
+TEST_F(StorageIntegration, CredentialsNeverReachTheLogAndTheReplyOnlyAtDebug)
+{
+    TestSupport::LogCapture log;
+    const std::string content = pattern(5000, 11);
+    auto up = upload(file("src.bin", content));
+    ASSERT_EQ(up->transferState, KVC4D::Done);
+    auto d = downloadSID(up->fileSID(), work + "/target.bin");
+    ASSERT_EQ(d->transferState, KVC4D::Done);
+    EXPECT_EQ(log.countContaining(settings.authString), 0u);
+    size_t replies = 0;
+    for (const auto& r : log.records()) {
+        if (r.text.find(up->fileSID()) == std::string::npos || r.text.find("file_sid") == std::string::npos) continue;
+        ++replies;
+        EXPECT_EQ(r.level, Log::DBG) << r.text;
+    }
+    EXPECT_EQ(replies, 1u);
 }
 
 TEST_F(StorageIntegration, StalledUploadTimesOutAsNetworkError)
