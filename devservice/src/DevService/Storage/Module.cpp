@@ -278,7 +278,7 @@ void Module::download(const HttpRequest& req, const std::string& sid, Reply& res
         res.headers.emplace_back("Location", otherOrigin() + "/p/" + Store::text(rows[0][1]));
         return;
     }
-    fileBody(req, sid, static_cast<uint64_t>(Store::integer(rows[0][0])), res, !std::exchange(m_wholeForRange, false));
+    fileBody(req, sid, static_cast<uint64_t>(Store::integer(rows[0][0])), res);
 }
 
 void Module::publicLink(const HttpRequest& req, const std::string& key, Reply& res)
@@ -287,18 +287,18 @@ void Module::publicLink(const HttpRequest& req, const std::string& key, Reply& r
     if (!WebApi::isLowerHex(key, kSidBytes * 2)) return error(res, 404, "no such file");
     auto rows = m_server.store().query("SELECT sid, size FROM storage_files WHERE publish_key = ?", {key});
     if (rows.empty()) return error(res, 404, "no such file");
-    fileBody(req, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res,
-             !std::exchange(m_wholeForRange, false));
+    fileBody(req, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res);
 }
 
-void Module::fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res, bool ranges)
+void Module::fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res)
 {
     res.contentType = "application/octet-stream";
     res.filePath = m_blobDir + "/" + sid;
     res.fileOffset = 0;
     res.fileLength = size;
     res.cutAfter = std::exchange(m_cutAfter, std::nullopt);
-    std::optional<uint64_t> from = ranges ? rangeStart(req.header("range")) : std::nullopt;
+    std::optional<uint64_t> from = rangeStart(req.header("range"));
+    if (from && std::exchange(m_wholeForRange, false)) from.reset();
     if (!from) return;
     if (*from >= size) {
         res.filePath.clear();

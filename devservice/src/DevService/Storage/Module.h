@@ -43,7 +43,7 @@ public:
 
     // Knobs for tests; each acts on the next request(s) it fits.
     void cutNextDownload(uint64_t afterBytes);   // the body is cut after this many bytes
-    void answerNextRangeWhole();                 // a Range request gets 200 and the whole file
+    void answerNextRangeWhole();                 // the next Range request gets 200 and the whole file
     void failNext(int status, int count = 1);    // 401, 500 … to the next requests
     void stallNext(int count = 1);               // the next requests are never answered
     void redirectNextDownload();                 // 302 to the file's public link on the other origin
@@ -70,8 +70,8 @@ private:
     void upload(const HttpRequest& req, Reply& res);
     void download(const HttpRequest& req, const std::string& sid, Reply& res);
     void publicLink(const HttpRequest& req, const std::string& key, Reply& res);
-    // Sets the file's bytes as the body, honouring "Range: bytes=N-" unless told to ignore it.
-    void fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res, bool ranges);
+    // Sets the file's bytes as the body, honouring "Range: bytes=N-" unless the knob says otherwise.
+    void fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res);
 
     Server& m_server;
     Settings m_settings;
