@@ -3,6 +3,7 @@
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Pages/Origin.h"
+#include "DevService/Storage/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 1 : 0)});
+        auto storage = DevService::Storage::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
