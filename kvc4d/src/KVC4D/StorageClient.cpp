@@ -60,7 +60,7 @@ bool authAllowedFor(const StorageSettings& settings, const Protocols::HTTP::URL&
 void dropAuthAwayFromStorage(ASIO::HTTPLoader& loader, const StorageSettings& settings,
                              const Protocols::HTTP::URL& target)
 {
-    if (!loader.plugin || authAllowedFor(settings, target)) return;
+    if (!loader.getPlugin() || authAllowedFor(settings, target)) return;
     LOG_INF("KVC4D:: loader %p redirected away from the storage, authorisation dropped", static_cast<void*>(&loader));
     loader.setPlugin(nullptr, true);
 }

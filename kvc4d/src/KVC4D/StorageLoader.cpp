@@ -24,7 +24,7 @@ void StorageLoader::setTransferState(uint32_t s)
     transferState = s;
     transferStateChanged(previous);
     // A request that never ran has nothing to close.
-    if (transferState == TransferState::Failed && state != ASIO::BaseHTTPLoader::Idle) closeStep();
+    if (transferState == TransferState::Failed && getState() != ASIO::BaseHTTPLoader::Idle) close();
 }
 
 void StorageLoader::replacePlugin(ASIO::HTTPLoader::Plugin* p)

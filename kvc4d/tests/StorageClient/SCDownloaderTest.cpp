@@ -39,7 +39,7 @@ TEST_F(SCDownloaderUnit, HeadCarriesRangeThenAuthorisationThenConnection)
 {
     auto d = makeRef<KvcTest::Downloader>(loop, settings);
     d->start(dir + "/t.bin", "sid1");
-    EXPECT_EQ(d->url->getText(), "https://127.0.0.1:1/v1/files/sid1/data");
+    EXPECT_EQ(d->getURL()->getText(), "https://127.0.0.1:1/v1/files/sid1/data");
     std::string head;
     d->bytesInFile = 1234;
     d->finishHeaders(head);
@@ -54,10 +54,10 @@ TEST_F(SCDownloaderUnit, StartByURLSendsNoCredentialsEvenAfterAStartBySID)
 {
     auto d = makeRef<KvcTest::Downloader>(loop, settings);
     d->start(dir + "/t.bin", "sid1");
-    EXPECT_NE(d->plugin, nullptr);
+    EXPECT_NE(d->getPlugin(), nullptr);
     d->reset();
     d->startURL(dir + "/t.bin", "https://127.0.0.1:1/p/key");
-    EXPECT_EQ(d->plugin, nullptr);
+    EXPECT_EQ(d->getPlugin(), nullptr);
     EXPECT_THROW(d->startURL(dir + "/t.bin", "https://127.0.0.1:1/p/key"), Exception);
 }
 
@@ -73,7 +73,7 @@ TEST_F(SCDownloaderUnit, CompleteTargetEndsDoneWithoutRequest)
     EXPECT_EQ(d->transferState, KVC4D::Done);
     EXPECT_EQ(d->seen.progress, (std::vector<uint64_t>{100}));
     EXPECT_EQ(d->seen.states, (std::vector<std::string>{"1>2", "2>200"}));
-    EXPECT_EQ(d->state, ASIO::BaseHTTPLoader::Idle);
+    EXPECT_EQ(d->getState(), ASIO::BaseHTTPLoader::Idle);
     EXPECT_EQ(std::filesystem::file_size(path), 100u);
 }
 
@@ -87,7 +87,7 @@ TEST_F(SCDownloaderUnit, UnopenableTargetFailsWithKindOne)
     EXPECT_EQ(d->seen.errors[0].kind, KVC4D::FileOpenError);
     EXPECT_EQ(d->seen.errors[0].code, ENOENT);
     EXPECT_TRUE(d->seen.errorBeforeFailed);
-    EXPECT_EQ(d->state, ASIO::BaseHTTPLoader::Idle);
+    EXPECT_EQ(d->getState(), ASIO::BaseHTTPLoader::Idle);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST(SCUploaderStart, MissingFileFailsWithKindOneAndNoRequest)
     EXPECT_EQ(up->seen.errors[0].code, ENOENT);
     EXPECT_TRUE(up->seen.errorBeforeFailed);
     EXPECT_EQ(up->seen.states, (std::vector<std::string>{"1>2", "2>500"}));
-    EXPECT_EQ(up->state, ASIO::BaseHTTPLoader::Idle); // never ran
+    EXPECT_EQ(up->getState(), ASIO::BaseHTTPLoader::Idle); // never ran
     EXPECT_THROW(up->start("/x", ""), Exception);
 }
 
@@ -124,8 +124,8 @@ TEST(SCUploaderStart, CredentialsOnlyForAnHttpsBase)
         s.authString = "t";
         auto up = makeRef<KvcTest::Uploader>(loop, s);
         up->start("/nonexistent/file.bin", "name.bin");
-        EXPECT_EQ(up->plugin != nullptr, c.plugin) << c.base;
-        EXPECT_EQ(up->url->getText(), std::string(c.base) + "/files");
+        EXPECT_EQ(up->getPlugin() != nullptr, c.plugin) << c.base;
+        EXPECT_EQ(up->getURL()->getText(), std::string(c.base) + "/files");
         TestSupport::pumpUntil(loop, [&] { return up->finished(); });
     }
 }

@@ -101,7 +101,7 @@ TEST_F(StorageIntegration, RedirectToAnotherOriginCarriesNoAuthorization)
     auto d = downloadSID(up->fileSID(), target);
     ASSERT_EQ(d->transferState, KVC4D::Done);
     EXPECT_EQ(readFile(target), content);
-    EXPECT_EQ(d->plugin, nullptr);
+    EXPECT_EQ(d->getPlugin(), nullptr);
     auto log = requests();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1].origin, 0);
@@ -252,7 +252,7 @@ TEST_F(StorageIntegration, StalledUploadTimesOutAsNetworkError)
 {
     s_storage->stallNext();
     auto up = makeRef<KvcTest::Uploader>(loop, settings);
-    up->ioTimeout = 1;
+    up->setIOTimeout(1);
     up->start(file("src.bin", "abc"), "");
     ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return up->finished(); }));
     EXPECT_EQ(up->transferState, KVC4D::Failed);

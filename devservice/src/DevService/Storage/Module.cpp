@@ -1,5 +1,6 @@
 #include "DevService/Storage/Module.h"
 
+#include "DevService/Decimal.h"
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Multipart.h"
@@ -41,7 +42,7 @@ std::optional<uint64_t> rangeStart(const std::string& header)
     const std::string prefix = "bytes=";
     if (header.size() < prefix.size() + 2 || header.compare(0, prefix.size(), prefix) != 0 || header.back() != '-')
         return std::nullopt;
-    return WebApi::decimal(header.substr(prefix.size(), header.size() - prefix.size() - 1));
+    return DevService::decimal(header.substr(prefix.size(), header.size() - prefix.size() - 1));
 }
 
 bool writeBlob(const std::string& path, const std::string& data)
@@ -236,7 +237,7 @@ void Module::upload(const HttpRequest& req, Reply& res)
     std::optional<uint64_t> ttl;
     const Json t = fo.value("lifecycle_ttl", Json());
     if (t.is_number_unsigned()) ttl = t.get<uint64_t>();
-    if (t.is_string()) ttl = WebApi::decimal(t.get<std::string>());
+    if (t.is_string()) ttl = DevService::decimal(t.get<std::string>());
     if (!ttl) return error(res, 400, "bad lifecycle_ttl");
     Store& st = m_server.store();
     auto owner = st.query("SELECT container_sid FROM storage_users WHERE id = ?", {*user});
