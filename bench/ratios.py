@@ -30,14 +30,15 @@ AREAS = {
     ]),
 }
 
-# Interleaved areas: area -> (binary, [(case label, case name, {peer: contender})]); ours is "tallik".
+# Interleaved areas: area -> (binary, [(case label, case name, our contender, {peer: contender})]).
+HTTP_PEERS = {"curl": "curl", "Beast": "beast", "Beast async": "beast_async"}
 INTERLEAVED = {
     "http": ("http/bench_http", [
-        ("HTTPS download 256 MiB", "HTTPSDownload256MiB",
-         {"curl": "curl", "Beast": "beast", "Beast async": "beast_async"}),
+        ("HTTPS download 256 MiB, 128 KiB reads", "HTTPSDownload256MiB", "tallik", HTTP_PEERS),
+        ("HTTPS download 256 MiB, 16 KiB reads", "HTTPSDownload256MiB", "tallik_16k", HTTP_PEERS),
     ]),
     "ws": ("ws/bench_ws", [
-        (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}",
+        (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)
     ]),
 }
@@ -86,12 +87,13 @@ def median(values):
 def print_interleaved(area, binary, cases):
     times = run_rounds(binary)
     print(f"== {area} (interleaved)")
-    for label, case, peers in cases:
+    for label, case, us, peers in cases:
         contenders = times.get(case, {})
-        ours = contenders.get("tallik")
+        ours = contenders.get(us)
         if not ours:
             continue
-        parts = [f"ours {median(ours.values()) / 1e3:.3f} us"]
+        t = median(ours.values())
+        parts = [f"ours {t / 1e6:.1f} ms" if t >= 1e6 else f"ours {t / 1e3:.3f} us"]
         for peer, who in peers.items():
             theirs = contenders.get(who, {})
             ratios = [theirs[r] / ours[r] for r in ours if r in theirs]

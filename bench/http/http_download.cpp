@@ -259,7 +259,9 @@ int main(int argc, char** argv)
 {
     return BenchSupport::runRounds(argc, argv, 7, [](int rounds) {
         std::vector<BenchSupport::Contender> contenders = {
-            {"tallik", [](benchmark::State& st) { ours(st, 16384); }},
+            // Reads of 128 KiB as the update service asks for, and of 16 KiB.
+            {"tallik", [](benchmark::State& st) { ours(st, 131072); }},
+            {"tallik_16k", [](benchmark::State& st) { ours(st, 16384); }},
             {"curl", curl},
             {"beast", beastBlocking},
             {"beast_async", beastAsync},

@@ -1,9 +1,11 @@
 #pragma once
 // WinSSLTransport: the TLS engine of the system, an SSLTransport that runs the client handshake,
-// decryption and encryption through an OpenSSL SSL object over two memory BIOs (one per
-// direction). Records are handed to the library whole, so an incomplete record waits in the
-// input buffer. Plaintext written into an OutBuffer from newBuffer is sent as one record.
+// decryption and encryption through an OpenSSL SSL object. Records are handed to the library
+// whole, read in place from the input buffer (an incomplete record waits there), and decrypted
+// straight into the area the protocol above asked for when it has one. Plaintext written into an
+// OutBuffer from newBuffer is sent as one record.
 // Thread: the chain's event loop.
+#include "SSL/RecordWindow.h"
 #include "SSL/SSLTransport.h"
 #include "Utils/Buffer.h"
 #include "Utils/IBuffer.h"
@@ -97,6 +99,9 @@ private:
     void initCreds();
     void startHandshake();
     uint32_t doHandshake(uint8_t* data, uint32_t size);
+    // Decrypts the record in the window into the protocol above (in place over the record when it
+    // has no area); throws on a library error.
+    void readRecord(uint8_t* record, uint32_t size);
     void readStreamSizes();
     // Sends what the library wrote as one token; false without a stream below.
     bool flushToken(const char* where);
@@ -105,8 +110,9 @@ private:
 
     SSLEngine* m_engine;
     SSL* m_ssl = nullptr;
-    BIO* m_in = nullptr;  // owned by m_ssl
-    BIO* m_out = nullptr; // owned by m_ssl
+    RecordWindow m_window; // the record the library reads next
+    BIO* m_in = nullptr;   // reads m_window; owned by m_ssl
+    BIO* m_out = nullptr;  // a memory BIO; owned by m_ssl
     StreamSizes m_sizes;
     uint32_t m_maxPiece = 0;
     uint32_t m_state = NotStarted;
