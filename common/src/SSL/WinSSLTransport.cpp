@@ -12,7 +12,6 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -67,21 +66,11 @@ void WinSSLTransport::OutBuffer::resize(uint32_t n)
     Utils::Buffer::resize(n + m_header + m_trailer);
 }
 
-bool WinSSLTransport::OutBuffer::takeEncrypted(BIO* bio, uint32_t n)
+void WinSSLTransport::OutBuffer::takeEncrypted(Utils::Buffer& from)
 {
     m_header = m_trailer = 0;
-    Utils::Buffer::resize(n);
-    if (n == 0) return true;
-    return BIO_read(bio, Utils::Buffer::data(), static_cast<int>(n)) == static_cast<int>(n);
-}
-
-// ---- SSPIContextBuffer --------------------------------------------------------------------------
-
-void WinSSLTransport::SSPIContextBuffer::release()
-{
-    LOG_MA2("Free SSPIContextBuffer => %p", static_cast<void*>(m_data));
-    std::free(m_data);
-    delete this;
+    Utils::Buffer::swap(from);
+    from.resize(0);
 }
 
 // ---- WinSSLTransport ----------------------------------------------------------------------------
@@ -123,17 +112,11 @@ void WinSSLTransport::onConnected(ASIO::IOStream* stream)
 void WinSSLTransport::initCreds()
 {
     m_ssl = SSL_new(m_engine->context());
-    m_in = m_ssl ? m_window.newBIO() : nullptr;
-    m_out = m_in ? BIO_new(BIO_s_mem()) : nullptr;
-    if (!m_out) {
-        unsigned long e = lastError();
-        if (m_in) BIO_free(m_in);
-        m_in = nullptr;
+    BIO* bio = m_ssl ? m_io.newBIO() : nullptr;
+    if (!bio)
         throwExceptionf("WinSSLTransport[%p]::initCreds error 0x%x returned by AcquireCredentialsHandle",
-                        static_cast<void*>(this), unsigned(e));
-    }
-    BIO_set_mem_eof_return(m_out, -1);
-    SSL_set_bio(m_ssl, m_in, m_out);
+                        static_cast<void*>(this), unsigned(lastError()));
+    SSL_set_bio(m_ssl, bio, bio);
     SSL_set_connect_state(m_ssl);
     SSL_set_msg_callback(m_ssl, &WinSSLTransport::onMessage);
     SSL_set_msg_callback_arg(m_ssl, this);
@@ -165,17 +148,16 @@ void WinSSLTransport::startHandshake()
 
 bool WinSSLTransport::flushToken(const char* where)
 {
-    size_t pending = BIO_ctrl_pending(m_out);
-    if (pending == 0) return true;
+    Utils::Buffer& written = m_io.output();
+    if (written.size() == 0) return true;
     if (!m_lower) {
         LOG_PNC("WinSSLTransport[%p]::%s can't send message to NULL stream", static_cast<void*>(this), where);
-        (void)BIO_reset(m_out);
+        written.resize(0);
         return false;
     }
-    auto* bytes = static_cast<uint8_t*>(std::malloc(pending));
-    if (!bytes) throw MemoryException(pending);
-    int n = BIO_read(m_out, bytes, static_cast<int>(pending));
-    m_lower->sendBuffer(new SSPIContextBuffer(bytes, n > 0 ? uint32_t(n) : 0));
+    auto* token = new Utils::Buffer();
+    token->swap(written);
+    m_lower->sendBuffer(token);
     return true;
 }
 
@@ -194,11 +176,11 @@ uint32_t WinSSLTransport::doHandshake(uint8_t* data, uint32_t size)
     while (consumed < size && m_state == Handshaking) {
         uint32_t rec = recordLength(data + consumed, size - consumed);
         if (rec == 0) break; // incomplete: kept for later
-        m_window.set(data + consumed, rec);
+        m_io.setWindow(data + consumed, rec);
         consumed += rec;
         int rc = SSL_do_handshake(m_ssl);
         int err = SSL_get_error(m_ssl, rc);
-        m_window.clear();
+        m_io.clearWindow();
         if (rc == 1) {
             m_state = Established;
             readStreamSizes();
@@ -276,7 +258,7 @@ uint32_t WinSSLTransport::decodeData(uint8_t* data, uint32_t size)
 
 void WinSSLTransport::readRecord(uint8_t* record, uint32_t size)
 {
-    m_window.set(record, size);
+    m_io.setWindow(record, size);
     for (;;) {
         uint32_t room = 0;
         uint8_t* area = m_reader.freeArea(room);
@@ -292,7 +274,7 @@ void WinSSLTransport::readRecord(uint8_t* record, uint32_t size)
             continue;
         }
         int err = SSL_get_error(m_ssl, n);
-        m_window.clear();
+        m_io.clearWindow();
         if (err == SSL_ERROR_WANT_READ) return;
         unsigned long e = lastError();
         flushToken("decodeData");
@@ -361,14 +343,7 @@ void WinSSLTransport::encodeAndSend(OutBuffer* out)
             return;
         }
     }
-    size_t pending = BIO_ctrl_pending(m_out);
-    if (!out->takeEncrypted(m_out, static_cast<uint32_t>(pending))) {
-        LOG_PNC("WinSSLTransport[%p]::encodeAndSend eror 0x%08X returned by EncryptMessage, close stream",
-                static_cast<void*>(this), unsigned(lastError()));
-        out->release();
-        m_lower->postClose(true);
-        return;
-    }
+    out->takeEncrypted(m_io.output());
     m_lower->sendBuffer(out);
 }
 
