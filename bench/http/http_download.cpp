@@ -43,8 +43,12 @@ struct Setup {
 
     Setup()
     {
-        char tmpl[] = "/tmp/tk-bench-http-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // In memory when /dev/shm is there: the disk's write-back (of any process) would decide
+        // the figures otherwise; every contender writes the same file into the page cache.
+        char shm[] = "/dev/shm/tk-bench-http-XXXXXX";
+        char tmp[] = "/tmp/tk-bench-http-XXXXXX";
+        const char* made = mkdtemp(shm);
+        dir = made ? made : mkdtemp(tmp);
         caFile = dir + "/ca.pem";
         outFile = dir + "/out.bin";
         std::filesystem::create_directories(dir + "/www");
