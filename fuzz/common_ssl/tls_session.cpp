@@ -162,7 +162,8 @@ public:
     void toggle(ASIO::IOStream* stream)
     {
         paused = !paused;
-        if (!paused && stream && stream->state() == ASIO::IOStream::Connected) stream->requestData(m_area.data(), m_size);
+        if (!paused && stream && stream->state() == ASIO::IOStream::Connected)
+            stream->requestData(m_area.data(), m_size);
     }
 
     bool connected = false;

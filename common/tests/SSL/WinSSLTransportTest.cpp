@@ -204,8 +204,8 @@ TEST_F(WinSSLTransportTest, RecordsOfOneReadGoUpTogetherAndInOrder)
         }
         ASSERT_EQ(records(wire).size(), k.records.size());
         mem->inject(wire);
-        ASSERT_TRUE(TestUtil::pumpUntil(ctx(), [&] { return rec->received.size() == all.size() || !rec->errors.empty(); }))
-            << firstError();
+        auto arrived = [&] { return rec->received.size() == all.size() || !rec->errors.empty(); };
+        ASSERT_TRUE(TestUtil::pumpUntil(ctx(), arrived)) << firstError();
         EXPECT_EQ(rec->received, all);
         EXPECT_EQ(rec->deliveries, k.deliveries);
         TestUtil::closeAndDrain(ctx(), mem);
