@@ -36,6 +36,7 @@ public:
         int disconnected = 0;
         std::vector<std::pair<uint32_t, std::string>> errors;
         std::string received;
+        int deliveries = 0; // onDataReceived calls
         ASIO::IOStream* stream = nullptr;
         bool released = false;
     };
@@ -54,6 +55,7 @@ public:
     bool onDataReceived(ASIO::IOStream*, uint8_t*& data, uint32_t& size) override
     {
         m_log->received.append(reinterpret_cast<const char*>(data), size);
+        ++m_log->deliveries;
         data = m_buf.data();
         size = m_buf.size();
         return true;

@@ -15,6 +15,7 @@
 #include <openssl/rand.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -229,6 +230,10 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
             throwExceptionf("WSProtocol::doReadFrameHeader2 - payload length must be 126 or 127, but we have: %u",
                             payloadLength);
         }
+        // Refused here, before the length becomes the stream's read request: no length may reach
+        // kStopReading or pass the buffer's bound.
+        if (payloadLength > std::min(m_maximumSize, kStopReading - 1))
+            throwExceptionf("WEBSocket: frame of %u bytes larger than %u bytes", payloadLength, m_maximumSize);
         if (masked) {
             if (size < used + 4) return 0;
             std::memcpy(maskKey, data + used, 4);
