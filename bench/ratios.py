@@ -3,6 +3,8 @@
 
 Usage: bench/ratios.py BUILD_BENCH_DIR [area ...]
 A ratio above 1 means ours is faster (the peer's time per iteration divided by ours).
+Interleaved areas run every contender once per round in one process; their ratio is taken round
+by round and printed as the median with the range over the rounds.
 """
 import json
 import os
@@ -15,24 +17,35 @@ AREAS = {
     "json": ("json/bench_json", [
         (f"{op} {doc}", f"{op}_Tallik/{i}",
          {p: f"{op}_{p}/{i}" for p in ("RapidJSON", "Nlohmann", "Simdjson")})
-        for op in ("Parse", "Write") for i, doc in ((0, "twitter"), (1, "citm_catalog"))
+        for op in ("Parse", "Write")
+        for i, doc in enumerate(("twitter", "citm_catalog", "canada", "mesh", "numbers"))
+    ] + [
+        (f"Parse one object of {n} members", f"Parse_ManyKeys_Tallik/{n}",
+         {"RapidJSON": f"Parse_ManyKeys_RapidJSON/{n}"}) for n in (1000, 100000, 1000000)
     ]),
     "log": ("log/bench_log", [
-        ("disabled call", "BM_Ours_Disabled", {"spdlog": "BM_Spdlog_Disabled"}),
-        ("enabled call, 1 thread", "BM_Ours_Enabled/iterations:1000000/threads:1",
-         {"spdlog": "BM_Spdlog_Enabled/iterations:1000000/threads:1"}),
-        ("enabled call, 4 threads", "BM_Ours_Enabled/iterations:1000000/threads:4",
-         {"spdlog": "BM_Spdlog_Enabled/iterations:1000000/threads:4"}),
-        ("sustained to file", "BM_Ours_Sustained/200000/real_time",
-         {"spdlog": "BM_Spdlog_Sustained/200000/real_time"}),
+        ("disabled call", "Disabled_Ours", {"spdlog": "Disabled_Spdlog"}),
+        ("caller time of a call, 1 thread", "Call_Ours/iterations:200000/threads:1",
+         {"spdlog": "Call_Spdlog/iterations:200000/threads:1"}),
+        ("caller time of a call, 4 threads", "Call_Ours/iterations:50000/threads:4",
+         {"spdlog": "Call_Spdlog/iterations:50000/threads:4"}),
+        ("200000 lines until all are in the file, 1 thread", "ToFile_Ours/1/real_time",
+         {"spdlog": "ToFile_Spdlog/1/real_time"}),
+        ("200000 lines until all are in the file, 4 threads", "ToFile_Ours/4/real_time",
+         {"spdlog": "ToFile_Spdlog/4/real_time"}),
     ]),
+}
+
+# Interleaved areas: area -> (binary, [(case label, case name, our contender, {peer: contender})]).
+HTTP_PEERS = {"curl": "curl", "Beast": "beast", "Beast async": "beast_async"}
+INTERLEAVED = {
     "http": ("http/bench_http", [
-        ("HTTPS download 256 MiB", "BM_HTTPDownloader/16384/iterations:3/real_time",
-         {"curl": "BM_Curl/iterations:3/real_time", "Beast": "BM_Beast/iterations:3/real_time"}),
+        ("HTTPS download 256 MiB, 128 KiB reads", "HTTPSDownload256MiB", "tallik", HTTP_PEERS),
+        ("HTTPS download 256 MiB, 16 KiB reads", "HTTPSDownload256MiB", "tallik_16k", HTTP_PEERS),
     ]),
     "ws": ("ws/bench_ws", [
-        (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/tallik/{n}/real_time",
-         {"Beast": f"WSEcho1KiB/beast/{n}/real_time"}) for n in (1, 64)
+        (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
+         {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)
     ]),
 }
 
@@ -43,15 +56,59 @@ def run(binary):
     out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
-    times = {}
+    times, peaks = {}, {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
         name = re.sub(r"_median$", "", b["name"])
         # CPU time for calls measured on the calling thread, wall time for the rest.
-        t = b["real_time"] if "real_time" in name or "Sustained" in name else b["cpu_time"]
+        t = b["real_time"] if "real_time" in name else b["cpu_time"]
         times[name] = t * UNIT_NS[b["time_unit"]]
+        if "peak_MB" in b:
+            peaks[name] = b["peak_MB"]
+    return times, peaks
+
+
+ROUND = re.compile(r"^(?P<case>.+)/(?P<who>[^/]+)/round:(?P<round>\d+)(?:/.*)?$")
+
+
+def run_rounds(binary):
+    """{case: {contender: {round: wall time in ns}}} of one interleaved run."""
+    out = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True,
+                         text=True).stdout
+    times = {}
+    for b in json.loads(out)["benchmarks"]:
+        m = ROUND.match(b["name"])
+        if not m or b.get("error_occurred"):
+            continue
+        t = b["real_time"] * UNIT_NS[b["time_unit"]]
+        times.setdefault(m["case"], {}).setdefault(m["who"], {})[int(m["round"])] = t
     return times
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def print_interleaved(area, binary, cases):
+    times = run_rounds(binary)
+    print(f"== {area} (interleaved)")
+    for label, case, us, peers in cases:
+        contenders = times.get(case, {})
+        ours = contenders.get(us)
+        if not ours:
+            continue
+        t = median(ours.values())
+        parts = [f"ours {t / 1e6:.1f} ms" if t >= 1e6 else f"ours {t / 1e3:.3f} us"]
+        for peer, who in peers.items():
+            theirs = contenders.get(who, {})
+            ratios = [theirs[r] / ours[r] for r in ours if r in theirs]
+            if ratios:
+                parts.append(f"{peer} x{median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f}, "
+                             f"{len(ratios)} rounds)")
+        print(f"  {label}: " + ", ".join(parts))
 
 
 def main():
@@ -59,14 +116,18 @@ def main():
         print(__doc__)
         return 2
     root = sys.argv[1]
-    areas = [a for a in sys.argv[2:] if a in AREAS] if len(sys.argv) > 2 else list(AREAS)
+    known = list(AREAS) + list(INTERLEAVED)
+    areas = [a for a in sys.argv[2:] if a in known] if len(sys.argv) > 2 else known
     for area in areas:
-        binary, cases = AREAS[area]
+        binary, cases = AREAS[area] if area in AREAS else INTERLEAVED[area]
         path = os.path.join(root, "bench", binary)
         if not os.path.exists(path):
             print(f"== {area}: {path} not built")
             continue
-        times = run(path)
+        if area in INTERLEAVED:
+            print_interleaved(area, path, cases)
+            continue
+        times, peaks = run(path)
         print(f"== {area}")
         for label, ours, peers in cases:
             if ours not in times:
@@ -75,6 +136,11 @@ def main():
             for peer, name in peers.items():
                 if name in times:
                     parts.append(f"{peer} x{times[name] / times[ours]:.2f}")
+            # Peak heap of one parse, where the benchmark measures it.
+            if ours in peaks:
+                parts.append("peak MB " + ", ".join(
+                    [f"ours {peaks[ours]:.2f}"] +
+                    [f"{peer} {peaks[name]:.2f}" for peer, name in peers.items() if name in peaks]))
             print(f"  {label}: " + ", ".join(parts))
     return 0
 

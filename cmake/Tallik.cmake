@@ -5,12 +5,13 @@ function(tk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override)
 endfunction()
 
-# tk_library(NAME <target> [DIRS <dir>...] [RECURSE <dir>...] [GLOBS <pattern>...]
-#            [EXCLUDE <regex>] INCLUDE <dir> DEPS <targets>...)
-# One static library from every .cpp directly in DIRS, below RECURSE dirs and matching GLOBS,
-# less the files whose path matches EXCLUDE. Static libraries may depend on each other in a cycle.
+# tk_library(NAME <target> [DIRS <dir>...] [RECURSE <dir>...] [OMIT <file>...] [FILES <file>...]
+#            INCLUDE <dir> DEPS <targets>...)
+# One static library from every .cpp directly in DIRS and below RECURSE dirs, less the OMIT files,
+# plus the FILES named one by one. Each OMIT file must be one of those found, so a rename shows up
+# at configure time. Static libraries may depend on each other in a cycle.
 function(tk_library)
-  cmake_parse_arguments(A "" "NAME;INCLUDE;EXCLUDE" "DIRS;RECURSE;GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;INCLUDE" "DIRS;RECURSE;OMIT;FILES;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp)
@@ -20,13 +21,14 @@ function(tk_library)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
-  foreach(g ${A_GLOBS})
-    file(GLOB s CONFIGURE_DEPENDS ${g})
-    list(APPEND srcs ${s})
+  foreach(f ${A_OMIT})
+    list(FIND srcs ${f} at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "tk_library(${A_NAME}): OMIT ${f} is not among its sources")
+    endif()
+    list(REMOVE_AT srcs ${at})
   endforeach()
-  if(A_EXCLUDE AND srcs)
-    list(FILTER srcs EXCLUDE REGEX "${A_EXCLUDE}")
-  endif()
+  list(APPEND srcs ${A_FILES})
   if(srcs)
     add_library(${A_NAME} STATIC ${srcs})
     target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE})

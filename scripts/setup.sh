@@ -12,7 +12,7 @@ pkgs=(
   nginx tinyproxy
 )
 if [ "${1:-}" = "--bench" ]; then
-  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl)
+  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,6 +1,8 @@
-// Round trips of a small chat message between two sessions through the local service on
-// loopback: alice sends, bob receives and answers, alice receives. Both sessions run on the
-// benchmark's thread; the service runs on its own I/O thread.
+// Chat messages through the local service on loopback. Round trips: alice sends, bob receives and
+// answers, alice receives. Fan-out: alice sends bursts to bob while other sessions stay connected,
+// so the figures show what a message costs as the number of sessions grows (messages per second,
+// and the CPU time of the service's thread per message). Every session runs on the benchmark's
+// thread; the service runs on its own I/O thread.
 #include "ASIO/EventLoop.h"
 #include "TestSupport/DevChat.h"
 #include "DevService/Chat/Module.h"
@@ -22,8 +24,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <pthread.h>
 #include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -62,13 +67,17 @@ public:
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         m_dir = tmpl;
         if (!TestSupport::startQuietChat(m_server, m_chat, m_dir)) throw std::runtime_error("CA not accepted");
+        const pthread_t io = m_server->call([] { return ::pthread_self(); });
+        if (::pthread_getcpuclockid(io, &m_serverClock) != 0) throw std::runtime_error("no clock of the service thread");
         const auto& demo = m_chat->demoUsers();
         open(alice, demo.at(0));
         open(bob, demo.at(1));
     }
     ~Bench()
     {
-        for (Side* s : {&alice, &bob}) {
+        std::vector<Side*> sides{&alice, &bob};
+        for (Side& s : m_idle) sides.push_back(&s);
+        for (Side* s : sides) {
             s->chat.reset();
             if (!s->client) continue;
             ZAZ::ClientImpl* impl = s->client->impl();
@@ -94,11 +103,37 @@ public:
         return pumpUntil(loop, [&] { return alice.listener->received > a; }, kLimit);
     }
 
+    // Connects count more sessions of the third demo user, which no message reaches.
+    void openIdle(size_t count)
+    {
+        const auto& carol = m_chat->demoUsers().at(2);
+        m_idle.resize(count);
+        for (Side& s : m_idle) open(s, carol, false);
+        if (!pumpUntil(loop, [&] { return m_chat->sessionCount(carol.id) == count; }, std::chrono::milliseconds(60000)))
+            throw std::runtime_error("idle sessions not established");
+    }
+
+    // Sends count messages from alice; true once bob has received them all.
+    bool burst(const ZAZ::ChatMessage& m, size_t count)
+    {
+        const uint64_t b = bob.listener->received;
+        for (size_t i = 0; i < count; ++i) alice.chat->sendMessage(m);
+        return pumpUntil(loop, [&] { return bob.listener->received >= b + count; }, kLimit);
+    }
+
+    // CPU time the service's I/O thread has used so far.
+    std::chrono::nanoseconds serverCpu() const
+    {
+        timespec ts{};
+        ::clock_gettime(m_serverClock, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    }
+
     ASIO::EventLoop loop{false};
     Side alice, bob;
 
 private:
-    void open(Side& s, const DevService::Chat::Module::Demo& d)
+    void open(Side& s, const DevService::Chat::Module::Demo& d, bool wait = true)
     {
         s.id = d.id;
         s.listener = new CountingListener(s.id);
@@ -109,7 +144,7 @@ private:
         i.token = d.token;
         ZAZ::ClientImpl* impl = s.client->impl();
         s.client->connect(i);
-        if (!pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
+        if (wait && !pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
             throw std::runtime_error("session not established");
     }
 
@@ -129,6 +164,8 @@ public:
     }
 
 private:
+    clockid_t m_serverClock{};
+    std::vector<Side> m_idle;
     std::string m_dir;
     std::unique_ptr<DevService::Server> m_server;
     std::shared_ptr<DevService::Chat::Module> m_chat;
@@ -153,6 +190,31 @@ void BM_ChatRoundTrip(benchmark::State& state)
                                                              benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChatRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Messages per second from one session to another with range(0) sessions connected in all.
+void BM_ChatFanout(benchmark::State& state)
+{
+    constexpr size_t kBurst = 100;
+    Bench bench;
+    bench.openIdle(static_cast<size_t>(state.range(0)) - 2);
+    bench.loadChats();
+    auto m = makeRef<ZAZ::ChatMessage>();
+    m->text = "hello";
+    const auto cpuBefore = bench.serverCpu();
+    for (auto _ : state) {
+        if (!bench.burst(*m, kBurst)) {
+            state.SkipWithError("a message did not arrive");
+            break;
+        }
+    }
+    const double messages = static_cast<double>(state.iterations() * kBurst);
+    state.SetItemsProcessed(static_cast<int64_t>(messages));
+    state.counters["messages_per_s"] = benchmark::Counter(messages, benchmark::Counter::kIsRate);
+    // The service's own cost, apart from the clients that share the machine.
+    const std::chrono::duration<double, std::micro> cpu = bench.serverCpu() - cpuBefore;
+    state.counters["service_cpu_us_per_message"] = cpu.count() / messages;
+}
+BENCHMARK(BM_ChatFanout)->Arg(10)->Arg(100)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,12 @@
-// Proof of work at difficulties 1-5 and signed web-API requests per second against devservice.
-// compare_openssl.sh puts the hash rate next to `openssl speed` on the same machine.
+// Proof of work at difficulties 1-5, SHA-256 of one pre-image (raw and as hex) and signed web-API
+// requests per second against devservice. compare_openssl.sh puts the raw digest rates next to
+// `openssl speed` on the same machine.
 #include "AppTestUtil/EngineTestUtil.h"
 #include "REST/RestTestUtil.h"
 
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
+#include "NCrypt/SHA256Hash.h"
 #include "SSL/SSLEngine.h"
 #include "TKE/REST/AuthAPI.h"
 #include "TKE/REST/RequestVerificationCode.h"
@@ -35,16 +37,43 @@ void BM_ProofOfWork(benchmark::State& state)
 }
 BENCHMARK(BM_ProofOfWork)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
-// The raw digest of one pre-image of the proof (16 + 8 + counter + 48 bytes).
-void BM_PreImageHash(benchmark::State& state)
+// One pre-image of the proof: id, nonce, an 8-digit counter and the secret, 80 bytes.
+std::string preImage80()
 {
-    std::string preImage = std::string(kId) + "nonce123" + "12345" + kSecret;
+    return std::string(kId) + "nonce123" + "12345678" + kSecret;
+}
+
+// The raw 32-byte digest of one pre-image on a reused context, as each try of the search does:
+// the like of `openssl speed -bytes 80 sha256`.
+void BM_PreImageDigest(benchmark::State& state)
+{
+    const std::string preImage = preImage80();
+    NCrypt::SHA256Hash hash;
+    uint8_t digest[NCrypt::SHA256Hash::DigestSize];
+    for (auto _ : state) {
+        hash.reset();
+        hash.update(preImage.data(), preImage.size());
+        if (!hash.final(digest)) state.SkipWithError("SHA-256 failed");
+        benchmark::DoNotOptimize(digest);
+        benchmark::ClobberMemory();
+    }
+    state.counters["hashes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+    state.counters["bytes"] = static_cast<double>(preImage.size());
+}
+BENCHMARK(BM_PreImageDigest);
+
+// The same digest as 64 hex digits in a new string on a new context (sha256Hex, what a request
+// signature costs): more work than a raw digest, not comparable with openssl's rate.
+void BM_PreImageHex(benchmark::State& state)
+{
+    const std::string preImage = preImage80();
     for (auto _ : state) benchmark::DoNotOptimize(TKE::REST::sha256Hex(preImage));
     state.counters["hashes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                              benchmark::Counter::kIsRate);
     state.counters["bytes"] = static_cast<double>(preImage.size());
 }
-BENCHMARK(BM_PreImageHash);
+BENCHMARK(BM_PreImageHex);
 
 // Signed GET "/phone_number_auth/channels" one after another over TLS (a new connection each).
 void BM_SignedRequests(benchmark::State& state)

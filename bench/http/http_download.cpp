@@ -1,9 +1,12 @@
 // HTTPS download of one 256 MiB file from nginx on loopback (a test CA made with the openssl CLI),
-// three ways: ASIO::HTTPDownloader, the curl command, and a Boost.Beast client streaming to a file.
+// four ways: ASIO::HTTPDownloader, the curl command, and a Boost.Beast client streaming to a file,
+// with blocking calls and asynchronous on one io_context like ours. The contenders run in turn,
+// round after round ("--rounds=N").
 #include "ASIO/HTTPDownloader.h"
 
 #include "ASIO/EventLoop.h"
 #include "SSL/SSLEngine.h"
+#include "support/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +43,12 @@ struct Setup {
 
     Setup()
     {
-        char tmpl[] = "/tmp/tk-bench-http-XXXXXX";
-        dir = mkdtemp(tmpl);
+        // In memory when /dev/shm is there: the disk's write-back (of any process) would decide
+        // the figures otherwise; every contender writes the same file into the page cache.
+        char shm[] = "/dev/shm/tk-bench-http-XXXXXX";
+        char tmp[] = "/tmp/tk-bench-http-XXXXXX";
+        const char* made = mkdtemp(shm);
+        dir = made ? made : mkdtemp(tmp);
         caFile = dir + "/ca.pem";
         outFile = dir + "/out.bin";
         std::filesystem::create_directories(dir + "/www");
@@ -121,13 +129,13 @@ bool checkFile(benchmark::State& state, const std::string& path)
     return true;
 }
 
-void BM_HTTPDownloader(benchmark::State& state)
+void ours(benchmark::State& state, uint32_t readChunk)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
     ASIO::EventLoop loop(false);
     for (auto _ : state) {
-        auto d = makeRef<ASIO::HTTPDownloader>(loop, static_cast<uint32_t>(state.range(0)));
+        auto d = makeRef<ASIO::HTTPDownloader>(loop, readChunk);
         d->start(s.url, s.outFile);
         auto& ctx = loop.ioContext();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -142,7 +150,7 @@ void BM_HTTPDownloader(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-void BM_Curl(benchmark::State& state)
+void curl(benchmark::State& state)
 {
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
@@ -154,34 +162,54 @@ void BM_Curl(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-void BM_Beast(benchmark::State& state)
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = boost::asio::ssl;
+using BeastStream = beast::ssl_stream<beast::tcp_stream>;
+
+// A verifying client context for the bench CA and a stream on it that names localhost.
+void prepareBeast(const Setup& s, ssl::context& tls, BeastStream& stream)
 {
-    namespace beast = boost::beast;
-    namespace http = beast::http;
-    namespace ssl = boost::asio::ssl;
+    tls.load_verify_file(s.caFile);
+    tls.set_verify_mode(ssl::verify_peer);
+    SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
+    stream.set_verify_callback(ssl::host_name_verification("localhost"));
+}
+
+http::request<http::empty_body> beastRequest(const Setup& s)
+{
+    http::request<http::empty_body> req{http::verb::get, s.path, 11};
+    req.set(http::field::host, "localhost");
+    req.set(http::field::connection, "close");
+    return req;
+}
+
+bool openBody(benchmark::State& state, const Setup& s, http::response_parser<http::file_body>& parser)
+{
+    parser.body_limit(kFileSize + 1);
+    beast::error_code ec;
+    parser.get().body().open(s.outFile.c_str(), beast::file_mode::write, ec);
+    if (ec) state.SkipWithError("cannot open output");
+    return !ec;
+}
+
+void beastBlocking(benchmark::State& state)
+{
     Setup& s = setup();
     if (!s.ok) return state.SkipWithError("nginx did not start");
     for (auto _ : state) {
         boost::asio::io_context ctx;
         ssl::context tls(ssl::context::tls_client);
-        tls.load_verify_file(s.caFile);
-        tls.set_verify_mode(ssl::verify_peer);
-        beast::ssl_stream<beast::tcp_stream> stream(ctx, tls);
-        SSL_set_tlsext_host_name(stream.native_handle(), "localhost");
-        stream.set_verify_callback(ssl::host_name_verification("localhost"));
+        BeastStream stream(ctx, tls);
+        prepareBeast(s, tls, stream);
         boost::asio::ip::tcp::resolver resolver(ctx);
         beast::get_lowest_layer(stream).connect(resolver.resolve("127.0.0.1", std::to_string(s.port)));
         stream.handshake(ssl::stream_base::client);
-        http::request<http::empty_body> req{http::verb::get, s.path, 11};
-        req.set(http::field::host, "localhost");
-        req.set(http::field::connection, "close");
-        http::write(stream, req);
+        http::write(stream, beastRequest(s));
         beast::flat_buffer buffer(1 << 16);
         http::response_parser<http::file_body> parser;
-        parser.body_limit(kFileSize + 1);
+        if (!openBody(state, s, parser)) return;
         beast::error_code ec;
-        parser.get().body().open(s.outFile.c_str(), beast::file_mode::write, ec);
-        if (ec) return state.SkipWithError("cannot open output");
         http::read(stream, buffer, parser, ec);
         if (ec) return state.SkipWithError(ec.message().c_str());
         parser.get().body().close();
@@ -190,10 +218,60 @@ void BM_Beast(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
+// The same client as completion handlers on one io_context, as our loader runs.
+void beastAsync(benchmark::State& state)
+{
+    Setup& s = setup();
+    if (!s.ok) return state.SkipWithError("nginx did not start");
+    for (auto _ : state) {
+        boost::asio::io_context ctx;
+        ssl::context tls(ssl::context::tls_client);
+        BeastStream stream(ctx, tls);
+        prepareBeast(s, tls, stream);
+        auto req = beastRequest(s);
+        beast::flat_buffer buffer(1 << 16);
+        http::response_parser<http::file_body> parser;
+        if (!openBody(state, s, parser)) return;
+        beast::error_code failure;
+        bool done = false;
+        auto fail = [&](beast::error_code ec) {
+            failure = ec;
+            done = true;
+        };
+        boost::asio::ip::tcp::endpoint ep(boost::asio::ip::make_address("127.0.0.1"), s.port);
+        beast::get_lowest_layer(stream).async_connect(ep, [&](beast::error_code ec) {
+            if (ec) return fail(ec);
+            stream.async_handshake(ssl::stream_base::client, [&](beast::error_code ec2) {
+                if (ec2) return fail(ec2);
+                http::async_write(stream, req, [&](beast::error_code ec3, std::size_t) {
+                    if (ec3) return fail(ec3);
+                    http::async_read(stream, buffer, parser, [&](beast::error_code ec4, std::size_t) { fail(ec4); });
+                });
+            });
+        });
+        ctx.run();
+        if (!done || failure) return state.SkipWithError(failure ? failure.message().c_str() : "no answer");
+        parser.get().body().close();
+        if (!checkFile(state, s.outFile)) return;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
 } // namespace
 
-BENCHMARK(BM_HTTPDownloader)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Beast)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv, 7, [](int rounds) {
+        std::vector<BenchSupport::Contender> contenders = {
+            // Reads of 128 KiB as the update service asks for, and of 16 KiB.
+            {"tallik", [](benchmark::State& st) { ours(st, 131072); }},
+            {"tallik_16k", [](benchmark::State& st) { ours(st, 16384); }},
+            {"curl", curl},
+            {"beast", beastBlocking},
+            {"beast_async", beastAsync},
+        };
+        BenchSupport::registerRounds("HTTPSDownload256MiB", contenders, rounds, [](benchmark::internal::Benchmark* b) {
+            b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        });
+    });
+}

@@ -1,8 +1,15 @@
-// Parses the shared JSON samples into a document tree and writes the tree back as compact text,
-// with our reader and writer and with RapidJSON (DOM), nlohmann-json and simdjson (DOM).
-// Bytes processed are the sample's size, for parsing and for writing alike.
+// Parses the sample JSON documents into a document tree and writes the tree back as compact
+// text, with our reader and writer and with RapidJSON (DOM), nlohmann-json and simdjson (DOM).
+// Bytes processed are the sample's size, for parsing and for writing alike. Each parse case also
+// reports peak_MB: the most heap bytes in use at once while one parse builds its tree (with the
+// tree itself), counted by HeapPeak on a fresh thread. ManyKeys parses one generated object with
+// N members in no particular key order.
+#include "HeapPeak.h"
+#include "JSON/Array.h"
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
+#include "JSON/Writer.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -13,63 +20,120 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-const std::string& sample(int which)
+constexpr const char* kDocs[] = {"twitter", "citm_catalog", "canada", "mesh", "numbers"};
+constexpr int kDocCount = int(sizeof(kDocs) / sizeof(kDocs[0]));
+
+std::string readSample(const char* name)
 {
-    static const std::string files[2] = {
-        [] {
-            std::ifstream in(TK_TESTDATA_DIR "/json/twitter.json", std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            return ss.str();
-        }(),
-        [] {
-            std::ifstream in(TK_TESTDATA_DIR "/json/citm_catalog.json", std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            return ss.str();
-        }(),
-    };
-    if (files[which].empty())
-        throw std::runtime_error("sample file missing");
-    return files[which];
+    std::ifstream in(std::string(TK_TESTDATA_DIR "/json/") + name + ".json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (ss.str().empty())
+        throw std::runtime_error(std::string("sample file missing: ") + name);
+    return ss.str();
 }
 
-void label(benchmark::State& state)
+const std::string& sample(int which)
 {
-    state.SetLabel(state.range(0) == 0 ? "twitter" : "citm_catalog");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample(int(state.range(0))).size()));
+    static std::string texts[kDocCount];
+    if (texts[which].empty())
+        texts[which] = readSample(kDocs[which]);
+    return texts[which];
+}
+
+// One object of n members "k<16 hex digits>": <i>, the keys in hash order.
+const std::string& manyKeys(int64_t n)
+{
+    static std::map<int64_t, std::string> texts;
+    std::string& t = texts[n];
+    if (t.empty()) {
+        t.push_back('{');
+        uint64_t x = 0x9E3779B97F4A7C15ull;
+        char buf[64];
+        for (int64_t i = 0; i < n; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            int len = std::snprintf(buf, sizeof(buf), "%s\"k%016llx\":%lld", i ? "," : "",
+                                    static_cast<unsigned long long>(x), static_cast<long long>(i));
+            t.append(buf, size_t(len));
+        }
+        t.push_back('}');
+    }
+    return t;
+}
+
+using OurTree = TestSupport::JsonRoot;
+
+// Peak heap of one parse, measured once per library and text.
+double peakMB(const std::string& key, const std::function<void()>& parse)
+{
+    static std::map<std::string, double> peaks;
+    auto it = peaks.find(key);
+    if (it == peaks.end())
+        it = peaks.emplace(key, double(HeapPeak::measure(parse)) / 1e6).first;
+    return it->second;
+}
+
+void label(benchmark::State& state, const std::string& text)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void labelDoc(benchmark::State& state)
+{
+    state.SetLabel(kDocs[state.range(0)]);
+    label(state, sample(int(state.range(0))));
 }
 
 // ---- Parse into a tree ----
 
-void Parse_Tallik(benchmark::State& state)
+void parseTallik(benchmark::State& state, const std::string& text, const std::string& key)
 {
-    const std::string& text = sample(int(state.range(0)));
     for (auto _ : state) {
-        JSON::Object root;
-        JSON::parseInto(&root, text);
-        benchmark::DoNotOptimize(root.size());
+        OurTree tree;
+        tree.parse(text);
+        benchmark::DoNotOptimize(tree.size());
     }
-    label(state);
+    state.counters["peak_MB"] = peakMB("ours " + key, [&] {
+        OurTree tree;
+        tree.parse(text);
+    });
 }
 
-void Parse_RapidJSON(benchmark::State& state)
+void parseRapidJSON(benchmark::State& state, const std::string& text, const std::string& key)
 {
-    const std::string& text = sample(int(state.range(0)));
     for (auto _ : state) {
         rapidjson::Document d;
         d.Parse(text.data(), text.size());
         if (d.HasParseError())
             state.SkipWithError("parse error");
-        benchmark::DoNotOptimize(d.MemberCount());
+        benchmark::DoNotOptimize(d.IsObject());
     }
-    label(state);
+    state.counters["peak_MB"] = peakMB("rapidjson " + key, [&] {
+        rapidjson::Document d;
+        d.Parse(text.data(), text.size());
+    });
+}
+
+void Parse_Tallik(benchmark::State& state)
+{
+    parseTallik(state, sample(int(state.range(0))), kDocs[state.range(0)]);
+    labelDoc(state);
+}
+
+void Parse_RapidJSON(benchmark::State& state)
+{
+    parseRapidJSON(state, sample(int(state.range(0))), kDocs[state.range(0)]);
+    labelDoc(state);
 }
 
 void Parse_Nlohmann(benchmark::State& state)
@@ -79,7 +143,9 @@ void Parse_Nlohmann(benchmark::State& state)
         nlohmann::json j = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(j.size());
     }
-    label(state);
+    state.counters["peak_MB"] = peakMB(std::string("nlohmann ") + kDocs[state.range(0)],
+                                       [&] { nlohmann::json j = nlohmann::json::parse(text); });
+    labelDoc(state);
 }
 
 void Parse_Simdjson(benchmark::State& state)
@@ -94,21 +160,41 @@ void Parse_Simdjson(benchmark::State& state)
             state.SkipWithError("parse error");
         benchmark::DoNotOptimize(doc);
     }
-    label(state);
+    // A first parse: the padded copy of the text and the parser's buffers.
+    state.counters["peak_MB"] = peakMB(std::string("simdjson ") + kDocs[state.range(0)], [&] {
+        simdjson::padded_string copy(text);
+        simdjson::dom::parser fresh;
+        simdjson::dom::element doc;
+        benchmark::DoNotOptimize(fresh.parse(copy).get(doc));
+    });
+    labelDoc(state);
+}
+
+void Parse_ManyKeys_Tallik(benchmark::State& state)
+{
+    const std::string& text = manyKeys(state.range(0));
+    parseTallik(state, text, "many " + std::to_string(state.range(0)));
+    label(state, text);
+}
+
+void Parse_ManyKeys_RapidJSON(benchmark::State& state)
+{
+    const std::string& text = manyKeys(state.range(0));
+    parseRapidJSON(state, text, "many " + std::to_string(state.range(0)));
+    label(state, text);
 }
 
 // ---- Write a tree back ----
 
 void Write_Tallik(benchmark::State& state)
 {
-    JSON::Object root;
-    JSON::parseInto(&root, sample(int(state.range(0))));
+    OurTree tree;
+    tree.parse(sample(int(state.range(0))));
     for (auto _ : state) {
-        std::string out;
-        root.write(out);
+        std::string out = tree.write();
         benchmark::DoNotOptimize(out.data());
     }
-    label(state);
+    labelDoc(state);
 }
 
 void Write_RapidJSON(benchmark::State& state)
@@ -122,7 +208,7 @@ void Write_RapidJSON(benchmark::State& state)
         d.Accept(w);
         benchmark::DoNotOptimize(buf.GetString());
     }
-    label(state);
+    labelDoc(state);
 }
 
 void Write_Nlohmann(benchmark::State& state)
@@ -132,7 +218,7 @@ void Write_Nlohmann(benchmark::State& state)
         std::string out = j.dump();
         benchmark::DoNotOptimize(out.data());
     }
-    label(state);
+    labelDoc(state);
 }
 
 void Write_Simdjson(benchmark::State& state)
@@ -144,18 +230,26 @@ void Write_Simdjson(benchmark::State& state)
         std::string out = simdjson::to_string(doc);
         benchmark::DoNotOptimize(out.data());
     }
-    label(state);
+    labelDoc(state);
+}
+
+void everyDoc(benchmark::internal::Benchmark* b)
+{
+    for (int i = 0; i < kDocCount; ++i)
+        b->Arg(i);
 }
 
 } // namespace
 
-BENCHMARK(Parse_Tallik)->Arg(0)->Arg(1);
-BENCHMARK(Parse_RapidJSON)->Arg(0)->Arg(1);
-BENCHMARK(Parse_Nlohmann)->Arg(0)->Arg(1);
-BENCHMARK(Parse_Simdjson)->Arg(0)->Arg(1);
-BENCHMARK(Write_Tallik)->Arg(0)->Arg(1);
-BENCHMARK(Write_RapidJSON)->Arg(0)->Arg(1);
-BENCHMARK(Write_Nlohmann)->Arg(0)->Arg(1);
-BENCHMARK(Write_Simdjson)->Arg(0)->Arg(1);
+BENCHMARK(Parse_Tallik)->Apply(everyDoc);
+BENCHMARK(Parse_RapidJSON)->Apply(everyDoc);
+BENCHMARK(Parse_Nlohmann)->Apply(everyDoc);
+BENCHMARK(Parse_Simdjson)->Apply(everyDoc);
+BENCHMARK(Write_Tallik)->Apply(everyDoc);
+BENCHMARK(Write_RapidJSON)->Apply(everyDoc);
+BENCHMARK(Write_Nlohmann)->Apply(everyDoc);
+BENCHMARK(Write_Simdjson)->Apply(everyDoc);
+BENCHMARK(Parse_ManyKeys_Tallik)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(Parse_ManyKeys_RapidJSON)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,17 @@
-// The logger against spdlog's asynchronous logger, both writing equivalent lines to a file:
-// the cost of one enabled call on the calling thread (one and four threads), of a disabled call,
-// and sustained lines per second until everything is in the file.
+// The logger against spdlog's asynchronous logger, both writing equivalent lines to a file with
+// the same buffering and the same writer priority:
+// - buffering: each side holds every line of a run in memory (ours: a pending cap above the run's
+//   text; spdlog: a queue of as many messages as the run has lines), so neither blocks nor drops;
+// - priority: both writer threads run at the lowest priority (Utils::setThreadPriority level 1,
+//   which ours sets itself and spdlog's gets from its thread-start hook).
+// Call_*: caller time of one enabled call (CPU time on the calling threads, 1 and 4 threads, a
+// fixed number of lines per run). ToFile_*: wall time of a run of kLines lines on 1 or 4 threads
+// from the first call until every line is in the file (the logger ended and the file closed).
+// Disabled: one call below the mask.
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "Utils/functions.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/async.h>
@@ -17,12 +25,21 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
 
 namespace {
 
 // Same fields as our line: time with milliseconds, thread, level, source and line, text.
 constexpr const char* kSpdPattern = "[%Y-%m-%d %H:%M:%S.%e] [%8t] [%L%L%L] [%-11!s:%3#] %v";
-constexpr size_t kSpdQueue = 8192;
+
+// Lines of one run, whatever the thread count.
+constexpr int kLines = 200000;
+// Room for every line of a run on both sides (our lines are about 110 bytes).
+constexpr size_t kOurPending = size_t(kLines) * 256;
+constexpr size_t kSpdQueue = size_t(kLines);
 
 std::string g_dir;
 
@@ -31,15 +48,10 @@ std::string fileIn(const char* name)
     return g_dir + "/" + name;
 }
 
-// The per-call runs log a fixed count with room for all of it, so no line is dropped even when
-// the writer falls behind on a loaded machine (drop_notes shows it).
-constexpr int kCallIterations = 1000000;
-constexpr size_t kBenchMaxPending = size_t(512) << 20;
-
 std::unique_ptr<Log::Logger> makeLogger(const std::string& path, uint32_t mask)
 {
     auto lg = std::make_unique<Log::Logger>();
-    auto* fh = lg->createFileHandler(path.c_str(), kBenchMaxPending);
+    auto* fh = lg->createFileHandler(path.c_str(), kOurPending);
     fh->open(path.c_str(), true);
     fh->setMask(mask);
     lg->addHandler(fh);
@@ -53,7 +65,8 @@ struct SpdLogger {
 
     SpdLogger(const std::string& path, spdlog::level::level_enum level)
     {
-        pool = std::make_shared<spdlog::details::thread_pool>(kSpdQueue, 1);
+        pool = std::make_shared<spdlog::details::thread_pool>(
+            kSpdQueue, 1, [] { Utils::setThreadPriority(pthread_self(), 1); });
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         logger = std::make_shared<spdlog::async_logger>("bench", sink, pool, spdlog::async_overflow_policy::block);
         logger->set_pattern(kSpdPattern);
@@ -77,17 +90,27 @@ uint64_t countDrops(const std::string& path)
     return n;
 }
 
+void oursLine(unsigned i)
+{
+    LOG_INF("request %u sent to %s, %d bytes", i, "chat.example.net", 1234);
+}
+
+void spdLine(spdlog::async_logger& lg, unsigned i)
+{
+    SPDLOG_LOGGER_INFO(&lg, "request {} sent to {}, {} bytes", i, "chat.example.net", 1234);
+}
+
+// ---- Caller time ----
+
 std::unique_ptr<Log::Logger> g_ours;
 std::unique_ptr<SpdLogger> g_spd;
 
-void BM_Ours_Enabled(benchmark::State& state)
+void Call_Ours(benchmark::State& state)
 {
-    std::string path = fileIn("ours-enabled.log");
+    std::string path = fileIn("ours-call.log");
     if (state.thread_index() == 0) g_ours = makeLogger(path, 0xFFFFFFFF);
     unsigned i = 0;
-    for (auto _ : state) {
-        LOG_INF("request %u sent to %s, %d bytes", i++, "chat.example.net", 1234);
-    }
+    for (auto _ : state) oursLine(i++);
     if (state.thread_index() == 0) {
         g_ours.reset();
         state.counters["drop_notes"] = static_cast<double>(countDrops(path));
@@ -95,21 +118,61 @@ void BM_Ours_Enabled(benchmark::State& state)
     }
 }
 
-void BM_Spdlog_Enabled(benchmark::State& state)
+void Call_Spdlog(benchmark::State& state)
 {
-    std::string path = fileIn("spd-enabled.log");
+    std::string path = fileIn("spd-call.log");
     if (state.thread_index() == 0) g_spd = std::make_unique<SpdLogger>(path, spdlog::level::trace);
     unsigned i = 0;
-    for (auto _ : state) {
-        SPDLOG_LOGGER_INFO(g_spd->logger, "request {} sent to {}, {} bytes", i++, "chat.example.net", 1234);
-    }
+    for (auto _ : state) spdLine(*g_spd->logger, i++);
     if (state.thread_index() == 0) {
         g_spd.reset();
         std::filesystem::remove(path);
     }
 }
 
-void BM_Ours_Disabled(benchmark::State& state)
+// ---- Time until every line is in the file ----
+
+// kLines lines spread over the given threads.
+template <class Log>
+void runThreads(int threads, Log&& log)
+{
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&log, t, threads] {
+            for (int i = t; i < kLines; i += threads) log(unsigned(i));
+        });
+    for (auto& th : pool) th.join();
+}
+
+void ToFile_Ours(benchmark::State& state)
+{
+    std::string path = fileIn("ours-file.log");
+    for (auto _ : state) {
+        auto lg = makeLogger(path, 0xFFFFFFFF);
+        runThreads(int(state.range(0)), oursLine);
+        lg.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["drop_notes"] = static_cast<double>(countDrops(path));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void ToFile_Spdlog(benchmark::State& state)
+{
+    std::string path = fileIn("spd-file.log");
+    for (auto _ : state) {
+        SpdLogger spd(path, spdlog::level::trace);
+        runThreads(int(state.range(0)), [&](unsigned i) { spdLine(*spd.logger, i); });
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+// ---- A call below the mask ----
+
+void Disabled_Ours(benchmark::State& state)
 {
     std::string path = fileIn("ours-disabled.log");
     auto lg = makeLogger(path, Log::PNC | Log::FLT | Log::WRN | Log::INF);
@@ -122,7 +185,7 @@ void BM_Ours_Disabled(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-void BM_Spdlog_Disabled(benchmark::State& state)
+void Disabled_Spdlog(benchmark::State& state)
 {
     std::string path = fileIn("spd-disabled.log");
     SpdLogger spd(path, spdlog::level::info);
@@ -135,42 +198,14 @@ void BM_Spdlog_Disabled(benchmark::State& state)
     }
 }
 
-// One iteration: a fresh logger, N lines, and the time until all of them are in the file.
-void BM_Ours_Sustained(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    std::string path = fileIn("ours-sustained.log");
-    for (auto _ : state) {
-        auto lg = makeLogger(path, 0xFFFFFFFF);
-        for (int i = 0; i < n; ++i) LOG_INF("request %u sent to %s, %d bytes", i, "chat.example.net", 1234);
-        lg.reset();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["drop_notes"] = static_cast<double>(countDrops(path));
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
-}
-
-void BM_Spdlog_Sustained(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    std::string path = fileIn("spd-sustained.log");
-    for (auto _ : state) {
-        SpdLogger spd(path, spdlog::level::trace);
-        for (int i = 0; i < n; ++i)
-            SPDLOG_LOGGER_INFO(spd.logger, "request {} sent to {}, {} bytes", i, "chat.example.net", 1234);
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
-}
-
-BENCHMARK(BM_Ours_Disabled);
-BENCHMARK(BM_Spdlog_Disabled);
-BENCHMARK(BM_Ours_Enabled)->Iterations(kCallIterations)->Threads(1)->Threads(4);
-BENCHMARK(BM_Spdlog_Enabled)->Iterations(kCallIterations)->Threads(1)->Threads(4);
-BENCHMARK(BM_Ours_Sustained)->Arg(200000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Spdlog_Sustained)->Arg(200000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Disabled_Ours);
+BENCHMARK(Disabled_Spdlog);
+BENCHMARK(Call_Ours)->Iterations(kLines)->Threads(1);
+BENCHMARK(Call_Ours)->Iterations(kLines / 4)->Threads(4);
+BENCHMARK(Call_Spdlog)->Iterations(kLines)->Threads(1);
+BENCHMARK(Call_Spdlog)->Iterations(kLines / 4)->Threads(4);
+BENCHMARK(ToFile_Ours)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ToFile_Spdlog)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

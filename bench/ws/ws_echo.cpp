@@ -1,11 +1,12 @@
 // WebSocket echo of 1 KiB text messages over loopback TCP, one round trip at a time and in
 // batches of 64 in flight: Protocols::WEBSocket on ASIO::ClientConnection beside a Boost.Beast
 // client (blocking calls, and asynchronous on run_one like ours), all against the same Beast echo
-// server (its own thread).
+// server (its own thread). The contenders run in turn, round after round ("--rounds=N").
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "BeastServer.h"
 #include "Protocols/WEBSocket.h"
+#include "support/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,9 +71,8 @@ bool pump(ASIO::EventLoop& loop, F cond)
     return pump(loop.ioContext(), cond);
 }
 
-void ourStack(benchmark::State& state)
+void ourStack(benchmark::State& state, uint64_t inFlight)
 {
-    const auto inFlight = static_cast<uint64_t>(state.range(0));
     ASIO::EventLoop loop(false);
     auto* ws = new EchoClient("127.0.0.1:" + std::to_string(server().port()));
     auto conn = std::make_shared<ASIO::ClientConnection>(loop, ws, "ClientConnection");
@@ -106,10 +107,9 @@ void openBeast(wsit::websocket::stream<boost::asio::ip::tcp::socket>& ws)
     ws.text(true);
 }
 
-void beastClient(benchmark::State& state)
+void beastClient(benchmark::State& state, uint64_t inFlight)
 {
     namespace net = boost::asio;
-    const auto inFlight = static_cast<uint64_t>(state.range(0));
     net::io_context io;
     wsit::websocket::stream<net::ip::tcp::socket> ws(io);
     openBeast(ws);
@@ -132,10 +132,9 @@ void beastClient(benchmark::State& state)
 
 // The Beast client in the same asynchronous form as ours: one io_context driven by run_one, reads
 // always pending, writes chained (Beast allows one at a time).
-void beastAsyncClient(benchmark::State& state)
+void beastAsyncClient(benchmark::State& state, uint64_t inFlight)
 {
     namespace net = boost::asio;
-    const auto inFlight = static_cast<uint64_t>(state.range(0));
     net::io_context io;
     wsit::websocket::stream<net::ip::tcp::socket> ws(io);
     openBeast(ws);
@@ -182,8 +181,17 @@ void beastAsyncClient(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ourStack)->Name("WSEcho1KiB/tallik")->Arg(1)->Arg(64)->UseRealTime();
-BENCHMARK(beastClient)->Name("WSEcho1KiB/beast")->Arg(1)->Arg(64)->UseRealTime();
-BENCHMARK(beastAsyncClient)->Name("WSEcho1KiB/beast_async")->Arg(1)->Arg(64)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchSupport::runRounds(argc, argv, 7, [](int rounds) {
+        for (uint64_t n : {uint64_t(1), uint64_t(64)}) {
+            std::vector<BenchSupport::Contender> contenders = {
+                {"tallik", [n](benchmark::State& st) { ourStack(st, n); }},
+                {"beast", [n](benchmark::State& st) { beastClient(st, n); }},
+                {"beast_async", [n](benchmark::State& st) { beastAsyncClient(st, n); }},
+            };
+            BenchSupport::registerRounds("WSEcho1KiB/" + std::to_string(n), contenders, rounds,
+                                         [](benchmark::internal::Benchmark* b) { b->UseRealTime(); });
+        }
+    });
+}

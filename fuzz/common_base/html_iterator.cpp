@@ -1,5 +1,6 @@
 // Fuzzes the HTML tokenizer with page text: every token and attribute must lie inside the input,
 // positions must only move forward, and the end of the text must come after finitely many steps.
+#include "FuzzLog.h"
 #include "Utils/HtmlIterator.h"
 #include "Utils/StrSlice.h"
 
@@ -23,6 +24,7 @@ void inside(Utils::StrSlice s, const char* begin, const char* end)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string text(reinterpret_cast<const char*>(data), size);
     const char* begin = text.data();
     const char* end = begin + text.size();

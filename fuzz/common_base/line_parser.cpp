@@ -1,4 +1,5 @@
 // Fuzzes the line parser, the line reader and the word splitter.
+#include "FuzzLog.h"
 #include "Utils/LbLParser.h"
 #include "Utils/StrSlice.h"
 #include "Utils/functions.h"
@@ -45,6 +46,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     const char* text = reinterpret_cast<const char*>(data);
 

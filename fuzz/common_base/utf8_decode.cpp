@@ -1,6 +1,5 @@
 // Fuzzes UTF-8 decoding, validation, upper-casing and wide conversion.
-#include "Log/Handler.h"
-#include "Log/Logger.h"
+#include "FuzzLog.h"
 #include "Utils/StrSlice.h"
 #include "Utils/unicode.h"
 
@@ -10,13 +9,6 @@
 #include <string>
 
 namespace {
-
-// Takes every record (so the log formatting runs) and drops it.
-class NullHandler : public Log::Handler {
-public:
-    NullHandler() : Log::Handler("null") { setMask(0xFFFFFFFFu); }
-    void write(uint32_t, const char*, int, Utils::StrSlice) override {}
-};
 
 void check(bool ok)
 {
@@ -39,13 +31,7 @@ size_t countCodePoints(Utils::StrSlice s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Log::Logger* logger = [] {
-        auto* l = new Log::Logger;
-        l->setRepeatSuppression(false);
-        l->addHandler(new NullHandler);
-        return l;
-    }();
-    (void)logger;
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     const Utils::StrSlice text(data, static_cast<int32_t>(size));
     const bool valid = Utils::isValidUtf8(data, static_cast<int32_t>(size));

@@ -1,4 +1,5 @@
 // URL parsing, host lines, request lines and redirect resolution on arbitrary text.
+#include "FuzzLog.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/URL.h"
 
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string text(reinterpret_cast<const char*>(data), size);
     size_t cut = text.find('\n');
     std::string first = text.substr(0, cut);

@@ -1,11 +1,13 @@
 // Parses arbitrary bytes into a JSON tree, writes the tree back, parses the written text again
 // and requires the second writing to equal the first. Also reads the bytes through a path map.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "JSON/Array.h"
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "JSON/PathMap.h"
 #include "JSON/Writer.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,37 +19,16 @@
 namespace {
 
 // A tree rooted in an object or an array, whichever the text starts with.
-struct Tree {
-    JSON::Object object;
-    JSON::Array array;
-    bool isArray = false;
-
+struct Tree : TestSupport::JsonRoot {
     // False when the text was refused.
     bool parse(const std::string& text)
     {
-        size_t i = text.find_first_not_of(" \t\r\n");
-        isArray = i != std::string::npos && text[i] == '[';
         try {
-            JSON::parseInto(isArray ? static_cast<JSON::Parser::Listener*>(&array) : &object, text);
+            JsonRoot::parse(text);
             return true;
         } catch (const Exception&) {
             return false;
         }
-    }
-
-    std::string write() const
-    {
-        std::string out;
-        if (isArray) {
-            out.push_back('[');
-            JSON::ArrayBuilder b(out);
-            for (const JSON::Entry* e : array)
-                e->write(b);
-            b.close();
-        } else {
-            object.write(out);
-        }
-        return out;
     }
 };
 
@@ -77,6 +58,7 @@ const JSON::PathMap& recordMap()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string text(reinterpret_cast<const char*>(data), size);
 
     // A partly filled tree (after an error) must write valid text too.

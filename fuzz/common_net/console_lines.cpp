@@ -1,4 +1,5 @@
 // The debug console's line assembly and command parser fed arbitrary bytes in arbitrary chunks.
+#include "FuzzLog.h"
 #include "FuzzStream.h"
 #include "Protocols/AppDebug.h"
 
@@ -17,6 +18,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     boost::asio::io_context ctx;
     auto stream = std::make_shared<FuzzStream>(ctx, new Quiet);
     stream->onConnected();

@@ -1,4 +1,5 @@
 // The length-prefixed packet reader fed arbitrary bytes in arbitrary chunks.
+#include "FuzzLog.h"
 #include "FuzzStream.h"
 #include "Protocols/LPProtocol.h"
 
@@ -24,6 +25,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     boost::asio::io_context ctx;
     auto stream = std::make_shared<FuzzStream>(ctx, new Packets);
     stream->onConnected();

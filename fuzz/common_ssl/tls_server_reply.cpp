@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a server's reply to a TLS transport in its handshake: record framing,
 // input buffer growth and the handshake must fail cleanly (an exception from the read path),
 // never crash or read out of bounds. The first byte picks the read size.
+#include "FuzzLog.h"
 #include "ASIO/EventLoop.h"
 #include "Protocols/IProtocol.h"
 #include "SSL/SSLEngine.h"
@@ -30,6 +31,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 1) return 0;
     uint32_t chunk = 1u + data[0] * 97u;
     ++data;

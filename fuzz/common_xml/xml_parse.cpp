@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the XML parser with listeners that push, replace and skip children and
 // read attributes, so every dispatch path of the SAX stack runs.
+#include "FuzzLog.h"
 #include "XML/AttributesStorage.h"
 #include "XML/Escape.h"
 #include "XML/Listener.h"
@@ -65,6 +66,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size > 0xFFFFFFFFu) return 0;
     FuzzListener root(false);
     {

@@ -1,4 +1,5 @@
 // Fuzzes the multipart/form-data reader and the request-text helpers of the web API module.
+#include "FuzzLog.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Multipart.h"
 
@@ -18,6 +19,7 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string_view in(reinterpret_cast<const char*>(data), size);
     // First line: a Content-Type value; the rest: the body.
     size_t eol = in.find('\n');

@@ -1,5 +1,6 @@
 // Feeds arbitrary reply bodies to every reader of the service's web-API replies: a reader may
 // refuse a body (Exception) but must never crash, hang or read out of bounds.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "TKE/REST/AuthAPI.h"
 #include "TKE/REST/DeviceSessions.h"
@@ -28,6 +29,7 @@ void readOne(Utils::StrSlice body)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string text(reinterpret_cast<const char*>(data), size);
     Utils::StrSlice body(text.data(), static_cast<int32_t>(text.size()));
     using namespace TKE::REST;

@@ -1,5 +1,6 @@
 // Decodes arbitrary text as base64 into a buffer sized exactly as the decoder asks; whatever
 // decodes must encode back to the same bytes.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "NCrypt/Base64.h"
 
@@ -11,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     const char* text = reinterpret_cast<const char*>(data);
     std::vector<uint8_t> out((size + 3) / 4 * 3);
     size_t n;

@@ -2,6 +2,7 @@
 // readers of the history requests. The first input byte picks the packet type, the next four are
 // the header's flags word; the rest is the body (fixed part and entries). The packet is built by
 // its type's factory as the framing layer builds it. Exceptions are the expected refusals.
+#include "FuzzLog.h"
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
 #include "TestSupport/NullClientListener.h"
@@ -42,11 +43,10 @@ public:
     }
 };
 
+// A fresh session per input, so that a finding reproduces from its file alone.
 struct Session {
     Session() : loop(false)
     {
-        UCP::registerPacketFactories();
-        ZAZ::registerPacketProcessors();
         client = makeRef<ZAZ::ClientImpl>(loop, new SinkListener(), std::string("FUZZ"));
         auto me = makeRef<ZAZ::RosterContactInfo>();
         me->userId = 42;
@@ -54,15 +54,18 @@ struct Session {
         client->assignChannel(1, 77, "t");
         client->assignChannel(3, 42, "t");
     }
+    ~Session()
+    {
+        // What the input left posted runs before the client core goes, and what its end posts
+        // before the loop goes. The chats hold the core: closed as at the end of a session.
+        loop.poll(true);
+        client->chatManager().closeAll();
+        client = nullptr;
+        loop.poll(true);
+    }
     ASIO::EventLoop loop;
     RefObj::Ptr<ZAZ::ClientImpl> client;
 };
-
-Session& session()
-{
-    static Session* s = new Session();
-    return *s;
-}
 
 // A history request of the given kind answering with the packet (Ok or a stream packet).
 void answerHistory(ZAZ::ClientImpl& client, uint8_t kind, UCP::PKT::BasePacket* answer)
@@ -82,8 +85,14 @@ void answerHistory(ZAZ::ClientImpl& client, uint8_t kind, UCP::PKT::BasePacket* 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 5 || size > 0x10000) return 0;
-    Session& s = session();
+    static const bool registered = [] {
+        UCP::registerPacketFactories();
+        ZAZ::registerPacketProcessors();
+        return true;
+    }();
+    (void)registered;
     const uint8_t pick = data[0];
     uint32_t flags;
     std::memcpy(&flags, data + 1, 4);
@@ -106,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Exception&) {
         return 0;
     }
+    Session s;
     std::memcpy(packet->data() + 16, data + 5, size - 5);
     if (history) {
         answerHistory(*s.client, static_cast<uint8_t>(1 + (pick >> 1) % 6), packet);
@@ -116,8 +126,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     packet->release();
-    // Keep the session small between inputs.
-    if (s.client->chatManager().size() > 256) s.client->chatManager().closeAll();
-    s.loop.poll(true);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Arbitrary bytes through the UCP packet reader: the factory of the header's type (the length
 // field is forced to the input size so the body fits, as the framing layer guarantees), then every
 // reader of the key/value body. Exceptions are the expected refusals; anything else is a fault.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/ChatMessageInfo.h"
@@ -125,6 +126,7 @@ void readAll(BasePacket* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     // Raw entry bytes, no packet around them.
     try {
         walk(KVCursor(data, static_cast<uint32_t>(size)), 0);

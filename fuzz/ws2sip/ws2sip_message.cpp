@@ -1,5 +1,6 @@
 // WS2SIP: arbitrary input read inside a frame and as a document; and written as a message text,
 // which must read back as it was (up to a NUL, without carriage returns, which XML drops).
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "WS2SIP/FrameParserListener.h"
 #include "WS2SIP/FrameWriter.h"
@@ -40,6 +41,7 @@ void parse(WS2SIP::Session& s, const std::string& doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     std::string input(reinterpret_cast<const char*>(data), size);
     Listener listener;
     WS2SIP::Session session(false, listener);

@@ -1,5 +1,8 @@
-// The WebSocket parser fed arbitrary bytes in arbitrary chunks, on the server side (upgrade
-// request first) or the client side (past the handshake).
+// The WebSocket parser fed arbitrary bytes in arbitrary chunks: on the server side (upgrade
+// request first), on the client side past the handshake, or on the client side from its upgrade
+// check (the server's reply head to a request with a fixed key, then frames).
+// First byte: bits 0-5 the chunk size less one; bit 6 server side; bit 7 client upgrade.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "FuzzStream.h"
 #include "Protocols/WEBSocket.h"
@@ -26,14 +29,23 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 1) return 0;
     size_t chunk = (data[0] & 0x3F) + 1;
-    bool server = data[0] & 0x40;
+    bool upgrade = data[0] & 0x80;
+    bool server = !upgrade && (data[0] & 0x40);
     auto* ws = new Sink();
     auto stream = std::make_shared<FuzzStream>(ws);
     try {
         stream->onConnected();
-        if (!server) {
+        if (upgrade) {
+            // As sendHandshake leaves it, with the key of the sample handshake (its accept value
+            // is s3pPLMBiTxaQ9kYGzzhZRbK+xOo=).
+            ws->handshakeKey = "dGhlIHNhbXBsZSBub25jZQ==";
+            ws->readState = Protocols::WEBSocket::ReadResponse;
+            ws->connState = Protocols::WEBSocket::Upgrading;
+            ws->flags |= Protocols::WEBSocket::MaskOutgoing;
+        } else if (!server) {
             // Straight to frames, as after a client's handshake.
             ws->readState = Protocols::WEBSocket::ReadHeader;
             ws->connState = Protocols::WEBSocket::Open;

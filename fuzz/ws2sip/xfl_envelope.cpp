@@ -1,5 +1,6 @@
 // XFL documents (separated by NUL bytes) read by a session, with frames written between them,
 // so acknowledgements and sequence checks meet a non-empty queue.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "XFL/BaseFrameParser.h"
 #include "XFL/BaseFrameWriter.h"
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 1) return 0;
     XFL::WSSession session(data[0] & 1);
     const uint8_t* p = data + 1;

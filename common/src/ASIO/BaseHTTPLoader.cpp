@@ -3,7 +3,7 @@
 #include "ASIO/ClientConnection.h"
 #include "Exception.h"
 #include "Log/Log.h"
-#include "Protocols/HTTP/Head.h"
+#include "Protocols/HTTP/Cursor.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/SliceView.h"
 #include "Protocols/HTTP/TextParts.h"
@@ -11,6 +11,7 @@
 #include "Utils/StrBuffer.h"
 #include "ASIO/HTTPLoaderChain.h"
 
+#include <algorithm>
 #include <cstring>
 #include <shared_mutex>
 
@@ -41,7 +42,15 @@ void BaseHTTPLoader::ResponseHdr::onHeader(Utils::StrSlice name, Utils::StrSlice
     std::string_view n = view(name);
     std::string_view v = view(value);
     if (TP::equalsNoCase(n, "content-length")) {
-        contentLength = TP::leadingDecimal(v);
+        // Digits only, within 64 bits; a repeated header must repeat the value.
+        const char* pos = v.data();
+        uint64_t length = 0;
+        if (!Utils::consumeDecimal64(pos, v.data() + v.size(), length) || pos != v.data() + v.size())
+            throwExceptionf("Bad Content-Length [%.*s]", static_cast<int>(v.size()), v.data());
+        if (hasContentLength && length != contentLength)
+            throwExceptionf("Conflicting Content-Length values %llu and %llu",
+                            static_cast<unsigned long long>(contentLength), static_cast<unsigned long long>(length));
+        contentLength = length;
         hasContentLength = true;
     } else if (TP::equalsNoCase(n, "transfer-encoding")) {
         if (!TP::equalsNoCase(v, "chunked"))
@@ -73,7 +82,12 @@ void BaseHTTPLoader::ResponseHdr::reset()
 
 // ---- loader ----
 
-BaseHTTPLoader::BaseHTTPLoader(EventLoop& l, uint32_t readChunk) : loop(l), readBuffer(readChunk), m_readChunk(readChunk)
+bool BaseHTTPLoader::isInterim(uint32_t status)
+{
+    return status >= 100 && status <= 199 && status != 101;
+}
+
+BaseHTTPLoader::BaseHTTPLoader(EventLoop& l, uint32_t readChunk) : loop(l), readBuffer(readChunk)
 {
     auto proxy = getProxy();
     proxyHost = proxy.first;
@@ -110,7 +124,7 @@ void BaseHTTPLoader::close()
 
 void BaseHTTPLoader::fail(uint32_t kind, int32_t code, const std::string& text)
 {
-    if (state >= 100) return;
+    if (isFinished()) return;
     onError(kind, code, text);
     setState(Failed);
     closeStep();
@@ -147,8 +161,7 @@ void BaseHTTPLoader::connect(Protocols::IProtocol* protocol)
     m_holder = chain.holder;
     auto conn = std::make_shared<ClientConnection>(loop, chain.lowest, "ClientConnection");
     // The stream releases its protocol once; that reference is the loader's.
-    addRef();
-    m_holdsConnectionRef = true;
+    m_streamRef.reset(this);
     if (!m_holder) m_holder = conn.get();
     connection = conn;
     conn->setNoDelay(true);
@@ -169,15 +182,12 @@ void BaseHTTPLoader::detachFromConnection()
     if (m_holder) m_holder->setProtocol(nullptr);
     m_holder = nullptr;
     m_stream = nullptr;
-    if (m_holdsConnectionRef) {
-        m_holdsConnectionRef = false;
-        RefObj::release();
-    }
+    m_streamRef = nullptr; // last: it may hold the last reference
 }
 
 void BaseHTTPLoader::closeStep()
 {
-    if (state < 100) setState(Cancelled);
+    if (!isFinished()) setState(Cancelled);
     if (connection) {
         LOG_WRN("Close HTTP loader %p with active connection", static_cast<void*>(this));
         auto conn = std::move(connection);
@@ -191,8 +201,10 @@ void BaseHTTPLoader::restart(bool newConnection)
         setState(Starting);
         responseHeader->reset();
         readBuffer.resize(0);
+        m_headReader.reset();
         chunkRemaining = 0;
         chunkHeaderPending = 0;
+        chunkDataEndPending = false;
         bodyReceived = 0;
         RefObj::Ptr<BaseHTTPLoader> self(this);
         loop.post([self] { self->startStep(); });
@@ -202,7 +214,7 @@ void BaseHTTPLoader::restart(bool newConnection)
             closeConnection(conn);
         }
     } else {
-        skipBytes = static_cast<uint32_t>(responseHeader->contentLength);
+        skipBytes = responseHeader->contentLength;
         setState(Sending);
         responseHeader->reset();
     }
@@ -216,6 +228,7 @@ void BaseHTTPLoader::reset()
     bodyReceived = 0;
     chunkRemaining = 0;
     chunkHeaderPending = 0;
+    chunkDataEndPending = false;
     redirectCount = 0;
     RefObj::Ptr<BaseHTTPLoader> keep(this); // a detach may give back the last reference
     if (connection) {
@@ -223,7 +236,7 @@ void BaseHTTPLoader::reset()
         auto conn = std::move(connection);
         detachFromConnection();
         closeConnection(conn);
-    } else if (m_holder || m_holdsConnectionRef) {
+    } else if (m_holder || m_streamRef) {
         // A finished load may still be the protocol of its closing stream, which holds a
         // reference to it: leave that stream now, or the next run's stream takes a second one.
         detachFromConnection();
@@ -231,6 +244,7 @@ void BaseHTTPLoader::reset()
     body.clear();
     contentType.clear();
     readBuffer.resize(0);
+    m_headReader.reset();
     url.reset();
     responseHeader.reset();
 }
@@ -333,6 +347,11 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
     h.parse(reinterpret_cast<const char*>(data), size);
     LOG_DBG("BaseHTTPLoader[%p] received HTTP response %u [%s]", static_cast<void*>(this), h.status,
             h.statusText.c_str());
+    if (isInterim(h.status)) {
+        // An interim head (100 Continue, 103 Early Hints): the final one follows.
+        LOG_DBG("BaseHTTPLoader[%p] interim response %u skipped", static_cast<void*>(this), h.status);
+        return false;
+    }
     if (h.listener && !acceptResponse()) return false;
     if (h.status == 301 || h.status == 302) {
         if (!followRedirect()) throwExceptionf("Bad HTTP response status %u [%s]", h.status, h.statusText.c_str());
@@ -373,15 +392,41 @@ void BaseHTTPLoader::finish()
     }
 }
 
+bool BaseHTTPLoader::endBodyAtClose()
+{
+    if (state != ReceivingBody || !responseHeader || responseHeader->hasContentLength || responseHeader->chunked)
+        return false;
+    LOG_EVT("BaseHTTPLoader[%p] load finished (%llu bytes by close connection)", static_cast<void*>(this),
+            static_cast<unsigned long long>(bodyReceived));
+    setState(Done);
+    return true;
+}
+
+void BaseHTTPLoader::dropIgnoredHead(uint32_t length, bool interim)
+{
+    readBuffer.lshift(length);
+    m_headReader.reset();
+    if (skipBytes) {
+        uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(skipBytes, readBuffer.size()));
+        readBuffer.lshift(n);
+        skipBytes -= n;
+    }
+    if (readBuffer.size() && !interim)
+        LOG_PNC("Remain %u bytes in read buffer after ignored header", readBuffer.size());
+    responseHeader->reset();
+}
+
 // Returns false when reading stops (the head was refused, the load ended or restarted).
 bool BaseHTTPLoader::parseHead()
 {
     const uint8_t* d = readBuffer.data();
     uint32_t used = readBuffer.size();
-    uint32_t len = Protocols::HTTP::headLength(d, used);
-    if (len == 0) return true;
-    // "\r\n\r" at the very end: the LF that completes the blank line may still come.
-    if (len == used && len >= 3 && d[len - 1] == '\r' && d[len - 2] == '\n' && d[len - 3] == '\r') return true;
+    uint32_t len = m_headReader.find(d, used);
+    if (len == 0) {
+        if (!m_headReader.exceeded(used)) return true;
+        fail(ProtocolError, 0, Utils::format("Response head too large (over %u bytes)", m_headReader.limit()));
+        return false;
+    }
     if (Log::enabled(Log::DG2)) {
         std::string shown = Protocols::HTTP::maskedHead(std::string_view(reinterpret_cast<const char*>(d), len));
         LOG_DG2("BaseHTTPLoader[%p] HTTP response header received (%u bytes):\n%s", static_cast<void*>(this), len,
@@ -391,47 +436,35 @@ bool BaseHTTPLoader::parseHead()
     try {
         accepted = onResponseHead(d, len);
     } catch (const std::exception& e) {
-        if (state < 100) {
-            const char* text = e.what();
-            onError(ProtocolError, static_cast<int32_t>(responseHeader->status), text && *text ? text : "UNKNOWN");
-            setState(Failed);
-            closeStep();
-        }
+        const char* text = e.what();
+        fail(ProtocolError, static_cast<int32_t>(responseHeader->status), text && *text ? text : "UNKNOWN");
         return false;
     } catch (...) {
-        if (state < 100) {
-            onError(ProtocolError, static_cast<int32_t>(responseHeader->status), "UNKNOWN");
-            setState(Failed);
-            closeStep();
-        }
+        fail(ProtocolError, static_cast<int32_t>(responseHeader->status), "UNKNOWN");
         return false;
+    }
+    if (!accepted && (state == WaitingHead || state == Sending)) {
+        // Ignored; after restart(false) (state Sending) the request goes again at the end of this read.
+        dropIgnoredHead(len, isInterim(responseHeader->status));
+        return true;
     }
     if (state != WaitingHead) return false; // redirected (restarted) or ended meanwhile
     ResponseHdr& h = *responseHeader;
-    if (accepted) {
-        LOG_EVT("BaseHTTPLoader[%p] response received (content length: %llu, is chunked: %s)",
-                static_cast<void*>(this), static_cast<unsigned long long>(h.contentLength), h.chunked ? "YES" : "NO");
-        readBuffer.lshift(len);
-        if (h.status == 204 || (h.hasContentLength && h.contentLength == 0) || method == HEAD) {
-            readBuffer.resize(0);
-            finish();
-            return false;
-        }
-        bodyReceived = 0;
-        chunkRemaining = 0;
-        chunkHeaderPending = 0;
-        setState(ReceivingBody);
-        return state == ReceivingBody;
-    }
+    LOG_EVT("BaseHTTPLoader[%p] response received (content length: %llu, is chunked: %s)", static_cast<void*>(this),
+            static_cast<unsigned long long>(h.contentLength), h.chunked ? "YES" : "NO");
     readBuffer.lshift(len);
-    if (skipBytes) {
-        uint32_t n = std::min(skipBytes, readBuffer.size());
-        readBuffer.lshift(n);
-        skipBytes -= n;
+    m_headReader.reset();
+    if (h.status == 204 || (h.hasContentLength && h.contentLength == 0) || method == HEAD) {
+        readBuffer.resize(0);
+        finish();
+        return false;
     }
-    if (readBuffer.size()) LOG_PNC("Remain %u bytes in read buffer after ignored header", readBuffer.size());
-    h.reset();
-    return true;
+    bodyReceived = 0;
+    chunkRemaining = 0;
+    chunkHeaderPending = 0;
+    chunkDataEndPending = false;
+    setState(ReceivingBody);
+    return state == ReceivingBody;
 }
 
 void BaseHTTPLoader::deliverPiece(uint32_t offset, uint32_t size)
@@ -442,9 +475,29 @@ void BaseHTTPLoader::deliverPiece(uint32_t offset, uint32_t size)
     onBodyData(size);
 }
 
-// n: bytes just received, the last n of the buffer. Returns true when the body is complete.
+bool BaseHTTPLoader::parseChunkSize(const uint8_t* p, const uint8_t* lf, uint64_t& size) const
+{
+    const char* pos = reinterpret_cast<const char*>(p);
+    const char* end = reinterpret_cast<const char*>(lf);
+    if (end > pos && end[-1] == '\r') --end;
+    const char* digits = pos;
+    if (!Utils::consumeHex64(pos, end, size) || pos == digits) return false;
+    // What may follow the size: blanks and a chunk extension after ';' (ignored).
+    while (pos < end && (*pos == ' ' || *pos == '\t')) ++pos;
+    return pos == end || *pos == ';';
+}
+
+// n: bytes just received, the last n of the buffer. Returns true when reading stops: the body is
+// complete or its framing is broken (the load failed).
 bool BaseHTTPLoader::decodeChunks(uint32_t n)
 {
+    // Removes k bytes at `at` by moving the rest of the buffer down.
+    auto cut = [this](uint8_t* at, uint32_t k) {
+        uint8_t* end = readBuffer.data() + readBuffer.size();
+        std::memmove(at, at + k, static_cast<size_t>(end - (at + k)));
+        readBuffer.resize(readBuffer.size() - k);
+    };
+    const int32_t status = static_cast<int32_t>(responseHeader->status);
     while (n) {
         if (chunkRemaining) {
             if (n < chunkRemaining) {
@@ -456,6 +509,7 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
             uint32_t take = static_cast<uint32_t>(chunkRemaining);
             bodyReceived += take;
             chunkRemaining = 0;
+            chunkDataEndPending = true;
             deliverPiece(readBuffer.size() - n, take);
             n -= take;
             continue;
@@ -464,27 +518,35 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
         if (n > readBuffer.size()) n = readBuffer.size();
         uint8_t* end = readBuffer.data() + readBuffer.size();
         uint8_t* start = end - n;
-        uint8_t* p = start;
-        while (p < end && (*p == '\t' || *p == '\r' || *p == '\n' || *p == ' ')) ++p;
-        uint8_t* lf = static_cast<uint8_t*>(p < end ? std::memchr(p, '\n', static_cast<size_t>(end - p)) : nullptr);
-        if (!lf || lf == p) {
+        if (chunkDataEndPending) {
+            // A chunk's data ends with CR LF (a bare LF is taken too).
+            uint32_t eol = start[0] == '\n' ? 1 : (start[0] == '\r' && n >= 2 && start[1] == '\n') ? 2 : 0;
+            if (eol == 0 && start[0] == '\r' && n < 2) {
+                chunkHeaderPending = n;
+                return false;
+            }
+            if (eol == 0) {
+                fail(ProtocolError, status, "Chunk data not followed by a line end");
+                return true;
+            }
+            cut(start, eol);
+            n -= eol;
+            chunkHeaderPending = 0;
+            chunkDataEndPending = false;
+            continue;
+        }
+        uint8_t* lf = static_cast<uint8_t*>(std::memchr(start, '\n', n));
+        if (!lf) {
             chunkHeaderPending = n;
             if (n > 256) throwExceptionf("Too large chunk header %u bytes", n);
             return false;
         }
         uint64_t size = 0;
-        for (uint8_t* q = p; q < lf; ++q) {
-            uint8_t c = *q;
-            uint64_t digit;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            else
-                break;
-            size = (size << 4) | digit;
+        if (!parseChunkSize(start, lf, size)) {
+            ptrdiff_t shown = std::min<ptrdiff_t>(lf - start - (lf > start && lf[-1] == '\r' ? 1 : 0), 32);
+            fail(ProtocolError, status,
+                 Utils::format("Bad chunk size line [%.*s]", static_cast<int>(shown), reinterpret_cast<const char*>(start)));
+            return true;
         }
         chunkHeaderPending = 0;
         if (size == 0) {
@@ -496,12 +558,13 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
         }
         LOG_DG2("HTTPLoader[%p] new chunk started %llu bytes", static_cast<void*>(this),
                 static_cast<unsigned long long>(size));
-        if (!streamBody && bodyReceived + size > kMaxBufferedBody)
-            throwExceptionf("Response body too large (%llu bytes)", static_cast<unsigned long long>(bodyReceived + size));
+        if (!streamBody && size > kMaxBufferedBody - bodyReceived) {
+            fail(ProtocolError, status, "Response body too large");
+            return true;
+        }
         chunkRemaining = size;
         uint32_t lineLen = static_cast<uint32_t>(lf + 1 - start);
-        std::memmove(start, lf + 1, static_cast<size_t>(end - (lf + 1)));
-        readBuffer.resize(readBuffer.size() - lineLen);
+        cut(start, lineLen);
         n -= lineLen;
     }
     return false;
@@ -527,12 +590,12 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
     } else {
         LOG_DBG("BaseHTTPLoader[%p] received %u bytes", static_cast<void*>(this), size);
     }
-    if (state >= 100) return false;
+    if (isFinished()) return false;
     RefObj::Ptr<BaseHTTPLoader> keep(this);
     readBuffer.resize(readBuffer.size() + size);
     uint32_t fresh = size;
     bool progress = true;
-    while (readBuffer.size() && progress && state < 100) {
+    while (readBuffer.size() && progress && !isFinished()) {
         progress = false;
         if (skipBytes) {
             if (readBuffer.size() <= skipBytes) {
@@ -541,7 +604,7 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
                 readBuffer.resize(0);
                 break;
             }
-            readBuffer.lshift(skipBytes);
+            readBuffer.lshift(static_cast<uint32_t>(skipBytes));
             fresh = std::min(fresh, readBuffer.size());
             skipBytes = 0;
         }
@@ -558,33 +621,32 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
         }
         if (state != ReceivingBody) break;
         ResponseHdr& h = *responseHeader;
-        if (!h.chunked) {
-            if (h.hasContentLength && bodyReceived + fresh > h.contentLength) {
-                uint64_t excess = bodyReceived + fresh - h.contentLength;
-                LOG_WRN("BaseHTTPLoader[%p] truncate data from %llu to %llu", static_cast<void*>(this),
-                        static_cast<unsigned long long>(bodyReceived + fresh),
-                        static_cast<unsigned long long>(h.contentLength));
-                readBuffer.resize(readBuffer.size() - static_cast<uint32_t>(excess));
-                fresh -= static_cast<uint32_t>(excess);
-            }
-            if (!streamBody && bodyReceived + fresh > kMaxBufferedBody) {
-                fail(ProtocolError, static_cast<int32_t>(h.status), "Response body too large");
-                return false;
-            }
-            bodyReceived += fresh;
-            deliverPiece(readBuffer.size() - fresh, fresh);
-            if (state >= 100) return false;
-            if (!h.hasContentLength || bodyReceived < h.contentLength) break;
-            LOG_EVT("BaseHTTPLoader[%p] load finished (%llu of %llu bytes)", static_cast<void*>(this),
-                    static_cast<unsigned long long>(bodyReceived), static_cast<unsigned long long>(h.contentLength));
-            finish();
+        if (h.chunked) {
+            if (decodeChunks(fresh)) return false;
+            break;
+        }
+        if (h.hasContentLength && bodyReceived + fresh > h.contentLength) {
+            uint64_t excess = bodyReceived + fresh - h.contentLength;
+            LOG_WRN("BaseHTTPLoader[%p] truncate data from %llu to %llu", static_cast<void*>(this),
+                    static_cast<unsigned long long>(bodyReceived + fresh),
+                    static_cast<unsigned long long>(h.contentLength));
+            readBuffer.resize(readBuffer.size() - static_cast<uint32_t>(excess));
+            fresh -= static_cast<uint32_t>(excess);
+        }
+        if (!streamBody && bodyReceived + fresh > kMaxBufferedBody) {
+            fail(ProtocolError, static_cast<int32_t>(h.status), "Response body too large");
             return false;
         }
-        if (decodeChunks(fresh)) return false;
-        if (state >= 100) return false;
-        break;
+        bodyReceived += fresh;
+        deliverPiece(readBuffer.size() - fresh, fresh);
+        if (isFinished()) return false;
+        if (!h.hasContentLength || bodyReceived < h.contentLength) break;
+        LOG_EVT("BaseHTTPLoader[%p] load finished (%llu of %llu bytes)", static_cast<void*>(this),
+                static_cast<unsigned long long>(bodyReceived), static_cast<unsigned long long>(h.contentLength));
+        finish();
+        return false;
     }
-    if (state >= 100) return false;
+    if (isFinished()) return false;
     if (readBuffer.size() >= readBuffer.getCapacity()) readBuffer.reserve(readBuffer.getCapacity() + readBuffer.step());
     data = readBuffer.data() + readBuffer.size();
     size = readBuffer.getCapacity() - readBuffer.size();
@@ -598,19 +660,13 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
 void BaseHTTPLoader::onIOError(IOStream*, uint32_t op, const Error& error)
 {
     RefObj::Ptr<BaseHTTPLoader> keep(this);
-    if (state == ReceivingBody && responseHeader && !responseHeader->hasContentLength && !responseHeader->chunked) {
-        LOG_EVT("BaseHTTPLoader[%p] load finished (%llu bytes by close connection)", static_cast<void*>(this),
-                static_cast<unsigned long long>(bodyReceived));
-        setState(Done);
-    }
-    if (state >= 100) return;
+    endBodyAtClose();
+    if (isFinished()) return;
     LOG_FLT("BaseHTTPLoader[%p] eror on state %u, received %llu of %llu bytes, oc: %u, code: %i, msg: %s",
             static_cast<void*>(this), state, static_cast<unsigned long long>(bodyReceived),
             static_cast<unsigned long long>(responseHeader ? responseHeader->contentLength : 0), op, error.code,
             error.message.c_str());
-    onError(TransportError, error.code, error.message);
-    setState(Failed);
-    closeStep();
+    fail(TransportError, error.code, error.message);
 }
 
 void BaseHTTPLoader::onDisconnected(IOStream*)
@@ -624,27 +680,20 @@ void BaseHTTPLoader::onDisconnected(IOStream*)
         loop.post([conn] {});
     }
     // A body without length or chunking ends with the connection, however the end is reported.
-    if (state == ReceivingBody && responseHeader && !responseHeader->hasContentLength && !responseHeader->chunked) {
-        LOG_EVT("BaseHTTPLoader[%p] load finished (%llu bytes by close connection)", static_cast<void*>(this),
-                static_cast<unsigned long long>(bodyReceived));
-        setState(Done);
-        return;
-    }
-    if (state >= 100) return;
-    onError(TransportError, 0, state == ReceivingBody ? "Connection with server lost" : "Server not respond");
-    setState(Failed);
-    closeStep();
+    if (endBodyAtClose()) return;
+    fail(TransportError, 0, state == ReceivingBody ? "Connection with server lost" : "Server not respond");
 }
 
 void BaseHTTPLoader::release(IOStream*)
 {
     m_holder = nullptr;
-    if (m_holdsConnectionRef) {
-        m_holdsConnectionRef = false;
-        RefObj::release();
-    }
+    m_streamRef = nullptr; // last: it may hold the last reference
 }
 
+// Both idle counts run from the same tick unless a read or a write completed since (that clears its
+// own count): then they differ, and true clears the other one too. A transfer in either direction
+// thus restarts the time-out, which fires only after ioTimeout seconds without any traffic (a long
+// upload whose answer has not begun is not cut off).
 bool BaseHTTPLoader::onIOTimer(uint32_t readTicksLeft, uint32_t writeTicksLeft, uint32_t)
 {
     return readTicksLeft != writeTicksLeft;

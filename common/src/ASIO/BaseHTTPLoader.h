@@ -2,7 +2,9 @@
 // ASIO::BaseHTTPLoader: one HTTP/1.1 client request over a connection of its own (optionally
 // through an HTTP proxy and TLS): sends the head and body, judges the response head, follows
 // 301/302 redirects (at most maxRedirects, never from https to http), and collects the body in
-// readBuffer or streams it to onBodyData. It is the protocol of its connection. Reference counted
+// readBuffer or streams it to onBodyData. Interim 1xx heads (not 101) are skipped; a head past its
+// bound, a malformed length, status code or chunk framing fails the load, so a partial body is
+// never reported done. It is the protocol of its connection. Reference counted
 // (starts at 1). Thread: its event loop; run() and close() may be called from any thread.
 // NOTE: EventLoop.h uses post/dispatch without including them.
 #include <boost/asio/dispatch.hpp>
@@ -11,6 +13,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/IOStream.h"
 #include "Protocols/HTTP/ContentType.h"
+#include "Protocols/HTTP/HeadReader.h"
 #include "Protocols/HTTP/Response.h"
 #include "Protocols/HTTP/URL.h"
 #include "Protocols/IProtocol.h"
@@ -60,6 +63,8 @@ public:
 
     // Bodies collected in memory (streamBody false) are refused above this size.
     static constexpr uint64_t kMaxBufferedBody = 0x7FFF0000ull;
+    // Response heads longer than this fail the load unless setMaxHeadSize says otherwise.
+    static constexpr uint32_t kDefaultMaxHeadSize = 64 * 1024;
 
     BaseHTTPLoader(EventLoop& loop, uint32_t readChunk);
     ~BaseHTTPLoader() override;
@@ -73,9 +78,39 @@ public:
     // Throws without a URL or when not idle.
     void run();
     void close();
+    // Unless the load has ended: onError, state Failed, then the close step.
     void fail(uint32_t kind, int32_t code, const std::string& text);
     // The process-wide proxy host and port (empty and 0: none), read under its shared lock.
     static std::pair<std::string, uint32_t> getProxy();
+
+    // Settings of the next run.
+    void setMethod(uint32_t m) { method = m; }
+    void setBody(std::string text, std::string type = std::string())
+    {
+        body = std::move(text);
+        contentType = std::move(type);
+    }
+    void setProxy(std::string host, uint32_t port)
+    {
+        proxyHost = std::move(host);
+        proxyPort = port;
+    }
+    void setIOTimeout(uint32_t seconds) { ioTimeout = seconds; }
+    // Null: no Connection header.
+    void setConnectionHeader(const char* value) { connectionHeader = value; }
+    void setStreamBody(bool on) { streamBody = on; }
+    void setMaxRedirects(uint32_t n) { maxRedirects = n; }
+    void setMaxHeadSize(uint32_t bytes) { m_headReader.setLimit(bytes); }
+
+    uint32_t getState() const { return state; }
+    // Failed, done or cancelled: nothing more happens until reset().
+    bool isFinished() const { return state >= Failed; }
+    uint32_t getMethod() const { return method; }
+    uint32_t getIOTimeout() const { return ioTimeout; }
+    const std::string& getBody() const { return body; }
+    const Protocols::HTTP::URL* getURL() const { return url.get(); }
+    const ResponseHdr* getResponseHeader() const { return responseHeader.get(); }
+    const Utils::Buffer& getReadBuffer() const { return readBuffer; }
 
     virtual void buildRequest(std::string& out, int64_t bodyLength);
     virtual void finishHeaders(std::string& out);
@@ -86,6 +121,8 @@ public:
     virtual bool acceptResponse();
     virtual void connect(Protocols::IProtocol* protocol);
     virtual void closeConnection(const std::shared_ptr<ClientConnection>& conn);
+    // true: a new connection and request. false: the same connection; the ignored response's
+    // body (its Content-Length) is skipped and the request is sent again at the end of the read.
     virtual void restart(bool newConnection);
     virtual void sendRequest();
     virtual bool onResponseHead(const uint8_t* data, uint32_t size);
@@ -108,6 +145,15 @@ public:
     void release(IOStream* stream) override;
     bool onIOTimer(uint32_t readTicksLeft, uint32_t writeTicksLeft, uint32_t writeIdleTicks) override;
 
+protected:
+    // The read buffer grows by the constructor's readChunk.
+    struct ChunkBuffer : Utils::Buffer {
+        explicit ChunkBuffer(uint32_t step) { growStep = step ? step : 64; }
+        uint32_t step() const noexcept { return growStep; }
+    };
+
+    void setState(uint32_t s);
+
     std::string proxyHost;
     uint32_t proxyPort = 0;
     uint32_t ioTimeout = 0;
@@ -119,39 +165,44 @@ public:
     const char* connectionHeader = "close";
     EventLoop& loop;
     std::shared_ptr<ClientConnection> connection;
-    // The read buffer grows by the constructor's readChunk.
-    struct ChunkBuffer : Utils::Buffer {
-        explicit ChunkBuffer(uint32_t step) { growStep = step ? step : 64; }
-        uint32_t step() const noexcept { return growStep; }
-    };
     ChunkBuffer readBuffer;
     bool streamBody = false;
-    uint32_t skipBytes = 0;
     std::unique_ptr<ResponseHdr> responseHeader;
-    uint64_t bodyReceived = 0;
-    uint64_t chunkRemaining = 0;
-    uint32_t chunkHeaderPending = 0;
     bool traceBodyReads = true;
-    // Redirects followed in a row before the load fails; reset() clears the count.
-    uint32_t maxRedirects = 5;
-    uint32_t redirectCount = 0;
 
-protected:
-    void setState(uint32_t s);
+private:
     void startStep();
     void closeStep();
     // Takes the loader off the stream that carries it and gives back that stream's reference.
     void detachFromConnection();
     bool parseHead();
+    // 1xx but 101: a head before the final one.
+    static bool isInterim(uint32_t status);
+    // The head was ignored: drops it and what is to be skipped after it.
+    void dropIgnoredHead(uint32_t length, bool interim);
     bool decodeChunks(uint32_t n);
+    // Reads the chunk-size line [p, lf); false for a malformed one.
+    bool parseChunkSize(const uint8_t* p, const uint8_t* lf, uint64_t& size) const;
     void deliverPiece(uint32_t offset, uint32_t size);
     // The body is complete: state 102, the connection closed.
     void finish();
+    // A body with neither length nor chunking ends with the connection: true when it did.
+    bool endBodyAtClose();
 
-    uint32_t m_readChunk;
+    uint64_t skipBytes = 0;
+    uint64_t bodyReceived = 0;
+    uint64_t chunkRemaining = 0;
+    uint32_t chunkHeaderPending = 0;
+    // The CR LF after a chunk's data is still to come.
+    bool chunkDataEndPending = false;
+    // Redirects followed in a row before the load fails; reset() clears the count.
+    uint32_t maxRedirects = 5;
+    uint32_t redirectCount = 0;
+    Protocols::HTTP::HeadReader m_headReader{kDefaultMaxHeadSize};
     // The stream whose protocol the loader is (TLS transport or the connection).
     IOStream* m_holder = nullptr;
-    bool m_holdsConnectionRef = false;
+    // The reference the stream holds on the loader; its release(stream) gives it back.
+    RefObj::Ptr<BaseHTTPLoader> m_streamRef;
 };
 
 } // namespace ASIO

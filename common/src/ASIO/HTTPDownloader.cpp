@@ -157,7 +157,7 @@ bool HTTPDownloader::restartFile()
 void HTTPDownloader::onStateChanged()
 {
     if (downloadState != Requesting && downloadState != Receiving) return;
-    if (state < 100) {
+    if (!isFinished()) {
         if (state != ReceivingBody) return;
         const uint32_t status = responseHeader->status;
         if (m_rangeRequested && written) {
@@ -173,6 +173,11 @@ void HTTPDownloader::onStateChanged()
                 LOG_WRN("HTTPDownloader[%p] range ignored (status %u): restart from 0", static_cast<void*>(this), status);
                 if (!restartFile()) return;
             }
+        } else if (status == 206) {
+            // Part of the file, though the whole was asked for: written from 0 it would be complete.
+            LOG_FLT("HTTPDownloader[%p] partial content without a range request", static_cast<void*>(this));
+            fail(ProtocolError, static_cast<int32_t>(status), "Partial content without a range request");
+            return;
         }
         if (expectedSize == 0) {
             expectedSize = responseHeader->contentLength + written;

@@ -1,7 +1,8 @@
 #pragma once
 // ASIO::HTTPDownloader: downloads one URL into one file, streaming the body to disk, checking the
 // final size, and continuing a broken transfer with a Range request when the server accepts
-// byte ranges (a resumed answer must be 206 from the right offset, else the file starts over).
+// byte ranges (a resumed answer must be 206 from the right offset, else the file starts over; a
+// 206 to a request without a range fails the transfer).
 // Retries are bounded and spaced out. A failed or abandoned download deletes its file.
 // Reference counted like every loader. Thread: its event loop; start() and cancel() from any.
 #include "ASIO/BaseHTTPLoader.h"

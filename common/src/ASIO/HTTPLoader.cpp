@@ -1,8 +1,6 @@
 #include "ASIO/HTTPLoader.h"
 
 #include "Log/Log.h"
-#include "Protocols/HTTP/SliceView.h"
-#include "Protocols/HTTP/TextParts.h"
 
 namespace ASIO {
 
@@ -81,10 +79,8 @@ bool HTTPLoader::followRedirect()
 
 void HTTPLoader::onRedirectURL(const Protocols::HTTP::URL& from, const Protocols::HTTP::URL& to)
 {
-    if (!plugin) return;
-    if (Protocols::HTTP::TextParts::equalsNoCase(Protocols::HTTP::view(from.host), Protocols::HTTP::view(to.host)))
-        return;
-    LOG_INF("HTTPLoader[%p] redirect to another host, plug-in dropped", static_cast<void*>(this));
+    if (!plugin || from.sameOrigin(to)) return;
+    LOG_INF("HTTPLoader[%p] redirect to another origin, plug-in dropped", static_cast<void*>(this));
     Plugin* old = plugin;
     plugin = nullptr;
     old->attach(nullptr);

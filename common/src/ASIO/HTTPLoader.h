@@ -1,7 +1,8 @@
 #pragma once
 // ASIO::HTTPLoader: a BaseHTTPLoader with one replaceable plug-in that may add request headers
 // (authorisation), watch the response head or take over sending. The loader owns its plug-in.
-// When a redirect leads to another host the plug-in is dropped, so credentials never follow it.
+// When a redirect leads to another origin (scheme, host or port) the plug-in is dropped, so
+// credentials never follow it.
 // Thread: as BaseHTTPLoader (its event loop).
 #include "ASIO/BaseHTTPLoader.h"
 
@@ -51,6 +52,9 @@ public:
     bool followRedirect() override;
     void onRedirectURL(const Protocols::HTTP::URL& from, const Protocols::HTTP::URL& to) override;
 
+    Plugin* getPlugin() const { return plugin; }
+
+protected:
     Plugin* plugin = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
-#include "Protocols/HTTP/Head.h"
 #include "Protocols/HTTP/Response.h"
 #include "Utils/Format.h"
 #include "Utils/StrBuffer.h"
@@ -19,8 +18,6 @@
 namespace ASIO {
 
 namespace {
-
-constexpr uint32_t kResponseBuffer = 4096;
 
 // Characters that would end the CONNECT line or change the authority it names.
 bool unsafeHostChar(unsigned char c)
@@ -62,7 +59,7 @@ std::string maskedForLog(const uint8_t* data, uint32_t size)
 } // namespace
 
 HTTPProxyTransport::HTTPProxyTransport(EventLoop& loop, Protocols::IProtocol* upperProtocol)
-    : IOTransport(loop, "HTTPProxyTransport", upperProtocol)
+    : IOTransport(loop, "HTTPProxyTransport", upperProtocol), m_headReader(kResponseBuffer)
 {
 }
 
@@ -101,8 +98,9 @@ void HTTPProxyTransport::onConnected(IOStream* stream)
     LOG_DBG("%s[%p]::onConnected(%p)", m_name, static_cast<void*>(this), static_cast<void*>(stream));
     m_response.ensureCapacity(kResponseBuffer);
     m_response.resize(0);
+    m_headReader.reset();
     stream->readMode = ReadSome;
-    stream->requestData(m_response.data(), m_response.getCapacity());
+    stream->requestData(m_response.data(), kResponseBuffer);
 }
 
 bool HTTPProxyTransport::onDataReceived(IOStream* stream, uint8_t*& data, uint32_t& size)
@@ -114,7 +112,7 @@ bool HTTPProxyTransport::onDataReceived(IOStream* stream, uint8_t*& data, uint32
     }
     m_response.resize(m_response.size() + size);
     uint32_t used = m_response.size();
-    uint32_t head = Protocols::HTTP::headLength(m_response.data(), used);
+    uint32_t head = m_headReader.find(m_response.data(), used);
     if (head != 0) {
         LOG_DBG("Found HTTP Proxy response. Size: %u (in %u readed bytes)", head, used);
         Protocols::HTTP::Response response;
@@ -129,12 +127,12 @@ bool HTTPProxyTransport::onDataReceived(IOStream* stream, uint8_t*& data, uint32
         boost::asio::post(ioContext(), [self, lower] { completeProxyConnection(self, lower); });
         return false;
     }
-    if (used >= m_response.getCapacity()) {
+    if (m_headReader.exceeded(used)) {
         std::string text = maskedForLog(m_response.data(), used);
         throwExceptionf("HTTP Proxy response too large[%u]:\r\n%.*s", used, int(text.size()), text.data());
     }
     data = m_response.data() + used;
-    size = m_response.getCapacity() - used;
+    size = kResponseBuffer - used;
     return true;
 }
 

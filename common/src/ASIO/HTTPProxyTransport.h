@@ -7,6 +7,7 @@
 // spaces or control characters, or an IPv6 literal (sent in brackets); a port of 1 to 65535.
 // Thread: the event loop of the connection.
 #include "ASIO/IOTransport.h"
+#include "Protocols/HTTP/HeadReader.h"
 #include "Utils/Buffer.h"
 
 #include <cstdint>
@@ -43,7 +44,11 @@ private:
     static void completeProxyConnection(const std::shared_ptr<HTTPProxyTransport>& transport,
                                         const std::shared_ptr<IOStream>& stream);
 
+    // The reply head may fill the response buffer, no more.
+    static constexpr uint32_t kResponseBuffer = 4096;
+
     Utils::Buffer m_response;
+    Protocols::HTTP::HeadReader m_headReader;
 };
 
 } // namespace ASIO

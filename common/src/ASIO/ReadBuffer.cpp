@@ -64,29 +64,59 @@ uint32_t ReadBuffer::deliver(const uint8_t* data, uint32_t size)
     while (taken < size && m_area) {
         uint32_t n = std::min(size - taken, m_areaSize - m_filled);
         if (n) std::memcpy(m_area + m_filled, data + taken, n);
-        m_filled += n;
         taken += n;
-        if (m_filled == m_areaSize || m_transport->readMode == IOStream::ReadSome) {
-            if (m_areaSize == 0) {
-                // A 0-byte request only asks to be woken; one wake per delivery.
-                if (emptyAreaServed) break;
-                emptyAreaServed = true;
-            }
-            uint8_t* area = m_area;
-            uint32_t filled = m_filled;
-            m_area = nullptr;
-            m_areaSize = 0;
-            m_filled = 0;
-            if (m_transport->IOStream::onDataReceived(area, filled)) {
-                m_area = area;
-                m_areaSize = filled;
-                m_filled = 0;
-            } else if (!m_area) {
-                break;
-            }
-        }
+        if (!advance(n, emptyAreaServed)) break;
     }
     return taken;
+}
+
+uint8_t* ReadBuffer::freeArea(uint32_t& room)
+{
+    room = 0;
+    if (!m_area || m_pending.size() != 0) return nullptr;
+    room = m_areaSize - m_filled;
+    return room ? m_area + m_filled : nullptr;
+}
+
+void ReadBuffer::commit(uint32_t n)
+{
+    if (n == 0) return;
+    if (m_filled + n < m_areaSize) {
+        m_filled += n;
+        return;
+    }
+    bool emptyAreaServed = false;
+    advance(n, emptyAreaServed);
+}
+
+void ReadBuffer::flush()
+{
+    if (!m_area || m_filled == 0) return;
+    bool emptyAreaServed = false;
+    advance(0, emptyAreaServed);
+}
+
+bool ReadBuffer::advance(uint32_t n, bool& emptyAreaServed)
+{
+    m_filled += n;
+    if (m_filled != m_areaSize && m_transport->readMode != IOStream::ReadSome) return true;
+    if (m_areaSize == 0) {
+        // A 0-byte request only asks to be woken; one wake per delivery.
+        if (emptyAreaServed) return false;
+        emptyAreaServed = true;
+    }
+    uint8_t* area = m_area;
+    uint32_t filled = m_filled;
+    m_area = nullptr;
+    m_areaSize = 0;
+    m_filled = 0;
+    if (m_transport->IOStream::onDataReceived(area, filled)) {
+        m_area = area;
+        m_areaSize = filled;
+        m_filled = 0;
+        return true;
+    }
+    return m_area != nullptr;
 }
 
 } // namespace ASIO

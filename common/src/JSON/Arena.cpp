@@ -35,6 +35,12 @@ unsigned sizeClass(size_t n)
 {
     return n <= 16 ? 4u : unsigned(64 - __builtin_clzll(n - 1));
 }
+
+// Whether a block given back as size bytes (its power-of-two size or less) is a large one.
+bool isLarge(size_t size)
+{
+    return (size_t(1) << sizeClass(size)) >= Arena::kLargeBlock;
+}
 } // namespace
 
 Arena* Arena::create()
@@ -58,6 +64,11 @@ void Arena::destroy(Arena* arena) noexcept
 {
     if (!arena)
         return;
+    for (Large* l = arena->m_large; l;) {
+        Large* next = l->next;
+        std::free(l);
+        l = next;
+    }
     Chunk* c = arena->m_chunks;
     arena->~Arena();
     while (c) {
@@ -120,10 +131,62 @@ char* Arena::copyTextSlow(const char* p, size_t n)
     return d;
 }
 
+void Arena::linkLarge(Large* l) noexcept
+{
+    l->prev = nullptr;
+    l->next = m_large;
+    if (m_large)
+        m_large->prev = l;
+    m_large = l;
+}
+
+void Arena::unlinkLarge(Large* l) noexcept
+{
+    if (l->prev)
+        l->prev->next = l->next;
+    else
+        m_large = l->next;
+    if (l->next)
+        l->next->prev = l->prev;
+}
+
+void* Arena::allocLarge(size_t size)
+{
+    auto* l = static_cast<Large*>(std::malloc(sizeof(Large) + size));
+    if (!l)
+        throw MemoryException(sizeof(Large) + size);
+    linkLarge(l);
+    return l + 1;
+}
+
+void* Arena::growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize)
+{
+    if (block && isLarge(size)) {
+        newSize = size_t(1) << sizeClass(n);
+        Large* l = static_cast<Large*>(block) - 1;
+        unlinkLarge(l);
+        // The C allocator may move the pages instead of the bytes.
+        auto* grown = static_cast<Large*>(std::realloc(l, sizeof(Large) + newSize));
+        if (!grown) {
+            linkLarge(l);
+            throw MemoryException(sizeof(Large) + newSize);
+        }
+        linkLarge(grown);
+        return grown + 1;
+    }
+    void* b = allocBlock(n, newSize);
+    if (used)
+        std::memcpy(b, block, used);
+    freeBlock(block, size);
+    return b;
+}
+
 void* Arena::allocBlock(size_t n, size_t& size)
 {
     unsigned cls = sizeClass(n);
     size = size_t(1) << cls;
+    if (size >= kLargeBlock)
+        return allocLarge(size);
     if (cls < sizeof(m_free) / sizeof(m_free[0]) && m_free[cls]) {
         void* b = m_free[cls];
         m_free[cls] = *static_cast<void**>(b);
@@ -136,6 +199,12 @@ void Arena::freeBlock(void* block, size_t size) noexcept
 {
     if (!block)
         return;
+    if (isLarge(size)) {
+        Large* l = static_cast<Large*>(block) - 1;
+        unlinkLarge(l);
+        std::free(l);
+        return;
+    }
     unsigned cls = sizeClass(size);
     if (cls >= sizeof(m_free) / sizeof(m_free[0]))
         return;

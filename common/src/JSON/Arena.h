@@ -2,7 +2,8 @@
 // JSON::Arena: the bump allocator behind the nodes, keys and texts a JSON tree reads from text.
 // Owned by the root of the tree (the object or array a parse started in) and freed with it, all
 // at once. Member and element arrays come in power-of-two blocks that are recycled when they
-// grow. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
+// grow; blocks from kLargeBlock bytes live on the C heap, so that growing one may move no bytes
+// and the old one is given back at once. Counts the heap-owned pieces hung into its tree, so that a tree without any can be
 // dropped without visiting its nodes. Each thread keeps up to 4 MB of the largest chunks of the
 // trees it dropped for the next ones (the C allocator would hand that memory back to the system
 // and fault it in again). One thread at a time, like the tree.
@@ -39,10 +40,15 @@ public:
         d[n] = 0;
         return d;
     }
+    static constexpr size_t kLargeBlock = 128 * 1024;
+
     // A block of at least n bytes, rounded up to a power of two; size receives its size.
     void* allocBlock(size_t n, size_t& size);
     // Gives back a block of the given (power-of-two) size for reuse.
     void freeBlock(void* block, size_t size) noexcept;
+    // A block of at least n bytes holding the first used bytes of block (size bytes, may be
+    // null); block is given back. newSize receives the new block's size.
+    void* growBlock(void* block, size_t size, size_t used, size_t n, size_t& newSize);
 
     // Heap-owned keys, texts and entries somewhere in this arena's tree.
     uint32_t foreign = 0;
@@ -56,11 +62,20 @@ private:
         Chunk* next;
         size_t size; // 0 for a chunk that is never recycled
     };
+    // The header of a large block.
+    struct Large {
+        Large* prev;
+        Large* next;
+    };
+    void* allocLarge(size_t size);
+    void unlinkLarge(Large* l) noexcept;
+    void linkLarge(Large* l) noexcept;
     char* m_cur = nullptr;
     char* m_end = nullptr;
     Chunk* m_chunks = nullptr;
     size_t m_nextChunk = 0;
     void* m_free[40] = {};
+    Large* m_large = nullptr;
 };
 
 } // namespace JSON

@@ -56,33 +56,28 @@ bool Array::refuse()
     return true;
 }
 
-void Array::append(Entry* entry)
+void Array::grow(Entry* entry)
 {
-    if (m_size == m_capacity) {
-        Arena& a = arena();
-        size_t got;
-        void* block;
-        try {
-            block = a.allocBlock((m_capacity ? m_capacity * 2 : 4) * sizeof(Entry*), got);
-        } catch (...) {
-            destroy(entry);
-            throw;
-        }
-        if (m_size)
-            std::memcpy(block, m_items, m_size * sizeof(Entry*));
-        if (m_items)
-            a.freeBlock(m_items, m_capacity * sizeof(Entry*));
-        m_items = static_cast<Entry**>(block);
-        m_capacity = uint32_t(got / sizeof(Entry*));
+    size_t got;
+    void* block;
+    try {
+        block = arena().growBlock(m_items, m_capacity * sizeof(Entry*), m_size * sizeof(Entry*),
+                                  (m_capacity ? m_capacity * 2 : kFirstCapacity) * sizeof(Entry*), got);
+    } catch (...) {
+        destroy(entry);
+        throw;
     }
-    m_items[m_size++] = entry;
+    m_items = static_cast<Entry**>(block);
+    m_capacity = uint32_t(got / sizeof(Entry*));
 }
 
 void Array::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSlice*)
 {
-    if (refuse())
+    if (m_flags & kDummy) [[unlikely]] {
+        refuse();
         return;
-    append(Value::make(arena(), kind, value ? *value : Utils::StrSlice()));
+    }
+    append(Value::make(arena(), kind, value ? *value : kNoText));
 }
 
 Parser::Listener* Array::onObject(const Utils::StrSlice*)

@@ -47,7 +47,16 @@ private:
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
     Arena& createArena();
     bool refuse();
-    void append(Entry* entry);
+    void append(Entry* entry)
+    {
+        if (m_size == m_capacity) [[unlikely]]
+            grow(entry);
+        m_items[m_size++] = entry;
+    }
+    // Room for one more element; deletes entry when there is none.
+    void grow(Entry* entry);
+    // Pairs are common (coordinates, ranges).
+    static constexpr uint32_t kFirstCapacity = 2;
     void writeElements(std::string& target) const;
     void copyElements(const Array& from, Arena& arena);
 

@@ -16,7 +16,7 @@ class ObjectBuilder;
 
 class Entry : public Parser::Listener {
 public:
-    Kind kind() const noexcept { return m_kind; }
+    Kind kind() const noexcept { return Kind(m_kind); }
 
     void release() override {}
     // Writes the entry as the next element of an array being written.
@@ -30,22 +30,30 @@ protected:
     friend class Array;
     friend class Object;
 
-    explicit Entry(Kind kind) noexcept : m_kind(kind) {}
+    explicit Entry(Kind kind) noexcept : m_kind(uint8_t(kind)) {}
+
+    // The text of a value the reader reported without one. Slices are passed on by reference:
+    // the reader has just stored them in two parts, which a 16-byte copy could not forward.
+    static inline const Utils::StrSlice kNoText{};
 
     // Deletes an entry a tree owns, wherever it was placed.
     static void destroy(Entry* entry) noexcept;
     // A deep copy placed in arena.
     static Entry* cloneInto(const Entry& entry, Arena& arena);
 
-    enum Flags : uint32_t {
+    enum Flags : uint8_t {
         kInArena = 1,   // placed in an arena: destroyed in place, never freed by itself
         kOwnsArena = 2, // an object or array that created (and frees) its arena
         kHeapText = 4,  // a value whose text is its own heap copy
         kDummy = 8,     // a shared dummy, which refuses new content
     };
 
-    Kind m_kind;
-    uint32_t m_flags = 0;
+    // Small, so that they share the listener's last word with a value's text length.
+    uint8_t m_kind;
+    uint8_t m_flags = 0;
+    uint16_t m_shortLength = 0; // a value's text length, kLongText when it is stored before the text
+    static constexpr uint16_t kLongText = 0xFFFF;
+    static constexpr uint32_t kLongTextFrom = kLongText;
 };
 
 } // namespace JSON

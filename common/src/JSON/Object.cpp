@@ -4,12 +4,12 @@
 #include "JSON/Arena.h"
 #include "JSON/DummyListener.h"
 #include "JSON/LeadingNumber.h"
+#include "JSON/MemberOrder.h"
 #include "JSON/Array.h"
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -23,19 +23,9 @@ struct Swallow : DummyListener {
     void release() override { delete this; }
 };
 
-inline int compareKey(const Object::Member& m, Utils::StrSlice key) noexcept
+inline int compareKey(const Object::Member& m, const Utils::StrSlice& key) noexcept
 {
-    uint32_t kn = uint32_t(key.size());
-    uint32_t n = m.nameLength < kn ? m.nameLength : kn;
-    if (n) {
-        // Most keys differ in their first byte.
-        if (m.name[0] != key.data()[0])
-            return uint8_t(m.name[0]) < uint8_t(key.data()[0]) ? -1 : 1;
-        int c = std::memcmp(m.name, key.data(), n);
-        if (c)
-            return c;
-    }
-    return m.nameLength < kn ? -1 : (m.nameLength > kn ? 1 : 0);
+    return compareKeys(m.name, m.nameLength, key.data(), uint32_t(key.size()));
 }
 
 inline bool isText(const Entry* e) noexcept
@@ -78,28 +68,24 @@ Arena& Object::createArena()
     return *m_arena;
 }
 
-bool Object::refuse(Utils::StrSlice key)
+void Object::logRefused(const Utils::StrSlice& key)
 {
-    if (!(m_flags & kDummy))
-        return false;
     LOG_PNC("Try add entry [%s] to dummy object", key.str().c_str());
-    return true;
 }
 
 void Object::mergeTail() const noexcept
 {
-    auto less = [](const Member& a, const Member& b) {
-        return compareKey(a, Utils::StrSlice(b.name, int32_t(b.nameLength))) < 0;
-    };
+    if (!orderMembers(m_members, m_sortedCount, m_size)) {
+        m_sortedCount = m_size;
+        return;
+    }
+    // Of equal keys the one that arrived last is last: it stays.
     Member* first = m_members;
-    Member* mid = m_members + m_sortedCount;
     Member* last = m_members + m_size;
-    // Stable: of equal keys the one that arrived last ends up last.
-    std::stable_sort(mid, last, less);
-    std::inplace_merge(first, mid, last, less);
     Member* out = first;
     for (Member* m = first; m != last; ++m) {
-        if (m + 1 != last && !less(*m, m[1])) {
+        if (m + 1 != last && m->nameLength == m[1].nameLength &&
+            std::memcmp(m->name, m[1].name, m->nameLength) == 0) {
             LOG_PNC("JSON::Object key [%s] already defined", m->name);
             if (m->heapName)
                 std::free(const_cast<char*>(m->name));
@@ -141,29 +127,27 @@ uint32_t Object::locate(Utils::StrSlice key, bool& found) const noexcept
 
 void Object::grow()
 {
-    Arena& a = arena();
-    size_t want = (m_capacity ? m_capacity * 2 : 4) * sizeof(Member);
     size_t got;
-    auto* block = static_cast<Member*>(a.allocBlock(want, got));
-    if (m_size)
-        std::memcpy(static_cast<void*>(block), m_members, m_size * sizeof(Member));
-    if (m_members)
-        a.freeBlock(m_members, m_capacity * sizeof(Member));
-    m_members = block;
+    m_members = static_cast<Member*>(arena().growBlock(m_members, m_capacity * sizeof(Member), m_size * sizeof(Member),
+                                                       (m_capacity ? m_capacity * 2 : 4) * sizeof(Member), got));
     m_capacity = uint32_t(got / sizeof(Member));
 }
 
-void Object::insert(Utils::StrSlice key, Entry* entry, bool heapKey)
+void Object::insert(const Utils::StrSlice& key, Entry* entry, bool heapKey)
 {
     try {
-        bool found = false;
-        // With a tail pending, every new member joins the tail.
-        uint32_t i = m_sortedCount == m_size ? locate(key, found) : m_size;
-        if (found) {
-            LOG_PNC("JSON::Object key [%s] already defined", m_members[i].name);
-            destroy(m_members[i].entry);
-            m_members[i].entry = entry;
-            return;
+        // A key after the last one keeps the members sorted; any other joins the tail, which is
+        // put in order once (at the end of the object's text or at the next lookup).
+        bool inOrder = false;
+        if (m_sortedCount == m_size) {
+            int c = m_size ? compareKey(m_members[m_size - 1], key) : -1;
+            if (c == 0) {
+                LOG_PNC("JSON::Object key [%s] already defined", m_members[m_size - 1].name);
+                destroy(m_members[m_size - 1].entry);
+                m_members[m_size - 1].entry = entry;
+                return;
+            }
+            inOrder = c < 0;
         }
         if (m_size == m_capacity)
             grow();
@@ -180,17 +164,8 @@ void Object::insert(Utils::StrSlice key, Entry* entry, bool heapKey)
         } else {
             name = m_arena->copyText(key.data(), n);
         }
-        bool sortedInsert = m_sortedCount == m_size;
-        if (i < m_size && m_size >= kShiftLimit) {
-            // Out of order in a large object: into the tail.
-            i = m_size;
-            sortedInsert = false;
-        }
-        if (i < m_size)
-            std::memmove(static_cast<void*>(m_members + i + 1), m_members + i, (m_size - i) * sizeof(Member));
-        m_members[i] = Member{name, uint32_t(n), heapKey ? 1u : 0u, entry};
-        ++m_size;
-        if (sortedInsert)
+        m_members[m_size++] = Member{name, uint32_t(n), heapKey ? 1u : 0u, entry};
+        if (inOrder)
             ++m_sortedCount;
     } catch (...) {
         destroy(entry);
@@ -205,7 +180,7 @@ void Object::onValue(const Utils::StrSlice* value, Kind kind, const Utils::StrSl
     if (refuse(*name))
         return;
     Arena& a = arena();
-    insert(*name, Value::make(a, kind, value ? *value : Utils::StrSlice()), false);
+    insert(*name, Value::make(a, kind, value ? *value : kNoText), false);
 }
 
 Parser::Listener* Object::onObject(const Utils::StrSlice* name)

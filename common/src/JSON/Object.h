@@ -87,9 +87,8 @@ private:
     friend class Array;
     explicit Object(Arena* arena) noexcept : Entry(Kind::Object), m_arena(arena) {}
 
-    // Large objects take members that arrive out of order into a tail, merged in once (at the
-    // end of the object's text, or at the next lookup) instead of shifting on every insert.
-    static constexpr uint32_t kShiftLimit = 64;
+    // Members that arrive out of order go into a tail, put in order once (at the end of the
+    // object's text, or at the next lookup) instead of shifting on every insert.
     const Object& sorted() const noexcept
     {
         if (m_sortedCount != m_size)
@@ -100,11 +99,19 @@ private:
 
     Arena& arena() { return m_arena ? *m_arena : createArena(); }
     Arena& createArena();
-    bool refuse(Utils::StrSlice key);
+    // True (logged) for the shared dummy, which takes no members.
+    bool refuse(const Utils::StrSlice& key)
+    {
+        if (!(m_flags & kDummy)) [[likely]]
+            return false;
+        logRefused(key);
+        return true;
+    }
+    static void logRefused(const Utils::StrSlice& key);
     // Lower bound of key; found tells whether it is there.
     uint32_t locate(Utils::StrSlice key, bool& found) const noexcept;
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
-    void insert(Utils::StrSlice key, Entry* entry, bool heapKey);
+    void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
     void grow();
     void writeMembers(std::string& target) const;
     void copyMembers(const Object& from, Arena& arena);

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -73,6 +74,27 @@ inline const char* scanString(const char* p, const char* e)
     }
 #endif
     while (p != e && *p != '"' && *p != '\\')
+        ++p;
+    return p;
+}
+
+// First byte at or after p that is neither a digit nor '.', or e.
+inline const char* scanNumber(const char* p, const char* e)
+{
+#if defined(__SSE2__)
+    while (e - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed compares: bytes from 0x80 are below '0'.
+        __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        __m128i part = _mm_or_si128(digit, _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+        unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFFu;
+        if (m)
+            return p + __builtin_ctz(m);
+        p += 16;
+    }
+#endif
+    while (p != e && (is(*p, kDigit) || *p == '.'))
         ++p;
     return p;
 }
@@ -165,7 +187,9 @@ Parser::~Parser()
     }
 }
 
-void Parser::push(Listener* listener) noexcept
+// The small steps of every event are inline: the library is position independent, where only
+// inline functions are inlined across calls.
+inline void Parser::push(Listener* listener) noexcept
 {
     if (!listener)
         return;
@@ -173,14 +197,14 @@ void Parser::push(Listener* listener) noexcept
     m_top = listener;
 }
 
-Parser::Listener* Parser::top()
+inline Parser::Listener* Parser::top()
 {
     if (!m_top)
         throwException("Parser::onValue() - empty listener");
     return m_top;
 }
 
-void Parser::end()
+inline void Parser::end()
 {
     Listener* l = top();
     if (l->onEnd()) {
@@ -298,14 +322,11 @@ void Parser::parseValue(const Utils::StrSlice* name)
         parseString(m_value, m_valueBuf);
         top()->onValue(&m_value, Kind::String, name);
     } else if (c == '-' || is(c, kDigit)) {
-        // Digits and dots as they come (no grammar check), then an optional exponent.
-        const char* p = m_cur;
-        bool digits = c != '-';
-        while (p != m_end && (is(*p, kDigit) || *p == '.')) {
-            digits |= *p != '.';
-            ++p;
-        }
-        if (digits && p != m_end && (*p == 'e' || *p == 'E')) {
+        // Digits and dots as they come (no grammar check), then an optional exponent, which
+        // needs a digit before it.
+        const char* p = scanNumber(m_cur, m_end);
+        if (p != m_end && (*p == 'e' || *p == 'E') &&
+            (c != '-' || std::find_if(m_cur, p, [](char d) { return is(d, kDigit); }) != p)) {
             ++p;
             if (p != m_end && (*p == '+' || *p == '-'))
                 ++p;
@@ -359,18 +380,32 @@ void Parser::parseString(Utils::StrSlice& out, std::string& buf)
         out = slice(start, p);
     } else if (decodeEscapes) {
         buf.assign(start, size_t(p - start));
-        p = parseEscapes<true>(p, buf);
+        p = decodeEscapesInto(p, buf);
         out = Utils::StrSlice(buf.data(), static_cast<int32_t>(buf.size()));
     } else {
-        p = parseEscapes<false>(p, buf);
+        p = skipEscapes(p);
         out = slice(start, p);
     }
     m_cur = p + 1;
 }
 
-// p is at a backslash; returns the closing quotation mark.
-template <bool Decode>
-const char* Parser::parseEscapes(const char* p, std::string& buf)
+// p is at a backslash; returns the closing quotation mark. Each backslash and the byte after it
+// stay as they are, unchecked.
+const char* Parser::skipEscapes(const char* p)
+{
+    for (;;) {
+        if (m_end - p < 2)
+            failIncomplete();
+        p = scanString(p + 2, m_end);
+        if (p == m_end)
+            failIncomplete();
+        if (*p == '"')
+            return p;
+    }
+}
+
+// p is at a backslash; decodes from there into buf and returns the closing quotation mark.
+const char* Parser::decodeEscapesInto(const char* p, std::string& buf)
 {
     for (;;) {
         if (m_end - p < 2)
@@ -407,23 +442,17 @@ const char* Parser::parseEscapes(const char* p, std::string& buf)
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 failBadChar(digitsAt);
             }
-            if constexpr (Decode)
-                appendUtf8(buf, cp);
-            plain = 0;
+            appendUtf8(buf, cp);
             break;
         }
         default: break;
         }
-        if constexpr (Decode) {
-            if (e != 'u')
-                buf.push_back(plain);
-        }
-        (void)plain;
+        if (e != 'u')
+            buf.push_back(plain);
         const char* q = scanString(p, m_end);
         if (q == m_end)
             failIncomplete();
-        if constexpr (Decode)
-            buf.append(p, size_t(q - p));
+        buf.append(p, size_t(q - p));
         if (*q == '"')
             return q;
         p = q;

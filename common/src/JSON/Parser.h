@@ -54,7 +54,8 @@ public:
     // Offset of the next unread byte of the text being parsed.
     uint32_t position() const noexcept { return static_cast<uint32_t>(m_cur - m_begin); }
 
-    // Whether backslash escapes in strings are decoded (else reported as they stand).
+    // Whether backslash escapes in strings are decoded; else each backslash and the byte after it
+    // are reported as they stand, unchecked.
     bool decodeEscapes = true;
 
 private:
@@ -64,8 +65,8 @@ private:
     void parseNested(bool object, const Utils::StrSlice* name);
     // Reads a string after its opening quote into out, decoding into buf when needed.
     void parseString(Utils::StrSlice& out, std::string& buf);
-    template <bool Decode>
-    const char* parseEscapes(const char* p, std::string& buf);
+    const char* decodeEscapesInto(const char* p, std::string& buf);
+    const char* skipEscapes(const char* p);
     const char* parseHex4(const char* p, uint32_t& unit);
     void push(Listener* listener) noexcept;
     void end();

@@ -5,7 +5,6 @@
 #include "JSON/Writer.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace JSON {
@@ -15,60 +14,93 @@ namespace {
 const char kTrue[] = "true";
 const char kFalse[] = "false";
 const char kNull[] = "null";
-} // namespace
 
-Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text(""), m_length(0)
+
+// N <= n <= 2N bytes as two overlapping copies of N.
+template <size_t N>
+inline void copyTwo(char* d, const char* p, size_t n) noexcept
 {
-    size_t n = text.size() > 0 ? size_t(text.size()) : 0;
-    if (!n)
-        return;
-    auto* p = static_cast<char*>(std::malloc(n + 1));
-    if (!p)
-        throw MemoryException(n + 1);
-    std::memcpy(p, text.data(), n);
-    p[n] = 0;
-    m_text = p;
-    m_length = uint32_t(n);
-    m_flags |= kHeapText;
+    char a[N], b[N];
+    std::memcpy(a, p, N);
+    std::memcpy(b, p + n - N, N);
+    std::memcpy(d, a, N);
+    std::memcpy(d + n - N, b, N);
 }
 
-Value::Value(Placed, Kind kind, const char* text, uint32_t length) noexcept
-    : Entry(kind), m_text(text), m_length(length)
+// n bytes from p to d and a zero after them; short texts without a call.
+inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 {
-    m_flags = kInArena;
+    if (n >= 16 && n <= 32)
+        copyTwo<16>(d, p, n);
+    else if (n >= 8 && n < 16)
+        copyTwo<8>(d, p, n);
+    else if (n >= 4 && n < 8)
+        copyTwo<4>(d, p, n);
+    else if (n < 4)
+        for (size_t i = 0; i < n; ++i)
+            d[i] = p[i];
+    else
+        std::memcpy(d, p, n);
+    d[n] = 0;
+}
+} // namespace
+
+
+Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
+{
+    uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
+    if (!n)
+        return;
+    auto* mem = static_cast<char*>(std::malloc(textBytes(n)));
+    if (!mem)
+        throw MemoryException(textBytes(n));
+    char* t = textSlot(mem, n);
+    copyTerminated(t, text.data(), n);
+    m_text = t;
+    setLength(n);
+    m_flags |= kHeapText;
 }
 
 Value::~Value()
 {
     if (m_flags & kHeapText)
-        std::free(const_cast<char*>(m_text));
+        std::free(const_cast<char*>(m_shortLength == kLongText ? m_text - sizeof(uint32_t) : m_text));
 }
 
-Value* Value::make(Arena& arena, Kind kind, Utils::StrSlice text)
+Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)
 {
     uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
-    const char* t = nullptr;
+    const char* literal = nullptr;
     if (kind == Kind::Boolean || kind == Kind::Null) {
         if (n == 4 && std::memcmp(text.data(), kTrue, 4) == 0)
-            t = kTrue;
+            literal = kTrue;
         else if (n == 5 && std::memcmp(text.data(), kFalse, 5) == 0)
-            t = kFalse;
+            literal = kFalse;
         else if (n == 4 && std::memcmp(text.data(), kNull, 4) == 0)
-            t = kNull;
+            literal = kNull;
     }
-    if (!t)
-        t = arena.copyText(text.data(), n);
-    return new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, t, n);
+    Value* v;
+    if (literal) {
+        v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, literal);
+    } else {
+        auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + textBytes(n)));
+        char* t = textSlot(mem + sizeof(Value), n);
+        copyTerminated(t, text.data(), n);
+        v = new (mem) Value(Placed{}, kind, t);
+    }
+    v->setLength(n);
+    return v;
 }
 
 void Value::writeText(std::string& target) const
 {
-    if (m_kind == Kind::String) {
+    Text t = text();
+    if (kind() == Kind::String) {
         target.push_back('"');
-        appendEscaped(target, Utils::StrSlice(m_text, int32_t(m_length)));
+        appendEscaped(target, t.slice());
         target.push_back('"');
     } else {
-        target.append(m_text, m_length);
+        target.append(t.data(), t.size());
     }
 }
 
@@ -89,7 +121,7 @@ void Value::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
 
 Entry* Value::clone() const
 {
-    return new Value(m_kind, Utils::StrSlice(m_text, int32_t(m_length)));
+    return new Value(kind(), text().slice());
 }
 
 } // namespace JSON

@@ -82,16 +82,6 @@ void appendEscaped(std::string& target, Utils::StrSlice text)
         target.append(run, size_t(p - run));
 }
 
-ObjectBuilder Writer::openObject(ArrayBuilder& parent)
-{
-    if (parent.first)
-        parent.first = false;
-    else
-        parent.target->push_back(',');
-    parent.target->push_back('{');
-    return ObjectBuilder(parent.target);
-}
-
 void ObjectBuilder::key(Utils::StrSlice name)
 {
     if (first) {
@@ -131,22 +121,6 @@ void ObjectBuilder::addRawKey(Utils::StrSlice name, Utils::StrSlice text)
     target->push_back('"');
     appendEscaped(*target, text);
     target->push_back('"');
-}
-
-void ObjectBuilder::close()
-{
-    if (closed)
-        return;
-    closed = true;
-    target->push_back('}');
-}
-
-void ArrayBuilder::close()
-{
-    if (closed)
-        return;
-    closed = true;
-    target->push_back(']');
 }
 
 } // namespace JSON

@@ -23,7 +23,7 @@ public:
     explicit Writer(std::string& target) noexcept : target(&target) {}
 
     // Starts an object that is the next element of parent: separator, '{'.
-    static ObjectBuilder openObject(ArrayBuilder& parent);
+    static inline ObjectBuilder openObject(ArrayBuilder& parent);
 
     std::string* target;
     bool closed = false;
@@ -42,7 +42,13 @@ public:
     void add(Utils::StrSlice name, Utils::StrSlice text);
     void addRawKey(Utils::StrSlice name, Utils::StrSlice text);
     // Appends '}' once.
-    void close();
+    void close()
+    {
+        if (!closed) {
+            closed = true;
+            target->push_back('}');
+        }
+    }
 };
 
 class ArrayBuilder : public Writer {
@@ -50,7 +56,25 @@ public:
     using Writer::Writer;
 
     // Appends ']' once.
-    void close();
+    void close()
+    {
+        if (!closed) {
+            closed = true;
+            target->push_back(']');
+        }
+    }
 };
+
+// Defined here, so that the tree writers inline it (position-independent code inlines only
+// inline functions).
+inline ObjectBuilder Writer::openObject(ArrayBuilder& parent)
+{
+    if (parent.first)
+        parent.first = false;
+    else
+        parent.target->push_back(',');
+    parent.target->push_back('{');
+    return ObjectBuilder(parent.target);
+}
 
 } // namespace JSON

@@ -46,9 +46,10 @@ void AsyncFileHandler::reopen()
 void AsyncFileHandler::openFile(bool truncate)
 {
     closeFile();
-    // Other processes may read, rename or delete the file while it is open.
+    // Other processes may read, rename or delete the file while it is open. Lines name users and
+    // numbers: a file created here (also after a rotation) is the user's alone.
     int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0);
-    int fd = m_path.empty() ? -1 : ::open(m_path.c_str(), flags, 0644);
+    int fd = m_path.empty() ? -1 : ::open(m_path.c_str(), flags, 0600);
     if (fd < 0) throwExceptionf("Can't open log file '%s'", m_path.c_str());
     m_fd = fd;
 }

@@ -19,7 +19,8 @@ public:
     ~AsyncFileHandler() override;
 
     // Stores the path and opens the file, emptying it when truncate is set and appending
-    // otherwise. Throws Exception "Can't open log file '<path>'".
+    // otherwise; a missing file is created with mode 0600. Throws Exception "Can't open log file
+    // '<path>'".
     void open(const char* path, bool truncate);
 
     void writeData(const std::string& text) override;

@@ -7,13 +7,19 @@
 #include "Log/Log.h"
 #include "Log/formatLine.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <pthread.h>
 
 namespace Log {
 
 namespace {
+
+constexpr size_t kOSNameBytes = 15;
 
 std::atomic<Logger*> s_instance{nullptr};
 std::atomic<bool> s_shutDown{false};
@@ -246,6 +252,14 @@ void Logger::setThreadName(Utils::StrSlice name)
 {
     if (!current()) return;
     detail::setCurrentThreadName(name);
+    // The kernel keeps 15 bytes of a thread name: cut there, at a character boundary.
+    size_t n = name.size() > 0 ? std::min(static_cast<size_t>(name.size()), kOSNameBytes) : 0;
+    while (n && n < static_cast<size_t>(name.size()) && (static_cast<uint8_t>(name.data()[n]) & 0xC0) == 0x80) --n;
+    if (!n) return;
+    char os[kOSNameBytes + 1];
+    std::memcpy(os, name.data(), n);
+    os[n] = 0;
+    pthread_setname_np(pthread_self(), os);
 }
 
 Logger::HandlerList Logger::listHandlers() const

@@ -56,8 +56,8 @@ public:
     // Counting of identical repeated records; on after construction.
     void setRepeatSuppression(bool on);
 
-    // Names the calling thread in its log lines (and for the OS, cut to 15 bytes); nothing while no
-    // logger exists.
+    // Names the calling thread in its log lines and for the OS (/proc/self/task/<tid>/comm, cut to
+    // 15 bytes at a character boundary); nothing while no logger exists.
     static void setThreadName(const char* name);
     static void setThreadName(Utils::StrSlice name);
 

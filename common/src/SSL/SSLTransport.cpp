@@ -51,7 +51,11 @@ bool SSLTransport::onDataReceived(ASIO::IOStream* stream, uint8_t*& data, uint32
         if (consumed > used)
             throwExceptionf("SSLTransport::onDataReceived() - process more bytes then read (%u of %u)", consumed, used);
         if (consumed == used) {
+            // A read that filled the buffer leaves more behind in the socket: read more at once
+            // next time (by quarters, up to the maximum input size).
+            uint32_t cap = m_input.getCapacity();
             m_input.resize(0);
+            if (used == cap && cap < m_maxInputSize) m_input.ensureCapacity(std::min(cap + cap / 4, m_maxInputSize));
             data = m_input.data();
             size = m_input.getCapacity();
             return true;

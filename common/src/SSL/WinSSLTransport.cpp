@@ -12,7 +12,6 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -67,21 +66,11 @@ void WinSSLTransport::OutBuffer::resize(uint32_t n)
     Utils::Buffer::resize(n + m_header + m_trailer);
 }
 
-bool WinSSLTransport::OutBuffer::takeEncrypted(BIO* bio, uint32_t n)
+void WinSSLTransport::OutBuffer::takeEncrypted(Utils::Buffer& from)
 {
     m_header = m_trailer = 0;
-    Utils::Buffer::resize(n);
-    if (n == 0) return true;
-    return BIO_read(bio, Utils::Buffer::data(), static_cast<int>(n)) == static_cast<int>(n);
-}
-
-// ---- SSPIContextBuffer --------------------------------------------------------------------------
-
-void WinSSLTransport::SSPIContextBuffer::release()
-{
-    LOG_MA2("Free SSPIContextBuffer => %p", static_cast<void*>(m_data));
-    std::free(m_data);
-    delete this;
+    Utils::Buffer::swap(from);
+    from.resize(0);
 }
 
 // ---- WinSSLTransport ----------------------------------------------------------------------------
@@ -123,19 +112,11 @@ void WinSSLTransport::onConnected(ASIO::IOStream* stream)
 void WinSSLTransport::initCreds()
 {
     m_ssl = SSL_new(m_engine->context());
-    m_in = m_ssl ? BIO_new(BIO_s_mem()) : nullptr;
-    m_out = m_in ? BIO_new(BIO_s_mem()) : nullptr;
-    if (!m_out) {
-        unsigned long e = lastError();
-        if (m_in) BIO_free(m_in);
-        m_in = nullptr;
+    BIO* bio = m_ssl ? m_io.newBIO() : nullptr;
+    if (!bio)
         throwExceptionf("WinSSLTransport[%p]::initCreds error 0x%x returned by AcquireCredentialsHandle",
-                        static_cast<void*>(this), unsigned(e));
-    }
-    // An empty input BIO asks to retry, it is not the end of the stream.
-    BIO_set_mem_eof_return(m_in, -1);
-    BIO_set_mem_eof_return(m_out, -1);
-    SSL_set_bio(m_ssl, m_in, m_out);
+                        static_cast<void*>(this), unsigned(lastError()));
+    SSL_set_bio(m_ssl, bio, bio);
     SSL_set_connect_state(m_ssl);
     SSL_set_msg_callback(m_ssl, &WinSSLTransport::onMessage);
     SSL_set_msg_callback_arg(m_ssl, this);
@@ -167,17 +148,16 @@ void WinSSLTransport::startHandshake()
 
 bool WinSSLTransport::flushToken(const char* where)
 {
-    size_t pending = BIO_ctrl_pending(m_out);
-    if (pending == 0) return true;
+    Utils::Buffer& written = m_io.output();
+    if (written.size() == 0) return true;
     if (!m_lower) {
         LOG_PNC("WinSSLTransport[%p]::%s can't send message to NULL stream", static_cast<void*>(this), where);
-        (void)BIO_reset(m_out);
+        written.resize(0);
         return false;
     }
-    auto* bytes = static_cast<uint8_t*>(std::malloc(pending));
-    if (!bytes) throw MemoryException(pending);
-    int n = BIO_read(m_out, bytes, static_cast<int>(pending));
-    m_lower->sendBuffer(new SSPIContextBuffer(bytes, n > 0 ? uint32_t(n) : 0));
+    auto* token = new Utils::Buffer();
+    token->swap(written);
+    m_lower->sendBuffer(token);
     return true;
 }
 
@@ -196,10 +176,11 @@ uint32_t WinSSLTransport::doHandshake(uint8_t* data, uint32_t size)
     while (consumed < size && m_state == Handshaking) {
         uint32_t rec = recordLength(data + consumed, size - consumed);
         if (rec == 0) break; // incomplete: kept for later
-        BIO_write(m_in, data + consumed, static_cast<int>(rec));
+        m_io.setWindow(data + consumed, rec);
         consumed += rec;
         int rc = SSL_do_handshake(m_ssl);
         int err = SSL_get_error(m_ssl, rc);
+        m_io.clearWindow();
         if (rc == 1) {
             m_state = Established;
             readStreamSizes();
@@ -253,38 +234,58 @@ uint32_t WinSSLTransport::decodeData(uint8_t* data, uint32_t size)
         return consumed;
     }
     uint32_t consumed = 0;
-    while (consumed < size) {
-        uint8_t* rec = data + consumed;
-        uint32_t len = recordLength(rec, size - consumed);
-        if (len == 0) break; // incomplete record
-        BIO_write(m_in, rec, static_cast<int>(len));
-        consumed += len;
-        // The record's bytes now sit in the library: decrypt in place over them.
-        for (;;) {
-            int n = SSL_read(m_ssl, rec, static_cast<int>(len));
-            if (n > 0) {
-                m_reader.onNewData(rec, static_cast<uint32_t>(n));
-                continue;
-            }
-            int err = SSL_get_error(m_ssl, n);
-            if (err == SSL_ERROR_WANT_READ) break;
-            unsigned long e = lastError();
+    try {
+        while (consumed < size) {
+            uint8_t* rec = data + consumed;
+            uint32_t len = recordLength(rec, size - consumed);
+            if (len == 0) break; // incomplete record
+            consumed += len;
+            readRecord(rec, len);
             flushToken("decodeData");
-            if (err == SSL_ERROR_ZERO_RETURN)
-                throwExceptionf("WinSSLTransport[%p]::decodeData() - context expired.", static_cast<void*>(this));
             if (m_renegotiate)
                 throwExceptionf("WinSSLTransport[%p]::decodeData() - RENEGOTIATE is not supported.",
                                 static_cast<void*>(this));
-            throwExceptionf("WinSSLTransport[%p]::decodeData() - Error 0x%08X returned by DecryptMessage.",
-                            static_cast<void*>(this), unsigned(e ? e : unsigned(err)));
+            if (state() == Closed) break;
         }
+    } catch (...) {
+        // What came before the failing record still goes up.
+        m_reader.flush();
+        throw;
+    }
+    m_reader.flush();
+    return consumed;
+}
+
+void WinSSLTransport::readRecord(uint8_t* record, uint32_t size)
+{
+    m_io.setWindow(record, size);
+    for (;;) {
+        uint32_t room = 0;
+        uint8_t* area = m_reader.freeArea(room);
+        // The library has taken the whole record before it hands out plaintext: without an area
+        // above, the record's own bytes hold it.
+        int n = area ? SSL_read(m_ssl, area, static_cast<int>(std::min<uint32_t>(room, INT32_MAX)))
+                     : SSL_read(m_ssl, record, static_cast<int>(size));
+        if (n > 0) {
+            if (area)
+                m_reader.commit(static_cast<uint32_t>(n));
+            else
+                m_reader.onNewData(record, static_cast<uint32_t>(n));
+            continue;
+        }
+        int err = SSL_get_error(m_ssl, n);
+        m_io.clearWindow();
+        if (err == SSL_ERROR_WANT_READ) return;
+        unsigned long e = lastError();
         flushToken("decodeData");
+        if (err == SSL_ERROR_ZERO_RETURN)
+            throwExceptionf("WinSSLTransport[%p]::decodeData() - context expired.", static_cast<void*>(this));
         if (m_renegotiate)
             throwExceptionf("WinSSLTransport[%p]::decodeData() - RENEGOTIATE is not supported.",
                             static_cast<void*>(this));
-        if (state() == Closed) break;
+        throwExceptionf("WinSSLTransport[%p]::decodeData() - Error 0x%08X returned by DecryptMessage.",
+                        static_cast<void*>(this), unsigned(e ? e : unsigned(err)));
     }
-    return consumed;
 }
 
 Utils::Buffer* WinSSLTransport::newBuffer(uint32_t size, uint32_t flags)
@@ -342,14 +343,7 @@ void WinSSLTransport::encodeAndSend(OutBuffer* out)
             return;
         }
     }
-    size_t pending = BIO_ctrl_pending(m_out);
-    if (!out->takeEncrypted(m_out, static_cast<uint32_t>(pending))) {
-        LOG_PNC("WinSSLTransport[%p]::encodeAndSend eror 0x%08X returned by EncryptMessage, close stream",
-                static_cast<void*>(this), unsigned(lastError()));
-        out->release();
-        m_lower->postClose(true);
-        return;
-    }
+    out->takeEncrypted(m_io.output());
     m_lower->sendBuffer(out);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // WinSSLTransport: the TLS engine of the system, an SSLTransport that runs the client handshake,
-// decryption and encryption through an OpenSSL SSL object over two memory BIOs (one per
-// direction). Records are handed to the library whole, so an incomplete record waits in the
-// input buffer. Plaintext written into an OutBuffer from newBuffer is sent as one record.
+// decryption and encryption through an OpenSSL SSL object over a RecordIO. Records are handed to
+// the library whole, read in place from the input buffer (an incomplete record waits there), and
+// decrypted straight into the area the protocol above asked for when it has one. Plaintext
+// written into an OutBuffer from newBuffer is sent as one record, in the same buffer object.
 // Thread: the chain's event loop.
+#include "SSL/RecordIO.h"
 #include "SSL/SSLTransport.h"
 #include "Utils/Buffer.h"
 #include "Utils/IBuffer.h"
@@ -44,27 +46,13 @@ public:
 
         uint32_t headerSize() const noexcept { return m_header; }
         uint32_t trailerSize() const noexcept { return m_trailer; }
-        // Replaces the contents with n encrypted bytes read from bio; the buffer is then sent
-        // as it is.
-        bool takeEncrypted(BIO* bio, uint32_t n);
+        // Takes the encrypted bytes of from (by swapping storage: from keeps the plaintext's,
+        // emptied); the buffer is then sent as it is.
+        void takeEncrypted(Utils::Buffer& from);
 
     private:
         uint32_t m_header;
         uint32_t m_trailer;
-    };
-
-    // A handshake token the library produced, handed to the stream below as it is.
-    class SSPIContextBuffer : public Utils::IBuffer {
-    public:
-        SSPIContextBuffer(uint8_t* data, uint32_t size) : m_data(data), m_size(size) {}
-        const uint8_t* data() const override { return m_data; }
-        uint32_t size() const override { return m_size; }
-        void release() override;
-
-    private:
-        ~SSPIContextBuffer() override = default;
-        uint8_t* m_data;
-        uint32_t m_size;
     };
 
     WinSSLTransport(SSLEngine* engine, ASIO::EventLoop& loop, Protocols::IProtocol* upperProtocol,
@@ -97,6 +85,9 @@ private:
     void initCreds();
     void startHandshake();
     uint32_t doHandshake(uint8_t* data, uint32_t size);
+    // Decrypts the record in the window into the protocol above (in place over the record when it
+    // has no area); throws on a library error.
+    void readRecord(uint8_t* record, uint32_t size);
     void readStreamSizes();
     // Sends what the library wrote as one token; false without a stream below.
     bool flushToken(const char* where);
@@ -105,8 +96,7 @@ private:
 
     SSLEngine* m_engine;
     SSL* m_ssl = nullptr;
-    BIO* m_in = nullptr;  // owned by m_ssl
-    BIO* m_out = nullptr; // owned by m_ssl
+    RecordIO m_io; // the record the library reads next and what it wrote
     StreamSizes m_sizes;
     uint32_t m_maxPiece = 0;
     uint32_t m_state = NotStarted;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 using TestSupport::RecordingProtocol;
@@ -199,6 +203,64 @@ TEST(ReadBufferTest, ExactReadsCollectAcrossDeliveriesAndSomeReadsTakeWhatCame)
         EXPECT_EQ(c.top->received, k.expect);
         c.bottom->close();
     }
+}
+
+TEST(ReadBufferTest, DirectWritesGoUpWhenTheAreaIsFullOrFlushed)
+{
+    struct Step {
+        std::string write; // into freeArea(), then commit()
+        bool flush;
+        std::string receivedAfter;
+    };
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        uint32_t ask;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"some: partial writes wait for the flush", ASIO::IOStream::ReadSome, 6,
+         {{"ab", false, ""}, {"cd", false, ""}, {"", true, "abcd"}, {"ef", true, "abcdef"}}},
+        {"some: a full area goes at once", ASIO::IOStream::ReadSome, 4, {{"abcd", false, "abcd"}}},
+        {"exact: a flush does not end the read", ASIO::IOStream::ReadExact, 4,
+         {{"ab", true, ""}, {"cd", false, "abcd"}}},
+    };
+    for (const Case& k : cases) {
+        Chain c(k.ask);
+        c.connect();
+        c.transport->readMode = k.mode;
+        ASIO::ReadBuffer& rb = c.transport->readBuffer;
+        for (const Step& st : k.steps) {
+            if (!st.write.empty()) {
+                uint32_t room = 0;
+                uint8_t* area = rb.freeArea(room);
+                ASSERT_NE(area, nullptr) << k.name;
+                ASSERT_GE(room, st.write.size()) << k.name;
+                std::memcpy(area, st.write.data(), st.write.size());
+                rb.commit(static_cast<uint32_t>(st.write.size()));
+            }
+            if (st.flush) rb.flush();
+            EXPECT_EQ(c.top->received, st.receivedAfter) << k.name;
+        }
+        c.bottom->close();
+    }
+}
+
+TEST(ReadBufferTest, NoDirectAreaWhileEarlierBytesWait)
+{
+    Chain c(0);
+    c.connect();
+    ASIO::ReadBuffer& rb = c.transport->readBuffer;
+    rb.onNewData(reinterpret_cast<const uint8_t*>("xy"), 2);
+    uint8_t area[4];
+    c.transport->readMode = ASIO::IOStream::ReadSome;
+    c.transport->requestData(area, 4);
+    uint32_t room = 1;
+    EXPECT_EQ(rb.freeArea(room), nullptr);
+    EXPECT_EQ(room, 0u);
+    TestSupport::drain(c.loop.ioContext());
+    EXPECT_EQ(c.top->received, "xy");
+    c.bottom->close();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Protocols/HTTP/Head.h"
+#include "Protocols/HTTP/HeadReader.h"
 
 #include "Exception.h"
 #include "Protocols/HTTP/ContentType.h"
@@ -40,6 +41,57 @@ TEST(HeadTest, HeadLengthFindsTheBlankLine)
     }
 }
 
+// Fed in pieces of every size, the reader finds the head that headLength finds in the whole data,
+// except that a head ending in CR LF CR waits for the LF that completes it.
+TEST(HeadTest, HeadReaderFindsTheEndAcrossPieces)
+{
+    const struct {
+        std::string data;
+        uint32_t length;
+    } cases[] = {
+        {"A\r\n\r\nbody", 5},     {"A\n\nX", 3},          {"A\r\n\r\n", 5},      {"A\r\n\r\n\r\n", 5},
+        {"A\r\rB", 3},             {"A\r\nB: c\r\n\r\nx", 11}, {"\r\n\r\n", 4},     {"A\rB\n\r\n", 6},
+        {"A\r\nB\r\n", 0},        {"HTTP/1.1 200 OK", 0},  {"A\r\n\rX", 4},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t step = 1; step <= c.data.size(); ++step) {
+            SCOPED_TRACE(c.data + " step " + std::to_string(step));
+            HTTP::HeadReader reader(1024);
+            uint32_t found = 0;
+            for (uint32_t n = step; !found; n += step) {
+                uint32_t size = std::min<uint32_t>(n, static_cast<uint32_t>(c.data.size()));
+                found = reader.find(c.data.data(), size);
+                if (size == c.data.size()) break;
+            }
+            EXPECT_EQ(found, c.length);
+        }
+    }
+    // The data ends right after CR LF CR: wait; the next byte decides.
+    HTTP::HeadReader reader(1024);
+    EXPECT_EQ(reader.find("A\r\n\r", 4), 0u);
+    EXPECT_EQ(reader.find("A\r\n\r\n", 5), 5u);
+}
+
+TEST(HeadTest, HeadReaderBoundsTheHead)
+{
+    HTTP::HeadReader reader(8);
+    const std::string junk(16, 'a');
+    EXPECT_EQ(reader.find(junk.data(), 7), 0u);
+    EXPECT_FALSE(reader.exceeded(7));
+    EXPECT_EQ(reader.find(junk.data(), 8), 0u);
+    EXPECT_TRUE(reader.exceeded(8));
+    // A new head after reset, and bytes dropped by the caller, are looked at from the start.
+    reader.reset();
+    EXPECT_EQ(reader.find("B\n\n", 3), 3u);
+    EXPECT_EQ(reader.find(junk.data(), 6), 0u);
+    EXPECT_EQ(reader.find("\n\n", 2), 2u);
+    // A whole head longer than the bound, in one piece, is not taken either.
+    reader.reset();
+    const std::string longHead = "HTTP/1.1 200 OK\r\n\r\n";
+    EXPECT_EQ(reader.find(longHead.data(), static_cast<uint32_t>(longHead.size())), 0u);
+    EXPECT_TRUE(reader.exceeded(static_cast<uint32_t>(longHead.size())));
+}
+
 TEST(HeadTest, ResponseFirstLines)
 {
     const struct {
@@ -60,15 +112,28 @@ TEST(HeadTest, ResponseFirstLines)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.reason.str(), c.reason);
     }
-    for (const char* bad : {"HTTP/1.1", ""}) {
+    const struct {
+        const char* line;
+        const char* text;
+    } bad[] = {
+        {"HTTP/1.1", "Bad first line 'HTTP/1.1' in HTTP response"},
+        {"", "Bad first line '' in HTTP response"},
+        {"HTTP/1.1 4294967496 OK", "Bad status code '4294967496' in HTTP response"}, // would wrap to 200
+        {"HTTP/1.1 4294967296", "Bad status code '4294967296' in HTTP response"},
+        {"HTTP/1.1 99999999999999999999999 X", "Bad status code '99999999999999999999999' in HTTP response"},
+    };
+    for (const auto& b : bad) {
         HTTP::Response r;
         try {
-            r.onLine(Utils::StrSlice(bad));
-            ADD_FAILURE() << bad;
+            r.onLine(Utils::StrSlice(b.line));
+            ADD_FAILURE() << b.line;
         } catch (const Exception& e) {
-            EXPECT_EQ(e.message, std::string("Bad first line '") + bad + "' in HTTP response");
+            EXPECT_EQ(e.message, b.text);
         }
     }
+    HTTP::Response top;
+    top.onLine(Utils::StrSlice("HTTP/1.1 4294967295 X"));
+    EXPECT_EQ(top.status, 4294967295u);
 }
 
 TEST(HeadTest, HeaderLinesAreTrimmedAndMalformedOnesIgnored)
@@ -181,5 +246,36 @@ TEST(HeadTest, CursorReaders)
         p = t.data();
         EXPECT_EQ(Utils::consumeDecimal(p, t.data() + t.size()), c.dec);
         EXPECT_EQ(static_cast<size_t>(p - t.data()), c.decUsed);
+    }
+}
+
+TEST(HeadTest, CursorReaders64DoNotWrap)
+{
+    const struct {
+        const char* text;
+        bool hex;
+        bool ok;
+        uint64_t value;
+        size_t used;
+    } cases[] = {
+        {"ffffffffffffffff;", true, true, 0xFFFFFFFFFFFFFFFFull, 16},
+        {"10000000000000000", true, false, 0, 16}, // 17 digits: the last one does not fit
+        {"0000000000000000001", true, true, 1, 19}, // leading zeros are no overflow
+        {"18446744073709551615", false, true, 18446744073709551615ull, 20},
+        {"18446744073709551616", false, false, 0, 19},
+        {"-5", false, true, 0, 0},
+        {"12ab", false, true, 12, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string t = c.text;
+        const char* p = t.data();
+        uint64_t v = 0;
+        bool ok = c.hex ? Utils::consumeHex64(p, t.data() + t.size(), v) : Utils::consumeDecimal64(p, t.data() + t.size(), v);
+        EXPECT_EQ(ok, c.ok);
+        if (ok) {
+            EXPECT_EQ(v, c.value);
+        }
+        EXPECT_EQ(static_cast<size_t>(p - t.data()), c.used);
     }
 }

@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPLoader.h"
 #include "Exception.h"
-#include "MemStream.h"
+#include "TestSupport/MemStream.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::MemStream;
 
 // A loader driven straight through its protocol side, without a connection.
 template <class Base>
@@ -54,10 +56,10 @@ public:
 
 using Loader = Driven<ASIO::BaseHTTPLoader>;
 
-std::string bodyOf(Loader& l)
+std::string bodyOf(Loader& l, bool stream)
 {
-    return l.streamBody ? l.streamed
-                        : std::string(reinterpret_cast<const char*>(l.readBuffer.data()), l.readBuffer.size());
+    const Utils::Buffer& b = l.getReadBuffer();
+    return stream ? l.streamed : std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
 struct BodyCase {
@@ -74,6 +76,7 @@ const std::vector<BodyCase>& bodyCases()
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
          "hello world"},
         {"chunked-hex", "HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\nA\r\n0123456789\r\n0\r\n", "0123456789"},
+        {"chunked-bare-lf", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5 ;a=b\nhello\n0\n\n", "hello"},
         {"longer-than-length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nhello", "hel"},
         {"no-content", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"zero-length", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
@@ -101,15 +104,15 @@ TEST_F(LoaderTest, BodiesSurviveEverySplit)
                     SCOPED_TRACE(std::string(c.name) + " split " + std::to_string(i) + "," + std::to_string(j) +
                                  (stream ? " streamed" : ""));
                     auto l = makeRef<Loader>(loop, 16u);
-                    l->streamBody = stream;
+                    l->setStreamBody(stream);
                     l->setURL("http://h/x");
                     auto s = std::make_shared<MemStream>();
                     l->begin(*s);
-                    ASSERT_EQ(l->state, ASIO::BaseHTTPLoader::WaitingHead);
+                    ASSERT_EQ(l->getState(), ASIO::BaseHTTPLoader::WaitingHead);
                     bool more = s->feed(*l, r.substr(0, i)) && s->feed(*l, r.substr(i, j - i));
                     if (more) s->feed(*l, r.substr(j));
-                    ASSERT_EQ(l->state, ASIO::BaseHTTPLoader::Done) << l->errText;
-                    EXPECT_EQ(bodyOf(*l), c.body);
+                    ASSERT_EQ(l->getState(), ASIO::BaseHTTPLoader::Done) << l->errText;
+                    EXPECT_EQ(bodyOf(*l, stream), c.body);
                     if (::testing::Test::HasFailure()) return;
                 }
             }
@@ -138,7 +141,7 @@ TEST_F(LoaderTest, HeadFailuresAreProtocolErrors)
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
         s->feed(*l, c.response);
-        EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Failed);
+        EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Failed);
         EXPECT_EQ(l->errKind, ASIO::BaseHTTPLoader::ProtocolError);
         EXPECT_EQ(l->errCode, c.code);
         EXPECT_EQ(l->errText, c.text);
@@ -180,9 +183,8 @@ TEST_F(LoaderTest, RequestHeads)
     {
         auto l = makeRef<Loader>(loop, 64u);
         l->setURL("http://h:8080");
-        l->method = ASIO::BaseHTTPLoader::POST;
-        l->contentType = "application/json";
-        l->body = "{}";
+        l->setMethod(ASIO::BaseHTTPLoader::POST);
+        l->setBody("{}", "application/json");
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
         EXPECT_EQ(s->sent, "POST / HTTP/1.1\r\nHost: h:8080\r\n" + fixed +
@@ -191,10 +193,9 @@ TEST_F(LoaderTest, RequestHeads)
     {
         auto l = makeRef<Loader>(loop, 64u);
         l->setURL("http://h/p");
-        l->method = ASIO::BaseHTTPLoader::PUT;
-        l->proxyHost = "proxy";
-        l->proxyPort = 3128;
-        l->connectionHeader = nullptr;
+        l->setMethod(ASIO::BaseHTTPLoader::PUT);
+        l->setProxy("proxy", 3128);
+        l->setConnectionHeader(nullptr);
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
         EXPECT_EQ(s->sent, "PUT http://h/p HTTP/1.1\r\nHost: h\r\n" + fixed + "Content-Length: 0\r\n\r\n");
@@ -219,18 +220,18 @@ TEST_F(LoaderTest, RedirectsAreFollowedWithinBounds)
         SCOPED_TRACE(c.location);
         auto l = makeRef<Loader>(loop, 64u);
         l->setURL(c.from);
-        l->method = ASIO::BaseHTTPLoader::POST;
-        l->body = "data";
+        l->setMethod(ASIO::BaseHTTPLoader::POST);
+        l->setBody("data");
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
         s->feed(*l, std::string("HTTP/1.1 302 Found\r\nLocation: ") + c.location + "\r\n\r\n");
         if (c.to) {
-            EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Starting);
-            EXPECT_EQ(l->url->getText(), c.to);
-            EXPECT_EQ(l->method, ASIO::BaseHTTPLoader::GET);
-            EXPECT_TRUE(l->body.empty());
+            EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Starting);
+            EXPECT_EQ(l->getURL()->getText(), c.to);
+            EXPECT_EQ(l->getMethod(), ASIO::BaseHTTPLoader::GET);
+            EXPECT_TRUE(l->getBody().empty());
         } else {
-            EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Failed);
+            EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Failed);
             EXPECT_EQ(l->errText, c.error);
         }
     }
@@ -242,14 +243,14 @@ TEST_F(LoaderTest, RedirectsAreFollowedWithinBounds)
         l->begin(*s);
         s->feed(*l, "HTTP/1.1 301 Moved\r\nLocation: /" + std::to_string(i) + "\r\n\r\n");
         if (i <= 5) {
-            ASSERT_EQ(l->state, ASIO::BaseHTTPLoader::Starting) << i;
+            ASSERT_EQ(l->getState(), ASIO::BaseHTTPLoader::Starting) << i;
         }
     }
-    EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Failed);
+    EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Failed);
     EXPECT_EQ(l->errText, "Too many redirects (5)");
 }
 
-TEST_F(LoaderTest, PluginStaysOnlyWithTheSameHost)
+TEST_F(LoaderTest, PluginStaysOnlyWithTheSameOrigin)
 {
     struct Tracked : ASIO::HTTPLoader::Plugin {
         explicit Tracked(bool* g) : gone(g) {}
@@ -259,7 +260,10 @@ TEST_F(LoaderTest, PluginStaysOnlyWithTheSameHost)
     const struct {
         const char* location;
         bool dropped;
-    } cases[] = {{"/same", false}, {"http://H:81/x", false}, {"http://other/x", true}, {"//evil/x", true}};
+    } cases[] = {
+        {"/same", false},         {"http://H/x", false},      {"http://h:80/x", false}, {"http://h:81/x", true},
+        {"https://h/a", true},    {"http://other/x", true},   {"//evil/x", true},
+    };
     // A redirected loader lives on in its posted restart until the fixture's loop goes: its
     // plug-in's flag must outlive the test body.
     static bool goneFlags[std::size(cases)];
@@ -273,9 +277,9 @@ TEST_F(LoaderTest, PluginStaysOnlyWithTheSameHost)
         auto s = std::make_shared<MemStream>();
         l->begin(*s);
         s->feed(*l, std::string("HTTP/1.1 302 Found\r\nLocation: ") + c.location + "\r\n\r\n");
-        ASSERT_EQ(l->state, ASIO::BaseHTTPLoader::Starting);
+        ASSERT_EQ(l->getState(), ASIO::BaseHTTPLoader::Starting);
         EXPECT_EQ(gone, c.dropped);
-        EXPECT_EQ(l->plugin == nullptr, c.dropped);
+        EXPECT_EQ(l->getPlugin() == nullptr, c.dropped);
     }
 }
 
@@ -289,12 +293,12 @@ TEST_F(LoaderTest, CloseAndRunRules)
     EXPECT_THROW(l->run(), Exception); // not idle
     l->close();                        // posted: the loop is not running here
     loop.poll(true);
-    EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Cancelled);
+    EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Cancelled);
     l->close();
     loop.poll(true);
     EXPECT_EQ(l->states.back(), ASIO::BaseHTTPLoader::Cancelled);
     EXPECT_EQ(std::count(l->states.begin(), l->states.end(), ASIO::BaseHTTPLoader::Cancelled), 1);
     l->reset();
-    EXPECT_EQ(l->state, ASIO::BaseHTTPLoader::Idle);
-    EXPECT_FALSE(l->url);
+    EXPECT_EQ(l->getState(), ASIO::BaseHTTPLoader::Idle);
+    EXPECT_FALSE(l->getURL());
 }

@@ -17,14 +17,6 @@ using namespace TestHTTP;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string pattern(size_t n, uint32_t seed)
 {
     std::mt19937 gen(seed);

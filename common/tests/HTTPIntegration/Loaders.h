@@ -13,7 +13,7 @@ public:
     Collector(ASIO::EventLoop& l) : HTTPLoader(l, nullptr, 4096) {}
     void onStateChanged() override
     {
-        if (state >= 100) finalState = state;
+        if (isFinished()) finalState = state;
     }
     void onError(uint32_t kind, int32_t code, const std::string& text) override
     {

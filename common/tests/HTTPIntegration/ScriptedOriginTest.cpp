@@ -1,4 +1,4 @@
-#include "Servers.h"
+#include "OriginFixture.h"
 
 #include "ASIO/EventLoop.h"
 #include "Loaders.h"
@@ -36,14 +36,6 @@ public:
     std::string all;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const std::string kContent = [] {
     std::string s(1000, '\0');
     for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('A' + i % 23);
@@ -73,30 +65,6 @@ bool hasRange(const std::string& head, const char* value)
 }
 
 } // namespace
-
-class ScriptedOriginTest : public ::testing::Test {
-protected:
-    RefObj::Ptr<Download> download(ScriptedOrigin& origin, uint32_t maxRetries = 5)
-    {
-        auto d = makeRef<Download>(loop, 256);
-        d->maxRetries = maxRetries;
-        d->start(origin.url("/f"), target);
-        EXPECT_TRUE(pumpUntil(loop, [&] { return d->finished(); }));
-        return d;
-    }
-    RefObj::Ptr<Collector> load(ScriptedOrigin& origin)
-    {
-        auto l = makeRef<Collector>(loop);
-        l->setURL(origin.url("/x"));
-        l->run();
-        EXPECT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
-        return l;
-    }
-
-    ASIO::EventLoop loop{false};
-    TempDir dir;
-    std::string target = dir.file("out.bin");
-};
 
 TEST_F(ScriptedOriginTest, OddResponsesFailTheLoad)
 {
@@ -218,8 +186,8 @@ TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
     ScriptedOrigin origin([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
     auto l = makeRef<Collector>(loop);
     l->setPlugin(new Bearer, false);
-    l->method = ASIO::BaseHTTPLoader::POST;
-    l->body = "BODY-SECRET";
+    l->setMethod(ASIO::BaseHTTPLoader::POST);
+    l->setBody("BODY-SECRET");
     l->setURL(origin.url("/x"));
     auto* capture = new CaptureHandler; // the logger owns it from here on
     Log::Logger::instance()->addHandler(capture);
@@ -241,8 +209,7 @@ TEST_F(ScriptedOriginTest, ProxiedRequests)
         SCOPED_TRACE("plain URL: absolute request line to the proxy");
         ScriptedOrigin proxy([](unsigned, const std::string&) { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); });
         auto l = makeRef<Collector>(loop);
-        l->proxyHost = "127.0.0.1";
-        l->proxyPort = proxy.port;
+        l->setProxy("127.0.0.1", proxy.port);
         l->setURL("http://origin.invalid:8080/p?q=1");
         l->run();
         ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
@@ -258,8 +225,7 @@ TEST_F(ScriptedOriginTest, ProxiedRequests)
             return std::string("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n");
         });
         auto l = makeRef<Collector>(loop);
-        l->proxyHost = "127.0.0.1";
-        l->proxyPort = proxy.port;
+        l->setProxy("127.0.0.1", proxy.port);
         l->setURL("https://[::1]:8443/x");
         l->run();
         ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
@@ -281,7 +247,7 @@ TEST_F(ScriptedOriginTest, SilentServerTimesOut)
         return std::string();
     });
     auto l = makeRef<Collector>(loop);
-    l->ioTimeout = 1;
+    l->setIOTimeout(1);
     l->setURL(origin.url("/slow"));
     l->run();
     EXPECT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }, std::chrono::seconds(20)));

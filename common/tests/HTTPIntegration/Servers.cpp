@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <csignal>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,16 +25,12 @@ uint16_t freePort()
     return a.local_endpoint().port();
 }
 
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond, std::chrono::milliseconds limit)
+std::string readFile(const std::string& path)
 {
-    auto& ctx = loop.ioContext();
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (ctx.stopped()) ctx.restart();
-        ctx.run_one_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 TempDir::TempDir()
@@ -155,16 +152,21 @@ std::string Nginx::httpsUrl(const std::string& path) const
     return "https://localhost:" + std::to_string(tlsPort) + path;
 }
 
-ScriptedOrigin::ScriptedOrigin(Script script)
-    : m_script(std::move(script)), m_acceptor(m_ctx, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0))
+RawOrigin::RawOrigin(Conversation conversation)
+    : m_conversation(std::move(conversation)),
+      m_acceptor(m_ctx, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0))
 {
     port = m_acceptor.local_endpoint().port();
     m_thread = std::thread([this] { serve(); });
 }
 
-ScriptedOrigin::~ScriptedOrigin()
+RawOrigin::~RawOrigin()
 {
     m_stop = true;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_activeSocket >= 0) ::shutdown(m_activeSocket, SHUT_RDWR); // ends a blocked read
+    }
     {
         // Wakes the blocking accept.
         boost::asio::io_context ctx;
@@ -175,37 +177,65 @@ ScriptedOrigin::~ScriptedOrigin()
     m_thread.join();
 }
 
-std::string ScriptedOrigin::url(const std::string& path) const
+std::string RawOrigin::url(const std::string& path) const
 {
     return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
-std::vector<std::string> ScriptedOrigin::requests()
+std::vector<std::string> RawOrigin::requests()
 {
     std::lock_guard<std::mutex> g(m_lock);
     return m_requests;
 }
 
-void ScriptedOrigin::serve()
+std::string RawOrigin::Peer::readHead()
+{
+    boost::system::error_code ec;
+    size_t n = boost::asio::read_until(m_socket, m_in, "\r\n\r\n", ec);
+    if (ec) return std::string();
+    std::string head(boost::asio::buffers_begin(m_in.data()), boost::asio::buffers_begin(m_in.data()) + n);
+    m_in.consume(n);
+    std::lock_guard<std::mutex> g(m_origin.m_lock);
+    m_origin.m_requests.push_back(head);
+    return head;
+}
+
+void RawOrigin::Peer::write(const std::string& bytes)
+{
+    boost::system::error_code ec;
+    boost::asio::write(m_socket, boost::asio::buffer(bytes), ec);
+}
+
+void RawOrigin::serve()
 {
     for (unsigned index = 0; !m_stop; ++index) {
         tcp::socket s(m_ctx);
         boost::system::error_code ec;
         m_acceptor.accept(s, ec);
         if (ec || m_stop) return;
-        boost::asio::streambuf in;
-        size_t n = boost::asio::read_until(s, in, "\r\n\r\n", ec);
-        if (ec) continue;
-        std::string head(boost::asio::buffers_begin(in.data()), boost::asio::buffers_begin(in.data()) + n);
         {
             std::lock_guard<std::mutex> g(m_lock);
-            m_requests.push_back(head);
+            m_activeSocket = s.native_handle();
         }
-        std::string out = m_script(index, head);
-        boost::asio::write(s, boost::asio::buffer(out), ec);
+        Peer peer(*this, s);
+        peer.connection = index;
+        m_conversation(peer);
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_activeSocket = -1;
+        }
         s.shutdown(tcp::socket::shutdown_both, ec);
         s.close(ec);
     }
+}
+
+ScriptedOrigin::ScriptedOrigin(Script script)
+    : RawOrigin([script = std::move(script)](Peer& peer) {
+          std::string head = peer.readHead();
+          if (head.empty()) return;
+          peer.write(script(peer.connection, head));
+      })
+{
 }
 
 } // namespace TestHTTP

@@ -3,9 +3,11 @@
 // current user, stopped by its process id), a test CA made with the openssl CLI, and a scripted
 // origin whose answers the test writes, for cases nginx never produces.
 #include "ASIO/EventLoop.h"
+#include "TestSupport/Pump.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/streambuf.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -23,9 +25,10 @@ namespace TestHTTP {
 // A free loopback port picked by the kernel.
 uint16_t freePort();
 
-// Runs the loop until cond() holds or limit passes; true when cond() holds.
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-               std::chrono::milliseconds limit = std::chrono::seconds(30));
+using TestSupport::pumpUntil;
+
+// The whole content of a file (empty when it cannot be read).
+std::string readFile(const std::string& path);
 
 class TempDir {
 public:
@@ -61,14 +64,32 @@ private:
     bool m_ready = false;
 };
 
-// One connection, one request, one scripted answer. The script gets the request number (from 0)
-// and the head; it returns the bytes to send, after which the connection is closed.
-class ScriptedOrigin {
+// A raw loopback origin: it takes one connection at a time and hands it to the conversation,
+// which reads request heads and writes bytes as the test scripts them; the connection is closed
+// when the conversation returns. The destructor ends a conversation blocked on a read.
+class RawOrigin {
 public:
-    using Script = std::function<std::string(unsigned index, const std::string& head)>;
-    explicit ScriptedOrigin(Script script);
-    ~ScriptedOrigin();
+    class Peer {
+    public:
+        // The next request head through its blank line; empty once the client closed.
+        std::string readHead();
+        void write(const std::string& bytes);
+
+        unsigned connection = 0; // counted from 0
+
+    private:
+        friend class RawOrigin;
+        Peer(RawOrigin& origin, boost::asio::ip::tcp::socket& socket) : m_origin(origin), m_socket(socket) {}
+        RawOrigin& m_origin;
+        boost::asio::ip::tcp::socket& m_socket;
+        boost::asio::streambuf m_in;
+    };
+    using Conversation = std::function<void(Peer&)>;
+
+    explicit RawOrigin(Conversation conversation);
+    ~RawOrigin();
     std::string url(const std::string& path) const;
+    // Every request head read, in order.
     std::vector<std::string> requests();
 
     uint16_t port = 0;
@@ -76,13 +97,22 @@ public:
 private:
     void serve();
 
-    Script m_script;
+    Conversation m_conversation;
     boost::asio::io_context m_ctx;
     boost::asio::ip::tcp::acceptor m_acceptor;
     std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     std::vector<std::string> m_requests;
+    int m_activeSocket = -1;
     std::thread m_thread;
+};
+
+// One connection, one request, one scripted answer. The script gets the request number (from 0)
+// and the head; it returns the bytes to send, after which the connection is closed.
+class ScriptedOrigin : public RawOrigin {
+public:
+    using Script = std::function<std::string(unsigned index, const std::string& head)>;
+    explicit ScriptedOrigin(Script script);
 };
 
 } // namespace TestHTTP

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -288,6 +292,140 @@ TEST(ObjectTest, LargeObjectsInAnyOrderStaySortedAndUnique)
     std::string copied;
     static_cast<JSON::Object*>(copy.get())->write(copied);
     EXPECT_EQ(copied, out);
+}
+
+TEST(ObjectTest, KeysThatShareLongPrefixesOrDifferInLengthKeepByteOrder)
+{
+    const std::vector<std::string> keys = {
+        "", "a", std::string("a\0", 2), std::string("a\0\0", 3), "abcdefg", "abcdefgh",
+        std::string("abcdefgh\0", 9), "abcdefghi", "abcdefgh\xFF", "abcdefghij", "abcdefgi", "b", "\xFF",
+        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01", "k0000000001", "k0000000002", "k00000000010",
+    };
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        // Every key once or twice in a shuffled order; the later value of a key wins.
+        std::vector<std::string> order = keys;
+        for (int i = 0; i < 6; ++i)
+            order.push_back(keys[rng() % keys.size()]);
+        std::shuffle(order.begin(), order.end(), rng);
+        std::map<std::string, int> expected; // std::string compares like memcmp
+        JSON::Object api;
+        std::string text = "{";
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::string& k = order[i];
+            Utils::StrSlice key(k.data(), int32_t(k.size()));
+            api.putUInt64(key, i);
+            // A lookup now and then puts the tail in order; later keys merge into it.
+            if (i % 7 == 3) {
+                EXPECT_EQ(api.getUInt(key, 999), i);
+            }
+            expected[k] = int(i);
+            text += i ? ",\"" : "\"";
+            JSON::appendEscaped(text, key);
+            text += "\":" + std::to_string(i);
+        }
+        text += "}";
+        JSON::Object parsed;
+        JSON::parseInto(&parsed, text);
+        for (const JSON::Object* o : {&api, &parsed}) {
+            std::map<std::string, int> got;
+            std::vector<std::string> seen;
+            for (const JSON::Object::Member& m : *o) {
+                seen.push_back(m.key().str());
+                got[m.key().str()] = o->getInt(m.key(), -1);
+            }
+            EXPECT_EQ(got, expected) << text;
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << text;
+            EXPECT_EQ(seen.size(), expected.size()) << text;
+        }
+    }
+}
+
+TEST(ObjectTest, ThousandsOfMembersInAnyOrderKeepByteOrderAndTheLastValue)
+{
+    // Keys of a tiny alphabet around the 8-byte prefix length: many share prefixes, many repeat.
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', 'b', '\0', '\x80', '\xFF'};
+    std::vector<std::string> order;
+    for (int i = 0; i < 9000; ++i) {
+        std::string k(rng() % 13, 'a');
+        for (char& c : k)
+            c = alphabet[rng() % sizeof(alphabet)];
+        order.push_back(k);
+    }
+    for (int i = 0; i < 500; ++i)
+        order.push_back(order[rng() % order.size()]);
+    std::map<std::string, uint32_t> expected;
+    JSON::Object api;
+    std::string text = "{";
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        Utils::StrSlice key(order[i].data(), int32_t(order[i].size()));
+        api.putUInt64(key, i);
+        expected[order[i]] = i;
+        // Once early: the rest merges into an ordered head.
+        if (i == 100) {
+            EXPECT_EQ(api.getUInt(key, 0), i);
+        }
+        text += i ? ",\"" : "\"";
+        JSON::appendEscaped(text, key);
+        text += "\":" + std::to_string(i);
+    }
+    text += "}";
+    JSON::Object parsed;
+    JSON::parseInto(&parsed, text);
+    for (const JSON::Object* o : {&api, &parsed}) {
+        ASSERT_EQ(o->size(), expected.size());
+        auto want = expected.begin();
+        for (const JSON::Object::Member& m : *o) {
+            EXPECT_EQ(m.key().str(), want->first);
+            EXPECT_EQ(o->getUInt(m.key(), 0), want->second);
+            ++want;
+        }
+    }
+}
+
+TEST(ObjectTest, LargeChildrenGrowAndGoWhileTheirTreeLives)
+{
+    // Children large enough for blocks of their own, removed, replaced and copied.
+    std::string big = "[";
+    for (int i = 0; i < 40000; ++i)
+        big += (i ? "," : "") + std::to_string(i);
+    big += "]";
+    JSON::Object o;
+    JSON::parseInto(&o, "{\"a\":" + big + ",\"b\":" + big + ",\"c\":" + big + "}");
+    o.remove("b");
+    o.putString("a", "replaced");
+    ASSERT_NE(o.findArray("c"), nullptr);
+    EXPECT_EQ(o.findArray("c")->size(), 40000u);
+    std::unique_ptr<JSON::Entry> copy(o.clone());
+    const JSON::Array* c = static_cast<JSON::Object*>(copy.get())->findArray("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(static_cast<const JSON::Value*>(c->at(39999))->text(), "39999");
+    EXPECT_EQ(written(o), "{\"a\":\"replaced\",\"c\":" + big + "}");
+}
+
+TEST(ObjectTest, ValuesKeepTextsOfEveryLength)
+{
+    // Around the lengths where the copy and the length's place change.
+    for (size_t n : {0, 1, 3, 4, 7, 8, 15, 16, 17, 32, 33, 65534, 65535, 65536, 100000}) {
+        std::string text(n, 'x');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = char('a' + i % 26);
+        std::string number = "1." + std::string(n % 40, '7');
+        JSON::Object parsed;
+        JSON::parseInto(&parsed, "{\"s\":\"" + text + "\",\"n\":" + number + "}");
+        JSON::Object api;
+        api.putString("s", text);
+        std::unique_ptr<JSON::Entry> copy(parsed.clone());
+        for (const JSON::Object* o : {&parsed, &api, static_cast<JSON::Object*>(copy.get())}) {
+            JSON::Text t = o->getString("s", "missing");
+            EXPECT_EQ(t.size(), n);
+            EXPECT_TRUE(t == text) << n;
+            EXPECT_EQ(t.c_str()[n], '\0') << n;
+        }
+        EXPECT_EQ(parsed.getString("n", ""), number);
+        EXPECT_EQ(written(parsed), "{\"n\":" + number + ",\"s\":\"" + text + "\"}");
+    }
 }
 
 TEST(ObjectTest, IteratesMembersInKeyOrder)

@@ -123,9 +123,28 @@ TEST(ParserTest, DecodesEscapes)
 
 TEST(ParserTest, KeepsEscapesAsTheyStandWhenNotDecoding)
 {
-    EXPECT_EQ(events(R"(["a\"b","\u0041\\"])", false), R"(~=1:a\"b ~=1:\u0041\\ E)");
-    // The checks still apply.
-    EXPECT_EQ(errorOf(R"(["\u00G0"])"), R"(JSON error: bad char 'G' at pos 7 [["\u00G0"]])");
+    // A backslash and the byte after it stand as they are, whatever follows; nothing is checked.
+    struct Case {
+        const char* text;
+        const char* events;
+    };
+    const Case cases[] = {
+        {R"(["a\"b","\u0041\\"])", R"(~=1:a\"b ~=1:\u0041\\ E)"},
+        {R"(["\u00G0"])", R"(~=1:\u00G0 E)"},
+        {R"(["\u 123","\u12"])", R"(~=1:\u 123 ~=1:\u12 E)"},
+        {R"(["\uD83Dx","\uDE00","\uD83D\n"])", R"(~=1:\uD83Dx ~=1:\uDE00 ~=1:\uD83D\n E)"},
+        {R"(["\u"])", R"(~=1:\u E)"},
+        {R"({"k\u12":"\"\\"})", R"(k\u12=1:\"\\ E)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(events(c.text, false), c.events) << c.text;
+    // The text must not end inside a string or after a backslash.
+    for (const char* text : {R"(["\"])", R"(["a\)", R"(["\u12)"}) {
+        Recorder r;
+        JSON::Parser p(&r);
+        p.decodeEscapes = false;
+        EXPECT_THROW(p.parse(text), Exception) << text;
+    }
 }
 
 TEST(ParserTest, EscapedMemberNamesAreDecoded)

@@ -1,11 +1,13 @@
-// Round trips of the shared sample documents: parse into a tree, write it back, and compare the
-// text with a canonical re-serialisation of the sample made by an independent library
-// (nlohmann-json: members in std::map byte order, no white space, the same escaping), and with
-// the sample itself for what the writer keeps unchanged: every number text and every escape.
+// Round trips of the sample documents: parse into a tree, write it back, and compare the text
+// with a canonical re-serialisation of the sample made by an independent library (nlohmann-json:
+// members in std::map byte order, no white space, the same escaping; it reformats fractions, so
+// number tokens are compared apart), and with the sample itself for what the writer keeps
+// unchanged: every number text and every escape.
 #include "JSON/Object.h"
 
 #include "JSON/Array.h"
 #include "JSON/Parser.h"
+#include "TestSupport/JsonRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -62,6 +64,31 @@ Tokens tokensOf(const std::string& t)
     return out;
 }
 
+// The text with every number token outside strings replaced by 0.
+std::string withoutNumbers(const std::string& t)
+{
+    std::string out;
+    out.reserve(t.size());
+    for (size_t i = 0; i < t.size();) {
+        char c = t[i];
+        if (c == '"') {
+            size_t j = i + 1;
+            while (j < t.size() && t[j] != '"')
+                j += t[j] == '\\' ? 2 : 1;
+            out.append(t, i, j + 1 - i);
+            i = j + 1;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            while (i < t.size() && std::strchr("0123456789.eE+-", t[i]))
+                ++i;
+            out.push_back('0');
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Every object's keys strictly ascending by bytes; returns the number of objects seen.
 size_t checkKeyOrder(const JSON::Entry& e)
 {
@@ -87,27 +114,32 @@ size_t checkKeyOrder(const JSON::Entry& e)
     return objects;
 }
 
-class RoundTripTest : public ::testing::TestWithParam<const char*> {};
+struct Sample {
+    const char* file;
+    size_t minObjects;
+};
+
+class RoundTripTest : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
 {
-    std::string original = readFile(std::string(TK_TESTDATA_DIR "/json/") + GetParam());
+    std::string original = readFile(std::string(TK_TESTDATA_DIR "/json/") + GetParam().file);
     ASSERT_FALSE(original.empty());
 
-    JSON::Object root;
-    JSON::parseInto(&root, original);
-    std::string written;
-    root.write(written);
+    TestSupport::JsonRoot root;
+    root.parse(original);
+    std::string written = root.write();
 
-    // Byte for byte what an independent serialiser makes of the sample.
-    std::string canonical = nlohmann::json::parse(original).dump(-1, ' ', false);
-    EXPECT_EQ(written.size(), canonical.size());
-    EXPECT_TRUE(written == canonical) << "first difference at byte "
-                                      << std::mismatch(written.begin(), written.end(), canonical.begin(),
-                                                       canonical.end()).first - written.begin();
+    // Byte for byte what an independent serialiser makes of the sample, numbers aside.
+    std::string canonical = withoutNumbers(nlohmann::json::parse(original).dump(-1, ' ', false));
+    std::string shape = withoutNumbers(written);
+    EXPECT_EQ(shape.size(), canonical.size());
+    EXPECT_TRUE(shape == canonical) << "first difference at byte "
+                                    << std::mismatch(shape.begin(), shape.end(), canonical.begin(),
+                                                     canonical.end()).first - shape.begin();
 
     // Keys in byte order everywhere.
-    EXPECT_GT(checkKeyOrder(root), 100u);
+    EXPECT_GE(checkKeyOrder(root.entry()), GetParam().minObjects);
 
     // Number texts and escape sequences exactly as the sample has them.
     Tokens a = tokensOf(original), b = tokensOf(written);
@@ -116,16 +148,17 @@ TEST_P(RoundTripTest, WritesTheCanonicalTextAndKeepsNumbersAndEscapes)
     EXPECT_EQ(a.escapes, b.escapes);
 
     // The written text is a fixed point.
-    JSON::Object again;
-    JSON::parseInto(&again, written);
-    std::string twice;
-    again.write(twice);
-    EXPECT_TRUE(twice == written);
+    TestSupport::JsonRoot again;
+    again.parse(written);
+    EXPECT_TRUE(again.write() == written);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedSamples, RoundTripTest, ::testing::Values("twitter.json", "citm_catalog.json"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, std::strlen(info.param) - 5);
+INSTANTIATE_TEST_SUITE_P(Samples, RoundTripTest,
+                         ::testing::Values(Sample{"twitter.json", 100}, Sample{"citm_catalog.json", 100},
+                                           Sample{"canada.json", 4}, Sample{"mesh.json", 3},
+                                           Sample{"numbers.json", 0}),
+                         [](const ::testing::TestParamInfo<Sample>& info) {
+                             return std::string(info.param.file).substr(0, std::strlen(info.param.file) - 5);
                          });
 
 TEST(RoundTripTest, EscapesDecodedAndWrittenBackCanonically)

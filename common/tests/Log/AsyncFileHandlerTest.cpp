@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 using LogTest::parseLine;
@@ -79,6 +81,45 @@ TEST_F(AsyncFileHandlerTest, TruncateEmptiesAndAppendKeepsTheOldContents)
         ASSERT_EQ(text.rfind(c.before, 0), 0u) << text;
         EXPECT_EQ(ownTexts(text.substr(std::strlen(c.before))), std::vector<std::string>{"new line"});
     }
+}
+
+TEST_F(AsyncFileHandlerTest, FilesItCreatesAreTheUsersAlone)
+{
+    // With no umask, the mode is the one the handler asks for.
+    mode_t saved = ::umask(0);
+    std::string truncated = dir.file("t.log");
+    std::string appended = dir.file("a.log");
+    addFile(truncated, true, Log::EVT);
+    addFile(appended, false, Log::EVT);
+    LOG_EVT("line");
+    // A rotation: the reopen creates the path again.
+    ASSERT_EQ(std::rename(truncated.c_str(), dir.file("t.log.1").c_str()), 0);
+    logger->flushHandlers();
+    finish();
+    ::umask(saved);
+    for (const std::string& path : {truncated, appended, dir.file("t.log.1")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+    }
+}
+
+// Threads of this process that the kernel knows by the name.
+int tasksNamed(const std::string& name)
+{
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (readFile(task.path().string() + "/comm") == name + "\n") ++n;
+    return n;
+}
+
+TEST_F(AsyncFileHandlerTest, WriterThreadIsNamedForTheOS)
+{
+    EXPECT_EQ(tasksNamed("ALOG"), 0);
+    addFile(dir.file("w.log"), true);
+    EXPECT_EQ(tasksNamed("ALOG"), 1);
+    finish();
+    EXPECT_EQ(tasksNamed("ALOG"), 0);
 }
 
 TEST_F(AsyncFileHandlerTest, OpenFailureThrowsWithThePath)

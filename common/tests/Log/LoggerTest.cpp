@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -200,6 +204,38 @@ TEST_F(LoggerTest, FlushHandlersFlushesEveryHandler)
     logger->flushHandlers();
     EXPECT_EQ(a->flushes, 2);
     EXPECT_EQ(b->flushes, 2);
+}
+
+// The calling thread's name as the kernel keeps it.
+std::string osThreadName()
+{
+    std::string name = LogTest::readFile("/proc/self/task/" + std::to_string(gettid()) + "/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+TEST_F(LoggerTest, SetThreadNameNamesTheOSThreadInFifteenBytes)
+{
+    struct Case {
+        std::string name;
+        std::string os;
+    };
+    const Case cases[] = {
+        {"MAIN", "MAIN"},
+        {"exactly-15-byte", "exactly-15-byte"},
+        {"a name longer than fifteen", "a name longer t"},
+        // Two-byte characters: the cut keeps whole characters only.
+        {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",
+         "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        std::thread([&] {
+            Log::Logger::setThreadName(c.name.c_str());
+            seen = osThreadName();
+        }).join();
+        EXPECT_EQ(seen, c.os) << c.name;
+    }
 }
 
 struct PluginProbe {

@@ -2,7 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
-#include "SSL/MemStream.h"
+#include "SSL/ChainTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "Utils/StrBuffer.h"
 
@@ -12,7 +12,7 @@
 #include <string>
 
 using ASIO::HTTPProxyTransport;
-using TestUtil::MemStream;
+using TestSupport::MemStream;
 using TestUtil::RecordingProtocol;
 
 namespace {
@@ -114,6 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+TEST_F(HTTPProxyTransportTest, HeadCutAfterCrLfCrWaitsForItsLastByte)
+{
+    // The first piece ends in CR LF CR: the LF of the next piece still belongs to the head.
+    const std::string head = "HTTP/1.1 200 OK\r\n\r\n";
+    build("h.example", 443, static_cast<uint32_t>(head.size() - 1));
+    mem->connect();
+    mem->inject(head + "\x16hello");
+    ASSERT_TRUE(settled()) << firstError();
+    ASSERT_TRUE(TestUtil::pumpUntil(ctx(), [this] { return rec->received.size() >= 6; }));
+    EXPECT_EQ(rec->received, "\x16hello");
+}
 
 TEST_F(HTTPProxyTransportTest, TooLargeReplyInTheErrorHasProxyAuthorizationValuesMasked)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // TestTLSServer: the server side of TLS over memory BIOs, for unit tests that run a transport
-// against a MemStream. Feed it what the client sent; take what it answers.
+// against a TestSupport::MemStream. Feed it what the client sent; take what it answers.
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>

@@ -3,7 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Exception.h"
 #include "SSL/CertificateCheck.h"
-#include "SSL/MemStream.h"
+#include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"
 #include "SSL/TestTLSServer.h"
@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-using TestUtil::MemStream;
+using TestSupport::MemStream;
 using TestUtil::RecordingProtocol;
 using TestUtil::TestTLSServer;
 
@@ -180,6 +180,36 @@ TEST_F(WinSSLTransportTest, DataInTheReadOfTheLastHandshakeMessageComesAfterConn
         << firstError();
     EXPECT_EQ(rec->connected, 1);
     EXPECT_EQ(rec->received, "early data");
+}
+
+TEST_F(WinSSLTransportTest, RecordsOfOneReadGoUpTogetherAndInOrder)
+{
+    struct Case {
+        std::vector<std::string> records;
+        int deliveries; // the protocol above reads 1024 bytes at a time
+    };
+    const Case cases[] = {
+        {{"one", "two", "three"}, 1},
+        {{std::string(1000, 'a'), std::string(1000, 'b'), std::string(1000, 'c')}, 3},
+    };
+    for (const Case& k : cases) {
+        rec = std::make_shared<RecordingProtocol::Log>();
+        build("localhost", "good");
+        ASSERT_TRUE(connected()) << firstError();
+        std::string all, wire;
+        for (const std::string& r : k.records) {
+            server->write(r);
+            wire += server->takeOutput();
+            all += r;
+        }
+        ASSERT_EQ(records(wire).size(), k.records.size());
+        mem->inject(wire);
+        auto arrived = [&] { return rec->received.size() == all.size() || !rec->errors.empty(); };
+        ASSERT_TRUE(TestUtil::pumpUntil(ctx(), arrived)) << firstError();
+        EXPECT_EQ(rec->received, all);
+        EXPECT_EQ(rec->deliveries, k.deliveries);
+        TestUtil::closeAndDrain(ctx(), mem);
+    }
 }
 
 struct RejectCase {

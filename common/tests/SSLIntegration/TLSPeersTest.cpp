@@ -4,7 +4,7 @@
 #include "ASIO/EventLoop.h"
 #include "ASIO/HTTPProxyTransport.h"
 #include "ChildProcess.h"
-#include "SSL/MemStream.h"
+#include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"
 

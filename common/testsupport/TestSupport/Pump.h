@@ -10,9 +10,13 @@
 
 namespace TestSupport {
 
-// Runs ready handlers of the context until cond() is true or limit passes; returns cond().
+// How long a test waits for what it expects by default; reached only when the test fails.
+inline constexpr std::chrono::milliseconds kPumpLimit{20000};
+
+// Runs ready handlers of the context until cond() is true or limit passes; returns cond(). Keeps
+// waiting while the context has no work: cond() may turn true on another thread.
 inline bool pumpUntil(boost::asio::io_context& ctx, const std::function<bool()>& cond,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+                      std::chrono::milliseconds limit = kPumpLimit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!cond()) {
@@ -24,7 +28,7 @@ inline bool pumpUntil(boost::asio::io_context& ctx, const std::function<bool()>&
 }
 
 inline bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+                      std::chrono::milliseconds limit = kPumpLimit)
 {
     return pumpUntil(loop.ioContext(), cond, limit);
 }

@@ -31,11 +31,6 @@ BaseRequest::~BaseRequest()
     if (m_packet) m_packet->release();
 }
 
-void BaseRequest::release()
-{
-    delete this;
-}
-
 void BaseRequest::onSuccess(ProgressStatus*) {}
 void BaseRequest::onError(ProgressStatus*) {}
 void BaseRequest::onOtherPacket(UCP::PKT::BasePacket*) {}

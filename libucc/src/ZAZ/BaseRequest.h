@@ -2,10 +2,12 @@
 // ZAZ::BaseRequest: a command to the chat server that expects responses. Built on any thread,
 // then send() hands it to the client's network loop, where it is refused ("Command aborted")
 // or sent and kept in the transport's pending table until its final response. From send() on
-// the request owns itself and ends through release().
+// the request owns its first reference and hands it to the pending table; the table and a
+// response being handled hold counted references.
 // The held packet may be of any class; Ok and Error responses are key/value packets, any other
 // response (a history answer's room events, a launch answer) reaches onOtherPacket.
 // Thread: construction and send() anywhere; everything else on the client's network loop.
+#include "RefObj.h"
 #include "UCP/PKT/BasePacket.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
@@ -17,7 +19,7 @@ namespace ZAZ {
 
 class ClientImpl;
 
-class BaseRequest {
+class BaseRequest : public RefObj {
 public:
     // Takes over the creator's reference to the packet and writes the new request id into it.
     BaseRequest(const char* name, ClientImpl* client, UCP::PKT::BasePacket* packet);
@@ -30,8 +32,7 @@ public:
     virtual void onErrorPacket(UCP::PKT::KVPacket* packet);
     virtual void onOtherPacket(UCP::PKT::BasePacket* packet);
     virtual bool canSend();
-    virtual ~BaseRequest();
-    virtual void release();
+    ~BaseRequest() override;
     // True when the response was the final one (header flag 0x2).
     virtual bool onResponse(UCP::PKT::BasePacket* packet);
 

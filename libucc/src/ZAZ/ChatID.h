@@ -13,12 +13,20 @@
 #define ZAZ_CHAT_ARGS(key)                                                                                   \
     (key).chatId.logKind(), static_cast<unsigned long long>((key).chatId.first),                             \
         static_cast<unsigned long long>((key).chatId.second), static_cast<unsigned long long>((key).user)
+// Log form of a chat id without its owner: "%c:%llX:%llX" with ZAZ_CHATID_ARGS(id).
+#define ZAZ_CHATID_FMT "%c:%llX:%llX"
+#define ZAZ_CHATID_ARGS(id)                                                                                  \
+    (id).logKind(), static_cast<unsigned long long>((id).first), static_cast<unsigned long long>((id).second)
 
 namespace ZAZ {
 
 struct ChatID : UCP::ChatID {
     // Chat kinds below this first word are private chats.
     static constexpr uint64_t kRoomLimit = 0x1000000000000000ull;
+    // The top four bits of the first word.
+    enum Kind : uint32_t { PrivateKind = 0, GroupKind = 1, ChannelKind = 2, ConferenceKind = 3 };
+    // The chat type the client model stores: the kind plus 1, Self for the zero id.
+    enum Type : uint32_t { Self = 0, Private = 1, Group = 2, Channel = 3, Conference = 4 };
 
     constexpr ChatID() noexcept = default;
     constexpr ChatID(uint64_t first, uint64_t second) noexcept : UCP::ChatID{first, second} {}
@@ -26,6 +34,13 @@ struct ChatID : UCP::ChatID {
 
     // The private chat of two users: the smaller id (top four bits cleared), then the larger.
     static ChatID privateChat(uint64_t a, uint64_t b) noexcept;
+    // The own self chat: the private chat of the user with itself.
+    static ChatID selfChat(uint64_t user) noexcept { return privateChat(user, user); }
+
+    // Self (0) for the zero id, else the kind plus 1 (1 to 16).
+    constexpr uint32_t chatType() const noexcept { return isZero() ? Self : kind() + 1; }
+    // Held by the conference chats list.
+    constexpr bool isConference() const noexcept { return kind() == ConferenceKind; }
 
     // 'P' for a private chat, 'G' otherwise (the log form).
     constexpr char logKind() const noexcept { return first < kRoomLimit ? 'P' : 'G'; }

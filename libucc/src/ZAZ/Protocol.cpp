@@ -4,6 +4,7 @@
 #include "Log/Log.h"
 #include "NCrypt/Base64.h"
 #include "Protocols/HTTP/Head.h"
+#include "Protocols/HTTP/Header.h"
 #include "Protocols/HTTP/Response.h"
 #include "UCP/PKT/KVPacket.h"
 #include "Utils/Random.h"
@@ -52,14 +53,15 @@ void Protocol::onConnected(ASIO::IOStream* stream)
     NCrypt::base64Encode(nonce, sizeof nonce, key, true);
 
     auto* request = new Utils::StrBuffer();
-    request->appendFormat("GET %s HTTP/1.1\r\n", path.c_str());
-    request->appendFormat("Upgrade: websocket\r\n");
-    request->appendFormat("Connection: Upgrade\r\n");
-    request->appendFormat("Host: %s\r\n", host.c_str());
-    request->appendFormat("Pragma: no-cache\r\n");
-    request->appendFormat("Cache-Control: no-cache\r\n");
-    request->appendFormat("Sec-WebSocket-Key: %s\r\n", key);
-    request->appendFormat("Sec-WebSocket-Version: 13\r\n\r\n");
+    request->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n", path.c_str());
+    if (!Protocols::HTTP::appendField(request->text, "Host", host)) {
+        request->release();
+        failf("ZAZ::Protocol: host can't be sent in a header");
+        return;
+    }
+    request->appendFormat("Pragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: %s\r\n"
+                          "Sec-WebSocket-Version: 13\r\n\r\n",
+                          key);
     LOG_IO1("%s[%p] send TALK WS request:\r\n%s", stream->name(), static_cast<void*>(stream),
             m_client->transport().maskSecrets(request->text).c_str());
     stream->sendBuffer(request);

@@ -3,12 +3,10 @@
 #include "ASIO/BaseHTTPLoader.h"
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
-#include "ASIO/HTTPProxyTransport.h"
+#include "ASIO/HTTPLoaderChain.h"
 #include "Exception.h"
 #include "Log/Log.h"
 #include "Protocols/HTTP/URL.h"
-#include "SSL/SSLEngine.h"
-#include "SSL/WinSSLTransport.h"
 #include "UCP/PKT/Bye.h"
 #include "UCP/PKT/Ping.h"
 #include "ZAZ/BaseRequest.h"
@@ -52,8 +50,8 @@ void Transport::connect(const ClientConnectInfo& info)
 {
     LOG_DBG("ZAZ::Transport connect ...");
     // A new connection ends the requests of the old one: their owners hear "Command aborted".
-    abortPending();
-    reset();
+    endPending(true);
+    dropConnection();
     ASIO::EventLoop& loop = m_client->loop();
     auto* protocol = new Protocol(m_client);
     protocol->ioTimeoutSec = sessionTimeoutSec;
@@ -76,19 +74,13 @@ void Transport::connect(const ClientConnectInfo& info)
             protocol->path.assign(url.pathAndQuery.ptr, static_cast<size_t>(url.pathAndQuery.len));
         else
             protocol->path.assign(1, '/');
-        Protocols::IProtocol* lowest = protocol;
-        if (url.isSecure()) {
-            auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, protocol, url.connectHost().c_str());
-            conn->setProtocol(tls);
-            lowest = tls;
-        }
-        auto proxy = ASIO::BaseHTTPLoader::getProxy();
-        if (!proxy.first.empty() && proxy.second != 0) {
+        // Through a proxy the session is always tunnelled: its upgrade needs the connection itself.
+        const auto proxy = ASIO::BaseHTTPLoader::getProxy();
+        const bool useProxy = !proxy.first.empty() && proxy.second != 0;
+        const ASIO::HTTPLoaderChain chain = ASIO::buildHTTPLoaderChain(loop, protocol, url, useProxy, true);
+        conn->setProtocol(chain.lowest);
+        if (useProxy) {
             LOG_DBG("ZAZ:: use HTTP proxy [%s]:[%u] for connection", proxy.first.c_str(), proxy.second);
-            auto* tunnel = new ASIO::HTTPProxyTransport(loop, lowest);
-            tunnel->targetHost = url.connectHost();
-            tunnel->targetPort = url.getPort();
-            conn->setProtocol(tunnel);
             conn->connect(proxy.first, static_cast<uint16_t>(proxy.second), 0);
         } else {
             conn->connect(url.connectHost(), static_cast<uint16_t>(url.getPort()), 0);
@@ -129,13 +121,8 @@ void Transport::send(UCP::PKT::BasePacket* packet)
 void Transport::addPending(BaseRequest* request)
 {
     const uint32_t id = request->packet()->requestId();
-    auto [it, inserted] = m_pending.try_emplace(id, request);
-    if (!inserted) {
-        // NOTE: ids are unique while the client lives; a replaced entry still ends properly.
-        BaseRequest* old = it->second;
-        it->second = request;
-        old->release();
-    }
+    // NOTE: ids are unique while the client lives; a replaced entry is released all the same.
+    m_pending[id] = RefObj::Ptr<BaseRequest>::adopt(request);
     m_client->listener().zazRequestSent(id);
 }
 
@@ -147,13 +134,12 @@ void Transport::onResponse(UCP::PKT::BasePacket* packet)
         LOG_PNC("ZAZ:: Request %u not found", id);
         return;
     }
-    BaseRequest* request = it->second;
+    // The completion may end the table (a reset): the request lives on until it returns.
+    const RefObj::Ptr<BaseRequest> request = it->second;
     if (!request->onResponse(packet)) return;
-    // The completion may have changed the table (a reset); remove the request only if still there.
     it = m_pending.find(id);
     if (it == m_pending.end() || it->second != request) return;
     m_pending.erase(it);
-    request->release();
     m_client->listener().zazRequestDone(id);
 }
 
@@ -191,14 +177,17 @@ void Transport::onError(uint32_t code, uint32_t detail, const std::string& text)
     m_client->listener().zazError(error);
 }
 
-void Transport::abortPending()
+void Transport::endPending(bool tellOwners)
 {
-    std::map<uint32_t, BaseRequest*> pending;
+    // Taken out first: an owner told of the end may send a new request.
+    std::map<uint32_t, RefObj::Ptr<BaseRequest>> pending;
     pending.swap(m_pending);
     for (auto& [id, request] : pending) {
-        ProgressStatus result = ProgressStatus::aborted();
-        request->onError(&result);
-        request->release();
+        if (tellOwners) {
+            ProgressStatus result = ProgressStatus::aborted();
+            request->onError(&result);
+        }
+        request = nullptr;
         m_client->listener().zazRequestDone(id);
     }
 }
@@ -210,8 +199,8 @@ void Transport::onDisconnected()
     ClientImpl* client = m_client;
     m_client->loop().post([client] { client->release(); });
     if (m_client->state() != Disconnected) m_client->setState(Disconnected);
-    abortPending();
-    reset();
+    endPending(true);
+    dropConnection();
 }
 
 void Transport::startLogin()
@@ -259,22 +248,22 @@ void Transport::setIOTimeout(uint32_t seconds)
 
 void Transport::reset()
 {
-    if (auto conn = std::move(m_connection)) {
-        ASIO::IOStream* top = conn->topStream();
-        Protocols::IProtocol* protocol = top->protocol();
-        top->setProtocol(nullptr);
-        if (protocol) protocol->detach(top);
-        conn->close();
-        // Released on the loop: this may run inside the connection's own close handling.
-        Protocols::IProtocol::postRelease(protocol, m_client->loop().ioContext());
-        m_client->loop().post([conn] {});
-    }
-    std::map<uint32_t, BaseRequest*> pending;
-    pending.swap(m_pending);
-    for (auto& [id, request] : pending) {
-        request->release();
-        m_client->listener().zazRequestDone(id);
-    }
+    dropConnection();
+    endPending(false);
+}
+
+void Transport::dropConnection()
+{
+    auto conn = std::move(m_connection);
+    if (!conn) return;
+    ASIO::IOStream* top = conn->topStream();
+    Protocols::IProtocol* protocol = top->protocol();
+    top->setProtocol(nullptr);
+    if (protocol) protocol->detach(top);
+    conn->close();
+    // Released on the loop: this may run inside the connection's own close handling.
+    Protocols::IProtocol::postRelease(protocol, m_client->loop().ioContext());
+    m_client->loop().post([conn] {});
 }
 
 } // namespace ZAZ

@@ -3,6 +3,8 @@
 // time-outs), sends packets, keeps the requests waiting for responses, closes politely and turns
 // connection errors and losses into state changes and error events. A member of ZAZ::ClientImpl.
 // Thread: the client's network loop only, except the request counter (atomic).
+#include "RefObj.h"
+#include "ZAZ/BaseRequest.h"
 #include "ZAZ/ClientConnectInfo.h"
 
 #include <atomic>
@@ -21,7 +23,6 @@ class KVPacket;
 
 namespace ZAZ {
 
-class BaseRequest;
 class ClientImpl;
 class RosterContactInfo;
 
@@ -47,6 +48,9 @@ public:
     void onLoginComplete(RosterContactInfo* contact);
     void sendPing();
     void setIOTimeout(uint32_t seconds);
+    // Drops the connection and ends the pending requests without telling their owners: for the
+    // client core's destructor, where a request must not report into a core that is half gone
+    // (its chat manager is destroyed first); the listener still hears each request is done.
     void reset();
 
     // The next request id (atomic; ids start at 1).
@@ -65,12 +69,16 @@ public:
     std::atomic<bool> allowPlainText{false};
 
 private:
-    void abortPending();
+    // Ends every pending request; the listener hears each one is done. With tellOwners each
+    // request first hears "Command aborted".
+    void endPending(bool tellOwners);
+    // Takes the protocol out of the connection and closes it.
+    void dropConnection();
 
     ClientImpl* m_client;
     std::shared_ptr<ASIO::ClientConnection> m_connection;
     std::atomic<uint32_t> m_requestCounter{0};
-    std::map<uint32_t, BaseRequest*> m_pending;
+    std::map<uint32_t, RefObj::Ptr<BaseRequest>> m_pending;
     ClientConnectInfo m_settings;
 };
 

@@ -3,7 +3,7 @@
 #include "ASIO/IOStream.h"
 #include "Exception.h"
 #include "Log/Log.h"
-#include "Protocols/HTTP/Head.h"
+#include "Protocols/HTTP/Header.h"
 #include "Protocols/WSRequest.h"
 #include "Protocols/WSResponse.h"
 #include "Utils/Buffer.h"
@@ -15,6 +15,7 @@
 #include <openssl/rand.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -85,7 +86,8 @@ std::string base64(const uint8_t* data, size_t n)
 
 } // namespace
 
-WEBSocket::WEBSocket(uint32_t initialSize, uint32_t maximumSize) : BufferedStream(initialSize, maximumSize)
+WEBSocket::WEBSocket(uint32_t initialSize, uint32_t maximumSize)
+    : BufferedStream(initialSize, maximumSize), m_headReader(maximumSize)
 {
     LOG_MA2("Protocols::WEBSocket[%p]::WEBSocket()", static_cast<void*>(this));
 }
@@ -124,14 +126,17 @@ void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
     handshakeKey = base64(raw, sizeof raw);
 
     auto* req = new Utils::StrBuffer();
-    req->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nHost: %s\r\n"
-                      "Pragma: no-cache\r\nCache-Control: no-cache\r\nSec-WebSocket-Key: %s\r\n"
-                      "Sec-WebSocket-Version: 13\r\n\r\n",
-                      path.c_str(), host.c_str(), handshakeKey.c_str());
-    if (!userAgent.empty()) {
-        req->text.resize(req->text.size() - 2);
-        req->appendFormat("User-Agent: %s\r\n", userAgent.c_str());
-        req->text += "\r\n";
+    req->appendFormat("GET %s HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n", path.c_str());
+    bool fieldsOk = HTTP::appendField(req->text, "Host", host);
+    req->text += "Pragma: no-cache\r\nCache-Control: no-cache\r\n";
+    fieldsOk = fieldsOk && HTTP::appendField(req->text, "Sec-WebSocket-Key", handshakeKey);
+    req->text += "Sec-WebSocket-Version: 13\r\n";
+    if (!userAgent.empty()) fieldsOk = fieldsOk && HTTP::appendField(req->text, "User-Agent", userAgent);
+    req->text += "\r\n";
+    if (!fieldsOk) {
+        req->release();
+        failf("WEBSocket: host or user agent can't be sent in a header");
+        return;
     }
     LOG_DBG("%s[%p] send WS HTTP request:\n%s", streamName(), static_cast<void*>(m_stream), req->text.c_str());
     readState = ReadResponse;
@@ -147,7 +152,8 @@ void WEBSocket::sendHandshake(const std::string& path, const std::string& host)
 
 uint32_t WEBSocket::readHandshake(const uint8_t* data, uint32_t size)
 {
-    uint32_t head = HTTP::headLength(data, size);
+    // The head starts at data on every call until it is complete: only the new bytes are scanned.
+    uint32_t head = m_headReader.find(data, size);
     if (head == 0) return 0;
     LOG_IO1("%s[%p] parse WS HTTP Header from [%u of %u]:\n%.*s", streamName(), static_cast<void*>(m_stream), head,
             size, static_cast<int>(head), reinterpret_cast<const char*>(data));
@@ -224,6 +230,10 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
             throwExceptionf("WSProtocol::doReadFrameHeader2 - payload length must be 126 or 127, but we have: %u",
                             payloadLength);
         }
+        // Refused here, before the length becomes the stream's read request: no length may reach
+        // kStopReading or pass the buffer's bound.
+        if (payloadLength > std::min(m_maximumSize, kStopReading - 1))
+            throwExceptionf("WEBSocket: frame of %u bytes larger than %u bytes", payloadLength, m_maximumSize);
         if (masked) {
             if (size < used + 4) return 0;
             std::memcpy(maskKey, data + used, 4);

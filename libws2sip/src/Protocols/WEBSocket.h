@@ -5,6 +5,7 @@
 // Derived classes consume the frames (onFrameData, onEmptyFrame).
 // Thread: the loop of its stream; no locks.
 #include "Protocols/BufferedStream.h"
+#include "Protocols/HTTP/HeadReader.h"
 #include "Utils/StrSlice.h"
 
 #include <cstdint>
@@ -90,6 +91,8 @@ private:
     void frameComplete(const uint8_t* data, uint32_t size);
     void nextFrame();
 
+    // The upgrade head, bounded like every read by the maximum size.
+    HTTP::HeadReader m_headReader;
     std::vector<uint8_t> m_unmasked;
     // Reassembly of a fragmented message.
     bool m_fragmented = false;

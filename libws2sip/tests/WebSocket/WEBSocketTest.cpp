@@ -164,7 +164,11 @@ TEST(WEBSocketParse, Refusals)
         {"new message inside a fragmented one", bytes({0x01, 0x01, 'a', 0x81, 0x01, 'b'}),
          "new message inside a fragmented message"},
         {"frame above the maximum", bytes({0x82, 0x7F, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x00, 1, 2, 3}),
-         "waiting for 2097152 bytes, but max allowed buffer is 1048576"},
+         "frame of 2097152 bytes larger than 1048576 bytes"},
+        {"length of the stop sentinel", bytes({0x82, 0x7F, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+         "frame of 4294967295 bytes larger than"},
+        {"masked, one below the sentinel", bytes({0x82, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFE, 1, 2, 3, 4}),
+         "frame of 4294967294 bytes larger than"},
     };
     for (const Case& c : cases) {
         OpenServer s;

@@ -6,6 +6,7 @@
 #include "BeastServer.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/WinSSLTransport.h"
+#include "TestSupport/Pump.h"
 #include "TlsFiles.h"
 #include "WS2SIP/FrameParserListener.h"
 #include "WS2SIP/FrameWriter.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-// Runs the loop until cond holds or the bound passes; no sleeping.
-bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-               std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        loop.ioContext().restart();
-        loop.ioContext().run_one_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using TestSupport::pumpUntil;
 
 struct Counters {
     int opened = 0;
@@ -260,6 +250,39 @@ TEST_F(WebSocketBeast, ServerSideWebSocketWithBeastClient)
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(reply == pattern(70000, 'A')) << reply.substr(0, 80);
     loop.poll(true);
+}
+
+TEST_F(WebSocketBeast, FrameLengthOfTheReadSentinelFailsTheConnection)
+{
+    // A raw peer on the test's loop: a valid 101, then a frame header whose 64-bit length is
+    // 0x00000000FFFFFFFF, and the connection stays open. The client must fail, not wait.
+    namespace net = boost::asio;
+    net::ip::tcp::acceptor acceptor(loop.ioContext(), {net::ip::make_address("127.0.0.1"), 0});
+    net::ip::tcp::socket peer(loop.ioContext());
+    net::streambuf request;
+    std::string reply;
+    acceptor.async_accept(peer, [&](const boost::system::error_code& ec) {
+        if (ec) return;
+        net::async_read_until(peer, request, "\r\n\r\n", [&](const boost::system::error_code& ec2, size_t) {
+            if (ec2) return;
+            std::string head(net::buffers_begin(request.data()), net::buffers_end(request.data()));
+            std::smatch key;
+            if (!std::regex_search(head, key, std::regex("Sec-WebSocket-Key: (\\S+)"))) return;
+            reply = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: " +
+                    Protocols::WEBSocket::acceptValue(key[1].str()) + "\r\n\r\n" +
+                    std::string("\x82\x7F\x00\x00\x00\x00\xFF\xFF\xFF\xFF", 10);
+            net::async_write(peer, net::buffer(reply), [](const boost::system::error_code&, size_t) {});
+        });
+    });
+    uint16_t port = acceptor.local_endpoint().port();
+    ws = new ClientSocket(c, "127.0.0.1:" + std::to_string(port));
+    conn = std::make_shared<ASIO::ClientConnection>(loop, ws, "ClientConnection");
+    conn->connect("127.0.0.1", port, 5);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return c.errors > 0 || c.disconnected > 0; }, std::chrono::seconds(10)));
+    EXPECT_EQ(c.opened, 1);
+    EXPECT_EQ(c.errors, 1);
+    EXPECT_TRUE(c.frames.empty());
 }
 
 namespace {

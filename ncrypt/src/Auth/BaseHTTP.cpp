@@ -1,6 +1,8 @@
 #include "Auth/BaseHTTP.h"
 
+#include "Log/Log.h"
 #include "NCrypt/Base64.h"
+#include "Protocols/HTTP/Header.h"
 
 namespace Auth {
 
@@ -16,12 +18,14 @@ bool BaseHTTP::addHeaders(std::string& out)
     credentials += ':';
     credentials += password;
 
-    out += "Authorization: Basic ";
-    size_t at = out.size();
-    out.resize(at + (credentials.size() + 2) / 3 * 4);
-    size_t n = NCrypt::base64Encode(credentials.data(), credentials.size(), out.data() + at, true);
-    out.resize(at + n);
-    out += "\r\n";
+    std::string value = "Basic ";
+    size_t at = value.size();
+    value.resize(at + (credentials.size() + 2) / 3 * 4);
+    size_t n = NCrypt::base64Encode(credentials.data(), credentials.size(), value.data() + at, true);
+    value.resize(at + n);
+    // Base64 text always passes the field check.
+    if (!Protocols::HTTP::appendField(out, "Authorization", value))
+        LOG_PNC("Auth::BaseHTTP[%p] Authorization header left out", static_cast<void*>(this));
     return false;
 }
 

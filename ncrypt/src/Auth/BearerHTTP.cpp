@@ -1,6 +1,7 @@
 #include "Auth/BearerHTTP.h"
 
 #include "Log/Log.h"
+#include "Protocols/HTTP/Header.h"
 
 namespace Auth {
 
@@ -8,17 +9,25 @@ BearerHTTP::BearerHTTP(std::string t) : token(std::move(t)) {}
 
 BearerHTTP::~BearerHTTP() = default;
 
+std::string BearerHTTP::fieldValue() const
+{
+    return "Bearer " + token;
+}
+
 bool BearerHTTP::addHeaders(std::string& out)
 {
-    if (token.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-        LOG_WRN("Auth::BearerHTTP[%p] token holds a line break, Authorization header left out",
+    if (!Protocols::HTTP::appendField(out, "Authorization", fieldValue()))
+        LOG_WRN("Auth::BearerHTTP[%p] token holds a control character, Authorization header left out",
                 static_cast<void*>(this));
-        return false;
-    }
-    out += "Authorization: Bearer ";
-    out += token;
-    out += "\r\n";
     return false;
+}
+
+bool BearerHTTP::sendRequest(ASIO::HTTPLoader* l, ASIO::IOStream*)
+{
+    if (Protocols::HTTP::isFieldValue(fieldValue())) return false;
+    LOG_WRN("Auth::BearerHTTP[%p] token holds a control character, request not sent", static_cast<void*>(this));
+    l->fail(ASIO::BaseHTTPLoader::ProtocolError, -1, "Access token can't be sent in a header");
+    return true;
 }
 
 } // namespace Auth

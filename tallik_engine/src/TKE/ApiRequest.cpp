@@ -1,13 +1,10 @@
 #include "TKE/ApiRequest.h"
 
 #include "Log/Log.h"
-#include "TKE/AppConfig.h"
-#include "TKE/IdentitySection.h"
 #include "TKE/REST/Request.h"
 #include "TKE/REST/RestUtil.h"
 #include "TKE/EngineThread.h"
 #include "Exception.h"
-#include "Utils/Format.h"
 
 namespace TKE {
 
@@ -40,18 +37,28 @@ void ApiRequest::start(const std::string& path)
     run();
 }
 
+void ApiRequest::sendRequest()
+{
+    std::string token = REST::accessToken();
+    m_bearerField.clear();
+    if (!token.empty() && REST::isApiOrigin(url.get()) && !REST::appendBearerField(m_bearerField, token)) {
+        LOG_WRN("TKE::%s[%p] access token holds a control character, request not sent", name,
+                static_cast<void*>(this));
+        fail(ProtocolError, -1, "Access token can't be sent in a header");
+        return;
+    }
+    ASIO::BaseHTTPLoader::sendRequest();
+}
+
 void ApiRequest::finishHeaders(std::string& out)
 {
-    IdentitySection identity;
-    if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
-    if (!identity.access_token.empty() && REST::isApiOrigin(url.get()))
-        Utils::appendFormat(out, "Authorization: Bearer %s\r\n", identity.access_token.c_str());
+    out += m_bearerField;
     ASIO::BaseHTTPLoader::finishHeaders(out);
 }
 
 void ApiRequest::onStateChanged()
 {
-    if (state < 100) return;
+    if (!isFinished()) return;
     RefObj::Ptr<ApiRequest> keep(this);
     if (state == Done && responseHeader && responseHeader->status >= 200 && responseHeader->status <= 299) {
         Utils::StrSlice reply(reinterpret_cast<const char*>(readBuffer.data()), static_cast<int32_t>(readBuffer.size()));

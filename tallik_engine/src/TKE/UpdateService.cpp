@@ -69,7 +69,7 @@ UpdateService::CheckUpdateRequest::CheckUpdateRequest(UpdateService* s, ASIO::Ev
 
 void UpdateService::CheckUpdateRequest::onStateChanged()
 {
-    if (state < 100 || !service)
+    if (!isFinished() || !service)
         return;
     service->onCheckDone(this);
 }
@@ -250,7 +250,7 @@ void UpdateService::check()
                         systemVersion.c_str(), buildVersion.c_str(), "win", static_cast<unsigned long long>(uid));
 
     auto request = makeRef<CheckUpdateRequest>(this, *l);
-    request->ioTimeout = m_options.checkTimeoutSec;
+    request->setIOTimeout(m_options.checkTimeoutSec);
     m_check = request;
     m_checkPending = true;
     try {
@@ -279,11 +279,11 @@ void UpdateService::onCheckDone(CheckUpdateRequest* request)
 {
     if (request != m_check.get())
         return;
-    const Utils::Buffer& in = request->readBuffer;
+    const Utils::Buffer& in = request->getReadBuffer();
     const char* data = reinterpret_cast<const char*>(in.data());
     int size = static_cast<int>(in.size());
-    uint32_t status = request->responseHeader ? request->responseHeader->status : 0;
-    if (request->state != ASIO::BaseHTTPLoader::Done || status < 200 || status > 299) {
+    uint32_t status = request->getResponseHeader() ? request->getResponseHeader()->status : 0;
+    if (request->getState() != ASIO::BaseHTTPLoader::Done || status < 200 || status > 299) {
         LOG_FLT("TKE:: check update failed, in buffer: %.*s", size, data ? data : "");
         releaseCheck();
         return;
@@ -377,7 +377,7 @@ void UpdateService::startDownload(bool stable)
     if (m_downloader)
         m_downloader->service = nullptr;
     m_downloader = makeRef<Downloader>(this, *l);
-    m_downloader->ioTimeout = m_options.downloadTimeoutSec;
+    m_downloader->setIOTimeout(m_options.downloadTimeoutSec);
     m_downloader->retryDelayMs = m_options.downloadRetryDelayMs;
     m_downloader->expectedSha256 = sha;
     m_hasDownloader = true;

@@ -257,24 +257,75 @@ TEST_F(Fixture, StaleServerClockIsFetchedAgain)
     }
 }
 
-TEST_F(Fixture, ServerTimeWithoutTimeFailsWaitersAfterRetries)
+TEST_F(Fixture, ServerTimeWithoutTimeFailsLiveWaitersAfterRetries)
 {
-    serve([](const Seen& s) { return pathOf(s.target) == "/api/v4/time" ? Reply{200, "OK", "{\"_t\":0}"} : Reply{}; });
-    auto ra = env->recorder();
-    auto rb = env->recorder();
-    auto a = makeRef<Plain>(ra, Request::Signed);
-    auto b = makeRef<Plain>(rb, Request::Signed);
-    env->onLoop([&] {
-        a->send("/a", "");
-        b->send("/b", "");
-    });
-    ASSERT_TRUE(env->pump([&] { return ra->done() && rb->done(); }));
-    EXPECT_EQ(server->count(), 4u);
-    for (auto* rec : {ra.get(), rb.get()}) {
-        EXPECT_EQ(rec->error.type, 3);
-        EXPECT_EQ(rec->error.code, 200);
-        EXPECT_EQ(rec->error.description, "Fail get server time");
+    // Both requests wait for the server time; a cancelled one gets no outcome when the fetch fails.
+    for (bool cancelFirst : {false, true}) {
+        SCOPED_TRACE(cancelFirst ? "first cancelled" : "none cancelled");
+        env->onLoop([] { Request::resetStateForTests(); });
+        server.reset();
+        serve([](const Seen& s) {
+            return pathOf(s.target) == "/api/v4/time" ? Reply{200, "OK", "{\"_t\":0}"} : Reply{};
+        });
+        auto ra = env->recorder();
+        auto rb = env->recorder();
+        auto a = makeRef<Plain>(ra, Request::Signed);
+        auto b = makeRef<Plain>(rb, Request::Signed);
+        env->onLoop([&] {
+            a->send("/a", "");
+            b->send("/b", "");
+            if (cancelFirst) a->cancel();
+        });
+        ASSERT_TRUE(env->pump([&] { return rb->done(); }));
+        env->queue->runAll();
+        EXPECT_EQ(server->count(), 4u);
+        EXPECT_EQ(ra->done(), !cancelFirst);
+        for (auto* rec : {ra.get(), rb.get()}) {
+            if (!rec->done()) continue;
+            EXPECT_EQ(rec->error.type, TKE::REST::StatusFailure);
+            EXPECT_EQ(rec->error.code, 200);
+            EXPECT_EQ(rec->error.description, "Fail get server time");
+        }
     }
+}
+
+TEST_F(Fixture, BearerTokenThatWouldSplitTheHeadFailsUnsent)
+{
+    const struct {
+        const char* name;
+        std::string token;
+    } cases[] = {
+        {"CR LF and a header", "tok\r\nX-Injected: yes"},
+        {"LF", "tok\nX-Injected: yes"},
+        {"CR", "tok\rX-Injected: yes"},
+        {"NUL", std::string("tok\0X-Injected: yes", 19)},
+    };
+    serve([](const Seen&) { return Reply{}; });
+    Request::postRestartWaiting();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setToken(c.token);
+        auto rec = env->recorder();
+        // Retries left: a refused token is not tried again.
+        makeRef<Plain>(rec, Request::Bearer, 2)->send("/a", "");
+        ASSERT_TRUE(env->pump([&] { return rec->done(); }));
+        EXPECT_EQ(rec->failed, 1);
+        EXPECT_EQ(rec->error.type, TKE::REST::LocalFailure);
+        EXPECT_EQ(rec->error.code, -1);
+        EXPECT_EQ(rec->error.description, "Access token can't be sent in a header");
+    }
+    EXPECT_TRUE(env->delayList().empty());
+    // The server answers one connection at a time: once a clean request is done, it has read
+    // every earlier one.
+    setToken("tok-1");
+    auto rec = env->recorder();
+    makeRef<Plain>(rec, Request::Bearer)->send("/a", "");
+    ASSERT_TRUE(env->pump([&] { return rec->done(); }));
+    EXPECT_EQ(rec->completed, 1);
+    EXPECT_EQ(server->connections(), 1u);
+    EXPECT_EQ(server->received().find("X-Injected"), std::string::npos);
+    ASSERT_EQ(server->count(), 1u);
+    EXPECT_EQ(bearerOf(server->seen()[0]), "tok-1");
 }
 
 TEST_F(Fixture, BearerRequestHeldUntilRestartWaiting)

@@ -269,6 +269,18 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_seen.size();
     }
+    // Every byte received on every connection, whole requests or not.
+    std::string received()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_received;
+    }
+    // Connections accepted.
+    size_t connections()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_connections;
+    }
 
     Handler handler;
     uint16_t port = 0;
@@ -279,6 +291,10 @@ private:
         while (!m_stop) {
             int c = ::accept(m_fd, nullptr, nullptr);
             if (c < 0) return;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_connections;
+            }
             handle(c);
             ::close(c);
         }
@@ -292,6 +308,7 @@ private:
             ssize_t n = ::recv(c, buf, sizeof buf, 0);
             if (n <= 0) return;
             in.append(buf, static_cast<size_t>(n));
+            keep(buf, n);
         }
         Seen s;
         s.head = in.substr(0, headEnd + 2);
@@ -306,6 +323,7 @@ private:
             ssize_t n = ::recv(c, buf, sizeof buf, 0);
             if (n <= 0) break;
             s.body.append(buf, static_cast<size_t>(n));
+            keep(buf, n);
         }
         Reply r = handler(s);
         {
@@ -319,6 +337,11 @@ private:
                           (r.location.empty() ? std::string() : "Location: " + r.location + "\r\n") + "\r\n" + r.body;
         ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
     }
+    void keep(const char* data, ssize_t n)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.append(data, static_cast<size_t>(n));
+    }
     static std::string lowered(std::string t)
     {
         for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -330,6 +353,8 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<Seen> m_seen;
+    std::string m_received;
+    size_t m_connections = 0;
 };
 
 // The value of a query parameter in a target, or "" (not decoded).

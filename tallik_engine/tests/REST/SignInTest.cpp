@@ -126,7 +126,7 @@ TEST_F(SignIn, RequestsSendTheirMethodPathQueryAndBody)
         EXPECT_EQ(s.method, c.method) << c.name;
         EXPECT_EQ(s.target.rfind(c.pathAndQuery, 0), 0u) << c.name << ": " << s.target;
         EXPECT_EQ(s.body, c.body) << c.name;
-        EXPECT_EQ(r->ioTimeout, c.timeout) << c.name;
+        EXPECT_EQ(r->getIOTimeout(), c.timeout) << c.name;
     }
 }
 

@@ -273,3 +273,27 @@ TEST_F(Upload, PlainBearerRequest)
             EXPECT_EQ(seen.back().head.find("Authorization"), std::string::npos);
     }
 }
+
+TEST_F(Upload, PlainBearerRequestWithTokenThatWouldSplitTheHeadFailsUnsent)
+{
+    serve([](const Seen&) { return Reply{}; });
+    const std::string tokens[] = {"tok\r\nX-Injected: yes", "tok\nX-Injected: yes", "tok\rX-Injected: yes",
+                                  std::string("tok\0X-Injected: yes", 19), "tok-1"};
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        TKE::IdentitySection id;
+        config.loadSection(id);
+        id.access_token = token;
+        config.saveSection(id, 0);
+        auto r = makeRef<Check>();
+        env->onLoop([&] { r->start("subscription"); });
+        ASSERT_TRUE(r->wait());
+        const bool clean = token == "tok-1";
+        EXPECT_EQ(r->responses.load(), clean ? 1 : 0);
+        EXPECT_EQ(r->failures.load(), clean ? 0 : 1);
+    }
+    // One connection at a time: the clean request's answer means every earlier one was read.
+    EXPECT_EQ(server->received().find("X-Injected"), std::string::npos);
+    ASSERT_EQ(server->count(), 1u);
+    EXPECT_NE(server->seen()[0].head.find("\r\nAuthorization: Bearer tok-1\r\n"), std::string::npos);
+}

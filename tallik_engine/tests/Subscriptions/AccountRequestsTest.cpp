@@ -128,7 +128,7 @@ TEST_F(AccountRequestsTest, NonObjectConfigurationIsRefusedBeforeSending)
     queue->runAll();
     ASSERT_EQ(d->outcomes.size(), 1u);
     EXPECT_EQ(d->outcomes[0], "failed 2 -1 Configuration is not a JSON object ");
-    EXPECT_EQ(uc->state, 0u); // never ran
+    EXPECT_EQ(uc->getState(), 0u); // never ran
 }
 
 TEST_F(AccountRequestsTest, SuccessUpdatesTheListThenTellsTheDelegate)

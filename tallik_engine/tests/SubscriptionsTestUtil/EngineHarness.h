@@ -5,6 +5,7 @@
 #include "AppTestUtil/EngineTestUtil.h"
 #include "ASIO/EventLoop.h"
 #include "TKE/Application.h"
+#include "TestSupport/Pump.h"
 
 #include <chrono>
 #include <cstdio>
@@ -63,20 +64,6 @@ private:
     std::vector<std::string> m_errors;
 };
 
-// Runs loop on the calling thread until cond holds or limit passes; false on time-out.
-inline bool pumpUntil(ASIO::EventLoop& loop, const std::function<bool()>& cond,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    auto& io = loop.ioContext();
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        if (io.stopped())
-            io.restart();
-        io.run_one_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using TestSupport::pumpUntil;
 
 } // namespace TestUtil

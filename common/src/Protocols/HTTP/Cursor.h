@@ -9,4 +9,9 @@ uint32_t consumeHex(const char*& pos, const char* end);
 // Decimal digits; value * 10 + digit, wrapping on overflow.
 uint32_t consumeDecimal(const char*& pos, const char* end);
 
+// The same into 64 bits without wrapping: false when the digits do not fit (the position is then
+// at the first digit that did not).
+bool consumeHex64(const char*& pos, const char* end, uint64_t& value);
+bool consumeDecimal64(const char*& pos, const char* end, uint64_t& value);
+
 } // namespace Utils

@@ -9,7 +9,8 @@ namespace Protocols::HTTP {
 
 class Response : public Header {
 public:
-    // Throws Exception "Bad first line '...' in HTTP response" for fewer than two parts.
+    // Throws Exception "Bad first line '...' in HTTP response" for fewer than two parts and
+    // "Bad status code '...' in HTTP response" for a code past 32 bits.
     void onFirstLine(Utils::StrSlice line) override;
 
     uint32_t status = 0;

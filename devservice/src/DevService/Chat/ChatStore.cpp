@@ -161,36 +161,6 @@ std::optional<User> ChatStore::checkLogin(const std::string& login, const std::s
     return userByLogin(login);
 }
 
-std::optional<User> ChatStore::checkSubscriptionLogin(const std::string& login, const std::string& token)
-{
-    if (login.empty() || login.size() > 19 || login.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int64_t subscription = std::stoll(login);
-    std::vector<Store::Row> sessions;
-    try {
-        sessions = m_store.query(
-            "SELECT 1 FROM webapi_sessions WHERE subscription_id = ? AND state = 'active' AND ws_hash = ?",
-            {subscription, tokenHash(token)});
-    } catch (const std::exception&) {
-        return std::nullopt; // no web API in this service
-    }
-    if (sessions.empty()) return std::nullopt;
-    if (auto u = userByLogin(login)) return u;
-    User u;
-    u.login = login;
-    auto rows = m_store.query("SELECT first_name, last_name, phone, email FROM webapi_subscriptions WHERE id = ?",
-                              {subscription});
-    if (!rows.empty()) {
-        u.firstName = Store::text(rows[0][0]);
-        u.lastName = Store::text(rows[0][1]);
-        u.phone = Store::text(rows[0][2]);
-        u.email = Store::text(rows[0][3]);
-    }
-    u.displayName = u.firstName + (u.firstName.empty() || u.lastName.empty() ? "" : " ") + u.lastName;
-    u.id = addUser(u, token);
-    return userById(u.id);
-}
-
 std::optional<ChatRow> ChatStore::chat(const UCP::ChatID& id)
 {
     auto rows = m_store.query(std::string(kChatCols) + "WHERE first = ? AND second = ?", {s(id.first), s(id.second)});

@@ -62,9 +62,6 @@ public:
     std::optional<User> userByPhoneDigits(const std::string& digits);
     // The user when the token matches the stored hash.
     std::optional<User> checkLogin(const std::string& login, const std::string& token);
-    // A login by the web API's subscription id (decimal) with the WebSocket token of one of its
-    // active sessions; the subscription's chat user (login = the id text) is made on first use.
-    std::optional<User> checkSubscriptionLogin(const std::string& login, const std::string& token);
 
     // Chats.
     std::optional<ChatRow> chat(const UCP::ChatID& id);

@@ -1,5 +1,7 @@
 #include "DevService/Chat/Connection.h"
 
+#include "UCP/PKT/BasePacket.h"
+
 #include <boost/asio/write.hpp>
 
 #include <cstring>
@@ -9,8 +11,9 @@ namespace DevService::Chat {
 
 namespace asio = boost::asio;
 
-Connection::Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket)
-    : m_up(std::move(up)), m_id(id), m_maxPacket(maxPacket)
+Connection::Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket, size_t maxQueueBytes)
+    : m_up(std::move(up)), m_id(id), m_maxPacket(maxPacket), m_maxQueueBytes(maxQueueBytes),
+      m_idle(m_up->stream.get_executor())
 {
 }
 
@@ -36,6 +39,7 @@ void Connection::readMore()
     m_up->stream.async_read_some(asio::buffer(m_chunk), [self](boost::system::error_code ec, size_t n) {
         self->m_reading = false;
         if (ec) return self->finish();
+        self->m_idle.touch();
         self->m_inbox.append(self->m_chunk, n);
         self->parse();
         self->readMore();
@@ -44,10 +48,10 @@ void Connection::readMore()
 
 void Connection::parse()
 {
-    while (!m_closed && m_inbox.size() >= 16) {
+    while (!m_closed && m_inbox.size() >= UCP::PKT::BasePacket::kHeaderSize) {
         uint32_t len;
         std::memcpy(&len, m_inbox.data(), 4);
-        if (len < 16 || len > m_maxPacket) {
+        if (len < UCP::PKT::BasePacket::kHeaderSize || len > m_maxPacket) {
             std::cerr << "devservice: chat connection " << m_id << ": bad packet length " << len << ", dropped\n";
             return abort();
         }
@@ -58,9 +62,26 @@ void Connection::parse()
     }
 }
 
+void Connection::setIdleLimit(std::chrono::milliseconds limit)
+{
+    m_idle.start(limit, [weak = weak_from_this(), limit] {
+        auto self = weak.lock();
+        if (!self || self->m_closed) return;
+        std::cerr << "devservice: chat connection " << self->m_id << ": nothing received for " << limit.count()
+                  << " ms, dropped\n";
+        self->abort();
+    });
+}
+
 void Connection::send(std::string bytes, uint32_t delayMs)
 {
     if (m_closed || m_closeAfterWrite) return;
+    if (m_queuedBytes + bytes.size() > m_maxQueueBytes) {
+        std::cerr << "devservice: chat connection " << m_id << ": client does not read (" << m_queuedBytes
+                  << " bytes queued), dropped\n";
+        return abort();
+    }
+    m_queuedBytes += bytes.size();
     if (delayMs || !m_delayed.empty()) {
         auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         if (!m_delayed.empty() && due < m_delayed.back().first) due = m_delayed.back().first;
@@ -109,6 +130,7 @@ void Connection::writeNext()
     asio::async_write(m_up->stream, asio::buffer(m_queue.front()), [self](boost::system::error_code ec, size_t) {
         self->m_writing = false;
         if (ec) return self->abort();
+        self->m_queuedBytes -= self->m_queue.front().size();
         self->m_queue.pop_front();
         self->writeNext();
     });
@@ -135,6 +157,7 @@ void Connection::abort()
 void Connection::finish()
 {
     m_closed = true;
+    m_idle.stop();
     if (auto cb = std::exchange(m_onClosed, nullptr)) cb(*this);
 }
 

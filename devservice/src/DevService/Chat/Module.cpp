@@ -4,6 +4,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/Login.h"
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/Ping.h"
 #include "UCP/PKT/UserData.h"
@@ -57,6 +58,14 @@ void addContact(UCP::PKT::KVPacket& p, const User& u)
 }
 
 } // namespace
+
+template <class F>
+auto Module::onIo(F&& fn) -> decltype(fn())
+{
+    // Before start() nothing runs on the I/O thread yet: run here.
+    if (m_server.port() == 0) return fn();
+    return m_server.call(std::forward<F>(fn));
+}
 
 Module::Module(Server& server, Settings settings)
     : m_server(server), m_settings(std::move(settings)), m_store(server.store())
@@ -114,8 +123,8 @@ UCP::ChatID Module::privateChatId(uint64_t a, uint64_t b)
 std::string Module::rawPacket(uint32_t type, uint32_t flagsWord, uint32_t requestId, const std::string& body,
                               std::optional<uint32_t> length)
 {
-    std::string b(16, '\0');
-    uint32_t len = length ? *length : static_cast<uint32_t>(16 + body.size());
+    std::string b(Wire::kHeaderSize, '\0');
+    uint32_t len = length ? *length : static_cast<uint32_t>(Wire::kHeaderSize + body.size());
     std::memcpy(&b[0], &len, 4);
     std::memcpy(&b[4], &flagsWord, 4);
     std::memcpy(&b[8], &type, 4);
@@ -140,29 +149,29 @@ uint64_t Module::newStamp()
 
 void Module::accept(std::shared_ptr<UpgradedStream> up)
 {
-    auto c = std::make_shared<Connection>(std::move(up), m_nextConn++, m_settings.maxPacket);
-    m_conns[c->id()] = c;
+    auto c = std::make_shared<Connection>(std::move(up), m_nextConn++, m_settings.maxPacket, m_settings.maxQueueBytes);
+    m_sessions.add(c);
+    c->setIdleLimit(std::chrono::milliseconds(m_settings.loginTimeoutMs));
     c->start([this](Connection& conn, const std::string& bytes) { onPacket(conn, bytes); },
              [this](Connection& conn) { onClosed(conn); });
 }
 
 void Module::onClosed(Connection& c)
 {
-    if (c.established) presenceGone(c);
-    if (c.established) {
-        std::lock_guard lk(m_recordMutex);
-        if (auto it = m_sessions.find(c.userId); it != m_sessions.end() && it->second > 0) --it->second;
-        m_recordCv.notify_all();
-    }
-    c.established = false;
-    // The connection may be running one of its own handlers: let it finish first.
-    m_server.post([this, id = c.id()] { m_conns.erase(id); });
+    // The connection may be running one of its own handlers: it leaves the registry after that.
+    m_sessions.remove(c, [this](std::function<void()> fn) { m_server.post(std::move(fn)); });
 }
 
 void Module::record(const Connection& c, const std::string& bytes)
 {
     std::lock_guard lk(m_recordMutex);
-    if (m_received.size() >= kMaxRecord) return;
+    ++m_receivedCounts[std::min<uint32_t>(Wire::type(bytes), UCP::PKT::BasePacket::kTypeCount)];
+    m_recordCv.notify_all();
+    if (m_recordLimit == 0 || bytes.size() > m_recordLimit) return;
+    while (!m_received.empty() && m_recordBytes + bytes.size() > m_recordLimit) {
+        m_recordBytes -= m_received.front().bytes.size();
+        m_received.pop_front();
+    }
     Received r;
     r.connection = c.id();
     r.userId = c.userId;
@@ -171,8 +180,8 @@ void Module::record(const Connection& c, const std::string& bytes)
     r.channel = Wire::flagsWord(bytes) >> 24;
     r.requestId = Wire::requestId(bytes);
     r.bytes = bytes;
+    m_recordBytes += bytes.size();
     m_received.push_back(std::move(r));
-    m_recordCv.notify_all();
 }
 
 void Module::onPacket(Connection& c, const std::string& bytes)
@@ -184,68 +193,6 @@ void Module::onPacket(Connection& c, const std::string& bytes)
         // A malformed packet ends the session, as a client does with a server's.
         std::cerr << "devservice: chat connection " << c.id() << ": " << e.what() << ", dropped\n";
         c.abort();
-    }
-}
-
-void Module::dispatch(Connection& c, const std::string& b)
-{
-    const uint32_t type = Wire::type(b);
-    const uint32_t rid = Wire::requestId(b);
-    const uint32_t min = Wire::minLength(type);
-    if (min == 0) {
-        std::cerr << "devservice: chat connection " << c.id() << ": unsupported command type " << type << "\n";
-        if (rid) replyError(c, b, NotSupported, "Unsupported command");
-        return;
-    }
-    if (b.size() < min) {
-        std::cerr << "devservice: chat connection " << c.id() << ": too small packet of type " << type << " ("
-                  << b.size() << " bytes), dropped\n";
-        return c.abort();
-    }
-    if (type == 8) return c.close(); // Bye
-    if (c.refused) return;           // after a refused login only the Bye counts
-    if (type == 3) return ping(c, b);
-    if (rid && requestKnobs(c, b)) return;
-    if (!c.established) {
-        if (type == 5) return login(c, b);
-        if (rid) replyError(c, b, AuthFailed, "Not logged in");
-        return;
-    }
-    // A request on a sub-channel acts as its identity for the length of the handler.
-    const uint64_t own = c.userId;
-    c.userId = actingUser(c, b);
-    struct Restore {
-        Connection& c;
-        uint64_t own;
-        ~Restore() { c.userId = own; }
-    } restore{c, own};
-    switch (type) {
-    case 5: return replyError(c, b, BadRequest, "Already logged in");
-    case 12: return chatLoad(c, b);
-    case 13: return roomLaunch(c, b);
-    case 14: return roomJoin(c, b);
-    case 15: return roomKick(c, b, false);
-    case 16: return roomKick(c, b, true);
-    case 17: return roomUpdate(c, b);
-    case 18:
-    case 22: return chatMessage(c, b);
-    case 19: return notify(c, b);
-    case 20: return confInvite(c, b);
-    case 24: return history(c, b);
-    case 25: return readStatus(c, b);
-    case 26: return resolve(c, b);
-    case 44: return eventSync(c, b);
-    case 6: return clientStatus(c, b);
-    case 27: return userData(c, b);
-    case 28: return messageUserData(c, b);
-    case 35: return lookup(c, b);
-    case 36: return objectInfo(c, b);
-    case 42: return shareHistory(c, b);
-    default:
-        // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
-        // this stand-in does not serve get a clear refusal.
-        if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
-        return;
     }
 }
 
@@ -274,7 +221,7 @@ bool Module::requestKnobs(Connection& c, const std::string& b)
         std::string r = std::move(*m_knobs.replacement);
         m_knobs.replacement.reset();
         lk.unlock();
-        if (r.size() >= 16) {
+        if (r.size() >= Wire::kHeaderSize) {
             uint32_t rid = Wire::requestId(b);
             std::memcpy(&r[12], &rid, 4);
         }
@@ -286,53 +233,68 @@ bool Module::requestKnobs(Connection& c, const std::string& b)
 
 void Module::login(Connection& c, const std::string& b)
 {
-    auto p = Wire::readKV(b, 8);
-    std::string login, token;
-    std::vector<std::pair<uint32_t, uint64_t>> keys;
+    const LoginRequest r = readLogin(b);
+    uint32_t timeout = 0;
+    if (refusedByKnob(c, b, timeout)) return;
+    auto u = m_store.checkLogin(r.login, r.token);
+    if (!u) {
+        c.refused = true;
+        return replyError(c, b, AuthFailed, "Invalid login or token");
+    }
+    c.userId = u->id;
+    c.login = r.login;
+    answerLogin(c, b, *u, timeout);
+    m_sessions.establish(c);
+    // From now on the client keeps the session alive within the announced time-out.
+    c.setIdleLimit(std::chrono::seconds(timeout));
+    sendUnseenUserData(c, r);
+}
+
+Module::LoginRequest Module::readLogin(const std::string& b)
+{
+    LoginRequest r;
+    auto p = Wire::readKV(b, UCP::PKT::Login::kFixedSize);
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         switch (cur.id()) {
-        case 6: cur.copyString(login); break;
-        case 7: cur.copyString(token); break;
+        case 6: cur.copyString(r.login); break;
+        case 7: cur.copyString(r.token); break;
         case 42:
             if (cur.entryType() == UCP::PKT::KVPacket::Pair) {
                 uint32_t key;
                 uint64_t stamp;
                 std::memcpy(&key, cur.position() + 4, 4);
                 std::memcpy(&stamp, cur.position() + 8, 8);
-                keys.emplace_back(key, stamp);
+                r.seenUserData.emplace_back(key, stamp);
             }
             break;
         default: break;
         }
     }
-    uint32_t timeout;
-    {
-        std::unique_lock lk(m_knobMutex);
-        timeout = m_knobs.timeout;
-        if (m_knobs.refuse > 0) {
-            --m_knobs.refuse;
-            uint32_t code = m_knobs.refuseCode;
-            std::string text = m_knobs.refuseText;
-            lk.unlock();
-            c.refused = true;
-            return replyError(c, b, code, text);
-        }
-    }
-    auto u = m_store.checkLogin(login, token);
-    if (!u) u = m_store.checkSubscriptionLogin(login, token);
-    if (!u) {
-        c.refused = true;
-        return replyError(c, b, AuthFailed, "Invalid login or token");
-    }
-    c.userId = u->id;
-    c.login = login;
+    return r;
+}
 
+bool Module::refusedByKnob(Connection& c, const std::string& b, uint32_t& timeout)
+{
+    std::unique_lock lk(m_knobMutex);
+    timeout = m_knobs.timeout;
+    if (m_knobs.refuse <= 0) return false;
+    --m_knobs.refuse;
+    const uint32_t code = m_knobs.refuseCode;
+    const std::string text = m_knobs.refuseText;
+    lk.unlock();
+    c.refused = true;
+    replyError(c, b, code, text);
+    return true;
+}
+
+void Module::answerLogin(Connection& c, const std::string& b, const User& u, uint32_t timeout)
+{
     UCP::PKT::Ok first(128);
-    addContact(first, *u);
+    addContact(first, u);
     reply(c, b, first, false);
 
     UCP::PKT::Ok last(256);
-    addContact(last, *u);
+    addContact(last, u);
     if (!m_settings.storageUrl.empty()) {
         last.beginGroup(84);
         last.addString(85, m_settings.storageUrl);
@@ -345,18 +307,15 @@ void Module::login(Connection& c, const std::string& b)
     last.addU32(29, timeout);
     last.addU64(11, serverTime());
     reply(c, b, last, true);
-    c.established = true;
-    if (m_settings.sessionReady) sessionReady(c);
-    {
-        std::lock_guard lk(m_recordMutex);
-        ++m_sessions[c.userId];
-        m_recordCv.notify_all();
-    }
-    // User data the client asked for and has not seen yet.
-    if (keys.empty()) return;
+}
+
+void Module::sendUnseenUserData(Connection& c, const LoginRequest& r)
+{
+    if (r.seenUserData.empty()) return;
     for (const auto& d : m_store.userData(c.userId)) {
-        auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == d.refId; });
-        if (it == keys.end() || it->second == d.value) continue;
+        auto it = std::find_if(r.seenUserData.begin(), r.seenUserData.end(),
+                               [&](const auto& k) { return k.first == d.refId; });
+        if (it == r.seenUserData.end() || it->second == d.value) continue;
         UCP::PKT::UserData ud(d.refId, d.value, static_cast<uint32_t>(d.payload.size()), d.payload.data());
         send(c, ud);
     }
@@ -412,19 +371,14 @@ void Module::replyError(Connection& c, const std::string& req, uint32_t code, co
 
 void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except)
 {
-    const std::string bytes = Wire::bytesOf(p);
-    for (auto& [id, c] : m_conns) {
-        (void)id;
-        if (!c->established || !c->open() || c.get() == except) continue;
-        if (std::find(users.begin(), users.end(), c->userId) != users.end()) sendBytes(*c, bytes);
-        // Second identities get it on their channel.
-        for (const auto& [channel, identity] : c->subChannels) {
-            if (std::find(users.begin(), users.end(), identity) == users.end()) continue;
-            std::string copy = bytes;
-            copy[7] = static_cast<char>(channel);
-            sendBytes(*c, std::move(copy));
-        }
-    }
+    toUsers(users, Wire::bytesOf(p), except);
+}
+
+void Module::toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except)
+{
+    m_sessions.forUsers(users, [&](Connection& c) {
+        if (&c != except) sendBytes(c, bytes);
+    });
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -496,18 +450,14 @@ void Module::replaceNextReply(std::string bytes)
 void Module::dropAll()
 {
     m_server.post([this] {
-        auto conns = m_conns;
-        for (auto& [id, c] : conns) (void)id, c->abort();
+        for (const auto& c : m_sessions.all()) c->abort();
     });
 }
 
 void Module::sendRaw(uint64_t userId, std::string bytes)
 {
     m_server.post([this, userId, b = std::move(bytes)] {
-        for (auto& [id, c] : m_conns) {
-            (void)id;
-            if (c->established && c->userId == userId) sendBytes(*c, b);
-        }
+        m_sessions.forUser(userId, [&](Connection& c) { sendBytes(c, b); });
     });
 }
 
@@ -518,55 +468,55 @@ void Module::pingAll(uint32_t pingFlags)
         p.setServerTime(serverTime());
         p.setPingFlags(pingFlags);
         const std::string b = Wire::bytesOf(p);
-        for (auto& [id, c] : m_conns) {
-            (void)id;
-            if (c->established) sendBytes(*c, b);
-        }
+        m_sessions.forEstablished([&](Connection& c) { sendBytes(c, b); });
     });
+}
+
+void Module::recordPackets(size_t maxBytes)
+{
+    std::lock_guard lk(m_recordMutex);
+    m_recordLimit = maxBytes;
+    while (!m_received.empty() && m_recordBytes > m_recordLimit) {
+        m_recordBytes -= m_received.front().bytes.size();
+        m_received.pop_front();
+    }
 }
 
 std::vector<Received> Module::received() const
 {
     std::lock_guard lk(m_recordMutex);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 size_t Module::receivedCount(uint32_t type) const
 {
     std::lock_guard lk(m_recordMutex);
-    return static_cast<size_t>(
-        std::count_if(m_received.begin(), m_received.end(), [type](const Received& r) { return r.type == type; }));
+    return m_receivedCounts[std::min<uint32_t>(type, UCP::PKT::BasePacket::kTypeCount)];
 }
 
 bool Module::waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const
 {
     std::unique_lock lk(m_recordMutex);
-    return m_recordCv.wait_for(lk, limit, [&] {
-        return static_cast<size_t>(std::count_if(m_received.begin(), m_received.end(),
-                                                 [type](const Received& r) { return r.type == type; })) >= count;
-    });
+    const size_t at = std::min<uint32_t>(type, UCP::PKT::BasePacket::kTypeCount);
+    return m_recordCv.wait_for(lk, limit, [&] { return m_receivedCounts[at] >= count; });
 }
 
 void Module::clearReceived()
 {
     std::lock_guard lk(m_recordMutex);
     m_received.clear();
+    m_recordBytes = 0;
+    m_receivedCounts.fill(0);
 }
 
 size_t Module::sessionCount(uint64_t userId) const
 {
-    std::lock_guard lk(m_recordMutex);
-    auto it = m_sessions.find(userId);
-    return it == m_sessions.end() ? 0 : it->second;
+    return m_sessions.count(userId);
 }
 
 bool Module::waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const
 {
-    std::unique_lock lk(m_recordMutex);
-    return m_recordCv.wait_for(lk, limit, [&] {
-        auto it = m_sessions.find(userId);
-        return (it == m_sessions.end() ? 0 : it->second) == count;
-    });
+    return m_sessions.waitCount(userId, count, limit);
 }
 
 } // namespace DevService::Chat

@@ -2,14 +2,20 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store, keep-alive, requests answered
 // by id, server events to the sessions of every member of a chat. Chats, rooms, messages and
-// user data persist in the SQLite store. Handlers run on the server's I/O thread; the knobs and
-// the record below may be called from any thread, before start() or while the server runs.
+// user data persist in the SQLite store. An upgraded connection that does not log in within the
+// login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
+// server's I/O thread; the knobs and the record below may be called from any thread, before
+// start() or while the server runs.
 #include "DevService/Chat/ChatStore.h"
+#include "DevService/Chat/Sessions.h"
 #include "DevService/Chat/Settings.h"
 #include "DevService/Server.h"
 #include "UCP/ChatID.h"
+#include "UCP/PKT/BasePacket.h"
 
+#include <array>
 #include <chrono>
+#include <deque>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -22,14 +28,13 @@
 namespace UCP::PKT {
 class BasePacket;
 class KVPacket;
-class ObjectInfo;
 }
 
 namespace DevService::Chat {
 
 class Connection;
 
-// One packet received from a client, as it came.
+// One packet received from a client, as it came (kept only while the record is on).
 struct Received {
     uint64_t connection = 0;
     uint64_t userId = 0; // 0 before the login
@@ -73,7 +78,8 @@ public:
                                  std::optional<uint32_t> length = std::nullopt);
 
     // Knobs for tests.
-    void setConnectionTimeout(uint32_t seconds);   // key 29 of the next logins
+    // Key 29 of the next logins: those sessions are dropped once silent this long (0: never).
+    void setConnectionTimeout(uint32_t seconds);
     void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
     void refuseNextLogins(int count, uint32_t code = AuthFailed, std::string text = "Authentication refused");
     void silenceNext(int count);                   // the next requests get no answer
@@ -86,28 +92,11 @@ public:
     void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
     void setSilent(bool silent);                   // while set, nothing at all goes to clients
 
-    // Roster groups and presence (Roster.cpp). Groups live in memory for the server's life. Each
-    // change is pushed to the established sessions of the group's members as RosterItems.
-    void addRosterGroup(uint64_t groupId, uint64_t owner, std::string name, std::vector<uint64_t> members);
-    void addRosterMember(uint64_t groupId, uint64_t userId);
-    void removeRosterMember(uint64_t groupId, uint64_t userId);
-    void dropRosterGroup(uint64_t groupId);        // pushes the group with user id all ones
-    void refuseGroupInfo(int count);               // the next group-info requests get an Error
-    void setRosterOkFirst(bool on);                // a non-final Ok goes before the roster items
-    void hideFromResolve(uint64_t userId);         // resolve answers leave this id out
-    // Service events (Events.cpp): code 100-107 with its entries (raw key/value bytes), kept for
-    // the user's event syncs (EventPacket 44, kind 1) and, with push, sent to its sessions now.
-    void addEvent(uint64_t userId, uint32_t code, std::string entries, bool push = false);
-    // Sub-channels (SubChannels.cpp): every established session of userId gets identity on the
-    // channel (SubChannel cmd 1 with token 106, then session ready on it); release sends cmd 2.
-    void assignSubChannel(uint64_t userId, uint32_t channel, uint64_t identity, const std::string& token);
-    void releaseSubChannel(uint64_t userId, uint32_t channel);
-    // Sends the user's profile (ObjectInfo kind 1, command 3) to the sessions subscribed to it
-    // (kind 1 flags 2, until flags 4).
-    void pushProfile(uint64_t userId);
-
-    // Record of every packet received.
+    // Received packets are counted by type always; their bytes are kept only while the record is
+    // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
+    void recordPackets(size_t maxBytes);
     std::vector<Received> received() const;
+    // Types past the last known one are counted together, under any of them.
     size_t receivedCount(uint32_t type) const;
     bool waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const;
     void clearReceived();
@@ -124,10 +113,31 @@ private:
     void record(const Connection& c, const std::string& bytes);
     void createDemo();
     void dispatch(Connection& c, const std::string& bytes);
-    void login(Connection& c, const std::string& bytes);
     void ping(Connection& c, const std::string& bytes);
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
+
+    // What a client may send: the smallest length (libucp's) and the handler (Dispatch.cpp, the
+    // one place a type is added); a type without a handler is taken and, as a request, refused as
+    // not supported.
+    struct PacketRoute {
+        uint32_t minLength = 0;
+        void (Module::*handle)(Connection&, const std::string&) = nullptr;
+    };
+    static const PacketRoute* routeOf(uint32_t type);
+
+    // The login, in its steps: read the request, apply the refusal knob, check the credentials,
+    // answer, establish the session, send the user data the client has not seen.
+    struct LoginRequest {
+        std::string login, token;
+        std::vector<std::pair<uint32_t, uint64_t>> seenUserData; // reference id → value the client holds
+    };
+    void login(Connection& c, const std::string& bytes);
+    static LoginRequest readLogin(const std::string& bytes);
+    // The refusal knob; true when it refused this login. Gives the time-out to announce.
+    bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
+    void answerLogin(Connection& c, const std::string& bytes, const User& u, uint32_t timeout);
+    void sendUnseenUserData(Connection& c, const LoginRequest& r);
 
     // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length
     // checked against the type's fixed part.
@@ -143,28 +153,11 @@ private:
     void messageUserData(Connection& c, const std::string& bytes);
     void roomLaunch(Connection& c, const std::string& bytes);
     void roomJoin(Connection& c, const std::string& bytes);
-    void roomKick(Connection& c, const std::string& bytes, bool leave);
+    void roomKick(Connection& c, const std::string& bytes);
+    void roomLeave(Connection& c, const std::string& bytes);
+    void roomRemove(Connection& c, const std::string& bytes, bool leave);
     void roomUpdate(Connection& c, const std::string& bytes);
     void shareHistory(Connection& c, const std::string& bytes);
-
-    // Roster, resolve and presence (Roster.cpp).
-    void eventSync(Connection& c, const std::string& req);
-    // The identity a request acts as: the session's user, or the second identity of its channel.
-    uint64_t actingUser(const Connection& c, const std::string& req) const;
-    void sessionReady(Connection& c);
-    void roster(Connection& c, const std::string& req);
-    void groupInfo(Connection& c, const std::string& req, uint64_t groupId);
-    void resolve(Connection& c, const std::string& req);
-    void clientStatus(Connection& c, const std::string& req);
-    // The session ends: ClientOff to the users whose roster holds its user.
-    void presenceGone(const Connection& c);
-    // Users sharing a roster group with the user (the user left out).
-    std::vector<uint64_t> rosterPeers(uint64_t userId) const;
-    // The user's profile as ObjectInfo kind 1 command 3 (the object id and second value given).
-    void sendProfile(Connection& to, uint64_t userId, uint64_t second);
-    void fillProfile(UCP::PKT::ObjectInfo& info, uint64_t userId, uint64_t second, uint64_t asker);
-    void pushRoster(uint64_t groupId, const std::vector<uint64_t>& members, uint32_t extraFlags);
-    void sendPresenceOf(Connection& to, uint64_t userId);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
@@ -182,6 +175,7 @@ private:
     void replyError(Connection& c, const std::string& req, uint32_t code, const std::string& text);
     // To every established session of the users (except the one given).
     void toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
+    void toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except = nullptr);
     void toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
 
     // Time stamps: seconds in the high half, a counter in the low half; increasing.
@@ -192,7 +186,7 @@ private:
     Settings m_settings;
     ChatStore m_store;
     std::vector<Demo> m_demo;
-    std::map<uint64_t, std::shared_ptr<Connection>> m_conns;
+    Sessions m_sessions;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 
@@ -210,46 +204,16 @@ private:
         int drop = 0;
         std::optional<std::string> replacement;
     };
-    struct RosterGroup {
-        uint64_t owner = 0;
-        std::string name;
-        std::vector<uint64_t> members;
-    };
-    struct Presence {
-        uint64_t userId = 0;
-        uint32_t type = 0, priority = 0, extra = 0;
-        std::string name, text;
-    };
-    std::map<uint64_t, RosterGroup> m_roster;   // group id → group (I/O thread)
-    std::map<uint64_t, Presence> m_presence;    // connection id (the location) → presence
-    struct ServiceEvent {
-        uint64_t userId = 0, stamp = 0;
-        uint32_t code = 0;
-        std::string entries;
-    };
-    std::vector<ServiceEvent> m_events; // in stamp order
-    std::vector<uint64_t> m_hiddenFromResolve;
-    std::map<uint64_t, std::vector<uint64_t>> m_profileSubscribers; // user id → connection ids
-    int m_refuseGroupInfo = 0;
-    bool m_rosterOkFirst = false;
-
     mutable std::mutex m_knobMutex;
     Knobs m_knobs;
 
     mutable std::mutex m_recordMutex;
     mutable std::condition_variable m_recordCv;
-    std::vector<Received> m_received;
-    std::map<uint64_t, size_t> m_sessions; // user id → established sessions
-    static constexpr size_t kMaxRecord = 100000;
+    std::array<size_t, UCP::PKT::BasePacket::kTypeCount + 1> m_receivedCounts{};
+    std::deque<Received> m_received;
+    size_t m_recordBytes = 0;    // bytes of the packets in m_received
+    size_t m_recordLimit = 0;    // 0: the record is off
 };
-
-template <class F>
-auto Module::onIo(F&& fn) -> decltype(fn())
-{
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
-    return m_server.call(std::forward<F>(fn));
-}
 
 // Installs the chat server on server under settings.path (call before server.start()). Keep the
 // module until the server has stopped.

@@ -4,6 +4,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/ChatMessage.h"
+#include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/LookupRequest.h"
 #include "UCP/PKT/MessageReadStatus.h"
@@ -62,7 +63,7 @@ std::string entriesOf(const UCP::ChatMessageInfo& info)
 {
     UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
     info.writeEntries(tmp);
-    return std::string(reinterpret_cast<const char*>(tmp.data()) + 16, tmp.size() - 16);
+    return std::string(reinterpret_cast<const char*>(tmp.data()) + Wire::kHeaderSize, tmp.size() - Wire::kHeaderSize);
 }
 
 } // namespace
@@ -132,41 +133,6 @@ void Module::lookup(Connection& c, const std::string& b)
     send(c, answer);
 }
 
-void Module::sendProfile(Connection& to, uint64_t userId, uint64_t second)
-{
-    UCP::PKT::ObjectInfo info(1, 3, 256);
-    fillProfile(info, userId, second, to.userId);
-    send(to, info);
-}
-
-void Module::pushProfile(uint64_t userId)
-{
-    onIo([&] {
-        for (uint64_t connId : m_profileSubscribers[userId]) {
-            auto it = m_conns.find(connId);
-            if (it != m_conns.end() && it->second->established) sendProfile(*it->second, userId, 0);
-        }
-    });
-}
-
-void Module::fillProfile(UCP::PKT::ObjectInfo& info, uint64_t id, uint64_t second, uint64_t asker)
-{
-    auto u = m_store.userById(id);
-    info.setObjectId(id);
-    info.setSecondValue(second);
-    if (!u) return;
-    if (id == asker) {
-        info.addU64(78, 0);
-        info.addU32(79, 0);
-    } else {
-        info.addString(3, u->displayName);
-        info.addString(8, u->firstName);
-        info.addString(9, u->lastName);
-        if (!u->email.empty()) info.addString(10, u->email);
-        if (!u->phone.empty()) info.addString(67, u->phone);
-    }
-}
-
 void Module::objectInfo(Connection& c, const std::string& b)
 {
     auto p = Wire::readKV(b, UCP::PKT::ObjectInfo::kFixedSize);
@@ -174,27 +140,31 @@ void Module::objectInfo(Connection& c, const std::string& b)
     const uint64_t id = p->u64At(24), second = p->u64At(40);
     const bool request = Wire::requestId(b) != 0;
     if (kind == 1 && command == 4) { // stop user information
-        auto& subs = m_profileSubscribers[id];
-        subs.erase(std::remove(subs.begin(), subs.end(), c.id()), subs.end());
         if (request) replyOk(c, b);
         return;
     }
     if (kind == 1 && command == 2) {
-        if (!m_store.userById(id)) {
+        auto u = m_store.userById(id);
+        if (!u) {
             if (request) replyError(c, b, NotFound, "User not found");
             return;
         }
-        auto& subs = m_profileSubscribers[id];
-        if (std::find(subs.begin(), subs.end(), c.id()) == subs.end()) subs.push_back(c.id());
-        if (request) {
-            UCP::PKT::ObjectInfo info(1, 3, 256);
-            fillProfile(info, id, second, c.userId);
-            return reply(c, b, info, true);
+        UCP::PKT::ObjectInfo info(1, 3, 256);
+        info.setObjectId(id);
+        info.setSecondValue(second);
+        if (id == c.userId) {
+            info.addU64(78, 0);
+            info.addU32(79, 0);
+        } else {
+            info.addString(3, u->displayName);
+            info.addString(8, u->firstName);
+            info.addString(9, u->lastName);
+            if (!u->email.empty()) info.addString(10, u->email);
+            if (!u->phone.empty()) info.addString(67, u->phone);
         }
-        return sendProfile(c, id, second);
+        if (request) return reply(c, b, info, true);
+        return send(c, info);
     }
-    if (kind == 6 && command == 1) return roster(c, b);
-    if (kind == 5 && command == 1) return groupInfo(c, b, id);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);
@@ -207,7 +177,7 @@ void Module::objectInfo(Connection& c, const std::string& b)
 
 void Module::history(Connection& c, const std::string& b)
 {
-    auto p = Wire::readKV(b, 16);
+    auto p = Wire::readKV(b, UCP::PKT::HistoryRequest::kFixedSize);
     const uint8_t kind = p->u8At(16);
     UCP::ChatID chatId;
     uint64_t from = 0;
@@ -398,11 +368,7 @@ void Module::chatMessage(Connection& c, const std::string& b)
             if (mem.hidden) m_store.setHidden(chat->index, mem.userId, false);
     });
     const std::string echo = messageBytes(*chat, m, 0);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid) sendBytes(*conn, echo);
-        }
+    toUsers(memberIds(chat->index), echo);
     ok.addU64(4, m.stamp);
     ok.addU64(11, m.stamp);
     ok.addChatID(22, chat->id);
@@ -418,11 +384,7 @@ void Module::notify(Connection& c, const std::string& b)
     info.read(*am); // checks the entries
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
-        }
+    toUsers(memberIds(chat->index), ev, &c);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 
@@ -434,11 +396,7 @@ void Module::confInvite(Connection& c, const std::string& b)
     for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next()) (void)cur.entrySize(); // checks the entries
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
-        }
+    toUsers(memberIds(chat->index), ev, &c);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 

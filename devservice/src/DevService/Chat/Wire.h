@@ -10,7 +10,9 @@
 
 namespace DevService::Chat::Wire {
 
-// Offsets of the 16-byte header.
+constexpr uint32_t kHeaderSize = UCP::PKT::BasePacket::kHeaderSize;
+
+// Fields of the header.
 inline uint32_t u32At(const std::string& b, size_t off)
 {
     uint32_t v = 0;
@@ -26,9 +28,6 @@ inline uint64_t u64At(const std::string& b, size_t off)
 inline uint32_t type(const std::string& b) { return u32At(b, 8); }
 inline uint32_t flagsWord(const std::string& b) { return u32At(b, 4); }
 inline uint32_t requestId(const std::string& b) { return u32At(b, 12); }
-
-// Smallest length a client's packet of this type may have; 0 for types a client never sends.
-uint32_t minLength(uint32_t type);
 
 // The whole packet as bytes.
 inline std::string bytesOf(const UCP::PKT::BasePacket& p)

@@ -75,7 +75,7 @@ void SubscriptionListRequest::onResponse(Utils::StrSlice body)
         ReplyStatus status;
         status.readBody(body);
         if (status.retcode != 0) {
-            reportFailure(4, status.retcode, status.errorDescription, status.errors);
+            reportFailure(ServiceRefused, status.retcode, status.errorDescription, status.errors);
             return;
         }
     }
@@ -184,7 +184,7 @@ void SubscriptionPhoneNumberUpdateRequest::onResponse(Utils::StrSlice body)
     LoginInfo login;
     login.readBody(body);
     if (login.retcode != 0) {
-        reportFailure(4, login.retcode, login.errorDescription, login.errors);
+        reportFailure(ServiceRefused, login.retcode, login.errorDescription, login.errors);
         return;
     }
     loginInfo = login;
@@ -229,7 +229,7 @@ void WidgetCreateRequest::onResponse(Utils::StrSlice body)
     Subscription reply;
     reply.parseWidget(body);
     if (reply.retcode != 0) {
-        reportFailure(4, reply.retcode, reply.errorDescription, reply.errors);
+        reportFailure(ServiceRefused, reply.retcode, reply.errorDescription, reply.errors);
         return;
     }
     data = reply.info;
@@ -263,7 +263,7 @@ std::string WidgetUpdateConfigurationRequest::body() const
 void WidgetUpdateConfigurationRequest::start()
 {
     if (!isJsonObjectText(configuration)) {
-        reportFailure(2, -1, "Configuration is not a JSON object", std::string());
+        reportLocalFailure("Configuration is not a JSON object");
         return;
     }
     put(widgetPath(subscriptionId), body());

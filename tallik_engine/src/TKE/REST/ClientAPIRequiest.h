@@ -16,7 +16,7 @@ public:
     {
         reply.readBody(body);
         if (!(flags & OwnReplyCheck) && reply.retcode != 0) {
-            reportFailure(4, reply.retcode, reply.errorDescription, reply.errors);
+            reportFailure(ServiceRefused, reply.retcode, reply.errorDescription, reply.errors);
             return;
         }
         onReplyRead();

@@ -53,7 +53,7 @@ void DeviceSessionListRequest::onResponse(Utils::StrSlice reply)
         ReplyStatus status;
         status.readBody(reply);
         if (status.retcode != 0) {
-            reportFailure(4, status.retcode, status.errorDescription, status.errors);
+            reportFailure(ServiceRefused, status.retcode, status.errorDescription, status.errors);
             return;
         }
     }

@@ -79,7 +79,7 @@ void FileUploader::prepare(const std::string& path, int32_t type)
     try {
         m_path = path;
         if (!buildForm()) {
-            reportFailure(2, -1, "Fail read uploading file", std::string());
+            reportLocalFailure("Fail read uploading file");
             return;
         }
         const auto& parts = form->getParts();
@@ -99,7 +99,7 @@ void FileUploader::prepare(const std::string& path, int32_t type)
         flags |= Bearer;
         send("/storage/upload", query.text);
     } catch (const std::exception& e) {
-        reportFailure(2, -1, textOf(e), std::string());
+        reportLocalFailure(textOf(e));
     }
 }
 
@@ -110,7 +110,7 @@ void FileUploader::buildRequest(std::string& out, int64_t bodyLength)
 
 void FileUploader::onAllDataSent(ASIO::IOStream* stream)
 {
-    if (!m_streaming || m_allSent || !form || state >= 100) return;
+    if (!m_streaming || m_allSent || !form || isFinished()) return;
     Utils::Buffer* chunk = form->nextChunk();
     if (chunk) {
         int64_t now = sent.load() + static_cast<int64_t>(chunk->size());
@@ -145,7 +145,7 @@ void FileUploader::onResponse(Utils::StrSlice reply)
     file.fileId = r.fileId;
     file.fileUrl = r.fileUrl;
     if (r.retcode != 0) {
-        reportFailure(4, r.retcode, r.errorDescription, r.errors);
+        reportFailure(ServiceRefused, r.retcode, r.errorDescription, r.errors);
         return;
     }
     if (!file.fileUrl.empty()) {
@@ -154,13 +154,13 @@ void FileUploader::onResponse(Utils::StrSlice reply)
         return;
     }
     if (file.fileId.empty()) {
-        reportFailure(2, -1, "No file in storage reply", std::string());
+        reportLocalFailure("No file in storage reply");
         return;
     }
     Environment& env = Environment::get();
     if (!m_uploadDoneAt) m_uploadDoneAt = env.nowMs();
     if (env.nowMs() - m_uploadDoneAt >= pollDeadlineMs) {
-        reportFailure(2, -1, "No file URL in time", std::string());
+        reportLocalFailure("No file URL in time");
         return;
     }
     RefObj::Ptr<FileUploader> self(this);
@@ -187,7 +187,7 @@ void FileUploader::poll()
         appendPathSegment(path, file.fileId);
         send(path, std::string());
     } catch (const std::exception& e) {
-        reportFailure(2, -1, textOf(e), std::string());
+        reportLocalFailure(textOf(e));
     }
 }
 

@@ -4,10 +4,8 @@
 #include "Exception.h"
 #include "JSON/Object.h"
 #include "Log/Log.h"
-#include "TKE/AppConfig.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
-#include "TKE/IdentitySection.h"
 #include "TKE/REST/RestUtil.h"
 #include "TKE/REST/TokenRefresher.h"
 #include "TKE/Settings.h"
@@ -72,10 +70,12 @@ std::string nextNonce()
     return Utils::format("%016llx", static_cast<unsigned long long>(value));
 }
 
-const char* exceptionText(const std::exception& e, const char* fallback)
+const char* const kUnknownException = "UNKNOWN EXCEPTION";
+
+const char* exceptionText(const std::exception& e)
 {
     const char* t = e.what();
-    return t && *t ? t : fallback;
+    return t && *t ? t : kUnknownException;
 }
 
 } // namespace
@@ -137,28 +137,27 @@ void Request::send(const std::string& path, const std::string& query)
     loop.post([self, path, query] { self->doStart(path, query); });
 }
 
-void Request::post(const std::string& path, const std::string& json)
+void Request::sendJSON(uint32_t m, const std::string& path, const std::string& json)
 {
-    method = POST;
+    method = m;
     body = json;
     contentType = "application/json";
     send(path, std::string());
+}
+
+void Request::post(const std::string& path, const std::string& json)
+{
+    sendJSON(POST, path, json);
 }
 
 void Request::put(const std::string& path, const std::string& json)
 {
-    method = PUT;
-    body = json;
-    contentType = "application/json";
-    send(path, std::string());
+    sendJSON(PUT, path, json);
 }
 
 void Request::patch(const std::string& path, const std::string& json)
 {
-    method = PATCH;
-    body = json;
-    contentType = "application/json";
-    send(path, std::string());
+    sendJSON(PATCH, path, json);
 }
 
 void Request::doStart(const std::string& path, const std::string& query)
@@ -173,7 +172,7 @@ void Request::doStart(const std::string& path, const std::string& query)
     try {
         setURL(target);
     } catch (const std::exception& e) {
-        reportFailure(2, -1, exceptionText(e, "UNKNOWN EXCEPTION"), std::string());
+        reportLocalFailure(exceptionText(e));
         return;
     }
     if (flags & Bearer)
@@ -184,10 +183,17 @@ void Request::doStart(const std::string& path, const std::string& query)
 
 void Request::runNow()
 {
+    m_bearerField.clear();
+    if ((flags & Bearer) && !appendBearerField(m_bearerField, accessToken())) {
+        LOG_WRN("TKE::REST::%s[%p] access token holds a control character, request not sent", name,
+                static_cast<void*>(this));
+        reportLocalFailure("Access token can't be sent in a header");
+        return;
+    }
     try {
         run();
     } catch (const std::exception& e) {
-        reportFailure(2, -1, exceptionText(e, "UNKNOWN EXCEPTION"), std::string());
+        reportLocalFailure(exceptionText(e));
     }
 }
 
@@ -204,7 +210,7 @@ void Request::sign(const std::string& target)
                 auto timeRequest = makeRef<GetServerTime>();
                 timeRequest->start();
             } catch (const std::exception& e) {
-                onServerTimeFailed(2, -1, exceptionText(e, "UNKNOWN EXCEPTION"));
+                onServerTimeFailed(LocalFailure, -1, exceptionText(e));
             }
         } else {
             LOG_DBG("TKE::REST wait for server time response ...");
@@ -216,7 +222,7 @@ void Request::sign(const std::string& target)
         uint32_t t = s.serverTime + (now - s.localTimeAtSync) - 1;
         setURL(signedURL(target, env.apiClientId(), env.apiClientSecret(), nextNonce(), t));
     } catch (const std::exception& e) {
-        reportFailure(2, -1, exceptionText(e, "UNKNOWN EXCEPTION"), std::string());
+        reportLocalFailure(exceptionText(e));
         return;
     }
     runNow();
@@ -255,7 +261,7 @@ void Request::runOrHold(const Ptr& request, bool refresh)
     if (s.token == TokenState::Valid) {
         request->runNow();
     } else if (s.token == TokenState::Revoked) {
-        request->reportFailure(4, 401, "Access token refresh failed", std::string());
+        request->reportFailure(ServiceRefused, 401, "Access token refresh failed", std::string());
     } else {
         s.heldRequests.push_back(request);
     }
@@ -300,7 +306,7 @@ void Request::failHeld(const std::string& description)
     s.token = TokenState::Revoked;
     auto held = std::exchange(s.heldRequests, {});
     for (auto& r : held) {
-        if (r->isAlive()) r->reportFailure(4, 401, description, std::string());
+        if (r->isAlive()) r->reportFailure(ServiceRefused, 401, description, std::string());
     }
 }
 
@@ -336,16 +342,13 @@ void Request::onServerTime(uint32_t server, uint32_t local)
     }
 }
 
-void Request::onServerTimeFailed(int32_t type, int32_t code, const std::string& description)
+void Request::onServerTimeFailed(FailureType type, int32_t code, const std::string& description)
 {
     Shared& s = shared();
     s.serverTimeRequested = false;
     auto waiters = std::exchange(s.timeWaiters, {});
-    for (auto& entry : waiters) {
-        Request* r = entry.first.get();
-        LOG_FLT("TKE:: REST request %s [%p] failed, error type: %i, code: %i, description: %s, message: %s", r->name,
-                static_cast<void*>(r), type, code, description.c_str(), "");
-        r->onFailed(type, code, description, std::string());
+    for (auto& [request, target] : waiters) {
+        if (request->isAlive()) request->reportFailure(type, code, description, std::string());
     }
 }
 
@@ -371,9 +374,7 @@ void Request::finishHeaders(std::string& out)
         LOG_WRN("TKE::REST::%s[%p] access token left out of a request to another host", name,
                 static_cast<void*>(this));
     } else if (flags & Bearer) {
-        IdentitySection identity;
-        if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
-        Utils::appendFormat(out, "Authorization: Bearer %s\r\n", identity.access_token.c_str());
+        out += m_bearerField;
     }
     ASIO::BaseHTTPLoader::finishHeaders(out);
 }
@@ -382,7 +383,7 @@ void Request::onError(uint32_t kind, int32_t code, const std::string& text)
 {
     errorCode = code;
     errorMessage = text;
-    errorType = kind == TransportError ? 1 : 2;
+    errorType = kind == TransportError ? TransportFailure : LocalFailure;
     ASIO::BaseHTTPLoader::onError(kind, code, text);
 }
 
@@ -401,7 +402,7 @@ void Request::reset()
 
 void Request::onStateChanged()
 {
-    if (state < 100) return;
+    if (!isFinished()) return;
     if (!(flags & Alive)) {
         LOG_DBG("TKE::REST::%s[%p] ignore final state for not alive request", name, static_cast<void*>(this));
         return;
@@ -420,18 +421,18 @@ void Request::onStateChanged()
             try {
                 onResponse(reply);
             } catch (const std::exception& e) {
-                reportFailure(2, -1, exceptionText(e, "UNKNOWN EXCEPTION"), std::string());
+                reportLocalFailure(exceptionText(e));
             } catch (...) {
-                reportFailure(2, -1, "UNKNOWN EXCEPTION", std::string());
+                reportLocalFailure(kUnknownException);
             }
         } else if (status >= 400 && status <= 499) {
             try {
                 onClientError(reply);
             } catch (...) {
-                retryOrFail(3, static_cast<int32_t>(status), reason);
+                retryOrFail(StatusFailure, static_cast<int32_t>(status), reason);
             }
         } else {
-            retryOrFail(3, static_cast<int32_t>(status), reason);
+            retryOrFail(StatusFailure, static_cast<int32_t>(status), reason);
         }
         return;
     }
@@ -453,10 +454,10 @@ void Request::onClientError(Utils::StrSlice reply)
             return;
         }
     }
-    reportFailure(4, status, reason, std::string());
+    reportFailure(ServiceRefused, status, reason, std::string());
 }
 
-void Request::retryOrFail(int32_t type, int32_t code, const std::string& description)
+void Request::retryOrFail(FailureType type, int32_t code, const std::string& description)
 {
     if (retriesLeft <= 0) {
         reportFailure(type, code, description, std::string());
@@ -483,11 +484,16 @@ void Request::retryOrFail(int32_t type, int32_t code, const std::string& descrip
         ASIO::Timer::schedule(loop.ioContext(), env.retryDelayMs, step);
 }
 
-void Request::reportFailure(int32_t type, int32_t code, const std::string& description, const std::string& message)
+void Request::reportFailure(FailureType type, int32_t code, const std::string& description, const std::string& message)
 {
     LOG_FLT("TKE:: REST request %s [%p] failed, error type: %i, code: %i, description: %s, message: %s", name,
-            static_cast<void*>(this), type, code, description.c_str(), message.c_str());
+            static_cast<void*>(this), static_cast<int>(type), code, description.c_str(), message.c_str());
     onFailed(type, code, description, message);
+}
+
+void Request::reportLocalFailure(const std::string& description)
+{
+    reportFailure(LocalFailure, -1, description, std::string());
 }
 
 // ---- server clock ----
@@ -512,12 +518,12 @@ void GetServerTime::onResponse(Utils::StrSlice reply)
     if (t != 0)
         onServerTime(t, static_cast<uint32_t>(nowMs / 1000));
     else
-        retryOrFail(3, 200, "Fail get server time");
+        retryOrFail(StatusFailure, 200, "Fail get server time");
 }
 
 void GetServerTime::onFailed(int32_t type, int32_t code, const std::string& description, const std::string&)
 {
-    onServerTimeFailed(type, code, description);
+    onServerTimeFailed(static_cast<FailureType>(type), code, description);
 }
 
 } // namespace TKE::REST

@@ -2,8 +2,9 @@
 // TKE::REST::Request: one web-API exchange on the engine thread's event loop. Adds to the HTTP
 // loader the URL below the web-API base, the request signature "psig" (waiting for a fresh server
 // clock) or the bearer token (waiting while the token is refreshed), retries of transport and
-// HTTP status failures, and the dispatch of the final state by HTTP status.
-// Error types of onFailed: 1 transport, 2 local failure, 3 HTTP status, 4 refused by the service.
+// HTTP status failures, and the dispatch of the final state by HTTP status. onFailed gets a
+// FailureType. A bearer request whose access token can't stand in a header fails locally and is
+// never sent.
 // Thread: send/post/put/patch and the posting helpers from any thread; everything else on the
 // request's loop.
 #include "ASIO/BaseHTTPLoader.h"
@@ -90,7 +91,9 @@ public:
     static void resetStateForTests();
 
     // The final failure: logged, then onFailed.
-    void reportFailure(int32_t type, int32_t code, const std::string& description, const std::string& message);
+    void reportFailure(FailureType type, int32_t code, const std::string& description, const std::string& message);
+    // reportFailure(LocalFailure, -1, description, "").
+    void reportLocalFailure(const std::string& description);
     // Loop: clears alive and closes the connection.
     void abort();
     bool isAlive() const noexcept { return flags & Alive; }
@@ -107,13 +110,13 @@ public:
     virtual void onResponse(Utils::StrSlice body) = 0;
     virtual void onFailed(int32_t type, int32_t code, const std::string& description, const std::string& message) = 0;
     virtual void onClientError(Utils::StrSlice body);
-    virtual void retryOrFail(int32_t type, int32_t code, const std::string& description);
+    virtual void retryOrFail(FailureType type, int32_t code, const std::string& description);
 
     const char* const name;
     uint32_t flags = Alive;
     int32_t errorCode = 0;
     std::string errorMessage;
-    int32_t errorType = 0;
+    FailureType errorType = TransportFailure;
     int32_t retriesLeft = 0;
 
 protected:
@@ -121,15 +124,23 @@ protected:
     // Signs url and runs, or queues for the server time.
     void sign(const std::string& url);
     static void runOrHold(const Ptr& request, bool refresh);
-    // Runs the loader; a refusal ends the request with type 2.
+    // Runs the loader; a refusal, or an access token that can't be sent, ends the request with
+    // LocalFailure.
     void runNow();
     static void restartWaiting();
     static void clearHold();
     static void failHeld(const std::string& description);
-    // The server clock arrived / failed (GetServerTime).
+    // The server clock arrived / failed (GetServerTime): the waiters still alive go on / fail.
     static void onServerTime(uint32_t server, uint32_t local);
-    static void onServerTimeFailed(int32_t type, int32_t code, const std::string& description);
+    static void onServerTimeFailed(FailureType type, int32_t code, const std::string& description);
     static uint32_t nowSec();
+
+private:
+    // Method, JSON body and content type "application/json", then send(path, "").
+    void sendJSON(uint32_t method, const std::string& path, const std::string& json);
+
+    // The Authorization line of a bearer request, taken from the configuration when it runs.
+    std::string m_bearerField;
 
     friend class GetServerTime;
 };

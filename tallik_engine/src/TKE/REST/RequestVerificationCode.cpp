@@ -101,17 +101,17 @@ void RequestVerificationCode::onResponse(Utils::StrSlice reply)
         if (step2.retcode == 0)
             reportSuccess();
         else
-            reportFailure(4, step2.retcode, step2.errorDescription, step2.errors);
+            reportFailure(ServiceRefused, step2.retcode, step2.errorDescription, step2.errors);
         return;
     }
     step1.readBody(reply);
     if (step1.retcode != 10) {
-        reportFailure(2, step1.retcode, "Bad retcode for step1 number auth", std::string());
+        reportFailure(LocalFailure, step1.retcode, "Bad retcode for step1 number auth", std::string());
         return;
     }
     if (step1.hashDifficulty > kMaxDifficulty) {
-        reportFailure(2, static_cast<int32_t>(step1.hashDifficulty), "Bad dificulty value for step1 number auth",
-                      std::string());
+        reportFailure(LocalFailure, static_cast<int32_t>(step1.hashDifficulty),
+                      "Bad dificulty value for step1 number auth", std::string());
         return;
     }
     const Environment& env = Environment::get();

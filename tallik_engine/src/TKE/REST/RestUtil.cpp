@@ -6,6 +6,9 @@
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "NCrypt/SHA256Hash.h"
+#include "Protocols/HTTP/Header.h"
+#include "TKE/AppConfig.h"
+#include "TKE/IdentitySection.h"
 #include "Utils/functions.h"
 
 #include <array>
@@ -181,6 +184,18 @@ std::string maskSecrets(std::string_view s)
         }
     }
     return out;
+}
+
+std::string accessToken()
+{
+    IdentitySection identity;
+    if (AppConfig* config = AppConfig::instance()) config->loadSection(identity);
+    return identity.access_token;
+}
+
+bool appendBearerField(std::string& out, const std::string& token)
+{
+    return Protocols::HTTP::appendField(out, "Authorization", "Bearer " + token);
 }
 
 std::string sha256Hex(std::string_view bytes)

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the web-API requests: JSON paths with ':' between names, path segments,
-// masking of secret reply members for the log, SHA-256 as hex and JSON body building.
+// masking of secret reply members for the log, SHA-256 as hex, the bearer header line and JSON
+// body building.
 #include "JSON/Object.h"
 #include "Utils/StrSlice.h"
 
@@ -28,6 +29,12 @@ void appendPathSegment(std::string& out, std::string_view text);
 // The text with the values of the members access_token, refresh_token, ws_token, signature,
 // auth_code, code and client_secret (at any depth) replaced by "***".
 std::string maskSecrets(std::string_view json);
+
+// The access token of the application's configuration (empty without one).
+std::string accessToken();
+// Appends "Authorization: Bearer <token>\r\n". False, with out unchanged, when the token can't
+// stand in a header (a control character such as CR, LF or a zero byte).
+[[nodiscard]] bool appendBearerField(std::string& out, const std::string& token);
 
 // SHA-256 of the bytes as 64 lower-case hex digits; throws when the digest fails.
 std::string sha256Hex(std::string_view bytes);

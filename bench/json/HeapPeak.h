@@ -1,0 +1,15 @@
+#pragma once
+// The benchmark's own malloc family (interposed over the C library's): while a measurement runs,
+// it adds up the usable size of every block allocated and freed and keeps the peak. Everything
+// that allocates through malloc or operator new is seen (the C++ runtime's operator new calls
+// malloc). One measurement at a time; the measured code should run on one thread.
+#include <cstddef>
+#include <functional>
+
+namespace HeapPeak {
+
+// Runs body on a fresh thread (so no per-thread cache of earlier runs serves it) and returns the
+// most bytes it had in use at once.
+size_t measure(const std::function<void()>& body);
+
+} // namespace HeapPeak

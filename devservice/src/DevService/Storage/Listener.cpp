@@ -1,0 +1,218 @@
+#include "DevService/Storage/Listener.h"
+
+#include "DevService/WebApi/DownloadHost.h"
+
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace DevService::Storage {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket s, asio::ssl::context& tls, const Listener::Answer& answer, uint64_t maxBody,
+               uint32_t sendChunk)
+        : m_stream(std::move(s), tls), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk)
+    {
+    }
+    ~Connection()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    void start()
+    {
+        auto self = shared_from_this();
+        m_stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
+            if (!ec) self->readHead();
+        });
+    }
+
+private:
+    void readHead()
+    {
+        m_parser.emplace();
+        m_parser->header_limit(64 * 1024);
+        m_parser->body_limit(m_maxBody);
+        auto self = shared_from_this();
+        http::async_read_header(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
+            if (ec) return self->close(false);
+            auto length = self->m_parser->content_length();
+            if (length && *length > self->m_maxBody) return self->refuseTooLarge();
+            if (!beast::iequals(self->m_parser->get()[http::field::expect], "100-continue")) return self->readBody();
+            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(self->m_stream, asio::buffer(kContinue), [self](beast::error_code ec2, size_t) {
+                if (ec2) return self->close(false);
+                self->readBody();
+            });
+        });
+    }
+
+    void readBody()
+    {
+        auto self = shared_from_this();
+        http::async_read(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
+            if (ec == http::error::body_limit) return self->refuseTooLarge();
+            if (ec) return self->close(false);
+            self->handle();
+        });
+    }
+
+    void refuseTooLarge()
+    {
+        Reply r;
+        r.json(413, "{\"error\":\"file too large\"}");
+        send(r);
+    }
+
+    void handle()
+    {
+        auto& msg = m_parser->get();
+        HttpRequest req;
+        req.method = std::string(msg.method_string());
+        req.target = std::string(msg.target());
+        req.rawPath = req.target.substr(0, req.target.find('?'));
+        req.path = percentDecode(req.rawPath);
+        for (const auto& f : msg) {
+            std::string name(f.name_string());
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            req.headers[name] = std::string(f.value());
+        }
+        req.body = std::move(msg.body());
+        Reply r;
+        try {
+            m_answer(req, r);
+        } catch (const std::exception&) {
+            r = Reply();
+            r.json(500, "{\"error\":\"internal error\"}");
+        }
+        send(r);
+    }
+
+    void send(const Reply& r)
+    {
+        if (r.silent) return sink();
+        const bool fromFile = !r.filePath.empty();
+        const uint64_t length = fromFile ? r.fileLength : r.body.size();
+        uint64_t limit = r.cutAfter ? std::min(*r.cutAfter, length) : length;
+        m_cut = limit < length;
+        m_out = WebApi::replyHead(r, static_cast<size_t>(length));
+        if (fromFile) {
+            m_fd = ::open(r.filePath.c_str(), O_RDONLY | O_CLOEXEC);
+            if (m_fd < 0) return close(true);
+            m_pos = r.fileOffset;
+            m_left = limit;
+        } else {
+            m_out.append(r.body, 0, static_cast<size_t>(limit));
+        }
+        auto self = shared_from_this();
+        asio::async_write(m_stream, asio::buffer(m_out), [self](beast::error_code ec, size_t) {
+            if (ec) return self->close(true);
+            self->sendFile();
+        });
+    }
+
+    void sendFile()
+    {
+        if (m_fd < 0 || m_left == 0) return close(m_cut);
+        size_t n = static_cast<size_t>(std::min<uint64_t>(m_chunk, m_left));
+        m_data.resize(n);
+        ssize_t got = ::pread(m_fd, m_data.data(), n, static_cast<off_t>(m_pos));
+        if (got <= 0) return close(true);
+        m_pos += static_cast<uint64_t>(got);
+        m_left -= static_cast<uint64_t>(got);
+        auto self = shared_from_this();
+        asio::async_write(m_stream, asio::buffer(m_data.data(), static_cast<size_t>(got)),
+                          [self](beast::error_code ec, size_t) {
+                              if (ec) return self->close(true);
+                              self->sendFile();
+                          });
+    }
+
+    // Keeps the connection open and drops whatever comes until the peer closes.
+    void sink()
+    {
+        auto self = shared_from_this();
+        m_stream.async_read_some(asio::buffer(m_sink), [self](beast::error_code ec, size_t) {
+            if (!ec) self->sink();
+        });
+    }
+
+    // abrupt: the TCP connection goes without a TLS close, so the peer sees a cut body.
+    void close(bool abrupt)
+    {
+        beast::error_code ignored;
+        if (abrupt) {
+            m_stream.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
+            m_stream.next_layer().close(ignored);
+            return;
+        }
+        auto self = shared_from_this();
+        m_stream.async_shutdown([self](beast::error_code) {
+            beast::error_code ig;
+            self->m_stream.next_layer().close(ig);
+        });
+    }
+
+    asio::ssl::stream<tcp::socket> m_stream;
+    Listener::Answer m_answer;
+    uint64_t m_maxBody;
+    uint32_t m_chunk;
+    beast::flat_buffer m_buffer;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    std::string m_out;
+    std::vector<char> m_data;
+    int m_fd = -1;
+    uint64_t m_pos = 0;
+    uint64_t m_left = 0;
+    bool m_cut = false;
+    char m_sink[4096];
+};
+
+} // namespace
+
+Listener::Listener(asio::io_context& io, asio::ssl::context& tls, const std::string& host, uint64_t maxBody,
+                   uint32_t sendChunk, Answer answer)
+    : m_tls(tls), m_acceptor(io), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer))
+{
+    tcp::endpoint ep(asio::ip::make_address(host), 0);
+    m_acceptor.open(ep.protocol());
+    m_acceptor.bind(ep);
+    m_acceptor.listen();
+    m_port = m_acceptor.local_endpoint().port();
+    accept();
+}
+
+Listener::~Listener()
+{
+    beast::error_code ec;
+    m_acceptor.close(ec);
+}
+
+void Listener::accept()
+{
+    m_acceptor.async_accept([this](beast::error_code ec, tcp::socket s) {
+        if (ec) return;
+        std::make_shared<Connection>(std::move(s), m_tls, m_answer, m_maxBody, m_sendChunk)->start();
+        accept();
+    });
+}
+
+} // namespace DevService::Storage

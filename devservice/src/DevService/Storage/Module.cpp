@@ -1,0 +1,316 @@
+#include "DevService/Storage/Module.h"
+
+#include "DevService/Decimal.h"
+#include "DevService/WebApi/Crypto.h"
+#include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/Multipart.h"
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DevService::Storage {
+
+using WebApi::Json;
+
+namespace {
+
+constexpr size_t kSidBytes = 16;    // 128-bit file SIDs and public-link keys
+constexpr size_t kBearerBytes = 32; // 256-bit Bearer strings
+
+void error(Reply& res, int status, const std::string& text)
+{
+    WebApi::reply(res, status, Json{{"error", text}});
+}
+
+// The one segment that follows prefix in path up to suffix; nullopt when path has another shape.
+std::optional<std::string> segmentBetween(const std::string& path, const std::string& prefix, const std::string& suffix)
+{
+    if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    std::string seg = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    if (seg.find('/') != std::string::npos) return std::nullopt;
+    return percentDecode(seg);
+}
+
+// "bytes=N-" as N; nullopt for no header or any other form.
+std::optional<uint64_t> rangeStart(const std::string& header)
+{
+    const std::string prefix = "bytes=";
+    if (header.size() < prefix.size() + 2 || header.compare(0, prefix.size(), prefix) != 0 || header.back() != '-')
+        return std::nullopt;
+    return DevService::decimal(header.substr(prefix.size(), header.size() - prefix.size() - 1));
+}
+
+bool writeBlob(const std::string& path, const std::string& data)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == data.size() && ::close(fd) == 0;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+} // namespace
+
+template <class F>
+auto Module::onIo(F&& fn) const -> decltype(fn())
+{
+    // Before start() nothing runs on the I/O thread yet: run here.
+    if (m_server.port() == 0) return fn();
+    return m_server.call(std::forward<F>(fn));
+}
+
+Module::Module(Server& server, Settings settings) : m_server(server), m_settings(std::move(settings))
+{
+    // Blobs live beside the store: <data dir>/storage (the CA is in <data dir>/tls).
+    m_blobDir = (std::filesystem::path(server.certs().caCertPath()).parent_path().parent_path() / "storage").string();
+    ::mkdir(m_blobDir.c_str(), 0700);
+    createSchema();
+    auto make = [this](int origin) {
+        return std::make_unique<Listener>(m_server.io(), m_server.tls(), m_settings.host, m_settings.maxUploadBytes,
+                                          m_settings.sendChunk,
+                                          [this, origin](const HttpRequest& req, Reply& res) { answer(origin, req, res); });
+    };
+    m_primary = make(0);
+    m_other = make(1);
+}
+
+Module::~Module() = default;
+
+std::shared_ptr<Module> install(Server& server, Settings settings)
+{
+    return std::make_shared<Module>(server, std::move(settings));
+}
+
+void Module::createSchema()
+{
+    m_server.store().execScript(
+        "CREATE TABLE IF NOT EXISTS storage_users(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL, "
+        "container_sid TEXT UNIQUE NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS storage_tokens(sha256 TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS storage_files(sid TEXT PRIMARY KEY, user_id INTEGER NOT NULL, "
+        "container_sid TEXT NOT NULL, name TEXT NOT NULL, size INTEGER NOT NULL, lifecycle_ttl INTEGER NOT NULL, "
+        "publish_key TEXT UNIQUE NOT NULL, created INTEGER NOT NULL);");
+}
+
+std::string Module::baseUrl() const
+{
+    return "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + m_settings.basePath;
+}
+
+std::string Module::otherOrigin() const
+{
+    return "https://" + m_settings.host + ":" + std::to_string(m_other->port());
+}
+
+Module::Credentials Module::credentials(const std::string& user)
+{
+    return onIo([&] {
+        Store& st = m_server.store();
+        auto rows = st.query("SELECT id, container_sid FROM storage_users WHERE name = ?", {user});
+        int64_t id;
+        std::string container;
+        if (rows.empty()) {
+            container = WebApi::randomHex(kSidBytes);
+            st.exec("INSERT INTO storage_users(name, container_sid) VALUES(?, ?)", {user, container});
+            id = st.lastInsertId();
+        } else {
+            id = Store::integer(rows[0][0]);
+            container = Store::text(rows[0][1]);
+        }
+        std::string bearer = WebApi::randomHex(kBearerBytes);
+        st.exec("INSERT INTO storage_tokens(sha256, user_id) VALUES(?, ?)", {WebApi::sha256Hex(bearer), id});
+        return Credentials{baseUrl(), container, bearer};
+    });
+}
+
+void Module::cutNextDownload(uint64_t afterBytes)
+{
+    onIo([&] { m_cutAfter = afterBytes; });
+}
+
+void Module::answerNextRangeWhole()
+{
+    onIo([&] { m_wholeForRange = true; });
+}
+
+void Module::failNext(int status, int count)
+{
+    onIo([&] {
+        m_failStatus = status;
+        m_failCount = count;
+    });
+}
+
+void Module::stallNext(int count)
+{
+    onIo([&] { m_stallCount = count; });
+}
+
+void Module::redirectNextDownload()
+{
+    onIo([&] { m_redirect = true; });
+}
+
+void Module::setNextUploadReply(UploadReply kind)
+{
+    onIo([&] { m_uploadReply = kind; });
+}
+
+std::vector<Module::Logged> Module::requests() const
+{
+    return onIo([&] { return m_log; });
+}
+
+std::optional<std::string> Module::blobPath(const std::string& sid)
+{
+    return onIo([&]() -> std::optional<std::string> {
+        if (!WebApi::isLowerHex(sid, kSidBytes * 2)) return std::nullopt;
+        auto rows = m_server.store().query("SELECT sid FROM storage_files WHERE sid = ?", {sid});
+        if (rows.empty()) return std::nullopt;
+        return m_blobDir + "/" + sid;
+    });
+}
+
+// ---- requests ----
+
+void Module::answer(int origin, const HttpRequest& req, Reply& res)
+{
+    if (m_log.size() < kMaxLog)
+        m_log.push_back({origin, req.method, req.target, !req.header("authorization").empty(), req.header("range")});
+    if (m_stallCount > 0) {
+        --m_stallCount;
+        res.silent = true;
+        return;
+    }
+    if (m_failCount > 0) {
+        --m_failCount;
+        return error(res, m_failStatus, "refused by the test knob");
+    }
+    const std::string files = m_settings.basePath + "/files";
+    if (auto key = segmentBetween(req.rawPath, "/p/", ""); key && req.method == "GET") return publicLink(req, *key, res);
+    if (origin != 0) return error(res, 404, "not found");
+    if (req.rawPath == files && req.method == "POST") return upload(req, res);
+    if (auto sid = segmentBetween(req.rawPath, files + "/", "/data"); sid && req.method == "GET")
+        return download(req, *sid, res);
+    error(res, 404, "not found");
+}
+
+std::optional<int64_t> Module::bearerUser(const HttpRequest& req)
+{
+    const std::string auth = req.header("authorization");
+    const std::string prefix = "Bearer ";
+    if (auth.size() <= prefix.size() || auth.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    auto rows = m_server.store().query("SELECT user_id FROM storage_tokens WHERE sha256 = ?",
+                                       {WebApi::sha256Hex(auth.substr(prefix.size()))});
+    if (rows.empty()) return std::nullopt;
+    return Store::integer(rows[0][0]);
+}
+
+void Module::upload(const HttpRequest& req, Reply& res)
+{
+    auto user = bearerUser(req);
+    if (!user) return error(res, 401, "unauthorised");
+    auto parts = WebApi::parseMultipart(req.body, WebApi::multipartBoundary(req.header("content-type")));
+    if (!parts) return error(res, 400, "malformed multipart body");
+    const WebApi::MultipartPart* data = nullptr;
+    const WebApi::MultipartPart* object = nullptr;
+    for (const auto& p : *parts) {
+        if (p.name == "data") data = &p;
+        if (p.name == "file_object") object = &p;
+    }
+    if (!data || !object) return error(res, 400, "parts data and file_object expected");
+    Json fo = Json::parse(object->data, nullptr, false);
+    if (!fo.is_object() || !fo.contains("name") || !fo["name"].is_string() || !fo.contains("container_sid") ||
+        !fo["container_sid"].is_string() || fo.value("lifecycle_action", Json()) != "delete")
+        return error(res, 400, "bad file_object");
+    std::optional<uint64_t> ttl;
+    const Json t = fo.value("lifecycle_ttl", Json());
+    if (t.is_number_unsigned()) ttl = t.get<uint64_t>();
+    if (t.is_string()) ttl = DevService::decimal(t.get<std::string>());
+    if (!ttl) return error(res, 400, "bad lifecycle_ttl");
+    Store& st = m_server.store();
+    auto owner = st.query("SELECT container_sid FROM storage_users WHERE id = ?", {*user});
+    const std::string container = fo["container_sid"].get<std::string>();
+    if (owner.empty() || Store::text(owner[0][0]) != container) return error(res, 403, "not the caller's container");
+
+    const std::string sid = WebApi::randomHex(kSidBytes);
+    const std::string key = WebApi::randomHex(kSidBytes);
+    if (!writeBlob(m_blobDir + "/" + sid, data->data)) return error(res, 500, "cannot store the file");
+    st.exec("INSERT INTO storage_files(sid, user_id, container_sid, name, size, lifecycle_ttl, publish_key, created) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))",
+            {sid, *user, container, fo["name"].get<std::string>(), static_cast<int64_t>(data->data.size()),
+             static_cast<int64_t>(*ttl), key});
+    const std::string uri = "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + "/p/" + key;
+    Json body;
+    switch (std::exchange(m_uploadReply, UploadReply::Normal)) {
+    case UploadReply::Normal:
+        body = Json{{"file_sid", sid}, {"publish_uri", uri}};
+        break;
+    case UploadReply::WithoutFileSid:
+        body = Json{{"publish_uri", uri}};
+        break;
+    case UploadReply::NestedFileSid:
+        body = Json{{"file", Json{{"file_sid", sid}}}, {"publish_uri", uri}};
+        break;
+    }
+    WebApi::reply(res, 200, body);
+}
+
+void Module::download(const HttpRequest& req, const std::string& sid, Reply& res)
+{
+    if (!bearerUser(req)) return error(res, 401, "unauthorised");
+    if (!WebApi::isLowerHex(sid, kSidBytes * 2)) return error(res, 404, "no such file");
+    auto rows = m_server.store().query("SELECT size, publish_key FROM storage_files WHERE sid = ?", {sid});
+    if (rows.empty()) return error(res, 404, "no such file");
+    if (std::exchange(m_redirect, false)) {
+        res.status = 302;
+        res.contentType.clear();
+        res.headers.emplace_back("Location", otherOrigin() + "/p/" + Store::text(rows[0][1]));
+        return;
+    }
+    fileBody(req, sid, static_cast<uint64_t>(Store::integer(rows[0][0])), res);
+}
+
+void Module::publicLink(const HttpRequest& req, const std::string& key, Reply& res)
+{
+    // The random key is the capability: public links need no authorisation.
+    if (!WebApi::isLowerHex(key, kSidBytes * 2)) return error(res, 404, "no such file");
+    auto rows = m_server.store().query("SELECT sid, size FROM storage_files WHERE publish_key = ?", {key});
+    if (rows.empty()) return error(res, 404, "no such file");
+    fileBody(req, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res);
+}
+
+void Module::fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res)
+{
+    res.contentType = "application/octet-stream";
+    res.filePath = m_blobDir + "/" + sid;
+    res.fileOffset = 0;
+    res.fileLength = size;
+    res.cutAfter = std::exchange(m_cutAfter, std::nullopt);
+    std::optional<uint64_t> from = rangeStart(req.header("range"));
+    if (from && std::exchange(m_wholeForRange, false)) from.reset();
+    if (!from) return;
+    if (*from >= size) {
+        res.filePath.clear();
+        res.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+        return error(res, 416, "range not satisfiable");
+    }
+    res.status = 206;
+    res.fileOffset = *from;
+    res.fileLength = size - *from;
+    res.headers.emplace_back("Content-Range",
+                             "bytes " + std::to_string(*from) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
+}
+
+} // namespace DevService::Storage

@@ -1,0 +1,98 @@
+#pragma once
+// DevService::Storage::Module: the service's file storage on its own loopback HTTPS origin:
+// multipart uploads into a user's container (blobs under random 128-bit SIDs, size capped),
+// downloads by SID with a user's Bearer (byte ranges from an offset) and unauthorised public
+// links. A second origin serves the public links too, as the target of the redirect knob.
+// Each user's Bearer is kept only as its SHA-256. Handlers run on the server's I/O thread; the
+// knobs and accessors below may be called from any thread while the server runs, or before
+// start() from the creating thread, but not after stop().
+#include "DevService/Server.h"
+#include "DevService/Storage/Listener.h"
+#include "DevService/Storage/Settings.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DevService::Storage {
+
+class Module {
+public:
+    Module(Server& server, Settings settings);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    // What a client needs to reach a user's storage (a new Bearer at each call; earlier ones stay
+    // valid).
+    struct Credentials {
+        std::string baseUrl;
+        std::string containerSid;
+        std::string bearer;
+    };
+    Credentials credentials(const std::string& user);
+
+    std::string baseUrl() const;
+    // The second origin (redirect target), scheme, host and port.
+    std::string otherOrigin() const;
+
+    // How upload replies name the stored file.
+    enum class UploadReply { Normal, WithoutFileSid, NestedFileSid };
+
+    // Knobs for tests; each acts on the next request(s) it fits.
+    void cutNextDownload(uint64_t afterBytes);   // the body is cut after this many bytes
+    void answerNextRangeWhole();                 // the next Range request gets 200 and the whole file
+    void failNext(int status, int count = 1);    // 401, 500 … to the next requests
+    void stallNext(int count = 1);               // the next requests are never answered
+    void redirectNextDownload();                 // 302 to the file's public link on the other origin
+    void setNextUploadReply(UploadReply kind);
+
+    struct Logged {
+        int origin = 0; // 0 the storage, 1 the other origin
+        std::string method;
+        std::string target;
+        bool authorization = false;
+        std::string range;
+    };
+    std::vector<Logged> requests() const;
+    // Path of a stored blob, for tests.
+    std::optional<std::string> blobPath(const std::string& sid);
+
+private:
+    template <class F>
+    auto onIo(F&& fn) const -> decltype(fn());
+    void createSchema();
+    void answer(int origin, const HttpRequest& req, Reply& res);
+    bool knobAnswered(const HttpRequest& req, Reply& res, bool download);
+    std::optional<int64_t> bearerUser(const HttpRequest& req);
+    void upload(const HttpRequest& req, Reply& res);
+    void download(const HttpRequest& req, const std::string& sid, Reply& res);
+    void publicLink(const HttpRequest& req, const std::string& key, Reply& res);
+    // Sets the file's bytes as the body, honouring "Range: bytes=N-" unless the knob says otherwise.
+    void fileBody(const HttpRequest& req, const std::string& sid, uint64_t size, Reply& res);
+
+    Server& m_server;
+    Settings m_settings;
+    std::string m_blobDir;
+    std::unique_ptr<Listener> m_primary;
+    std::unique_ptr<Listener> m_other;
+
+    // Knob state and the test view; touched on the I/O thread.
+    std::optional<uint64_t> m_cutAfter;
+    bool m_wholeForRange = false;
+    int m_failCount = 0;
+    int m_failStatus = 0;
+    int m_stallCount = 0;
+    bool m_redirect = false;
+    UploadReply m_uploadReply = UploadReply::Normal;
+    static constexpr size_t kMaxLog = 100000;
+    std::vector<Logged> m_log;
+};
+
+// Installs the storage on server (call before server.start()). Keep the module until the server
+// has stopped, and drop it before the server is destroyed.
+std::shared_ptr<Module> install(Server& server, Settings settings = {});
+
+} // namespace DevService::Storage

@@ -1,0 +1,18 @@
+#pragma once
+// DevService::Storage::Settings: the file storage module's settings; tests shorten or change them.
+#include <cstdint>
+#include <string>
+
+namespace DevService::Storage {
+
+struct Settings {
+    // Path of the storage base on its origin: {base} = https://host:port + basePath.
+    std::string basePath = "/v1";
+    std::string host = "127.0.0.1";
+    // Uploads whose body is larger are refused (413) before the body is read.
+    uint64_t maxUploadBytes = 320ull * 1024 * 1024;
+    // File bytes per write of a download.
+    uint32_t sendChunk = 256 * 1024;
+};
+
+} // namespace DevService::Storage

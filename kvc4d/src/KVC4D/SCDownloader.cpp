@@ -1,0 +1,285 @@
+#include "KVC4D/SCDownloader.h"
+
+#include "Exception.h"
+#include "Log/Log.h"
+#include "Protocols/HTTP/SliceView.h"
+#include "Protocols/HTTP/TextParts.h"
+#include "Utils/Format.h"
+#include "Utils/functions.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace KVC4D {
+
+namespace TP = Protocols::HTTP::TextParts;
+using Protocols::HTTP::view;
+
+SCDownloader::SCDownloader(ASIO::EventLoop& l, const StorageSettings& s) : StorageLoader(l, s)
+{
+    streamBody = true;
+    traceBodyReads = false;
+    LOG_MA1("KVC4D::SCDownloader[%p]::SCDownloader()", static_cast<void*>(this));
+}
+
+SCDownloader::~SCDownloader()
+{
+    LOG_MA1("KVC4D::SCDownloader[%p]::~SCDownloader()", static_cast<void*>(this));
+    closeFile();
+}
+
+void SCDownloader::accept(const std::string& path)
+{
+    acceptStart("SCDownloader");
+    targetPath = path;
+}
+
+void SCDownloader::start(const std::string& path, const std::string& fileSID)
+{
+    accept(path);
+    if (const char* problem = fileSIDProblem(fileSID)) {
+        m_refusal = problem;
+    } else {
+        std::string address = settings.url;
+        address.append("/files/");
+        appendPathSegment(address, fileSID);
+        address.append("/data");
+        try {
+            setURL(address);
+            // The credentials go only to the storage's own https origin.
+            replacePlugin(authAllowedFor(settings, *url) ? createAuthPlugin(settings) : nullptr);
+        } catch (const std::exception& e) {
+            m_refusal = e.what();
+        }
+    }
+    RefObj::Ptr<SCDownloader> self(this);
+    loop.post([self] { self->doStart(); });
+}
+
+void SCDownloader::startURL(const std::string& path, const std::string& address)
+{
+    accept(path);
+    try {
+        setURL(address);
+    } catch (const std::exception& e) {
+        m_refusal = e.what();
+    }
+    // A given URL is never sent the storage's credentials, also after a start by SID.
+    replacePlugin(nullptr);
+    RefObj::Ptr<SCDownloader> self(this);
+    loop.post([self] { self->doStart(); });
+}
+
+void SCDownloader::resume()
+{
+    RefObj::Ptr<SCDownloader> self(this);
+    loop.post([self] { self->doResume(); });
+}
+
+void SCDownloader::reset()
+{
+    closeFile();
+    transferState = TransferState::Idle;
+    targetPath.clear();
+    expectedSize = 0;
+    bytesInFile = 0;
+    resumeFlag = false;
+    m_refusal.clear();
+    m_rangeAsked = 0;
+    ASIO::HTTPLoader::reset();
+}
+
+void SCDownloader::transferStateChanged(uint32_t previous)
+{
+    onStateChanged(previous);
+}
+
+void SCDownloader::transferFailed(uint32_t kind, int32_t code, const std::string& text)
+{
+    onDownloadError(kind, code, text);
+}
+
+void SCDownloader::doStart()
+{
+    if (transferState != TransferState::Started) return; // reset meanwhile
+    setTransferState(TransferState::Opening);
+    if (!m_refusal.empty()) {
+        LOG_FLT("SCDownloader[%p] refused to start: %s", static_cast<void*>(this), m_refusal.c_str());
+        return failWith(OtherError, 0, m_refusal);
+    }
+    if (!openFile(resumeFlag)) return;
+    setTransferState(TransferState::Loading);
+    runRequest();
+}
+
+void SCDownloader::doResume()
+{
+    if (transferState != TransferState::Failed || !m_refusal.empty() || !url) return;
+    if (!openFile(true)) return;
+    setTransferState(TransferState::Loading);
+    if (responseHeader) return restart(true);
+    // The request never ran (the file could not be opened the first time): run it now.
+    if (state != ASIO::BaseHTTPLoader::Idle) {
+        std::string address = url->getText();
+        ASIO::HTTPLoader::reset();
+        setURL(address);
+    }
+    runRequest();
+}
+
+void SCDownloader::runRequest()
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        closeFile();
+        failWith(OtherError, 0, e.what());
+    }
+}
+
+bool SCDownloader::openFile(bool append)
+{
+    if (!file) {
+        if (append) {
+            file = Utils::fopenUtf8(targetPath.c_str(), "ab");
+            struct stat st;
+            if (file && fstat(fileno(file), &st) == 0)
+                bytesInFile = static_cast<uint64_t>(st.st_size);
+            else if (file)
+                closeFile();
+        }
+        if (!file) {
+            file = Utils::fopenUtf8(targetPath.c_str(), "wb");
+            bytesInFile = 0;
+        }
+        if (!file) {
+            int e = errno;
+            failWith(FileOpenError, e, std::strerror(e));
+            return false;
+        }
+    }
+    if (bytesInFile > 0) onProgress(bytesInFile);
+    if (expectedSize != 0 && expectedSize == bytesInFile) {
+        closeFile();
+        setTransferState(TransferState::Done);
+        return false;
+    }
+    return true;
+}
+
+void SCDownloader::closeFile()
+{
+    if (!file) return;
+    std::fclose(file);
+    file = nullptr;
+}
+
+void SCDownloader::finishHeaders(std::string& out)
+{
+    m_rangeAsked = bytesInFile;
+    if (m_rangeAsked > 0)
+        Utils::appendFormat(out, "Range: bytes=%llu-\r\n", static_cast<unsigned long long>(m_rangeAsked));
+    ASIO::HTTPLoader::finishHeaders(out);
+}
+
+void SCDownloader::reserveBody()
+{
+    if (readBuffer.getCapacity() < kBufferSize) readBuffer.reserve(kBufferSize);
+}
+
+void SCDownloader::onStatusLine(Utils::StrSlice line, uint32_t status, Utils::StrSlice reason)
+{
+    m_hasContentRange = false;
+    m_contentRangeStart = 0;
+    ASIO::HTTPLoader::onStatusLine(line, status, reason);
+}
+
+void SCDownloader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
+{
+    std::string_view n = view(name), v = TP::trim(view(value));
+    if (TP::equalsNoCase(n, "Content-Range") && v.size() > 6 && TP::equalsNoCase(v.substr(0, 6), "bytes ")) {
+        std::string_view range = TP::trim(v.substr(6));
+        m_hasContentRange = !range.empty() && range[0] >= '0' && range[0] <= '9';
+        m_contentRangeStart = m_hasContentRange ? TP::leadingDecimal(range) : 0;
+    }
+    ASIO::HTTPLoader::onHeader(name, value);
+}
+
+bool SCDownloader::takeHead()
+{
+    const ResponseHdr& h = *responseHeader;
+    if (m_rangeAsked > 0 && h.status != 206) {
+        // The whole file instead of the rest: start the file over, so it holds the file once.
+        LOG_EVT("SCDownloader[%p] status %u to a range from %llu: file [%s] starts over", static_cast<void*>(this),
+                h.status, static_cast<unsigned long long>(m_rangeAsked), targetPath.c_str());
+        std::fflush(file);
+        if (ftruncate(fileno(file), 0) != 0) {
+            int e = errno;
+            failWith(FileWriteError, e, std::strerror(e));
+            return false;
+        }
+        bytesInFile = 0;
+        onProgress(0);
+    } else if (m_rangeAsked > 0 && (!m_hasContentRange || m_contentRangeStart != m_rangeAsked)) {
+        failWith(HTTPError, static_cast<int32_t>(h.status), "Partial content does not start at the offset asked for");
+        return false;
+    }
+    if (expectedSize == 0 && h.hasContentLength) {
+        expectedSize = h.contentLength + bytesInFile;
+        LOG_DBG("SCDownloader set file size as %llu", static_cast<unsigned long long>(expectedSize));
+    }
+    return true;
+}
+
+bool SCDownloader::writeBlock(const uint8_t* data, uint32_t size)
+{
+    if (std::fwrite(data, 1, size, file) != size) {
+        int e = errno;
+        failWith(FileWriteError, e, std::strerror(e));
+        return false;
+    }
+    bytesInFile += size;
+    onProgress(bytesInFile);
+    return true;
+}
+
+void SCDownloader::onBodyData(uint32_t size)
+{
+    if (size && file && transferState == TransferState::Loading) writeBlock(readBuffer.data(), size);
+    readBuffer.lshift(size);
+}
+
+void SCDownloader::onStateChanged()
+{
+    if (transferState != TransferState::Loading) return;
+    if (state == ReceivingBody) {
+        if (!file) return failWith(FileWriteError, EBADF, std::strerror(EBADF));
+        takeHead();
+    } else if (state == ASIO::BaseHTTPLoader::Done) {
+        if (file && readBuffer.size() && !writeBlock(readBuffer.data(), readBuffer.size())) return;
+        readBuffer.resize(0);
+        closeFile();
+        setTransferState(TransferState::Done);
+    }
+}
+
+void SCDownloader::onError(uint32_t kind, int32_t code, const std::string& text)
+{
+    ASIO::HTTPLoader::onError(kind, code, text);
+    if (transferState == TransferState::Done || transferState == TransferState::Failed) return;
+    closeFile();
+    if (bytesInFile == 0) {
+        LOG_EVT("SCDownloader remove empty file [%s]", targetPath.c_str());
+        Utils::removeFileUtf8(targetPath.c_str());
+    }
+    failWith(mapLoaderError(kind), code, text);
+}
+
+void SCDownloader::onDownloadError(uint32_t, int32_t, const std::string&) {}
+void SCDownloader::onStateChanged(uint32_t) {}
+void SCDownloader::onProgress(uint64_t) {}
+
+} // namespace KVC4D
