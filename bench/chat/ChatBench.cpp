@@ -1,6 +1,7 @@
-// Round trips of a small chat message between two sessions through the local service on
-// loopback: alice sends, bob receives and answers, alice receives. Both sessions run on the
-// benchmark's thread; the service runs on its own I/O thread.
+// Chat messages through the local service on loopback. Round trips: alice sends, bob receives and
+// answers, alice receives. Fan-out: alice sends bursts to bob while other sessions stay connected,
+// so the figure shows what a message costs as the number of sessions grows. Every session runs on
+// the benchmark's thread; the service runs on its own I/O thread.
 #include "ASIO/EventLoop.h"
 #include "TestSupport/DevChat.h"
 #include "DevService/Chat/Module.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -68,7 +70,9 @@ public:
     }
     ~Bench()
     {
-        for (Side* s : {&alice, &bob}) {
+        std::vector<Side*> sides{&alice, &bob};
+        for (Side& s : m_idle) sides.push_back(&s);
+        for (Side* s : sides) {
             s->chat.reset();
             if (!s->client) continue;
             ZAZ::ClientImpl* impl = s->client->impl();
@@ -94,11 +98,29 @@ public:
         return pumpUntil(loop, [&] { return alice.listener->received > a; }, kLimit);
     }
 
+    // Connects count more sessions of the third demo user, which no message reaches.
+    void openIdle(size_t count)
+    {
+        const auto& carol = m_chat->demoUsers().at(2);
+        m_idle.resize(count);
+        for (Side& s : m_idle) open(s, carol, false);
+        if (!pumpUntil(loop, [&] { return m_chat->sessionCount(carol.id) == count; }, std::chrono::milliseconds(60000)))
+            throw std::runtime_error("idle sessions not established");
+    }
+
+    // Sends count messages from alice; true once bob has received them all.
+    bool burst(const ZAZ::ChatMessage& m, size_t count)
+    {
+        const uint64_t b = bob.listener->received;
+        for (size_t i = 0; i < count; ++i) alice.chat->sendMessage(m);
+        return pumpUntil(loop, [&] { return bob.listener->received >= b + count; }, kLimit);
+    }
+
     ASIO::EventLoop loop{false};
     Side alice, bob;
 
 private:
-    void open(Side& s, const DevService::Chat::Module::Demo& d)
+    void open(Side& s, const DevService::Chat::Module::Demo& d, bool wait = true)
     {
         s.id = d.id;
         s.listener = new CountingListener(s.id);
@@ -109,7 +131,7 @@ private:
         i.token = d.token;
         ZAZ::ClientImpl* impl = s.client->impl();
         s.client->connect(i);
-        if (!pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
+        if (wait && !pumpUntil(loop, [&] { return impl->state() == ZAZ::Established; }, kLimit))
             throw std::runtime_error("session not established");
     }
 
@@ -129,6 +151,7 @@ public:
     }
 
 private:
+    std::vector<Side> m_idle;
     std::string m_dir;
     std::unique_ptr<DevService::Server> m_server;
     std::shared_ptr<DevService::Chat::Module> m_chat;
@@ -153,6 +176,27 @@ void BM_ChatRoundTrip(benchmark::State& state)
                                                              benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChatRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Messages per second from one session to another with range(0) sessions connected in all.
+void BM_ChatFanout(benchmark::State& state)
+{
+    constexpr size_t kBurst = 100;
+    Bench bench;
+    bench.openIdle(static_cast<size_t>(state.range(0)) - 2);
+    bench.loadChats();
+    auto m = makeRef<ZAZ::ChatMessage>();
+    m->text = "hello";
+    for (auto _ : state) {
+        if (!bench.burst(*m, kBurst)) {
+            state.SkipWithError("a message did not arrive");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBurst));
+    state.counters["messages_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * kBurst),
+                                                          benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChatFanout)->Arg(10)->Arg(100)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,13 +1,14 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
+#include "DevService/CommandLine.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,16 +21,17 @@ void usage()
 
 int main(int argc, char** argv)
 {
-    DevService::Server::Options opt;
+    DevService::Server::Options defaults;
     const char* home = std::getenv("HOME");
-    opt.dataDir = std::string(home ? home : ".") + "/.tk-devservice";
-    opt.port = 8443;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data-dir" && i + 1 < argc) opt.dataDir = argv[++i];
-        else if (a == "--port" && i + 1 < argc) opt.port = static_cast<uint16_t>(std::atoi(argv[++i]));
-        else { usage(); return 2; }
+    defaults.dataDir = std::string(home ? home : ".") + "/.tk-devservice";
+    defaults.port = 8443;
+    const auto cl = DevService::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    if (!cl.error.empty()) {
+        std::cerr << "devservice: " << cl.error << "\n";
+        usage();
+        return 2;
     }
+    const DevService::Server::Options& opt = cl.options;
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);

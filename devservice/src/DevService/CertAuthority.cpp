@@ -1,5 +1,8 @@
 #include "DevService/CertAuthority.h"
 
+#include "DevService/PrivateFiles.h"
+
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -9,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +41,19 @@ bool exists(const std::string& p)
 void check(int ok, const char* what)
 {
     if (ok <= 0) throw std::runtime_error(std::string("devservice certificate: ") + what);
+}
+
+// A failed step on a file: the file and the reason (the system's, else OpenSSL's).
+[[noreturn]] void fileError(const char* what, const std::string& path, int err)
+{
+    std::string why = err ? std::strerror(err) : "";
+    if (why.empty()) {
+        char buf[256] = "unknown error";
+        if (unsigned long e = ERR_get_error()) ERR_error_string_n(e, buf, sizeof buf);
+        why = buf;
+    }
+    ERR_clear_error();
+    throw std::runtime_error(std::string("devservice certificate: cannot ") + what + " " + path + ": " + why);
 }
 
 Key newKey()
@@ -89,35 +107,41 @@ void writeKey(const std::string& path, EVP_PKEY* key)
 {
     ::unlink(path.c_str());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    check(fd >= 0, "open key file");
+    if (fd < 0) fileError("create key file", path, errno);
     File f(::fdopen(fd, "wb"));
-    if (!f) ::close(fd);
-    check(f != nullptr, "open key file");
-    check(PEM_write_PrivateKey(f.get(), key, nullptr, nullptr, 0, nullptr, nullptr), "write key");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        fileError("open key file", path, err);
+    }
+    errno = 0;
+    if (PEM_write_PrivateKey(f.get(), key, nullptr, nullptr, 0, nullptr, nullptr) <= 0 || std::fflush(f.get()) != 0)
+        fileError("write key file", path, errno);
 }
 
 void writeCert(const std::string& path, X509* cert)
 {
     File f(std::fopen(path.c_str(), "wb"));
-    check(f != nullptr, "open certificate file");
-    check(PEM_write_X509(f.get(), cert), "write certificate");
+    if (!f) fileError("create certificate file", path, errno);
+    errno = 0;
+    if (PEM_write_X509(f.get(), cert) <= 0 || std::fflush(f.get()) != 0) fileError("write certificate file", path, errno);
 }
 
 Key readKey(const std::string& path)
 {
     File f(std::fopen(path.c_str(), "rb"));
-    check(f != nullptr, "open key file");
+    if (!f) fileError("open key file", path, errno);
     Key k(PEM_read_PrivateKey(f.get(), nullptr, nullptr, nullptr));
-    check(k != nullptr, "read key");
+    if (!k) fileError("read key file", path, 0);
     return k;
 }
 
 Cert readCert(const std::string& path)
 {
     File f(std::fopen(path.c_str(), "rb"));
-    check(f != nullptr, "open certificate file");
+    if (!f) fileError("open certificate file", path, errno);
     Cert c(PEM_read_X509(f.get(), nullptr, nullptr, nullptr));
-    check(c != nullptr, "read certificate");
+    if (!c) fileError("read certificate file", path, 0);
     return c;
 }
 
@@ -135,7 +159,7 @@ CertAuthority::CertAuthority(const std::string& dir)
     : m_caCert(dir + "/ca.pem"), m_caKey(dir + "/ca.key"),
       m_serverCert(dir + "/server.pem"), m_serverKey(dir + "/server.key")
 {
-    ::mkdir(dir.c_str(), 0700);
+    privateFolder(dir);
     Key caKey;
     Cert ca;
     if (exists(m_caCert) && exists(m_caKey) && stillValid(m_caCert)) {

@@ -2,6 +2,7 @@
 // Requests and responses of devservice's HTTPS routes.
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/stream.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,9 @@ struct HttpRequest {
     std::map<std::string, std::string> headers; // lower-case names
     std::string body;
     std::vector<std::string> params;          // the path segments matched by '*' in the route
+    // A large JSON body, already parsed off the I/O thread (possibly discarded); whoever reads the
+    // body may take it instead of parsing the text again.
+    std::shared_ptr<nlohmann::json> json;
     std::string header(const std::string& lowerName) const;
 };
 

@@ -1,15 +1,19 @@
 #pragma once
 // DevService::Server: one HTTPS listener on loopback serving the routes the modules install (web
 // API, chat-server upgrade, …). Runs its own I/O thread; every handler runs there, so modules
-// need no locks of their own. Tests create it with port 0 and read port() after start().
+// need no locks of their own. Work too long for that thread (parsing large bodies) runs on a few
+// worker threads. Tests create it with port 0 and read port() after start().
 #include "DevService/CertAuthority.h"
 #include "DevService/Http.h"
+#include "DevService/Listener.h"
 #include "DevService/Store.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -24,8 +28,19 @@ public:
         std::string dataDir;            // store, certificates; created when missing
         std::string host = "127.0.0.1"; // loopback only
         uint16_t port = 0;              // 0: an ephemeral port
+        // A connection that completes no TLS handshake, sends no request (keep-alive waits
+        // included) or does not take its answer for this long is closed.
+        std::chrono::milliseconds idleTimeout{60000};
+        // Request bodies past this are refused (413), from the Content-Length before any is read.
+        uint64_t maxBodyBytes = 80u * 1024 * 1024;
+        // JSON bodies past this are parsed on a worker thread.
+        size_t inlineJsonBytes = 64 * 1024;
+        // Pause before the next accept while the process is out of descriptors.
+        std::chrono::milliseconds acceptBackoff{100};
     };
 
+    // Creates the data folder (0700, also when it was there) and opens the store and certificates
+    // in it; throws with the file and the reason when one cannot be made or read.
     explicit Server(Options options);
     ~Server();
     Server(const Server&) = delete;
@@ -56,9 +71,14 @@ public:
         return fut.get();
     }
     void post(std::function<void()> fn);
+    // Runs fn on a worker thread.
+    void work(std::function<void()> fn);
+
+    const Options& options() const { return m_options; }
 
     // Counters for tests.
     uint64_t requestsServed() const { return m_requests; }
+    uint64_t acceptErrors() const;
 
     struct Route {
         std::string method;
@@ -72,15 +92,13 @@ public:
     boost::asio::ssl::context& tls() { return m_tls; }
 
 private:
-    void accept();
-
     Options m_options;
     CertAuthority m_certs;
     Store m_store;
     boost::asio::io_context m_io;
     boost::asio::ssl::context m_tls;
-    struct Acceptor;
-    std::unique_ptr<Acceptor> m_acceptor;
+    boost::asio::thread_pool m_workers{2};
+    std::unique_ptr<Listener> m_listener;
     std::vector<Route> m_routes;
     std::vector<std::pair<std::string, UpgradeHandler>> m_upgrades;
     std::thread m_thread;

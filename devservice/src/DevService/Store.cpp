@@ -2,18 +2,36 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace DevService {
 
+namespace {
+
+// SQLite's message, and the system's reason behind it when there is one.
+std::string reason(sqlite3* db)
+{
+    if (!db) return "out of memory";
+    std::string why = sqlite3_errmsg(db);
+    if (int err = sqlite3_system_errno(db)) why += std::string(" (") + std::strerror(err) + ")";
+    return why;
+}
+
+} // namespace
+
 Store::Store(const std::string& path)
 {
-    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
-        std::string err = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+    // SQLite opens the file on first use: the schema set-up below is what finds a file it cannot open.
+    try {
+        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) throw std::runtime_error(reason(m_db));
+        if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(reason(m_db));
+    } catch (const std::runtime_error& e) {
         sqlite3_close(m_db);
-        throw std::runtime_error("cannot open store " + path + ": " + err);
+        throw std::runtime_error("cannot open store " + path + ": " + e.what());
     }
-    execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
 
 Store::~Store()

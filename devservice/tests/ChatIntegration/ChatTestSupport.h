@@ -3,6 +3,7 @@
 // client over loopback that reads with a bounded wait.
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
+#include "DevServiceTest/TempDir.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ssl.hpp>
@@ -21,15 +22,7 @@ using tcp = asio::ip::tcp;
 using namespace std::chrono_literals;
 using DevService::Chat::Module;
 
-struct TempDir {
-    TempDir()
-    {
-        char tmpl[] = "/tmp/devservice-chat-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
+using DevServiceTest::TempDir;
 
 // --- hand-written packet bytes --------------------------------------------------------------------
 
@@ -247,9 +240,8 @@ struct ChatClient {
 };
 
 struct Service {
-    explicit Service(const std::string& dir) : server({dir})
+    explicit Service(const std::string& dir, DevService::Chat::Settings s = {}) : server({dir})
     {
-        DevService::Chat::Settings s;
         s.announceDemo = false;
         chat = DevService::Chat::install(server, s);
         server.start();

@@ -1,4 +1,4 @@
-#include "DevService/Server.h"
+#include "ServerTestSupport.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read.hpp>
@@ -17,47 +17,7 @@
 
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
-using tcp = asio::ip::tcp;
-
-struct TempDir {
-    TempDir()
-    {
-        char tmpl[] = "/tmp/devservice-test-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
-
-// A blocking TLS client that trusts only the service's CA and checks the host name.
-struct Client {
-    Client(const DevService::Server& s) : ctx(asio::ssl::context::tls_client), stream(io, ctx)
-    {
-        ctx.load_verify_file(s.certs().caCertPath());
-        ctx.set_verify_mode(asio::ssl::verify_peer);
-        SSL_set1_host(stream.native_handle(), "localhost");
-        tcp::resolver r(io);
-        asio::connect(stream.next_layer(), r.resolve("127.0.0.1", std::to_string(s.port())));
-        stream.handshake(asio::ssl::stream_base::client);
-    }
-    http::response<http::string_body> request(http::verb v, const std::string& target, std::string body = {})
-    {
-        http::request<http::string_body> req(v, target, 11);
-        req.set(http::field::host, "localhost");
-        req.body() = std::move(body);
-        req.prepare_payload();
-        http::write(stream, req);
-        http::response<http::string_body> res;
-        http::read(stream, buf, res);
-        return res;
-    }
-    asio::io_context io;
-    asio::ssl::context ctx;
-    asio::ssl::stream<tcp::socket> stream;
-    boost::beast::flat_buffer buf;
-};
+using namespace ServerTest;
 
 TEST(DevServiceServer, RoutesMatchSegmentsAndAnswerOverVerifiedTls)
 {

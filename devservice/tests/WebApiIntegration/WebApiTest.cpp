@@ -1,6 +1,7 @@
 #include "DevService/WebApi/Module.h"
 
 #include "DevService/WebApi/Crypto.h"
+#include "DevServiceTest/TempDir.h"
 #include "DevService/WebApi/Multipart.h"
 
 #include <boost/asio/connect.hpp>
@@ -22,15 +23,7 @@ using tcp = asio::ip::tcp;
 using Json = nlohmann::json;
 using DevService::WebApi::sha256Hex;
 
-struct TempDir {
-    TempDir()
-    {
-        char tmpl[] = "/tmp/devservice-webapi-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
+using DevServiceTest::TempDir;
 
 struct Reply {
     int status = 0;

@@ -9,8 +9,9 @@ namespace DevService::Chat {
 
 namespace asio = boost::asio;
 
-Connection::Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket)
-    : m_up(std::move(up)), m_id(id), m_maxPacket(maxPacket)
+Connection::Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket, size_t maxQueueBytes)
+    : m_up(std::move(up)), m_id(id), m_maxPacket(maxPacket), m_maxQueueBytes(maxQueueBytes),
+      m_idle(m_up->stream.get_executor())
 {
 }
 
@@ -36,6 +37,7 @@ void Connection::readMore()
     m_up->stream.async_read_some(asio::buffer(m_chunk), [self](boost::system::error_code ec, size_t n) {
         self->m_reading = false;
         if (ec) return self->finish();
+        self->m_idle.touch();
         self->m_inbox.append(self->m_chunk, n);
         self->parse();
         self->readMore();
@@ -58,9 +60,26 @@ void Connection::parse()
     }
 }
 
+void Connection::setIdleLimit(std::chrono::milliseconds limit)
+{
+    m_idle.start(limit, [weak = weak_from_this(), limit] {
+        auto self = weak.lock();
+        if (!self || self->m_closed) return;
+        std::cerr << "devservice: chat connection " << self->m_id << ": nothing received for " << limit.count()
+                  << " ms, dropped\n";
+        self->abort();
+    });
+}
+
 void Connection::send(std::string bytes, uint32_t delayMs)
 {
     if (m_closed || m_closeAfterWrite) return;
+    if (m_queuedBytes + bytes.size() > m_maxQueueBytes) {
+        std::cerr << "devservice: chat connection " << m_id << ": client does not read (" << m_queuedBytes
+                  << " bytes queued), dropped\n";
+        return abort();
+    }
+    m_queuedBytes += bytes.size();
     if (delayMs || !m_delayed.empty()) {
         auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         if (!m_delayed.empty() && due < m_delayed.back().first) due = m_delayed.back().first;
@@ -109,6 +128,7 @@ void Connection::writeNext()
     asio::async_write(m_up->stream, asio::buffer(m_queue.front()), [self](boost::system::error_code ec, size_t) {
         self->m_writing = false;
         if (ec) return self->abort();
+        self->m_queuedBytes -= self->m_queue.front().size();
         self->m_queue.pop_front();
         self->writeNext();
     });
@@ -135,6 +155,7 @@ void Connection::abort()
 void Connection::finish()
 {
     m_closed = true;
+    m_idle.stop();
     if (auto cb = std::exchange(m_onClosed, nullptr)) cb(*this);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // DevService::Chat::Connection: one chat session's byte stream after the upgrade. UCP packets are
 // cut from the stream by their length field (no WebSocket frames) and handed whole to the
-// module; packets to the client go out in order through one write queue, optionally late.
+// module; packets to the client go out in order through one write queue, optionally late. A
+// client that lets the queue grow past its limit, or sends nothing for the idle limit, is dropped.
 // Thread: the server's I/O thread only.
 #include "DevService/Http.h"
+#include "DevService/IdleTimer.h"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -22,13 +24,16 @@ public:
     using PacketHandler = std::function<void(Connection&, const std::string& packet)>;
     using ClosedHandler = std::function<void(Connection&)>;
 
-    Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket);
+    Connection(std::shared_ptr<UpgradedStream> up, uint64_t id, uint32_t maxPacket, size_t maxQueueBytes);
     ~Connection();
 
     void start(PacketHandler onPacket, ClosedHandler onClosed);
     // Queues bytes for the client; with a delay they are queued once it has passed. Delayed
     // bytes never overtake bytes handed over before them.
     void send(std::string bytes, uint32_t delayMs = 0);
+    // Drops the connection once nothing has come from the client for limit, counted from now
+    // (0: never).
+    void setIdleLimit(std::chrono::milliseconds limit);
     // Sends what is queued, then closes the TLS session.
     void close();
     // Drops the connection at once, without a TLS close.
@@ -53,6 +58,9 @@ private:
     std::shared_ptr<UpgradedStream> m_up;
     uint64_t m_id;
     uint32_t m_maxPacket;
+    size_t m_maxQueueBytes;
+    size_t m_queuedBytes = 0; // queued and delayed
+    IdleTimer m_idle;
     PacketHandler m_onPacket;
     ClosedHandler m_onClosed;
     std::string m_inbox;

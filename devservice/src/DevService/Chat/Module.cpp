@@ -2,11 +2,42 @@
 
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Wire.h"
+#include "UCP/PKT/APIRequest.h"
+#include "UCP/PKT/Bye.h"
+#include "UCP/PKT/CallMessage.h"
+#include "UCP/PKT/ChatConfig.h"
+#include "UCP/PKT/ChatMessage.h"
+#include "UCP/PKT/ChatTransaction.h"
+#include "UCP/PKT/ClientStatus.h"
+#include "UCP/PKT/CnfInvite.h"
+#include "UCP/PKT/CnfSubscription.h"
+#include "UCP/PKT/ContactCmd.h"
 #include "UCP/PKT/Error.h"
+#include "UCP/PKT/EventPacket.h"
+#include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/Login.h"
+#include "UCP/PKT/LookupRequest.h"
+#include "UCP/PKT/MeetingPacket.h"
+#include "UCP/PKT/MessageReadStatus.h"
+#include "UCP/PKT/MessageUserData.h"
+#include "UCP/PKT/NotifyMessage.h"
+#include "UCP/PKT/ObjectInfo.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/PKT/PChatLaunch.h"
+#include "UCP/PKT/PNMPacket.h"
+#include "UCP/PKT/PhoneCall.h"
 #include "UCP/PKT/Ping.h"
+#include "UCP/PKT/ResolveRequest.h"
+#include "UCP/PKT/RoomJoin.h"
+#include "UCP/PKT/RoomKick.h"
+#include "UCP/PKT/RoomLaunch.h"
+#include "UCP/PKT/RoomLeave.h"
+#include "UCP/PKT/RoomUpdate.h"
+#include "UCP/PKT/SessionAttr.h"
+#include "UCP/PKT/ShareHistory.h"
 #include "UCP/PKT/UserData.h"
+#include "UCP/PKT/UserDevice.h"
 
 #include <openssl/rand.h>
 
@@ -148,28 +179,29 @@ uint64_t Module::newStamp()
 
 void Module::accept(std::shared_ptr<UpgradedStream> up)
 {
-    auto c = std::make_shared<Connection>(std::move(up), m_nextConn++, m_settings.maxPacket);
-    m_conns[c->id()] = c;
+    auto c = std::make_shared<Connection>(std::move(up), m_nextConn++, m_settings.maxPacket, m_settings.maxQueueBytes);
+    m_sessions.add(c);
+    c->setIdleLimit(std::chrono::milliseconds(m_settings.loginTimeoutMs));
     c->start([this](Connection& conn, const std::string& bytes) { onPacket(conn, bytes); },
              [this](Connection& conn) { onClosed(conn); });
 }
 
 void Module::onClosed(Connection& c)
 {
-    if (c.established) {
-        std::lock_guard lk(m_recordMutex);
-        if (auto it = m_sessions.find(c.userId); it != m_sessions.end() && it->second > 0) --it->second;
-        m_recordCv.notify_all();
-    }
-    c.established = false;
-    // The connection may be running one of its own handlers: let it finish first.
-    m_server.post([this, id = c.id()] { m_conns.erase(id); });
+    // The connection may be running one of its own handlers: it leaves the registry after that.
+    m_sessions.remove(c, [this](std::function<void()> fn) { m_server.post(std::move(fn)); });
 }
 
 void Module::record(const Connection& c, const std::string& bytes)
 {
     std::lock_guard lk(m_recordMutex);
-    if (m_received.size() >= kMaxRecord) return;
+    ++m_receivedCounts[std::min<uint32_t>(Wire::type(bytes), UCP::PKT::BasePacket::kTypeCount)];
+    m_recordCv.notify_all();
+    if (m_recordLimit == 0 || bytes.size() > m_recordLimit) return;
+    while (!m_received.empty() && m_recordBytes + bytes.size() > m_recordLimit) {
+        m_recordBytes -= m_received.front().bytes.size();
+        m_received.pop_front();
+    }
     Received r;
     r.connection = c.id();
     r.userId = c.userId;
@@ -178,8 +210,8 @@ void Module::record(const Connection& c, const std::string& bytes)
     r.channel = Wire::flagsWord(bytes) >> 24;
     r.requestId = Wire::requestId(bytes);
     r.bytes = bytes;
+    m_recordBytes += bytes.size();
     m_received.push_back(std::move(r));
-    m_recordCv.notify_all();
 }
 
 void Module::onPacket(Connection& c, const std::string& bytes)
@@ -194,11 +226,55 @@ void Module::onPacket(Connection& c, const std::string& bytes)
     }
 }
 
+const Module::PacketRoute* Module::routeOf(uint32_t type)
+{
+    using namespace UCP::PKT;
+    static const std::map<uint32_t, PacketRoute> routes = {
+        {Login::kType, {Login::kMinLength, nullptr}}, // answered in dispatch: only once, before anything else
+        {ClientStatus::kType, {ClientStatus::kMinLength, nullptr}},
+        {SessionAttr::kType, {SessionAttr::kMinLength, nullptr}},
+        {PChatLaunch::kType, {PChatLaunch::kMinLength, &Module::chatLoad}},
+        {RoomLaunch::kType, {RoomLaunch::kMinLength, &Module::roomLaunch}},
+        {RoomJoin::kType, {RoomJoin::kMinLength, &Module::roomJoin}},
+        {RoomKick::kType, {RoomKick::kMinLength, &Module::roomKick}},
+        {RoomLeave::kType, {RoomLeave::kMinLength, &Module::roomLeave}},
+        {RoomUpdate::kType, {RoomUpdate::kMinLength, &Module::roomUpdate}},
+        {ChatMessage::kType, {ChatMessage::kMinLength, &Module::chatMessage}},
+        {NotifyMessage::kType, {NotifyMessage::kMinLength, &Module::notify}},
+        {CnfInvite::kType, {CnfInvite::kMinLength, &Module::confInvite}},
+        {CnfSubscription::kType, {CnfSubscription::kMinLength, nullptr}},
+        {ChatTransaction::kType, {ChatTransaction::kMinLength, &Module::chatMessage}},
+        {HistoryRequest::kType, {HistoryRequest::kMinLength, &Module::history}},
+        {MessageReadStatus::kType, {MessageReadStatus::kMinLength, &Module::readStatus}},
+        {ResolveRequest::kType, {ResolveRequest::kMinLength, nullptr}},
+        {UserData::kType, {UserData::kMinLength, &Module::userData}},
+        {MessageUserData::kType, {MessageUserData::kMinLength, &Module::messageUserData}},
+        {ChatConfig::kType, {ChatConfig::kMinLength, nullptr}},
+        {UserDevice::kType, {UserDevice::kMinLength, nullptr}},
+        {LookupRequest::kType, {LookupRequest::kMinLength, &Module::lookup}},
+        {ObjectInfo::kType, {ObjectInfo::kMinLength, &Module::objectInfo}},
+        {ContactCmd::kType, {ContactCmd::kMinLength, nullptr}},
+        {CallMessage::kType, {CallMessage::kMinLength, nullptr}},
+        {PhoneCall::kType, {PhoneCall::kMinLength, nullptr}},
+        {APIRequest::kType, {APIRequest::kMinLength, nullptr}},
+        {ShareHistory::kType, {ShareHistory::kMinLength, &Module::shareHistory}},
+        {MeetingPacket::kType, {MeetingPacket::kMinLength, nullptr}},
+        {EventPacket::kType, {EventPacket::kMinLength, nullptr}},
+        {PNMPacket::kType, {PNMPacket::kMinLength, nullptr}},
+    };
+    auto it = routes.find(type);
+    return it == routes.end() ? nullptr : &it->second;
+}
+
 void Module::dispatch(Connection& c, const std::string& b)
 {
     const uint32_t type = Wire::type(b);
     const uint32_t rid = Wire::requestId(b);
-    const uint32_t min = Wire::minLength(type);
+    // Bye and Ping belong to the session, whatever its state.
+    const uint32_t min = type == UCP::PKT::Bye::kType    ? UCP::PKT::Bye::kMinLength
+                         : type == UCP::PKT::Ping::kType ? UCP::PKT::Ping::kMinLength
+                         : routeOf(type)                 ? routeOf(type)->minLength
+                                                         : 0;
     if (min == 0) {
         std::cerr << "devservice: chat connection " << c.id() << ": unsupported command type " << type << "\n";
         if (rid) replyError(c, b, NotSupported, "Unsupported command");
@@ -209,40 +285,20 @@ void Module::dispatch(Connection& c, const std::string& b)
                   << b.size() << " bytes), dropped\n";
         return c.abort();
     }
-    if (type == 8) return c.close(); // Bye
-    if (c.refused) return;           // after a refused login only the Bye counts
-    if (type == 3) return ping(c, b);
+    if (type == UCP::PKT::Bye::kType) return c.close();
+    if (c.refused) return; // after a refused login only the Bye counts
+    if (type == UCP::PKT::Ping::kType) return ping(c, b);
     if (rid && requestKnobs(c, b)) return;
     if (!c.established) {
-        if (type == 5) return login(c, b);
+        if (type == UCP::PKT::Login::kType) return login(c, b);
         if (rid) replyError(c, b, AuthFailed, "Not logged in");
         return;
     }
-    switch (type) {
-    case 5: return replyError(c, b, BadRequest, "Already logged in");
-    case 12: return chatLoad(c, b);
-    case 13: return roomLaunch(c, b);
-    case 14: return roomJoin(c, b);
-    case 15: return roomKick(c, b, false);
-    case 16: return roomKick(c, b, true);
-    case 17: return roomUpdate(c, b);
-    case 18:
-    case 22: return chatMessage(c, b);
-    case 19: return notify(c, b);
-    case 20: return confInvite(c, b);
-    case 24: return history(c, b);
-    case 25: return readStatus(c, b);
-    case 27: return userData(c, b);
-    case 28: return messageUserData(c, b);
-    case 35: return lookup(c, b);
-    case 36: return objectInfo(c, b);
-    case 42: return shareHistory(c, b);
-    default:
-        // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
-        // this stand-in does not serve get a clear refusal.
-        if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
-        return;
-    }
+    if (type == UCP::PKT::Login::kType) return replyError(c, b, BadRequest, "Already logged in");
+    if (const PacketRoute* route = routeOf(type); route->handle) return (this->*route->handle)(c, b);
+    // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
+    // this stand-in does not serve get a clear refusal.
+    if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
 }
 
 bool Module::requestKnobs(Connection& c, const std::string& b)
@@ -282,52 +338,68 @@ bool Module::requestKnobs(Connection& c, const std::string& b)
 
 void Module::login(Connection& c, const std::string& b)
 {
-    auto p = Wire::readKV(b, 8);
-    std::string login, token;
-    std::vector<std::pair<uint32_t, uint64_t>> keys;
+    const LoginRequest r = readLogin(b);
+    uint32_t timeout = 0;
+    if (refusedByKnob(c, b, timeout)) return;
+    auto u = m_store.checkLogin(r.login, r.token);
+    if (!u) {
+        c.refused = true;
+        return replyError(c, b, AuthFailed, "Invalid login or token");
+    }
+    c.userId = u->id;
+    c.login = r.login;
+    answerLogin(c, b, *u, timeout);
+    m_sessions.establish(c);
+    // From now on the client keeps the session alive within the announced time-out.
+    c.setIdleLimit(std::chrono::seconds(timeout));
+    sendUnseenUserData(c, r);
+}
+
+Module::LoginRequest Module::readLogin(const std::string& b)
+{
+    LoginRequest r;
+    auto p = Wire::readKV(b, UCP::PKT::Login::kFixedSize);
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         switch (cur.id()) {
-        case 6: cur.copyString(login); break;
-        case 7: cur.copyString(token); break;
+        case 6: cur.copyString(r.login); break;
+        case 7: cur.copyString(r.token); break;
         case 42:
             if (cur.entryType() == UCP::PKT::KVPacket::Pair) {
                 uint32_t key;
                 uint64_t stamp;
                 std::memcpy(&key, cur.position() + 4, 4);
                 std::memcpy(&stamp, cur.position() + 8, 8);
-                keys.emplace_back(key, stamp);
+                r.seenUserData.emplace_back(key, stamp);
             }
             break;
         default: break;
         }
     }
-    uint32_t timeout;
-    {
-        std::unique_lock lk(m_knobMutex);
-        timeout = m_knobs.timeout;
-        if (m_knobs.refuse > 0) {
-            --m_knobs.refuse;
-            uint32_t code = m_knobs.refuseCode;
-            std::string text = m_knobs.refuseText;
-            lk.unlock();
-            c.refused = true;
-            return replyError(c, b, code, text);
-        }
-    }
-    auto u = m_store.checkLogin(login, token);
-    if (!u) {
-        c.refused = true;
-        return replyError(c, b, AuthFailed, "Invalid login or token");
-    }
-    c.userId = u->id;
-    c.login = login;
+    return r;
+}
 
+bool Module::refusedByKnob(Connection& c, const std::string& b, uint32_t& timeout)
+{
+    std::unique_lock lk(m_knobMutex);
+    timeout = m_knobs.timeout;
+    if (m_knobs.refuse <= 0) return false;
+    --m_knobs.refuse;
+    const uint32_t code = m_knobs.refuseCode;
+    const std::string text = m_knobs.refuseText;
+    lk.unlock();
+    c.refused = true;
+    replyError(c, b, code, text);
+    return true;
+}
+
+void Module::answerLogin(Connection& c, const std::string& b, const User& u, uint32_t timeout)
+{
     UCP::PKT::Ok first(128);
-    addContact(first, *u);
+    addContact(first, u);
     reply(c, b, first, false);
 
     UCP::PKT::Ok last(256);
-    addContact(last, *u);
+    addContact(last, u);
     if (!m_settings.storageUrl.empty()) {
         last.beginGroup(84);
         last.addString(85, m_settings.storageUrl);
@@ -340,17 +412,15 @@ void Module::login(Connection& c, const std::string& b)
     last.addU32(29, timeout);
     last.addU64(11, serverTime());
     reply(c, b, last, true);
-    c.established = true;
-    {
-        std::lock_guard lk(m_recordMutex);
-        ++m_sessions[c.userId];
-        m_recordCv.notify_all();
-    }
-    // User data the client asked for and has not seen yet.
-    if (keys.empty()) return;
+}
+
+void Module::sendUnseenUserData(Connection& c, const LoginRequest& r)
+{
+    if (r.seenUserData.empty()) return;
     for (const auto& d : m_store.userData(c.userId)) {
-        auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == d.refId; });
-        if (it == keys.end() || it->second == d.value) continue;
+        auto it = std::find_if(r.seenUserData.begin(), r.seenUserData.end(),
+                               [&](const auto& k) { return k.first == d.refId; });
+        if (it == r.seenUserData.end() || it->second == d.value) continue;
         UCP::PKT::UserData ud(d.refId, d.value, static_cast<uint32_t>(d.payload.size()), d.payload.data());
         send(c, ud);
     }
@@ -406,12 +476,14 @@ void Module::replyError(Connection& c, const std::string& req, uint32_t code, co
 
 void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except)
 {
-    const std::string bytes = Wire::bytesOf(p);
-    for (auto& [id, c] : m_conns) {
-        (void)id;
-        if (!c->established || !c->open() || c.get() == except) continue;
-        if (std::find(users.begin(), users.end(), c->userId) != users.end()) sendBytes(*c, bytes);
-    }
+    toUsers(users, Wire::bytesOf(p), except);
+}
+
+void Module::toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except)
+{
+    m_sessions.forUsers(users, [&](Connection& c) {
+        if (&c != except) sendBytes(c, bytes);
+    });
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -483,18 +555,14 @@ void Module::replaceNextReply(std::string bytes)
 void Module::dropAll()
 {
     m_server.post([this] {
-        auto conns = m_conns;
-        for (auto& [id, c] : conns) (void)id, c->abort();
+        for (const auto& c : m_sessions.all()) c->abort();
     });
 }
 
 void Module::sendRaw(uint64_t userId, std::string bytes)
 {
     m_server.post([this, userId, b = std::move(bytes)] {
-        for (auto& [id, c] : m_conns) {
-            (void)id;
-            if (c->established && c->userId == userId) sendBytes(*c, b);
-        }
+        m_sessions.forUser(userId, [&](Connection& c) { sendBytes(c, b); });
     });
 }
 
@@ -505,55 +573,55 @@ void Module::pingAll(uint32_t pingFlags)
         p.setServerTime(serverTime());
         p.setPingFlags(pingFlags);
         const std::string b = Wire::bytesOf(p);
-        for (auto& [id, c] : m_conns) {
-            (void)id;
-            if (c->established) sendBytes(*c, b);
-        }
+        m_sessions.forEstablished([&](Connection& c) { sendBytes(c, b); });
     });
+}
+
+void Module::recordPackets(size_t maxBytes)
+{
+    std::lock_guard lk(m_recordMutex);
+    m_recordLimit = maxBytes;
+    while (!m_received.empty() && m_recordBytes > m_recordLimit) {
+        m_recordBytes -= m_received.front().bytes.size();
+        m_received.pop_front();
+    }
 }
 
 std::vector<Received> Module::received() const
 {
     std::lock_guard lk(m_recordMutex);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 size_t Module::receivedCount(uint32_t type) const
 {
     std::lock_guard lk(m_recordMutex);
-    return static_cast<size_t>(
-        std::count_if(m_received.begin(), m_received.end(), [type](const Received& r) { return r.type == type; }));
+    return m_receivedCounts[std::min<uint32_t>(type, UCP::PKT::BasePacket::kTypeCount)];
 }
 
 bool Module::waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const
 {
     std::unique_lock lk(m_recordMutex);
-    return m_recordCv.wait_for(lk, limit, [&] {
-        return static_cast<size_t>(std::count_if(m_received.begin(), m_received.end(),
-                                                 [type](const Received& r) { return r.type == type; })) >= count;
-    });
+    const size_t at = std::min<uint32_t>(type, UCP::PKT::BasePacket::kTypeCount);
+    return m_recordCv.wait_for(lk, limit, [&] { return m_receivedCounts[at] >= count; });
 }
 
 void Module::clearReceived()
 {
     std::lock_guard lk(m_recordMutex);
     m_received.clear();
+    m_recordBytes = 0;
+    m_receivedCounts.fill(0);
 }
 
 size_t Module::sessionCount(uint64_t userId) const
 {
-    std::lock_guard lk(m_recordMutex);
-    auto it = m_sessions.find(userId);
-    return it == m_sessions.end() ? 0 : it->second;
+    return m_sessions.count(userId);
 }
 
 bool Module::waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const
 {
-    std::unique_lock lk(m_recordMutex);
-    return m_recordCv.wait_for(lk, limit, [&] {
-        auto it = m_sessions.find(userId);
-        return (it == m_sessions.end() ? 0 : it->second) == count;
-    });
+    return m_sessions.waitCount(userId, count, limit);
 }
 
 } // namespace DevService::Chat

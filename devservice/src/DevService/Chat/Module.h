@@ -2,14 +2,20 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store, keep-alive, requests answered
 // by id, server events to the sessions of every member of a chat. Chats, rooms, messages and
-// user data persist in the SQLite store. Handlers run on the server's I/O thread; the knobs and
-// the record below may be called from any thread, before start() or while the server runs.
+// user data persist in the SQLite store. An upgraded connection that does not log in within the
+// login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
+// server's I/O thread; the knobs and the record below may be called from any thread, before
+// start() or while the server runs.
 #include "DevService/Chat/ChatStore.h"
+#include "DevService/Chat/Sessions.h"
 #include "DevService/Chat/Settings.h"
 #include "DevService/Server.h"
 #include "UCP/ChatID.h"
+#include "UCP/PKT/BasePacket.h"
 
+#include <array>
 #include <chrono>
+#include <deque>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -28,7 +34,7 @@ namespace DevService::Chat {
 
 class Connection;
 
-// One packet received from a client, as it came.
+// One packet received from a client, as it came (kept only while the record is on).
 struct Received {
     uint64_t connection = 0;
     uint64_t userId = 0; // 0 before the login
@@ -85,8 +91,11 @@ public:
     void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
     void setSilent(bool silent);                   // while set, nothing at all goes to clients
 
-    // Record of every packet received.
+    // Received packets are counted by type always; their bytes are kept only while the record is
+    // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
+    void recordPackets(size_t maxBytes);
     std::vector<Received> received() const;
+    // Types past the last known one are counted together, under any of them.
     size_t receivedCount(uint32_t type) const;
     bool waitReceived(uint32_t type, size_t count, std::chrono::milliseconds limit) const;
     void clearReceived();
@@ -103,10 +112,30 @@ private:
     void record(const Connection& c, const std::string& bytes);
     void createDemo();
     void dispatch(Connection& c, const std::string& bytes);
-    void login(Connection& c, const std::string& bytes);
     void ping(Connection& c, const std::string& bytes);
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
+
+    // What a client may send after its login: the smallest length (libucp's) and the handler;
+    // a type without a handler is taken and, as a request, refused as not supported.
+    struct PacketRoute {
+        uint32_t minLength = 0;
+        void (Module::*handle)(Connection&, const std::string&) = nullptr;
+    };
+    static const PacketRoute* routeOf(uint32_t type);
+
+    // The login, in its steps: read the request, apply the refusal knob, check the credentials,
+    // answer, establish the session, send the user data the client has not seen.
+    struct LoginRequest {
+        std::string login, token;
+        std::vector<std::pair<uint32_t, uint64_t>> seenUserData; // reference id → value the client holds
+    };
+    void login(Connection& c, const std::string& bytes);
+    static LoginRequest readLogin(const std::string& bytes);
+    // The refusal knob; true when it refused this login. Gives the time-out to announce.
+    bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
+    void answerLogin(Connection& c, const std::string& bytes, const User& u, uint32_t timeout);
+    void sendUnseenUserData(Connection& c, const LoginRequest& r);
 
     // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length
     // checked against the type's fixed part.
@@ -122,7 +151,9 @@ private:
     void messageUserData(Connection& c, const std::string& bytes);
     void roomLaunch(Connection& c, const std::string& bytes);
     void roomJoin(Connection& c, const std::string& bytes);
-    void roomKick(Connection& c, const std::string& bytes, bool leave);
+    void roomKick(Connection& c, const std::string& bytes);
+    void roomLeave(Connection& c, const std::string& bytes);
+    void roomRemove(Connection& c, const std::string& bytes, bool leave);
     void roomUpdate(Connection& c, const std::string& bytes);
     void shareHistory(Connection& c, const std::string& bytes);
 
@@ -142,6 +173,7 @@ private:
     void replyError(Connection& c, const std::string& req, uint32_t code, const std::string& text);
     // To every established session of the users (except the one given).
     void toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
+    void toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except = nullptr);
     void toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
 
     // Time stamps: seconds in the high half, a counter in the low half; increasing.
@@ -152,7 +184,7 @@ private:
     Settings m_settings;
     ChatStore m_store;
     std::vector<Demo> m_demo;
-    std::map<uint64_t, std::shared_ptr<Connection>> m_conns;
+    Sessions m_sessions;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 
@@ -175,9 +207,10 @@ private:
 
     mutable std::mutex m_recordMutex;
     mutable std::condition_variable m_recordCv;
-    std::vector<Received> m_received;
-    std::map<uint64_t, size_t> m_sessions; // user id → established sessions
-    static constexpr size_t kMaxRecord = 100000;
+    std::array<size_t, UCP::PKT::BasePacket::kTypeCount + 1> m_receivedCounts{};
+    std::deque<Received> m_received;
+    size_t m_recordBytes = 0;    // bytes of the packets in m_received
+    size_t m_recordLimit = 0;    // 0: the record is off
 };
 
 // Installs the chat server on server under settings.path (call before server.start()). Keep the

@@ -4,6 +4,7 @@
 #include "DevService/Chat/Wire.h"
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/ChatMessage.h"
+#include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/LookupRequest.h"
 #include "UCP/PKT/MessageReadStatus.h"
@@ -176,7 +177,7 @@ void Module::objectInfo(Connection& c, const std::string& b)
 
 void Module::history(Connection& c, const std::string& b)
 {
-    auto p = Wire::readKV(b, 16);
+    auto p = Wire::readKV(b, UCP::PKT::HistoryRequest::kFixedSize);
     const uint8_t kind = p->u8At(16);
     UCP::ChatID chatId;
     uint64_t from = 0;
@@ -367,11 +368,7 @@ void Module::chatMessage(Connection& c, const std::string& b)
             if (mem.hidden) m_store.setHidden(chat->index, mem.userId, false);
     });
     const std::string echo = messageBytes(*chat, m, 0);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid) sendBytes(*conn, echo);
-        }
+    toUsers(memberIds(chat->index), echo);
     ok.addU64(4, m.stamp);
     ok.addU64(11, m.stamp);
     ok.addChatID(22, chat->id);
@@ -387,11 +384,7 @@ void Module::notify(Connection& c, const std::string& b)
     info.read(*am); // checks the entries
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
-        }
+    toUsers(memberIds(chat->index), ev, &c);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 
@@ -403,11 +396,7 @@ void Module::confInvite(Connection& c, const std::string& b)
     for (UCP::PKT::KVCursor cur(*am); cur.hasEntry(); cur.next()) (void)cur.entrySize(); // checks the entries
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
-    for (uint64_t uid : memberIds(chat->index))
-        for (auto& [id, conn] : m_conns) {
-            (void)id;
-            if (conn->established && conn->open() && conn->userId == uid && conn.get() != &c) sendBytes(*conn, ev);
-        }
+    toUsers(memberIds(chat->index), ev, &c);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 

@@ -51,12 +51,7 @@ std::string roomState(const ChatRow& room, const std::vector<Member>& members)
 
 void Module::sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room)
 {
-    const std::string bytes = roomState(room, m_store.members(room.index));
-    for (auto& [id, c] : m_conns) {
-        (void)id;
-        if (c->established && c->open() && std::find(users.begin(), users.end(), c->userId) != users.end())
-            sendBytes(*c, bytes);
-    }
+    toUsers(users, roomState(room, m_store.members(room.index)));
 }
 
 void Module::roomLaunch(Connection& c, const std::string& b)
@@ -140,7 +135,17 @@ void Module::roomJoin(Connection& c, const std::string& b)
     reply(c, b, ok, true);
 }
 
-void Module::roomKick(Connection& c, const std::string& b, bool leave)
+void Module::roomKick(Connection& c, const std::string& b)
+{
+    roomRemove(c, b, false);
+}
+
+void Module::roomLeave(Connection& c, const std::string& b)
+{
+    roomRemove(c, b, true);
+}
+
+void Module::roomRemove(Connection& c, const std::string& b, bool leave)
 {
     auto room = memberChat(c, b, chatAt16(b));
     if (!room) return;

@@ -1,5 +1,6 @@
 #pragma once
 // DevService::Chat::Settings: the chat server module's settings; tests shorten or change them.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,8 +19,13 @@ struct Settings {
     std::string storageSecond;
     std::string storageThird;
     uint32_t storageLifetimeSec = 31536000;
+    // An upgraded connection that has not logged in this long after the upgrade is dropped (a
+    // logged-in one once it has sent nothing for the announced time-out).
+    uint32_t loginTimeoutMs = 30000;
     // Largest packet accepted from a client.
     uint32_t maxPacket = 0x800000;
+    // A session whose unsent packets pass this is dropped: its client does not read.
+    size_t maxQueueBytes = 32u * 1024 * 1024;
     // Tokens of the demo users by login; a demo user without one gets a random token at each
     // start (only its hash is stored).
     std::map<std::string, std::string> demoTokens;

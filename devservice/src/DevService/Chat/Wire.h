@@ -27,9 +27,6 @@ inline uint32_t type(const std::string& b) { return u32At(b, 8); }
 inline uint32_t flagsWord(const std::string& b) { return u32At(b, 4); }
 inline uint32_t requestId(const std::string& b) { return u32At(b, 12); }
 
-// Smallest length a client's packet of this type may have; 0 for types a client never sends.
-uint32_t minLength(uint32_t type);
-
 // The whole packet as bytes.
 inline std::string bytesOf(const UCP::PKT::BasePacket& p)
 {

@@ -1,5 +1,8 @@
 #include "DevService/WebApi/DownloadHost.h"
 
+#include "DevService/HttpSession.h"
+#include "DevService/IdleTimer.h"
+
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -28,14 +31,20 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket s, asio::ssl::context& tls, DownloadHost::Answer& answer,
-               DownloadHost::DropAfter& drop)
-        : m_stream(std::move(s), tls), m_answer(answer), m_drop(drop)
+    Connection(tcp::socket s, Server& server, DownloadHost::Answer& answer, DownloadHost::DropAfter& drop)
+        : m_stream(std::move(s), server.tls()), m_answer(answer), m_drop(drop), m_idle(server.io().get_executor()),
+          m_idleLimit(server.options().idleTimeout)
     {
     }
 
     void start()
     {
+        m_idle.start(m_idleLimit, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                beast::error_code ignored;
+                self->m_stream.next_layer().close(ignored);
+            }
+        });
         auto self = shared_from_this();
         m_stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
             if (ec) return;
@@ -48,16 +57,7 @@ public:
 private:
     void handle()
     {
-        HttpRequest req;
-        req.method = std::string(m_req.method_string());
-        req.target = std::string(m_req.target());
-        req.rawPath = req.target.substr(0, req.target.find('?'));
-        req.path = percentDecode(req.rawPath);
-        for (const auto& f : m_req) {
-            std::string name(f.name_string());
-            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            req.headers[name] = std::string(f.value());
-        }
+        HttpRequest req = toRequest(m_req);
         // The download paths have one final segment: the file name.
         auto slash = req.path.rfind('/');
         req.params.push_back(slash == std::string::npos ? req.path : req.path.substr(slash + 1));
@@ -89,6 +89,8 @@ private:
     asio::ssl::stream<tcp::socket> m_stream;
     DownloadHost::Answer& m_answer;
     DownloadHost::DropAfter& m_drop;
+    IdleTimer m_idle;
+    std::chrono::milliseconds m_idleLimit;
     beast::flat_buffer m_buffer;
     http::request<http::string_body> m_req;
     std::string m_out;
@@ -96,31 +98,15 @@ private:
 
 } // namespace
 
-DownloadHost::DownloadHost(asio::io_context& io, asio::ssl::context& tls, const std::string& host, Answer answer,
-                           DropAfter dropAfter)
-    : m_tls(tls), m_acceptor(io), m_answer(std::move(answer)), m_dropAfter(std::move(dropAfter))
+DownloadHost::DownloadHost(Server& server, Answer answer, DropAfter dropAfter)
+    : m_server(server), m_answer(std::move(answer)), m_dropAfter(std::move(dropAfter)),
+      m_listener(server.io(), server.options().host, 0, "download host", server.options().acceptBackoff,
+                 [this](tcp::socket s) {
+                     std::make_shared<Connection>(std::move(s), m_server, m_answer, m_dropAfter)->start();
+                 })
 {
-    tcp::endpoint ep(asio::ip::make_address(host), 0);
-    m_acceptor.open(ep.protocol());
-    m_acceptor.bind(ep);
-    m_acceptor.listen();
-    m_port = m_acceptor.local_endpoint().port();
-    accept();
 }
 
-DownloadHost::~DownloadHost()
-{
-    beast::error_code ec;
-    m_acceptor.close(ec);
-}
-
-void DownloadHost::accept()
-{
-    m_acceptor.async_accept([this](beast::error_code ec, tcp::socket s) {
-        if (ec) return;
-        std::make_shared<Connection>(std::move(s), m_tls, m_answer, m_dropAfter)->start();
-        accept();
-    });
-}
+DownloadHost::~DownloadHost() = default;
 
 } // namespace DevService::WebApi

@@ -4,7 +4,7 @@ namespace DevService::WebApi {
 
 std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res)
 {
-    Json j = Json::parse(req.body, nullptr, false);
+    Json j = req.json ? std::move(*req.json) : Json::parse(req.body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         fail(res, 400, 400, "request body is not a JSON object", "invalid_request");
         return std::nullopt;
@@ -20,17 +20,6 @@ std::string textOf(const Json& obj, const char* key)
     if (it->is_number_unsigned()) return std::to_string(it->get<uint64_t>());
     if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
     return {};
-}
-
-std::optional<uint64_t> decimal(const std::string& s)
-{
-    if (s.empty() || s.size() > 19) return std::nullopt;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    return v;
 }
 
 std::optional<std::string> normalPhone(const std::string& s)

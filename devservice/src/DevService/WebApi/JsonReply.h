@@ -1,5 +1,6 @@
 #pragma once
 // DevService::WebApi JSON helpers for request bodies and replies (nlohmann-json).
+#include "DevService/Decimal.h"
 #include "DevService/Http.h"
 
 #include <nlohmann/json.hpp>
@@ -12,12 +13,11 @@ namespace DevService::WebApi {
 
 using Json = nlohmann::json;
 
-// The body as a JSON object, or nullopt (and a 400 reply) when it is not one.
+// The body as a JSON object, or nullopt (and a 400 reply) when it is not one. Takes the body parsed
+// off the I/O thread when there is one: call it once per request.
 std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res);
 // A member as text: strings as they are, numbers in decimal, anything else empty.
 std::string textOf(const Json& obj, const char* key);
-// A decimal text of at most 19 digits as a number; nullopt otherwise.
-std::optional<uint64_t> decimal(const std::string& s);
 // A phone number as "+" and 6-15 digits (a missing "+" is added); nullopt for anything else.
 std::optional<std::string> normalPhone(const std::string& s);
 void reply(HttpResponse& res, int status, const Json& body);

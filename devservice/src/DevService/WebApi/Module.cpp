@@ -70,7 +70,7 @@ Module::Module(Server& server, Settings settings) : m_server(server), m_settings
     m_installers[m_settings.stableInstaller].sha256 = sha256Hex(m_installers[m_settings.stableInstaller].bytes);
     if (m_settings.downloadHost) {
         m_downloads = std::make_unique<DownloadHost>(
-            m_server.io(), m_server.tls(), "127.0.0.1",
+            m_server,
             [this](const HttpRequest& req, HttpResponse& res) {
                 record(req);
                 if (m_unavailable > 0) {

@@ -1,0 +1,149 @@
+// The HTTPS server under connections that stay quiet, bodies past the limit, large JSON bodies and
+// a process out of descriptors.
+#include "DevService/WebApi/JsonReply.h"
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace ServerTest;
+
+DevService::Server::Options shortLimits(const std::string& dir)
+{
+    DevService::Server::Options o{dir};
+    o.idleTimeout = 200ms;
+    o.maxBodyBytes = 1024;
+    o.inlineJsonBytes = 16;
+    o.acceptBackoff = 10ms;
+    return o;
+}
+
+struct LimitsTest : ::testing::Test {
+    LimitsTest() : server(shortLimits(dir.path))
+    {
+        server.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
+            r.json(200, "{\"time\":1}");
+        });
+        server.route("POST", "/echo", [](const DevService::HttpRequest& q, DevService::HttpResponse& r) {
+            auto body = DevService::WebApi::bodyObject(q, r);
+            if (body) r.json(200, DevService::WebApi::textOf(*body, "name") + (q.json ? " parsed aside" : " inline"));
+        });
+        server.start();
+    }
+    TempDir dir;
+    DevService::Server server;
+};
+
+TEST_F(LimitsTest, QuietConnectionsAreClosedAfterTheIdleLimit)
+{
+    struct Case {
+        const char* name;
+        Client::Stage stage;
+        bool oneRequestFirst;
+    };
+    for (const Case& c : {Case{"raw TCP, no handshake", Client::Connected, false},
+                          Case{"TLS without a request", Client::Secured, false},
+                          Case{"keep-alive after an answer", Client::Secured, true}}) {
+        Client client(server, c.stage);
+        if (c.oneRequestFirst) {
+            EXPECT_EQ(client.request(http::verb::get, "/time").result_int(), 200) << c.name;
+        }
+        if (c.stage == Client::Connected)
+            EXPECT_TRUE(client.endsWithin(client.stream.next_layer())) << c.name;
+        else
+            EXPECT_TRUE(client.endsWithin()) << c.name;
+    }
+}
+
+TEST_F(LimitsTest, ABodyPastTheLimitIsRefusedFromItsLengthBeforeItIsSent)
+{
+    Client client(server);
+    // Only the head goes out: the answer must not wait for the body.
+    http::request<http::empty_body> head(http::verb::post, "/echo", 11);
+    head.set(http::field::host, "localhost");
+    head.set(http::field::content_type, "application/json");
+    head.set(http::field::content_length, "104857600");
+    http::request_serializer<http::empty_body> sr(head);
+    http::write_header(client.stream, sr);
+    http::response<http::string_body> res;
+    http::read(client.stream, client.buf, res);
+    EXPECT_EQ(res.result_int(), 413);
+    EXPECT_FALSE(res.keep_alive());
+}
+
+TEST_F(LimitsTest, LargeJsonBodiesAreParsedAsideAndSmallOnesInline)
+{
+    Client client(server);
+    auto small = client.request(http::verb::post, "/echo", "{\"name\":\"a\"}");
+    EXPECT_EQ(small.body(), "a inline");
+    // Beside the parse the handler still sees the text.
+    auto large = client.request(http::verb::post, "/echo", "{\"name\":\"b\",\"pad\":\"" + std::string(200, 'x') + "\"}");
+    EXPECT_EQ(large.body(), "b inline"); // no JSON content type: parsed by the handler
+    http::request<http::string_body> req(http::verb::post, "/echo", 11);
+    req.set(http::field::host, "localhost");
+    req.set(http::field::content_type, "application/json; charset=utf-8");
+    req.body() = "{\"name\":\"c\",\"pad\":\"" + std::string(200, 'x') + "\"}";
+    req.prepare_payload();
+    http::write(client.stream, req);
+    http::response<http::string_body> res;
+    http::read(client.stream, client.buf, res);
+    EXPECT_EQ(res.body(), "c parsed aside");
+    req.body() = "{\"name\":" + std::string(200, ' ');
+    req.prepare_payload();
+    http::write(client.stream, req);
+    http::read(client.stream, client.buf, res);
+    EXPECT_EQ(res.result_int(), 400);
+}
+
+// Fills every free descriptor of the process below a lowered limit; undone by the destructor.
+struct DescriptorsFilled {
+    DescriptorsFilled()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit low = saved;
+        if (low.rlim_cur > 1024) low.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        int fd;
+        while ((fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) fds.push_back(fd);
+        full = errno == EMFILE;
+    }
+    ~DescriptorsFilled() { release(); }
+    void release()
+    {
+        for (int fd : fds) ::close(fd);
+        fds.clear();
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    rlimit saved{};
+    std::vector<int> fds;
+    bool full = false;
+};
+
+TEST_F(LimitsTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
+{
+    Client client(server, Client::Opened);
+    {
+        DescriptorsFilled filled;
+        ASSERT_TRUE(filled.full);
+        client.connect(); // the kernel completes it; the server's accept finds no descriptor
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (server.acceptErrors() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        filled.release();
+        ASSERT_GT(server.acceptErrors(), 0u);
+    }
+    ASSERT_TRUE(client.handshake());
+    EXPECT_EQ(client.request(http::verb::get, "/time").result_int(), 200);
+    // And later connections too.
+    Client another(server);
+    EXPECT_EQ(another.request(http::verb::get, "/time").result_int(), 200);
+}
+
+} // namespace
