@@ -1,6 +1,12 @@
 #include "DevService/Chat/Module.h"
 
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Events.h"
+#include "DevService/Chat/Presence.h"
+#include "DevService/Chat/Profiles.h"
+#include "DevService/Chat/Resolve.h"
+#include "DevService/Chat/Roster.h"
+#include "DevService/Chat/SubChannels.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/Bye.h"
@@ -26,6 +32,7 @@
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/PChatLaunch.h"
 #include "UCP/PKT/PNMPacket.h"
+#include "UCP/PKT/PersonalNotification.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "UCP/PKT/Ping.h"
 #include "UCP/PKT/ResolveRequest.h"
@@ -36,6 +43,7 @@
 #include "UCP/PKT/RoomUpdate.h"
 #include "UCP/PKT/SessionAttr.h"
 #include "UCP/PKT/ShareHistory.h"
+#include "UCP/PKT/SubChannel.h"
 #include "UCP/PKT/UserData.h"
 #include "UCP/PKT/UserDevice.h"
 
@@ -74,31 +82,13 @@ constexpr DemoUser kDemo[] = {
     {103, "carol", "Carol Demo", "Carol", "Demo", "+15550103", "carol@example.com"},
 };
 
-// The own-contact block of a login answer, closed by the key 0.
-void addContact(UCP::PKT::KVPacket& p, const User& u)
-{
-    p.addU64(4, u.id);
-    p.addU32(5, 0);
-    p.addString(3, u.displayName);
-    p.addString(8, u.firstName);
-    p.addString(9, u.lastName);
-    if (!u.email.empty()) p.addString(10, u.email);
-    if (!u.phone.empty()) p.addString(67, u.phone);
-    p.endGroup();
-}
-
 } // namespace
 
-template <class F>
-auto Module::onIo(F&& fn) -> decltype(fn())
-{
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
-    return m_server.call(std::forward<F>(fn));
-}
-
 Module::Module(Server& server, Settings settings)
-    : m_server(server), m_settings(std::move(settings)), m_store(server.store())
+    : m_server(server), m_settings(std::move(settings)), m_store(server.store()), m_accounts(server.store()),
+      m_objects(server.store()), m_roster(std::make_unique<Roster>(*this)), m_resolve(std::make_unique<Resolve>(*this)),
+      m_presence(std::make_unique<Presence>(*this)), m_events(std::make_unique<Events>(*this)),
+      m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this))
 {
     m_knobs.timeout = m_settings.connectionTimeoutSec;
     m_lastStamp = m_store.lastStamp();
@@ -188,6 +178,8 @@ void Module::accept(std::shared_ptr<UpgradedStream> up)
 
 void Module::onClosed(Connection& c)
 {
+    c.userId = c.ownId;
+    if (c.established) m_presence->onSessionEnded(c);
     // The connection may be running one of its own handlers: it leaves the registry after that.
     m_sessions.remove(c, [this](std::function<void()> fn) { m_server.post(std::move(fn)); });
 }
@@ -231,7 +223,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
     using namespace UCP::PKT;
     static const std::map<uint32_t, PacketRoute> routes = {
         {Login::kType, {Login::kMinLength, nullptr}}, // answered in dispatch: only once, before anything else
-        {ClientStatus::kType, {ClientStatus::kMinLength, nullptr}},
+        {ClientStatus::kType, {ClientStatus::kMinLength, &Module::clientStatus}},
         {SessionAttr::kType, {SessionAttr::kMinLength, nullptr}},
         {PChatLaunch::kType, {PChatLaunch::kMinLength, &Module::chatLoad}},
         {RoomLaunch::kType, {RoomLaunch::kMinLength, &Module::roomLaunch}},
@@ -246,7 +238,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {ChatTransaction::kType, {ChatTransaction::kMinLength, &Module::chatMessage}},
         {HistoryRequest::kType, {HistoryRequest::kMinLength, &Module::history}},
         {MessageReadStatus::kType, {MessageReadStatus::kMinLength, &Module::readStatus}},
-        {ResolveRequest::kType, {ResolveRequest::kMinLength, nullptr}},
+        {ResolveRequest::kType, {ResolveRequest::kMinLength, &Module::resolveRequest}},
         {UserData::kType, {UserData::kMinLength, &Module::userData}},
         {MessageUserData::kType, {MessageUserData::kMinLength, &Module::messageUserData}},
         {ChatConfig::kType, {ChatConfig::kMinLength, nullptr}},
@@ -259,7 +251,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {APIRequest::kType, {APIRequest::kMinLength, nullptr}},
         {ShareHistory::kType, {ShareHistory::kMinLength, &Module::shareHistory}},
         {MeetingPacket::kType, {MeetingPacket::kMinLength, nullptr}},
-        {EventPacket::kType, {EventPacket::kMinLength, nullptr}},
+        {EventPacket::kType, {EventPacket::kMinLength, &Module::eventRequest}},
         {PNMPacket::kType, {PNMPacket::kMinLength, nullptr}},
     };
     auto it = routes.find(type);
@@ -295,10 +287,45 @@ void Module::dispatch(Connection& c, const std::string& b)
         return;
     }
     if (type == UCP::PKT::Login::kType) return replyError(c, b, BadRequest, "Already logged in");
-    if (const PacketRoute* route = routeOf(type); route->handle) return (this->*route->handle)(c, b);
+    if (const PacketRoute* route = routeOf(type); route->handle) {
+        if (Wire::channel(b) != 0) return dispatchOnChannel(c, b, route->handle);
+        return (this->*route->handle)(c, b);
+    }
     // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
     // this stand-in does not serve get a clear refusal.
     if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
+}
+
+void Module::dispatchOnChannel(Connection& c, const std::string& b,
+                               void (Module::*handle)(Connection&, const std::string&))
+{
+    auto it = c.personas.find(Wire::channel(b));
+    if (it == c.personas.end()) {
+        if (Wire::requestId(b)) replyError(c, b, BadRequest, "No identity on this channel");
+        return;
+    }
+    // The handler may end the session, which puts the own id back first.
+    struct ActingAs {
+        Connection& c;
+        ~ActingAs() { c.userId = c.ownId; }
+    } acting{c};
+    c.userId = it->second;
+    (this->*handle)(c, b);
+}
+
+void Module::clientStatus(Connection& c, const std::string& b)
+{
+    m_presence->onStatus(c, b);
+}
+
+void Module::resolveRequest(Connection& c, const std::string& b)
+{
+    m_resolve->onRequest(c, b);
+}
+
+void Module::eventRequest(Connection& c, const std::string& b)
+{
+    m_events->onRequest(c, b);
 }
 
 bool Module::requestKnobs(Connection& c, const std::string& b)
@@ -342,17 +369,39 @@ void Module::login(Connection& c, const std::string& b)
     uint32_t timeout = 0;
     if (refusedByKnob(c, b, timeout)) return;
     auto u = m_store.checkLogin(r.login, r.token);
+    if (!u) u = accountUser(r.login, r.token);
     if (!u) {
         c.refused = true;
         return replyError(c, b, AuthFailed, "Invalid login or token");
     }
-    c.userId = u->id;
+    c.userId = c.ownId = u->id;
     c.login = r.login;
     answerLogin(c, b, *u, timeout);
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
     sendUnseenUserData(c, r);
+    m_subChannels->sendSessionReady(c, 0);
+}
+
+std::optional<User> Module::accountUser(const std::string& login, const std::string& token)
+{
+    auto account = m_accounts.byChatToken(login, token);
+    if (!account) return std::nullopt;
+    if (auto id = m_accounts.chatUser(account->subscriptionId)) return m_store.userById(*id);
+    User u;
+    u.login = "account:" + std::to_string(account->subscriptionId);
+    u.firstName = account->firstName;
+    u.lastName = account->lastName;
+    u.displayName = u.firstName + (u.lastName.empty() || u.firstName.empty() ? "" : " ") + u.lastName;
+    u.phone = account->phone;
+    u.email = account->email;
+    // The account signs in with its chat token only: the user's own token is never handed out.
+    m_store.transaction([&] {
+        u.id = m_store.addUser(u, randomToken());
+        m_accounts.linkChatUser(account->subscriptionId, u.id);
+    });
+    return u;
 }
 
 Module::LoginRequest Module::readLogin(const std::string& b)
@@ -394,12 +443,14 @@ bool Module::refusedByKnob(Connection& c, const std::string& b, uint32_t& timeou
 
 void Module::answerLogin(Connection& c, const std::string& b, const User& u, uint32_t timeout)
 {
+    const std::string profile = m_objects.userExtras(u.id).profile;
+    const uint64_t visibility = m_objects.userExtras(u.id).visibility;
     UCP::PKT::Ok first(128);
-    addContact(first, u);
+    Roster::writeContact(first, u, profile, visibility);
     reply(c, b, first, false);
 
     UCP::PKT::Ok last(256);
-    addContact(last, u);
+    Roster::writeContact(last, u, profile, visibility);
     if (!m_settings.storageUrl.empty()) {
         last.beginGroup(84);
         last.addString(85, m_settings.storageUrl);
@@ -481,9 +532,15 @@ void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePac
 
 void Module::toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except)
 {
-    m_sessions.forUsers(users, [&](Connection& c) {
-        if (&c != except) sendBytes(c, bytes);
-    });
+    for (size_t i = 0; i < users.size(); ++i) {
+        if (std::find(users.begin(), users.begin() + i, users[i]) != users.begin() + i) continue;
+        m_sessions.forUser(users[i], [&](Connection& c) {
+            if (&c == except) return;
+            // A session that serves the user as a persona gets it on the persona's channel.
+            const uint32_t channel = c.channelOf(users[i]).value_or(0);
+            sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
+        });
+    }
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -564,6 +621,25 @@ void Module::sendRaw(uint64_t userId, std::string bytes)
     m_server.post([this, userId, b = std::move(bytes)] {
         m_sessions.forUser(userId, [&](Connection& c) { sendBytes(c, b); });
     });
+}
+
+void Module::pushToUser(uint64_t userId, std::string bytes)
+{
+    if (bytes.size() < UCP::PKT::BasePacket::kHeaderSize) throw std::invalid_argument("not a whole packet");
+    onIo([&] { toUsers({userId}, bytes); });
+}
+
+void Module::pushPersonalInvite(const PersonalInvite& invite)
+{
+    UCP::PKT::PersonalNotification p(static_cast<uint32_t>(invite.uuid.size() + invite.data.size() + 32));
+    p.setValueOne(invite.recipient);
+    p.setValueTwo(invite.sender);
+    p.setNotificationType(1);
+    p.addString(40, invite.uuid);
+    p.addString(48, invite.data);
+    p.addU32(47, invite.lifetimeSec);
+    p.addU32(49, invite.status);
+    pushToUser(invite.recipient, Wire::bytesOf(p));
 }
 
 void Module::pingAll(uint32_t pingFlags)
