@@ -1,7 +1,8 @@
 // Chat messages through the local service on loopback. Round trips: alice sends, bob receives and
 // answers, alice receives. Fan-out: alice sends bursts to bob while other sessions stay connected,
-// so the figure shows what a message costs as the number of sessions grows. Every session runs on
-// the benchmark's thread; the service runs on its own I/O thread.
+// so the figures show what a message costs as the number of sessions grows (messages per second,
+// and the CPU time of the service's thread per message). Every session runs on the benchmark's
+// thread; the service runs on its own I/O thread.
 #include "ASIO/EventLoop.h"
 #include "TestSupport/DevChat.h"
 #include "DevService/Chat/Module.h"
@@ -25,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
 #include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -64,6 +67,8 @@ public:
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         m_dir = tmpl;
         if (!TestSupport::startQuietChat(m_server, m_chat, m_dir)) throw std::runtime_error("CA not accepted");
+        const pthread_t io = m_server->call([] { return ::pthread_self(); });
+        if (::pthread_getcpuclockid(io, &m_serverClock) != 0) throw std::runtime_error("no clock of the service thread");
         const auto& demo = m_chat->demoUsers();
         open(alice, demo.at(0));
         open(bob, demo.at(1));
@@ -116,6 +121,14 @@ public:
         return pumpUntil(loop, [&] { return bob.listener->received >= b + count; }, kLimit);
     }
 
+    // CPU time the service's I/O thread has used so far.
+    std::chrono::nanoseconds serverCpu() const
+    {
+        timespec ts{};
+        ::clock_gettime(m_serverClock, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    }
+
     ASIO::EventLoop loop{false};
     Side alice, bob;
 
@@ -151,6 +164,7 @@ public:
     }
 
 private:
+    clockid_t m_serverClock{};
     std::vector<Side> m_idle;
     std::string m_dir;
     std::unique_ptr<DevService::Server> m_server;
@@ -186,15 +200,19 @@ void BM_ChatFanout(benchmark::State& state)
     bench.loadChats();
     auto m = makeRef<ZAZ::ChatMessage>();
     m->text = "hello";
+    const auto cpuBefore = bench.serverCpu();
     for (auto _ : state) {
         if (!bench.burst(*m, kBurst)) {
             state.SkipWithError("a message did not arrive");
             break;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBurst));
-    state.counters["messages_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * kBurst),
-                                                          benchmark::Counter::kIsRate);
+    const double messages = static_cast<double>(state.iterations() * kBurst);
+    state.SetItemsProcessed(static_cast<int64_t>(messages));
+    state.counters["messages_per_s"] = benchmark::Counter(messages, benchmark::Counter::kIsRate);
+    // The service's own cost, apart from the clients that share the machine.
+    const std::chrono::duration<double, std::micro> cpu = bench.serverCpu() - cpuBefore;
+    state.counters["service_cpu_us_per_message"] = cpu.count() / messages;
 }
 BENCHMARK(BM_ChatFanout)->Arg(10)->Arg(100)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -22,9 +22,9 @@ struct HttpRequest {
     std::map<std::string, std::string> headers; // lower-case names
     std::string body;
     std::vector<std::string> params;          // the path segments matched by '*' in the route
-    // A large JSON body, already parsed off the I/O thread (possibly discarded); whoever reads the
-    // body may take it instead of parsing the text again.
-    std::shared_ptr<nlohmann::json> json;
+    // A large JSON body, already parsed off the I/O thread (possibly discarded), for whoever reads
+    // the body instead of parsing the text again.
+    std::shared_ptr<const nlohmann::json> json;
     std::string header(const std::string& lowerName) const;
 };
 

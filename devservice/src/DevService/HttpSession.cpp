@@ -134,9 +134,11 @@ void HttpSession::received(Message msg)
     auto shared = std::make_shared<HttpRequest>(std::move(req));
     m_server.work([self = shared_from_this(), shared, keepAlive] {
         shared->json = std::make_shared<nlohmann::json>(nlohmann::json::parse(shared->body, nullptr, false));
-        self->m_server.post([self, shared, keepAlive] {
+        self->m_server.post([self, shared, keepAlive]() mutable {
             self->watch();
             self->respond(*shared, keepAlive);
+            // Freeing a large document takes long too: not on this thread either.
+            self->m_server.work([done = std::move(shared)] {});
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include <boost/asio/error.hpp>
 
+#include <cerrno>
 #include <iostream>
 
 namespace DevService {
@@ -48,12 +49,14 @@ void Listener::failed(const boost::system::error_code& ec)
 {
     if (ec == asio::error::operation_aborted || !m_acceptor.is_open()) return;
     ++m_errors;
-    const bool outOfDescriptors = ec == asio::error::no_descriptors || ec.value() == ENFILE;
+    // Out of descriptors or memory the next accept would fail at once again: pause first.
+    const bool exhausted = ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+                           ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
     if (!m_failing)
         std::cerr << "devservice: " << m_name << " accept failed: " << ec.message()
-                  << (outOfDescriptors ? ", retrying after a pause\n" : ", retrying\n");
+                  << (exhausted ? ", retrying after a pause\n" : ", retrying\n");
     m_failing = true;
-    if (!outOfDescriptors) return accept();
+    if (!exhausted) return accept();
     m_retry.expires_after(m_backoff);
     m_retry.async_wait([this](const boost::system::error_code& e) {
         if (!e) accept();

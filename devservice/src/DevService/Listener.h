@@ -1,8 +1,8 @@
 #pragma once
 // DevService::Listener: a TCP acceptor on loopback that keeps accepting whatever an accept
 // reports. A failed accept is logged once per run of failures; while the process is out of
-// descriptors (EMFILE, ENFILE) it waits a short back-off before the next try, otherwise it
-// tries again at once. Thread: the I/O context's thread.
+// descriptors (EMFILE, ENFILE) or buffers it waits a short back-off before the next try,
+// otherwise it tries again at once. Thread: the I/O context's thread.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -158,8 +158,9 @@ private:
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
 
-    // What a client may send after its login: the smallest length (libucp's) and the handler;
-    // a type without a handler is taken and, as a request, refused as not supported.
+    // What a client may send: the smallest length (libucp's) and the handler (Dispatch.cpp, the
+    // one place a type is added); a type without a handler is taken and, as a request, refused as
+    // not supported.
     struct PacketRoute {
         uint32_t minLength = 0;
         void (Module::*handle)(Connection&, const std::string&) = nullptr;

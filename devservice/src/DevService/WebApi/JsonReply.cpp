@@ -2,12 +2,12 @@
 
 namespace DevService::WebApi {
 
-std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res)
+std::shared_ptr<const Json> bodyObject(const HttpRequest& req, HttpResponse& res)
 {
-    Json j = req.json ? std::move(*req.json) : Json::parse(req.body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    auto j = req.json ? req.json : std::make_shared<const Json>(Json::parse(req.body, nullptr, false));
+    if (j->is_discarded() || !j->is_object()) {
         fail(res, 400, 400, "request body is not a JSON object", "invalid_request");
-        return std::nullopt;
+        return nullptr;
     }
     return j;
 }

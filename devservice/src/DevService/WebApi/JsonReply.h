@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,9 @@ namespace DevService::WebApi {
 
 using Json = nlohmann::json;
 
-// The body as a JSON object, or nullopt (and a 400 reply) when it is not one. Takes the body parsed
-// off the I/O thread when there is one: call it once per request.
-std::optional<Json> bodyObject(const HttpRequest& req, HttpResponse& res);
+// The body as a JSON object (the one parsed off the I/O thread when there is one), or null (and a
+// 400 reply) when it is not one.
+std::shared_ptr<const Json> bodyObject(const HttpRequest& req, HttpResponse& res);
 // A member as text: strings as they are, numbers in decimal, anything else empty.
 std::string textOf(const Json& obj, const char* key);
 // A phone number as "+" and 6-15 digits (a missing "+" is added); nullopt for anything else.
