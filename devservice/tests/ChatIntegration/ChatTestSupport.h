@@ -218,14 +218,16 @@ struct ChatClient {
 
     void write(const std::string& bytes) { asio::write(stream, asio::buffer(bytes)); }
 
-    // Upgrade and log in; gives the final Ok.
+    // Upgrade and log in; gives the final Ok. The session-ready object that follows is read too.
     std::string login(const std::string& path, const std::string& user, const std::string& token)
     {
         EXPECT_NE(upgrade(path).find(" 101 "), std::string::npos);
         write(loginPacket(1, user, token));
         auto first = next();
         auto last = next();
-        EXPECT_TRUE(first && last);
+        auto ready = next();
+        EXPECT_TRUE(first && last && ready);
+        if (ready) EXPECT_EQ(typeOf(*ready), 36u) << "session ready after the final Ok";
         return last ? *last : std::string();
     }
 

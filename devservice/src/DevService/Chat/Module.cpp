@@ -240,8 +240,8 @@ void Module::login(Connection& c, const std::string& b)
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
-    sendUnseenUserData(c, r);
     m_subChannels->sendSessionReady(c, 0);
+    sendUnseenUserData(c, r);
 }
 
 std::optional<User> Module::accountUser(const std::string& login, const std::string& token)
