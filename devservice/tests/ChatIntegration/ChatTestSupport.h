@@ -45,6 +45,8 @@ struct Body {
     std::string b;
     Body& zeros(size_t n) { return b.append(n, '\0'), *this; }
     Body& raw(const std::string& s) { return b += s, *this; }
+    Body& open(uint32_t id) { return b += le32(id), *this; }  // a group opener
+    Body& close() { return b += le32(0), *this; }             // the key 0
     Body& u32(uint32_t id, uint32_t v) { return b += le32(id | 3u << 24) + le32(v), *this; }
     Body& s32(uint32_t id, int32_t v) { return b += le32(id | 4u << 24) + le32(static_cast<uint32_t>(v)), *this; }
     Body& u64(uint32_t id, uint64_t v) { return b += le32(id | 5u << 24) + le64(v), *this; }
