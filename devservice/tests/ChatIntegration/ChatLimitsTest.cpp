@@ -6,17 +6,22 @@ namespace {
 
 using namespace ChatTest;
 
-DevService::Chat::Settings shortLimits()
+DevService::Chat::Settings smallLimits(uint32_t loginTimeoutMs = 30000)
 {
     DevService::Chat::Settings s;
-    s.loginTimeoutMs = 200;
+    s.loginTimeoutMs = loginTimeoutMs;
     s.maxQueueBytes = 256 * 1024;
     return s;
 }
 
 struct ChatLimits : ::testing::Test {
     TempDir dir;
-    Service svc{dir.path, shortLimits()};
+    Service svc{dir.path, smallLimits()};
+};
+
+struct ChatLoginLimit : ::testing::Test {
+    TempDir dir;
+    Service svc{dir.path, smallLimits(500)};
 };
 
 // True when the server ends the connection (nothing is read meanwhile but what it sends).
@@ -27,7 +32,7 @@ bool ends(ChatClient& c)
     return c.ended;
 }
 
-TEST_F(ChatLimits, AnUpgradedConnectionThatDoesNotLogInIsDropped)
+TEST_F(ChatLoginLimit, AnUpgradedConnectionThatDoesNotLogInIsDropped)
 {
     ChatClient quiet(svc.server);
     ASSERT_NE(quiet.upgrade("/chat").find(" 101 "), std::string::npos);
@@ -51,7 +56,7 @@ TEST_F(ChatLimits, ASessionSilentForItsAnnouncedTimeOutIsDropped)
     const auto* timeout = find(entries(ok, 16), 29);
     ASSERT_TRUE(timeout);
     EXPECT_EQ(timeout->num(), 1u);
-    // Past the login limit the session is still there: the announced time-out rules now.
+    // The announced time-out rules now: a ping keeps the session a while longer.
     c.write(pingPacket(0));
     ASSERT_TRUE(svc.chat->waitReceived(3, 1, 5s));
     EXPECT_EQ(svc.chat->sessionCount(svc.id("alice")), 1u);

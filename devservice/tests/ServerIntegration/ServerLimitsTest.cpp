@@ -1,6 +1,7 @@
 // The HTTPS server under connections that stay quiet, bodies past the limit, large JSON bodies and
 // a process out of descriptors.
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/Module.h"
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,11 @@ namespace {
 
 using namespace ServerTest;
 
-DevService::Server::Options shortLimits(const std::string& dir)
+// Small limits; the idle limit only where a test waits for it.
+DevService::Server::Options smallLimits(const std::string& dir, std::chrono::milliseconds idle = 60s)
 {
     DevService::Server::Options o{dir};
-    o.idleTimeout = 200ms;
+    o.idleTimeout = idle;
     o.maxBodyBytes = 1024;
     o.inlineJsonBytes = 16;
     o.acceptBackoff = 10ms;
@@ -27,7 +29,7 @@ DevService::Server::Options shortLimits(const std::string& dir)
 }
 
 struct LimitsTest : ::testing::Test {
-    LimitsTest() : server(shortLimits(dir.path))
+    explicit LimitsTest(std::chrono::milliseconds idle = 60s) : server(smallLimits(dir.path, idle))
     {
         server.route("GET", "/time", [](const DevService::HttpRequest&, DevService::HttpResponse& r) {
             r.json(200, "{\"time\":1}");
@@ -42,7 +44,11 @@ struct LimitsTest : ::testing::Test {
     DevService::Server server;
 };
 
-TEST_F(LimitsTest, QuietConnectionsAreClosedAfterTheIdleLimit)
+struct IdleTest : LimitsTest {
+    IdleTest() : LimitsTest(500ms) {}
+};
+
+TEST_F(IdleTest, QuietConnectionsAreClosedAfterTheIdleLimit)
 {
     struct Case {
         const char* name;
@@ -63,6 +69,22 @@ TEST_F(LimitsTest, QuietConnectionsAreClosedAfterTheIdleLimit)
     }
 }
 
+TEST(DevServiceDownloadHost, AQuietConnectionIsClosedAfterTheServersIdleLimit)
+{
+    TempDir dir;
+    DevService::Server s(smallLimits(dir.path, 500ms));
+    DevService::WebApi::Settings settings;
+    settings.printCodes = false;
+    auto api = DevService::WebApi::install(s, settings);
+    s.start();
+    const std::string base = api->downloadBaseUrl();
+    Client client(s, Client::Opened);
+    client.port = static_cast<uint16_t>(std::stoi(base.substr(base.rfind(':') + 1)));
+    ASSERT_NE(client.port, s.port());
+    client.connect();
+    EXPECT_TRUE(client.endsWithin(client.stream.next_layer()));
+}
+
 TEST_F(LimitsTest, ABodyPastTheLimitIsRefusedFromItsLengthBeforeItIsSent)
 {
     Client client(server);
@@ -73,10 +95,10 @@ TEST_F(LimitsTest, ABodyPastTheLimitIsRefusedFromItsLengthBeforeItIsSent)
     head.set(http::field::content_length, "104857600");
     http::request_serializer<http::empty_body> sr(head);
     http::write_header(client.stream, sr);
-    http::response<http::string_body> res;
-    http::read(client.stream, client.buf, res);
-    EXPECT_EQ(res.result_int(), 413);
-    EXPECT_FALSE(res.keep_alive());
+    auto res = client.response();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->result_int(), 413);
+    EXPECT_FALSE(res->keep_alive());
 }
 
 TEST_F(LimitsTest, LargeJsonBodiesAreParsedAsideAndSmallOnesInline)

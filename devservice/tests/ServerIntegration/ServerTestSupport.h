@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ServerTest {
@@ -49,6 +50,19 @@ struct Client {
             done = true;
         });
         return run(limit, done) && !ec;
+    }
+    // The next response, read within limit.
+    std::optional<http::response<http::string_body>> response(std::chrono::milliseconds limit = 10s)
+    {
+        http::response<http::string_body> res;
+        bool done = false;
+        boost::system::error_code ec;
+        http::async_read(stream, buf, res, [&](boost::system::error_code e, size_t) {
+            ec = e;
+            done = true;
+        });
+        if (!run(limit, done) || ec) return std::nullopt;
+        return res;
     }
     // True when the server ends the connection within limit (nothing is sent meanwhile).
     template <class Stream>

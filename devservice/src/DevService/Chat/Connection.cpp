@@ -1,5 +1,7 @@
 #include "DevService/Chat/Connection.h"
 
+#include "UCP/PKT/BasePacket.h"
+
 #include <boost/asio/write.hpp>
 
 #include <cstring>
@@ -46,10 +48,10 @@ void Connection::readMore()
 
 void Connection::parse()
 {
-    while (!m_closed && m_inbox.size() >= 16) {
+    while (!m_closed && m_inbox.size() >= UCP::PKT::BasePacket::kHeaderSize) {
         uint32_t len;
         std::memcpy(&len, m_inbox.data(), 4);
-        if (len < 16 || len > m_maxPacket) {
+        if (len < UCP::PKT::BasePacket::kHeaderSize || len > m_maxPacket) {
             std::cerr << "devservice: chat connection " << m_id << ": bad packet length " << len << ", dropped\n";
             return abort();
         }

@@ -113,8 +113,8 @@ UCP::ChatID Module::privateChatId(uint64_t a, uint64_t b)
 std::string Module::rawPacket(uint32_t type, uint32_t flagsWord, uint32_t requestId, const std::string& body,
                               std::optional<uint32_t> length)
 {
-    std::string b(16, '\0');
-    uint32_t len = length ? *length : static_cast<uint32_t>(16 + body.size());
+    std::string b(Wire::kHeaderSize, '\0');
+    uint32_t len = length ? *length : static_cast<uint32_t>(Wire::kHeaderSize + body.size());
     std::memcpy(&b[0], &len, 4);
     std::memcpy(&b[4], &flagsWord, 4);
     std::memcpy(&b[8], &type, 4);
@@ -213,7 +213,7 @@ bool Module::requestKnobs(Connection& c, const std::string& b)
         std::string r = std::move(*m_knobs.replacement);
         m_knobs.replacement.reset();
         lk.unlock();
-        if (r.size() >= 16) {
+        if (r.size() >= Wire::kHeaderSize) {
             uint32_t rid = Wire::requestId(b);
             std::memcpy(&r[12], &rid, 4);
         }

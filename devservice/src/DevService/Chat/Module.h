@@ -93,7 +93,8 @@ public:
                                  std::optional<uint32_t> length = std::nullopt);
 
     // Knobs for tests.
-    void setConnectionTimeout(uint32_t seconds);   // key 29 of the next logins
+    // Key 29 of the next logins: those sessions are dropped once silent this long (0: never).
+    void setConnectionTimeout(uint32_t seconds);
     void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
     void refuseNextLogins(int count, uint32_t code = AuthFailed, std::string text = "Authentication refused");
     void silenceNext(int count);                   // the next requests get no answer

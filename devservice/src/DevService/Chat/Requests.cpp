@@ -53,7 +53,7 @@ std::string entriesOf(const UCP::ChatMessageInfo& info)
 {
     UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
     info.writeEntries(tmp);
-    return std::string(reinterpret_cast<const char*>(tmp.data()) + 16, tmp.size() - 16);
+    return std::string(reinterpret_cast<const char*>(tmp.data()) + Wire::kHeaderSize, tmp.size() - Wire::kHeaderSize);
 }
 
 } // namespace

@@ -125,7 +125,7 @@ void Module::roomJoin(Connection& c, const std::string& b)
     UCP::PKT::RoomJoin ev(room->id, room->index, who, 0);
     ev.setActor(c.userId);
     ev.setRoomVersion(room->version);
-    ev.setPhoneFlag(b.size() >= 96 ? Wire::u64At(b, 80) : 0);
+    ev.setPhoneFlag(b.size() >= Wire::kHeaderSize + UCP::PKT::RoomJoin::kFixedSize ? Wire::u64At(b, 80) : 0);
     m_store.addEvent(room->index, stamp, Wire::bytesOf(ev));
     toMembers(room->index, ev);
     sendRoomState({who}, *room);

@@ -5,6 +5,7 @@
 // from any thread.
 #include "DevService/Chat/Connection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -44,14 +45,13 @@ public:
         for (const auto& c : list)
             if (c->established && c->open()) fn(*c);
     }
+    // The same, for each user named (once, however often named).
     template <class F>
-    void forUsers(const std::vector<uint64_t>& users, F&& fn) const
+    void forUsers(std::vector<uint64_t> users, F&& fn) const
     {
-        for (size_t i = 0; i < users.size(); ++i) {
-            bool seen = false;
-            for (size_t k = 0; k < i && !seen; ++k) seen = users[k] == users[i];
-            if (!seen) forUser(users[i], fn);
-        }
+        std::sort(users.begin(), users.end());
+        users.erase(std::unique(users.begin(), users.end()), users.end());
+        for (uint64_t user : users) forUser(user, fn);
     }
     // Calls fn(Connection&) for each established session.
     template <class F>

@@ -10,7 +10,8 @@ namespace DevService::Chat {
 struct Settings {
     // Path of the upgrade request that opens a chat session.
     std::string path = "/chat";
-    // Connection time-out announced to the client at login (seconds); 0 is sent as it is.
+    // Connection time-out announced to the client at login (seconds); 0 is sent as it is. A session
+    // that sends nothing for this long is dropped (0: never).
     uint32_t connectionTimeoutSec = 240;
     // Roster type announced at login.
     uint32_t rosterType = 1;

@@ -23,7 +23,7 @@ std::unique_ptr<UCP::PKT::KVPacket> readKV(const std::string& bytes, uint32_t fi
 {
     const auto* h = reinterpret_cast<const uint8_t*>(bytes.data());
     auto p = std::make_unique<UCP::PKT::KVPacket>(UCP::PKT::fromHeader, h, fixedSize, 128);
-    std::memcpy(p->data() + 16, bytes.data() + 16, bytes.size() - 16);
+    std::memcpy(p->data() + kHeaderSize, bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
     return p;
 }
 
@@ -31,7 +31,7 @@ std::unique_ptr<UCP::PKT::AMessage> readMessage(const std::string& bytes)
 {
     const auto* h = reinterpret_cast<const uint8_t*>(bytes.data());
     auto p = std::make_unique<UCP::PKT::AMessage>(UCP::PKT::fromHeader, h);
-    std::memcpy(p->data() + 16, bytes.data() + 16, bytes.size() - 16);
+    std::memcpy(p->data() + kHeaderSize, bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
     return p;
 }
 

@@ -10,7 +10,9 @@
 
 namespace DevService::Chat::Wire {
 
-// Offsets of the 16-byte header.
+constexpr uint32_t kHeaderSize = UCP::PKT::BasePacket::kHeaderSize;
+
+// Fields of the header.
 inline uint32_t u32At(const std::string& b, size_t off)
 {
     uint32_t v = 0;
