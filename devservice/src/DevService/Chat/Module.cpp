@@ -392,15 +392,16 @@ void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePac
 
 void Module::toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except)
 {
-    for (size_t i = 0; i < users.size(); ++i) {
-        if (std::find(users.begin(), users.begin() + i, users[i]) != users.begin() + i) continue;
-        m_sessions.forUser(users[i], [&](Connection& c) {
+    std::vector<uint64_t> once = users;
+    std::sort(once.begin(), once.end());
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    for (uint64_t user : once)
+        m_sessions.forUser(user, [&](Connection& c) {
             if (&c == except) return;
             // A session that serves the user as a persona gets it on the persona's channel.
-            const uint32_t channel = c.channelOf(users[i]).value_or(0);
+            const uint32_t channel = c.channelOf(user).value_or(0);
             sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
         });
-    }
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
