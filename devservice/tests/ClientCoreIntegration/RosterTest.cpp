@@ -66,6 +66,10 @@ TEST_F(ClientCore, GroupInfoAnswersTheRecordAndOwnerOrRefuses)
     a->write(objectInfo(12, 5, 1, 7));
     EXPECT_EQ(typeOf(a->next().value_or("")), 1u) << "the knob refuses only the next request";
 
+    auto c = session("carol");
+    c->write(objectInfo(2, 5, 1, 7));
+    EXPECT_EQ(c->next(), packet(2, 0x3, 2, Body().u32(1, 404).str(2, "Group not found").b)) << "carol is no member";
+
     a->write(objectInfo(13, 6, 2, 0));
     EXPECT_EQ(typeOf(a->next().value_or("")), 2u) << "an unknown roster command is refused";
 }

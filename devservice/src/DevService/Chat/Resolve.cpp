@@ -2,7 +2,7 @@
 
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Module.h"
-#include "DevService/Chat/RosterStore.h"
+#include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Ok.h"
@@ -73,14 +73,14 @@ void Resolve::writeUser(UCP::PKT::KVPacket& p, const User& u, const UserExtras& 
     p.addU32(130, x.mcStatus);
 }
 
-void Resolve::addUser(UCP::PKT::KVPacket& p, uint64_t id)
+void Resolve::addUser(UCP::PKT::KVPacket& p, uint64_t id, uint64_t caller)
 {
     if (m_leaveUsers.count(id)) return;
     p.addU64(kUser, id);
     if (auto u = m.m_store.userById(id)) {
         writeUser(p, *u, m.m_objects.userExtras(id));
-    } else if (auto g = RosterStore(m.m_server.store()).group(id)) {
-        // A roster group stands as a user for its record.
+    } else if (auto g = m.m_roster->groupOf(caller, id)) {
+        // A roster group of the caller's stands as a user for its record.
         p.addString(3, g->firstName + (g->lastName.empty() ? "" : " " + g->lastName));
         p.addString(8, g->firstName);
         p.addString(9, g->lastName);
@@ -167,7 +167,7 @@ void Resolve::onRequest(Connection& c, const std::string& b)
         if (isChat)
             addChat(ok, asked.chats[value], c.userId);
         else
-            addUser(ok, value);
+            addUser(ok, value, c.userId);
     }
     m.reply(c, b, ok, true);
 }

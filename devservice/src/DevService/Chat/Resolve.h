@@ -1,8 +1,8 @@
 #pragma once
 // DevService::Chat::Resolve: the resolve area of the chat server. A ResolveRequest names users
 // (key 65) and chats (key 22), one group each; the Ok answer holds one group per object asked, in
-// the order asked: a known user with its names and profile values, a roster group asked as a user
-// with its group id, an unknown user with its id alone, and each chat of which the caller is a
+// the order asked: a known user with its names and profile values, a roster group of the caller
+// asked as a user with its group id, any other id alone, and each chat of which the caller is a
 // member with its values, members, guests and properties (other chats are left out). Knobs leave
 // objects out or refuse requests. Knobs from any thread; handlers on the server's I/O thread.
 #include "DevService/Chat/ObjectStore.h"
@@ -48,7 +48,7 @@ private:
         std::vector<UCP::ChatID> chats;
     };
     static Asked read(const std::string& request);
-    void addUser(UCP::PKT::KVPacket& p, uint64_t id);
+    void addUser(UCP::PKT::KVPacket& p, uint64_t id, uint64_t caller);
     void addChat(UCP::PKT::KVPacket& p, const UCP::ChatID& id, uint64_t caller);
     uint32_t chatIndex(const UCP::ChatID& chat);
 

@@ -8,6 +8,8 @@
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/RosterItems.h"
 
+#include <algorithm>
+
 namespace DevService::Chat {
 
 namespace {
@@ -112,6 +114,13 @@ void Roster::sendRoster(Connection& c, const std::string& b)
     m.m_presence->sendKnown(c, m_store.rosterOf(c.userId), Wire::channel(b));
 }
 
+std::optional<RosterGroup> Roster::groupOf(uint64_t userId, uint64_t groupId)
+{
+    const std::vector<uint64_t> groups = m_store.groupsOf(userId);
+    if (std::find(groups.begin(), groups.end(), groupId) == groups.end()) return std::nullopt;
+    return m_store.group(groupId);
+}
+
 void Roster::sendGroupInfo(Connection& c, const std::string& b, uint64_t groupId)
 {
     if (!Wire::requestId(b)) return;
@@ -119,7 +128,8 @@ void Roster::sendGroupInfo(Connection& c, const std::string& b, uint64_t groupId
         --m_refuseInfo;
         return m.replyError(c, b, m_refuseCode, m_refuseText);
     }
-    auto g = m_store.group(groupId);
+    // Only a member learns a group's record.
+    auto g = groupOf(c.userId, groupId);
     if (!g) return m.replyError(c, b, NotFound, "Group not found");
     UCP::PKT::Ok ok(256);
     ok.beginGroup(kGroupRecord);

@@ -7,6 +7,7 @@
 #include "DevService/Chat/RosterStore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // I/O thread.
     void onObjectInfo(Connection& c, const std::string& request);
     std::vector<uint64_t> rosterOf(uint64_t userId) { return m_store.rosterOf(userId); }
+    // The group when userId is one of its members.
+    std::optional<RosterGroup> groupOf(uint64_t userId, uint64_t groupId);
 
     // A contact record of a roster packet, closed by the key 0.
     static void writeContact(UCP::PKT::KVPacket& p, const User& u, const std::string& profile, uint64_t visibility);
