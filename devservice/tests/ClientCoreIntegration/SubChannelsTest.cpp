@@ -22,6 +22,16 @@ TEST_F(ClientCore, ASecondIdentityOnAChannelActsForItsPersonaUntilReleased)
     EXPECT_EQ(a->next(), subChannel(3, 1, carol, Body().str(106, "tok-3").b));
     EXPECT_EQ(a->next(), sessionReady(carol, 3));
     EXPECT_EQ(svc.chat->subChannels().assign(alice, 3, bob, "again"), 0u) << "the channel is taken";
+    EXPECT_EQ(svc.chat->subChannels().assign(alice, 4, carol, "again"), 0u) << "carol has a channel";
+
+    // A later login gets the channel again, after the session ready on channel 0.
+    ChatClient a2(svc.server);
+    ASSERT_NE(a2.upgrade("/chat").find(" 101 "), std::string::npos);
+    a2.write(loginPacket(1, "alice", svc.token("alice")));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(typeOf(a2.next().value_or("")), 1u);
+    EXPECT_EQ(a2.next(), sessionReady(alice, 0));
+    EXPECT_EQ(a2.next(), subChannel(3, 1, carol, Body().str(106, "tok-3").b));
+    EXPECT_EQ(a2.next(), sessionReady(carol, 3));
 
     // Requests on channel 3 act as carol: her events, answered on channel 3.
     const uint64_t t = svc.chat->events().queue(carol, 107, "");
@@ -37,12 +47,16 @@ TEST_F(ClientCore, ASecondIdentityOnAChannelActsForItsPersonaUntilReleased)
     a->write(packet(44, 4u << 24, 5, eventFixed(1, 0)));
     EXPECT_EQ(a->next(), packet(2, 0x3 | 4u << 24, 5, Body().u32(1, 400).str(2, "No identity on this channel").b));
 
-    EXPECT_EQ(svc.chat->subChannels().release(alice, 3), 1u);
+    EXPECT_EQ(a2.next(), packet(44, 3u << 24, 0, eventFixed(106, pushed) + Body().u64(13, 2).b));
+    EXPECT_EQ(svc.chat->subChannels().release(alice, 3), 2u);
     EXPECT_EQ(a->next(), subChannel(3, 2, carol, ""));
+    EXPECT_EQ(a2.next(), subChannel(3, 2, carol, ""));
     a->write(packet(44, 3u << 24, 6, eventFixed(1, 0)));
     EXPECT_EQ(typeOf(a->next().value_or("")), 2u) << "the channel is gone";
     svc.chat->events().push(carol, 107, "");
     expectNothingMore(*a);
+    auto later = session("alice");
+    expectNothingMore(*later); // released: later logins do not get it
 }
 
 TEST_F(ClientCore, APersonasStatusGoesOfflineWhenItsChannelIsReleased)

@@ -240,7 +240,7 @@ void Module::login(Connection& c, const std::string& b)
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
-    m_subChannels->sendSessionReady(c, 0);
+    m_subChannels->onLogin(c);
     sendUnseenUserData(c, r);
 }
 

@@ -39,31 +39,45 @@ void SubChannels::sendSessionReady(Connection& c, uint32_t channel)
     m.send(c, ready);
 }
 
+void SubChannels::give(Connection& c, uint32_t channel, const Assigned& a)
+{
+    c.personas[channel] = a.persona;
+    m.m_sessions.attach(c, a.persona);
+    UCP::PKT::SubChannel sub(static_cast<uint32_t>(a.token.size() + 8));
+    sub.setChannelIndex(static_cast<uint8_t>(channel));
+    sub.setCommand(kAssign);
+    sub.setUserId(a.persona);
+    sub.addString(kToken, a.token);
+    m.send(c, sub);
+    sendSessionReady(c, channel);
+}
+
+void SubChannels::onLogin(Connection& c)
+{
+    sendSessionReady(c, 0);
+    if (auto it = m_assigned.find(c.ownId); it != m_assigned.end())
+        for (const auto& [channel, a] : it->second) give(c, channel, a);
+}
+
 size_t SubChannels::assign(uint64_t userId, uint32_t channel, uint64_t persona, const std::string& token)
 {
     if (channel < 1 || channel > 255) throw std::invalid_argument("a sub-channel is 1-255");
-    return m.onIo([&] {
-        size_t n = 0;
-        for (Connection* c : ownSessions(m.m_sessions, userId)) {
-            if (c->personas.count(channel) || c->channelOf(persona)) continue;
-            c->personas[channel] = persona;
-            m.m_sessions.attach(*c, persona);
-            UCP::PKT::SubChannel sub(static_cast<uint32_t>(token.size() + 8));
-            sub.setChannelIndex(static_cast<uint8_t>(channel));
-            sub.setCommand(kAssign);
-            sub.setUserId(persona);
-            sub.addString(kToken, token);
-            m.send(*c, sub);
-            sendSessionReady(*c, channel);
-            ++n;
-        }
-        return n;
+    return m.onIo([&]() -> size_t {
+        auto& channels = m_assigned[userId];
+        if (persona == userId || channels.count(channel)) return 0;
+        for (const auto& [n, a] : channels)
+            if (a.persona == persona) return 0;
+        const Assigned& a = channels[channel] = Assigned{persona, token};
+        const std::vector<Connection*> sessions = ownSessions(m.m_sessions, userId);
+        for (Connection* c : sessions) give(*c, channel, a);
+        return sessions.size();
     });
 }
 
 size_t SubChannels::release(uint64_t userId, uint32_t channel)
 {
     return m.onIo([&] {
+        if (auto it = m_assigned.find(userId); it != m_assigned.end()) it->second.erase(channel);
         size_t n = 0;
         for (Connection* c : ownSessions(m.m_sessions, userId)) {
             auto it = c->personas.find(channel);
