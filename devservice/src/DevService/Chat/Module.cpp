@@ -14,7 +14,6 @@
 #include "UCP/PKT/Ok.h"
 #include "UCP/PKT/PersonalNotification.h"
 #include "UCP/PKT/Ping.h"
-#include "UCP/PKT/SubChannel.h"
 #include "UCP/PKT/UserData.h"
 
 #include <openssl/rand.h>
@@ -303,14 +302,13 @@ bool Module::refusedByKnob(Connection& c, const std::string& b, uint32_t& timeou
 
 void Module::answerLogin(Connection& c, const std::string& b, const User& u, uint32_t timeout)
 {
-    const std::string profile = m_objects.userExtras(u.id).profile;
-    const uint64_t visibility = m_objects.userExtras(u.id).visibility;
+    const UserExtras x = m_objects.userExtras(u.id);
     UCP::PKT::Ok first(128);
-    Roster::writeContact(first, u, profile, visibility);
+    Roster::writeContact(first, u, x.profile, x.visibility);
     reply(c, b, first, false);
 
     UCP::PKT::Ok last(256);
-    Roster::writeContact(last, u, profile, visibility);
+    Roster::writeContact(last, u, x.profile, x.visibility);
     if (!m_settings.storageUrl.empty()) {
         last.beginGroup(84);
         last.addString(85, m_settings.storageUrl);
