@@ -80,12 +80,13 @@ TEST_F(ClientCore, APersonasStatusGoesOfflineWhenItsChannelIsReleased)
     EXPECT_EQ(*off, packet(7, 0, 0, le64(carol) + le32(0) + le32(get32(*status, 28))));
 }
 
-TEST(SubChannelKnobs, ChannelsOutsideOneTo255AreRefused)
+TEST(SubChannelKnobs, ChannelsOutsideOneTo255AndNoPersonaAreRefused)
 {
     TempDir dir;
     Service svc(dir.path);
     EXPECT_THROW(svc.chat->subChannels().assign(svc.id("alice"), 0, 1, ""), std::invalid_argument);
     EXPECT_THROW(svc.chat->subChannels().assign(svc.id("alice"), 256, 1, ""), std::invalid_argument);
+    EXPECT_THROW(svc.chat->subChannels().assign(svc.id("alice"), 1, 0, ""), std::invalid_argument);
 }
 
 } // namespace

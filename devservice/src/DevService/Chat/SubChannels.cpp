@@ -62,6 +62,7 @@ void SubChannels::onLogin(Connection& c)
 size_t SubChannels::assign(uint64_t userId, uint32_t channel, uint64_t persona, const std::string& token)
 {
     if (channel < 1 || channel > 255) throw std::invalid_argument("a sub-channel is 1-255");
+    if (persona == 0) throw std::invalid_argument("no persona");
     return m.onIo([&]() -> size_t {
         auto& channels = m_assigned[userId];
         if (persona == userId || channels.count(channel)) return 0;
