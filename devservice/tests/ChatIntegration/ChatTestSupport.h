@@ -229,7 +229,7 @@ struct ChatClient {
         auto last = next();
         auto ready = next();
         EXPECT_TRUE(first && last && ready);
-        if (ready) EXPECT_EQ(typeOf(*ready), 36u) << "session ready after the final Ok";
+        EXPECT_EQ(ready ? typeOf(*ready) : 0u, 36u) << "session ready after the final Ok";
         return last ? *last : std::string();
     }
 
