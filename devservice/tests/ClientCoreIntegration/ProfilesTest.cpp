@@ -28,6 +28,18 @@ TEST_F(ClientCore, ProfileChangesReachTheSubscribersOnly)
     EXPECT_THROW(svc.chat->profiles().update({424242, "", "x", "", "", "", ""}, {}), std::invalid_argument);
 }
 
+TEST_F(ClientCore, ProfileChangesOfRosterMembersComeAsRosterItems)
+{
+    salesGroup({alice, bob});
+    auto a = session("alice");
+    DevService::Chat::User u{bob, "", "Robert Demo", "Robert", "Demo", "+15550102", "bob@example.com"};
+    svc.chat->profiles().update(u, {R"({"wall":"new"})", 5, 0, 0});
+    EXPECT_EQ(a->next(), packet(10, 0, 0,
+                                Body().u64(76, 7).close().u64(4, bob).u32(5, 0).str(3, "Robert Demo").str(8, "Robert")
+                                    .str(9, "Demo").str(10, "bob@example.com").str(67, R"({"wall":"new"})").u64(117, 5)
+                                    .close().b));
+}
+
 TEST_F(ClientCore, PersonalInvitesAndRawPacketsArePushedOnTheUsersChannel)
 {
     auto a = session("alice");

@@ -3,6 +3,7 @@
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Resolve.h"
+#include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/ObjectInfo.h"
 
@@ -68,6 +69,8 @@ void Profiles::update(const User& u, const UserExtras& extras)
         changed.login = stored->login;
         m.m_store.updateUser(changed);
         m.m_objects.putUserExtras(u.id, extras);
+        // Roster members' profiles come with the roster: its users get the new record.
+        m.m_roster->onMemberChanged(u.id);
         m.m_sessions.forEstablished([&](Connection& c) {
             for (const auto& [channel, user] : c.subscriptions)
                 if (user == u.id) {

@@ -114,6 +114,12 @@ void Roster::sendRoster(Connection& c, const std::string& b)
     m.m_presence->sendKnown(c, m_store.rosterOf(c.userId), Wire::channel(b));
 }
 
+void Roster::onMemberChanged(uint64_t userId)
+{
+    for (uint64_t id : m_store.groupsOf(userId))
+        if (auto g = m_store.group(id)) m.toUsers(m_store.members(id), groupPacket(*g, false, {userId}));
+}
+
 std::optional<RosterGroup> Roster::groupOf(uint64_t userId, uint64_t groupId)
 {
     const std::vector<uint64_t> groups = m_store.groupsOf(userId);

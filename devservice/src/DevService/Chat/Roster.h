@@ -45,6 +45,8 @@ public:
     // I/O thread.
     void onObjectInfo(Connection& c, const std::string& request);
     std::vector<uint64_t> rosterOf(uint64_t userId) { return m_store.rosterOf(userId); }
+    // userId's record changed: the members of its groups get it again.
+    void onMemberChanged(uint64_t userId);
     // The group when userId is one of its members.
     std::optional<RosterGroup> groupOf(uint64_t userId, uint64_t groupId);
 
