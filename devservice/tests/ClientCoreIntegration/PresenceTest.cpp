@@ -60,6 +60,26 @@ TEST_F(ClientCore, StatusesAreKeptPerSessionAndForwardedAlongTheRoster)
     expectNothingMore(*c);
 }
 
+TEST_F(ClientCore, AStatusWithoutPriorityGetsItsTypesPriority)
+{
+    salesGroup({alice, bob});
+    auto a = session("alice");
+    auto b = session("bob");
+    const struct {
+        uint32_t type, priority;
+    } cases[] = {{1, 50}, {2, 70}, {3, 30}, {4, 20}, {5, 90}, {9, 50}, {0, 0}};
+    for (const auto& k : cases) {
+        b->write(statusPacket(0, k.type, "s"));
+        auto got = a->next();
+        ASSERT_TRUE(got) << k.type;
+        EXPECT_EQ(*got, forwarded(bob, get32(*got, 28), k.priority, k.type, "s")) << k.type;
+    }
+    b->write(statusPacket(10, 5, "low"));
+    auto kept = a->next();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, forwarded(bob, get32(*kept, 28), 10, 5, "low")) << "a given priority is kept";
+}
+
 TEST_F(ClientCore, AStatusWithACutTextEndsTheSession)
 {
     salesGroup({alice, bob});

@@ -11,6 +11,23 @@
 
 namespace DevService::Chat {
 
+namespace {
+
+// The priority a presence type gets when the client sent none: available 50, chat 70, away 30,
+// extended away 20, do not disturb 90, any other 50.
+uint32_t priorityOf(uint32_t type)
+{
+    switch (type) {
+    case 2: return 70;
+    case 3: return 30;
+    case 4: return 20;
+    case 5: return 90;
+    default: return 50;
+    }
+}
+
+} // namespace
+
 Presence::Presence(Module& module) : m(module) {}
 
 void Presence::onStatus(Connection& c, const std::string& b)
@@ -21,7 +38,7 @@ void Presence::onStatus(Connection& c, const std::string& b)
     UCP::PKT::ClientStatus out(static_cast<uint32_t>(texts.typeName.size() + texts.text.size() + 16));
     out.setUserId(c.userId);
     out.setLocationId(static_cast<uint32_t>(c.id()));
-    out.setPriority(in->priority());
+    out.setPriority(in->priority() == 0 && in->statusType() != 0 ? priorityOf(in->statusType()) : in->priority());
     out.setStatusType(in->statusType());
     out.setExtraValue(in->extraValue());
     if (!texts.typeName.empty()) out.addString(3, texts.typeName);
