@@ -79,7 +79,9 @@ TEST_F(ListenerTest, RosterGroupZeroIsSkippedOthersAreKept)
     w.settle();
     w.io.run([&] {
         groups = nc->mainResolver()->rosterGroups().size();
-        if (groups) EXPECT_EQ(nc->mainResolver()->rosterGroups().at(7).owner, 9u);
+        if (groups) {
+            EXPECT_EQ(nc->mainResolver()->rosterGroups().at(7).owner, 9u);
+        }
     });
     EXPECT_FALSE(zero);
     EXPECT_TRUE(seven);
