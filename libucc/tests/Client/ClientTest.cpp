@@ -3,12 +3,14 @@
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
+#include "ZAZ/UI/APhoneCallManager.h"
 #include "ZAZ/UI/IOFResolveTask.h"
 #include "ZAZ/UI/Resolver.h"
 #include "ZAZ/UI/UITimer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <regex>
 
@@ -333,16 +335,8 @@ TEST_F(ClientFixture, SecondClientBecomesReadyOnItsOwnThread)
     establish();
     ASSERT_TRUE(client->saw("ready"));
     TestUiQueue ui2;
-    std::unique_ptr<RecordingClient2> second;
-    ui2.run([&] {
-        second = std::make_unique<RecordingClient2>(nc, ui2);
-        second->init();
-    });
+    std::unique_ptr<RecordingClient2> second = startClient2(w, nc, ui2);
     EXPECT_EQ(nc->client2(), second.get()) << "init returns once the client is installed";
-    for (int i = 0; i < 3; ++i) {
-        w.settle();
-        ui2.drain();
-    }
     EXPECT_EQ(second->readyCount.load(), 1);
     bool mainReady = false;
     ui2.run([&] { mainReady = second->mainPersona() && second->mainPersona()->isReady(); });
@@ -373,6 +367,37 @@ TEST_F(ClientFixture, DumpsPrintTheObjectsButNoSecret)
     EXPECT_NE(ui.find("login: [42], passowrd: [***]"), std::string::npos) << ui;
     EXPECT_EQ(ui.find("SECRET"), std::string::npos);
     EXPECT_NE(ui.find("Persona 0"), std::string::npos) << ui;
+}
+
+// A phone-call manager that counts the live ones.
+class CountedManager : public APhoneCallManager {
+public:
+    explicit CountedManager(NetClient* nc) : APhoneCallManager(nc) { ++alive; }
+    ~CountedManager() override { --alive; }
+    static inline std::atomic<int> alive{0};
+};
+
+class ManagedClient : public RecordingClient {
+public:
+    using RecordingClient::RecordingClient;
+    APhoneCallManager* createPhoneCallManager() override { return new CountedManager(netClient()); }
+};
+
+TEST(PhoneCallManagerTest, TheClientsManagerEndsWithTheClient)
+{
+    World w;
+    std::unique_ptr<ManagedClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<ManagedClient>(w.io.loop, w.ui, w.clock);
+        client->init(0);
+    });
+    w.settle();
+    EXPECT_EQ(CountedManager::alive.load(), 1);
+    w.ui.run([&] { client->shutdown(); });
+    w.settle();
+    w.ui.run([&] { client.reset(); });
+    w.settle();
+    EXPECT_EQ(CountedManager::alive.load(), 0) << "no reference of the manager is left behind";
 }
 
 TEST(SecondClientTest, IdsCountUp)

@@ -200,7 +200,7 @@ void AClient::init(uint64_t ownUid)
     m_mainPersona = createPersona(ownUid);
     m_mainPersona->start();
     if (APhoneCallManager* manager = createPhoneCallManager()) {
-        manager->addRef();
+        // The plug-in takes a reference of its own; the factory's goes to the network side.
         m_netClient->setPhoneCallPlugin(new PhoneCallPlugin(manager));
         m_netClient->setPhoneCallManager(manager);
     }
