@@ -28,6 +28,9 @@ using namespace ClientTest;
 
 namespace {
 
+// The service keeps the bytes of what it receives up to this much.
+constexpr size_t kRecordBytes = 4u << 20;
+
 uint64_t le64(const std::string& b, size_t at)
 {
     uint64_t v = 0;
@@ -51,9 +54,9 @@ protected:
         ASSERT_FALSE(m_tmp.path.empty());
         m_dir = m_tmp.path;
         ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
+        chat->recordPackets(kRecordBytes);
         url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
-        for (const auto& d : chat->demoUsers())
-            if (d.login == "alice") alice = d;
+        alice = demo("alice");
         ASSERT_NE(alice.id, 0u);
         w.ui.run([&] {
             client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock, 3);
@@ -76,6 +79,12 @@ protected:
         server->stop();
         chat.reset();
         server.reset();
+    }
+    DevService::Chat::Module::Demo demo(const std::string& login) const
+    {
+        for (const auto& d : chat->demoUsers())
+            if (d.login == login) return d;
+        return {};
     }
     // Settles until pred holds, moving the virtual time in steps of stepMs (bounded).
     bool until(const std::function<bool()>& pred, uint64_t stepMs)
@@ -181,8 +190,8 @@ TEST_F(ConnectTest, FlushRequestsAfterReadyAndSyncsAfterAReconnection)
     uint64_t personaSync = 0, eventsSync = 0;
     w.ui.run([&] { personaSync = client->mainPersona()->syncTime(); });
     w.io.run([&] { eventsSync = client->netClient()->mainResolver()->events().syncTime(); });
-    chat->addEvent(alice.id, 104, entries);
-    chat->addEvent(alice.id, 107, std::string());
+    chat->events().queue(alice.id, 104, entries);
+    chat->events().queue(alice.id, 107, std::string());
     chat->clearReceived();
     const size_t before = client->events().size();
     chat->dropAll();
@@ -221,7 +230,7 @@ TEST_F(ConnectTest, AnIdLeftUnresolvedGivesUpAfterThreeAttempts)
 {
     ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
     const uint64_t hidden = 987654321;
-    chat->hideFromResolve(hidden);
+    chat->resolver().leaveOut({hidden}, {});
     chat->clearReceived();
     const size_t before = client->events().size();
     w.ui.run([&] { client->netClient()->requestResolveUser(alice.id, hidden); });
@@ -250,13 +259,11 @@ TEST_F(ConnectTest, AnIdLeftUnresolvedGivesUpAfterThreeAttempts)
 
 TEST_F(ConnectTest, SubChannelPersonaComesAndGoes)
 {
-    DevService::Chat::Module::Demo bob;
-    for (const auto& d : chat->demoUsers())
-        if (d.login == "bob") bob = d;
+    const DevService::Chat::Module::Demo bob = demo("bob");
     ASSERT_NE(bob.id, 0u);
     ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
     chat->clearReceived();
-    chat->assignSubChannel(alice.id, 3, bob.id, "token-3");
+    ASSERT_EQ(chat->subChannels().assign(alice.id, 3, bob.id, "token-3"), 1u);
     const std::string added = "personaAdded " + std::to_string(bob.id);
     ASSERT_TRUE(until([&] { return client->saw(added); }, 10));
     int32_t channel = -1;
@@ -271,12 +278,58 @@ TEST_F(ConnectTest, SubChannelPersonaComesAndGoes)
     for (const auto& r : chat->received()) onThree |= r.channel == 3;
     EXPECT_TRUE(onThree) << "the persona's requests carry channel 3";
 
-    chat->releaseSubChannel(alice.id, 3);
+    chat->subChannels().release(alice.id, 3);
     const std::string removed = "personaRemoved " + std::to_string(bob.id);
     ASSERT_TRUE(until([&] { return client->saw(removed); }, 10));
     bool known = false;
     w.ui.run([&] { known = client->isKnownPersona(bob.id); });
     EXPECT_TRUE(known) << "a removed persona stays registered";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectTest, SecondClientOnAThirdThreadGetsThePersonasAndBecomesReady)
+{
+    const DevService::Chat::Module::Demo bob = demo("bob");
+    ASSERT_NE(bob.id, 0u);
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    ASSERT_EQ(chat->subChannels().assign(alice.id, 3, bob.id, "token-3"), 1u);
+    ASSERT_TRUE(until([&] { return client->saw("personaAdded " + std::to_string(bob.id)); }, 10));
+
+    ZAZ::UI::NetClient* nc = client->netClient();
+    TestUiQueue ui2;
+    std::unique_ptr<RecordingClient2> second = startClient2(w, nc, ui2);
+    EXPECT_EQ(nc->client2(), second.get()) << "init returns once the client is installed";
+    EXPECT_EQ(second->readyCount.load(), 1);
+    bool mainReady = false, bobKnown = false;
+    ui2.run([&] {
+        mainReady = second->mainPersona() && second->mainPersona()->isReady();
+        bobKnown = second->findPersona(bob.id) != nullptr;
+    });
+    EXPECT_TRUE(mainReady);
+    EXPECT_TRUE(bobKnown) << "the personas are replayed";
+    ui2.run([&] { second.reset(); });
+    EXPECT_EQ(nc->client2(), nullptr);
+    ui2.stop();
+}
+
+TEST_F(ConnectTest, ShutdownTwiceAfterReadyIsHarmless)
+{
+    ASSERT_TRUE(until([&] { return client->saw("ready"); }, 10));
+    const size_t logins = chat->receivedCount(UCP::PKT::Login::kType);
+    w.ui.run([&] {
+        client->shutdown();
+        client->shutdown();
+    });
+    const uint64_t ran = w.ui.drain();
+    EXPECT_EQ(client->netClient(), nullptr);
+    EXPECT_TRUE(chat->waitSessions(alice.id, 0, std::chrono::seconds(10))) << "the session ends";
+    w.advance(120000, 10000);
+    w.settle();
+    EXPECT_EQ(w.ui.drain(), ran) << "nothing reaches the UI queue after shutdown";
+    EXPECT_EQ(chat->receivedCount(UCP::PKT::Login::kType), logins) << "no reconnect after shutdown";
 }
 
 } // namespace

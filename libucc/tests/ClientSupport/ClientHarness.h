@@ -468,4 +468,20 @@ protected:
     ZAZ::UI::NetClient* nc = nullptr;
 };
 
+// A second client over nc created and initialised on ui (init returns once it is installed),
+// then the world and ui settled until it is ready (bounded).
+inline std::unique_ptr<RecordingClient2> startClient2(World& w, ZAZ::UI::NetClient* nc, TestUiQueue& ui)
+{
+    std::unique_ptr<RecordingClient2> second;
+    ui.run([&] {
+        second = std::make_unique<RecordingClient2>(nc, ui);
+        second->init();
+    });
+    for (int i = 0; i < 200 && second->readyCount.load() == 0; ++i) {
+        w.settle();
+        ui.drain();
+    }
+    return second;
+}
+
 } // namespace ClientTest

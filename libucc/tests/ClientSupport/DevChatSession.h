@@ -3,6 +3,7 @@
 // connecting, waiting for a condition on the UI thread, and shutting down.
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Roster.h"
 
 #include <chrono>
 #include <functional>
@@ -58,16 +59,21 @@ struct DevChatSession {
     ~DevChatSession() { stop(); }
 };
 
-// The service knobs of these tests, in one place (with h/edev's devservice they become
-// roster().putGroup / roster().addMember and roster().refuseGroupInfo(count, code, text)).
+// A roster group of the service with its record's first name as the group's name.
 inline void addRosterGroup(DevService::Chat::Module& chat, uint64_t id, uint64_t owner, const std::string& name,
                            const std::vector<uint64_t>& members)
 {
-    chat.addRosterGroup(id, owner, name, members);
+    DevService::Chat::RosterGroup g;
+    g.id = id;
+    g.owner = owner;
+    g.firstName = name;
+    chat.roster().putGroup(g);
+    for (uint64_t m : members) chat.roster().addMember(id, m);
 }
+// The next count group-info requests are refused.
 inline void refuseGroupInfo(DevService::Chat::Module& chat, int count)
 {
-    chat.refuseGroupInfo(count);
+    chat.roster().refuseGroupInfo(count, DevService::Chat::Forbidden, "refused");
 }
 
 } // namespace ClientTest

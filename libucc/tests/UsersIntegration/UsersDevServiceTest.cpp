@@ -59,8 +59,6 @@ protected:
 TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
 {
     addRosterGroup(*chat, 7, alice.id, "Team", {alice.id, bob.id});
-    addRosterGroup(*chat, 8, alice.id, "Other", {alice.id});
-    refuseGroupInfo(*chat, 0);
     Session a;
     a.start(url, alice);
     ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); })) << "client ready";
@@ -69,8 +67,7 @@ TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
         return u && u->findUser(bob.id, ZAZ::UI::AUsersList::RosterOnly) != nullptr;
     })) << "bob is a roster member";
 
-    // Info of group 7 is asked for by the UI and applied.
-    a.w.ui.run([&] { a.users()->groupInfo(7); });
+    // The roster brings group 7's record and owner.
     ASSERT_TRUE(a.until([&] {
         ZAZ::UI::Group* g = a.users()->findGroup(7);
         return g && g->infoLoaded;
@@ -84,16 +81,18 @@ TEST_F(UsersDevService, RosterGroupInfoIsAppliedAndARefusalWaitsThirtySeconds)
 
     // A refused group info blocks new requests for 30 seconds.
     refuseGroupInfo(*chat, 1);
-    a.w.ui.run([&] { a.users()->groupInfo(8); });
-    ASSERT_TRUE(a.until([&] { return a.users()->findGroup(8) && a.users()->findGroup(8)->retryAt != 0; }));
+    const size_t before = chat->receivedCount(36);
+    a.w.ui.run([&] { a.users()->groupInfo(9); });
+    ASSERT_TRUE(a.until([&] { return a.users()->findGroup(9) && a.users()->findGroup(9)->retryAt != 0; }));
     const size_t asked = chat->receivedCount(36);
+    EXPECT_EQ(asked, before + 1);
     a.w.advance(20000);
-    a.w.ui.run([&] { a.users()->groupInfo(8); });
+    a.w.ui.run([&] { a.users()->groupInfo(9); });
     a.w.settle();
     EXPECT_EQ(chat->receivedCount(36), asked) << "no request within 30 s";
     a.w.advance(11000);
-    a.w.ui.run([&] { a.users()->groupInfo(8); });
-    ASSERT_TRUE(a.until([&] { return a.users()->findGroup(8)->infoLoaded; }));
+    a.w.ui.run([&] { a.users()->groupInfo(9); });
+    EXPECT_TRUE(chat->waitReceived(36, asked + 1, std::chrono::seconds(10))) << "asked again after 30 s";
     a.stop();
 }
 
