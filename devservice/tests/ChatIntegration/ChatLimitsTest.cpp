@@ -53,7 +53,8 @@ TEST_F(ChatLimits, ASessionSilentForItsAnnouncedTimeOutIsDropped)
     svc.chat->setConnectionTimeout(1);
     ChatClient c(svc.server);
     const std::string ok = c.login("/chat", "alice", svc.token("alice"));
-    const auto* timeout = find(entries(ok, 16), 29);
+    const auto es = entries(ok, 16);
+    const auto* timeout = find(es, 29);
     ASSERT_TRUE(timeout);
     EXPECT_EQ(timeout->num(), 1u);
     // The announced time-out rules now: a ping keeps the session a while longer.

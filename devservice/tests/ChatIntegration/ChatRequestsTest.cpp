@@ -331,6 +331,7 @@ TEST(ChatServer, UserDataReachesOtherSessionsAndStaleLogins)
         c.write(packet(5, 0, 1, l.b) + historyPacket(2, 4, ""));
         ASSERT_TRUE(c.next());
         ASSERT_TRUE(c.next());
+        ASSERT_EQ(c.take(36).has_value(), true) << "session ready";
         auto p = c.next();
         ASSERT_TRUE(p);
         EXPECT_EQ(typeOf(*p), k.sent ? 27u : 1u);

@@ -51,6 +51,11 @@ TEST(ChatServer, UpgradeThenLoginAnswersContactThenFinalOkWithSettings)
     EXPECT_EQ(find(e2, 29)->num(), 60u);
     EXPECT_NEAR(static_cast<double>(find(e2, 11)->num() >> 32), static_cast<double>(nowHigh()), 5.0);
 
+    // The session is ready on channel 0: object kind 2, command 5, the own id.
+    auto ready = c.next();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(*ready, packet(36, 0, 0, le32(2 | 5u << 16) + le32(0) + le64(svc.id("alice")) + std::string(16, '\0')));
+
     auto pong = c.next();
     ASSERT_TRUE(pong);
     EXPECT_EQ(typeOf(*pong), 3u);

@@ -45,6 +45,8 @@ struct Body {
     std::string b;
     Body& zeros(size_t n) { return b.append(n, '\0'), *this; }
     Body& raw(const std::string& s) { return b += s, *this; }
+    Body& open(uint32_t id) { return b += le32(id), *this; }  // a group opener
+    Body& close() { return b += le32(0), *this; }             // the key 0
     Body& u32(uint32_t id, uint32_t v) { return b += le32(id | 3u << 24) + le32(v), *this; }
     Body& s32(uint32_t id, int32_t v) { return b += le32(id | 4u << 24) + le32(static_cast<uint32_t>(v)), *this; }
     Body& u64(uint32_t id, uint64_t v) { return b += le32(id | 5u << 24) + le64(v), *this; }
@@ -218,14 +220,16 @@ struct ChatClient {
 
     void write(const std::string& bytes) { asio::write(stream, asio::buffer(bytes)); }
 
-    // Upgrade and log in; gives the final Ok.
+    // Upgrade and log in; gives the final Ok. The session-ready object that follows is read too.
     std::string login(const std::string& path, const std::string& user, const std::string& token)
     {
         EXPECT_NE(upgrade(path).find(" 101 "), std::string::npos);
         write(loginPacket(1, user, token));
         auto first = next();
         auto last = next();
-        EXPECT_TRUE(first && last);
+        auto ready = next();
+        EXPECT_TRUE(first && last && ready);
+        EXPECT_EQ(ready ? typeOf(*ready) : 0u, 36u) << "session ready after the final Ok";
         return last ? *last : std::string();
     }
 

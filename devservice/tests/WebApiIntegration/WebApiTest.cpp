@@ -324,6 +324,37 @@ TEST_F(WebApi, RefreshTokensRotateAndAReplayedOneRevokesTheSession)
     EXPECT_EQ(refreshWith("rt_unknown", st.clientSecret).json()["error"], "invalid_grant");
 }
 
+TEST_F(WebApi, TokenFailureKnobsAnswerOnceAndLeaveTheRefreshTokenValid)
+{
+    const auto tk = api->issueTokens(api->demoSubscriptionId(), "dev-k");
+    const auto& st = api->settings();
+    const std::string body = "client_id=" + st.clientId + "&client_secret=" + st.clientSecret +
+                             "&grant_type=refresh_token&refresh_token=" + tk.refreshToken;
+    auto refresh = [&] {
+        return request(*server, http::verb::post, "/api/v4/token", body,
+                       {{"Content-Type", "application/x-www-form-urlencoded"}});
+    };
+    using F = DevService::WebApi::Module::TokenFailure;
+    struct Case {
+        F how;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {{F::Unavailable, 503, R"({"error":"temporarily_unavailable"})"},
+                          {F::MalformedJson, 200, R"({"access_token": "at_)"},
+                          {F::OtherError, 400, R"({"error":"invalid_request"})"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.status);
+        api->failNextToken(k.how);
+        auto r = refresh();
+        EXPECT_EQ(r.status, k.status);
+        EXPECT_EQ(r.body, k.body);
+    }
+    auto ok = refresh();
+    EXPECT_EQ(ok.status, 200) << "the refresh token presented during the failures still works";
+    EXPECT_NE(ok.json()["refresh_token"], tk.refreshToken);
+}
+
 std::string multipart(const std::string& boundary, const std::string& name, const std::string& data)
 {
     return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +

@@ -125,6 +125,12 @@ void ChatStore::setToken(uint64_t userId, const std::string& token)
     m_store.exec("UPDATE chat_users SET token_hash = ? WHERE id = ?", {tokenHash(token), s(userId)});
 }
 
+void ChatStore::updateUser(const User& user)
+{
+    m_store.exec("UPDATE chat_users SET display = ?, first = ?, last = ?, phone = ?, email = ? WHERE id = ?",
+                 {user.displayName, user.firstName, user.lastName, user.phone, user.email, s(user.id)});
+}
+
 std::optional<User> ChatStore::userByLogin(const std::string& login)
 {
     auto rows = m_store.query(std::string(kUserCols) + "WHERE login = ?", {login});

@@ -57,6 +57,7 @@ public:
     // Users.
     uint64_t addUser(const User& user, const std::string& token); // id 0: the next free one
     void setToken(uint64_t userId, const std::string& token);
+    void updateUser(const User& user); // names, phone and e-mail of user.id
     std::optional<User> userByLogin(const std::string& login);
     std::optional<User> userById(uint64_t id);
     std::optional<User> userByPhoneDigits(const std::string& digits);

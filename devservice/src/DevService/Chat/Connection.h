@@ -13,8 +13,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace DevService::Chat {
 
@@ -42,11 +46,25 @@ public:
     uint64_t id() const { return m_id; }
     bool open() const { return !m_closed; }
 
-    // Session data kept by the module.
+    // Session data kept by the module. userId is the identity a request acts as: the logged-in
+    // user (ownId), or a persona while a request on its channel runs.
     uint64_t userId = 0;
+    uint64_t ownId = 0;
     std::string login;
     bool established = false;
     bool refused = false; // login refused: only a Bye is expected
+    // Further identities of the session by channel (1-255): requests on a channel act as its user.
+    std::map<uint32_t, uint64_t> personas;
+    // Profiles pushed to the session: (channel, user).
+    std::set<std::pair<uint32_t, uint64_t>> subscriptions;
+    // The channel on which the session serves user: 0 for its own user, else a persona's channel.
+    std::optional<uint32_t> channelOf(uint64_t user) const
+    {
+        if (user == ownId) return 0u;
+        for (const auto& [channel, persona] : personas)
+            if (persona == user) return channel;
+        return std::nullopt;
+    }
 
 private:
     void readMore();

@@ -1,7 +1,10 @@
 // Packets from clients by type: the smallest length of each (libucp's) and the handler that
 // serves it; the one place a new packet type is added.
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Events.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Presence.h"
+#include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/Bye.h"
@@ -47,7 +50,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
     using namespace UCP::PKT;
     static const std::map<uint32_t, PacketRoute> routes = {
         {Login::kType, {Login::kMinLength, nullptr}}, // answered in dispatch: only once, before anything else
-        {ClientStatus::kType, {ClientStatus::kMinLength, nullptr}},
+        {ClientStatus::kType, {ClientStatus::kMinLength, &Module::clientStatus}},
         {SessionAttr::kType, {SessionAttr::kMinLength, nullptr}},
         {PChatLaunch::kType, {PChatLaunch::kMinLength, &Module::chatLoad}},
         {RoomLaunch::kType, {RoomLaunch::kMinLength, &Module::roomLaunch}},
@@ -62,7 +65,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {ChatTransaction::kType, {ChatTransaction::kMinLength, &Module::chatMessage}},
         {HistoryRequest::kType, {HistoryRequest::kMinLength, &Module::history}},
         {MessageReadStatus::kType, {MessageReadStatus::kMinLength, &Module::readStatus}},
-        {ResolveRequest::kType, {ResolveRequest::kMinLength, nullptr}},
+        {ResolveRequest::kType, {ResolveRequest::kMinLength, &Module::resolveRequest}},
         {UserData::kType, {UserData::kMinLength, &Module::userData}},
         {MessageUserData::kType, {MessageUserData::kMinLength, &Module::messageUserData}},
         {ChatConfig::kType, {ChatConfig::kMinLength, nullptr}},
@@ -75,7 +78,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {APIRequest::kType, {APIRequest::kMinLength, nullptr}},
         {ShareHistory::kType, {ShareHistory::kMinLength, &Module::shareHistory}},
         {MeetingPacket::kType, {MeetingPacket::kMinLength, nullptr}},
-        {EventPacket::kType, {EventPacket::kMinLength, nullptr}},
+        {EventPacket::kType, {EventPacket::kMinLength, &Module::eventRequest}},
         {PNMPacket::kType, {PNMPacket::kMinLength, nullptr}},
     };
     auto it = routes.find(type);
@@ -111,10 +114,45 @@ void Module::dispatch(Connection& c, const std::string& b)
         return;
     }
     if (type == UCP::PKT::Login::kType) return replyError(c, b, BadRequest, "Already logged in");
-    if (const PacketRoute* route = routeOf(type); route->handle) return (this->*route->handle)(c, b);
-    // Presence, session attributes, devices, subscriptions: recorded only. Feature requests
+    if (const PacketRoute* route = routeOf(type); route->handle) {
+        if (Wire::channel(b) != 0) return dispatchOnChannel(c, b, route->handle);
+        return (this->*route->handle)(c, b);
+    }
+    // Session attributes, devices, subscriptions: recorded only. Feature requests
     // this stand-in does not serve get a clear refusal.
     if (rid) replyError(c, b, NotSupported, "Not supported by the local service");
+}
+
+void Module::dispatchOnChannel(Connection& c, const std::string& b,
+                               void (Module::*handle)(Connection&, const std::string&))
+{
+    auto it = c.personas.find(Wire::channel(b));
+    if (it == c.personas.end()) {
+        if (Wire::requestId(b)) replyError(c, b, BadRequest, "No identity on this channel");
+        return;
+    }
+    // The handler may end the session, which puts the own id back first.
+    struct ActingAs {
+        Connection& c;
+        ~ActingAs() { c.userId = c.ownId; }
+    } acting{c};
+    c.userId = it->second;
+    (this->*handle)(c, b);
+}
+
+void Module::clientStatus(Connection& c, const std::string& b)
+{
+    m_presence->onStatus(c, b);
+}
+
+void Module::resolveRequest(Connection& c, const std::string& b)
+{
+    m_resolve->onRequest(c, b);
+}
+
+void Module::eventRequest(Connection& c, const std::string& b)
+{
+    m_events->onRequest(c, b);
 }
 
 } // namespace DevService::Chat

@@ -1,11 +1,18 @@
 #include "DevService/Chat/Module.h"
 
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Events.h"
+#include "DevService/Chat/Presence.h"
+#include "DevService/Chat/Profiles.h"
+#include "DevService/Chat/Resolve.h"
+#include "DevService/Chat/Roster.h"
+#include "DevService/Chat/SubChannels.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/Login.h"
 #include "UCP/PKT/Ok.h"
+#include "UCP/PKT/PersonalNotification.h"
 #include "UCP/PKT/Ping.h"
 #include "UCP/PKT/UserData.h"
 
@@ -44,31 +51,13 @@ constexpr DemoUser kDemo[] = {
     {103, "carol", "Carol Demo", "Carol", "Demo", "+15550103", "carol@example.com"},
 };
 
-// The own-contact block of a login answer, closed by the key 0.
-void addContact(UCP::PKT::KVPacket& p, const User& u)
-{
-    p.addU64(4, u.id);
-    p.addU32(5, 0);
-    p.addString(3, u.displayName);
-    p.addString(8, u.firstName);
-    p.addString(9, u.lastName);
-    if (!u.email.empty()) p.addString(10, u.email);
-    if (!u.phone.empty()) p.addString(67, u.phone);
-    p.endGroup();
-}
-
 } // namespace
 
-template <class F>
-auto Module::onIo(F&& fn) -> decltype(fn())
-{
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
-    return m_server.call(std::forward<F>(fn));
-}
-
 Module::Module(Server& server, Settings settings)
-    : m_server(server), m_settings(std::move(settings)), m_store(server.store())
+    : m_server(server), m_settings(std::move(settings)), m_store(server.store()), m_accounts(server.store()),
+      m_objects(server.store()), m_roster(std::make_unique<Roster>(*this)), m_resolve(std::make_unique<Resolve>(*this)),
+      m_presence(std::make_unique<Presence>(*this)), m_events(std::make_unique<Events>(*this)),
+      m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this))
 {
     m_knobs.timeout = m_settings.connectionTimeoutSec;
     m_lastStamp = m_store.lastStamp();
@@ -158,6 +147,8 @@ void Module::accept(std::shared_ptr<UpgradedStream> up)
 
 void Module::onClosed(Connection& c)
 {
+    c.userId = c.ownId;
+    if (c.established) m_presence->onSessionEnded(c);
     // The connection may be running one of its own handlers: it leaves the registry after that.
     m_sessions.remove(c, [this](std::function<void()> fn) { m_server.post(std::move(fn)); });
 }
@@ -237,17 +228,39 @@ void Module::login(Connection& c, const std::string& b)
     uint32_t timeout = 0;
     if (refusedByKnob(c, b, timeout)) return;
     auto u = m_store.checkLogin(r.login, r.token);
+    if (!u) u = accountUser(r.login, r.token);
     if (!u) {
         c.refused = true;
         return replyError(c, b, AuthFailed, "Invalid login or token");
     }
-    c.userId = u->id;
+    c.userId = c.ownId = u->id;
     c.login = r.login;
     answerLogin(c, b, *u, timeout);
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
+    m_subChannels->onLogin(c);
     sendUnseenUserData(c, r);
+}
+
+std::optional<User> Module::accountUser(const std::string& login, const std::string& token)
+{
+    auto account = m_accounts.byChatToken(login, token);
+    if (!account) return std::nullopt;
+    if (auto id = m_accounts.chatUser(account->subscriptionId)) return m_store.userById(*id);
+    User u;
+    u.login = "account:" + std::to_string(account->subscriptionId);
+    u.firstName = account->firstName;
+    u.lastName = account->lastName;
+    u.displayName = u.firstName + (u.lastName.empty() || u.firstName.empty() ? "" : " ") + u.lastName;
+    u.phone = account->phone;
+    u.email = account->email;
+    // The account signs in with its chat token only: the user's own token is never handed out.
+    m_store.transaction([&] {
+        u.id = m_store.addUser(u, randomToken());
+        m_accounts.linkChatUser(account->subscriptionId, u.id);
+    });
+    return u;
 }
 
 Module::LoginRequest Module::readLogin(const std::string& b)
@@ -289,12 +302,13 @@ bool Module::refusedByKnob(Connection& c, const std::string& b, uint32_t& timeou
 
 void Module::answerLogin(Connection& c, const std::string& b, const User& u, uint32_t timeout)
 {
+    const UserExtras x = m_objects.userExtras(u.id);
     UCP::PKT::Ok first(128);
-    addContact(first, u);
+    Roster::writeContact(first, u, x.profile, x.visibility);
     reply(c, b, first, false);
 
     UCP::PKT::Ok last(256);
-    addContact(last, u);
+    Roster::writeContact(last, u, x.profile, x.visibility);
     if (!m_settings.storageUrl.empty()) {
         last.beginGroup(84);
         last.addString(85, m_settings.storageUrl);
@@ -376,9 +390,16 @@ void Module::toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePac
 
 void Module::toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except)
 {
-    m_sessions.forUsers(users, [&](Connection& c) {
-        if (&c != except) sendBytes(c, bytes);
-    });
+    std::vector<uint64_t> once = users;
+    std::sort(once.begin(), once.end());
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    for (uint64_t user : once)
+        m_sessions.forUser(user, [&](Connection& c) {
+            if (&c == except) return;
+            // A session that serves the user as a persona gets it on the persona's channel.
+            const uint32_t channel = c.channelOf(user).value_or(0);
+            sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
+        });
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -459,6 +480,25 @@ void Module::sendRaw(uint64_t userId, std::string bytes)
     m_server.post([this, userId, b = std::move(bytes)] {
         m_sessions.forUser(userId, [&](Connection& c) { sendBytes(c, b); });
     });
+}
+
+void Module::pushToUser(uint64_t userId, std::string bytes)
+{
+    if (bytes.size() < UCP::PKT::BasePacket::kHeaderSize) throw std::invalid_argument("not a whole packet");
+    onIo([&] { toUsers({userId}, bytes); });
+}
+
+void Module::pushPersonalInvite(const PersonalInvite& invite)
+{
+    UCP::PKT::PersonalNotification p(static_cast<uint32_t>(invite.uuid.size() + invite.data.size() + 32));
+    p.setValueOne(invite.recipient);
+    p.setValueTwo(invite.sender);
+    p.setNotificationType(1);
+    p.addString(40, invite.uuid);
+    p.addString(48, invite.data);
+    p.addU32(47, invite.lifetimeSec);
+    p.addU32(49, invite.status);
+    pushToUser(invite.recipient, Wire::bytesOf(p));
 }
 
 void Module::pingAll(uint32_t pingFlags)

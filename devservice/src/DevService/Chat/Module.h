@@ -1,12 +1,16 @@
 #pragma once
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
-// carries raw UCP packets both ways: login against the user store, keep-alive, requests answered
-// by id, server events to the sessions of every member of a chat. Chats, rooms, messages and
-// user data persist in the SQLite store. An upgraded connection that does not log in within the
+// carries raw UCP packets both ways: login against the user store (or the web API's accounts),
+// keep-alive, requests answered by id, server events to the sessions of every member of a chat,
+// and the client core's areas (roster, resolve, presence, service events, sub-channels,
+// profiles), each in a class of its own. Chats, rooms, messages, user data, roster groups and
+// events persist in the SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
 // start() or while the server runs.
+#include "DevService/AccountStore.h"
 #include "DevService/Chat/ChatStore.h"
+#include "DevService/Chat/ObjectStore.h"
 #include "DevService/Chat/Sessions.h"
 #include "DevService/Chat/Settings.h"
 #include "DevService/Server.h"
@@ -33,6 +37,19 @@ class KVPacket;
 namespace DevService::Chat {
 
 class Connection;
+class Events;
+class Presence;
+class Profiles;
+class Resolve;
+class Roster;
+class SubChannels;
+
+// A personal invite as pushed to its recipient's sessions.
+struct PersonalInvite {
+    uint64_t recipient = 0, sender = 0;
+    std::string uuid, data;
+    uint32_t lifetimeSec = 0, status = 1;
+};
 
 // One packet received from a client, as it came (kept only while the record is on).
 struct Received {
@@ -91,6 +108,19 @@ public:
     void sendRaw(uint64_t userId, std::string bytes); // to every established session of the user
     void pingAll(uint32_t pingFlags = 1);          // a server Ping to every established session
     void setSilent(bool silent);                   // while set, nothing at all goes to clients
+    // To the recipient's sessions (on the channel where each serves it).
+    void pushPersonalInvite(const PersonalInvite& invite);
+    // Bytes of a whole packet to the user's sessions, on the channel where each serves the user.
+    void pushToUser(uint64_t userId, std::string bytes);
+
+    // The areas of the client core, with their knobs (Roster.h, Resolve.h, Presence.h, Events.h,
+    // SubChannels.h, Profiles.h).
+    Roster& roster() { return *m_roster; }
+    Resolve& resolver() { return *m_resolve; }
+    Presence& presence() { return *m_presence; }
+    Events& events() { return *m_events; }
+    SubChannels& subChannels() { return *m_subChannels; }
+    Profiles& profiles() { return *m_profiles; }
 
     // Received packets are counted by type always; their bytes are kept only while the record is
     // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
@@ -104,8 +134,20 @@ public:
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
 private:
+    friend class Events;
+    friend class Presence;
+    friend class Profiles;
+    friend class Resolve;
+    friend class Roster;
+    friend class SubChannels;
+
     template <class F>
-    auto onIo(F&& fn) -> decltype(fn());
+    auto onIo(F&& fn) -> decltype(fn())
+    {
+        // Before start() nothing runs on the I/O thread yet: run here.
+        if (m_server.port() == 0) return fn();
+        return m_server.call(std::forward<F>(fn));
+    }
 
     void accept(std::shared_ptr<UpgradedStream> up);
     void onPacket(Connection& c, const std::string& bytes);
@@ -113,6 +155,8 @@ private:
     void record(const Connection& c, const std::string& bytes);
     void createDemo();
     void dispatch(Connection& c, const std::string& bytes);
+    // Runs the handler of a request on a further channel as that channel's persona.
+    void dispatchOnChannel(Connection& c, const std::string& bytes, void (Module::*handle)(Connection&, const std::string&));
     void ping(Connection& c, const std::string& bytes);
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
@@ -138,6 +182,9 @@ private:
     bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
     void answerLogin(Connection& c, const std::string& bytes, const User& u, uint32_t timeout);
     void sendUnseenUserData(Connection& c, const LoginRequest& r);
+    // The chat user of the web API's account when login is its subscription id and token the
+    // session's chat token (the user is created on the account's first login).
+    std::optional<User> accountUser(const std::string& login, const std::string& token);
 
     // Requests and client events (Requests.cpp, Rooms.cpp). bytes is the whole packet, its length
     // checked against the type's fixed part.
@@ -158,6 +205,9 @@ private:
     void roomRemove(Connection& c, const std::string& bytes, bool leave);
     void roomUpdate(Connection& c, const std::string& bytes);
     void shareHistory(Connection& c, const std::string& bytes);
+    void clientStatus(Connection& c, const std::string& bytes);
+    void resolveRequest(Connection& c, const std::string& bytes);
+    void eventRequest(Connection& c, const std::string& bytes);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
@@ -187,6 +237,14 @@ private:
     ChatStore m_store;
     std::vector<Demo> m_demo;
     Sessions m_sessions;
+    AccountStore m_accounts;
+    ObjectStore m_objects;
+    std::unique_ptr<Roster> m_roster;
+    std::unique_ptr<Resolve> m_resolve;
+    std::unique_ptr<Presence> m_presence;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<SubChannels> m_subChannels;
+    std::unique_ptr<Profiles> m_profiles;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 

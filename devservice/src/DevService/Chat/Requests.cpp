@@ -1,6 +1,8 @@
 // Requests and client events about users, history and messages.
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Profiles.h"
+#include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/ChatMessage.h"
@@ -29,18 +31,6 @@ constexpr uint32_t kMaxPage = 500;
 uint32_t pageSize(uint32_t asked)
 {
     return asked == 0 ? kDefaultPage : std::min(asked, kMaxPage);
-}
-
-// raw as a response to req: response flag (and final), request id and channel of the request.
-std::string asResponse(std::string raw, const std::string& req, bool final)
-{
-    uint32_t word = Wire::flagsWord(raw) & 0xFFFFFF;
-    word |= UCP::PKT::BasePacket::Response | (final ? UCP::PKT::BasePacket::Final : 0u);
-    word |= Wire::flagsWord(req) & 0xFF000000u;
-    uint32_t rid = Wire::requestId(req);
-    std::memcpy(&raw[4], &word, 4);
-    std::memcpy(&raw[12], &rid, 4);
-    return raw;
 }
 
 // raw as a server event: no response bits, no request id; sender fields patched by the caller.
@@ -137,34 +127,10 @@ void Module::objectInfo(Connection& c, const std::string& b)
 {
     auto p = Wire::readKV(b, UCP::PKT::ObjectInfo::kFixedSize);
     const uint16_t kind = p->u16At(16), command = p->u16At(18);
-    const uint64_t id = p->u64At(24), second = p->u64At(40);
+    const uint64_t id = p->u64At(24);
     const bool request = Wire::requestId(b) != 0;
-    if (kind == 1 && command == 4) { // stop user information
-        if (request) replyOk(c, b);
-        return;
-    }
-    if (kind == 1 && command == 2) {
-        auto u = m_store.userById(id);
-        if (!u) {
-            if (request) replyError(c, b, NotFound, "User not found");
-            return;
-        }
-        UCP::PKT::ObjectInfo info(1, 3, 256);
-        info.setObjectId(id);
-        info.setSecondValue(second);
-        if (id == c.userId) {
-            info.addU64(78, 0);
-            info.addU32(79, 0);
-        } else {
-            info.addString(3, u->displayName);
-            info.addString(8, u->firstName);
-            info.addString(9, u->lastName);
-            if (!u->email.empty()) info.addString(10, u->email);
-            if (!u->phone.empty()) info.addString(67, u->phone);
-        }
-        if (request) return reply(c, b, info, true);
-        return send(c, info);
-    }
+    if (kind == Profiles::kUserKind) return m_profiles->onObjectInfo(c, b);
+    if (kind == Roster::kRosterKind || kind == Roster::kGroupInfoKind) return m_roster->onObjectInfo(c, b);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);
@@ -205,13 +171,13 @@ void Module::history(Connection& c, const std::string& b)
             std::string raw = ev->packet;
             const uint32_t word = Wire::flagsWord(raw) | kHistoryFlag;
             std::memcpy(&raw[4], &word, 4);
-            sendBytes(c, asResponse(std::move(raw), b, false));
+            sendBytes(c, Wire::asResponse(std::move(raw), b, false));
             last = std::max(last, ev->stamp);
             ++ev;
         };
         for (const Message& m : msgs) {
             while (ev != events.end() && ev->stamp < m.stamp) sendEvent();
-            sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+            sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
             last = std::max(last, m.stamp);
         }
         while (ev != events.end()) sendEvent();
@@ -294,7 +260,7 @@ void Module::history(Connection& c, const std::string& b)
         for (const ChatRow& chat : chats) {
             if (count >= limit) break;
             auto msgs = m_store.search(chat.index, text, from, limit - count);
-            for (const Message& m : msgs) sendBytes(c, asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+            for (const Message& m : msgs) sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
             count += static_cast<uint32_t>(msgs.size());
         }
         ok.addU32(1, count);

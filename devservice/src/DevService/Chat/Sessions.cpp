@@ -20,15 +20,29 @@ void Sessions::establish(Connection& c)
     m_countCv.notify_all();
 }
 
-void Sessions::unindex(Connection& c)
+void Sessions::attach(Connection& c, uint64_t user)
 {
-    if (!c.established) return;
-    c.established = false;
-    if (auto it = m_byUser.find(c.userId); it != m_byUser.end()) {
+    auto it = m_all.find(c.id());
+    if (it == m_all.end() || !c.established) return;
+    auto& list = m_byUser[user];
+    if (std::find(list.begin(), list.end(), it->second) == list.end()) list.push_back(it->second);
+}
+
+void Sessions::detach(Connection& c, uint64_t user)
+{
+    if (auto it = m_byUser.find(user); it != m_byUser.end()) {
         auto& list = it->second;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
         if (list.empty()) m_byUser.erase(it);
     }
+}
+
+void Sessions::unindex(Connection& c)
+{
+    if (!c.established) return;
+    c.established = false;
+    detach(c, c.userId);
+    for (const auto& [channel, persona] : c.personas) detach(c, persona);
     std::lock_guard lk(m_countMutex);
     if (auto it = m_counts.find(c.userId); it != m_counts.end() && it->second > 0) --it->second;
     m_countCv.notify_all();

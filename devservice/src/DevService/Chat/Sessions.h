@@ -22,6 +22,9 @@ public:
     void add(const std::shared_ptr<Connection>& c);
     // c has logged in as c.userId.
     void establish(Connection& c);
+    // c serves user on a further channel too: it is among that user's sessions until detached.
+    void attach(Connection& c, uint64_t user);
+    void detach(Connection& c, uint64_t user);
     // c has ended: it leaves the index now and the registry once its own handler has returned
     // (through post, which runs a function on the I/O thread later).
     template <class Post>
@@ -55,7 +58,9 @@ public:
     void forEstablished(F&& fn) const
     {
         std::vector<std::shared_ptr<Connection>> list;
-        for (const auto& [user, conns] : m_byUser) list.insert(list.end(), conns.begin(), conns.end());
+        for (const auto& [user, conns] : m_byUser)
+            for (const auto& c : conns)
+                if (c->userId == user) list.push_back(c); // once, not again for its personas
         for (const auto& c : list)
             if (c->established && c->open()) fn(*c);
     }

@@ -276,6 +276,14 @@ void Module::convert(const HttpRequest& req, HttpResponse& res)
 
 void Module::token(const HttpRequest& req, HttpResponse& res)
 {
+    if (m_tokenFailures > 0) {
+        --m_tokenFailures;
+        switch (m_tokenFailure) {
+        case TokenFailure::Unavailable: return reply(res, 503, {{"error", "temporarily_unavailable"}});
+        case TokenFailure::MalformedJson: return res.json(200, R"({"access_token": "at_)");
+        case TokenFailure::OtherError: return reply(res, 400, {{"error", "invalid_request"}});
+        }
+    }
     // Form body: client_id, client_secret, grant_type, refresh_token, device_id, device_name.
     std::map<std::string, std::string> form;
     size_t i = 0;

@@ -201,6 +201,13 @@ void Module::failNext503(int count)
 {
     onIo([&] { m_unavailable = count; });
 }
+void Module::failNextToken(TokenFailure how, int count)
+{
+    onIo([&] {
+        m_tokenFailure = how;
+        m_tokenFailures = count;
+    });
+}
 void Module::silenceNext(int count)
 {
     onIo([&] { m_silent = count; });

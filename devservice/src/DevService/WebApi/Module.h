@@ -38,6 +38,10 @@ public:
     // Knobs for tests.
     void failNextBearer(int count = 1);              // "invalid_token" on the next bearer calls
     void failNext503(int count);                     // 503 on the next requests
+    // How the next token refreshes fail: 503, a 200 whose body is not JSON, or a 400 whose error
+    // is not invalid_grant. The refresh token presented stays valid.
+    enum class TokenFailure { Unavailable, MalformedJson, OtherError };
+    void failNextToken(TokenFailure how, int count = 1);
     void silenceNext(int count);                     // the next requests are never answered
     void slowNext(int count, uint32_t delayMs);      // the next requests are answered late
     void setClockSkew(int64_t seconds);              // shifts the server clock
@@ -136,6 +140,8 @@ private:
     // Knob state and the test view; touched on the I/O thread.
     int m_invalidToken = 0;
     int m_unavailable = 0;
+    int m_tokenFailures = 0;
+    TokenFailure m_tokenFailure = TokenFailure::Unavailable;
     int m_silent = 0;
     int m_slowCount = 0;
     uint32_t m_slowMs = 0;

@@ -1,0 +1,51 @@
+#include "DevService/AccountStore.h"
+
+#include "DevService/Decimal.h"
+#include "DevService/WebApi/Crypto.h"
+
+namespace DevService {
+
+AccountStore::AccountStore(Store& store) : m_store(store)
+{
+    m_store.execScript("CREATE TABLE IF NOT EXISTS chat_accounts(subscription_id INTEGER PRIMARY KEY, "
+                       "user_id INTEGER NOT NULL UNIQUE);");
+}
+
+bool AccountStore::hasWebApi()
+{
+    return !m_store.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'webapi_sessions'").empty();
+}
+
+std::optional<Account> AccountStore::byChatToken(const std::string& subscriptionId, const std::string& chatToken)
+{
+    auto id = decimal(subscriptionId);
+    if (!id || *id > static_cast<uint64_t>(INT64_MAX) || chatToken.empty() || !hasWebApi()) return std::nullopt;
+    auto rows = m_store.query(
+        "SELECT s.id, s.first_name, s.last_name, s.phone, s.email FROM webapi_sessions w "
+        "JOIN webapi_subscriptions s ON s.id = w.subscription_id "
+        "WHERE w.subscription_id = ? AND w.ws_hash = ? AND w.state = 'active'",
+        {static_cast<int64_t>(*id), WebApi::sha256Hex(chatToken)});
+    if (rows.empty()) return std::nullopt;
+    Account a;
+    a.subscriptionId = Store::integer(rows[0][0]);
+    a.firstName = Store::text(rows[0][1]);
+    a.lastName = Store::text(rows[0][2]);
+    a.phone = Store::text(rows[0][3]);
+    a.email = Store::text(rows[0][4]);
+    return a;
+}
+
+std::optional<uint64_t> AccountStore::chatUser(int64_t subscriptionId)
+{
+    auto rows = m_store.query("SELECT user_id FROM chat_accounts WHERE subscription_id = ?", {subscriptionId});
+    if (rows.empty()) return std::nullopt;
+    return static_cast<uint64_t>(Store::integer(rows[0][0]));
+}
+
+void AccountStore::linkChatUser(int64_t subscriptionId, uint64_t userId)
+{
+    m_store.exec("INSERT OR REPLACE INTO chat_accounts(subscription_id, user_id) VALUES(?, ?)",
+                 {subscriptionId, static_cast<int64_t>(userId)});
+}
+
+} // namespace DevService

@@ -1,0 +1,84 @@
+#include "DevService/Chat/Profiles.h"
+
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Resolve.h"
+#include "DevService/Chat/Roster.h"
+#include "DevService/Chat/Wire.h"
+#include "UCP/PKT/ObjectInfo.h"
+
+#include <stdexcept>
+
+namespace DevService::Chat {
+
+Profiles::Profiles(Module& module) : m(module) {}
+
+std::string Profiles::info(const User& u, const UserExtras& x, uint64_t caller, uint64_t second)
+{
+    UCP::PKT::ObjectInfo p(kUserKind, kInfo, 256);
+    p.setObjectId(u.id);
+    p.setSecondValue(second);
+    if (u.id == caller) {
+        // The own user's information: the last used number and its OTT mark.
+        p.addU64(78, 0);
+        p.addU32(79, 0);
+    } else {
+        Resolve::writeUser(p, u, x);
+    }
+    return Wire::bytesOf(p);
+}
+
+void Profiles::onObjectInfo(Connection& c, const std::string& b)
+{
+    const auto req = Wire::readAs<UCP::PKT::ObjectInfo>(b);
+    const bool request = req->requestId() != 0;
+    const uint64_t id = req->objectId();
+    const uint32_t channel = req->channel();
+    switch (req->command()) {
+    case kUnsubscribe:
+        c.subscriptions.erase({channel, id});
+        if (request) m.replyOk(c, b);
+        return;
+    case kSubscribe: {
+        auto u = m.m_store.userById(id);
+        if (!u) {
+            if (request) m.replyError(c, b, NotFound, "User not found");
+            return;
+        }
+        c.subscriptions.insert({channel, id});
+        std::string answer = info(*u, m.m_objects.userExtras(id), c.userId, req->secondValue());
+        m.sendBytes(c, request ? Wire::asResponse(std::move(answer), b, true) : Wire::onChannel(answer, channel));
+        return;
+    }
+    default:
+        if (request) m.replyError(c, b, NotSupported, "Unknown object command");
+    }
+}
+
+void Profiles::forget(Connection& c, uint32_t channel)
+{
+    std::erase_if(c.subscriptions, [&](const auto& s) { return s.first == channel; });
+}
+
+void Profiles::update(const User& u, const UserExtras& extras)
+{
+    m.onIo([&] {
+        auto stored = m.m_store.userById(u.id);
+        if (!stored) throw std::invalid_argument("no chat user " + std::to_string(u.id));
+        User changed = u;
+        changed.login = stored->login;
+        m.m_store.updateUser(changed);
+        m.m_objects.putUserExtras(u.id, extras);
+        // Roster members' profiles come with the roster: its users get the new record.
+        m.m_roster->onMemberChanged(u.id);
+        m.m_sessions.forEstablished([&](Connection& c) {
+            for (const auto& [channel, user] : c.subscriptions)
+                if (user == u.id) {
+                    const uint64_t viewer = channel == 0 ? c.ownId : c.personas.count(channel) ? c.personas.at(channel) : 0;
+                    m.sendBytes(c, Wire::onChannel(info(changed, extras, viewer, 0), channel));
+                }
+        });
+    });
+}
+
+} // namespace DevService::Chat

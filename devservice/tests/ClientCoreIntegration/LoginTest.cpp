@@ -1,0 +1,80 @@
+// Logins: the web API's accounts with their chat tokens, and refusals with service codes.
+#include "ClientCoreSupport.h"
+#include "DevService/WebApi/Module.h"
+
+namespace ClientCoreTest {
+namespace {
+
+struct AccountLogin : ::testing::Test {
+    void SetUp() override
+    {
+        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.path});
+        DevService::WebApi::Settings st;
+        st.printCodes = false;
+        api = DevService::WebApi::install(*server, st);
+        DevService::Chat::Settings cs;
+        cs.announceDemo = false;
+        chat = DevService::Chat::install(*server, cs);
+        server->start();
+    }
+    void TearDown() override { server->stop(); }
+    // Logs in and gives the final answer (an Error when refused).
+    std::string login(const std::string& user, const std::string& token)
+    {
+        ChatClient c(*server);
+        EXPECT_NE(c.upgrade("/chat").find(" 101 "), std::string::npos);
+        c.write(loginPacket(1, user, token));
+        auto first = c.next();
+        if (!first || typeOf(*first) == 2) return first.value_or("");
+        auto last = c.next();
+        return last.value_or("");
+    }
+    TempDir dir;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> api;
+    std::shared_ptr<Module> chat;
+};
+
+TEST_F(AccountLogin, TheSubscriptionIdWithItsChatTokenLogsInAsTheAccountsOneChatUser)
+{
+    const int64_t sub = api->demoSubscriptionId();
+    const auto tokens = api->issueTokens(sub, "dev-1");
+    const std::string first = login(std::to_string(sub), tokens.wsToken);
+    ASSERT_EQ(typeOf(first), 1u);
+    const auto es = entries(first, 16);
+    const uint64_t user = find(es, 4)->num();
+    EXPECT_NE(user, 0u);
+    EXPECT_EQ(find(es, 8)->value, "Demo");
+    EXPECT_EQ(find(es, 9)->value, "User");
+
+    // Another session of the account: the same chat user.
+    const auto other = api->issueTokens(sub, "dev-2");
+    const std::string second = login(std::to_string(sub), other.wsToken);
+    ASSERT_EQ(typeOf(second), 1u);
+    EXPECT_EQ(find(entries(second, 16), 4)->num(), user);
+
+    const std::string refused = packet(2, 0x3, 1, Body().u32(1, 401).str(2, "Invalid login or token").b);
+    EXPECT_EQ(login(std::to_string(sub), "0" + tokens.wsToken), refused);
+    EXPECT_EQ(login(std::to_string(sub + 1), tokens.wsToken), refused) << "the token of another account";
+    EXPECT_EQ(login("+" + std::to_string(sub), tokens.wsToken), refused) << "a strict decimal id";
+    api->revokeSessions(sub);
+    EXPECT_EQ(login(std::to_string(sub), other.wsToken), refused) << "a revoked session's token";
+}
+
+TEST_F(ClientCore, LoginRefusalsCarryTheServiceCode)
+{
+    const uint32_t codes[] = {2, 6, 10, 14};
+    for (uint32_t code : codes) {
+        SCOPED_TRACE(code);
+        svc.chat->refuseNextLogins(1, code, "refused " + std::to_string(code));
+        ChatClient c(svc.server);
+        ASSERT_NE(c.upgrade("/chat").find(" 101 "), std::string::npos);
+        c.write(loginPacket(1, "alice", svc.token("alice")));
+        EXPECT_EQ(c.next(), packet(2, 0x3, 1, Body().u32(1, code).str(2, "refused " + std::to_string(code)).b));
+    }
+    auto a = session("alice");
+    EXPECT_EQ(svc.chat->sessionCount(alice), 1u) << "the knob refused only the next logins";
+}
+
+} // namespace
+} // namespace ClientCoreTest

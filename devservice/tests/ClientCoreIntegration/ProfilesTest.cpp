@@ -1,0 +1,62 @@
+// Profile pushes to subscribers, personal invites and raw pushes.
+#include "ClientCoreSupport.h"
+
+namespace ClientCoreTest {
+namespace {
+
+TEST_F(ClientCore, ProfileChangesReachTheSubscribersOnly)
+{
+    auto a = session("alice");
+    a->write(objectInfo(4, 1, 2, bob));
+    auto info = a->next();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->substr(0, 16), packet(36, 0x3, 4, std::string(info->size() - 16, '\0')).substr(0, 16));
+
+    DevService::Chat::User u{bob, "", "Robert Demo", "Robert", "Demo", "+15550102", "bob@example.com"};
+    svc.chat->profiles().update(u, {R"({"wall":"new"})", 0, 0, 0});
+    EXPECT_EQ(a->next(), packet(36, 0, 0,
+                                le32(1 | 3u << 16) + le32(0) + le64(bob) + std::string(16, '\0') +
+                                    Body()
+                                        .str(3, "Robert Demo").str(8, "Robert").str(9, "Demo").str(10, "bob@example.com")
+                                        .str(72, "+15550102").str(67, R"({"wall":"new"})").u64(117, 0).u32(129, 0)
+                                        .u32(130, 0).b));
+
+    a->write(objectInfo(5, 1, 4, bob));
+    EXPECT_EQ(a->next(), packet(1, 0x3, 5, ""));
+    svc.chat->profiles().update(u, {});
+    expectNothingMore(*a);
+    EXPECT_THROW(svc.chat->profiles().update({424242, "", "x", "", "", "", ""}, {}), std::invalid_argument);
+}
+
+TEST_F(ClientCore, ProfileChangesOfRosterMembersComeAsRosterItems)
+{
+    salesGroup({alice, bob});
+    auto a = session("alice");
+    DevService::Chat::User u{bob, "", "Robert Demo", "Robert", "Demo", "+15550102", "bob@example.com"};
+    svc.chat->profiles().update(u, {R"({"wall":"new"})", 5, 0, 0});
+    EXPECT_EQ(a->next(), packet(10, 0, 0,
+                                Body().u64(76, 7).close().u64(4, bob).u32(5, 0).str(3, "Robert Demo").str(8, "Robert")
+                                    .str(9, "Demo").str(10, "bob@example.com").str(67, R"({"wall":"new"})").u64(117, 5)
+                                    .close().b));
+}
+
+TEST_F(ClientCore, PersonalInvitesAndRawPacketsArePushedOnTheUsersChannel)
+{
+    auto a = session("alice");
+    svc.chat->pushPersonalInvite({alice, bob, "uuid-1", "data", 30, 1});
+    EXPECT_EQ(a->next(), packet(29, 0, 0,
+                                le64(alice) + le64(0) + le64(bob) + le32(0) + le32(1) + le64(0) +
+                                    Body().str(40, "uuid-1").str(48, "data").u32(47, 30).u32(49, 1).b));
+
+    const std::string call = packet(40, 0, 0, le16(1) + std::string(6, '\0') + le64(55) + std::string(16, '\0'));
+    svc.chat->pushToUser(alice, call);
+    EXPECT_EQ(a->next(), call);
+    svc.chat->subChannels().assign(alice, 5, carol, "t");
+    ASSERT_TRUE(a->take(36));
+    svc.chat->pushToUser(carol, call);
+    EXPECT_EQ(a->next(), packet(40, 5u << 24, 0, call.substr(16))) << "the persona's channel";
+    EXPECT_THROW(svc.chat->pushToUser(alice, "short"), std::invalid_argument);
+}
+
+} // namespace
+} // namespace ClientCoreTest
