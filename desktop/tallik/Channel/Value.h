@@ -26,16 +26,17 @@ public:
     enum class Type : uint8_t { Null, Bool, Int32, Int64, Double, String, Bytes, List, Map };
     using Data = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string, Bytes, List, Map>;
 
-    Value() = default;
-    Value(bool b) : data(b) {}
-    Value(int32_t i) : data(i) {}
-    Value(int64_t i) : data(i) {}
-    Value(double d) : data(d) {}
-    Value(std::string s) : data(std::move(s)) {}
-    Value(const char* s) : data(std::string(s)) {}
-    Value(Bytes b) : data(std::move(b)) {}
-    Value(List l) : data(std::move(l)) {}
-    Value(Map m) : data(std::move(m)) {}
+    // Defined below MapEntry: the variant needs every alternative complete.
+    Value();
+    Value(bool b);
+    Value(int32_t i);
+    Value(int64_t i);
+    Value(double d);
+    Value(std::string s);
+    Value(const char* s);
+    Value(Bytes b);
+    Value(List l);
+    Value(Map m);
 
     Type type() const { return static_cast<Type>(data.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -57,6 +58,17 @@ struct MapEntry {
     Value value;
     bool operator==(const MapEntry&) const = default;
 };
+
+inline Value::Value() = default;
+inline Value::Value(bool b) : data(b) {}
+inline Value::Value(int32_t i) : data(i) {}
+inline Value::Value(int64_t i) : data(i) {}
+inline Value::Value(double d) : data(d) {}
+inline Value::Value(std::string s) : data(std::move(s)) {}
+inline Value::Value(const char* s) : data(std::string(s)) {}
+inline Value::Value(Bytes b) : data(std::move(b)) {}
+inline Value::Value(List l) : data(std::move(l)) {}
+inline Value::Value(Map m) : data(std::move(m)) {}
 
 inline const Value* Value::find(const std::string& key) const
 {
