@@ -2,6 +2,7 @@
 #include "DevService/CommandLine.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Crash/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
+        auto crash = DevService::Crash::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
