@@ -1,6 +1,6 @@
 // A program with the crash reporter, for the reporter's tests:
 //   desktop_crash_child <segv|abort|exit|run-on> <data dir> <url> <handler path> [subscription id]
-// Logs to stdout and to <data dir>/tallik-app.log (the attachment), starts the reporter and
+// A second thread "waiter" waits on a pipe meanwhile. Logs to stdout and to <data dir>/tallik-app.log (the attachment), starts the reporter and
 // prints "STARTED" or "NOT STARTED", then dereferences null, aborts, exits 0 or (run-on) prints
 // "RUNS ON" and exits 0.
 #include "CrashReporter.h"
@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +51,15 @@ int main(int argc, char** argv)
     p.handlerPath = argv[4];
     p.databaseBase = dataDir;
     p.attachment = logPath;
+    // A second thread, named "waiter", blocked in the kernel when the crash comes.
+    int wake[2];
+    if (::pipe(wake) != 0) return 3;
+    std::thread waiter([fd = wake[0]] {
+        ::pthread_setname_np(::pthread_self(), "waiter");
+        char c;
+        (void)::read(fd, &c, 1);
+    });
+    waiter.detach();
     bool started = startCrashpad(p);
     std::puts(started ? "STARTED" : "NOT STARTED");
     std::fflush(stdout);

@@ -46,6 +46,7 @@ struct Dump {
             uint64_t len = u32(bytes, at + 8) | (uint64_t{u32(bytes, at + 12)} << 32);
             if (at + 16 + len > bytes.size()) return;
             sections[type] = bytes.substr(at + 16, len);
+            counts[type]++;
             at += 16 + len;
         }
         complete = at == bytes.size();
@@ -59,6 +60,7 @@ struct Dump {
     uint32_t version = 0;
     bool complete = false;
     std::map<uint32_t, std::string> sections;
+    std::map<uint32_t, int> counts;
 };
 
 class CrashReports : public ::testing::Test {
@@ -177,7 +179,11 @@ TEST_F(CrashReports, CrashReachesTheServiceWithAnnotationsDumpAndLog)
             EXPECT_EQ(Dump::u32(ex, 8) | Dump::u32(ex, 12), 0u); // the null address
         }
         EXPECT_NE(dump.sections[Crash::DumpFormat::Maps].find("desktop_crash_child"), std::string::npos);
-        EXPECT_GE(Dump::u32(dump.sections[Crash::DumpFormat::Threads], 0), 1u);
+        const std::string& threads = dump.sections[Crash::DumpFormat::Threads];
+        EXPECT_GE(Dump::u32(threads, 0), 2u);
+        EXPECT_NE(threads.find("waiter"), std::string::npos);
+        // The crashed thread's stack and the waiting thread's.
+        EXPECT_GE(dump.counts[Crash::DumpFormat::Stack], 2);
         EXPECT_GT(dump.sections[Crash::DumpFormat::Stack].size(), 20u);
         EXPECT_EQ(entries(pending()), 0u);
         EXPECT_EQ(entries(completed()), n);

@@ -13,7 +13,8 @@
 //   2 Process:   i32 process id, u32 length, executable path bytes
 //   3 Threads:   u32 count, then per thread: i32 thread id, u32 name length, name bytes
 //   4 Maps:      the text of /proc/<pid>/maps as it was at the crash
-//   5 Stack:     i32 thread id, u64 start address, u64 length, the bytes read from there
+//   5 Stack:     i32 thread id, u64 start address, u64 length, the bytes read from there; the
+//                crashed thread's first, then one per thread that waited in the kernel
 //
 // A reader skips sections of types it does not know by their length.
 #include <cstdint>

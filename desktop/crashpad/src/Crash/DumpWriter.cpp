@@ -63,22 +63,25 @@ std::string exceptionSection(const CrashMessage& m)
     return o.bytes;
 }
 
-std::string threadsSection(pid_t pid)
+std::vector<int32_t> threadIds(pid_t pid)
 {
-    Out o;
-    std::vector<std::pair<int32_t, std::string>> threads;
+    std::vector<int32_t> ids;
     std::string dir = "/proc/" + std::to_string(pid) + "/task";
     if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-            std::string name = readText(dir + "/" + e->d_name + "/comm");
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            threads.emplace_back(std::atoi(e->d_name), name);
-        }
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] >= '0' && e->d_name[0] <= '9') ids.push_back(std::atoi(e->d_name));
         ::closedir(d);
     }
-    o.num(static_cast<uint32_t>(threads.size()));
-    for (auto& [tid, name] : threads) {
+    return ids;
+}
+
+std::string threadsSection(pid_t pid, const std::vector<int32_t>& ids)
+{
+    Out o;
+    o.num(static_cast<uint32_t>(ids.size()));
+    for (int32_t tid : ids) {
+        std::string name = readText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
         o.num(tid);
         o.text(name);
     }
@@ -97,14 +100,13 @@ uint64_t mappingEnd(const std::string& maps, uint64_t address)
     return 0;
 }
 
-std::string stackSection(pid_t pid, const CrashMessage& m, const std::string& maps, std::string& error)
+// The window of the stack of thread tid from its stack pointer sp; empty when sp lies in no mapping.
+std::string stackSection(pid_t pid, int32_t tid, uint64_t sp, const std::string& maps, std::string& error)
 {
-    if (m.stackPointerIndex >= m.registerCount || m.registerCount > CrashMessage::kMaxRegisters) return {};
-    uint64_t sp = m.registers[m.stackPointerIndex];
-    uint64_t start = sp > DumpFormat::kRedZone ? sp - DumpFormat::kRedZone : 0;
     uint64_t end = mappingEnd(maps, sp);
     if (!end) return {};
-    if (mappingEnd(maps, start) == 0) start = sp; // the red zone lies outside the mapping
+    uint64_t start = sp > DumpFormat::kRedZone ? sp - DumpFormat::kRedZone : 0;
+    if (mappingEnd(maps, start) != end) start = sp; // the red zone lies outside the mapping
     uint64_t length = end - start < DumpFormat::kStackWindow ? end - start : DumpFormat::kStackWindow;
     std::string bytes(length, '\0');
     iovec local{bytes.data(), length};
@@ -116,11 +118,22 @@ std::string stackSection(pid_t pid, const CrashMessage& m, const std::string& ma
     }
     bytes.resize(static_cast<size_t>(got));
     Out o;
-    o.num(m.tid);
+    o.num(tid);
     o.num(start);
     o.num(static_cast<uint64_t>(bytes.size()));
     o.bytes += bytes;
     return o.bytes;
+}
+
+// The stack pointer of a thread waiting in the kernel, from /proc/<pid>/task/<tid>/syscall
+// ("<nr> <args…> <sp> <pc>"); 0 while it runs or when the file cannot be read.
+uint64_t waitingStackPointer(pid_t pid, int32_t tid)
+{
+    std::istringstream in(readText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/syscall"));
+    std::vector<std::string> fields;
+    for (std::string f; in >> f;) fields.push_back(f);
+    if (fields.size() < 3 || fields[0] == "running") return 0;
+    return std::strtoull(fields[fields.size() - 2].c_str(), nullptr, 16);
 }
 
 } // namespace
@@ -139,11 +152,24 @@ bool DumpWriter::write(pid_t pid, const CrashMessage& message, const std::string
         p.text(n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string());
         body.section(DumpFormat::Process, p.bytes);
     }
-    body.section(DumpFormat::Threads, threadsSection(pid));
+    const std::vector<int32_t> threads = threadIds(pid);
+    body.section(DumpFormat::Threads, threadsSection(pid, threads));
     body.section(DumpFormat::Maps, maps);
+    // The crashed thread's stack first, then those of the threads waiting in the kernel.
     std::string stackError;
-    std::string stack = stackSection(pid, message, maps, stackError);
-    if (!stack.empty()) body.section(DumpFormat::Stack, stack);
+    if (message.stackPointerIndex < message.registerCount && message.registerCount <= CrashMessage::kMaxRegisters) {
+        std::string stack =
+            stackSection(pid, message.tid, message.registers[message.stackPointerIndex], maps, stackError);
+        if (!stack.empty()) body.section(DumpFormat::Stack, stack);
+    }
+    for (int32_t tid : threads) {
+        if (tid == message.tid) continue;
+        std::string ignored;
+        if (uint64_t sp = waitingStackPointer(pid, tid)) {
+            std::string stack = stackSection(pid, tid, sp, maps, ignored);
+            if (!stack.empty()) body.section(DumpFormat::Stack, stack);
+        }
+    }
 
     Out file;
     file.bytes.append(DumpFormat::kMagic, sizeof DumpFormat::kMagic);
