@@ -144,6 +144,8 @@ pid_t spawnHandler(const std::string& handler, std::vector<std::string> args, in
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, handlerEnd, kHandlerFd);
+    // Nothing else of this process leaks into the handler.
+    posix_spawn_file_actions_addclosefrom_np(&actions, kHandlerFd + 1);
     std::vector<char*> argv;
     args.insert(args.begin(), handler);
     for (auto& a : args) argv.push_back(a.data());
