@@ -76,6 +76,7 @@ protected:
         s.port = 0;
         s.token = kToken;
         crash = DevService::Crash::install(*server, s);
+        ASSERT_TRUE(crash);
         // The handler outlives the crashed child: it is reaped here.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     }

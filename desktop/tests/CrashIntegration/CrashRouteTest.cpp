@@ -49,6 +49,7 @@ protected:
         s.token = kToken;
         s.maxBytes = 64 * 1024;
         crash = DevService::Crash::install(*server, s);
+        ASSERT_TRUE(crash);
         SSLEngine::instance()->addTrustedCAFile(server->certs().caCertPath());
         fs::create_directories(reportDir + "/attachments");
         std::ofstream(reportDir + "/minidump.tkd") << "TKDUMP01 body";

@@ -234,7 +234,17 @@ void Module::part(const HttpRequest& req, HttpResponse& res) const
 
 std::shared_ptr<Module> install(Server& server, Settings settings)
 {
-    return std::make_shared<Module>(server, std::move(settings));
+    try {
+        auto m = std::make_shared<Module>(server, std::move(settings));
+        std::cout << "devservice: crash reports on " << m->url()
+                  << (m->settings().token.empty() ? " (no TK_CRASH_TOKEN: every upload is refused)" : "") << "\n"
+                  << std::flush;
+        return m;
+    } catch (const std::exception& e) {
+        // The rest of the service runs on without crash reports (the port may be taken).
+        std::cerr << "devservice: crash reports off: " << e.what() << "\n";
+        return nullptr;
+    }
 }
 
 } // namespace DevService::Crash

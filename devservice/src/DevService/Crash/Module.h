@@ -67,6 +67,8 @@ private:
     std::vector<Report> m_reports;
 };
 
+// Starts the module and prints its address; null (with the reason on stderr) when its listener
+// cannot be opened, so the rest of the service still runs.
 std::shared_ptr<Module> install(Server& server, Settings settings = Settings::fromEnvironment());
 
 } // namespace DevService::Crash
