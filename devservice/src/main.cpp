@@ -4,6 +4,7 @@
 #include "DevService/Chat/Module.h"
 #include "DevService/Pages/Origin.h"
 #include "DevService/Storage/Module.h"
+#include "DevService/Crash/Module.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 1 : 0)});
         auto storage = DevService::Storage::install(server);
+        auto crash = DevService::Crash::install(server);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"

@@ -1,5 +1,6 @@
 // Fuzzes the multipart/form-data reader and the request-text helpers of the web API module.
 #include "FuzzLog.h"
+#include "DevService/Decimal.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Multipart.h"
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(total <= body.size());
     }
     std::string text(in.substr(0, 32));
-    if (auto v = DevService::WebApi::decimal(text)) check(std::to_string(*v).size() <= text.size());
+    if (auto v = DevService::decimal(text)) check(std::to_string(*v).size() <= text.size());
     if (auto p = DevService::WebApi::normalPhone(text)) check(p->size() >= 7 && p->size() <= 16 && (*p)[0] == '+');
     return 0;
 }

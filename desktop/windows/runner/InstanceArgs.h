@@ -1,0 +1,11 @@
+#pragma once
+// The command line's part in the single-instance guard: whether it asks to skip the guard, and
+// the text a later start hands to the running instance.
+#include <string>
+#include <vector>
+
+// True when one argument (after the program name) is exactly "--separate-instance". A longer
+// argument that contains it, such as a tallik:// link, does not count.
+bool separateInstanceRequested(const std::vector<std::string>& args);
+// The arguments after the program name, joined by single spaces.
+std::string commandLineText(const std::vector<std::string>& args);
