@@ -1,0 +1,25 @@
+#include "TKE/DiagJson.h"
+
+#include "JSON/Parser.h"
+
+namespace TKE::DiagJson {
+
+void addIfSet(JSON::ObjectBuilder& object, const char* name, const std::string& value)
+{
+    if (!value.empty())
+        object.add(name, value);
+}
+
+void addNumber(JSON::ObjectBuilder& object, const char* name, uint64_t value)
+{
+    object.rawKey(name);
+    object.target->append(std::to_string(value));
+}
+
+void parseBody(const ASIO::BaseHTTPLoader& loader, JSON::Object& root)
+{
+    const Utils::Buffer& body = loader.getReadBuffer();
+    JSON::parseInto(&root, Utils::StrSlice(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size())));
+}
+
+} // namespace TKE::DiagJson

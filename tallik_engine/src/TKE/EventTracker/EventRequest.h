@@ -1,0 +1,22 @@
+#pragma once
+// TKE::EventTracker::EventRequest: posts one event document to "track_events" and logs a refused
+// or failed delivery; nothing returns to the tracker. Reference counted (starts at 1).
+// Thread: its event loop (the engine thread).
+#include "ASIO/HTTPLoader.h"
+
+#include <string>
+
+namespace TKE::EventTracker {
+
+class EventRequest : public ASIO::HTTPLoader {
+public:
+    using Ptr = RefObj::Ptr<EventRequest>;
+
+    explicit EventRequest(ASIO::EventLoop& loop);
+    ~EventRequest() override;
+
+    void onStateChanged() override;
+    void onLoadFailed(const std::string& text) override;
+};
+
+} // namespace TKE::EventTracker
