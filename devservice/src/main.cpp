@@ -2,6 +2,8 @@
 #include "DevService/CommandLine.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Tracker/IssueTracker.h"
+#include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -41,9 +43,14 @@ int main(int argc, char** argv)
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
+        auto events = DevService::WebApi::installEventRoutes(server);
+        DevService::Tracker::Settings trackerSettings;
+        trackerSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 1) : 0;
+        auto tracker = DevService::Tracker::install(server, trackerSettings);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
+                  << "devservice: issue tracker at " << tracker->baseUrl() << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

@@ -20,23 +20,6 @@ using DiagTest::writeFile;
 
 namespace {
 
-// Entry names of a package, in order, read by minizip.
-std::vector<std::string> entries(const fs::path& package)
-{
-    std::vector<std::string> names;
-    unzFile z = unzOpen64(package.c_str());
-    if (!z)
-        return names;
-    for (int rc = unzGoToFirstFile(z); rc == UNZ_OK; rc = unzGoToNextFile(z)) {
-        char name[1024];
-        unz_file_info64 info;
-        unzGetCurrentFileInfo64(z, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
-        names.emplace_back(name, std::min<size_t>(info.size_filename, sizeof(name) - 1));
-    }
-    unzClose(z);
-    return names;
-}
-
 // A package holding the given entries (a name ending in "/" is a folder), written by minizip.
 void craft(const fs::path& package, const std::vector<std::pair<std::string, std::string>>& items)
 {
@@ -80,7 +63,7 @@ TEST_F(ArchiveTest, OneFileIsStoredUnderItsOwnNameAndComesBack)
 {
     writeFile(root() / "x.txt", std::string(100000, 'a') + "end");
     ASSERT_TRUE(TKE::Archive::compress(root() / "x.txt", root() / "p.zip", false));
-    EXPECT_EQ(entries(root() / "p.zip"), std::vector<std::string>{"x.txt"});
+    EXPECT_EQ(DiagTest::zipEntries(root() / "p.zip"), std::vector<std::string>{"x.txt"});
     ASSERT_TRUE(TKE::Archive::extract(root() / "p.zip", root() / "out"));
     EXPECT_EQ(readFile(root() / "out" / "x.txt"), std::string(100000, 'a') + "end");
     EXPECT_TRUE(LogCapture::get().has(Log::EVT, "[Archive] Start compressing to package: "));
@@ -92,7 +75,7 @@ TEST_F(ArchiveTest, AFolderIsStoredWithSlashesAndUnpacksWhole)
     writeFile(root() / "logs" / "a.log", "alpha");
     writeFile(root() / "logs" / "old" / "b.log", "beta");
     ASSERT_TRUE(TKE::Archive::compress(root() / "logs", root() / "p.zip", false));
-    auto names = entries(root() / "p.zip");
+    auto names = DiagTest::zipEntries(root() / "p.zip");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"logs/", "logs/a.log", "logs/old/", "logs/old/b.log"}));
     ASSERT_TRUE(TKE::Archive::extract(root() / "p.zip", root() / "out"));
@@ -110,10 +93,10 @@ TEST_F(ArchiveTest, AppendAddsAfterTheOldEntriesAndReplaceStartsAgain)
     writeFile(root() / "b.log", "b");
     ASSERT_TRUE(TKE::Archive::compress(root() / "a.log", root() / "p.zip", true));
     ASSERT_TRUE(TKE::Archive::compress(root() / "b.log", root() / "p.zip", true));
-    EXPECT_EQ(entries(root() / "p.zip"), (std::vector<std::string>{"a.log", "b.log"}));
+    EXPECT_EQ(DiagTest::zipEntries(root() / "p.zip"), (std::vector<std::string>{"a.log", "b.log"}));
     EXPECT_NE(infoZipList(root() / "p.zip").find("2 files"), std::string::npos);
     ASSERT_TRUE(TKE::Archive::compress(root() / "b.log", root() / "p.zip", false));
-    EXPECT_EQ(entries(root() / "p.zip"), std::vector<std::string>{"b.log"});
+    EXPECT_EQ(DiagTest::zipEntries(root() / "p.zip"), std::vector<std::string>{"b.log"});
 }
 
 TEST_F(ArchiveTest, AnUnreadableSourceFailsAndDeletesThePackage)
