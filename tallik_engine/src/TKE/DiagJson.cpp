@@ -16,10 +16,15 @@ void addNumber(JSON::ObjectBuilder& object, const char* name, uint64_t value)
     object.target->append(std::to_string(value));
 }
 
-void parseBody(const ASIO::BaseHTTPLoader& loader, JSON::Object& root)
+Utils::StrSlice bodyOf(const ASIO::BaseHTTPLoader& loader)
 {
     const Utils::Buffer& body = loader.getReadBuffer();
-    JSON::parseInto(&root, Utils::StrSlice(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size())));
+    return Utils::StrSlice(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size()));
+}
+
+void parse(Utils::StrSlice body, JSON::Object& root)
+{
+    JSON::parseInto(&root, body);
 }
 
 } // namespace TKE::DiagJson

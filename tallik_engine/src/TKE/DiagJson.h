@@ -14,7 +14,9 @@ namespace TKE::DiagJson {
 void addIfSet(JSON::ObjectBuilder& object, const char* name, const std::string& value);
 // An unsigned number member without quotes.
 void addNumber(JSON::ObjectBuilder& object, const char* name, uint64_t value);
-// Parses the loader's response body into root; throws Exception for malformed or incomplete JSON.
-void parseBody(const ASIO::BaseHTTPLoader& loader, JSON::Object& root);
+// The loader's response body as received.
+Utils::StrSlice bodyOf(const ASIO::BaseHTTPLoader& loader);
+// Parses body into root; throws Exception for malformed or incomplete JSON.
+void parse(Utils::StrSlice body, JSON::Object& root);
 
 } // namespace TKE::DiagJson

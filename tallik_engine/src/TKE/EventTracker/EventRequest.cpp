@@ -37,15 +37,20 @@ void EventRequest::onStateChanged()
         return;
     int32_t retcode = -1;
     try {
-        JSON::Object root;
-        DiagJson::parseBody(*this, root);
-        retcode = root.getInt("retcode", 0);
+        retcode = retcodeOf(DiagJson::bodyOf(*this));
     } catch (const std::exception& e) {
         logFailure(status, -1, e.what());
         return;
     }
     if (retcode != 0)
         logFailure(status, retcode, std::string());
+}
+
+int32_t EventRequest::retcodeOf(Utils::StrSlice body)
+{
+    JSON::Object root;
+    DiagJson::parse(body, root);
+    return root.getInt("retcode", 0);
 }
 
 void EventRequest::onLoadFailed(const std::string& text)

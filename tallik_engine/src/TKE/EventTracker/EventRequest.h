@@ -3,6 +3,7 @@
 // or failed delivery; nothing returns to the tracker. Reference counted (starts at 1).
 // Thread: its event loop (the engine thread).
 #include "ASIO/HTTPLoader.h"
+#include "Utils/StrSlice.h"
 
 #include <string>
 
@@ -14,6 +15,9 @@ public:
 
     explicit EventRequest(ASIO::EventLoop& loop);
     ~EventRequest() override;
+
+    // The reply's "retcode" (0 without one); throws Exception for a body that is no JSON.
+    static int32_t retcodeOf(Utils::StrSlice body);
 
     void onStateChanged() override;
     void onLoadFailed(const std::string& text) override;

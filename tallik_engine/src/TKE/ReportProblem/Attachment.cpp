@@ -47,17 +47,22 @@ HTTPUploadRequest::Ptr Attachment::uploadFile(const std::filesystem::path& path,
     return m_request;
 }
 
-void Attachment::onSuccess(HTTPUploadRequest* request)
+std::string Attachment::uploadToken(Utils::StrSlice body)
 {
-    std::string token;
     try {
         JSON::Object root;
-        DiagJson::parseBody(*request, root);
+        DiagJson::parse(body, root);
         if (JSON::Object* upload = root.findObject("upload"))
-            token = upload->getString("token", JSON::Text()).str();
+            return upload->getString("token", JSON::Text()).str();
     } catch (const std::exception& e) {
         LOG_FLT("Couldn't get upload token %s", e.what());
     }
+    return std::string();
+}
+
+void Attachment::onSuccess(HTTPUploadRequest* request)
+{
+    std::string token = uploadToken(DiagJson::bodyOf(*request));
     Reporter* reporter = Reporter::instance();
     if (!reporter)
         return;

@@ -6,6 +6,7 @@
 // reporter gives it (the engine thread).
 #include "RefObj.h"
 #include "TKE/HTTPUploadRequest.h"
+#include "Utils/StrSlice.h"
 
 #include <filesystem>
 #include <string>
@@ -30,6 +31,9 @@ public:
     virtual HTTPUploadRequest::Ptr uploadFile(const std::filesystem::path& path, bool start);
     // Prepares the file and starts its upload; false when nothing was started.
     virtual bool upload() = 0;
+
+    // The token of an upload answer; empty when the body names none or is no JSON.
+    static std::string uploadToken(Utils::StrSlice body);
 
     const HTTPUploadRequest::Ptr& request() const noexcept { return m_request; }
     // The upload request was started.

@@ -33,10 +33,7 @@ void ReportRequest::readAnswer()
 {
     Reporter* reporter = Reporter::instance();
     try {
-        JSON::Object root;
-        DiagJson::parseBody(*this, root);
-        if (JSON::Object* issue = root.findObject("issue"))
-            issueId = issue->getString("id", JSON::Text()).str();
+        issueId = issueIdOf(DiagJson::bodyOf(*this));
     } catch (const std::exception& e) {
         if (reporter)
             reporter->onReportRequestFailed(this, e.what(), static_cast<int32_t>(responseHeader->status));
@@ -44,6 +41,14 @@ void ReportRequest::readAnswer()
     }
     if (reporter)
         reporter->onReportCreated(this);
+}
+
+std::string ReportRequest::issueIdOf(Utils::StrSlice body)
+{
+    JSON::Object root;
+    DiagJson::parse(body, root);
+    JSON::Object* issue = root.findObject("issue");
+    return issue ? issue->getString("id", JSON::Text()).str() : std::string();
 }
 
 void ReportRequest::onLoadFailed(const std::string& text)

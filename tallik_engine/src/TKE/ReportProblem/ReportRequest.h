@@ -3,6 +3,7 @@
 // 2xx answer and tells the process's reporter (Reporter::instance()) the outcome.
 // Reference counted (starts at 1). Thread: its event loop (the engine thread).
 #include "ASIO/HTTPLoader.h"
+#include "Utils/StrSlice.h"
 
 #include <string>
 
@@ -18,6 +19,10 @@ public:
 
     void onStateChanged() override;
     void onLoadFailed(const std::string& text) override;
+
+    // The id of an issue answer's "issue" object (empty without one); throws Exception for a body
+    // that is no JSON.
+    static std::string issueIdOf(Utils::StrSlice body);
 
     // Issue id of the answer; empty when it named none.
     std::string issueId;
