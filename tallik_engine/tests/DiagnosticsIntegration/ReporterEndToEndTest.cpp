@@ -6,6 +6,7 @@
 
 #include "TKE/Archive.h"
 #include "TKE/FileRotationService.h"
+#include "TKE/ReportProblem/Reporter.h"
 
 #include <minizip/unzip.h>
 #include <nlohmann/json.hpp>
@@ -99,6 +100,20 @@ struct ReporterEndToEnd : DiagTest::DiagFixture {
         EXPECT_TRUE(app->waitResults(before + 1));
         return app->results.size() > before ? app->results[before] : std::string();
     }
+    // Waits until the tracker saw this many uploads and ended every request it saw.
+    bool settled(size_t uploads)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            auto log = tracker->requestLog();
+            size_t seen = static_cast<size_t>(std::count(log.begin(), log.end(), "POST /uploads.json"));
+            if (seen >= uploads && tracker->requestsEnded() == log.size())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::yield();
+        }
+    }
     std::string uploadedZip()
     {
         for (const auto& up : tracker->uploads()) {
@@ -161,11 +176,19 @@ TEST_F(ReporterEndToEnd, RefusalsEndTheReportOnce)
         {"not JSON", [](auto& t) { t.setNextUpload(UploadKnob::NotJson); }, "Couldn't get upload token"},
         {"422", [](auto& t) { t.setNextIssue(IssueKnob::Status422); }, "422"},
         {"drop mid-body", [](auto& t) { t.setNextUpload(UploadKnob::CloseMidBody); }, ""},
+        {"head then drop", [](auto& t) { t.setNextUpload(UploadKnob::HeadThenDrop); }, ""},
+        {"silence", [](auto& t) { t.setNextUpload(UploadKnob::Silence); }, ""},
+        {"500", [](auto& t) { t.setNextIssue(IssueKnob::Status500); }, "500"},
     };
     todaysLogs();
     app->start();
+    // The silent tracker is given up on after this.
+    TKE::ReportProblem::Reporter::instance()->ioTimeoutSec = 1;
+    size_t reports = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The detached upload of the last report must not meet this case's knob.
+        ASSERT_TRUE(settled(2 * reports++));
         size_t issuesBefore = tracker->issues().size();
         c.knob(*tracker);
         std::string result = reportOnce();

@@ -2,6 +2,7 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "DiagTestUtil/DiagFiles.h"
+#include "ASIO/Processor.h"
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 
@@ -266,6 +267,25 @@ TEST_F(FileRotationTest, ARotationWithoutANameGivesUp)
     EXPECT_EQ(readFile(logs / "tallik-app.log"), "some bytes");
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "no rotated name"));
     EXPECT_EQ(rotations, 0);
+}
+
+TEST_F(FileRotationTest, StartChecksOnTheLoopAndStopWaitsForTheCleanUps)
+{
+    ASIO::Processor loop("ROTATION");
+    loop.start();
+    TKE::FileRotationService rotation(&loop);
+    rotation.clock = [this] { return now.load(); };
+    std::atomic<int> done{0};
+    rotation.addRule(logs.string(), "tallik-app.log", 604800, 3, nullptr, [&](bool) { ++done; });
+    rotation.init(600000);
+    writeFile(logs / "tallik-app.log", "four");
+    rotation.start();
+    ASSERT_TRUE(TestUtil::drain(loop));
+    rotation.stop();
+    EXPECT_EQ(readFile(logs / "tallik-app_20240115.log"), "four");
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(TestUtil::drain(loop));
+    loop.stop(true);
 }
 
 TEST_F(FileRotationTest, SameDayFollowsTheLocalCalendar)

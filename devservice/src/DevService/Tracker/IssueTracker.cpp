@@ -132,7 +132,7 @@ private:
         if (res.silent) {
             // Never answers; the client's own time-out or close ends the connection.
             m_idle.stop();
-            return;
+            return waitForClose();
         }
         send(res, dropAfterHead);
     }
@@ -152,6 +152,15 @@ private:
         });
     }
 
+    void waitForClose()
+    {
+        auto self = shared_from_this();
+        m_stream.async_read_some(asio::buffer(m_sink), [self](beast::error_code ec, size_t) {
+            if (!ec)
+                self->waitForClose();
+        });
+    }
+
     // Ends the TCP connection without a TLS close.
     void cut()
     {
@@ -168,6 +177,7 @@ private:
     http::request_parser<http::string_body> m_parser;
     IssueTracker::Head m_head;
     std::string m_out;
+    char m_sink[4096];
 };
 
 } // namespace
@@ -264,7 +274,20 @@ bool IssueTracker::authorized(const Head& head, HttpResponse& res) const
     return false;
 }
 
+size_t IssueTracker::requestsEnded() const
+{
+    return onIo([&] { return m_ended; });
+}
+
 IssueTracker::BodyPlan IssueTracker::planBody(const Head& head, HttpResponse& res)
+{
+    BodyPlan plan = planBodyOf(head, res);
+    if (plan != BodyPlan::Read)
+        ++m_ended;
+    return plan;
+}
+
+IssueTracker::BodyPlan IssueTracker::planBodyOf(const Head& head, HttpResponse& res)
 {
     m_log.push_back(head.method + " " + head.path);
     bool upload = head.path == "/uploads.json";
@@ -297,6 +320,7 @@ IssueTracker::BodyPlan IssueTracker::planBody(const Head& head, HttpResponse& re
 
 void IssueTracker::answer(const Head& head, const std::string& body, HttpResponse& res, bool& dropAfterHead)
 {
+    ++m_ended;
     if (head.path == "/uploads.json")
         answerUpload(head, body, res, dropAfterHead);
     else

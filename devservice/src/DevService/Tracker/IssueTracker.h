@@ -76,6 +76,8 @@ public:
     std::vector<Issue> issues() const;
     std::vector<Upload> uploads() const;
     std::vector<std::string> requestLog() const; // "METHOD /path" in order
+    // Requests of the log that were answered, refused, cut or silenced.
+    size_t requestsEnded() const;
 
     // I/O thread: the connection's steps.
     struct Head {
@@ -91,6 +93,7 @@ private:
     template <class F>
     auto onIo(F&& fn) const -> decltype(fn());
     bool authorized(const Head& head, HttpResponse& res) const;
+    BodyPlan planBodyOf(const Head& head, HttpResponse& res);
     void answerUpload(const Head& head, const std::string& body, HttpResponse& res, bool& dropAfterHead);
     void answerIssue(const Head& head, const std::string& body, HttpResponse& res);
 
@@ -102,6 +105,7 @@ private:
     int m_uploadCount = 0;
     IssueKnob m_issueKnob = IssueKnob::None;
     int m_issueCount = 0;
+    size_t m_ended = 0;
 };
 
 // Installs the tracker on server (before server.start()).

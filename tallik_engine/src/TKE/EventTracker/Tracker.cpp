@@ -157,7 +157,7 @@ EventRequest::Ptr Tracker::buildRequest()
         LOG_FLT("TKE::EventTracker: %s", e.what());
         return nullptr;
     }
-    request->setIOTimeout(kIOTimeoutSec);
+    request->setIOTimeout(ioTimeoutSec);
     request->setMethod(ASIO::BaseHTTPLoader::POST);
     request->setBody(std::move(text), "application/json");
     std::string token = currentToken();

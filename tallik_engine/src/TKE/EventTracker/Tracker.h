@@ -53,6 +53,8 @@ public:
     std::function<bool(uint8_t*, size_t)> randomBytes;
     std::function<bool()> isCallActive;
     std::function<std::string()> accessToken;
+    // I/O time-out of the event requests.
+    uint32_t ioTimeoutSec = kIOTimeoutSec;
 
     const std::string& sessionId() const noexcept { return m_sessionId; }
     int64_t sessionStart() const noexcept { return m_sessionStart; }

@@ -40,6 +40,7 @@ HTTPUploadRequest::Ptr Attachment::uploadFile(const std::filesystem::path& path,
         return m_request;
     }
     m_request->setPlugin(new Auth::BaseHTTP(user, key), true);
+    m_request->setIOTimeout(ioTimeoutSec);
     if (start) {
         m_request->start();
         m_started = true;

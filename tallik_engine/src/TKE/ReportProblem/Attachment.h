@@ -44,6 +44,7 @@ public:
     std::string url;
     std::string user;
     std::string key;
+    uint32_t ioTimeoutSec = HTTPUploadRequest::kIOTimeoutSec;
 
 private:
     HTTPUploadRequest::Ptr m_request;

@@ -124,6 +124,7 @@ void Reporter::doAddAttachment(Attachment::Ptr attachment)
     attachment->user = m_user;
     attachment->key = m_key;
     attachment->loop = eventLoop();
+    attachment->ioTimeoutSec = ioTimeoutSec;
     m_attachments.push_back(std::move(attachment));
 }
 
@@ -152,6 +153,7 @@ void Reporter::sendReport(ReportRequest::Ptr& request, bool run)
         return;
     }
     request->setPlugin(new Auth::BaseHTTP(m_user, m_key), true);
+    request->setIOTimeout(ioTimeoutSec);
     request->setMethod(ASIO::BaseHTTPLoader::POST);
     request->setBody(std::move(body), "application/json");
     if (run) {

@@ -50,6 +50,8 @@ public:
     // Hands a result text to the main thread; null: Application::postToMain with
     // showReportProblemResult.
     std::function<void(const std::string&)> deliverHook;
+    // I/O time-out of the uploads and of the issue request (set before the first report).
+    uint32_t ioTimeoutSec = ReportRequest::kIOTimeoutSec;
 
     static Reporter* instance() noexcept;
 
