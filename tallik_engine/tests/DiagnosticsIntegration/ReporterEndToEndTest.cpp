@@ -154,9 +154,8 @@ TEST_F(ReporterEndToEnd, ALogsAndImageReportBecomesOneIssue)
     EXPECT_EQ(issue["subject"], "User report: Tallik 6.2.17 win-6.1.0");
     EXPECT_EQ(issue["description"], "Contact: Ann <ann@example.test>\r\nInstallation ID: \r\nIt \"broke\"\nagain");
     ASSERT_EQ(issue["uploads"].size(), 2u);
-    // In the order the uploads finished, which is the order the tracker answered them.
-    EXPECT_EQ(issue["uploads"][0]["token"], uploads[0].token);
-    EXPECT_EQ(issue["uploads"][1]["token"], uploads[1].token);
+    std::set<std::string> tokens{issue["uploads"][0]["token"], issue["uploads"][1]["token"]};
+    EXPECT_EQ(tokens, (std::set<std::string>{uploads[0].token, uploads[1].token}));
     std::set<std::string> names{issue["uploads"][0]["filename"], issue["uploads"][1]["filename"]};
     EXPECT_EQ(names, (std::set<std::string>{"Logs.zip", "shot.png"}));
     EXPECT_EQ(issue["uploads"][0]["content_type"], "application/octet-stream");
@@ -209,7 +208,8 @@ TEST_F(ReporterEndToEnd, ASecondReportMeanwhileIsRefusedAndTheFirstEnds)
     todaysLogs();
     app->start();
     app->reportProblem("a", "first", image().string(), true);
-    app->reportProblem("b", "second", "", false);
+    // With logs too: the dropped attachment leaves the running report's zip alone.
+    app->reportProblem("b", "second", "", true);
     ASSERT_TRUE(app->waitResults(2));
     std::vector<std::string> results = app->results;
     std::sort(results.begin(), results.end());

@@ -69,7 +69,8 @@ LogsAttachment::LogsAttachment(std::filesystem::path folder) : logDir(std::move(
 LogsAttachment::~LogsAttachment()
 {
     LOG_DBG("LogsAttachment[%p]::~LogsAttachment()", static_cast<void*>(this));
-    removeZip();
+    if (m_packed)
+        removeZip();
 }
 
 void LogsAttachment::removeZip()
@@ -99,6 +100,7 @@ std::filesystem::path LogsAttachment::packHalf(const std::filesystem::path& file
 
 std::filesystem::path LogsAttachment::pack(Mode mode)
 {
+    m_packed = true;
     removeZip();
     std::filesystem::path result;
     try {

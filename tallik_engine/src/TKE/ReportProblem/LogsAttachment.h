@@ -1,8 +1,8 @@
 #pragma once
 // TKE::ReportProblem::LogsAttachment: the day's log files packed into "Logs.zip" in the log
 // folder. A zip over the limit is packed again from the current log alone, then from the second
-// half of it; without any zip the newest log goes up unpacked. "Logs.zip" is deleted when the
-// attachment ends. Thread: as Attachment; file-system errors never leave its operations.
+// half of it; without any zip the newest log goes up unpacked. "Logs.zip" is deleted when an
+// attachment that packed it ends. Thread: as Attachment; file-system errors never leave its operations.
 #include "TKE/ReportProblem/Attachment.h"
 
 #include <cstdint>
@@ -37,6 +37,10 @@ public:
 private:
     // Packs the second half of file, as "<stem>_half<ext>", into zip; empty on failure.
     std::filesystem::path packHalf(const std::filesystem::path& file, const std::filesystem::path& zip);
+
+    // Set once this attachment packed: only then is "Logs.zip" its own to delete at the end (one
+    // dropped while another report runs leaves that report's zip alone).
+    bool m_packed = false;
 };
 
 } // namespace TKE::ReportProblem

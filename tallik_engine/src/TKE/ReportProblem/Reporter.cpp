@@ -73,7 +73,7 @@ void Reporter::report(const std::string& contact, const std::string& text)
     if (!Application::isRunning())
         return;
     if (!m_configured) {
-        deliver(kNotConfigured);
+        deliverNow(kNotConfigured);
         return;
     }
     ASIO::EventLoop* loop = eventLoop();
@@ -217,6 +217,16 @@ void Reporter::fail(const std::string& text, int32_t statusCode)
 }
 
 void Reporter::deliver(const std::string& text)
+{
+    // After the step that ended the report has unwound, so that the attachments it released
+    // (and their "Logs.zip") are gone before the user sees the result.
+    if (ASIO::EventLoop* loop = eventLoop())
+        loop->post([this, text] { deliverNow(text); });
+    else
+        deliverNow(text);
+}
+
+void Reporter::deliverNow(const std::string& text)
 {
     if (deliverHook) {
         deliverHook(text);

@@ -62,6 +62,7 @@ private:
     bool isListed(const Attachment* attachment) const;
     void fail(const std::string& text, int32_t statusCode);
     void deliver(const std::string& text);
+    void deliverNow(const std::string& text);
     void reset();
 
     std::string m_url;
