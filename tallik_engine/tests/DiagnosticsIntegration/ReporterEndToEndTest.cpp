@@ -10,7 +10,6 @@
 
 #include <minizip/unzip.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <ctime>
@@ -52,16 +51,6 @@ std::vector<std::string> zipNames(const std::string& bytes, const fs::path& scra
     std::vector<std::string> names = DiagTest::zipEntries(scratch);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string basic(const std::string& user, const std::string& key)
-{
-    std::string plain = user + ":" + key;
-    std::string out(4 * ((plain.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
-    out.resize(static_cast<size_t>(n));
-    return "Basic " + out;
 }
 
 struct ReporterEndToEnd : DiagTest::DiagFixture {
@@ -139,7 +128,8 @@ TEST_F(ReporterEndToEnd, ALogsAndImageReportBecomesOneIssue)
     auto uploads = tracker->uploads();
     ASSERT_EQ(uploads.size(), 2u);
     for (const auto& up : uploads)
-        EXPECT_EQ(up.authorization, basic(tracker->settings().user, tracker->settings().key));
+        EXPECT_EQ(up.authorization,
+                  DevService::Tracker::basicAuthorization(tracker->settings().user, tracker->settings().key));
     std::set<std::string> bytes{uploads[0].bytes, uploads[1].bytes};
     EXPECT_EQ(bytes.count("\x89PNG picture bytes"), 1u);
     EXPECT_EQ(zipNames(uploadedZip(), fs::path(dir.path) / "got.zip"),

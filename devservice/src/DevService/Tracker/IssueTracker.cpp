@@ -30,15 +30,6 @@ CREATE TABLE IF NOT EXISTS tracker_uploads(id INTEGER PRIMARY KEY, token TEXT NO
 CREATE TABLE IF NOT EXISTS tracker_issues(id INTEGER PRIMARY KEY, body TEXT NOT NULL, tokens TEXT NOT NULL);
 )";
 
-std::string base64(const std::string& text)
-{
-    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
 void errors(HttpResponse& res, int status, const std::vector<std::string>& list)
 {
     res.json(status, Json{{"errors", list}}.dump());
@@ -192,6 +183,16 @@ IssueTracker::IssueTracker(Server& server, Settings settings)
 
 IssueTracker::~IssueTracker() = default;
 
+std::string basicAuthorization(const std::string& user, const std::string& key)
+{
+    std::string plain = user + ":" + key;
+    std::string out(4 * ((plain.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    out.resize(static_cast<size_t>(n));
+    return "Basic " + out;
+}
+
 std::shared_ptr<IssueTracker> install(Server& server, Settings settings)
 {
     return std::make_shared<IssueTracker>(server, std::move(settings));
@@ -266,7 +267,7 @@ std::vector<IssueTracker::Issue> IssueTracker::issues() const
 
 bool IssueTracker::authorized(const Head& head, HttpResponse& res) const
 {
-    std::string expected = "Basic " + base64(m_settings.user + ":" + m_settings.key);
+    std::string expected = basicAuthorization(m_settings.user, m_settings.key);
     if (WebApi::constantTimeEqual(head.authorization, expected))
         return true;
     errors(res, 401, {"Unauthorized"});

@@ -108,6 +108,9 @@ private:
     size_t m_ended = 0;
 };
 
+// "Basic " and the Base64 form of user, colon and key: the Authorization the tracker expects.
+std::string basicAuthorization(const std::string& user, const std::string& key);
+
 // Installs the tracker on server (before server.start()).
 std::shared_ptr<IssueTracker> install(Server& server, Settings settings = {});
 
