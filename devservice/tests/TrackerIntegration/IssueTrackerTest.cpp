@@ -99,8 +99,9 @@ TEST_F(IssueTrackerTest, UploadsAreRefusedWithoutTheirConditions)
         SCOPED_TRACE(c.name);
         auto res = post("/uploads.json", c.type, std::string(c.bytes, 'x'), c.authorization);
         EXPECT_EQ(res.result_int(), c.status);
-        if (c.status == 401)
+        if (c.status == 401) {
             EXPECT_EQ(res[http::field::www_authenticate], "Basic realm=\"Redmine API\"");
+        }
     }
     ASSERT_EQ(tracker->uploads().size(), 1u);
     EXPECT_EQ(tracker->uploads()[0].bytes, std::string(100, 'x'));
@@ -150,8 +151,9 @@ TEST_F(IssueTrackerTest, KnobsScriptTheNextReplies)
         std::string token = upload("bytes");
         auto res = post("/issues.json", "application/json", issueWith({token}), auth);
         EXPECT_EQ(res.result_int(), status);
-        if (knob == IssueKnob::WithoutIssue)
+        if (knob == IssueKnob::WithoutIssue) {
             EXPECT_EQ(res.body(), "{}");
+        }
     }
     EXPECT_EQ(tracker->requestLog().front(), "POST /uploads.json");
     EXPECT_EQ(tracker->requestsEnded(), tracker->requestLog().size());

@@ -183,8 +183,9 @@ TEST_F(ReporterEndToEnd, RefusalsEndTheReportOnce)
         std::string result = reportOnce();
         EXPECT_EQ(result.rfind("The issue has been reported.", 0), std::string::npos) << result;
         EXPECT_FALSE(result.empty());
-        if (!c.expectedPart.empty())
+        if (!c.expectedPart.empty()) {
             EXPECT_NE(result.find(c.expectedPart), std::string::npos) << result;
+        }
         EXPECT_EQ(tracker->issues().size(), issuesBefore);
         EXPECT_FALSE(fs::exists(logs / "Logs.zip"));
     }
