@@ -6,6 +6,7 @@
 #include "Auth/BaseHTTP.h"
 #include "TKE/HTTPUploadRequest.h"
 
+#include <atomic>
 #include <future>
 
 namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ public:
     }
     void onError(TKE::HTTPUploadRequest*, const std::string& text, int32_t code) override
     {
+        ++errors;
         if (!m_done) {
             m_outcome.error = text;
             m_outcome.code = code;
@@ -49,6 +51,7 @@ public:
         return m_outcome;
     }
     std::function<void()> onChunk;
+    std::atomic<int> errors{0};
 
 private:
     void finish()
@@ -115,12 +118,22 @@ TEST_F(UploadRequestTest, AnEmptyFileAnnouncesNoBytes)
     EXPECT_EQ(tracker->uploads()[0].bytes, "");
 }
 
-TEST_F(UploadRequestTest, AMissingFileFailsWithoutAConnection)
+TEST_F(UploadRequestTest, AMissingFileFailsWithoutAConnectionAndOnce)
 {
     Delegate delegate;
-    Outcome outcome = upload(file("none.bin"), delegate);
+    auto request = TKE::HTTPUploadRequest::Ptr::adopt(
+        new TKE::HTTPUploadRequest(loop, file("none.bin").string(), &delegate));
+    request->setURL(tracker->baseUrl() + "/uploads.json");
+    request->start();
+    Outcome outcome = delegate.wait();
     EXPECT_EQ(outcome.error, "Failed to open file");
     EXPECT_EQ(outcome.code, -1);
+    EXPECT_EQ(request->uploadState(), TKE::HTTPUploadRequest::UploadFailed);
+    // Once failed, a second start does nothing.
+    DiagTest::writeFile(file("none.bin"), "now there");
+    request->start();
+    ASSERT_TRUE(TestUtil::drain(loop));
+    EXPECT_EQ(delegate.errors, 1);
     EXPECT_TRUE(tracker->requestLog().empty());
 }
 
