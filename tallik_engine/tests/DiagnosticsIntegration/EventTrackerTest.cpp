@@ -2,6 +2,7 @@
 // session start's initiation event and subscription check, one request per event, the identity's
 // current token only while a user session runs, session renewal, and the logged refusals.
 #include "DiagFixture.h"
+#include "DiagTestUtil/WaitFor.h"
 
 #include "TKE/EventTracker/Tracker.h"
 #include "TKE/IdentitySection.h"
@@ -12,20 +13,10 @@
 #include <regex>
 
 using DevService::WebApi::EventReply;
+using DiagTest::waitFor;
 using TestUtil::LogCapture;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return done();
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 struct EventTrackerTest : DiagTest::DiagFixture {
     void SetUp() override

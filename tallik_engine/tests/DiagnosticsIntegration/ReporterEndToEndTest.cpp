@@ -3,6 +3,7 @@
 // exactly one result text on the main thread; then the tracker's refusals and the smaller packings.
 #include "DiagFixture.h"
 #include "DiagTestUtil/DiagFiles.h"
+#include "DiagTestUtil/WaitFor.h"
 
 #include "TKE/Archive.h"
 #include "TKE/FileRotationService.h"
@@ -92,16 +93,11 @@ struct ReporterEndToEnd : DiagTest::DiagFixture {
     // Waits until the tracker saw this many uploads and ended every request it saw.
     bool settled(size_t uploads)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
+        return DiagTest::waitFor([&] {
             auto log = tracker->requestLog();
             size_t seen = static_cast<size_t>(std::count(log.begin(), log.end(), "POST /uploads.json"));
-            if (seen >= uploads && tracker->requestsEnded() == log.size())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::yield();
-        }
+            return seen >= uploads && tracker->requestsEnded() == log.size();
+        });
     }
     std::string uploadedZip()
     {

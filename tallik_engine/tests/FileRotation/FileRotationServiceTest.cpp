@@ -2,6 +2,7 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "DiagTestUtil/DiagFiles.h"
+#include "DiagTestUtil/WaitFor.h"
 #include "ASIO/Processor.h"
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using TestUtil::LogCapture;
 using TestUtil::TempDir;
 using DiagTest::readFile;
+using DiagTest::waitFor;
 using DiagTest::setWritten;
 using DiagTest::writeFile;
 
@@ -34,18 +36,6 @@ constexpr int64_t kJan16AfterMidnight = 1705361400; // 2024-01-16 00:30 CET
 constexpr int64_t kMar30Late = 1711837800;      // 2024-03-30 23:30 CET
 constexpr int64_t kMar31AfterChange = 1711848600; // 2024-03-31 03:30 CEST
 constexpr uint64_t kLimit = 104857600;
-
-// Waits (bounded, without sleeping) for the log thread's work.
-bool waitFor(const std::function<bool()>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return done();
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 struct FileRotationTest : ::testing::Test {
     void SetUp() override
