@@ -16,6 +16,12 @@ void addNumber(JSON::ObjectBuilder& object, const char* name, uint64_t value)
     object.target->append(std::to_string(value));
 }
 
+bool endedWith2xx(const ASIO::BaseHTTPLoader& loader)
+{
+    const auto* head = loader.getResponseHeader();
+    return loader.isFinished() && head && head->status >= 200 && head->status <= 299;
+}
+
 Utils::StrSlice bodyOf(const ASIO::BaseHTTPLoader& loader)
 {
     const Utils::Buffer& body = loader.getReadBuffer();

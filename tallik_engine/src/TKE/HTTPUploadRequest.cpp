@@ -2,6 +2,7 @@
 
 #include "ASIO/IOStream.h"
 #include "Log/Log.h"
+#include "TKE/DiagJson.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,8 +39,9 @@ void HTTPUploadRequest::openAndRun()
     if (!m_data.open()) {
         int error = errno;
         LOG_WRN("Error opening file: %d %s", error, std::strerror(error));
-        failUpload("Failed to open file", -1);
+        // Over before the delegate hears it.
         m_uploadState = UploadFailed;
+        failUpload("Failed to open file", -1);
         close();
         return;
     }
@@ -48,8 +50,8 @@ void HTTPUploadRequest::openAndRun()
         run();
     } catch (const std::exception& e) {
         m_data.close();
-        failUpload(e.what(), -1);
         m_uploadState = UploadFailed;
+        failUpload(e.what(), -1);
     }
 }
 
@@ -77,10 +79,7 @@ void HTTPUploadRequest::onAllDataSent(ASIO::IOStream* stream)
 
 void HTTPUploadRequest::onStateChanged()
 {
-    if (!isFinished() || !responseHeader)
-        return;
-    uint32_t status = responseHeader->status;
-    if (status < 200 || status > 299)
+    if (!DiagJson::endedWith2xx(*this))
         return;
     m_data.close();
     onUploaded();

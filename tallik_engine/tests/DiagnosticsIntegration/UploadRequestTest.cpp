@@ -128,6 +128,7 @@ TEST_F(UploadRequestTest, AMissingFileFailsWithoutAConnectionAndOnce)
     Outcome outcome = delegate.wait();
     EXPECT_EQ(outcome.error, "Failed to open file");
     EXPECT_EQ(outcome.code, -1);
+    ASSERT_TRUE(TestUtil::drain(loop));
     EXPECT_EQ(request->uploadState(), TKE::HTTPUploadRequest::UploadFailed);
     // Once failed, a second start does nothing.
     DiagTest::writeFile(file("none.bin"), "now there");

@@ -30,11 +30,9 @@ EventRequest::~EventRequest()
 
 void EventRequest::onStateChanged()
 {
-    if (!isFinished() || !responseHeader)
+    if (!DiagJson::endedWith2xx(*this))
         return;
     uint32_t status = responseHeader->status;
-    if (status < 200 || status > 299)
-        return;
     int32_t retcode = -1;
     try {
         retcode = retcodeOf(DiagJson::bodyOf(*this));

@@ -22,10 +22,7 @@ ReportRequest::~ReportRequest()
 
 void ReportRequest::onStateChanged()
 {
-    if (!isFinished() || !responseHeader)
-        return;
-    uint32_t status = responseHeader->status;
-    if (status >= 200 && status <= 299)
+    if (DiagJson::endedWith2xx(*this))
         readAnswer();
 }
 
