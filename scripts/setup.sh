@@ -10,6 +10,7 @@ pkgs=(
   libgtest-dev libgmock-dev
   libsecret-1-dev dbus-daemon gnome-keyring
   nginx tinyproxy
+  libminizip-dev zip unzip
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev)

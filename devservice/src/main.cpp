@@ -5,6 +5,8 @@
 #include "DevService/Pages/Origin.h"
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
+#include "DevService/Tracker/IssueTracker.h"
+#include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
 
 #include <csignal>
@@ -44,12 +46,17 @@ int main(int argc, char** argv)
         DevService::Server server(opt);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
-        auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 1 : 0)});
+        auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 2 : 0)});
         auto storage = DevService::Storage::install(server);
         auto crash = DevService::Crash::install(server);
+        auto events = DevService::WebApi::installEventRoutes(server);
+        DevService::Tracker::Settings trackerSettings;
+        trackerSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 1) : 0;
+        auto tracker = DevService::Tracker::install(server, trackerSettings);
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
+                  << "devservice: issue tracker at " << tracker->baseUrl() << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

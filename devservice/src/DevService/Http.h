@@ -36,6 +36,7 @@ struct HttpResponse {
     uint32_t delayMs = 0;   // answer after this long
     bool silent = false;    // never answer; the connection stays open until the client closes it
     bool close = false;     // close the connection after the answer
+    bool drop = false;      // close the connection without an answer
     void json(int st, std::string text) { status = st; body = std::move(text); }
 };
 

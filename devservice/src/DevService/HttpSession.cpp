@@ -157,6 +157,7 @@ void HttpSession::respond(HttpRequest& req, bool keepAlive)
         res->json(404, "{\"retcode\":404,\"error_description\":\"not found\"}");
     }
     if (res->silent) return silent();
+    if (res->drop) return idle();
     if (res->delayMs) {
         m_idle.stop();
         auto self = shared_from_this();

@@ -4,6 +4,8 @@
 // service, VoIP, file rotation, event tracking, problem reports, call sessions, the data network).
 // The subsystem implements the interface; the application's factory returns it, or null, in which
 // case the application skips that step. The application owns what its factories return.
+#include "RefObj.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +13,8 @@
 namespace ASIO { class EventLoop; }
 
 namespace TKE {
+
+namespace ReportProblem { class Attachment; }
 
 class HardwareSection;
 
@@ -57,10 +61,20 @@ public:
 // The problem reporter.
 class Reporter : public Service {
 public:
-    virtual void configure(const std::string& host, const std::string& project, const std::string& key,
-                           const std::string& installId) = 0;
-    virtual void addLogsAttachment(const std::string& folder, const std::wstring& widePath) = 0;
-    virtual void addFileAttachment(const std::string& file, const std::wstring& widePath) = 0;
+    // The issue tracker's base URL (scheme and host, no trailing slash), its account's user name
+    // and key, and the text written into every issue as the installation id.
+    struct Settings {
+        std::string url;
+        std::string user;
+        std::string key;
+        std::string installationId;
+    };
+
+    virtual void configure(const Settings& settings) = 0;
+    // Any thread: queues an attachment for the next report.
+    virtual void addAttachment(RefObj::Ptr<ReportProblem::Attachment> attachment) = 0;
+    // Any thread: sends the report with the queued attachments; the one result text reaches
+    // Application::showReportProblemResult on the main thread.
     virtual void report(const std::string& contact, const std::string& description) = 0;
 };
 
@@ -84,6 +98,8 @@ public:
     virtual void syncVoipLegs() = 0;
     // Re-evaluates whether a call is active (which switches the sleep guard).
     virtual void updateActiveCallState() = 0;
+    // Whether any call session is active (engine thread).
+    virtual bool isAnyCallActive() { return false; }
 };
 
 // The data network's session manager.

@@ -3,6 +3,11 @@
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "TKE/DesktopOpener.h"
+#include "TKE/EventTracker/Tracker.h"
+#include "TKE/FileRotationService.h"
+#include "TKE/ReportProblem/FileAttachment.h"
+#include "TKE/ReportProblem/LogsAttachment.h"
+#include "TKE/ReportProblem/Reporter.h"
 #include "TKE/Settings.h"
 #include "TKE/UpdateService.h"
 #include "Utils/SOM.h"
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace TKE {
@@ -158,14 +164,11 @@ void Application::start()
         m_tracker->start();
     }
 
-    if (settings.trackerKey.empty()) {
-        LOG_INF("TKE:: problem reporter is off: no issue tracker key is set");
-    } else {
-        m_reporter = createReporter();
-        if (m_reporter) {
-            m_reporter->configure(settings.trackerHost, settings.trackerProject, settings.trackerKey, "");
-            m_reporter->start();
-        }
+    m_reporter = createReporter();
+    if (m_reporter) {
+        m_reporter->configure(
+            Hooks::Reporter::Settings{settings.trackerURL, settings.trackerUser, settings.trackerKey, ""});
+        m_reporter->start();
     }
 
     if (m_config)
@@ -438,12 +441,13 @@ void Application::reportProblem(const std::string& contact, const std::string& d
         who = userSession->ownDisplayName() + " " + userSession->ownEmail();
     if (!m_reporter) {
         LOG_WRN("TKE:: problem reporter is off, report dropped");
+        postToMain([this] { showReportProblemResult(ReportProblem::Reporter::kNotConfigured); });
         return;
     }
     if (attachLogs)
-        m_reporter->addLogsAttachment(logDir, toWide(logDir));
+        m_reporter->addAttachment(makeRef<ReportProblem::LogsAttachment>(std::filesystem::path(logDir)));
     if (!filePath.empty())
-        m_reporter->addFileAttachment(filePath, toWide(filePath));
+        m_reporter->addAttachment(makeRef<ReportProblem::FileAttachment>(std::filesystem::path(filePath)));
     m_reporter->report(who, description);
 }
 
@@ -455,6 +459,27 @@ void Application::showReportProblemDialog()
 void Application::showReportProblemResult(const std::string&)
 {
     LOG_PNC("Not implemented");
+}
+
+std::unique_ptr<Hooks::FileRotation> Application::newFileRotation()
+{
+    return std::make_unique<FileRotationService>();
+}
+
+std::unique_ptr<Hooks::Tracker> Application::createTracker()
+{
+    return std::make_unique<EventTracker::Tracker>();
+}
+
+std::unique_ptr<Hooks::Reporter> Application::createReporter()
+{
+    return std::make_unique<ReportProblem::Reporter>();
+}
+
+bool Application::isAnyCallActive()
+{
+    Hooks::CallSessions* sessions = callSessions();
+    return sessions && sessions->isAnyCallActive();
 }
 
 std::unique_ptr<Hooks::FileRotation> Application::createFileRotation()

@@ -35,8 +35,9 @@ public:
     virtual std::unique_ptr<Hooks::MediaSettings> createMediaSettings() { return nullptr; }
     // Creates the service with newFileRotation() and adds the five folder rules.
     virtual std::unique_ptr<Hooks::FileRotation> createFileRotation();
-    virtual std::unique_ptr<Hooks::Tracker> createTracker() { return nullptr; }
-    virtual std::unique_ptr<Hooks::Reporter> createReporter() { return nullptr; }
+    // EventTracker::Tracker and ReportProblem::Reporter.
+    virtual std::unique_ptr<Hooks::Tracker> createTracker();
+    virtual std::unique_ptr<Hooks::Reporter> createReporter();
 
     // Clears the application pointer; releases the session, the main UI queue and the
     // configuration; destroys the singletons.
@@ -61,6 +62,8 @@ public:
     virtual void setUserSession(const UI::UserSessionBase::Ptr& session);
     virtual void unsetUserSession(UI::UserSessionBase* session);
     virtual void checkSubscription() {}
+    // Engine thread: whether the call-session registry has an active call.
+    bool isAnyCallActive();
     virtual bool is24HourFormat() { return true; }
     virtual bool isWeekStartFromMonday() { return true; }
     virtual std::string dateFormat() { return "M/d/yyyy"; }
@@ -111,7 +114,8 @@ public:
 
 protected:
     // Factories without a slot of their own: each result may be null (step skipped).
-    virtual std::unique_ptr<Hooks::FileRotation> newFileRotation() { return nullptr; }
+    // TKE::FileRotationService.
+    virtual std::unique_ptr<Hooks::FileRotation> newFileRotation();
     virtual std::unique_ptr<Hooks::Service> createCaptureThread(int /*parameter*/) { return nullptr; }
     // The update service (TKE::UpdateService with the settings' endpoints).
     virtual std::unique_ptr<Hooks::Service> createUpdateService();

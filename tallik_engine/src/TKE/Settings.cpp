@@ -15,11 +15,11 @@
 #ifndef TK_CONFIG_URL
 #define TK_CONFIG_URL ""
 #endif
-#ifndef TK_TRACKER_HOST
-#define TK_TRACKER_HOST ""
+#ifndef TK_TRACKER_URL
+#define TK_TRACKER_URL ""
 #endif
-#ifndef TK_TRACKER_PROJECT
-#define TK_TRACKER_PROJECT ""
+#ifndef TK_TRACKER_USER
+#define TK_TRACKER_USER ""
 #endif
 #ifndef TK_TRACKER_KEY
 #define TK_TRACKER_KEY ""
@@ -35,8 +35,8 @@ Settings Settings::defaults()
     s.apiClientSecret = TK_API_CLIENT_SECRET;
     s.webSiteURL = TK_WEB_SITE_URL;
     s.configURL = TK_CONFIG_URL;
-    s.trackerHost = TK_TRACKER_HOST;
-    s.trackerProject = TK_TRACKER_PROJECT;
+    s.trackerURL = TK_TRACKER_URL;
+    s.trackerUser = TK_TRACKER_USER;
     s.trackerKey = TK_TRACKER_KEY;
     return s;
 }

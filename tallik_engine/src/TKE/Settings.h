@@ -17,10 +17,13 @@ struct Settings {
     // ends in "/config"; the update check queries it).
     std::string webSiteURL;
     std::string configURL;
-    // Issue tracker of the problem reporter; an empty key turns the reporter off.
-    std::string trackerHost;
-    std::string trackerProject;
+    // Issue tracker of the problem reporter: its base URL (scheme and host, no trailing slash),
+    // the account's user name and key. Any of them empty turns the reporter off.
+    std::string trackerURL;
+    std::string trackerUser;
     std::string trackerKey;
+    // Development only: lets the problem reporter use an http:// tracker URL.
+    bool allowPlainText = false;
 
     // "https://" + webHost.
     std::string webOrigin() const { return "https://" + webHost; }

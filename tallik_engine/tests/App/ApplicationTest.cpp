@@ -2,12 +2,16 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "TKE/FileAppConfig.h"
+#include "TKE/ReportProblem/FileAttachment.h"
+#include "TKE/ReportProblem/LogsAttachment.h"
+#include "TKE/ReportProblem/Reporter.h"
 #include "TKE/Settings.h"
 #include "TKE/UI/AppCfgBridge.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 using TestUtil::CountingQueue;
@@ -117,17 +121,16 @@ public:
     ~RecReporter() override { m_j.add("reporter.destroy"); }
     void start() override { m_j.add("reporter.start"); }
     void stop() override { m_j.add("reporter.stop"); }
-    void configure(const std::string& h, const std::string& p, const std::string& k, const std::string& i) override
+    void configure(const Settings& s) override
     {
-        m_j.add("reporter.configure " + h + " " + p + " " + k + " [" + i + "]");
+        m_j.add("reporter.configure " + s.url + " " + s.user + " " + s.key + " [" + s.installationId + "]");
     }
-    void addLogsAttachment(const std::string& folder, const std::wstring& wide) override
+    void addAttachment(RefObj::Ptr<TKE::ReportProblem::Attachment> attachment) override
     {
-        m_j.add("reporter.logs " + folder + (wide.size() == folder.size() ? " wide" : " bad"));
-    }
-    void addFileAttachment(const std::string& file, const std::wstring& wide) override
-    {
-        m_j.add("reporter.file " + file + (wide.size() == file.size() ? " wide" : " bad"));
+        if (auto* logs = dynamic_cast<TKE::ReportProblem::LogsAttachment*>(attachment.get()))
+            m_j.add("reporter.logs " + logs->logDir.string());
+        else if (auto* file = dynamic_cast<TKE::ReportProblem::FileAttachment*>(attachment.get()))
+            m_j.add("reporter.file " + file->path.string());
     }
     void report(const std::string& contact, const std::string& description) override
     {
@@ -245,8 +248,14 @@ public:
         return std::make_unique<RecMedia>(j);
     }
     std::unique_ptr<TKE::Hooks::Tracker> createTracker() override { return std::make_unique<RecTracker>(j); }
-    std::unique_ptr<TKE::Hooks::Reporter> createReporter() override { return std::make_unique<RecReporter>(j); }
+    std::unique_ptr<TKE::Hooks::Reporter> createReporter() override
+    {
+        if (realReporter)
+            return TKE::Application::createReporter();
+        return std::make_unique<RecReporter>(j);
+    }
     void postToMain(TKE::UIQueue::Task task) override { task(); }
+    void showReportProblemResult(const std::string& text) override { j.add("result " + text); }
 
     std::unique_ptr<TKE::Hooks::FileRotation> newFileRotation() override
     {
@@ -281,6 +290,7 @@ public:
     RecCalls calls{j};
     RecNetwork network{j};
     bool withVoip = true;
+    bool realReporter = false;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -292,8 +302,8 @@ protected:
         saved = TKE::Settings::current();
         TKE::Settings& s = TKE::Settings::current();
         s.webHost = "api.test";
-        s.trackerHost = "tracker.test";
-        s.trackerProject = "TK";
+        s.trackerURL = "https://tracker.test";
+        s.trackerUser = "tk";
         s.trackerKey = "k3yk3yk3y0";
     }
     void TearDown() override
@@ -329,7 +339,7 @@ TEST_F(ApplicationTest, StartsAndStopsServicesInOrder)
             "config.create", "config.load", "queue.create", "media.create", "display.create", "capture40.create",
             "capture40.start", "engine ready", "update.create", "rotation.create", "rotation.init 600000",
             "rotation.start", "tracker.create", "tracker.configure https://api.test/api/v4/track_events 7200 desktop",
-            "tracker.start", "reporter.create", "reporter.configure tracker.test TK k3yk3yk3y0 []", "reporter.start",
+            "tracker.start", "reporter.create", "reporter.configure https://tracker.test tk k3yk3yk3y0 []", "reporter.start",
             "config.write",
         };
         EXPECT_EQ(started, expectedStart);
@@ -398,17 +408,33 @@ TEST_F(ApplicationTest, FirstStartWritesTheFileWithADeviceId)
     app.stop();
 }
 
-TEST_F(ApplicationTest, ReporterIsOffWithoutTrackerKey)
+// Any of URL, user and key missing, or a plain-text URL: one "not configured" answer at once.
+TEST_F(ApplicationTest, ReporterWithoutTrackerSettingsAnswersNotConfigured)
 {
-    TKE::Settings::current().trackerKey.clear();
-    RecApp app(dir.path, journal);
-    app.withVoip = false;
-    app.start();
-    EXPECT_TRUE(app.j.with("reporter.").empty());
-    EXPECT_EQ(app.reporter(), nullptr);
-    app.reportProblem("me", "it broke", "", true);
-    app.stop();
-    EXPECT_TRUE(app.j.with("reporter.").empty());
+    const std::vector<std::function<void(TKE::Settings&)>> cases = {
+        [](TKE::Settings& s) { s.trackerKey.clear(); },
+        [](TKE::Settings& s) { s.trackerUser.clear(); },
+        [](TKE::Settings& s) { s.trackerURL.clear(); },
+        [](TKE::Settings& s) { s.trackerURL = "http://tracker.test"; },
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        TKE::Settings::current() = saved;
+        TKE::Settings& s = TKE::Settings::current();
+        s.trackerURL = "https://tracker.test";
+        s.trackerUser = "tk";
+        s.trackerKey = "k3yk3yk3y0";
+        cases[i](s);
+        TKE::Application::resetRunningForTests();
+        Journal j;
+        RecApp app(dir.path, j);
+        app.withVoip = false;
+        app.realReporter = true;
+        app.start();
+        app.reportProblem("me", "it broke", "", true);
+        app.stop();
+        EXPECT_EQ(app.j.with("result "), std::vector<std::string>{"result Problem reporting is not configured"});
+    }
 }
 
 TEST_F(ApplicationTest, StopSkipsVoipThatNeverStarted)
@@ -542,8 +568,8 @@ TEST_F(ApplicationTest, ReportProblemFillsTheContact)
     app.reportProblem("given@x.test", "given", "", false);
     const std::vector<std::string> expected = {
         "reporter.report [] no session",
-        "reporter.logs " + dir.path + " wide",
-        "reporter.file " + dir.path + "/shot.png wide",
+        "reporter.logs " + dir.path,
+        "reporter.file " + dir.path + "/shot.png",
         "reporter.report [Ann Lee ann@example.test] with session",
         "reporter.report [given@x.test] given",
     };

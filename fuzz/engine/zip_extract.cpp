@@ -1,0 +1,50 @@
+// Unpacks arbitrary bytes as a zip package into a scratch folder: the extractor may refuse the
+// package but must never crash, hang, read out of bounds or write outside the folder.
+#include "FuzzLog.h"
+#include "TKE/Archive.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path& scratch()
+{
+    static const std::filesystem::path root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tk-fuzz-zip-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        return std::filesystem::path(pattern);
+    }();
+    return root;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::logToNull();
+    const std::filesystem::path& root = scratch();
+    std::filesystem::path package = root / "in.zip";
+    std::filesystem::path out = root / "out";
+    if (FILE* f = std::fopen(package.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
+    (void)TKE::Archive::extract(package, out);
+    // Whatever was written stays below out: nothing else appears beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        std::string name = entry.path().filename().string();
+        if (name != "in.zip" && name != "out")
+            std::abort();
+    }
+    std::filesystem::remove_all(out, ec);
+    return 0;
+}
