@@ -383,35 +383,43 @@ public:
     APhoneCallManager* createPhoneCallManager() override { return new CountedManager(netClient()); }
 };
 
-TEST(PhoneCallManagerTest, TheClientsManagerEndsWithTheClient)
+// A client of w created and initialised on its UI queue, and its end there.
+template <class C>
+std::unique_ptr<C> startOnUi(World& w)
 {
-    World w;
-    std::unique_ptr<ManagedClient> client;
+    std::unique_ptr<C> client;
     w.ui.run([&] {
-        client = std::make_unique<ManagedClient>(w.io.loop, w.ui, w.clock);
+        client = std::make_unique<C>(w.io.loop, w.ui, w.clock);
         client->init(0);
     });
-    w.settle();
-    EXPECT_EQ(CountedManager::alive.load(), 1);
+    return client;
+}
+
+template <class C>
+void endOnUi(World& w, std::unique_ptr<C>& client)
+{
     w.ui.run([&] { client->shutdown(); });
     w.settle();
     w.ui.run([&] { client.reset(); });
     w.settle();
+}
+
+TEST(PhoneCallManagerTest, TheClientsManagerEndsWithTheClient)
+{
+    World w;
+    auto client = startOnUi<ManagedClient>(w);
+    w.settle();
+    EXPECT_EQ(CountedManager::alive.load(), 1);
+    endOnUi(w, client);
     EXPECT_EQ(CountedManager::alive.load(), 0) << "no reference of the manager is left behind";
 }
 
 TEST(SecondClientTest, IdsCountUp)
 {
     World w;
-    std::unique_ptr<RecordingClient> client;
-    w.ui.run([&] {
-        client = std::make_unique<RecordingClient>(w.io.loop, w.ui, w.clock);
-        client->init(0);
-    });
+    auto client = startOnUi<RecordingClient>(w);
     EXPECT_EQ(client->netClient()->seq() > 0, true);
-    w.ui.run([&] { client->shutdown(); });
-    w.settle();
-    w.ui.run([&] { client.reset(); });
+    endOnUi(w, client);
 }
 
 } // namespace
