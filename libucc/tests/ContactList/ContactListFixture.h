@@ -41,6 +41,10 @@ protected:
     ZAZ::UI::AUsersList* usersList() const override { return users.get(); }
     bool rosterInContacts() const override { return roster; }
     void sendSync(uint64_t version, bool mirror) override { syncs.emplace_back(version, mirror); }
+    bool actionsReady() const override { return ready; }
+
+public:
+    bool ready = true;
 };
 
 // Little-endian hex of a 64-bit value.

@@ -7,6 +7,12 @@
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/CntAddAction.h"
+#include "ZAZ/UI/CntApplyConnectRequestAction.h"
+#include "ZAZ/UI/CntDelAction.h"
+#include "ZAZ/UI/CntFavoriteAction.h"
+#include "ZAZ/UI/CntRequestToConnectAction.h"
+#include "ZAZ/UI/CntSaveAction.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ContactsSource.h"
 #include "ZAZ/UI/NetClient.h"
@@ -130,6 +136,162 @@ void AContactsList::sendSync(uint64_t version, bool mirror)
     (new ZAZSyncContactsRequest(m_client, *m_persona, version, mirror))->send();
 }
 
+bool AContactsList::actionsReady() const
+{
+    return m_client && m_client->isReady(m_channel);
+}
+
+void AContactsList::postLater(std::function<void()> fn)
+{
+    if (m_client)
+        m_client->postToUI2(m_channel, std::move(fn));
+    else
+        fn();
+}
+
+void AContactsList::postChange(uint64_t id, bool resort)
+{
+    Ptr self(this);
+    postLater([self, id, resort] {
+        if (AContact* c = self->findById(id))
+            self->notifyChanged(c, resort);
+        else
+            LOG_WRN("ZAZ::UI:: contact %llu not found for update", ull(id));
+    });
+}
+
+namespace {
+
+template <class Action, class... Args> Action* queue(AContact* contact, bool ready, Args&&... args)
+{
+    auto action = RefObj::Ptr<Action>::adopt(new Action(contact, std::forward<Args>(args)...));
+    contact->addAction(action.get(), ready);
+    return action.get();
+}
+
+} // namespace
+
+AContact* AContactsList::addUserToAdressBook(uint64_t uid, const ContactInfo* record)
+{
+    AContact* contact = shownForUser(uid);
+    if (!contact) {
+        LOG_EVT("ZAZ::UI create new contact for user %llu", ull(uid));
+        AUsersList* users = usersList();
+        AUser* user = users ? users->findUser(uid, AUsersList::Create, record) : nullptr;
+        contact = newContact(ownerUid());
+        contact->setUser(user);
+        if (!user && record) contact->setUserInfo(*record);
+        m_byUser[uid] = contact;
+        notifyAdded(contact);
+        contact->release();
+    } else if (contact->inAddressBook()) {
+        LOG_PNC("ZAZ: contact for user %llu already in adress book with id %llu", ull(uid), ull(contact->abInfo.id));
+        return contact;
+    }
+    queue<CntAddAction>(contact, actionsReady(), this, m_client, m_channel, true);
+    switch (contact->connectionStatus()) {
+    case 0:
+    case 1: contact->abInfo.confirmation = 1; break;
+    case 3:
+    case 5: contact->abInfo.confirmation = 2; break;
+    default: break;
+    }
+    return contact;
+}
+
+AContact* AContactsList::createContact(const ContactInfo& record)
+{
+    if (record.userId != 0)
+        LOG_PNC("ZAZ::UI:: unexpected case, try create contact with non zero user id %llu", ull(record.userId));
+    AContact* contact = newContact(ownerUid());
+    ContactInfo copy;
+    copy.assign(record, true);
+    contact->setABInfo(copy);
+    queue<CntAddAction>(contact, actionsReady(), this, m_client, m_channel, false);
+    contact->updateFlags();
+    notifyAdded(contact);
+    contact->release();
+    return contact;
+}
+
+void AContactsList::saveContact(uint64_t id, const ContactInfo& record)
+{
+    AContact* contact = findById(id);
+    if (!contact) {
+        LOG_PNC("ZAZ::UI contact %llu not found for save new info", ull(id));
+        return;
+    }
+    auto action = RefObj::Ptr<CntSaveAction>::adopt(new CntSaveAction(contact, this, m_client, m_channel));
+    auto held = ContactInfo::Ptr::adopt(new ContactInfo());
+    held->assign(record, true);
+    action->setRecord(held.get());
+    contact->addAction(action.get(), actionsReady());
+    postChange(id, contact->updateName());
+}
+
+void AContactsList::setFavorite(uint64_t id, bool favorite)
+{
+    AContact* contact = findById(id);
+    if (!contact) {
+        LOG_PNC("ZAZ::UI contact %llu not found for set favorite to %i", ull(id), favorite ? 1 : 0);
+        return;
+    }
+    LOG_EVT("ZAZ::UI contact %llu set favorite to %i", ull(id), favorite ? 1 : 0);
+    auto action = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(contact, this, m_client, m_channel));
+    action->setFavorite(favorite);
+    contact->addAction(action.get(), actionsReady());
+    postChange(id, false);
+}
+
+void AContactsList::removeFromAdressBook(uint64_t id)
+{
+    AContact* contact = findById(id);
+    if (!contact) {
+        LOG_PNC("ZAZ::UI contact %llu not found for remove from adressbook", ull(id));
+        return;
+    }
+    queue<CntDelAction>(contact, actionsReady(), this, m_client, m_channel);
+    postChange(id, false);
+}
+
+AContact* AContactsList::requestToConnect(AContact* contact)
+{
+    const uint64_t uid = contact->userId();
+    if (uid == 0 || isPhoneUID(uid)) {
+        LOG_PNC("ZAZ::UI:: unable request to connect for not tallik contact %p", static_cast<void*>(contact));
+        return nullptr;
+    }
+    if (!contact->inAddressBook()) return addUserToAdressBook(uid, &contact->activeRecord());
+    if (contact->abInfo.confirmation == 1 || contact->abInfo.confirmation == 2) {
+        LOG_PNC("ZAZ::UI:: unable request to connect for contact %p %llu with confirmation status %u",
+                static_cast<void*>(contact), ull(contact->abInfo.id), contact->abInfo.confirmation);
+        return nullptr;
+    }
+    queue<CntRequestToConnectAction>(contact, actionsReady(), this, m_client, m_channel);
+    postChange(contact->abInfo.id, false);
+    return contact;
+}
+
+void AContactsList::applyConnectRequest(AContact* contact, bool accept)
+{
+    const uint64_t uid = contact->userId();
+    if (uid == 0 || isPhoneUID(uid)) {
+        LOG_PNC("ZAZ::UI:: unable apply connect request for not tallik contact %p", static_cast<void*>(contact));
+        return;
+    }
+    queue<CntApplyConnectRequestAction>(contact, actionsReady(), this, m_client, m_channel, accept);
+    Ptr self(this);
+    AContact::Ptr held(contact);
+    postLater([self, held] { self->onContactChanged(held.get()); });
+}
+
+void AContactsList::resyncAll()
+{
+    LOG_EVT("ZAZ::UI resync all contacts of persona %llu", ull(ownerUid()));
+    m_version = 0;
+    syncContacts();
+}
+
 AContact* AContactsList::shownForUser(uint64_t uid) const
 {
     auto it = m_byUser.find(uid);
@@ -233,6 +395,8 @@ void AContactsList::notifyDropped(AContact* contact)
     // No map may point at a contact the array no longer holds.
     if (auto it = m_byUser.find(contact->userId()); it != m_byUser.end() && it->second == contact) m_byUser.erase(it);
     if (auto it = m_byId.find(contact->abInfo.id); it != m_byId.end() && it->second == contact) m_byId.erase(it);
+    // Its queued changes concern an entry the list no longer has.
+    contact->cancelActions();
     m_contacts.remove(contact);
     onContactRemoved(contact);
     for (const ContactsSource::Ptr& s : held(m_sources)) s->onContactRemoved(contact);

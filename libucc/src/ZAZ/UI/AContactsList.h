@@ -10,6 +10,7 @@
 #include "ZAZ/UI/ContactsArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -62,6 +63,15 @@ public:
     // The contact shown for the user, else a temporary one; one reference for the caller.
     AContact* needForUser(uint64_t uid);
 
+    // Address-book changes, each queued as an action on its contact.
+    AContact* addUserToAdressBook(uint64_t uid, const ContactInfo* record);
+    AContact* createContact(const ContactInfo& record);
+    void saveContact(uint64_t id, const ContactInfo& record);
+    void setFavorite(uint64_t id, bool favorite);
+    void removeFromAdressBook(uint64_t id);
+    AContact* requestToConnect(AContact* contact);
+    void applyConnectRequest(AContact* contact, bool accept);
+
     // Synchronisation with the service.
     virtual void sync() { syncContacts(); }
     void syncContacts();
@@ -72,6 +82,8 @@ public:
     void onSyncDone(uint64_t version);
     void mapContact(AContact* contact);
     void setSuggestions(uint64_t version, std::vector<uint64_t> uids);
+    // Forgets the version and synchronises the whole address book again.
+    void resyncAll();
 
     virtual void onClientReady();
     virtual void onClientDisconnected();
@@ -100,10 +112,15 @@ protected:
     virtual bool rosterInContacts() const;
     // Sends the synchronisation request with the list's version.
     virtual void sendSync(uint64_t version, bool mirror);
+    // Whether queued actions may start now.
+    virtual bool actionsReady() const;
+    // Runs fn after the calling operation returned, on this list's UI side.
+    virtual void postLater(std::function<void()> fn);
 
     void notifyAdded(AContact* contact);
     void notifyChanged(AContact* contact, bool resort);
     void notifyDropped(AContact* contact);
+    void postChange(uint64_t id, bool resort);
     void updateAltNames(AContact* contact);
     void attachUser(AContact* contact);
     bool detachUser(AContact* contact);
