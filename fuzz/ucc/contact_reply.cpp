@@ -1,5 +1,6 @@
-// Arbitrary entry bytes through the contacts-reply reader, then applied to a contact list twice
-// (as a reply and as the last one of a full synchronisation). Exceptions are the expected refusals
+// Arbitrary entry bytes through the contacts-reply and suggested-list readers; the reply is then
+// applied to a contact list twice (as a reply and as the last of a full synchronisation), the list
+// given to it. Exceptions are the expected refusals
 // of malformed entries; a crash, a read past the bytes or a dangling contact is a fault.
 #include "Exception.h"
 #include "Log/Handler.h"
@@ -7,6 +8,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/SuggestedListTask.h"
 
 #include <cstdint>
 
@@ -33,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)logger;
     if (size > 1 << 16) return 0;
+    auto suggested = RefObj::Ptr<ZAZ::UI::SuggestedListTask>::adopt(new ZAZ::UI::SuggestedListTask());
+    try {
+        UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));
+        suggested->readEntries(c);
+    } catch (const Exception&) {
+    }
     auto task = RefObj::Ptr<ZAZ::UI::ContactInfoTask>::adopt(new ZAZ::UI::ContactInfoTask(0, 0, true));
     try {
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));
@@ -44,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     task->apply(*list);
     list->beginFullSync();
     task->apply(*list);
+    list->setSuggestions(suggested->version(), suggested->uids());
     g_sink = g_sink + list->contacts().size() + list->version();
     return 0;
 }

@@ -66,24 +66,13 @@ void ContactInfoTask::apply(AContactsList& list)
 
 void ContactInfoTask::requestObjects(Resolver& resolver)
 {
-    for (const ContactInfo::Ptr& record : m_contacts) {
-        if (record->userId == 0) continue;
-        ANetUserInfo* user = resolver.needUserInfo(record->userId);
-        if (user && !user->isResolved()) m_pendingUsers.emplace_back(user);
-    }
+    for (const ContactInfo::Ptr& record : m_contacts)
+        if (record->userId != 0) m_pendingUsers.need(resolver, record->userId);
 }
 
 bool ContactInfoTask::isReady(Resolver&)
 {
-    for (size_t i = 0; i < m_pendingUsers.size();) {
-        if (m_pendingUsers[i]->isResolved()) {
-            m_pendingUsers[i] = std::move(m_pendingUsers.back());
-            m_pendingUsers.pop_back();
-        } else {
-            ++i;
-        }
-    }
-    return m_pendingUsers.empty();
+    return m_pendingUsers.dropResolved();
 }
 
 void ContactInfoTask::scheduleUI(NetClient& netClient, Resolver& resolver)

@@ -5,7 +5,7 @@
 // channel, and also on the second client's when mirrored. Only the last reply of a synchronisation
 // ends it (stores the version, carries out pending removals). The reader throws the cursor's
 // Exception on a malformed entry.
-#include "ZAZ/UI/ANetUserInfo.h"
+#include "ZAZ/UI/PendingUsers.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ResolvTask.h"
 
@@ -54,7 +54,7 @@ public:
 protected:
     std::vector<ContactInfo::Ptr> m_contacts;
     std::vector<uint64_t> m_removedIds;
-    std::vector<ANetUserInfo::Ptr> m_pendingUsers;
+    PendingUsers m_pendingUsers;
     uint64_t m_version;
     uint32_t m_client2;
     bool m_last;
