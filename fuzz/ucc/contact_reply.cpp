@@ -1,7 +1,7 @@
 // Arbitrary entry bytes through the contacts-reply and suggested-list readers; the reply is then
 // applied to a contact list twice (as a reply and as the last of a full synchronisation), the list
-// given to it. Exceptions are the expected refusals
-// of malformed entries; a crash, a read past the bytes or a dangling contact is a fault.
+// given to it. Exceptions are the expected refusals of malformed entries; a crash, a read past the
+// bytes or a dangling contact is a fault.
 #include "Exception.h"
 #include "Log/Handler.h"
 #include "Log/Logger.h"

@@ -248,3 +248,21 @@ TEST(ContactList, SyncRequestPacket)
                         "00000000 00000000 00000000 00000000")));
     p->release();
 }
+
+TEST(ContactList, RecordWithoutIdKeepsTheEntryFiledUnderItsId)
+{
+    auto list = makeList();
+    task(record(0, 5, 'X') + record(30, 5, 'Y') + record(0, 5, 'Z') + record(10, 5, 'W'), false)->apply(*list);
+    AContact* c = list->findById(30);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->abInfo.id, 30u);
+    EXPECT_EQ(c->abInfo.firstName, "Z");
+    // 10 is a second entry of the user, not the same contact filed twice.
+    ASSERT_NE(list->findById(10), nullptr);
+    EXPECT_NE(list->findById(10), c);
+    list->removeContact(30);
+    list->removeContact(10);
+    EXPECT_EQ(list->contacts().size(), 0u);
+    EXPECT_EQ(list->findById(30), nullptr);
+    EXPECT_EQ(list->shownForUser(5), nullptr);
+}

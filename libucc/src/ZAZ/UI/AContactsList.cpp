@@ -498,6 +498,9 @@ void AContactsList::updateContactInfo(ContactInfo& record)
                 }
                 known = shown;
             } else if (record.id == 0) {
+                // A record without an id updates the user's entry and keeps its id: the entry
+                // stays filed under it.
+                record.id = shown->abInfo.id;
                 known = shown;
             } else {
                 LOG_WRN("ZAZ::UI create new contact %llu for user %llu because already have %llu", ull(record.id),
