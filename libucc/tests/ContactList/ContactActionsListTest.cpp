@@ -183,3 +183,17 @@ TEST(ContactActionsList, ApplyConnectRequestCarriesTheUserId)
                             " 00000000 0201000000000000 " Z16)));
     }
 }
+
+TEST(ContactActionsList, ActionOfATemporaryContactIsCancelledWithTheList)
+{
+    Fixture f;
+    f.list->ready = false;
+    AContact* tmp = f.list->needForUser(0x0203);
+    f.list->applyConnectRequest(tmp, true);
+    AContactAction::Ptr action(tmp->firstAction());
+    ASSERT_NE(action, nullptr);
+    f.list = nullptr;
+    EXPECT_EQ(action->contact(), nullptr); // cancelled: nothing reaches back into the list
+    EXPECT_EQ(tmp->firstAction(), nullptr);
+    tmp->release();
+}

@@ -82,7 +82,10 @@ AContactsList::~AContactsList()
         s->release();
     }
     for (const ContactsArray::Entry& e : m_contacts) e.contact->cancelActions();
-    for (auto& [uid, contact] : m_temporary) contact->owner = nullptr;
+    for (auto& [uid, contact] : m_temporary) {
+        contact->cancelActions(); // their actions link back to this list
+        contact->owner = nullptr;
+    }
     m_temporary.clear();
     m_byId.clear();
     m_byUser.clear();
