@@ -42,9 +42,11 @@ protected:
     bool rosterInContacts() const override { return roster; }
     void sendSync(uint64_t version, bool mirror) override { syncs.emplace_back(version, mirror); }
     bool actionsReady() const override { return ready; }
+    void sendReadyCommand() override { ++readyCommands; }
 
 public:
     bool ready = true;
+    size_t readyCommands = 0;
 };
 
 // Little-endian hex of a 64-bit value.

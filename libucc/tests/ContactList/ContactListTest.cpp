@@ -228,6 +228,7 @@ TEST(ContactList, SynchronisesByMode)
         list->roster = c.roster;
         list->onClientReady();
         ASSERT_EQ(list->syncs.size(), c.sends) << c.mode;
+        EXPECT_EQ(list->readyCommands, c.sends) << c.mode;
         if (c.sends) {
             EXPECT_EQ(list->syncs[0], std::make_pair(uint64_t{0}, c.mirror)) << c.mode;
         }

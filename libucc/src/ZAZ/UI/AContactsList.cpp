@@ -1,7 +1,10 @@
 #include "ZAZ/UI/AContactsList.h"
 
 #include "Log/Log.h"
+#include "UCP/PKT/ContactCmd.h"
 #include "Utils/unicode.h"
+#include "ZAZ/Client.h"
+#include "ZAZ/ClientImpl.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AUser.h"
@@ -620,7 +623,16 @@ void AContactsList::onClientReady()
     for (const ContactsArray::Entry& e : m_contacts) contacts.emplace_back(e.contact);
     for (const AContact::Ptr& c : contacts) c->runFirstActionOnReady();
     if (m_mode == NoSync) return;
+    sendReadyCommand();
     syncContacts();
+}
+
+void AContactsList::sendReadyCommand()
+{
+    ZAZ::Client* session = m_client ? m_client->session() : nullptr;
+    if (!session || !session->impl()) return;
+    const uint64_t owner = ownerUid();
+    session->impl()->sendRequest(new UCP::PKT::ContactCmd(kReadyCommand, owner, 0), owner);
 }
 
 void AContactsList::onClientDisconnected()

@@ -30,6 +30,8 @@ class AContactsList : public RefObj {
 public:
     using Ptr = RefObj::Ptr<AContactsList>;
     static constexpr uint32_t kResyncMs = 30000;
+    // Sent for the owner when it becomes ready, without awaiting a reply.
+    static constexpr uint16_t kReadyCommand = 12;
 
     // Modes: synchronise; never synchronise (fed otherwise); synchronise and mirror to the second client.
     enum Mode : uint32_t { Sync = 0, NoSync = 1, SyncMirrored = 2 };
@@ -110,6 +112,8 @@ protected:
     virtual AUsersList* usersList() const;
     // Whether roster members show as contacts on this channel.
     virtual bool rosterInContacts() const;
+    // Tells the service the owner's list is ready (no reply).
+    virtual void sendReadyCommand();
     // Sends the synchronisation request with the list's version.
     virtual void sendSync(uint64_t version, bool mirror);
     // Whether queued actions may start now.
