@@ -8,6 +8,7 @@
 
 namespace ZAZ::UI {
 
+class AContact;
 class AContactsFilter;
 class NetClient;
 
@@ -26,6 +27,17 @@ public:
     // Recomputes every key and re-sorts; empty in the base.
     virtual void refreshKeys() {}
     virtual bool isReady() { return true; }
+
+    // Notifications of the contact list, in registration order; empty in the base.
+    virtual void onContactAdded(AContact* /*contact*/) {}
+    virtual void onContactChanged(AContact* /*contact*/, bool /*resorted*/) {}
+    virtual void onContactRemoved(AContact* /*contact*/) {}
+    virtual void onClientReady() {}
+    virtual void onClientDisconnected() {}
+    virtual void onUnidentifiedContactChanged(AContact* /*contact*/, bool /*resorted*/) {}
+    virtual void onSuggestionsChanged() {}
+    // The list is going away; the source is no longer registered with it.
+    virtual void onListDestroyed() {}
 
     // The filter link is set and the client has the channel's UI side.
     bool isAttached() const;

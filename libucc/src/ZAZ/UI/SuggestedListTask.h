@@ -1,26 +1,43 @@
 #pragma once
-// ZAZ::UI::SuggestedListTask: the persona task made from a pushed suggested-contacts packet. This
-// base keeps the packet; reading and applying it are filled in by the contacts stage.
-#include "UCP/PKT/BasePacket.h"
+// ZAZ::UI::SuggestedListTask: the persona task made from a pushed suggested-contacts packet: its
+// version (the fixed part's id field) and user ids (key 152, eight bytes each). It waits until every
+// listed user is resolved, then hands the list to the persona's contact list. The reader throws the
+// cursor's Exception on a malformed entry.
+#include "ZAZ/UI/PendingUsers.h"
 #include "ZAZ/UI/PersonaTask.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace UCP::PKT {
+class KVCursor;
 class KVPacket;
-}
+} // namespace UCP::PKT
 
 namespace ZAZ::UI {
 
 class SuggestedListTask : public PersonaTask {
 public:
-    SuggestedListTask() noexcept : PersonaTask("SuggestedList", false) {}
+    static constexpr uint32_t kKeyUids = 152;
+    static constexpr uint32_t kVersionOffset = 24;
 
-    // Keeps a reference of the packet.
+    SuggestedListTask() noexcept : PersonaTask("SuggestedListTask", false) {}
+
     virtual void readPacket(UCP::PKT::KVPacket* packet);
-    void ui_exec4Persona(BasePersona& persona) override { (void)persona; }
-    std::string taskName() const override { return "SuggestedList"; }
+    void readEntries(UCP::PKT::KVCursor& cursor);
+    void requestObjects(Resolver& resolver) override;
+    bool isReady(Resolver& resolver) override;
+    void ui_exec4Persona(BasePersona& persona) override;
+    std::string taskName() const override { return "SuggestedListTask"; }
+
+    void setVersion(uint64_t version) noexcept { m_version = version; }
+    uint64_t version() const noexcept { return m_version; }
+    const std::vector<uint64_t>& uids() const noexcept { return m_uids; }
 
 protected:
-    UCP::PKT::Ptr<UCP::PKT::BasePacket> m_packet;
+    std::vector<uint64_t> m_uids;
+    PendingUsers m_pendingUsers;
+    uint64_t m_version = 0;
 };
 
 } // namespace ZAZ::UI

@@ -1,0 +1,28 @@
+#pragma once
+// ZAZ::UI::CntSaveAction: saves a new address-book record of the contact (command 9). The record shows
+// at once and replaces incoming ones while it waits; a later save replaces it.
+#include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactInfo.h"
+
+namespace ZAZ::UI {
+
+class CntSaveAction : public AContactAction {
+public:
+    static constexpr uint16_t kCommand = 9;
+
+    CntSaveAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);
+
+    // Holds the record and copies it into the contact's address-book record (without its id).
+    void setRecord(ContactInfo* record);
+    const ContactInfo* record() const noexcept { return m_record.get(); }
+    void applyTo(ContactInfo& record) override;
+    bool consume(AContactAction* other) override;
+    void start() override;
+    UCP::PKT::KVPacket* makePacket(uint32_t personaChannel) const override;
+
+
+private:
+    ContactInfo::Ptr m_record;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,199 @@
+// Address-book changes of the contact list as queued actions: the commands they send (against
+// hand-written bytes), absorbing, completion, and what a refusal by the service leaves behind.
+#include "ContactListFixture.h"
+
+#include "TestSupport/LogCapture.h"
+#include "UCP/PKT/KVPacket.h"
+#include "ZAZ/UI/CntAddAction.h"
+#include "ZAZ/UI/CntApplyConnectRequestAction.h"
+#include "ZAZ/UI/CntDelAction.h"
+#include "ZAZ/UI/CntFavoriteAction.h"
+#include "ZAZ/UI/CntSaveAction.h"
+
+#include <gtest/gtest.h>
+
+using namespace ContactListTest;
+using TestSupport::hex;
+using TestSupport::LogCapture;
+using TestSupport::toHex;
+using ZAZ::UI::AContact;
+using ZAZ::UI::AContactAction;
+
+namespace {
+
+#define Z16 "00000000 00000000 00000000 00000000"
+
+std::string packetHex(const AContactAction* action, uint32_t channel = 0)
+{
+    UCP::PKT::KVPacket* p = action->makePacket(channel);
+    if (!p) return "none";
+    std::string out = toHex(p->data(), p->length());
+    p->release();
+    return out;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        list = RefObj::Ptr<RecordingList>::adopt(new RecordingList());
+        task(record(3, 0, 'A') + version(5), true)->apply(*list);
+        contact = list->findById(3);
+    }
+    RefObj::Ptr<RecordingList> list;
+    AContact* contact = nullptr;
+};
+
+} // namespace
+
+TEST(ContactActionsList, FavouriteOnThenOffDuringASaveSendsOneClear)
+{
+    Fixture f;
+    ZAZ::UI::ContactInfo edit;
+    edit.firstName = "A";
+    f.list->saveContact(3, edit);
+    auto* save = dynamic_cast<ZAZ::UI::CntSaveAction*>(f.contact->firstAction());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(packetHex(save, 4), toHex(hex("59000000 00000004 26000000 00000000 | 09000000 00000000 0300000000000000 "
+                                            Z16 " | 38000003 00000000 | 41000005 0000000000000000 | 08000001 01 41 |"
+                                            "09000001 00 | 59000001 00 | 5A000001 00")));
+
+    f.list->setFavorite(3, true);
+    EXPECT_TRUE(f.contact->hasFlag(AContact::Favorite)); // shown at once
+    f.list->setFavorite(3, false);
+    auto* fav = dynamic_cast<ZAZ::UI::CntFavoriteAction*>(save->next);
+    ASSERT_NE(fav, nullptr);
+    EXPECT_EQ(fav->next, nullptr); // the second favourite was absorbed
+    EXPECT_FALSE(fav->favorite());
+
+    AContactAction::Ptr held(save);
+    save->onReply();
+    EXPECT_EQ(f.contact->firstAction(), fav);
+    EXPECT_EQ(packetHex(fav), toHex(hex("30000000 00000000 26000000 00000000 | 06000000 00000000 0300000000000000 " Z16)));
+    fav->onReply();
+    EXPECT_EQ(f.contact->firstAction(), nullptr);
+    EXPECT_EQ(f.list->events.back(), "changed 3/0"); // the emptied queue is reported
+}
+
+TEST(ContactActionsList, AddByUserGetsItsIdFromTheReply)
+{
+    Fixture f;
+    AContact* c = f.list->addUserToAdressBook(900, nullptr);
+    ASSERT_NE(c, nullptr);
+    auto* add = dynamic_cast<ZAZ::UI::CntAddAction*>(c->firstAction());
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(c->inAddressBook());
+    EXPECT_EQ(packetHex(add, 2),
+              toHex(hex("3C000000 00000002 26000000 00000000 | 07000000 00000000 0000000000000000 " Z16
+                        " | 41000005 8403000000000000")));
+
+    // The reply carries the new id under key 4.
+    UCP::PKT::KVPacket reply(1, 0, 0);
+    reply.addU64(ZAZ::UI::CntAddAction::kKeyNewId, 44);
+    AContactAction::Ptr held(add);
+    add->readReply(reply);
+    add->onReply();
+    EXPECT_EQ(f.list->findById(44), c);
+    EXPECT_FALSE(c->hasFlag(AContact::AddedByAction));
+    EXPECT_EQ(c->firstAction(), nullptr);
+}
+
+TEST(ContactActionsList, RefusedAddWaitsForTheNextReady)
+{
+    Fixture f;
+    LogCapture log;
+    f.list->ready = false;
+    AContact* c = f.list->addUserToAdressBook(900, nullptr);
+    AContactAction::Ptr add(c->firstAction());
+    add->onRefused();
+    EXPECT_TRUE(log.has("ZAZ::UI add contact failed"));
+    EXPECT_EQ(c->firstAction(), add.get()); // still first, still marked
+    EXPECT_TRUE(c->hasFlag(AContact::AddedByAction));
+    EXPECT_TRUE(f.list->syncs.empty());
+}
+
+TEST(ContactActionsList, RefusedChangesResyncTheWholeBook)
+{
+    struct Case {
+        const char* what;
+        void (*change)(RecordingList&);
+        bool kept; // the contact is still listed after the refusal
+    };
+    const Case cases[] = {
+        {"delete", [](RecordingList& l) { l.removeFromAdressBook(3); }, true},
+        {"favourite", [](RecordingList& l) { l.setFavorite(3, true); }, true},
+        {"save", [](RecordingList& l) {
+             ZAZ::UI::ContactInfo r;
+             r.firstName = "Z";
+             l.saveContact(3, r);
+         }, true},
+        {"connect", [](RecordingList& l) {
+             task(record(3, 800, 'A'), false)->apply(l);
+             l.requestToConnect(l.findById(3));
+         }, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        LogCapture log;
+        c.change(*f.list);
+        AContactAction::Ptr action(f.contact->firstAction());
+        ASSERT_NE(action, nullptr) << c.what;
+        action->onRefused();
+        EXPECT_EQ(log.countContaining("refused by the service, resync contacts"), 1u) << c.what;
+        ASSERT_EQ(f.list->syncs.size(), 1u) << c.what;
+        EXPECT_EQ(f.list->syncs[0].first, 0u) << c.what; // the whole book, not the changes since 5
+        EXPECT_EQ(f.list->findById(3) != nullptr, c.kept) << c.what;
+        EXPECT_EQ(f.contact->firstAction(), nullptr) << c.what;
+        EXPECT_FALSE(f.contact->hasFlag(AContact::Deleting)) << c.what;
+    }
+}
+
+TEST(ContactActionsList, DeleteAbsorbsLaterActionsAndRemovesOnReply)
+{
+    Fixture f;
+    AContact::Ptr keep(f.contact);
+    f.list->saveContact(3, ZAZ::UI::ContactInfo());
+    f.list->removeFromAdressBook(3);
+    auto* del = f.contact->firstAction()->next;
+    ASSERT_NE(dynamic_cast<ZAZ::UI::CntDelAction*>(del), nullptr);
+    f.list->setFavorite(3, true);
+    EXPECT_EQ(del->next, nullptr); // dropped behind the waiting delete
+    EXPECT_EQ(packetHex(del), toHex(hex("30000000 00000000 26000000 00000000 | 08000000 00000000 0300000000000000 " Z16)));
+
+    AContactAction::Ptr first(f.contact->firstAction());
+    AContactAction::Ptr heldDel(del);
+    first->onReply();
+    del->onReply();
+    EXPECT_EQ(f.list->findById(3), nullptr);
+    EXPECT_EQ(f.list->contacts().size(), 0u);
+
+    LogCapture log;
+    del->onReply(); // a late second answer finds the action finished
+    EXPECT_EQ(log.countContaining("done but already canceled"), 1u);
+}
+
+TEST(ContactActionsList, ApplyConnectRequestCarriesTheUserId)
+{
+    Fixture f;
+    task(record(3, 0x0102, 'A'), false)->apply(*f.list);
+    for (bool accept : {true, false}) {
+        auto action = RefObj::Ptr<ZAZ::UI::CntApplyConnectRequestAction>::adopt(
+            new ZAZ::UI::CntApplyConnectRequestAction(f.contact, f.list.get(), nullptr, 0, accept));
+        EXPECT_EQ(packetHex(action.get()),
+                  toHex(hex(std::string("30000000 00000000 26000000 00000000 | 0B00") + (accept ? "0100" : "0000") +
+                            " 00000000 0201000000000000 " Z16)));
+    }
+}
+
+TEST(ContactActionsList, ActionOfATemporaryContactIsCancelledWithTheList)
+{
+    Fixture f;
+    f.list->ready = false;
+    AContact* tmp = f.list->needForUser(0x0203);
+    f.list->applyConnectRequest(tmp, true);
+    AContactAction::Ptr action(tmp->firstAction());
+    ASSERT_NE(action, nullptr);
+    f.list = nullptr;
+    EXPECT_EQ(action->contact(), nullptr); // cancelled: nothing reaches back into the list
+    EXPECT_EQ(tmp->firstAction(), nullptr);
+    tmp->release();
+}
