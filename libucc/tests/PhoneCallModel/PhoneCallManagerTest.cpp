@@ -9,6 +9,8 @@
 #include "ZAZ/UI/PhoneCallInfo.h"
 #include "ZAZ/UI/PhoneCallMoveInfo.h"
 #include "ZAZ/UI/PhoneCallParams.h"
+#include "ZAZ/UI/PhoneCallPlugin.h"
+#include "ZAZ/UI/AChat.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +374,18 @@ TEST_F(PhoneCallManagerTest, MediaLegSecretsNeverReachTheLog)
     manager->onCallInfo(PhoneCallInfo::Ptr::adopt(new PhoneCallInfo(3, kPersona, f)).get(), 2);
     EXPECT_EQ(log.countContaining("sbc-host"), 1u);
     EXPECT_EQ(log.countContaining("secret"), 0u);
+}
+
+TEST_F(PhoneCallManagerTest, PluginAppliesAFailedChatStartBeforeItReturns)
+{
+    const ZAZ::UserChatID chat(UCP::ChatID{0x1000000000000001ull, 5}, kPersona);
+    manager->startCall(params(("chat:" + chat.toString()).c_str()), 0);
+    PhoneCallPlugin plugin(manager.get());
+    auto other = RefObj::Ptr<AChat>::adopt(new AChat(ZAZ::UserChatID(UCP::ChatID{0x1000000000000001ull, 6}, kPersona)));
+    plugin.onChatStartFailed(other.get());
+    EXPECT_EQ(manager->pending().size(), 1u);
+    auto own = RefObj::Ptr<AChat>::adopt(new AChat(chat));
+    plugin.onChatStartFailed(own.get());
+    EXPECT_TRUE(manager->pending().empty());
+    EXPECT_TRUE(manager->posted.empty());
 }
