@@ -177,10 +177,10 @@ TEST_F(PhoneCallManagerTest, HangupMadeWhileTheSessionWasDownGoesOutWhenTheRecor
     ASSERT_EQ(call->keptActions().size(), 1u);
     log.clear();
     incoming(1, 3);
-    // The kept request and the one asked again both wait for the ready persona; none is an accept.
-    EXPECT_EQ(call->keptActions().size(), 2u);
+    // The kept request still waits for the ready persona: it is not asked twice, nor accepted.
+    EXPECT_EQ(call->keptActions().size(), 1u);
     manager->onPersonaReady(kPersona);
-    EXPECT_EQ(sent("HungupPhoneCall"), 2u);
+    EXPECT_EQ(sent("HungupPhoneCall"), 1u);
     EXPECT_EQ(sent("AcceptPhoneCall"), 0u);
 
     // A hang-up scheduled before the loss and dropped offline is asked again the same way.
@@ -280,9 +280,9 @@ TEST_F(PhoneCallManagerTest, MergeDecisions)
         EXPECT_EQ(sent("UpgradePhoneCall"), wasGroup ? 0u : 1u);
         EXPECT_EQ(sent("AcceptPhoneCall"), r.same ? 1u : 2u);
         if (!r.same) {
-            EXPECT_EQ(log.countContaining(Utils::format("%016llX accept to %016llX", (unsigned long long)other->callId(),
-                                                        (unsigned long long)keep->callId())),
-                      1u);
+            const std::string line = Utils::format("%016llX accept to %016llX", (unsigned long long)other->callId(),
+                                                   (unsigned long long)keep->callId());
+            EXPECT_EQ(log.countContaining(line), 1u);
             EXPECT_TRUE(other->hasAction(PhoneCall::PCA_ACCEPTED));
         }
     }

@@ -114,10 +114,13 @@ void APhoneCallManager::onCallInfo(PhoneCallInfo* record, uint32_t status)
         if (call->hasAction(PhoneCall::PCA_UNCONFIRMED)) {
             call->setAction(PhoneCall::PCA_UNCONFIRMED, false);
             if (call->hasAction(PhoneCall::PCA_HUNGUP)) {
-                // The hang-up may have been dropped while the session was down: ask again.
-                LOG_INF("ZAZ::UI::PhoneCall[%p] #%u re-send hungup for call %016llX", static_cast<void*>(call),
-                        call->number(), ull(record->callId));
-                call->queueAction(PhoneCallAction::Ptr::adopt(new HungupPhoneCallAction()).get());
+                // A hang-up scheduled while the session was down was dropped: ask again unless one
+                // still waits for the ready persona.
+                if (!call->keeps("HungupPhoneCall")) {
+                    LOG_INF("ZAZ::UI::PhoneCall[%p] #%u re-send hungup for call %016llX",
+                            static_cast<void*>(call), call->number(), ull(record->callId));
+                    call->queueAction(PhoneCallAction::Ptr::adopt(new HungupPhoneCallAction()).get());
+                }
             } else if (call->has(PhoneCall::PCF_CONNECTED)) {
                 LOG_INF("ZAZ::UI::PhoneCall[%p] #%u reaccept connected call %016llX", static_cast<void*>(call),
                         call->number(), ull(record->callId));
@@ -410,11 +413,11 @@ void APhoneCallManager::onChatCallInfo(PhoneCallInfo* record, uint32_t status, b
     }
     if (!call) {
         // A new conference call in the chat ends the one before it, which was never reported ended.
-        for (auto it = m_calls.begin(); it != m_calls.end(); ++it) {
-            if (it->second->info()->peerNumber != address) continue;
-            LOG_WRN("ZAZ::UI::PhoneCall[%p] #%u %016llX replaced by chat call %016llX", static_cast<void*>(it->second.get()),
-                    it->second->number(), ull(it->first), ull(record->callId));
-            onCallClose(it->first, true);
+        for (auto& [id, old] : m_calls) {
+            if (old->info()->peerNumber != address) continue;
+            LOG_WRN("ZAZ::UI::PhoneCall[%p] #%u %016llX replaced by chat call %016llX", static_cast<void*>(old.get()),
+                    old->number(), ull(id), ull(record->callId));
+            onCallClose(id, true);
             break;
         }
         call = addCall(record, status);

@@ -119,6 +119,13 @@ void PhoneCall::queueAction(PhoneCallAction* action)
     m_actions.push_back(std::move(held));
 }
 
+bool PhoneCall::keeps(const char* actionName) const noexcept
+{
+    for (const auto& a : m_actions)
+        if (std::string_view(a->name()) == actionName) return true;
+    return false;
+}
+
 void PhoneCall::markReady()
 {
     setAction(PCA_READY, true);

@@ -120,6 +120,8 @@ public:
     const std::map<uint64_t, PCMember::Ptr>& members() const noexcept { return m_members; }
     // Actions kept until the persona is ready, in the order made.
     const std::vector<PhoneCallAction::Ptr>& keptActions() const noexcept { return m_actions; }
+    // True when a kept action has this name.
+    bool keeps(const char* actionName) const noexcept;
     NetClient* client() const noexcept { return m_client.get(); }
     APhoneCallManager* manager() const noexcept { return m_manager; }
     void setManager(APhoneCallManager* manager) noexcept { m_manager = manager; }
