@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t arg = data[at + 1];
         at += 2;
         ZAZ::UI::PhoneCall* call = pick(*manager, arg);
+        if (call) held.emplace_back(call);
         switch (op) {
         case 0: {
             // A packet body: a length byte (x4), then that many bytes of fixed part and entries.
@@ -122,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 3: if (call) call->accept(arg & 1); break;
         case 4: {
             ZAZ::UI::PhoneCall* other = pick(*manager, arg >> 3);
+            if (other) held.emplace_back(other);
             if (call && other) ZAZ::UI::PhoneCall::merge(call, other, arg);
             break;
         }
@@ -138,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 8: manager->onCallEnded(arg); break;
         default: if (call) call->addMember(ZAZ::UI::PhoneCallParams()); break;
         }
-        if (call) held.emplace_back(call);
         manager->drain();
         checkManager(*manager);
     }
