@@ -139,3 +139,14 @@ TEST(PhoneCallObject, ActionsKeptUntilReadyInOrder)
     EXPECT_FALSE(call->hasAction(PhoneCall::PCA_ACCEPTED));
     EXPECT_TRUE(call->hasAction(PhoneCall::PCA_HUNGUP));
 }
+
+TEST(PhoneCallObject, ClosedStaysClosedAgainstAHigherStatus)
+{
+    auto call = makeCall(5, 1, 0, 7);
+    EXPECT_EQ(call->state(), 7u);
+    call->close();
+    EXPECT_EQ(call->state(), PhoneCall::kStateClosed);
+    call->setStatus(9);
+    call->update();
+    EXPECT_EQ(call->state(), PhoneCall::kStateClosed);
+}

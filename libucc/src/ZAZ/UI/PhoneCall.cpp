@@ -82,7 +82,8 @@ bool PhoneCall::update()
     if (!has(PCF_INCOMING) && !group && m_status <= kStateEstablished)
         candidate = m_members.empty() ? 0 : m_members.begin()->second->status;
     bool changed = false;
-    if (candidate > m_state) {
+    // Closed is final, also against a status above it.
+    if (candidate > m_state && m_state != kStateClosed) {
         m_state = candidate;
         changed = true;
     }
