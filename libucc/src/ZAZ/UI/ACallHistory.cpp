@@ -59,7 +59,7 @@ void ACallHistory::sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uin
 
 void ACallHistory::sendRecent(UCP::PKT::CallMessage* packet, Load kind, const CallGroupKey& key)
 {
-    if (!m_client) {
+    if (!m_client || !m_client->session()) {
         packet->release();
         return;
     }
@@ -68,7 +68,8 @@ void ACallHistory::sendRecent(UCP::PKT::CallMessage* packet, Load kind, const Ca
 
 void ACallHistory::sendClearAlert(ACallHistoryGroup* group, uint64_t ts)
 {
-    BasePersona* persona = m_client ? m_client->findPersona(m_clientIndex, m_ownerUid) : nullptr;
+    BasePersona* persona =
+        m_client && m_client->session() ? m_client->findPersona(m_clientIndex, m_ownerUid) : nullptr;
     if (!persona) return;
     (new ZAZCallRecentClearAlerts(persona, group->key(), ts))->send();
 }

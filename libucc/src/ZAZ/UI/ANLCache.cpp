@@ -42,7 +42,7 @@ void ANLCache::sendPending()
 
 void ANLCache::sendLookup(NLCEntry& entry)
 {
-    if (!m_client) return;
+    if (!m_client || !m_client->session()) return;
     (new UCCNLRequest(m_client, m_channel, entry.number))->send();
 }
 

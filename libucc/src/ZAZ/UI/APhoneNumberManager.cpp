@@ -103,7 +103,7 @@ void APhoneNumberManager::startRequest(uint32_t code, UCP::PKT::PNMPacket* packe
 
 void APhoneNumberManager::sendPacket(uint32_t code, UCP::PKT::PNMPacket* packet)
 {
-    if (!m_client) {
+    if (!m_client || !m_client->session()) {
         packet->release();
         return;
     }

@@ -10,6 +10,8 @@
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/Resolver.h"
 
+#include <algorithm>
+
 namespace ZAZ::UI {
 
 namespace {
@@ -40,8 +42,10 @@ void RecentCallsTask::readResponse(UCP::PKT::CallMessage* packet)
         m_key = {packet->u64At(24), packet->u8At(20) == 2};
     }
     m_flags |= (packet->u16At(18) & 0x1) ? SyncReply : PageEnd;
-    m_records.reserve(m_count);
-    for (UCP::PKT::KVCursor c(*packet); c.hasEntry(); c.nextSibling()) {
+    UCP::PKT::KVCursor c(*packet);
+    // The count is the service's: reserve no more than the entries can hold.
+    m_records.reserve(std::min<size_t>(m_count, c.bytesLeft() / 16));
+    for (; c.hasEntry(); c.nextSibling()) {
         if (c.id() != kKeyCall || !c.isGroupOpen()) {
             LOG_PNC("ZAZ::UI skip entry 0x%08X in recents response", c.key());
             continue;
