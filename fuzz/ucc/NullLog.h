@@ -1,0 +1,46 @@
+#pragma once
+// A process logger whose only handler takes nothing: readers log what they skip, and a fuzz run
+// must neither print nor format it.
+#include "Log/Handler.h"
+#include "Log/Logger.h"
+#include "UCP/PKT/BasePacket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace FuzzSupport {
+
+class NullHandler : public Log::Handler {
+public:
+    void write(uint32_t, const char*, int, Utils::StrSlice) override {}
+};
+
+inline void logToNull()
+{
+    static Log::Logger* logger = [] {
+        auto* l = new Log::Logger();
+        auto* h = new NullHandler();
+        h->setMask(0);
+        l->addHandler(h);
+        return l;
+    }();
+    (void)logger;
+}
+
+// A received packet of that class over the bytes (fixed part, then entries); null when the
+// bytes are too short for the fixed part.
+template <class P> UCP::PKT::Ptr<P> packetOf(const uint8_t* data, size_t size)
+{
+    if (size + 16 < P::kMinLength || size > (1u << 16)) return {};
+    const uint32_t length = static_cast<uint32_t>(size + 16);
+    const uint32_t type = P::kType;
+    uint8_t header[16] = {};
+    std::memcpy(header, &length, 4);
+    std::memcpy(header + 8, &type, 4);
+    auto packet = UCP::PKT::Ptr<P>::adopt(static_cast<P*>(P::create(header)));
+    std::memcpy(packet->data() + 16, data, size);
+    return packet;
+}
+
+} // namespace FuzzSupport

@@ -1,0 +1,25 @@
+// Arbitrary OK-packet bodies through the phone-number manager's and the number lookup's reply
+// readers. A malformed entry may only throw the cursor's exception, which the requests catch.
+#include "NullLog.h"
+#include "Exception.h"
+#include "UCP/PKT/Ok.h"
+#include "ZAZ/UI/PNMRequest.h"
+#include "ZAZ/UI/UCCNLRequest.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::logToNull();
+    auto packet = FuzzSupport::packetOf<UCP::PKT::Ok>(data, size);
+    if (!packet) return 0;
+    try {
+        ZAZ::UI::PNMRequest::Reply reply;
+        ZAZ::UI::PNMRequest::readReply(*packet, reply);
+    } catch (const Exception&) {
+    }
+    try {
+        ZAZ::UI::UCCNLRequest::Result result;
+        ZAZ::UI::UCCNLRequest::readReply(*packet, result);
+    } catch (const Exception&) {
+    }
+    return 0;
+}

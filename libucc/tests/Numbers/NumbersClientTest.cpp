@@ -1,0 +1,82 @@
+// The lookup and number requests on a client that is not connected: each request is refused by
+// the session on the loop and its failure reaches the client's cache or manager on the UI side.
+#include "ClientSupport/ClientHarness.h"
+#include "ZAZ/UI/ANLCache.h"
+#include "ZAZ/UI/APhoneNumberManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+using namespace ClientTest;
+using namespace ZAZ::UI;
+
+namespace {
+
+class CountingCache : public ANLCache {
+public:
+    using ANLCache::ANLCache;
+    std::atomic<int> updates{0};
+
+protected:
+    void onEntryUpdated(NLCEntry*) override { updates.fetch_add(1); }
+};
+
+class CountingNumbers : public APhoneNumberManager {
+public:
+    using APhoneNumberManager::APhoneNumberManager;
+    std::atomic<int> failures{0};
+    uint32_t kind = 0;
+
+protected:
+    void onRequestFailed(uint32_t, ZAZ::Error2* e) override
+    {
+        kind = e->kind;
+        failures.fetch_add(1);
+    }
+};
+
+class NumbersClient : public RecordingClient {
+public:
+    using RecordingClient::RecordingClient;
+    ANLCache* createNLCache() override { return new CountingCache(netClient()); }
+    APhoneNumberManager* createPhoneNumberManager() override { return new CountingNumbers(netClient()); }
+};
+
+} // namespace
+
+TEST(NumbersOnAClient, RefusedRequestsEndOnTheUISide)
+{
+    World w;
+    std::unique_ptr<NumbersClient> client;
+    w.ui.run([&] {
+        client = std::make_unique<NumbersClient>(w.io.loop, w.ui, w.clock, 1);
+        client->init(0);
+    });
+    auto* cache = static_cast<CountingCache*>(client->nlCache());
+    auto* numbers = static_cast<CountingNumbers*>(client->phoneNumberManager());
+    ASSERT_TRUE(cache && numbers);
+    NLCEntry* entry = nullptr;
+    w.ui.run([&] {
+        cache->sendPending();
+        entry = cache->getEntry("+1 555 0100");
+        numbers->tryUpdate(false);
+    });
+    w.settle();
+    EXPECT_EQ(cache->updates.load(), 1) << "the failed lookup is a first result";
+    EXPECT_EQ(cache->pendingCount(), 0u);
+    EXPECT_EQ(entry->userId, 0u);
+    EXPECT_EQ(entry->callPrice, -1);
+    EXPECT_EQ(numbers->failures.load(), 1);
+    EXPECT_EQ(numbers->kind, ZAZ::Error2::Aborted);
+    EXPECT_EQ(numbers->pendingRequest(), 0u);
+    EXPECT_EQ(numbers->failedRequest(), APhoneNumberManager::Load);
+    w.ui.run([&] {
+        client->shutdown();
+        w.ui.markClosed();
+    });
+    w.settle();
+    w.ui.run([&] { client.reset(); });
+    w.io.stop();
+}
