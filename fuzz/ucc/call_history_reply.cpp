@@ -1,13 +1,14 @@
 // Arbitrary call-history packets through the page-reply and pushed-call readers. A malformed
 // record may only throw the cursor's exception, which the request and the listener catch.
-#include "NullLog.h"
+#include "FuzzLog.h"
+#include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/CallMessage.h"
 #include "ZAZ/UI/RecentCallsTask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::logToNull();
+    Fuzz::logToNull();
     auto packet = FuzzSupport::packetOf<UCP::PKT::CallMessage>(data, size);
     if (!packet) return 0;
     try {

@@ -1,6 +1,7 @@
 // Arbitrary entry bytes through the contact-record reader (with its phone-number and social-id
 // groups) and the group-info reply reader. Exceptions are the expected refusals of malformed
 // entries; anything else (a crash, a read past the bytes) is a fault.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
@@ -16,6 +17,7 @@ volatile uint64_t g_sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     const auto n = static_cast<uint32_t>(size);
     try {

@@ -3,8 +3,7 @@
 // given to it. Exceptions are the expected refusals of malformed entries; a crash, a read past the
 // bytes or a dangling contact is a fault.
 #include "Exception.h"
-#include "Log/Handler.h"
-#include "Log/Logger.h"
+#include "FuzzLog.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfoTask.h"
@@ -14,26 +13,13 @@
 
 namespace {
 
-// Takes every record (so the log formatting runs) and drops it.
-class NullHandler : public Log::Handler {
-public:
-    NullHandler() : Log::Handler("null") { setMask(0xFFFFFFFFu); }
-    void write(uint32_t, const char*, int, Utils::StrSlice) override {}
-};
-
 volatile uint64_t g_sink;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Log::Logger* logger = [] {
-        auto* l = new Log::Logger;
-        l->setRepeatSuppression(false);
-        l->addHandler(new NullHandler);
-        return l;
-    }();
-    (void)logger;
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     auto suggested = RefObj::Ptr<ZAZ::UI::SuggestedListTask>::adopt(new ZAZ::UI::SuggestedListTask());
     try {

@@ -1,5 +1,6 @@
 // Arbitrary entry bytes as the entries of an event packet of every supported code, through the
 // event reader and the task factory. Exceptions are the expected refusals of malformed entries.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/PKT/EventPacket.h"
 #include "ZAZ/UI/EventTask.h"
@@ -14,6 +15,7 @@ volatile uint64_t g_sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size < 1 || size > 1 << 16) return 0;
     const uint32_t code = 99 + data[0] % 10;
     // A received packet: the header announces the fixed part and the entries.

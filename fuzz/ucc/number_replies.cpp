@@ -1,6 +1,7 @@
 // Arbitrary OK-packet bodies through the phone-number manager's and the number lookup's reply
 // readers. A malformed entry may only throw the cursor's exception, which the requests catch.
-#include "NullLog.h"
+#include "FuzzLog.h"
+#include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/Ok.h"
 #include "ZAZ/UI/PNMRequest.h"
@@ -8,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::logToNull();
+    Fuzz::logToNull();
     auto packet = FuzzSupport::packetOf<UCP::PKT::Ok>(data, size);
     if (!packet) return 0;
     try {

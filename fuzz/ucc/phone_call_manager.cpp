@@ -1,8 +1,7 @@
 // Arbitrary sequences of service phone-call packets and call operations (start, hang up, accept,
 // merge, lost session, ready persona, chat-call reports) through the base phone-call manager.
 // Nothing may escape, and after every step each call is in one place only and knows its manager.
-#include "Log/Handler.h"
-#include "Log/Logger.h"
+#include "FuzzLog.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "ZAZ/UI/APhoneCallManager.h"
 #include "ZAZ/UI/NetPCM.h"
@@ -16,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-class NullHandler : public Log::Handler {
-public:
-    NullHandler() : Log::Handler("null") { setMask(0xFFFFFFFFu); }
-    void write(uint32_t, const char*, int, Utils::StrSlice) override {}
-};
 
 void check(bool ok)
 {
@@ -72,13 +65,7 @@ ZAZ::UI::PhoneCall* pick(QueueManager& m, uint8_t index)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Log::Logger* logger = [] {
-        auto* l = new Log::Logger;
-        l->setRepeatSuppression(false);
-        l->addHandler(new NullHandler);
-        return l;
-    }();
-    (void)logger;
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     auto manager = RefObj::Ptr<QueueManager>::adopt(new QueueManager());
     ZAZ::UI::NetPCM pcm;

@@ -1,5 +1,6 @@
 // Arbitrary phone-call packet bodies through the phone-call command receiver and its call, member
 // and move record readers. The receiver must log and drop malformed packets; nothing may escape.
+#include "FuzzLog.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "ZAZ/UI/APhoneCallManager.h"
 #include "ZAZ/UI/NetPCM.h"
@@ -28,6 +29,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     // The packet body: the 32-byte fixed part (command first), then the entries.
     if (size < 32 || size > 1 << 16) return 0;
     const uint32_t length = static_cast<uint32_t>(size + 16);

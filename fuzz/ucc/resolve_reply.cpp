@@ -1,6 +1,7 @@
 // Arbitrary entry bytes through the resolve reply's user and chat readers, walked as a reply's
 // top level is. Exceptions are the expected refusals of malformed entries; anything else (a crash,
 // a read past the bytes, a loop that does not advance) is a fault.
+#include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/UCPResolveRequest.h"
@@ -13,6 +14,7 @@ volatile uint64_t g_sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::logToNull();
     if (size > 1 << 16) return 0;
     try {
         UCP::PKT::KVCursor c(data, static_cast<uint32_t>(size));

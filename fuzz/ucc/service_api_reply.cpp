@@ -1,6 +1,7 @@
 // Arbitrary OK-packet bodies through the readers of every service API request type. A malformed
 // entry may only throw the cursor's exception, which the request turns into its failure.
-#include "NullLog.h"
+#include "FuzzLog.h"
+#include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/Ok.h"
 #include "ZAZ/UI/APICreditCardAdd.h"
@@ -25,7 +26,7 @@ template <class Data> void readAs(const UCP::PKT::KVPacket& packet)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::logToNull();
+    Fuzz::logToNull();
     auto packet = FuzzSupport::packetOf<UCP::PKT::Ok>(data, size);
     if (!packet) return 0;
     readAs<ZAZ::UI::APIGetInviteInfo>(*packet);

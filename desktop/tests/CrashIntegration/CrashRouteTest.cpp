@@ -131,7 +131,12 @@ TEST_F(CrashRoute, KnobsAndLimitsDecideTheAnswer)
         crash->setMode(c.mode);
         std::ofstream(reportDir + "/minidump.tkd") << std::string(c.dumpBytes, 'd');
         Crash::Uploader::Result r = Crash::Uploader::upload(crash->url(), c.token, reportDir);
-        EXPECT_EQ(r.status, c.status) << r.error;
+        // The service answers 413 from the length and closes while the body is still going out:
+        // the sender may see the reset before the answer. Either way nothing is taken.
+        if (c.status == 413 && r.status == 0)
+            EXPECT_FALSE(r.error.empty());
+        else
+            EXPECT_EQ(r.status, c.status) << r.error;
         EXPECT_EQ(r.ok, c.status == 200);
         EXPECT_EQ(crash->reports().size(), c.stored);
     }

@@ -1,8 +1,5 @@
 #pragma once
-// A process logger whose only handler takes nothing: readers log what they skip, and a fuzz run
-// must neither print nor format it.
-#include "Log/Handler.h"
-#include "Log/Logger.h"
+// Received packets made from fuzz input for the readers under test.
 #include "UCP/PKT/BasePacket.h"
 
 #include <cstddef>
@@ -10,23 +7,6 @@
 #include <cstring>
 
 namespace FuzzSupport {
-
-class NullHandler : public Log::Handler {
-public:
-    void write(uint32_t, const char*, int, Utils::StrSlice) override {}
-};
-
-inline void logToNull()
-{
-    static Log::Logger* logger = [] {
-        auto* l = new Log::Logger();
-        auto* h = new NullHandler();
-        h->setMask(0);
-        l->addHandler(h);
-        return l;
-    }();
-    (void)logger;
-}
 
 // A received packet of that class over the bytes (fixed part, then entries); null when the
 // bytes are too short for the fixed part.
