@@ -60,11 +60,12 @@ public:
     Store& store() { return m_store; }
     boost::asio::io_context& io() { return m_io; }
 
-    // Runs fn on the I/O thread and waits for its result (for tests and the control knobs).
+    // Runs fn on the I/O thread and waits for its result (for tests and the control knobs); before
+    // start() and after stop() no I/O thread runs, so fn runs here.
     template <class F>
     auto call(F&& fn) -> decltype(fn())
     {
-        if (std::this_thread::get_id() == m_thread.get_id()) return fn();
+        if (!m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id()) return fn();
         std::packaged_task<decltype(fn())()> task(std::forward<F>(fn));
         auto fut = task.get_future();
         post([&task] { task(); });

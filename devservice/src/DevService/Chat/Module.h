@@ -144,8 +144,6 @@ private:
     template <class F>
     auto onIo(F&& fn) -> decltype(fn())
     {
-        // Before start() nothing runs on the I/O thread yet: run here.
-        if (m_server.port() == 0) return fn();
         return m_server.call(std::forward<F>(fn));
     }
 

@@ -65,8 +65,6 @@ bool writeBlob(const std::string& path, const std::string& data)
 template <class F>
 auto Module::onIo(F&& fn) const -> decltype(fn())
 {
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
     return m_server.call(std::forward<F>(fn));
 }
 

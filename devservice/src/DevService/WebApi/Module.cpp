@@ -56,8 +56,6 @@ std::string fakeInstaller(size_t size, uint32_t seed)
 template <class F>
 auto Module::onIo(F&& fn) const -> decltype(fn())
 {
-    // Before start() nothing runs on the I/O thread yet: run here.
-    if (m_server.port() == 0) return fn();
     return m_server.call(std::forward<F>(fn));
 }
 
