@@ -96,6 +96,11 @@ void HttpSession::watch()
     });
 }
 
+namespace {
+// What a refused sender may still send before the connection is closed.
+constexpr size_t kDrainBytes = 1024 * 1024;
+} // namespace
+
 void HttpSession::idle()
 {
     // Pending reads and writes end with an error and release the session.
@@ -184,6 +189,7 @@ void HttpSession::write(const HttpResponse& r, bool keepAlive)
     msg->prepare_payload();
     auto self = shared_from_this();
     http::async_write(m_stream, *msg, [self, msg](beast::error_code ec, size_t) {
+        if (!ec && self->m_drainAfterAnswer) return self->drain(kDrainBytes);
         if (ec || !msg->keep_alive()) return self->shutdown();
         self->read();
     });
@@ -194,7 +200,18 @@ void HttpSession::refuse(int status, const char* text)
     HttpResponse r;
     r.json(status, std::string("{\"retcode\":") + std::to_string(status) + ",\"error_description\":\"" + text + "\"}");
     r.close = true;
+    m_drainAfterAnswer = true;
     write(r, false);
+}
+
+void HttpSession::drain(size_t left)
+{
+    // The idle limit, not touched here, bounds the time this takes.
+    auto self = shared_from_this();
+    m_stream.async_read_some(asio::buffer(m_sink), [self, left](beast::error_code ec, size_t n) {
+        if (ec || n >= left) return self->shutdown();
+        self->drain(left - n);
+    });
 }
 
 // Keeps the connection open and reads (and drops) whatever comes until the peer closes: the knob

@@ -37,6 +37,9 @@ private:
     void write(const HttpResponse& r, bool keepAlive);
     void refuse(int status, const char* text);
     void silent();
+    // After a refusal sent before the body: reads and drops up to left bytes of what the client
+    // still sends, so it gets to read the answer instead of a reset, then shuts down.
+    void drain(size_t left);
     void upgrade(const UpgradeHandler& handler, HttpRequest req);
     void shutdown();
     void watch();
@@ -49,6 +52,8 @@ private:
     boost::asio::steady_timer m_timer;
     IdleTimer m_idle;
     char m_sink[4096];
+    // Set by refuse(): the answer went out before the request's body was read.
+    bool m_drainAfterAnswer = false;
 };
 
 // The request line, headers and body of msg as a route sees them.
