@@ -335,17 +335,6 @@ std::vector<Message> ChatStore::since(uint32_t index, uint64_t from, uint32_t li
     return page(index, from, limit, true);
 }
 
-std::vector<Message> ChatStore::search(uint32_t index, const std::string& text, uint64_t before, uint32_t limit)
-{
-    std::vector<Message> out;
-    for (const auto& r : m_store.query(std::string(kMsgCols) +
-                                           "WHERE idx = ?1 AND (?2 = 0 OR stamp < ?2) AND instr(lower(body), lower(?3)) > 0 "
-                                           "ORDER BY stamp DESC LIMIT ?4",
-                                       {int64_t(index), s(before), text, int64_t(limit)}))
-        out.insert(out.begin(), messageFrom(r));
-    return out;
-}
-
 uint64_t ChatStore::lastStamp()
 {
     auto rows = m_store.query("SELECT max(m) FROM (SELECT max(stamp) AS m FROM chat_messages "
