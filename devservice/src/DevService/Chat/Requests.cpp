@@ -278,21 +278,24 @@ void Module::chatMessage(Connection& c, const std::string& b)
     auto am = Wire::readMessage(b);
     auto chat = memberChat(c, b, am->chatID());
     if (!chat) return;
-    if (am->type() != UCP::PKT::ChatMessage::kType || !am->hasFlag(kWipe)) return m_messages->onPost(c, b, *chat);
-    const uint64_t stamp = am->u64At(56);
-    auto m = m_store.message(chat->index, stamp);
-    if (!m) return replyError(c, b, NotFound, "Message not found");
-    if (m->sender != c.userId) return replyError(c, b, Forbidden, "Not the sender of the message");
-    m_store.removeMessage(chat->index, stamp);
-    UCP::PKT::ChatMessage wipe(chat->id, chat->index, 0u);
-    wipe.addFlags(kWipe);
-    wipe.setU64At(48, c.userId);
-    wipe.setTimestamp(stamp);
-    toMembers(chat->index, wipe);
+    const bool transaction = am->type() == 22;
     UCP::PKT::Ok ok(64);
-    ok.addU64(11, stamp);
-    ok.addChatID(22, chat->id);
-    reply(c, b, ok, true);
+    if (!transaction && am->hasFlag(kWipe)) {
+        const uint64_t stamp = am->u64At(56);
+        auto m = m_store.message(chat->index, stamp);
+        if (!m) return replyError(c, b, NotFound, "Message not found");
+        if (m->sender != c.userId) return replyError(c, b, Forbidden, "Not the sender of the message");
+        m_store.removeMessage(chat->index, stamp);
+        UCP::PKT::ChatMessage wipe(chat->id, chat->index, 0u);
+        wipe.addFlags(kWipe);
+        wipe.setU64At(48, c.userId);
+        wipe.setTimestamp(stamp);
+        toMembers(chat->index, wipe);
+        ok.addU64(11, stamp);
+        ok.addChatID(22, chat->id);
+        return reply(c, b, ok, true);
+    }
+    m_messages->onPost(c, b, *chat);
 }
 
 void Module::notify(Connection& c, const std::string& b)
