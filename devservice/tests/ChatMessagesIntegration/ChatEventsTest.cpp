@@ -35,6 +35,15 @@ TEST_F(ChatEvents, MessageUserDataGoesOnlyToTheSettersOtherSessions)
     EXPECT_EQ(text(*mud, 17), R"({"call_state":"JOINED"})");
     EXPECT_TRUE(nothingElse(*b)) << "the other member keeps its own user data";
     EXPECT_TRUE(nothingElse(*a));
+
+    // History pages carry the reader's own user data only.
+    const std::string page = Body().chat(22, alice, bob).u32(21, 10).b;
+    const std::pair<ChatClient*, std::string> readers[] = {{a.get(), R"({"call_state":"JOINED"})"}, {b.get(), ""}};
+    for (const auto& [reader, own] : readers) {
+        const Answer h = history(*reader, 1, page);
+        ASSERT_EQ(h.items.size(), 1u);
+        EXPECT_EQ(text(h.items[0], 17), own);
+    }
 }
 
 TEST_F(ChatEvents, DroppingAChatRaisesEvent104ForTheUsersSessions)

@@ -366,4 +366,11 @@ void ChatStore::putMessageUserData(uint32_t index, uint64_t stamp, uint64_t user
                  {int64_t(index), s(stamp), s(userId), text});
 }
 
+std::string ChatStore::messageUserData(uint32_t index, uint64_t stamp, uint64_t userId)
+{
+    auto rows = m_store.query("SELECT text FROM chat_message_user_data WHERE idx = ? AND stamp = ? AND user_id = ?",
+                              {int64_t(index), s(stamp), s(userId)});
+    return rows.empty() ? std::string() : Store::text(rows[0][0]);
+}
+
 } // namespace DevService::Chat

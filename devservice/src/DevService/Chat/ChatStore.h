@@ -104,6 +104,8 @@ public:
     };
     std::vector<UserData> userData(uint64_t userId);
     void putMessageUserData(uint32_t index, uint64_t stamp, uint64_t userId, const std::string& text);
+    // The user's own user data of the message (empty when none).
+    std::string messageUserData(uint32_t index, uint64_t stamp, uint64_t userId);
 
     // Runs fn inside one transaction of the store.
     void transaction(const std::function<void()>& fn) { m_store.transaction(fn); }

@@ -236,7 +236,8 @@ private:
     std::optional<ChatRow> memberChat(Connection& c, const std::string& req, const UCP::ChatID& id);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
-    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags);
+    // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).
+    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader = 0);
 
     // Sending.
     void send(Connection& c, const UCP::PKT::BasePacket& p);

@@ -54,11 +54,13 @@ void put64(std::string& raw, size_t off, uint64_t v)
 
 } // namespace
 
-std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags)
+std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader)
 {
     UCP::ChatMessageInfo info;
     UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(m.entries.data()), static_cast<uint32_t>(m.entries.size()));
     info.readEntries(cur, false);
+    if (reader)
+        if (std::string own = m_store.messageUserData(chat.index, m.stamp, reader); !own.empty()) info.text4 = own;
     info.peerValue = m.peerValue;
     info.senderId = m.sender;
     info.timestamp = m.stamp;
@@ -171,7 +173,7 @@ void Module::history(Connection& c, const std::string& b)
         };
         for (const Message& m : msgs) {
             while (ev != events.end() && ev->stamp < m.stamp) sendEvent();
-            sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+            sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag, c.userId), b, false));
             last = std::max(last, m.stamp);
         }
         while (ev != events.end()) sendEvent();

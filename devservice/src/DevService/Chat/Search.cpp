@@ -120,7 +120,7 @@ void Search::onRequest(Connection& c, const std::string& b)
     for (const ChatRow& chat : chats) {
         if (count >= limit) break;
         for (const Message& msg : hits(chat, needle, kind, from, limit - count)) {
-            m.sendBytes(c, Wire::asResponse(m.messageBytes(chat, msg, UCP::PKT::BasePacket::History), b, false));
+            m.sendBytes(c, Wire::asResponse(m.messageBytes(chat, msg, UCP::PKT::BasePacket::History, c.userId), b, false));
             oldest = oldest == 0 ? msg.stamp : std::min(oldest, msg.stamp);
             ++count;
         }
