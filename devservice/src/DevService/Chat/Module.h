@@ -2,8 +2,9 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store (or the web API's accounts),
 // keep-alive, requests answered by id, server events to the sessions of every member of a chat,
-// and the client core's areas (roster, resolve, presence, service events, sub-channels,
-// profiles), each in a class of its own. Chats, rooms, messages, user data, roster groups and
+// the client core's areas (roster, resolve, presence, service events, sub-channels, profiles)
+// and the chat areas (posted messages, search, versioned user data, conferences, pushed chat
+// events), each in a class of its own. Chats, rooms, messages, user data, roster groups and
 // events persist in the SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
