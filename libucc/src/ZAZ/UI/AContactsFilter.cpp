@@ -54,12 +54,12 @@ AContactsFilter::AContactsFilter(NetClient* client, uint32_t channel, uint64_t p
     : m_client(client), m_personaUid(personaUid), m_channel(channel)
 {
     if (client) m_timer = RefObj::Ptr<SuggestionsTimer>::adopt(new SuggestionsTimer(client, channel, this));
-    LOG_DG2("ZAZ::UI::AContactsFilter[%p]::AContactsFilter()", static_cast<void*>(this));
+    LOG_MA1("ZAZ::UI::AContactsFilter[%p]::AContactsFilter()", static_cast<void*>(this));
 }
 
 AContactsFilter::~AContactsFilter()
 {
-    LOG_DG2("ZAZ::UI::AContactsFilter[%p]::~AContactsFilter()", static_cast<void*>(this));
+    LOG_MA1("ZAZ::UI::AContactsFilter[%p]::~AContactsFilter()", static_cast<void*>(this));
     if (m_timer) {
         m_timer->unlink();
         m_timer->stop();
