@@ -13,7 +13,7 @@ using namespace FilterTest;
 using TestSupport::LogCapture;
 using Names = std::vector<std::string>;
 
-TEST(ContactSources, RegularsOrderByActivityThenByWhatTheContactHas)
+TEST(ContactSources, RegularsOrderByCallsAndMessagesThenByWhatTheContactHas)
 {
     World w;
     auto f = w.filter();
@@ -26,9 +26,8 @@ TEST(ContactSources, RegularsOrderByActivityThenByWhatTheContactHas)
 
     const uint32_t now = w.clock->wallSeconds();
     w.io.run([&] {
-        w.manager->addActivity(600, now);       // a message with Rita: 2
-        w.manager->addActivity(ZAZ::phoneToUID("15551234523"), now);
-        w.manager->addActivity(ZAZ::phoneToUID("15551234523"), now - 7201); // Nick's number: 4
+        w.manager->addActivity(600, now);                         // a message with Rita: 2
+        w.manager->addCall(ZAZ::phoneToUID("15551234523"), now); // a call to Nick's number: 5
     });
     w.io.sync();
     f->events.clear();
@@ -36,7 +35,7 @@ TEST(ContactSources, RegularsOrderByActivityThenByWhatTheContactHas)
     EXPECT_EQ(f->view(), (Names{"Nick Number", "Rita", "Joanna Smith", "Team", "Zed"}));
     EXPECT_EQ(f->events, (Names{"changed Rita", "changed Nick Number"}));
     auto* regulars = static_cast<ZAZ::UI::MyRegularsContactsSource*>(f->source());
-    EXPECT_EQ(regulars->keyOf(w.list->findById(4)), (4ull << 32) + 0x20000000 + 4);
+    EXPECT_EQ(regulars->keyOf(w.list->findById(4)), (5ull << 32) + 0x20000000 + 4);
     f->close();
 }
 

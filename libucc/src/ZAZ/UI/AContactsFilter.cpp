@@ -60,6 +60,8 @@ AContactsFilter::AContactsFilter(NetClient* client, uint32_t channel, uint64_t p
 AContactsFilter::~AContactsFilter()
 {
     LOG_MA1("ZAZ::UI::AContactsFilter[%p]::~AContactsFilter()", static_cast<void*>(this));
+    // A filter dropped without close must not stay linked from its source.
+    if (m_source && m_source->filter() == this) m_source->detach();
     if (m_timer) {
         m_timer->unlink();
         m_timer->stop();

@@ -51,6 +51,7 @@ uint64_t MyRegularsContactsSource::score(AContact* contact) const
 
 uint64_t MyRegularsContactsSource::keyOf(AContact* contact)
 {
+    if (!contact) return 0;
     const uint64_t uid = contact->userId();
     const ContactInfo& active = contact->activeRecord();
     const bool favorite = contact->hasFlag(AContact::Favorite);
