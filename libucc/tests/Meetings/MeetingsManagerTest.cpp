@@ -4,6 +4,8 @@
 
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/UI/MMInviteAttendeeRequest.h"
+#include "ZAZ/UI/MMTask.h"
+#include "ZAZ/UI/PersonaFTask.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +334,25 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
         ASSERT_TRUE(m->error());
         EXPECT_EQ(m->error()->kind, ZAZ::UI::MMRequest::kBadReplyKind);
     });
+}
+
+TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)
+{
+    Persona& p = *persona;
+    RecordingManager& mm = p.mm();
+    p.ready();
+    mm.onMeetingsLoaded({});
+    auto on = meetingPacket(11, Persona::kUid,
+                            meetingWire().eU64(153, Persona::kUid).eU64(154, 0x55).eU64(83, Persona::kUid).eU32(49, 2));
+    auto task = RefObj::Ptr<ZAZ::UI::ResolvTask>::adopt(ZAZ::UI::MMTask::makeMeetingEventTask(on.get()));
+    ASSERT_TRUE(task);
+    auto* step = dynamic_cast<ZAZ::UI::PersonaFTask*>(task.get());
+    ASSERT_TRUE(step);
+    step->ui_exec4Persona(p);
+    AMeeting* m = mm.findMeeting(Persona::kUid);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->hasFlag(AMeeting::Dynamic));
+    EXPECT_EQ(m->bridgeKey(), 0x55u);
+    EXPECT_EQ(m->status(), 2u);
+    EXPECT_EQ(mm.events, std::vector<std::string>{"added 64"});
 }
