@@ -3,6 +3,7 @@
 #include "MeetingsFixture.h"
 
 #include "TestSupport/LogCapture.h"
+#include "UCP/PKT/ContactCmd.h"
 #include "ZAZ/UI/MMInviteAttendeeRequest.h"
 #include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/PersonaFTask.h"
@@ -318,13 +319,13 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
     mm.onMeetingsLoaded({record(1, 1)});
     AMeeting::Ptr m(mm.findMeeting(1));
     m->inviteAttendee(6);
-    auto wrongType = UCP::PKT::Ptr<UCP::PKT::BasePacket>(
-        receive(Wire(UCP::PKT::MeetingPacket::kType + 1, 0, 16).bytes()).get());
     auto malformed = meetingPacket(5, 1, meetingWire().eStr(150, "x"));
+    auto wrongType = receive(Wire(UCP::PKT::ContactCmd::kType, 0, 32).bytes());
+    ASSERT_TRUE(wrongType);
     w.io.run([&] {
         auto r = RefObj::Ptr<ZAZ::UI::MMInviteAttendeeRequest>::adopt(
             new ZAZ::UI::MMInviteAttendeeRequest(&p, m.get(), ZAZ::UI::MMInviteAttendeeRequest::makePacket(5, 1, 6)));
-        if (wrongType) r->onOtherPacket(wrongType.get());
+        r->onOtherPacket(wrongType.get()); // logged and ignored: the meeting keeps its pending bit
         r->onOtherPacket(malformed.get());
     });
     w.settle();
@@ -334,6 +335,7 @@ TEST_F(MeetingsOnAClient, AMalformedReplyEndsThroughTheMeetingsFailure)
         ASSERT_TRUE(m->error());
         EXPECT_EQ(m->error()->kind, ZAZ::UI::MMRequest::kBadReplyKind);
     });
+    EXPECT_TRUE(log.has("ZAZ::UI ignore packet 38 in invite meeting response"));
 }
 
 TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)

@@ -20,7 +20,9 @@ ZAZSuggestionsRequest::ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::
 ZAZSuggestionsRequest::~ZAZSuggestionsRequest()
 {
     // The filter and its contacts belong to the UI side.
-    if (m_filter && m_netClient) m_netClient->postToUI(m_filter->channel(), [f = std::move(m_filter)] {});
+    if (!m_filter || !m_netClient) return;
+    const uint32_t channel = m_filter->channel();
+    m_netClient->postToUI(channel, [f = std::move(m_filter)] {});
 }
 
 void ZAZSuggestionsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
