@@ -57,10 +57,17 @@ public:
     std::vector<std::function<void(AMeetingsManager&)>> retries;
     uint64_t timeZone = 0;
     bool useLocalZone = false;
+    // Off: the requests go to the session.
+    bool record = true;
 
 protected:
-    void sendRequest(Request request, ZAZ::UI::AMeeting*, UCP::PKT::MeetingPacket* packet, uint64_t) override
+    void sendRequest(Request request, ZAZ::UI::AMeeting* meeting, UCP::PKT::MeetingPacket* packet,
+                     uint64_t userId) override
     {
+        if (!record) {
+            AMeetingsManager::sendRequest(request, meeting, packet, userId);
+            return;
+        }
         sent.emplace_back(request, toHex(Bytes(packet->data(), packet->data() + packet->length())));
         packet->release();
     }

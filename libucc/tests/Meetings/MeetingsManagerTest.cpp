@@ -358,3 +358,30 @@ TEST_F(MeetingsOnAClient, ActivationEventReachesTheManagerAsADynamicMeeting)
     EXPECT_EQ(m->status(), 2u);
     EXPECT_EQ(mm.events, std::vector<std::string>{"added 64"});
 }
+
+TEST_F(MeetingsOnAClient, RequestsRefusedByTheSessionEndThroughTheirFailure)
+{
+    LogCapture log;
+    AMeeting::Ptr m, created;
+    w.ui.run([&] {
+        Persona& p = *persona;
+        p.ready();
+        p.mm().onMeetingsLoaded({record(1, 1)});
+        p.mm().record = false;
+        m = AMeeting::Ptr(p.mm().findMeeting(1));
+        m->inviteAttendee(6);
+        m->updateInfo("x", "", 1, 0, 0);
+        created = AMeeting::Ptr(p.mm().createNewMeeting("c", "", 1, 0, 0));
+    });
+    w.settle();
+    w.ui.run([&] {
+        EXPECT_EQ(m->flags(), uint32_t(AMeeting::AttendeesFailed | AMeeting::UpdateFailed));
+        ASSERT_TRUE(m->error());
+        EXPECT_EQ(m->error()->code, ZAZ::ProgressStatus::kAborted);
+        // Create and update keep the session's code with type 1.
+        EXPECT_TRUE(created->hasFlag(AMeeting::CreateFailed));
+        ASSERT_TRUE(created->error());
+        EXPECT_EQ(created->error()->kind, uint32_t(ZAZ::Error2::Aborted));
+        EXPECT_EQ(persona->mm().meetings().size(), 1u);
+    });
+}
