@@ -48,7 +48,8 @@ TEST_F(ChatOrder, PinnedThenDraftThenNewestActivity)
             EXPECT_EQ(list->order(), c.order) << c.name;
             int32_t pos = 0;
             for (AChat* chat = list->head(); chat; chat = chat->orderNext) EXPECT_EQ(chat->position(), pos++) << c.name;
-            for (const Entry& e : c.entries) list->onDropEvent(UserChatID(ChatID(0x1000000000000000ull, e.id), kOwn), ~0ull);
+            for (const Entry& e : c.entries)
+                list->onDropEvent(UserChatID(ChatID(0x1000000000000000ull, e.id), kOwn), ~0ull);
             EXPECT_EQ(list->head(), nullptr);
         });
     }
@@ -113,6 +114,8 @@ TEST_F(ChatOrder, NewPrivateChatGoesBelowThePinnedOnes)
         list->addChat(pinned.get());
         addGroup(2, 900);
         AChat* priv = list->privateChat(77);
+        EXPECT_EQ(priv->chatId(), UserChatID(ChatID::privateChat(kOwn, 77), kOwn));
+        EXPECT_EQ(priv->peerUID(), 77u);
         EXPECT_EQ(priv->position(), 1);
         EXPECT_EQ(list->privateChat(77), priv);
         EXPECT_TRUE(priv->hasFlag(AChat::LocalCreated));

@@ -22,8 +22,8 @@ protected:
     {
         auto i = makeRef<ConfInvite>();
         i->confValueOne = id;
-        i->confValueTwo = 1;
-        i->textOne = "call-uuid";
+        i->value = 77; // the call runs on the server
+        i->textOne = "call-" + std::to_string(id);
         i->stateMark = cancel;
         return i;
     }

@@ -111,8 +111,10 @@ TEST_F(ChatMembers, UploadNoticesKeepAndExpireStatuses)
     RecordingChat* chat = nullptr;
     w.ui.run([&] {
         chat = addGroup(1, 100, {kOwn, 20});
-        chat->onNotification(*notice(20, R"({"type":"upload","uuid":"u1","status":"pending","size":10,"completed":2,"timeout":3})"));
-        chat->onNotification(*notice(20, R"({"type":"upload","uuid":"u1","status":"pending","size":10,"completed":2,"timeout":3})"));
+        const std::string pending =
+            R"({"type":"upload","uuid":"u1","status":"pending","size":10,"completed":2,"timeout":3})";
+        chat->onNotification(*notice(20, pending));
+        chat->onNotification(*notice(20, pending));
         chat->onNotification(*notice(20, R"({"type":"upload","uuid":"u2","status":"pending","size":5})"));
         EXPECT_EQ(chat->events, (std::vector<std::string>{"upload 20 1", "upload 20 1"}))
             << "a repeated pending notice only renews the expiry";

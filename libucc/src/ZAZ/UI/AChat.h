@@ -73,7 +73,7 @@ public:
     virtual AMember* createMember(AUser* user);
     virtual AGuest* createGuest(AGuestInfo* info);
     virtual AMessage* createMessage(const MessageInfo& info);
-    virtual MRXCallInfo* createCallInfo(const ZAZ::ConfInvite& invite);
+    virtual MRXCallInfo* createCallInfo(ZAZ::ConfInvite* invite);
     virtual void applyChatInfo(AChatInfo* newer);
 
     // Events; every change is applied before its event is called.
@@ -238,7 +238,8 @@ protected:
     AttachmentUploader* createUploader(TransactionAction* action, SendMessageRequest& request);
     void onTransferNotice(const ChatNotificationText& notice, bool own);
     void applyOwnCallState(uint32_t state);
-    void announceCallState();
+    // Lets the call info send its user data through this chat and tell the phone-call plug-in.
+    void bindCall(MRXCallInfo* call);
     void dropCall();
 
     int32_t m_position = -1;

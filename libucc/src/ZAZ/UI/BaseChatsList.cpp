@@ -100,8 +100,8 @@ void BaseChatsList::onOrderChanged() {}
 
 void BaseChatsList::onRecentLoaded(uint32_t)
 {
-    LOG_EVT("ZAZ::UI::BaseChatsList[%p] load %u recent chats, last TS: %u.%u, is completed: %s", static_cast<void*>(this),
-            m_lastCount, static_cast<uint32_t>(m_lastTS >> 32), static_cast<uint32_t>(m_lastTS),
+    LOG_EVT("ZAZ::UI::BaseChatsList[%p] load %u recent chats, last TS: %u.%u, is completed: %s",
+            static_cast<void*>(this), m_lastCount, static_cast<uint32_t>(m_lastTS >> 32), static_cast<uint32_t>(m_lastTS),
             m_allLoaded ? "YES" : "NO");
 }
 
@@ -218,8 +218,8 @@ void BaseChatsList::onChatStarted(AChat* chat)
 void BaseChatsList::loadRecent(uint32_t count)
 {
     if (m_pending != 0) {
-        LOG_PNC("BHC::ChatList[%p]::loadRecent(%u) ignored, chats loading already in progress", static_cast<void*>(this),
-                count);
+        LOG_PNC("BHC::ChatList[%p]::loadRecent(%u) ignored, chats loading already in progress",
+                static_cast<void*>(this), count);
         return;
     }
     if (count == 0) {
