@@ -2,6 +2,8 @@
 // recent-chat paging and the delayed release of dropped chats.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/ChatCreateInfo.h"
+#include "ZAZ/UI/SendNotificationAction.h"
 
 #include <gtest/gtest.h>
 
@@ -173,5 +175,35 @@ TEST_F(ChatOrder, DropNeedsTheRemovingFlag)
         list->dropChat(chat);
         EXPECT_EQ(list->order().size(), 1u);
         EXPECT_TRUE(chat->events.empty());
+    });
+}
+
+TEST_F(ChatOrder, AGroupWaitsUnderItsUUIDUntilTheServerStartsIt)
+{
+    w.ui.run([&] {
+        ZAZ::UI::ChatCreateInfo record;
+        record.members = {20, 30};
+        record.title = "team";
+        auto* chat = static_cast<RecordingChat*>(list->startGroupChat(record));
+        ASSERT_NE(chat, nullptr);
+        EXPECT_TRUE(chat->chatId().chatId.isZero());
+        const std::string uuid = chat->chatInfo()->data.uuid;
+        ASSERT_FALSE(uuid.empty());
+        EXPECT_EQ(list->findByUUID(uuid), chat);
+        EXPECT_EQ(chat->position(), 0);
+        EXPECT_TRUE(chat->isMember(20) && chat->isMember(kOwn));
+        chat->queueAction(new ZAZ::UI::SendNotificationAction(chat, "x", false));
+        EXPECT_NE(chat->firstAction(), nullptr) << "kept until the chat has its server id";
+        EXPECT_FALSE(chat->isOpen());
+
+        ZAZ::ProgressStatus started;
+        started.code = ZAZ::ProgressStatus::Ok;
+        started.objectId = ChatID(0x1000000000000000ull, 0x77);
+        chat->onStartResult(started);
+        const UserChatID key(started.objectId, kOwn);
+        EXPECT_EQ(chat->chatId(), key);
+        EXPECT_EQ(list->findChat(key), chat);
+        EXPECT_EQ(list->findByUUID(uuid), nullptr);
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"started"}));
     });
 }

@@ -6,6 +6,7 @@
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ChatNotificationText.h"
 #include "ZAZ/UI/ConfigChatAction.h"
+#include "ZAZ/ProgressStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -213,5 +214,22 @@ TEST_F(ChatMembers, ShareHistoryNeedsAnEarlierOwnJoin)
         EXPECT_TRUE(chat->canShareHistory(20));
         EXPECT_FALSE(chat->canShareHistory(30));
         EXPECT_FALSE(chat->canShareHistory(40));
+    });
+}
+
+TEST_F(ChatMembers, ABlockedPrivateChatIsReportedOnce)
+{
+    w.ui.run([&] {
+        auto* chat = static_cast<RecordingChat*>(list->privateChat(20));
+        ZAZ::ProgressStatus blocked;
+        blocked.code = ZAZ::ProgressStatus::Failed;
+        blocked.errorCode = 0x800008;
+        chat->onOpenResult(blocked);
+        chat->onOpenResult(blocked);
+        ZAZ::ProgressStatus plain = blocked;
+        plain.errorCode = 8;
+        chat->onOpenResult(plain);
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"blocked"}));
+        EXPECT_TRUE(chat->hasFlag(AChat::Blocked));
     });
 }

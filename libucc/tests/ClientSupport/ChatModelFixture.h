@@ -46,6 +46,8 @@ public:
     void onPinnedChanged() override { events.push_back("pinned"); }
     void onActiveChanged() override { events.push_back("active"); }
     void onDropped() override { events.push_back("dropped"); }
+    void onBlocked() override { events.push_back("blocked"); }
+    void onStarted() override { events.push_back("started"); }
 
     std::vector<std::string> events;
 
