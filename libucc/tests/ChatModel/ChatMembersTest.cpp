@@ -91,14 +91,23 @@ TEST_F(ChatMembers, MembersFollowTheChatInfo)
 TEST_F(ChatMembers, TypingEndsAtItsDeadlineOnTheChatTimer)
 {
     RecordingChat* chat = nullptr;
+    w.advance(1500); // steady seconds start above 0
     w.ui.run([&] {
-        chat = addGroup(1, 100, {kOwn, 20});
+        chat = addGroup(1, 100, {kOwn, 20, 30});
+        chat->onNotification(*notice(30, R"({"type":"typing"})")); // until the next tick
+        chat->events.clear();
         chat->onNotification(*notice(20, ZAZ::UI::ChatNotificationText::typing(10)));
         chat->onNotification(*notice(kOwn, ZAZ::UI::ChatNotificationText::typing(10), true));
         chat->onNotification(*notice(99, ZAZ::UI::ChatNotificationText::typing(10)));
         EXPECT_EQ(chat->events, (std::vector<std::string>{"typing 20 on"}));
     });
-    w.advance(9000);
+    w.advance(1000);
+    w.ui.run([&] {
+        EXPECT_FALSE(chat->findMember(30)->isTyping());
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"typing 20 on", "typing 30 off"}));
+        chat->events = {"typing 20 on"};
+    });
+    w.advance(8000);
     w.ui.run([&] { EXPECT_TRUE(chat->findMember(20)->isTyping()); });
     w.advance(1000);
     w.ui.run([&] {
