@@ -3,13 +3,20 @@
 // devservice_lib): starts a service in a folder with the chat module installed quietly, and
 // optionally the web API beside it (one account store: its sessions' chat tokens log in). The
 // chat module's areas carry the knobs: roster(), resolver(), presence(), events(),
-// subChannels(), profiles().
+// subChannels(), profiles(), contacts(), callHistory(), phoneCalls(), serviceApi(), meetings(),
+// numbers().
+#include "DevService/Chat/CallHistory.h"
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Events.h"
+#include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
+#include "DevService/Chat/ServiceApi.h"
 #include "DevService/Chat/SubChannels.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"

@@ -1,11 +1,17 @@
 #include "DevService/Chat/Module.h"
 
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Events.h"
+#include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
+#include "DevService/Chat/ServiceApi.h"
 #include "DevService/Chat/SubChannels.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/Error.h"
@@ -57,7 +63,10 @@ Module::Module(Server& server, Settings settings)
     : m_server(server), m_settings(std::move(settings)), m_store(server.store()), m_accounts(server.store()),
       m_objects(server.store()), m_roster(std::make_unique<Roster>(*this)), m_resolve(std::make_unique<Resolve>(*this)),
       m_presence(std::make_unique<Presence>(*this)), m_events(std::make_unique<Events>(*this)),
-      m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this))
+      m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this)),
+      m_contacts(std::make_unique<Contacts>(*this)), m_callHistory(std::make_unique<CallHistory>(*this)),
+      m_phoneCalls(std::make_unique<PhoneCalls>(*this)), m_serviceApi(std::make_unique<ServiceApi>(*this)),
+      m_meetings(std::make_unique<Meetings>(*this)), m_numbers(std::make_unique<Numbers>(*this))
 {
     m_knobs.timeout = m_settings.connectionTimeoutSec;
     m_lastStamp = m_store.lastStamp();
@@ -241,6 +250,7 @@ void Module::login(Connection& c, const std::string& b)
     c.setIdleLimit(std::chrono::seconds(timeout));
     m_subChannels->onLogin(c);
     sendUnseenUserData(c, r);
+    m_phoneCalls->onLogin(c);
 }
 
 std::optional<User> Module::accountUser(const std::string& login, const std::string& token)

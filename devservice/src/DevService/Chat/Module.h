@@ -36,8 +36,14 @@ class KVPacket;
 
 namespace DevService::Chat {
 
+class CallHistory;
 class Connection;
+class Contacts;
 class Events;
+class Meetings;
+class Numbers;
+class PhoneCalls;
+class ServiceApi;
 class Presence;
 class Profiles;
 class Resolve;
@@ -121,6 +127,13 @@ public:
     Events& events() { return *m_events; }
     SubChannels& subChannels() { return *m_subChannels; }
     Profiles& profiles() { return *m_profiles; }
+    // Contacts, call history, phone calls, service API, meetings, numbers (their headers).
+    Contacts& contacts() { return *m_contacts; }
+    CallHistory& callHistory() { return *m_callHistory; }
+    PhoneCalls& phoneCalls() { return *m_phoneCalls; }
+    ServiceApi& serviceApi() { return *m_serviceApi; }
+    Meetings& meetings() { return *m_meetings; }
+    Numbers& numbers() { return *m_numbers; }
 
     // Received packets are counted by type always; their bytes are kept only while the record is
     // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
@@ -134,7 +147,14 @@ public:
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
 private:
+    friend class CallHistory;
+    friend class Contacts;
     friend class Events;
+    friend class Meetings;
+    friend class Numbers;
+    friend class PhoneCalls;
+    friend class ReplyKnobs;
+    friend class ServiceApi;
     friend class Presence;
     friend class Profiles;
     friend class Resolve;
@@ -206,6 +226,12 @@ private:
     void clientStatus(Connection& c, const std::string& bytes);
     void resolveRequest(Connection& c, const std::string& bytes);
     void eventRequest(Connection& c, const std::string& bytes);
+    void contactCmd(Connection& c, const std::string& bytes);
+    void callMessage(Connection& c, const std::string& bytes);
+    void phoneCall(Connection& c, const std::string& bytes);
+    void apiRequest(Connection& c, const std::string& bytes);
+    void meetingPacket(Connection& c, const std::string& bytes);
+    void pnmPacket(Connection& c, const std::string& bytes);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
@@ -243,6 +269,12 @@ private:
     std::unique_ptr<Events> m_events;
     std::unique_ptr<SubChannels> m_subChannels;
     std::unique_ptr<Profiles> m_profiles;
+    std::unique_ptr<Contacts> m_contacts;
+    std::unique_ptr<CallHistory> m_callHistory;
+    std::unique_ptr<PhoneCalls> m_phoneCalls;
+    std::unique_ptr<ServiceApi> m_serviceApi;
+    std::unique_ptr<Meetings> m_meetings;
+    std::unique_ptr<Numbers> m_numbers;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 

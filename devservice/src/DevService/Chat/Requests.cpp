@@ -1,6 +1,7 @@
 // Requests and client events about users, history and messages.
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Wire.h"
@@ -131,6 +132,7 @@ void Module::objectInfo(Connection& c, const std::string& b)
     const bool request = Wire::requestId(b) != 0;
     if (kind == Profiles::kUserKind) return m_profiles->onObjectInfo(c, b);
     if (kind == Roster::kRosterKind || kind == Roster::kGroupInfoKind) return m_roster->onObjectInfo(c, b);
+    if (kind == Numbers::kLookupKind && command == Numbers::kLookupCommand) return m_numbers->onLookup(c, b);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);
