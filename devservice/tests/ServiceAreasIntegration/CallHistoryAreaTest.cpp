@@ -12,7 +12,8 @@ using DevService::Chat::CallRecord;
 
 constexpr uint32_t kCallMessage = 39;
 
-std::string callMessage(uint32_t rid, uint16_t command, uint16_t count, uint64_t ts, uint64_t peer = 0, uint8_t kind = 0)
+std::string callMessage(uint32_t rid, uint16_t command, uint16_t count, uint64_t ts, uint64_t peer = 0,
+                        uint8_t kind = 0)
 {
     Request r(kCallMessage, 48, command);
     r.at(18, std::string(2, '\0') + std::string(1, static_cast<char>(kind)) + '\0');

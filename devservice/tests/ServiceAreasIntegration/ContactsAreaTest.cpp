@@ -106,7 +106,8 @@ TEST(ContactsArea, CommandsChangeTheBookAndRefusalsCarryTheirErrorFlag)
         EXPECT_EQ(typeOf(answers(a, 3).at(0)), 1u);
         EXPECT_EQ(svc.chat->contacts().find(alice, added)->flags & Contacts::kFavorite, Contacts::kFavorite);
 
-        a.write(contactCmd(4, Contacts::Save, added, Body().u32(56, 1).str(8, "Robert").open(71).str(98, "+15550001").close()));
+        const Body saved = Body().u32(56, 1).str(8, "Robert").open(71).str(98, "+15550001").close();
+        a.write(contactCmd(4, Contacts::Save, added, saved));
         EXPECT_EQ(typeOf(answers(a, 4).at(0)), 1u);
         rec = svc.chat->contacts().find(alice, added);
         EXPECT_EQ(rec->firstName, "Robert");

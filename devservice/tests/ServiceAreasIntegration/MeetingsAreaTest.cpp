@@ -36,7 +36,8 @@ TEST(MeetingsArea, CreateListUpdateAndCancelTellTheOtherSessions)
     a.login("/chat", "alice", svc.token("alice"));
     a2.login("/chat", "alice", svc.token("alice"));
 
-    a.write(meeting(2, Meetings::Create, 0, Body().str(14, "Plan").u32(147, 1700000000).u64(156, 0x0422).u64(155, 0x3C)));
+    const Body plan = Body().str(14, "Plan").u32(147, 1700000000).u64(156, 0x0422).u64(155, 0x3C);
+    a.write(meeting(2, Meetings::Create, 0, plan));
     const auto created = answers(a, 2).at(0);
     EXPECT_EQ(typeOf(created), kMeeting);
     const uint64_t id = get64(created, 24);

@@ -29,7 +29,8 @@ TEST(PhoneCallsArea, AStartIsAnsweredByStartInfoAndRingingThenAcceptAndHangupRun
     ChatClient a(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
 
-    a.write(phoneCall(2, PhoneCalls::Start, 0, 0, Body().u32(121, 1).str(40, "12").str(120, "+1555").str(134, "+1666")));
+    const Body request = Body().u32(121, 1).str(40, "12").str(120, "+1555").str(134, "+1666");
+    a.write(phoneCall(2, PhoneCalls::Start, 0, 0, request));
     EXPECT_EQ(typeOf(answers(a, 2).at(0)), 1u);
     auto start = a.take(kPhoneCall);
     ASSERT_TRUE(start);
@@ -90,7 +91,8 @@ TEST(PhoneCallsArea, TestCallsSendTheServiceCommandsOfAnIncomingCall)
     calls.moved(id, 1, 0xB);
     calls.close(id);
     const std::vector<std::pair<uint16_t, uint64_t>> expected = {
-        {PhoneCalls::Member, 9}, {PhoneCalls::Member, 0}, {PhoneCalls::Price, 250}, {PhoneCalls::Moved, 1}, {PhoneCalls::Close, 0}};
+        {PhoneCalls::Member, 9}, {PhoneCalls::Member, 0}, {PhoneCalls::Price, 250},
+        {PhoneCalls::Moved, 1},  {PhoneCalls::Close, 0}};
     for (const auto& [command, value] : expected) {
         auto p = a.take(kPhoneCall);
         ASSERT_TRUE(p);

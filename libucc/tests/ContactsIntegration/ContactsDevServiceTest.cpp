@@ -94,8 +94,7 @@ protected:
     }
     void connect(Session& s)
     {
-        chat->recordPackets(1 << 22);
-        startReconnecting(s, url, alice, kFlags);
+        startAlice(s, kFlags);
         ASSERT_TRUE(s.until([&] { return s.list() && s.list()->isReady(); })) << "the first sync completes";
     }
 };
@@ -123,7 +122,9 @@ TEST_F(ContactsDevService, ASyncInThreeAnswersAppliesEachAndAFullSyncRemovesAMis
     events = s.eventsFrom(mark);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().rfind("removed 7", 0), 0u) << "contact 7 goes only when the last answer is applied";
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("removed", 0) == 0; }), 1);
+    const auto removals = std::count_if(events.begin(), events.end(),
+                                        [](const std::string& e) { return e.rfind("removed", 0) == 0; });
+    EXPECT_EQ(removals, 1);
     s.w.ui.run([&] {
         EXPECT_EQ(s.list()->findById(7), nullptr);
         EXPECT_NE(s.list()->findById(13), nullptr);

@@ -33,6 +33,10 @@ protected:
         ASSERT_NE(alice.id, 0u);
         ASSERT_NE(bob.id, 0u);
     }
+    // Records the packets the service gets, starts the client of alice and waits until it is ready.
+    template <class Client>
+    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3);
+
     void TearDown() override
     {
         server->stop();
@@ -58,6 +62,14 @@ void startReconnecting(DevChatSession<Client>& s, const std::string& url, const 
         s.client->init(user.id);
         s.client->connect(chatLogin(url, user.login, user.token), true);
     });
+}
+
+template <class Client>
+void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags)
+{
+    chat->recordPackets(1 << 22);
+    startReconnecting(s, url, alice, flags);
+    ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); })) << "the client is ready";
 }
 
 // How often the client has become ready.

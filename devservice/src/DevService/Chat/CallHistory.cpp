@@ -120,7 +120,8 @@ uint64_t CallHistory::addCall(uint64_t owner, CallRecord r, bool push)
         r.changed = m.newStamp();
         calls.push_back(r);
         // Newest first, one record per ts.
-        std::stable_sort(calls.begin(), calls.end(), [](const CallRecord& a, const CallRecord& b) { return a.ts > b.ts; });
+        std::stable_sort(calls.begin(), calls.end(),
+                         [](const CallRecord& a, const CallRecord& b) { return a.ts > b.ts; });
         save(owner, calls);
         if (push) {
             Entries e;

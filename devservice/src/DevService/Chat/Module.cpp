@@ -248,9 +248,9 @@ void Module::login(Connection& c, const std::string& b)
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
+    m_phoneCalls->onLogin(c); // the live calls' records come before the session is ready
     m_subChannels->onLogin(c);
     sendUnseenUserData(c, r);
-    m_phoneCalls->onLogin(c);
 }
 
 std::optional<User> Module::accountUser(const std::string& login, const std::string& token)
