@@ -3,6 +3,7 @@
 #include "AreaTestSupport.h"
 
 #include "DevService/Chat/Contacts.h"
+#include "DevService/Chat/Roster.h"
 
 namespace {
 
@@ -156,6 +157,20 @@ TEST(ContactsArea, SuggestionsMatchNamesAndNumbersAndPushesReachTheOwner)
     EXPECT_EQ(str(find(byText, 8)), "Dana");
     a.write(contactCmd(3, Contacts::Suggest, 0, Body().str(71, "+15550100")));
     EXPECT_EQ(records(entries(answers(a, 3).at(0), 16)), 1u);
+
+    DevService::Chat::RosterGroup team, other;
+    team.id = 7;
+    other.id = 8;
+    svc.chat->roster().putGroup(team);
+    svc.chat->roster().putGroup(other);
+    svc.chat->roster().addMember(7, alice);
+    svc.chat->roster().addMember(7, svc.id("bob"));
+    svc.chat->roster().addMember(8, svc.id("bob"));
+    a.write(contactCmd(4, Contacts::LoadGroup, 7));
+    EXPECT_EQ(records(entries(answers(a, 4).at(0), 16)), 2u);
+    a.write(contactCmd(5, Contacts::LoadGroup, 8));
+    EXPECT_EQ(typeOf(answers(a, 5).at(0)), 2u) << "only a member learns a group's members";
+    a.kept.clear(); // the roster pushes of the new groups
 
     svc.chat->contacts().pushRecords(alice, {named("Pushed")}, {42});
     auto push = a.take(kContactCmd);

@@ -65,6 +65,13 @@ TEST(MeetingsArea, CreateListUpdateAndCancelTellTheOtherSessions)
     EXPECT_EQ(list.front().num(), id);
     EXPECT_EQ(list.back().key, 0u) << "a meeting of the list ends with the key 0";
 
+    ChatClient b(svc.server);
+    b.login("/chat", "bob", svc.token("bob"));
+    b.write(meeting(2, Meetings::LoadOne, id));
+    EXPECT_EQ(typeOf(answers(b, 2).at(0)), 2u) << "a meeting is not shown to others";
+    b.write(meeting(3, Meetings::Cancel, id));
+    EXPECT_EQ(typeOf(answers(b, 3).at(0)), 2u);
+
     a.write(meeting(5, Meetings::Cancel, id));
     EXPECT_EQ(typeOf(answers(a, 5).at(0)), 1u);
     EXPECT_EQ(nextEvent(a2).first, Meetings::Cancelled);
@@ -96,6 +103,10 @@ TEST(MeetingsArea, AttendeesAreInvitedLoadedAnsweredAndAnnounced)
     EXPECT_EQ(find(es, 150), nullptr) << "the many-user form has the new version only";
     EXPECT_EQ(find(es, 149)->num(), 3u);
 
+    b.write(meeting(8, Meetings::Update, id, Body().str(14, "Mine")));
+    const auto refused = answers(b, 8).at(0);
+    EXPECT_EQ(typeOf(refused), 2u);
+    EXPECT_EQ(find(entries(refused, 16), 1)->num(), 403u) << "only the owner changes a meeting";
     b.write(meeting(5, Meetings::AcceptInvite, id));
     EXPECT_EQ(typeOf(answers(b, 5).at(0)), 1u);
     a.write(meeting(6, Meetings::Attendees, id));

@@ -3,6 +3,7 @@
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Entries.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Roster.h"
 #include "DevService/Chat/RosterStore.h"
 #include "DevService/Chat/Wire.h"
 #include "DevService/Decimal.h"
@@ -246,8 +247,9 @@ void Contacts::suggest(Connection& c, const std::string& b)
     for (const auto& [id, entry] : load(c.userId).contacts) {
         const ContactRecord& r = entry.first;
         const bool byText = !text.empty() && upper(r.firstName + " " + r.lastName).find(text) != std::string::npos;
-        const bool byNumber = !number.empty() && std::any_of(r.phones.begin(), r.phones.end(),
-                                                             [&](const std::string& p) { return digitsOf(p) == number; });
+        const bool byNumber =
+            !number.empty() &&
+            std::any_of(r.phones.begin(), r.phones.end(), [&](const std::string& p) { return digitsOf(p) == number; });
         if (byText || byNumber) writeRecord(e, r);
     }
     // A number of a service user who is not in the book yet.
@@ -265,6 +267,8 @@ void Contacts::suggest(Connection& c, const std::string& b)
 
 void Contacts::loadGroup(Connection& c, const std::string& b, uint64_t groupId)
 {
+    // Only a member of the group learns its members.
+    if (!m.m_roster->groupOf(c.userId, groupId)) return m.replyError(c, b, NotFound, "No such group");
     RosterStore roster(m.m_server.store());
     Entries e;
     for (uint64_t userId : roster.members(groupId)) {

@@ -81,7 +81,8 @@ std::map<uint64_t, Meeting> Meetings::load()
     std::map<uint64_t, Meeting> out;
     const nlohmann::json doc = m_state.load(0);
     if (doc.is_object())
-        for (const auto& j : doc.value("meetings", nlohmann::json::array())) out[j.value("id", uint64_t(0))] = fromJson(j);
+        for (const auto& j : doc.value("meetings", nlohmann::json::array()))
+            out[j.value("id", uint64_t(0))] = fromJson(j);
     return out;
 }
 
@@ -208,6 +209,13 @@ void Meetings::onRequest(Connection& c, const std::string& b)
     auto it = all.find(id);
     if (it == all.end()) return m.replyError(c, b, NotFound, "No such meeting");
     Meeting& mt = it->second;
+    // Only the owner changes a meeting; its attendees may read it and answer their invitation.
+    const auto who = people(mt);
+    const bool owner = mt.info.valueThree == c.userId;
+    if (!owner && std::find(who.begin(), who.end(), c.userId) == who.end())
+        return m.replyError(c, b, NotFound, "No such meeting");
+    if (!owner && (command == Update || command == Invite || command == Remove || command == Cancel))
+        return m.replyError(c, b, Forbidden, "Not the owner");
     Entries e;
     switch (command) {
     case LoadOne: return m.sendBytes(c, Wire::asResponse(replyPacket(LoadOne, id, recordEntries(mt.info)), b, true));
@@ -240,7 +248,8 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         }
         const uint64_t previous = mt.info.valueFive;
         for (uint64_t user : users) {
-            auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == user; });
+            auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(),
+                                  [&](const auto& x) { return x.first == user; });
             if (command == Invite && a == mt.attendees.end()) mt.attendees.emplace_back(user, 0);
             if (command == Remove && a != mt.attendees.end()) mt.attendees.erase(a);
         }
@@ -261,7 +270,8 @@ void Meetings::onRequest(Connection& c, const std::string& b)
     }
     case AcceptInvite:
     case RejectInvite: {
-        auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(), [&](const auto& x) { return x.first == c.userId; });
+        auto a = std::find_if(mt.attendees.begin(), mt.attendees.end(),
+                              [&](const auto& x) { return x.first == c.userId; });
         if (a == mt.attendees.end()) return m.replyError(c, b, Forbidden, "Not invited");
         a->second = command == AcceptInvite ? 1 : 2;
         ++mt.info.valueFive;
@@ -270,7 +280,6 @@ void Meetings::onRequest(Connection& c, const std::string& b)
         return event(mt, AttendeesChanged, mt.info.valueFive, &c);
     }
     case Cancel: {
-        if (mt.info.valueThree != c.userId) return m.replyError(c, b, Forbidden, "Not the owner");
         const Meeting gone = mt;
         all.erase(it);
         save(all);

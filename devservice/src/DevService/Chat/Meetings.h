@@ -5,7 +5,8 @@
 // accept or reject an invitation, 10 cancel. Records travel as UCP::MeetingInfo writes them.
 // Changes reach the other sessions of the owner and attendees as events 100 (created), 101
 // (changed), 102 (attendees changed) and 103 (cancelled); tests announce a meeting's conference
-// as active (11) or ended (12). Knobs from any thread; handlers on the server's I/O thread.
+// as active (11) or ended (12). Only the owner changes a meeting; only the owner and attendees
+// see it. Knobs from any thread; handlers on the server's I/O thread.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
 #include "UCP/MeetingInfo.h"

@@ -92,7 +92,8 @@ void Numbers::save(uint64_t account, const Book& book)
     for (const AccountNumber& n : book.numbers)
         list.push_back({{"id", n.id},   {"name", n.name},       {"country", n.country}, {"intl", n.international},
                         {"local", n.local}, {"owner", n.ownerId}, {"type", n.type},     {"state", n.state}});
-    m_state.save(account, {{"version", book.version}, {"nextId", book.nextId}, {"slots", book.slots}, {"numbers", list}});
+    m_state.save(account,
+                 {{"version", book.version}, {"nextId", book.nextId}, {"slots", book.slots}, {"numbers", list}});
 }
 
 void Numbers::notify(uint64_t account, uint64_t version)
@@ -189,8 +190,8 @@ void Numbers::onRequest(Connection& c, const std::string& b)
         uint32_t n = 0;
         for (const AvailableNumber& a : m_available) {
             if (!country.empty() && a.country != country) continue;
-            if (!area.empty() && a.local.find(area) == std::string::npos && a.international.find(area) == std::string::npos)
-                continue;
+            const bool inArea = a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
+            if (!area.empty() && !inArea) continue;
             if (count && n++ >= count) break;
             e.group(KeyNumber).str(KeyCountry, a.country).str(KeyInternational, a.international).str(KeyLocal, a.local);
             e.u64(KeyPrice, a.price).u32(KeyFlags, a.flags).end();
@@ -273,7 +274,8 @@ void Numbers::onLookup(Connection& c, const std::string& b)
     if (!known && !digits.empty())
         if (auto u = m.m_store.userByPhoneDigits(digits)) r.userId = u->id;
     Entries e;
-    e.str(KeyNumber, number).u64(KeyOwner, r.userId).s32(KeyCallPrice, r.callPrice).s32(KeyMessagePrice, r.messagePrice);
+    e.str(KeyNumber, number).u64(KeyOwner, r.userId);
+    e.s32(KeyCallPrice, r.callPrice).s32(KeyMessagePrice, r.messagePrice);
     m_lookupKnobs.answerOk(m, c, b, kLookupCommand, e.bytes());
 }
 

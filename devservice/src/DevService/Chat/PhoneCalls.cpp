@@ -228,7 +228,8 @@ void PhoneCalls::hungup(uint64_t callId)
 void PhoneCalls::moved(uint64_t callId, uint32_t type, uint64_t bridgeId)
 {
     m.onIo([&] {
-        if (auto call = find(callId)) toOwner(call->owner, Moved, callId, type, 0, Entries().u64(KeyBridge, bridgeId).bytes());
+        if (auto call = find(callId))
+            toOwner(call->owner, Moved, callId, type, 0, Entries().u64(KeyBridge, bridgeId).bytes());
     });
 }
 
