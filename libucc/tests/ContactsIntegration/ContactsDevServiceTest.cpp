@@ -38,10 +38,29 @@ private:
 class ContactsPersona : public TestPersona {
 public:
     using TestPersona::TestPersona;
+    // The main client's lists synchronise; with mirror set they mirror to the second client.
+    static inline bool mirror = false;
     ZAZ::UI::AContactsList* createContactsList() override
     {
-        return new RecordingContactsList(m_netClient.get(), 0, ZAZ::UI::AContactsList::Sync);
+        return new RecordingContactsList(m_netClient.get(), 0,
+                                         mirror ? ZAZ::UI::AContactsList::SyncMirrored : ZAZ::UI::AContactsList::Sync);
     }
+};
+
+// A persona of the second client: its list is fed by the main client's mirrored replies.
+class MirrorPersona : public ZAZ::UI::BasePersona {
+public:
+    using BasePersona::BasePersona;
+    ZAZ::UI::AContactsList* createContactsList() override
+    {
+        return new RecordingContactsList(m_netClient.get(), clientId(), ZAZ::UI::AContactsList::NoSync);
+    }
+};
+
+class MirrorClient : public RecordingClient2 {
+public:
+    using RecordingClient2::RecordingClient2;
+    ZAZ::UI::BasePersona* createPersona(uint64_t uid) override { return new MirrorPersona(netClient(), uid, id()); }
 };
 
 class ContactsClient : public RecordingClient {
@@ -234,4 +253,36 @@ TEST_F(ContactsDevService, ASyncErrorArmsTheThirtySecondResyncOfTheMainList)
     ASSERT_TRUE(s.until([&] { return s.list()->isReady(); }));
     EXPECT_EQ(received(Contacts::Sync), 2u);
     s.w.ui.run([&] { EXPECT_NE(s.list()->findById(2), nullptr); });
+}
+
+TEST_F(ContactsDevService, TheSecondClientsListGetsTheMirroredReplies)
+{
+    chat->contacts().put(alice.id, record(3, "Three"));
+    ContactsPersona::mirror = true;
+    Session s;
+    connect(s);
+    ContactsPersona::mirror = false;
+    TestUiQueue ui2;
+    std::unique_ptr<MirrorClient> second;
+    ui2.run([&] {
+        second = std::make_unique<MirrorClient>(s.client->netClient(), ui2);
+        second->init();
+    });
+    ASSERT_TRUE(s.until([&] { return second->readyCount.load() > 0; }));
+    chat->contacts().put(alice.id, record(4, "Four"));
+    s.w.ui.run([&] { s.list()->resyncAll(); });
+    auto mirrored = [&] {
+        bool both = false;
+        ui2.run([&] {
+            auto* list = second->mainPersona() ? second->mainPersona()->contactsList() : nullptr;
+            both = list && list->findById(3) && list->findById(4);
+        });
+        return both;
+    };
+    ASSERT_TRUE(s.until(mirrored)) << "both contacts reach the second client's list";
+    ui2.run([&] {
+        EXPECT_EQ(second->mainPersona()->contactsList()->mode(), ZAZ::UI::AContactsList::NoSync);
+        second.reset();
+    });
+    ui2.stop();
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -180,4 +181,64 @@ TEST_F(ScriptedCalls, ATransferToANumberIsSentAndAnswered)
     ASSERT_TRUE(s.until([&] { return requests(PhoneCalls::Transfer, id) == 1; }));
     const auto reqs = chat->phoneCalls().requests();
     EXPECT_EQ(reqs.back().number, "+15550099");
+}
+
+TEST_F(ScriptedCalls, MergeDecisionsAsATable)
+{
+    Session s;
+    startAlice(s);
+    struct Case {
+        const char* name;
+        uint32_t aStatus, bStatus;
+        bool aGroup, bGroup, same;
+        // Requests in order: command, the call ('a' or 'b'), the value's call ('a', 'b' or 0).
+        std::vector<std::tuple<uint16_t, char, char>> sent;
+    };
+    const std::vector<Case> cases = {
+        {"a call with itself", 3, 3, false, false, true, {{PhoneCalls::Accept, 'a', 0}, {PhoneCalls::Upgrade, 'a', 0}}},
+        {"keep the established first call", 3, 2, false, false, false,
+         {{PhoneCalls::Accept, 'a', 0}, {PhoneCalls::Upgrade, 'a', 0}, {PhoneCalls::Accept, 'b', 'a'}}},
+        {"swap for an established second call", 2, 3, false, false, false,
+         {{PhoneCalls::Accept, 'b', 0}, {PhoneCalls::Upgrade, 'b', 0}, {PhoneCalls::Accept, 'a', 'b'}}},
+        {"swap for a group second call", 3, 3, false, true, false,
+         {{PhoneCalls::Accept, 'b', 0}, {PhoneCalls::Accept, 'a', 'b'}}},
+        {"two group calls are not merged", 3, 3, true, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t a = chat->phoneCalls().incoming(alice.id, "+15550030", "A");
+        const uint64_t b = chat->phoneCalls().incoming(alice.id, "+15550031", "B");
+        chat->phoneCalls().status(a, c.aStatus);
+        chat->phoneCalls().status(b, c.bStatus);
+        ASSERT_TRUE(s.until([&] {
+            PhoneCall* x = s.client->manager->findCall(a);
+            PhoneCall* y = s.client->manager->findCall(b);
+            return x && y && x->status() == c.aStatus && y->status() == c.bStatus;
+        }));
+        s.w.ui.run([&] {
+            if (c.aGroup) s.client->manager->findCall(a)->upgradeToGroup(0);
+            if (c.bGroup) s.client->manager->findCall(b)->upgradeToGroup(0);
+        });
+        const size_t groups = (c.aGroup ? 1 : 0) + (c.bGroup ? 1 : 0);
+        ASSERT_TRUE(s.until([&] {
+            return requests(PhoneCalls::Upgrade, a) + requests(PhoneCalls::Upgrade, b) == groups;
+        }));
+        s.w.settle();
+        const size_t mark = chat->phoneCalls().requests().size();
+        s.w.ui.run([&] {
+            PhoneCall* x = s.client->manager->findCall(a);
+            PhoneCall::merge(x, c.same ? x : s.client->manager->findCall(b), 0);
+        });
+        ASSERT_TRUE(s.until([&] { return chat->phoneCalls().requests().size() >= mark + c.sent.size(); }));
+        s.w.settle();
+        const auto all = chat->phoneCalls().requests();
+        std::vector<std::tuple<uint16_t, char, char>> got;
+        auto which = [&](uint64_t id) -> char { return id == a ? 'a' : id == b ? 'b' : 0; };
+        for (size_t i = mark; i < all.size(); ++i)
+            got.emplace_back(all[i].command, which(all[i].callId), which(all[i].value));
+        EXPECT_EQ(got, c.sent);
+        chat->phoneCalls().close(a);
+        chat->phoneCalls().close(b);
+        ASSERT_TRUE(s.until([&] { return !s.client->manager->findCall(a) && !s.client->manager->findCall(b); }));
+    }
 }

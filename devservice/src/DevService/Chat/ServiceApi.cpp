@@ -101,7 +101,9 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
         }
     }
     Entries e;
-    Wallet w = load(c.userId);
+    // The wallet is the account's, whichever persona asks.
+    const uint64_t account = c.ownId;
+    Wallet w = load(account);
     switch (command) {
     case InviteInfo: {
         const std::string id = std::to_string(room);
@@ -127,20 +129,20 @@ void ServiceApi::onRequest(Connection& c, const std::string& b)
         if ((Wire::u16At(b, kFlagsAt) & 1) != 0) {
             if (!w.hasCard) return m.replyError(c, b, BadRequest, "No card to charge");
             w.balance += static_cast<int64_t>(amount) * kCent;
-            save(c.userId, w);
+            save(account, w);
         } else {
             e.str(KeyUrl, "https://127.0.0.1/pay?amount=" + std::to_string(amount));
         }
         break;
     case WalletSetAutoTopUp:
         w.autoTopUpAmount = static_cast<uint32_t>(amount);
-        save(c.userId, w);
+        save(account, w);
         break;
     case CreditCardAdd: e.str(KeyUrl, "https://127.0.0.1/card"); break;
     case CreditCardDel:
         w.hasCard = false;
         w.cardType = w.cardName = w.cardText163 = w.cardText164 = "";
-        save(c.userId, w);
+        save(account, w);
         break;
     default: return m.replyError(c, b, NotSupported, "Unknown API command");
     }

@@ -3,7 +3,8 @@
 // invite info of a conference room, 2 the user behind a meeting link's access code, 3 the wallet,
 // 4 a top-up (charged at once from the stored card when the fixed-part flag bit 0 is set, else a
 // payment page), 5 the automatic top-up, 6 a payment page for a new card, 7 removing the card.
-// One wallet per account, persisted in the store. Answers may be refused or split by the knobs.
+// One wallet per account (its own user, also for requests of its personas), persisted in the
+// store. Answers may be refused or split by the knobs.
 // Knobs from any thread; handlers on the server's I/O thread.
 #include "DevService/Chat/AreaState.h"
 #include "DevService/Chat/ReplyKnobs.h"
