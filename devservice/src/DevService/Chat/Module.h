@@ -3,8 +3,9 @@
 // carries raw UCP packets both ways: login against the user store (or the web API's accounts),
 // keep-alive, requests answered by id, server events to the sessions of every member of a chat,
 // and the client core's areas (roster, resolve, presence, service events, sub-channels,
-// profiles), each in a class of its own. Chats, rooms, messages, user data, roster groups and
-// events persist in the SQLite store. An upgraded connection that does not log in within the
+// profiles, contacts, call history, phone calls, service API, meetings, numbers), each in a class
+// of its own. Chats, rooms, messages, user data, roster groups, events and the areas' state
+// persist in the SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
 // start() or while the server runs.
@@ -43,11 +44,11 @@ class Events;
 class Meetings;
 class Numbers;
 class PhoneCalls;
-class ServiceApi;
 class Presence;
 class Profiles;
 class Resolve;
 class Roster;
+class ServiceApi;
 class SubChannels;
 
 // A personal invite as pushed to its recipient's sessions.
@@ -153,12 +154,12 @@ private:
     friend class Meetings;
     friend class Numbers;
     friend class PhoneCalls;
-    friend class ReplyKnobs;
-    friend class ServiceApi;
     friend class Presence;
     friend class Profiles;
+    friend class ReplyKnobs;
     friend class Resolve;
     friend class Roster;
+    friend class ServiceApi;
     friend class SubChannels;
 
     template <class F>
