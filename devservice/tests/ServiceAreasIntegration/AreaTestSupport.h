@@ -62,6 +62,14 @@ inline std::vector<const Entry*> all(const std::vector<Entry>& es, uint32_t id)
     return out;
 }
 
+// Groups with this id (their openers).
+inline size_t groups(const std::vector<Entry>& es, uint32_t id)
+{
+    size_t n = 0;
+    for (const Entry& e : es) n += e.id() == id && e.type() == 0 ? 1 : 0;
+    return n;
+}
+
 inline std::string str(const Entry* e) { return e ? e->value : std::string(); }
 
 } // namespace AreaTest

@@ -23,9 +23,7 @@ std::string contactCmd(uint32_t rid, uint16_t command, uint64_t id, const Body& 
 
 size_t records(const std::vector<Entry>& es)
 {
-    size_t n = 0;
-    for (const Entry& e : es) n += e.id() == 93 && e.type() == 0 ? 1 : 0;
-    return n;
+    return groups(es, 93);
 }
 
 ContactRecord named(const std::string& first, uint64_t user = 0)

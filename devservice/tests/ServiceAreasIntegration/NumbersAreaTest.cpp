@@ -19,13 +19,6 @@ std::string pnm(uint32_t rid, uint16_t command, const Body& body = {})
     return r.bytes(rid);
 }
 
-size_t groups(const std::vector<Entry>& es, uint32_t id)
-{
-    size_t n = 0;
-    for (const Entry& e : es) n += e.id() == id && e.type() == 0 ? 1 : 0;
-    return n;
-}
-
 TEST(NumbersArea, EveryAnswerCarriesSlotsVersionAndTheListAndChangesAreAnnounced)
 {
     TempDir dir;
