@@ -5,6 +5,8 @@
 
 namespace ZAZ::UI {
 
+class MRXCallInfo;
+
 class MUDTask : public AChatTask {
 public:
     explicit MUDTask(ZAZ::MessageUserData* data)
@@ -15,14 +17,11 @@ public:
 
     ZAZ::MessageUserData* data() const noexcept { return m_data.get(); }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
+    static void applyToCall(MRXCallInfo& call, const std::string& text);
+
     RefObj::Ptr<ZAZ::MessageUserData> m_data;
 };
 

@@ -3,9 +3,12 @@
 #include "RefObj.h"
 #include "ZAZ/UI/ChatAction.h"
 
+#include <cstdint>
+
 namespace ZAZ {
+class ConfInvite;
 struct ProgressStatus;
-}
+} // namespace ZAZ
 
 namespace ZAZ::UI {
 
@@ -20,6 +23,11 @@ public:
 
     void detach() override;
     void onProgress(ZAZ::ProgressStatus& result);
+
+    // The invite of the chat's call under that invite id.
+    static void fillInvite(const AChat& chat, const MRXCallInfo& call, uint64_t inviteId, ZAZ::ConfInvite& out);
+    // The call id of an invite's reply.
+    static uint64_t callIdOf(const ZAZ::ProgressStatus& result) noexcept;
 
     RefObj::Ptr<MRXCallInfo> call;
 };
