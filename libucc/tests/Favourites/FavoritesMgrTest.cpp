@@ -143,6 +143,19 @@ TEST_F(FavoritesTest, RefusedSaveAsksForTheListMergesThenSavesOnce)
     EXPECT_EQ(fav.saves.size(), 2u); // no timer left behind
 }
 
+TEST_F(FavoritesTest, ListMergedWhileTheRefusedSaveWasInFlightIsSavedOnAtOnce)
+{
+    fav.doAddChat(A);
+    fav.onUserData(7, {B}, 16); // another session's push, ahead of the refusal
+    fav.reply(ZAZ::ProgressStatus::Failed);
+    ASSERT_EQ(fav.saves.size(), 2u);
+    EXPECT_EQ(fav.saves[1], (std::pair<uint64_t, std::vector<ChatID>>{7, {A, B}}));
+    EXPECT_EQ(fav.listRequests, 0);
+    fav.reply(ZAZ::ProgressStatus::Failed); // refused again: now it waits
+    EXPECT_EQ(fav.listRequests, 1);
+    EXPECT_EQ(fav.saves.size(), 2u);
+}
+
 TEST_F(FavoritesTest, RepeatedRefusalsWaitAGrowingDelay)
 {
     fav.doAddChat(A);

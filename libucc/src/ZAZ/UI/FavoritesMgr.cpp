@@ -120,6 +120,7 @@ void FavoritesMgr::flush()
     LOG_EVT("ZAZ::UI::FavoritesMgr::flush new favorites list (add: %i, del: %i) ...", static_cast<int>(m_added.size()),
             static_cast<int>(m_deleted.size()));
     m_sent.assign(m_favorites.begin(), m_favorites.end());
+    m_sentVersion = m_version;
     m_pendingCookie = sendList(m_version, m_sent);
 }
 
@@ -146,6 +147,11 @@ void FavoritesMgr::onUserDataProgress(uint32_t cookie, ZAZ::ProgressStatus& resu
 
 void FavoritesMgr::onSaveFailed()
 {
+    if (m_version != m_sentVersion && m_failures == 0) {
+        // A newer list was merged while the save was in flight: save on top of it at once.
+        ++m_failures;
+        return;
+    }
     ++m_failures;
     m_retryMs = m_retryMs == 0 ? m_retryFirstMs : std::min(m_retryMaxMs, m_retryMs * 2);
     // The list is merged again before the next save; without a list the delay ends the wait.

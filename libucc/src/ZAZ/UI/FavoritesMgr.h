@@ -87,6 +87,7 @@ protected:
     std::set<ZAZ::ChatID> m_deleted;
     std::vector<ZAZ::ChatID> m_sent;
     uint32_t m_pendingCookie = 0;
+    uint64_t m_sentVersion = 0;
     // Saves wait for the server's list (after a refusal) or for the retry delay.
     bool m_waitList = false;
     bool m_waitDelay = false;

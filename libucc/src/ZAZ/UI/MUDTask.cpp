@@ -20,17 +20,10 @@ void MUDTask::ui_exec4Chat(NetClient&, AChat& chat)
         }
     }
     MRXCallInfo* call = chat.call();
-    if (call && call->messageStamp == m_data->timeStamp)
-        applyToCall(*call, m_data->text);
+    if (call && call->messageId() == m_data->timeStamp)
+        call->applyMUDText(&chat, m_data->text);
     else
         LOG_DBG("ZAZ::UI::MUDTask call not found for message %llu", static_cast<unsigned long long>(m_data->timeStamp));
-}
-
-void MUDTask::applyToCall(MRXCallInfo& call, const std::string& text)
-{
-    // The call's own reading of the user data comes with the call model.
-    (void)call;
-    (void)text;
 }
 
 } // namespace ZAZ::UI

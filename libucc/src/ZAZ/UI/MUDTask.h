@@ -5,8 +5,6 @@
 
 namespace ZAZ::UI {
 
-class MRXCallInfo;
-
 class MUDTask : public AChatTask {
 public:
     explicit MUDTask(ZAZ::MessageUserData* data)
@@ -20,8 +18,6 @@ public:
     void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
-    static void applyToCall(MRXCallInfo& call, const std::string& text);
-
     RefObj::Ptr<ZAZ::MessageUserData> m_data;
 };
 

@@ -15,12 +15,13 @@ StartCallAction::StartCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("S
 
 StartCallAction::~StartCallAction() = default;
 
-void StartCallAction::fillInvite(const AChat& chat, const MRXCallInfo& call, uint64_t inviteId, ZAZ::ConfInvite& out)
+RefObj::Ptr<ZAZ::ConfInvite> StartCallAction::inviteCopy(const AChat& chat, const MRXCallInfo& call, bool withCallId)
 {
-    out.key = chat.chatId();
-    out.confValueOne = inviteId;
-    out.value = call.callId;
-    out.textOne = call.name;
+    auto out = RefObj::Ptr<ZAZ::ConfInvite>::adopt(call.invite() ? new ZAZ::ConfInvite(*call.invite())
+                                                                 : new ZAZ::ConfInvite());
+    out->key = chat.chatId();
+    if (!withCallId) out->value = 0;
+    return out;
 }
 
 uint64_t StartCallAction::callIdOf(const ZAZ::ProgressStatus& result) noexcept
@@ -31,9 +32,7 @@ uint64_t StartCallAction::callIdOf(const ZAZ::ProgressStatus& result) noexcept
 void StartCallAction::exec(ZAZ::BaseChat& chat)
 {
     if (!m_chat || !call) return;
-    auto invite = RefObj::Ptr<ZAZ::ConfInvite>::adopt(new ZAZ::ConfInvite());
-    fillInvite(*m_chat, *call, call->inviteId, *invite);
-    const uint32_t cookie = chat.sendConfInvite(*invite);
+    const uint32_t cookie = chat.sendConfInvite(*inviteCopy(*m_chat, *call, true));
     track(cookie, &StartCallAction::onProgress);
     LOG_DBG("ZAZ::UI::AChat[%p] start call request %u posted", static_cast<void*>(m_chat), cookie);
 }
@@ -51,7 +50,7 @@ void StartCallAction::onProgress(ZAZ::ProgressStatus& result)
         const uint64_t id = callIdOf(result);
         LOG_DBG("ZAZ::UI::AChat[%p] start call accepted (%llu)", static_cast<void*>(chat),
                 static_cast<unsigned long long>(id));
-        call->inviteId = id;
+        if (ZAZ::ConfInvite* invite = call->invite()) invite->value = id;
         call->callState = ZAZ::ConfInvite::Joined;
         chat->setCall(call.get());
     } else {

@@ -24,8 +24,8 @@ public:
     void detach() override;
     void onProgress(ZAZ::ProgressStatus& result);
 
-    // The invite of the chat's call under that invite id.
-    static void fillInvite(const AChat& chat, const MRXCallInfo& call, uint64_t inviteId, ZAZ::ConfInvite& out);
+    // A copy of the call's invite for the chat, without its call id for a new start.
+    static RefObj::Ptr<ZAZ::ConfInvite> inviteCopy(const AChat& chat, const MRXCallInfo& call, bool withCallId);
     // The call id of an invite's reply.
     static uint64_t callIdOf(const ZAZ::ProgressStatus& result) noexcept;
 

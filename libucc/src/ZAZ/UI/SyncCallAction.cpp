@@ -39,13 +39,13 @@ void SyncCallAction::exec(ZAZ::BaseChat& chat)
     const uint32_t state = static_cast<uint32_t>(call->callState);
     if (call->isActive()) {
         if (joined(syncedState) != joined(state)) {
-            const auto id = static_cast<unsigned long long>(call->inviteId);
+            const auto id = static_cast<unsigned long long>(call->inviteCallId());
             if (joined(state)) {
                 LOG_EVT("ZAZ::UI join to call %llu", id);
-                chat.joinCall(call->inviteId);
+                chat.joinCall(call->inviteCallId());
             } else {
                 LOG_EVT("ZAZ::UI leave call %llu", id);
-                chat.leaveCall(call->inviteId);
+                chat.leaveCall(call->inviteCallId());
             }
         }
         syncedState = state;
@@ -62,9 +62,7 @@ void SyncCallAction::exec(ZAZ::BaseChat& chat)
         });
         return;
     }
-    auto invite = RefObj::Ptr<ZAZ::ConfInvite>::adopt(new ZAZ::ConfInvite());
-    StartCallAction::fillInvite(*m_chat, *call, 0, *invite);
-    const uint32_t cookie = chat.sendConfInvite(*invite);
+    const uint32_t cookie = chat.sendConfInvite(*StartCallAction::inviteCopy(*m_chat, *call, false));
     track(cookie, &SyncCallAction::onStartProgress);
     LOG_DBG("ZAZ::UI::AChat[%p] start call request %u posted (sync mode)", static_cast<void*>(m_chat), cookie);
 }
@@ -105,7 +103,7 @@ void SyncCallAction::onStartProgress(ZAZ::ProgressStatus& result)
         const uint64_t id = StartCallAction::callIdOf(result);
         LOG_DBG("ZAZ::UI::AChat[%p] start call accepted (%llu) (restart mode)", static_cast<void*>(m_chat),
                 static_cast<unsigned long long>(id));
-        call->inviteId = id;
+        if (ZAZ::ConfInvite* invite = call->invite()) invite->value = id;
         call->callState = ZAZ::ConfInvite::Joined;
     } else if (!call->isActive()) {
         LOG_PNC("ZAZ::UI::AChat[%p] start call fail %u: %s", static_cast<void*>(m_chat), result.errorCode,

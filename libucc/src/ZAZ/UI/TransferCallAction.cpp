@@ -10,7 +10,7 @@ namespace ZAZ::UI {
 
 TransferCallAction::TransferCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("TransferCallAction", chat)
 {
-    if (call) callId = call->inviteId;
+    if (call) callId = call->inviteCallId();
 }
 
 TransferCallAction::~TransferCallAction() = default;
