@@ -195,6 +195,20 @@ TEST_F(ChatInfoTest, GuestsTakenAndCopied)
     EXPECT_FALSE(info->removeGuestInfo(42));
 }
 
+TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10), false);
+    auto guest = makeRef<AGuestInfo>(info->chatId(), "42");
+    info->addGuestInfo(guest.get());
+    info->setFlag(AChatInfo::InfoReceived);
+    info->checkResolved(*resolver);
+    EXPECT_FALSE(info->isResolved());
+    EXPECT_TRUE(guest->updateFromGuest("Guest", 42));
+    EXPECT_FALSE(guest->updateFromGuest("Guest", 42));
+    info->checkResolved(*resolver);
+    EXPECT_TRUE(info->isResolved());
+}
+
 TEST(ChatProfileTest, DescriptionLivesInTheAppMeta)
 {
     struct Case {

@@ -174,7 +174,7 @@ bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
             changed = true;
             continue;
         }
-        if (it->second && it->second->updateFromGuest(found->second.textOne, found->second.valueOne)) {
+        if (it->second && it->second->updateFromGuest(found->second.textTwo, found->second.valueOne)) {
             LOG_DBG("UCP::UI guest %llu updated (sync)", static_cast<ull>(it->first));
             changed = true;
         }
@@ -183,7 +183,7 @@ bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver)
     for (const auto& [id, g] : listed) {
         if (data.guests.contains(id)) continue;
         LOG_DBG("UCP::UI guest %llu join room (sync)", static_cast<ull>(id));
-        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textOne, g.valueOne);
+        if (AGuestInfo* guest = resolver.needGuestInfo(data.chat, id)) guest->updateFromGuest(g.textTwo, g.valueOne);
         changed = true;
     }
 
