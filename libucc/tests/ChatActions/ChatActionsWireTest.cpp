@@ -5,7 +5,20 @@
 #include "ZAZ/GroupChat.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/ConfInvite.h"
 #include "ZAZ/UI/ConfigChatAction.h"
+#include "ZAZ/UI/JoinChatAction.h"
+#include "ZAZ/UI/KickChatMemberAction.h"
+#include "ZAZ/UI/LeaveChatAction.h"
+#include "ZAZ/UI/MRSAction.h"
+#include "ZAZ/UI/MRXCallInfo.h"
+#include "ZAZ/UI/MUDAction.h"
+#include "ZAZ/UI/RenameChatAction.h"
+#include "ZAZ/UI/ShareHistoryAction.h"
+#include "ZAZ/UI/StartCallAction.h"
+#include "ZAZ/UI/SyncCallAction.h"
+#include "ZAZ/UI/UpdateChatAction.h"
+#include "ZAZ/UI/WipeMessageAction.h"
 #include "ZAZ/UI/SendMessageAction.h"
 #include "ZAZ/UI/SendNotificationAction.h"
 #include "ZAZ/UI/TransactionAction.h"
@@ -62,6 +75,77 @@ protected:
     std::unique_ptr<ZAZ::GroupChat> room;
     AChat::Ptr chat;
 };
+
+TEST_F(ChatActionsWire, EachActionSendsItsRequest)
+{
+    auto invite = RefObj::Ptr<ZAZ::ConfInvite>::adopt(new ZAZ::ConfInvite());
+    invite->key = chat->chatId();
+    invite->value = 0x77;
+    invite->textOne = "call";
+    auto call = makeRef<MRXCallInfo>(invite.get());
+    struct Case {
+        const char* name;
+        RefObj::Ptr<ChatAction> action;
+        std::function<void()> direct;
+    };
+    const Case cases[] = {
+        {"rename", makeRef<RenameChatAction>(chat.get(), "T"), [&] { room->setSubject("T"); }},
+        {"update", makeRef<UpdateChatAction>(chat.get(), "T", R"({"description":"D"})"),
+         [&] { room->setSubject("T", std::string(R"({"description":"D"})")); }},
+        {"join", makeRef<JoinChatAction>(chat.get(), 9), [&] { room->join(9); }},
+        {"kick", makeRef<KickChatMemberAction>(chat.get(), 9), [&] { room->kick(9); }},
+        {"leave", makeRef<LeaveChatAction>(chat.get()), [&] { room->leave(); }},
+        {"share", makeRef<ShareHistoryAction>(chat.get(), 9), [&] { room->shareHistory(9); }},
+        {"mud", makeRef<MUDAction>(chat.get(), 0x500000001ull, R"({"call_state":2})"),
+         [&] { room->sendMessageUserData(0x500000001ull, R"({"call_state":2})"); }},
+        {"wipe", makeRef<WipeMessageAction>(chat.get(), 0x500000001ull), [&] { room->wipeMessage(0x500000001ull); }},
+        {"mrs", makeRef<MRSAction>(chat.get(), 0x600000002ull), [&] { room->sendReadStatus(0x600000002ull); }},
+        {"start call", makeRef<StartCallAction>(chat.get(), call.get()), [&] { room->sendConfInvite(*invite); }},
+    };
+    for (const Case& c : cases) {
+        c.direct();
+        const std::string want = withoutId(next());
+        c.action->exec(*room);
+        EXPECT_EQ(withoutId(next()), want) << c.name;
+    }
+}
+
+TEST_F(ChatActionsWire, SyncCallJoinsOrLeavesOnlyOnAChangeAndStartsAnInactiveCall)
+{
+    auto invite = RefObj::Ptr<ZAZ::ConfInvite>::adopt(new ZAZ::ConfInvite());
+    invite->key = chat->chatId();
+    invite->value = 0x77;
+    auto call = makeRef<MRXCallInfo>(invite.get());
+    call->setActive(true);
+    call->callState = ZAZ::ConfInvite::Leave;
+    auto sync = makeRef<SyncCallAction>(chat.get(), call.get());
+    sync->setCallState(ZAZ::ConfInvite::Joined);
+    sync->exec(*room);
+    room->joinCall(0x77);
+    const std::string joined = withoutId(next());
+    EXPECT_EQ(joined, withoutId(next()));
+    EXPECT_EQ(sync->syncedState, uint32_t(ZAZ::ConfInvite::Joined));
+    EXPECT_TRUE(sync->rearm()) << "a joined call is synced again after a reconnect";
+
+    sync->exec(*room); // states agree: nothing sent
+    drain(loop);
+    EXPECT_FALSE(server->takePacket().has_value());
+
+    sync->setCallState(ZAZ::ConfInvite::Declined);
+    sync->exec(*room);
+    room->leaveCall(0x77);
+    const std::string left = withoutId(next());
+    EXPECT_EQ(left, withoutId(next()));
+    EXPECT_FALSE(sync->rearm());
+
+    call->setActive(false); // not running: the invite goes out without its call id
+    sync->exec(*room);
+    auto fresh = RefObj::Ptr<ZAZ::ConfInvite>::adopt(new ZAZ::ConfInvite(*invite));
+    fresh->value = 0;
+    room->sendConfInvite(*fresh);
+    const std::string started = withoutId(next());
+    EXPECT_EQ(started, withoutId(next()));
+}
 
 TEST_F(ChatActionsWire, MuteSendsOneChatConfigPacket)
 {
