@@ -207,6 +207,13 @@ TEST_F(ChatActionsWire, TransactionSendsTheFallbackUntilCommittedAndWaitsWithNot
         if (c.sendsBeforeCommit) {
             const Bytes sent = next();
             EXPECT_EQ(typeOf(sent), 22u) << "a transaction carrying the fallback record";
+            AMessage echo(0x0000006400000002ull);
+            echo.text = "files";
+            echo.meta = R"({"files":[{"status":5}]})";
+            EXPECT_FALSE(action->approveByHistory(echo)) << "a meta that was never sent";
+            echo.meta = R"({"files":[{"status":6}]})";
+            EXPECT_TRUE(action->approveByHistory(echo)) << "the echo of the fallback record";
+            EXPECT_EQ(message->editTS, echo.sentTS);
         } else {
             drain(loop);
             EXPECT_FALSE(server->takePacket().has_value()) << "nothing before the uploads ended";
