@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "Log/Logger.h"
 #include "Utils/functions.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
@@ -157,6 +158,7 @@ void AttachmentDownloader::copyLocal(const std::string& target, const std::strin
 
 void AttachmentDownloader::copyThread(Ptr self, std::string target, std::string localPath)
 {
+    Log::Logger::setThreadName("ATT_COPY");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(localPath, ec)) {
         self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
