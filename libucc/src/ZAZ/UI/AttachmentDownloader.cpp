@@ -3,13 +3,16 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "Protocols/HTTP/TextParts.h"
 #include "Utils/functions.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/Transport.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AttachmentMessage.h"
 #include "ZAZ/UI/ClientStorage.h"
 #include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/UploaderAppData.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,15 +27,20 @@ namespace {
 
 using ull = unsigned long long;
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept
+AttachmentDownloader::Entry entryOf(const AttachmentItem& item)
 {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
+    AttachmentDownloader::Entry e;
+    e.sid = item.sid;
+    e.publishURI = item.publishURI;
+    e.name = item.name;
+    e.localPath = item.localPath;
+    e.size = item.size;
+    return e;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && Protocols::HTTP::TextParts::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 } // namespace
@@ -58,7 +66,14 @@ AttachmentDownloader::Entries AttachmentDownloader::entriesOf(AMessage* message)
 {
     Entries out;
     if (!message) return out;
-    // FIXME: read from the attachment part once the message types land.
+    AttachmentMessage part(*message);
+    for (const AttachmentItem& item : part.items) out.items.push_back(entryOf(item));
+    for (const AttachmentItem& item : part.quotedItems) out.quoted.push_back(entryOf(item));
+    // The sender's own copies, by position.
+    if (const UploaderAppData* data = UploaderAppData::of(*message)) {
+        for (size_t i = 0; i < out.items.size() && i < data->paths.size(); ++i)
+            if (out.items[i].localPath.empty()) out.items[i].localPath = data->paths[i].first;
+    }
     return out;
 }
 
@@ -76,7 +91,7 @@ AttachmentDownloader::AttachmentDownloader(NetClient* netClient, AMessage* messa
       m_message(message), m_index(index), m_items(std::move(items)), m_quotedItems(std::move(quotedItems))
 {
     resumeFlag = true;
-    if (message) m_messageTS = message->id();
+    if (message) m_messageTS = message->sentTS;
     m_timer = makeRef<Timer>(netClient, this);
     LOG_MA1("ZAZ::UI::AttachmentDownloader[%p]::AttachmentDownloader(%llu, %i)", static_cast<void*>(this),
             static_cast<ull>(m_messageTS), m_index);
