@@ -128,6 +128,25 @@ TEST_F(AttachmentDownload, PublicLinkIsFetchedWithoutAuthorization)
     EXPECT_FALSE(log[0].authorization);
 }
 
+TEST_F(AttachmentDownload, RedirectToAnotherOriginCarriesNoAuthorization)
+{
+    const std::string content = pattern(20 * 1024, 21);
+    auto [sid, uri] = store(content);
+    s_storage->redirectNextDownload();
+    auto d = make({{sid, "", "r.bin", "", content.size()}});
+    const std::string target = work + "/r.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    auto log = requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].origin, 0);
+    EXPECT_TRUE(log[0].authorization);
+    EXPECT_EQ(log[1].origin, 1);
+    EXPECT_FALSE(log[1].authorization);
+}
+
 TEST_F(AttachmentDownload, PublicLinkLongerThanAnnouncedWritesNoMore)
 {
     const std::string content = pattern(80 * 1024, 15);

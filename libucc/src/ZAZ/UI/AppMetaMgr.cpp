@@ -47,6 +47,8 @@ AppMetaMgr::~AppMetaMgr()
 void AppMetaMgr::parse(Utils::StrSlice text)
 {
     previews.clear();
+    voicemail.reset();
+    kind = Nothing;
     if (text.size() <= 0) return;
     JSON::Object root;
     if (!parseAppMeta(text, root)) return;

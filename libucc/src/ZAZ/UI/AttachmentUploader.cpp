@@ -9,6 +9,7 @@
 #include "ZAZ/UI/TransactionAction.h"
 #include "ZAZ/UI/UploaderAppData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -140,18 +141,25 @@ void AttachmentUploader::setFileResult(uint32_t index, const std::string& sid, c
     m_items[index].fileBytesSent = e.size;
 }
 
+uint32_t AttachmentUploader::bytesSent() const noexcept
+{
+    uint64_t sum = 0;
+    for (const UploadItem& item : m_items) sum += item.previewBytesSent + item.fileBytesSent;
+    return static_cast<uint32_t>(std::min<uint64_t>(sum, UINT32_MAX));
+}
+
 void AttachmentUploader::setPreviewProgress(uint32_t index, uint64_t bytes)
 {
     if (index >= m_items.size()) return;
     m_items[index].previewBytesSent = bytes;
-    m_netClient->notifyUploadProgress(this, 0);
+    m_netClient->notifyUploadProgress(this, bytesSent());
 }
 
 void AttachmentUploader::setFileProgress(uint32_t index, uint64_t bytes)
 {
     if (index >= m_items.size()) return;
     m_items[index].fileBytesSent = bytes;
-    m_netClient->notifyUploadProgress(this, 0);
+    m_netClient->notifyUploadProgress(this, bytesSent());
 }
 
 void AttachmentUploader::onFail(uint32_t kind, int32_t code, const std::string& text)

@@ -52,6 +52,8 @@ public:
     const std::vector<UploadItem>& items() const noexcept { return m_items; }
     const AttachmentMessage& part() const noexcept { return m_part; }
     uint64_t total() const noexcept { return m_total; }
+    // Preview and file bytes sent over all items (capped to 32 bits).
+    uint32_t bytesSent() const noexcept;
     TransactionAction* action() const noexcept { return m_action.get(); }
 
     // A stored file's URL rather than a local path.
