@@ -309,7 +309,8 @@ void AttachmentDownloader::io_download(const std::string& target, const Entry& e
     if (m_cancelled.load()) return;
     reset();
     expectedSize = entry.size;
-    m_sizeCap = byURL ? entry.size : 0;
+    m_capped = byURL;
+    m_sizeCap = entry.size;
     if (byURL) {
         LOG_EVT("ZAZ::UI::AttachmentDownloader[%p] try save file [%s] from URL [%s]", static_cast<void*>(this),
                 target.c_str(), entry.publishURI.c_str());
@@ -330,7 +331,7 @@ void AttachmentDownloader::io_removeTarget()
 
 void AttachmentDownloader::onBodyData(uint32_t size)
 {
-    if (m_sizeCap && transferState == KVC4D::TransferState::Loading && bytesInFile + size > m_sizeCap) {
+    if (m_capped && transferState == KVC4D::TransferState::Loading && bytesInFile + size > m_sizeCap) {
         const uint32_t allowed = static_cast<uint32_t>(m_sizeCap - std::min(bytesInFile, m_sizeCap));
         KVC4D::SCDownloader::onBodyData(allowed);
         readBuffer.resize(0);

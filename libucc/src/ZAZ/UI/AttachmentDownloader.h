@@ -142,7 +142,8 @@ private:
     uint64_t m_finishedBytes = 0;
     uint64_t m_currentBytes = 0;
     bool m_busy = false;
-    // Loop: the body may not grow past this (0: no cap).
+    // Loop: a public link's body may not grow past the entry's size.
+    bool m_capped = false;
     uint64_t m_sizeCap = 0;
     std::atomic<bool> m_cancelled{false};
 };
