@@ -11,14 +11,16 @@
 namespace ZAZ::UI {
 
 MsgPreProcessor::MsgPreProcessor(AChat* chat, AMessage* message, uint32_t previewTimeoutSeconds)
-    : m_chat(chat), m_message(message), m_timeout(previewTimeoutSeconds)
+    : m_chat(chat), m_netClient(chat ? chat->netClient() : nullptr), m_message(message),
+      m_timeout(previewTimeoutSeconds)
 {
     LOG_MA1("ZAZ::UI::MsgPreProcessor[%p]::MsgPreProcessor(%p, %p)", static_cast<void*>(this),
             static_cast<void*>(chat), static_cast<void*>(message));
     if (!message) return;
     AppMetaMgr meta;
     meta.parse(message->appMeta);
-    for (const AppMetaMgr::LinkPreview& p : meta.previews) parserFor(p.url)->preset(p.url, p.title, p.description, p.img);
+    for (const AppMetaMgr::LinkPreview& p : meta.previews)
+        if (LinkPreviewParser* parser = parserFor(p.url)) parser->preset(p.url, p.title, p.description, p.img);
 }
 
 MsgPreProcessor::~MsgPreProcessor()
@@ -32,7 +34,8 @@ LinkPreviewParser* MsgPreProcessor::parserFor(const std::string& url)
 {
     auto it = m_parsers.find(url);
     if (it != m_parsers.end()) return it->second.get();
-    auto parser = makeRef<LinkPreviewParser>(m_chat->netClient(), this, m_timeout);
+    if (!m_netClient) return nullptr;
+    auto parser = makeRef<LinkPreviewParser>(m_netClient.get(), this, m_timeout);
     LinkPreviewParser* p = parser.get();
     m_parsers.emplace(url, std::move(parser));
     return p;
@@ -45,11 +48,11 @@ void MsgPreProcessor::setLinks(const std::vector<std::string>& links)
     m_links = links;
     for (const std::string& link : m_links) {
         LinkPreviewParser* p = parserFor(link);
+        if (!p) continue;
         p->inUse = true;
         p->load(link);
     }
-    NetClient* nc = m_chat->netClient();
-    AClient* client = nc ? nc->client() : nullptr;
+    AClient* client = m_netClient ? m_netClient->client() : nullptr;
     if (!client) return;
     Ptr self(this);
     client->postToUISync([self] { self->checkDone(); });

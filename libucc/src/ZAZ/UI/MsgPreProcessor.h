@@ -16,6 +16,7 @@ namespace ZAZ::UI {
 
 class AChat;
 class AMessage;
+class NetClient;
 
 class MsgPreProcessor : public RefObj {
 public:
@@ -49,6 +50,7 @@ public:
 
 private:
     AChat* m_chat;
+    RefObj::Ptr<NetClient> m_netClient;
     AMessage::Ptr m_message;
     std::map<std::string, LinkPreviewParser::Ptr> m_parsers;
     std::vector<std::string> m_links;

@@ -15,6 +15,10 @@ struct UploaderAppData : AMessage::UploaderData {
     // (file path, preview path) per attachment.
     std::vector<std::pair<std::string, std::string>> paths;
 
+    // The paths of the n-th attachment; empty beyond the list.
+    std::string localPath(size_t n) const { return n < paths.size() ? paths[n].first : std::string(); }
+    std::string previewLocalPath(size_t n) const { return n < paths.size() ? paths[n].second : std::string(); }
+
     // The message's uploader data when it is this kind, else null.
     static const UploaderAppData* of(const AMessage& message) noexcept;
 };
