@@ -77,6 +77,20 @@ TEST_F(AttachmentDownload, CutBodyRetriesAfterFiveSecondsWithRangeAndEndsEqual)
     EXPECT_EQ(client->count("io off"), 1u);
 }
 
+TEST_F(AttachmentDownload, FirstAttemptWritesTheTargetFromItsStart)
+{
+    const std::string content = pattern(10 * 1024, 22);
+    auto [sid, uri] = store(content);
+    const std::string target = file("stale.tmp", pattern(4096, 23));
+    auto d = make({{sid, "", "stale", "", content.size()}});
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(requests()[0].range, "");
+}
+
 TEST_F(AttachmentDownload, WholeFileAnsweredToTheRangeGivesOneCopy)
 {
     const std::string content = pattern(400 * 1024, 12);
