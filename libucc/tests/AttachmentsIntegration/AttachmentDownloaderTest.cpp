@@ -50,6 +50,7 @@ protected:
 
 TEST_F(AttachmentDownload, CutBodyRetriesAfterFiveSecondsWithRangeAndEndsEqual)
 {
+    TestSupport::LogCapture logged;
     const std::string content = pattern(700 * 1024 + 3, 11);
     auto [sid, uri] = store(content);
     s_storage->cutNextDownload(200000);
@@ -75,6 +76,7 @@ TEST_F(AttachmentDownload, CutBodyRetriesAfterFiveSecondsWithRangeAndEndsEqual)
     EXPECT_EQ(client->lastProgress.load(), content.size());
     EXPECT_EQ(client->count("io on"), 1u);
     EXPECT_EQ(client->count("io off"), 1u);
+    EXPECT_EQ(logged.lines().find(config.third), std::string::npos) << "the Bearer is never logged";
 }
 
 TEST_F(AttachmentDownload, FirstAttemptWritesTheTargetFromItsStart)

@@ -68,6 +68,7 @@ RefObj::Ptr<ZAZ::UI::AChat> AttachmentUpload::makeChat()
 
 TEST_F(AttachmentUpload, TwoFilesOneWithPreviewMakeThreePostsInOrder)
 {
+    TestSupport::LogCapture logged;
     const std::string a = pattern(90 * 1024, 1), preview = pattern(3000, 2), b = pattern(40 * 1024 + 1, 3);
     Attachment first;
     first.path = file("a.bin", a);
@@ -123,6 +124,7 @@ TEST_F(AttachmentUpload, TwoFilesOneWithPreviewMakeThreePostsInOrder)
     ASSERT_EQ(data->paths.size(), 2u);
     EXPECT_EQ(data->paths[0], std::make_pair(first.path, first.previewPath));
     EXPECT_EQ(data->paths[1], std::make_pair(second.path, std::string()));
+    EXPECT_EQ(logged.lines().find(config.third), std::string::npos) << "the Bearer is never logged";
 }
 
 TEST_F(AttachmentUpload, FailedFileTellsOnceAndCommitsTheRestAsFailed)

@@ -44,9 +44,11 @@ void QBAttachmentUploader::QBUploader::onStateChanged(uint32_t previous)
 
 void QBAttachmentUploader::QBUploader::onUploadError(uint32_t kind, int32_t code, const std::string& text)
 {
-    const size_t shown = std::min<size_t>(readBuffer.size(), 2048);
-    LOG_FLT("ZAZ::UI::QBAttachmentUploader[%p] fail %u, %i: %s. Data: [%.*s]", static_cast<void*>(owner), kind, code,
-            text.c_str(), static_cast<int>(shown), reinterpret_cast<const char*>(readBuffer.data()));
+    // The reply may name stored files: its bytes go to the debug log only, truncated.
+    LOG_FLT("ZAZ::UI::QBAttachmentUploader[%p] fail %u, %i: %s", static_cast<void*>(owner), kind, code, text.c_str());
+    const size_t shown = std::min<size_t>(readBuffer.size(), kLoggedReplyBytes);
+    LOG_DBG("ZAZ::UI::QBAttachmentUploader[%p] reply data: [%.*s]", static_cast<void*>(owner), static_cast<int>(shown),
+            reinterpret_cast<const char*>(readBuffer.data()));
     if (!m_netClient->isAlive()) return;
     Ptr self(this);
     m_netClient->postToUI(0, [self, kind, code, text] {
