@@ -74,14 +74,13 @@ protected:
 
     static std::string url(const char* path) { return s_origin->url(path); }
     // A pre-processor for a new message with appMeta, run over links; answers once it completed.
-    MsgPreProcessor::Ptr run(const std::vector<std::string>& links, const std::string& appMeta = {},
-                             uint32_t timeout = 20)
+    MsgPreProcessor::Ptr run(const std::vector<std::string>& links, const std::string& appMeta = {})
     {
         MsgPreProcessor::Ptr p;
         w.ui.run([&] {
             auto message = makeRef<ZAZ::UI::AMessage>(uint64_t{0xFFFFFFFF00000001ull});
             message->appMeta = appMeta;
-            p = makeRef<MsgPreProcessor>(chat.get(), message.get(), timeout);
+            p = makeRef<MsgPreProcessor>(chat.get(), message.get());
             made.push_back(p);
             p->setLinks(links);
         });
@@ -129,11 +128,30 @@ TEST_F(PreProcess, TwoLinksWaitForBothPagesAndGetTheirPreviews)
     EXPECT_FALSE(meta.previews[1].description.empty());
 }
 
-TEST_F(PreProcess, PagesWithoutTitleOrAnswerAreLeftOut)
+TEST_F(PreProcess, PagesWithoutTitleOrAnswerAreLeftOutAndAStalledPageEndsAtTheTimeOut)
 {
     TestSupport::LogCapture log;
-    auto p = run({url("/og/long"), url("/og/image.png"), url("/og/missing"), url("/og/no-title"), url("/og/stalled")},
-                 {}, 1);
+    MsgPreProcessor::Ptr p;
+    w.ui.run([&] {
+        auto message = makeRef<ZAZ::UI::AMessage>(uint64_t{0xFFFFFFFF00000003ull});
+        p = makeRef<MsgPreProcessor>(chat.get(), message.get());
+        made.push_back(p);
+        p->setLinks({url("/og/long"), url("/og/image.png"), url("/og/missing"), url("/og/no-title"),
+                     url("/og/stalled")});
+    });
+    auto doneCount = [&] {
+        size_t n = 0;
+        for (const auto& [u, parser] : p->parsers()) n += parser->done;
+        return n;
+    };
+    ASSERT_TRUE(w.ui.waitFor([&] { return doneCount() == 4; }));
+    w.advance(19500);
+    bool waiting = false;
+    w.ui.run([&] { waiting = p->chat() != nullptr && doneCount() == 4; });
+    EXPECT_TRUE(waiting) << "the stalled page holds the message until its time-out";
+    w.advance(500);
+    ASSERT_TRUE(w.ui.waitFor([&] { return p->chat() == nullptr; }));
+    w.ui.run([&] { p->apply(); });
     AppMetaMgr meta;
     meta.parse(p->message()->appMeta);
     ASSERT_EQ(meta.previews.size(), 1u) << p->message()->appMeta;

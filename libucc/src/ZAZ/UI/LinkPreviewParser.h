@@ -1,10 +1,12 @@
 #pragma once
 // ZAZ::UI::LinkPreviewParser: the preview load of one link of a message, run for its
 // MsgPreProcessor. Loads once (a preset or started parser is not fetched again) and reports the
-// end, loaded or failed, on the client's UI queue. Reference counted; the pre-processor holds one
-// reference and clears the plain back link when it lets go.
+// end, loaded or failed, on the client's UI queue. The load's time-out waits on the client's clock
+// (so a test can advance it). Reference counted; the pre-processor holds one reference and clears
+// the plain back link when it lets go.
 // Thread: created, loaded, preset and read on the UI thread; the load runs on the client's loop.
 #include "RefObj.h"
+#include "ZAZ/UI/LoopClock.h"
 #include "ZAZ/UI/OGMetaLoader.h"
 
 #include <string>
@@ -42,10 +44,14 @@ protected:
     void onFailure() override;
 
 private:
+    // Loop: starts the load and its deadline.
+    void io_start(const std::string& url);
     void postDone();
 
     MsgPreProcessor* m_owner;
     RefObj::Ptr<NetClient> m_netClient;
+    const uint32_t m_timeoutSeconds;
+    LoopClock::Wait::Ptr m_deadline; // loop
     bool m_requested = false;
 };
 
