@@ -12,7 +12,13 @@ AChatInfo::AChatInfo(const ZAZ::UserChatID& chat, uint32_t chatKind) : AObjectIn
 }
 
 AChatInfo::AChatInfo(const AChatInfo& o)
-    : AObjectInfo(o), data(o.data), activityTime(o.activityTime), m_chatKind(o.m_chatKind)
+    : AObjectInfo(o),
+      data(o.data),
+      subType(o.subType),
+      appFlags(o.appFlags),
+      description(o.description),
+      activityTime(o.activityTime),
+      m_chatKind(o.m_chatKind)
 {
     LOG_MA1("ZAZ::UI::AChatInfo[%p]::AChatInfo(" ZAZ_CHAT_FMT ") [cpy]", static_cast<void*>(this),
             ZAZ_CHAT_ARGS(data.chat));
@@ -47,6 +53,89 @@ void AChatInfo::dumpMembers(std::string& out) const
 {
     for (const auto& [uid, m] : data.members)
         Utils::appendFormat(out, "  Member %llu\r\n", static_cast<unsigned long long>(uid));
+}
+
+bool AChatInfo::touch(uint64_t time, bool, NetClient*)
+{
+    return touch(time);
+}
+
+bool AChatInfo::syncWithZAZChat(ZAZ::BaseChat&, Resolver&)
+{
+    return false;
+}
+
+void AChatInfo::applyMRS(uint64_t, const ZAZ::MRSInfo&, Resolver&) {}
+
+bool AChatInfo::setTitle(const std::string&, const std::string&, uint64_t)
+{
+    return false;
+}
+
+bool AChatInfo::addMember(uint64_t, uint64_t, bool)
+{
+    return false;
+}
+
+bool AChatInfo::delMember(uint64_t, uint64_t)
+{
+    return false;
+}
+
+void AChatInfo::updateJoined(uint64_t, uint64_t) {}
+
+void AChatInfo::setChatConfig(uint32_t, Resolver*) {}
+
+void AChatInfo::setFavorite(bool, Resolver&) {}
+
+bool AChatInfo::setLastUsedNumber(uint64_t, bool)
+{
+    return false;
+}
+
+bool AChatInfo::invalidate()
+{
+    return false;
+}
+
+void AChatInfo::onRemoveConfirmed(NetClient&) {}
+
+void AChatInfo::postDropChat(NetClient&, const ZAZ::UserChatID&) {}
+
+void AChatInfo::addGuestInfo(AGuestInfo*) {}
+
+AGuestInfo* AChatInfo::findGuestInfo(uint64_t) const
+{
+    return nullptr;
+}
+
+bool AChatInfo::removeGuestInfo(uint64_t)
+{
+    return false;
+}
+
+AGuestInfo* AChatInfo::takeGuestInfo(uint64_t)
+{
+    return nullptr;
+}
+
+void AChatInfo::requestUsers(Resolver&) {}
+
+bool AChatInfo::usersResolved(Resolver&) const
+{
+    return true;
+}
+
+bool AChatInfo::membersResolved() const
+{
+    return true;
+}
+
+void AChatInfo::collectMemberIds(std::set<uint64_t>&) const {}
+
+ChatProfile AChatInfo::profile() const
+{
+    return ChatProfile{data.title, description, data.appMeta};
 }
 
 } // namespace ZAZ::UI

@@ -4,14 +4,22 @@
 // (members, read statuses, copies applied to the chat lists) is filled in by the chats stage.
 // Thread: the network loop; copies on the UI thread.
 #include "ZAZ/ChatID.h"
+#include "ZAZ/MRSInfo.h"
 #include "ZAZ/UI/AGuestInfo.h"
 #include "ZAZ/UI/AObjectInfo.h"
 #include "ZAZ/UI/ChatEntry.h"
+#include "ZAZ/UI/ChatProfile.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
+namespace ZAZ {
+class BaseChat;
+}
+
 namespace ZAZ::UI {
+
 
 class AChatInfo : public AObjectInfo {
 public:
@@ -56,11 +64,47 @@ public:
         return true;
     }
 
+    // Takes a later last-activity time, published (schedule) through the client when given.
+    bool touch(uint64_t time, bool schedule, NetClient* netClient);
+    // Takes the session chat object's data; true when resolved and to be published.
+    bool syncWithZAZChat(ZAZ::BaseChat& chat, Resolver& resolver);
+    void applyMRS(uint64_t userId, const ZAZ::MRSInfo& status, Resolver& resolver);
+    bool setTitle(const std::string& title, const std::string& appMeta, uint64_t version);
+    bool addMember(uint64_t userId, uint64_t version, bool force);
+    bool delMember(uint64_t userId, uint64_t version);
+    void updateJoined(uint64_t userId, uint64_t joined);
+    void setChatConfig(uint32_t userFlags, Resolver* resolver);
+    void setFavorite(bool flag, Resolver& resolver);
+    bool setLastUsedNumber(uint64_t number, bool ott);
+    // True when it was resolved.
+    bool invalidate();
+    void onRemoveConfirmed(NetClient& netClient);
+    static void postDropChat(NetClient& netClient, const ZAZ::UserChatID& chat);
+    void addGuestInfo(AGuestInfo* info);
+    AGuestInfo* findGuestInfo(uint64_t userId) const;
+    bool removeGuestInfo(uint64_t userId);
+    // The caller takes the map's reference.
+    AGuestInfo* takeGuestInfo(uint64_t userId);
+    void requestUsers(Resolver& resolver);
+    bool usersResolved(Resolver& resolver) const;
+    bool membersResolved() const;
+    void collectMemberIds(std::set<uint64_t>& ids) const;
+    // The own read mark, the profile and the app flags of the chat data.
+    ZAZ::MRSInfo ownMRS() const noexcept { return ZAZ::MRSInfo{data.readStatus, 0}; }
+    ChatProfile profile() const;
+    bool isPinned() const noexcept { return (appFlags & 1) != 0; }
+
     const ZAZ::UserChatID& chatId() const noexcept { return data.chat; }
     uint32_t chatKind() const noexcept { return m_chatKind; }
 
+    AChatInfo* prev = nullptr;
+    AChatInfo* next = nullptr;
     ChatEntry data;
+    uint32_t subType = 0;
+    uint32_t appFlags = 0;
+    std::string description;
     uint64_t activityTime = 0;
+    uint32_t creationFlags = 0;
 
 protected:
     uint32_t m_chatKind;

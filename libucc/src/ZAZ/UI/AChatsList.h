@@ -1,26 +1,35 @@
 #pragma once
-// ZAZ::UI::AChatsList: the chats list of one persona, with its private chats by peer.
+// ZAZ::UI::AChatsList: the chats list of one persona, with its private chats by peer, the group
+// chats it starts and the assistant chat.
 #include "ZAZ/UI/BaseChatsList.h"
 
 #include <cstdint>
 
 namespace ZAZ::UI {
 
+struct ChatCreateInfo;
+
 class AChatsList : public BaseChatsList {
 public:
-    AChatsList(NetClient* client, uint64_t ownerUid) : BaseChatsList(client), m_ownerUid(ownerUid) {}
+    AChatsList(NetClient* client, uint64_t ownerUid);
+    ~AChatsList() override;
+
+    void placeChat(AChat* chat, bool notify) override;
+    void reposition(AChat* chat) override;
 
     // The private chat with the peer, created when missing.
-    AChat* privateChat(uint64_t peerUid)
-    {
-        return needChat(ZAZ::UserChatID(ZAZ::ChatID::privateChat(m_ownerUid, peerUid), m_ownerUid), false);
-    }
+    AChat* privateChat(uint64_t peerUid);
+    AChat* startGroupChat(const ChatCreateInfo& info);
+    AChat* assistantChat();
+    // Every text-message chat of the order updates its number-changed message.
+    void updateNumberChangedMessages();
+    // The own ViP number changed.
+    virtual void onMyViPChanged() { updateNumberChangedMessages(); }
     uint64_t ownerUid() const noexcept { return m_ownerUid; }
-    // The own ViP number changed: the private chats are examined again; empty in the base.
-    virtual void onMyViPChanged() {}
 
 protected:
     uint64_t m_ownerUid;
+    AChat* m_assistant = nullptr;
 };
 
 } // namespace ZAZ::UI

@@ -1,5 +1,9 @@
 #include "ZAZ/UI/AMessage.h"
 
+#include "ZAZ/ChatMessage.h"
+#include "ZAZ/UI/ChatAction.h"
+#include "ZAZ/UI/MessageInfo.h"
+
 #include <cstring>
 
 namespace ZAZ::UI {
@@ -71,5 +75,44 @@ bool AMessage::nextTextToken(TextScanner& s, TextToken& t)
     s.pos = end;
     return true;
 }
+
+std::atomic<uint64_t> AMessage::s_serial{0};
+
+AMessage::AMessage(const MessageInfo& info)
+    : serial(s_serial.fetch_add(1, std::memory_order_relaxed) + 1),
+      sentTS(info.ts),
+      editTS(info.ts),
+      type(info.type),
+      flags(info.flags)
+{
+}
+
+AMessage::AMessage(uint64_t id) noexcept : serial(s_serial.fetch_add(1, std::memory_order_relaxed) + 1), sentTS(id), editTS(id) {}
+
+AMessage::~AMessage() = default;
+
+AMessage* AMessage::clone() const
+{
+    return new AMessage(sentTS);
+}
+
+bool AMessage::sync(const MessageInfo&)
+{
+    return false;
+}
+
+bool AMessage::applyDeliveryStatus(const std::string&, const std::string&)
+{
+    return false;
+}
+
+bool AMessage::setEmoji(uint64_t, uint32_t)
+{
+    return false;
+}
+
+void AMessage::refreshCallFlag() {}
+
+void AMessage::toChatMessage(ZAZ::ChatMessage&) const {}
 
 } // namespace ZAZ::UI

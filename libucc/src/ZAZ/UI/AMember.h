@@ -1,0 +1,73 @@
+#pragma once
+// ZAZ::UI::AMember: a member of a chat on the UI side: the user, the read status and last read
+// message, the typing deadline and the announced uploads. Counted; the UI thread.
+#include "RefObj.h"
+#include "ZAZ/MRSInfo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace JSON {
+class Object;
+}
+
+namespace ZAZ::UI {
+
+class AChat;
+class AMessage;
+class AUser;
+
+class AMember : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<AMember>;
+
+    // One upload announced by the member.
+    struct UploadInfo {
+        enum Status : int32_t { Unknown = 0, Pending = 1, Completed = 2, Failed = 3, Expired = 4 };
+
+        // Reads a parsed "upload" notification object (now: steady seconds for the expiry).
+        void read(const JSON::Object& object, uint32_t now);
+        // The status of a status text ("pending", "completed", "failed"), 0 for others.
+        static int32_t statusOf(const std::string& text) noexcept;
+
+        std::string uuid;
+        int64_t size = 0;
+        int64_t completed = 0;
+        int32_t status = Unknown;
+        uint32_t expiry = 0;
+    };
+
+    explicit AMember(AUser* user);
+    ~AMember() override;
+
+    // True when the member was not typing before.
+    bool setTyping(uint32_t deadline);
+    bool stopTypingIfExpired(uint32_t now);
+    bool takeLRM(AMessage* message, AChat& chat);
+    void placeLRM(AChat& chat);
+    void tryMoveLRMDown(AChat& chat);
+    void moveLRMFrom(AMessage* message, AChat& chat);
+    // True when the upload list changed.
+    bool updateUpload(const UploadInfo& info);
+    void removeUpload(size_t index);
+
+    uint64_t userId() const;
+    AUser* user() const noexcept { return m_user.get(); }
+    AMessage* lrm() const noexcept { return m_lrm; }
+    bool isTyping() const noexcept { return typingDeadline != 0; }
+    const std::vector<UploadInfo>& uploads() const noexcept { return m_uploads; }
+
+    AMember* prev = nullptr;
+    AMember* next = nullptr;
+    uint32_t typingDeadline = 0;
+    ZAZ::MRSInfo readStatus;
+    uint64_t joined = 0;
+
+protected:
+    AMessage* m_lrm = nullptr;
+    std::vector<UploadInfo> m_uploads;
+    RefObj::Ptr<AUser> m_user;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,49 @@
+#pragma once
+// ZAZ::UI::ChatAction: one change of a chat that goes to the server, queued in the chat and run with
+// the session's open chat object. The name is the class name and tags the type. Counted; the UI
+// thread.
+#include "RefObj.h"
+
+namespace ZAZ {
+class BaseChat;
+}
+
+namespace ZAZ::UI {
+
+class AChat;
+class AMessage;
+class NetClient;
+
+class ChatAction : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<ChatAction>;
+
+    ChatAction(const char* name, AChat* chat) noexcept;
+    ~ChatAction() override;
+
+    virtual void exec(ZAZ::BaseChat& chat) = 0;
+    virtual void detach();
+    // The client disconnected: true keeps the action queued (its started mark cleared).
+    virtual bool rearm();
+    virtual void setChat(AChat* chat);
+    // A received own message offered to the action of a pending message; true when it approved it.
+    virtual bool approveByHistory(const AMessage& received);
+
+    // Removes the action from its chat on the UI side after the current step.
+    void finish();
+    void completeOnUI(NetClient& netClient);
+    void execIfOpen();
+
+    const char* name() const noexcept { return m_name; }
+    AChat* chat() const noexcept { return m_chat; }
+
+    ChatAction* prev = nullptr;
+    ChatAction* next = nullptr;
+    bool started = false;
+
+protected:
+    const char* m_name;
+    AChat* m_chat;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,20 @@
+#pragma once
+// ZAZ::UI::SendNotificationAction: sends one chat notification and finishes right after sending.
+#include "ZAZ/UI/ChatAction.h"
+
+#include <string>
+
+namespace ZAZ::UI {
+
+class SendNotificationAction : public ChatAction {
+public:
+    SendNotificationAction(AChat* chat, const std::string& text, bool silent);
+    ~SendNotificationAction() override;
+
+    void exec(ZAZ::BaseChat& chat) override;
+
+    std::string text;
+    bool silent;
+};
+
+} // namespace ZAZ::UI

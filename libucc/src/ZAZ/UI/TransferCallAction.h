@@ -1,0 +1,21 @@
+#pragma once
+// ZAZ::UI::TransferCallAction: announces that this device takes the chat's call over.
+#include "ZAZ/UI/ChatAction.h"
+
+#include <cstdint>
+
+namespace ZAZ::UI {
+
+class MRXCallInfo;
+
+class TransferCallAction : public ChatAction {
+public:
+    TransferCallAction(AChat* chat, MRXCallInfo* call);
+    ~TransferCallAction() override;
+
+    void exec(ZAZ::BaseChat& chat) override;
+
+    uint64_t callId = 0;
+};
+
+} // namespace ZAZ::UI
