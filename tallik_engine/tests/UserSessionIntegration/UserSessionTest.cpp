@@ -22,6 +22,7 @@
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AConfChatsList.h"
 #include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/AUser.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class Session;
 class Client : public ZAZ::UI::AClient {
 public:
     Client(ASIO::EventLoop& loop, TKE::UIQueue& queue, Session& session)
-        : AClient(loop, 1, "TEST_1.0.0"), m_queue(queue), m_session(session)
+        : AClient(loop, ZAZ::UI::AClient::kDefaultNetFlags, "TEST_1.0.0"), m_queue(queue), m_session(session)
     {
     }
     ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
@@ -383,6 +384,18 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
     const ZAZ::UserChatID own(ZAZ::ChatID(0x1000000000000001ull, 0xABull), session->client()->ownUid());
     session->openChat(own, true);
     EXPECT_EQ(session->selected.size(), 2u);
+
+    // The own user is the main persona's record in the client.
+    ZAZ::UI::AUserInfo* me = session->client()->mainPersona()->user()->infoPtr();
+    me->displayName = "Demo User";
+    me->email = "demo@example.test";
+    me->profile = R"({"virtual_phone":"+15550100","avatar":"https://cdn.test/a.png"})";
+    EXPECT_EQ(session->ownDisplayName(), "Demo User");
+    EXPECT_EQ(session->ownEmail(), "demo@example.test");
+    const TKE::UI::UserSessionBase::OwnProfile caller = session->ownProfile();
+    EXPECT_EQ(caller.uid, api->demoSubscriptionId());
+    EXPECT_EQ(caller.number, "+15550100");
+    EXPECT_EQ(caller.avatar, "https://cdn.test/a.png");
 
     session->openChatByUCID(std::string(48, '0'));
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Can't open chat by UCID [" + std::string(48, '0') + "]"));
