@@ -376,6 +376,8 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
     session->openPrivateChat(4242);
     ASSERT_EQ(session->selected.size(), 1u);
     ASSERT_NE(session->selected[0], nullptr);
+    const uint64_t ownUid = session->client()->ownUid();
+    EXPECT_EQ(session->selected[0]->chatId(), ZAZ::UserChatID(ZAZ::ChatID::privateChat(ownUid, 4242), ownUid));
 
     LogCapture::get().clear();
     const ZAZ::UserChatID group(ZAZ::ChatID(0x1000000000000001ull, 0xABull), 777);
@@ -383,7 +385,12 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Persona 777 not found for chat G:1000000000000001:AB@777"));
     const ZAZ::UserChatID own(ZAZ::ChatID(0x1000000000000001ull, 0xABull), session->client()->ownUid());
     session->openChat(own, true);
-    EXPECT_EQ(session->selected.size(), 2u);
+    ASSERT_EQ(session->selected.size(), 2u);
+    EXPECT_EQ(session->selected[1]->chatId(), own);
+    EXPECT_EQ(session->client()->findChat(own), session->selected[1]) << "kept in the persona's list";
+    session->openChatByUCID(own.toString());
+    ASSERT_EQ(session->selected.size(), 3u);
+    EXPECT_EQ(session->selected[2], session->selected[1]);
 
     // The own user is the main persona's record in the client.
     ZAZ::UI::AUserInfo* me = session->client()->mainPersona()->user()->infoPtr();
