@@ -143,6 +143,7 @@ public:
         RefObj::Ptr<UI::UserSessionBase> session;
         std::string number;
         bool isMeeting = false;
+        // Two further flags of a call start; a link sets neither.
         bool flagTwo = false;
         bool flagThree = false;
         Peer caller;
