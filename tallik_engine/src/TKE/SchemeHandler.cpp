@@ -233,7 +233,9 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
     // Keeps the request (and the body it holds) while it is read.
     RefObj::Ptr<SharedConfigRequest> held = m_request;
     const Utils::Buffer& buffer = held->getReadBuffer();
-    const Utils::StrSlice body(reinterpret_cast<const char*>(buffer.data()), static_cast<int32_t>(buffer.size()));
+    const std::string text = buffer.data() ? std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size())
+                                           : std::string();
+    const Utils::StrSlice body(text);
     const ASIO::BaseHTTPLoader::ResponseHdr* head = held->getResponseHeader();
     const bool ok = held->getState() == ASIO::BaseHTTPLoader::Done && head && head->status >= 200 &&
                     head->status <= 299;
