@@ -283,6 +283,10 @@ TEST_F(UserSessionService, WithoutATalkURLNothingConnects)
     EXPECT_TRUE(session->client()->settings().url.empty());
     EXPECT_EQ(session->tokenRefresher(), nullptr);
     EXPECT_EQ(session->uid(), api->demoSubscriptionId());
+    // A presence change has no connection settings to reconnect with.
+    session->setOnlineStatus(3);
+    EXPECT_TRUE(LogCapture::get().has(Log::WRN, "UC Client never connected, status 3 kept"));
+    EXPECT_FALSE(session->client()->isConnecting());
 }
 
 TEST_F(UserSessionService, SubscriptionIdMustBeDigitsWithin64Bits)
