@@ -163,6 +163,9 @@ protected:
             app.runMainUntil([] { return false; }, 20ms);
             session = nullptr;
         }
+        // Bearer loads still held for a token end here, not with the process.
+        TKE::REST::Request::postFailHeld("test ended");
+        app.runMainUntil([] { return false; }, 20ms);
         app.stop();
         net.stop(true);
         TKE::REST::Environment::get() = savedEnv;
