@@ -230,7 +230,7 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
 {
     if (request != m_request.get())
         return;
-    // Keeps the request (and the body it holds) while it is read.
+    // Keeps the request alive through its own callback once the slot lets go of it.
     RefObj::Ptr<SharedConfigRequest> held = m_request;
     const Utils::Buffer& buffer = held->getReadBuffer();
     const std::string text = buffer.data() ? std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size())

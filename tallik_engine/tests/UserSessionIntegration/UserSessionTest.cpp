@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -260,6 +261,27 @@ TEST_F(UserSessionService, StoredIdentityConnectsWithItsTokensBecomesCurrentAndR
     app.onEngine([&] { app.unsetUserSession(session.get()); });
     EXPECT_EQ(current(), nullptr);
     session = nullptr;
+}
+
+TEST_F(UserSessionService, ARefusedTokenIsRefreshedByTheSessionsClientAndStored)
+{
+    storeIdentity(subscription);
+    startSession(talkURL);
+    ASSERT_TRUE(waitReady());
+    ASSERT_TRUE(app.runMainUntil([&] { return !session->deviceSessions()->sessions.empty(); }));
+
+    api->failNextBearer(1);
+    auto recorder = makeRef<Recorder>(app.queue);
+    auto call = makeRef<BearerGet>(recorder);
+    call->send("/sessions", "");
+    ASSERT_TRUE(app.runMainUntil([&] { return recorder->completed + recorder->failed == 1; }));
+    EXPECT_EQ(recorder->completed, 1);
+    auto log = api->requestLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("POST /api/v4/token")), 1);
+    TKE::IdentitySection id;
+    app.config->loadSection(id);
+    EXPECT_NE(id.access_token, tokens.accessToken);
+    EXPECT_EQ(id.access_token, session->client()->settings().accessToken) << "the client's new token is stored";
 }
 
 TEST_F(UserSessionService, OtherSubscriptionConnectsWithTheChatTokenOnly)
