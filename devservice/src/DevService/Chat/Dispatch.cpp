@@ -1,5 +1,6 @@
 // Packets from clients by type: the smallest length of each (libucp's) and the handler that
 // serves it; the one place a new packet type is added.
+#include "DevService/Chat/Conferences.h"
 #include "DevService/Chat/Connection.h"
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Module.h"
@@ -61,7 +62,7 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {ChatMessage::kType, {ChatMessage::kMinLength, &Module::chatMessage}},
         {NotifyMessage::kType, {NotifyMessage::kMinLength, &Module::notify}},
         {CnfInvite::kType, {CnfInvite::kMinLength, &Module::confInvite}},
-        {CnfSubscription::kType, {CnfSubscription::kMinLength, nullptr}},
+        {CnfSubscription::kType, {CnfSubscription::kMinLength, &Module::confSubscription}},
         {ChatTransaction::kType, {ChatTransaction::kMinLength, &Module::chatMessage}},
         {HistoryRequest::kType, {HistoryRequest::kMinLength, &Module::history}},
         {MessageReadStatus::kType, {MessageReadStatus::kMinLength, &Module::readStatus}},
@@ -153,6 +154,11 @@ void Module::resolveRequest(Connection& c, const std::string& b)
 void Module::eventRequest(Connection& c, const std::string& b)
 {
     m_events->onRequest(c, b);
+}
+
+void Module::confSubscription(Connection& c, const std::string& b)
+{
+    m_conferences->onSubscription(c, b);
 }
 
 } // namespace DevService::Chat

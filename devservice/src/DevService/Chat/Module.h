@@ -2,8 +2,9 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store (or the web API's accounts),
 // keep-alive, requests answered by id, server events to the sessions of every member of a chat,
-// and the client core's areas (roster, resolve, presence, service events, sub-channels,
-// profiles), each in a class of its own. Chats, rooms, messages, user data, roster groups and
+// the client core's areas (roster, resolve, presence, service events, sub-channels, profiles)
+// and the chat areas (posted messages, search, versioned user data, conferences, pushed chat
+// events), each in a class of its own. Chats, rooms, messages, user data, roster groups and
 // events persist in the SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
@@ -19,8 +20,9 @@
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,13 +38,24 @@ class KVPacket;
 
 namespace DevService::Chat {
 
+class Conferences;
 class Connection;
 class Events;
+class Messages;
 class Presence;
+class Pushes;
 class Profiles;
 class Resolve;
 class Roster;
+class Search;
 class SubChannels;
+class VersionedUserData;
+
+// What the login's storage group gives a user: the storage base (with its real port), the user's
+// container and a new Bearer string.
+struct StorageGrant {
+    std::string baseUrl, containerSid, bearer;
+};
 
 // A personal invite as pushed to its recipient's sessions.
 struct PersonalInvite {
@@ -121,6 +134,12 @@ public:
     Events& events() { return *m_events; }
     SubChannels& subChannels() { return *m_subChannels; }
     Profiles& profiles() { return *m_profiles; }
+    // Test calls that push chat events (Pushes.h) and the conference subscriptions (Conferences.h).
+    Pushes& pushes() { return *m_pushes; }
+    Conferences& conferences() { return *m_conferences; }
+    // The login's storage group comes from grant (a user's own container and Bearer) instead of
+    // the fixed settings; an empty function restores those.
+    void setStorageGrant(std::function<StorageGrant(const User&)> grant);
 
     // Received packets are counted by type always; their bytes are kept only while the record is
     // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
@@ -134,12 +153,17 @@ public:
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
 private:
+    friend class Conferences;
     friend class Events;
+    friend class Messages;
     friend class Presence;
     friend class Profiles;
+    friend class Pushes;
     friend class Resolve;
     friend class Roster;
+    friend class Search;
     friend class SubChannels;
+    friend class VersionedUserData;
 
     template <class F>
     auto onIo(F&& fn) -> decltype(fn())
@@ -206,13 +230,15 @@ private:
     void clientStatus(Connection& c, const std::string& bytes);
     void resolveRequest(Connection& c, const std::string& bytes);
     void eventRequest(Connection& c, const std::string& bytes);
+    void confSubscription(Connection& c, const std::string& bytes);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
     std::optional<ChatRow> memberChat(Connection& c, const std::string& req, const UCP::ChatID& id);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
-    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags);
+    // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).
+    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader = 0);
 
     // Sending.
     void send(Connection& c, const UCP::PKT::BasePacket& p);
@@ -243,6 +269,12 @@ private:
     std::unique_ptr<Events> m_events;
     std::unique_ptr<SubChannels> m_subChannels;
     std::unique_ptr<Profiles> m_profiles;
+    std::unique_ptr<Messages> m_messages;
+    std::unique_ptr<Search> m_search;
+    std::unique_ptr<VersionedUserData> m_versioned;
+    std::unique_ptr<Conferences> m_conferences;
+    std::unique_ptr<Pushes> m_pushes;
+    std::function<StorageGrant(const User&)> m_storageGrant;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 
