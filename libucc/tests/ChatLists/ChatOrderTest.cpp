@@ -207,3 +207,27 @@ TEST_F(ChatOrder, AGroupWaitsUnderItsUUIDUntilTheServerStartsIt)
         EXPECT_EQ(chat->events, (std::vector<std::string>{"started"}));
     });
 }
+
+TEST_F(ChatOrder, RemovingUnpinsFirstAndANewerActivityCancelsIt)
+{
+    AChat* chat = nullptr;
+    w.ui.run([&] {
+        auto info = groupInfo(1, 100);
+        info->appFlags |= 1;
+        chat = list->addChat(info.get());
+        addGroup(2, 200);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{1, 2}));
+        chat->remove();
+        EXPECT_FALSE(chat->isPinned());
+        EXPECT_TRUE(chat->hasFlag(AChat::Removing));
+    });
+    w.settle();
+    w.ui.run([&] {
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{2, 1})) << "re-sorted after the unpin";
+        list->touchChat(chat, 100);
+        EXPECT_TRUE(chat->hasFlag(AChat::Removing)) << "not newer";
+        list->touchChat(chat, 300);
+        EXPECT_FALSE(chat->hasFlag(AChat::Removing));
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{1, 2}));
+    });
+}
