@@ -1,0 +1,17 @@
+#pragma once
+// ZAZ::UI::MetaJson: reading the JSON texts that messages carry from other users (meta, quoted meta,
+// user data): a parse that reports failure instead of throwing.
+#include "Utils/StrSlice.h"
+
+#include <string>
+
+namespace JSON {
+class Object;
+}
+
+namespace ZAZ::UI::MetaJson {
+
+// Parses text into root; false with error set when it is not one JSON object.
+bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) noexcept;
+
+} // namespace ZAZ::UI::MetaJson
