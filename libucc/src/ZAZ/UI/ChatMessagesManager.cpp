@@ -186,6 +186,8 @@ void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
 
 void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
 {
+    // The reply of a message its history echo approved already.
+    if (!message->isPending() && message->sentTS == ts) return;
     const uint64_t former = message->sentTS;
     m_history.unlink(message);
     message->sentTS = ts;
