@@ -12,14 +12,11 @@
 
 namespace ZAZ::UI {
 
+using MetaJson::sliceOf;
+
 namespace {
 
 constexpr const char* kAtypes[] = {"file", "image", "sound"};
-
-Utils::StrSlice sliceOf(const std::string& s)
-{
-    return Utils::StrSlice(s.data(), static_cast<int32_t>(s.size()));
-}
 
 bool isItem(const JSON::Object& o)
 {

@@ -11,6 +11,8 @@
 
 namespace ZAZ::UI {
 
+using MetaJson::sliceOf;
+
 namespace {
 
 // The digits of recording addresses, shared by every client of the service.
@@ -35,11 +37,6 @@ uint32_t statusOf(const JSON::Text& text)
 bool needsSlash(const std::string& base)
 {
     return !base.empty() && base.back() != '/';
-}
-
-Utils::StrSlice sliceOf(const std::string& s)
-{
-    return Utils::StrSlice(s.data(), static_cast<int32_t>(s.size()));
 }
 
 } // namespace

@@ -14,4 +14,9 @@ namespace ZAZ::UI::MetaJson {
 // Parses text into root; false with error set when it is not one JSON object.
 bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) noexcept;
 
+inline Utils::StrSlice sliceOf(const std::string& text) noexcept
+{
+    return Utils::StrSlice(text.data(), static_cast<int32_t>(text.size()));
+}
+
 } // namespace ZAZ::UI::MetaJson

@@ -12,12 +12,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
+using MetaJson::sliceOf;
 
-Utils::StrSlice sliceOf(const std::string& s)
-{
-    return Utils::StrSlice(s.data(), static_cast<int32_t>(s.size()));
-}
+namespace {
 
 // The keys of a quote's own meta that a quote of it does not carry on.
 constexpr const char* kQuoteKeys[] = {"type", "sentTS", "fromUID", "fromGID", "fromName", "quoted"};
