@@ -228,7 +228,7 @@ AMessage* ChatMessagesManager::approvedByHistory(const MessageInfo& info)
 
 AMessage* ChatMessagesManager::addMessage(const MessageInfo& info, bool loaded, bool sync)
 {
-    const bool wipe = (info.flags & AMessage::Wiped) != 0;
+    const bool wipe = (info.flags & AMessage::Wiped) != 0 || (info.message && info.message->wiped);
     if (sync && info.type == AMessage::Message && !wipe && info.message && info.message->own)
         if (AMessage* approved = approvedByHistory(info)) return approved;
     AMessage* place = m_history.findPlace(info.ts);
@@ -360,12 +360,12 @@ void ChatMessagesManager::deleteMessage(AMessage* message)
         m_preProcessors.erase(std::find(m_preProcessors.begin(), m_preProcessors.end(), p));
         release(p);
     }
-    if (auto* action = static_cast<ChatMessageAction*>(message->action)) {
+    if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat delete message with active action");
         action->setText(std::string());
         action->setAltText(std::string());
-        if (std::string_view(action->name()) == "TransactionAction") {
-            static_cast<TransactionAction*>(action)->commit(std::string(), false);
+        if (auto* transaction = dynamic_cast<TransactionAction*>(action)) {
+            transaction->commit(std::string(), false);
         } else {
             action->setMeta(std::string());
             action->setAppMeta(std::string());
@@ -407,7 +407,7 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
             removeUrls(appMeta);
         }
     }
-    if (auto* action = static_cast<ChatMessageAction*>(message->action)) {
+    if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat set new text for message with active action");
         action->setText(request.text);
         action->setMentions(request.mentions);
