@@ -137,6 +137,7 @@ AttachmentMessage::AttachmentMessage() = default;
 
 AttachmentMessage::AttachmentMessage(const AMessage& message)
 {
+    if (message.meta.empty()) return;
     JSON::Object root;
     std::string error;
     if (!MetaJson::parseObject(sliceOf(message.meta), root, error)) {

@@ -10,8 +10,10 @@ namespace ZAZ::UI::MetaJson {
 bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) noexcept
 {
     try {
-        JSON::parseInto(&root, text);
-        return true;
+        JSON::Parser parser(&root);
+        if (parser.parse(text)) return true;
+        error = "empty text";
+        return false;
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {

@@ -11,7 +11,7 @@ class Object;
 
 namespace ZAZ::UI::MetaJson {
 
-// Parses text into root; false with error set when it is not one JSON object.
+// Parses text into root; false with error set when it is not one JSON object (a blank text is none).
 bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) noexcept;
 
 inline Utils::StrSlice sliceOf(const std::string& text) noexcept
