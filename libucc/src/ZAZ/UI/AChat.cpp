@@ -53,7 +53,7 @@ AMessage* AChat::createMessage(const MessageInfo& info)
     return new AMessage(info);
 }
 
-MRXCallInfo* AChat::createCallInfo(const ZAZ::ConfInvite& invite)
+MRXCallInfo* AChat::createCallInfo(ZAZ::ConfInvite* invite)
 {
     return new MRXCallInfo(invite);
 }

@@ -66,7 +66,7 @@ public:
     virtual AMember* createMember(AUser* user);
     virtual AGuest* createGuest(AGuestInfo* info);
     virtual AMessage* createMessage(const MessageInfo& info);
-    virtual MRXCallInfo* createCallInfo(const ZAZ::ConfInvite& invite);
+    virtual MRXCallInfo* createCallInfo(ZAZ::ConfInvite* invite);
     virtual void applyChatInfo(AChatInfo* newer);
 
     // Events; every change is applied before its event is called.
