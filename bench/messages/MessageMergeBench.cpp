@@ -34,7 +34,7 @@ std::vector<RefObj::Ptr<ZAZ::ChatMessage>> messages(uint32_t firstSecond, uint32
         auto m = RefObj::Ptr<ZAZ::ChatMessage>::adopt(new ZAZ::ChatMessage);
         m->key = ZAZ::UserChatID(ZAZ::ChatID(kOwner, kPeer), kOwner);
         m->timeStamp = stamp(firstSecond + i);
-        m->senderId = i % 3 == 0 ? kOwner : kPeer;
+        m->senderId = (firstSecond + i) % 3 == 0 ? kOwner : kPeer;
         m->own = m->senderId == kOwner;
         m->text = "message number " + std::to_string(firstSecond + i) + " with a few words of text";
         out.push_back(std::move(m));

@@ -29,10 +29,7 @@ MessagesHistory::~MessagesHistory()
 
 void MessagesHistory::insert(AMessage* message)
 {
-    AMessage* place = nullptr;
-    if (count != 0 && message->sentTS >= firstTS)
-        for (place = last; place && place->sentTS > message->sentTS; place = place->prev) {}
-    insertAfter(message, place, true);
+    insertAfter(message, count != 0 ? findPlace(message->sentTS) : nullptr, true);
 }
 
 void MessagesHistory::insertAfter(AMessage* message, AMessage* place, bool counted)
@@ -58,21 +55,30 @@ void MessagesHistory::insertAfter(AMessage* message, AMessage* place, bool count
     if (counted) ++count;
 }
 
+AMessage* MessagesHistory::newestNotAfter(uint64_t ts) const
+{
+    // Walks in from both ends at once, so a page of older messages costs as little as live ones.
+    const AMessage* fromOld = first;
+    AMessage* fromNew = last;
+    if (!fromOld || fromOld->sentTS > ts) return nullptr;
+    for (;;) {
+        if (fromNew->sentTS <= ts) return fromNew;
+        fromNew = fromNew->prev;
+        AMessage* next = fromOld->next;
+        if (!next || next->sentTS > ts) return const_cast<AMessage*>(fromOld);
+        fromOld = next;
+    }
+}
+
 AMessage* MessagesHistory::findPlace(uint64_t ts) const
 {
-    if (!last || ts < firstTS) return nullptr;
-    AMessage* m = last;
-    while (m && m->sentTS > ts) m = m->prev;
-    return m;
+    return ts < firstTS ? nullptr : newestNotAfter(ts);
 }
 
 AMessage* MessagesHistory::findByTS(uint64_t ts) const
 {
-    for (AMessage* m = last; m; m = m->prev) {
-        if (m->sentTS == ts) return m;
-        if (m->sentTS < ts) break;
-    }
-    return nullptr;
+    AMessage* m = newestNotAfter(ts);
+    return m && m->sentTS == ts ? m : nullptr;
 }
 
 AMessage* MessagesHistory::firstPending() const
