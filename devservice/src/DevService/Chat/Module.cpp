@@ -273,6 +273,10 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
     u.displayName = u.firstName + (u.lastName.empty() || u.firstName.empty() ? "" : " ") + u.lastName;
     u.phone = account->phone;
     u.email = account->email;
+    // The client signs in with the subscription id as its own user id: the chat user takes that id
+    // while it is free.
+    if (!m_store.userById(static_cast<uint64_t>(account->subscriptionId)))
+        u.id = static_cast<uint64_t>(account->subscriptionId);
     // The account signs in with its chat token only: the user's own token is never handed out.
     m_store.transaction([&] {
         u.id = m_store.addUser(u, randomToken());
