@@ -1,5 +1,6 @@
 #include "TKD/UxApplication.h"
 
+#include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "TKD/UxAppConfig.h"
 #include "TKD/UxQueue.h"
@@ -7,6 +8,8 @@
 #include "TKD/UxWindow.h"
 #include "TKE/SecretServiceStore.h"
 #include "TKE/Settings.h"
+
+#include <cstdio>
 
 namespace TKD {
 
@@ -32,6 +35,25 @@ void UxApplication::fillInfo()
     m_info.clientId = s.apiClientId;
     m_info.clientSecret = s.apiClientSecret;
     m_info.giphyKey = UxSettings::current().giphyKey;
+}
+
+void UxApplication::initLogger()
+{
+    Log::AsyncFileHandler* handler = nullptr;
+    try {
+        Log::Logger* logger = Log::Logger::instance();
+        std::string path = logFilePath();
+        handler = logger->createFileHandler(path.c_str());
+        handler->open(path.c_str(), false);
+        handler->setMask(0xFFFFFFFFu);
+        logger->addHandler(handler);
+        handler = nullptr;
+        logger->setRepeatSuppression(false);
+    } catch (const std::exception& e) {
+        if (handler)
+            handler->release();
+        std::printf("Failed init logger: %s\n", e.what());
+    }
 }
 
 TKE::UIQueue::Ptr UxApplication::createUIQueue()

@@ -30,6 +30,10 @@ public:
     explicit UxApplication(UxChannel::Ptr mainChannel = nullptr);
     ~UxApplication() override;
 
+    // The log file at logFilePath() with every level, repeats written as they come; on failure a
+    // line on standard output and no log file.
+    void initLogger();
+
     TKE::UIQueue::Ptr createUIQueue() override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
     bool init(const std::vector<std::string>& commandLine) override;
