@@ -3,6 +3,7 @@
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Pages/Origin.h"
+#include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/Tracker/IssueTracker.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 2 : 0)});
         auto storage = DevService::Storage::install(server);
+        DevService::Storage::announceAtChatLogin(*chat, storage);
         auto crash = DevService::Crash::install(server);
         auto events = DevService::WebApi::installEventRoutes(server);
         DevService::Tracker::Settings trackerSettings;

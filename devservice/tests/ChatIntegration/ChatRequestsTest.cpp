@@ -304,17 +304,18 @@ TEST(ChatServer, UserDataReachesOtherSessionsAndStaleLogins)
     ChatClient a(svc.server), a2(svc.server);
     a.login("/chat", "alice", svc.token("alice"));
     a2.login("/chat", "alice", svc.token("alice"));
-    a.write(packet(27, 0, 4, le32(0) + le32(1) + le64(77) + le64(0) + "fav:1,2"));
+    // Key 2 is stored as sent (key 1 is versioned: its saves are checked, FavouritesTest.cpp).
+    a.write(packet(27, 0, 4, le32(0) + le32(2) + le64(77) + le64(0) + "fav:1,2"));
     auto ok = a.take(1);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ridOf(*ok), 4u);
     auto live = a2.take(27);
     ASSERT_TRUE(live);
-    EXPECT_EQ(get32(*live, 20), 1u);
+    EXPECT_EQ(get32(*live, 20), 2u);
     EXPECT_EQ(get64(*live, 24), 77u);
     EXPECT_EQ(live->substr(40), "fav:1,2");
 
-    // A login that knows stamp 77 of key 1 gets nothing; one with an older stamp gets the item.
+    // A login that knows stamp 77 of key 2 gets nothing; one with an older stamp gets the item.
     struct Case {
         const char* name;
         uint64_t stamp;
@@ -327,7 +328,7 @@ TEST(ChatServer, UserDataReachesOtherSessionsAndStaleLogins)
         ASSERT_NE(c.upgrade("/chat").find(" 101 "), std::string::npos);
         Body l;
         l.raw(le32(0x10013)).raw(le32(0)).u32(77, 0).str(6, "alice").str(7, svc.token("alice"));
-        l.raw(le32(42 | 7u << 24) + le32(1) + le64(k.stamp));
+        l.raw(le32(42 | 7u << 24) + le32(2) + le64(k.stamp));
         c.write(packet(5, 0, 1, l.b) + historyPacket(2, 4, ""));
         ASSERT_TRUE(c.next());
         ASSERT_TRUE(c.next());

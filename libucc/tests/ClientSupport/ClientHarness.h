@@ -369,6 +369,7 @@ inline void RecordingClient::onPersonalInviteRemoved(ZAZ::UI::APersonalInvite* i
 class RecordingClient2 : public ZAZ::UI::AClient2 {
 public:
     RecordingClient2(ZAZ::UI::NetClient* nc, TestUiQueue& ui) : AClient2(nc), m_ui(ui) {}
+    ~RecordingClient2() override { detachFromNetwork(); }
     void postToUI(Callable fn) override { m_ui.post(std::move(fn)); }
     void onReady() override { readyCount.fetch_add(1); }
     std::atomic<int> readyCount{0};

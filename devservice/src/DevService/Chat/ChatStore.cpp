@@ -1,5 +1,7 @@
 #include "DevService/Chat/ChatStore.h"
 
+#include "DevService/Decimal.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -73,14 +75,6 @@ ChatRow chatFrom(const Store::Row& r)
     c.value = u(r[7]);
     c.lastStamp = u(r[8]);
     return c;
-}
-
-std::string digitsOf(const std::string& s)
-{
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
 }
 
 } // namespace
@@ -335,17 +329,6 @@ std::vector<Message> ChatStore::since(uint32_t index, uint64_t from, uint32_t li
     return page(index, from, limit, true);
 }
 
-std::vector<Message> ChatStore::search(uint32_t index, const std::string& text, uint64_t before, uint32_t limit)
-{
-    std::vector<Message> out;
-    for (const auto& r : m_store.query(std::string(kMsgCols) +
-                                           "WHERE idx = ?1 AND (?2 = 0 OR stamp < ?2) AND instr(lower(body), lower(?3)) > 0 "
-                                           "ORDER BY stamp DESC LIMIT ?4",
-                                       {int64_t(index), s(before), text, int64_t(limit)}))
-        out.insert(out.begin(), messageFrom(r));
-    return out;
-}
-
 uint64_t ChatStore::lastStamp()
 {
     auto rows = m_store.query("SELECT max(m) FROM (SELECT max(stamp) AS m FROM chat_messages "
@@ -375,6 +358,13 @@ void ChatStore::putMessageUserData(uint32_t index, uint64_t stamp, uint64_t user
     m_store.exec("INSERT INTO chat_message_user_data(idx, stamp, user_id, text) VALUES(?,?,?,?) "
                  "ON CONFLICT(idx, stamp, user_id) DO UPDATE SET text = excluded.text",
                  {int64_t(index), s(stamp), s(userId), text});
+}
+
+std::string ChatStore::messageUserData(uint32_t index, uint64_t stamp, uint64_t userId)
+{
+    auto rows = m_store.query("SELECT text FROM chat_message_user_data WHERE idx = ? AND stamp = ? AND user_id = ?",
+                              {int64_t(index), s(stamp), s(userId)});
+    return rows.empty() ? std::string() : Store::text(rows[0][0]);
 }
 
 } // namespace DevService::Chat

@@ -88,8 +88,6 @@ public:
     // Up to limit messages before from (0: the newest) or after it when newer; ascending order.
     std::vector<Message> page(uint32_t index, uint64_t from, uint32_t limit, bool newer);
     std::vector<Message> since(uint32_t index, uint64_t from, uint32_t limit);
-    // Messages whose text holds the search text (literally, case-insensitive for ASCII).
-    std::vector<Message> search(uint32_t index, const std::string& text, uint64_t before, uint32_t limit);
     uint64_t lastStamp();
 
     // Room events, for history answers.
@@ -106,6 +104,8 @@ public:
     };
     std::vector<UserData> userData(uint64_t userId);
     void putMessageUserData(uint32_t index, uint64_t stamp, uint64_t userId, const std::string& text);
+    // The user's own user data of the message (empty when none).
+    std::string messageUserData(uint32_t index, uint64_t stamp, uint64_t userId);
 
     // Runs fn inside one transaction of the store.
     void transaction(const std::function<void()>& fn) { m_store.transaction(fn); }

@@ -2,9 +2,11 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store (or the web API's accounts),
 // keep-alive, requests answered by id, server events to the sessions of every member of a chat,
-// and the client core's areas (roster, resolve, presence, service events, sub-channels,
-// profiles), each in a class of its own. Chats, rooms, messages, user data, roster groups and
-// events persist in the SQLite store. An upgraded connection that does not log in within the
+// the client core's areas (roster, resolve, presence, service events, sub-channels, profiles,
+// contacts, call history, phone calls, service API, meetings, numbers) and the chat areas (posted
+// messages, search, versioned user data, conferences, pushed chat events), each in a class of its
+// own. Chats, rooms, messages, user data, roster groups, events and the areas' state persist in the
+// SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
 // start() or while the server runs.
@@ -19,8 +21,9 @@
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,13 +39,30 @@ class KVPacket;
 
 namespace DevService::Chat {
 
+class Conferences;
+class CallHistory;
 class Connection;
+class Contacts;
 class Events;
+class Messages;
+class Meetings;
+class Numbers;
+class PhoneCalls;
 class Presence;
+class Pushes;
 class Profiles;
 class Resolve;
 class Roster;
+class Search;
+class ServiceApi;
 class SubChannels;
+class VersionedUserData;
+
+// What the login's storage group gives a user: the storage base (with its real port), the user's
+// container and a new Bearer string.
+struct StorageGrant {
+    std::string baseUrl, containerSid, bearer;
+};
 
 // A personal invite as pushed to its recipient's sessions.
 struct PersonalInvite {
@@ -121,6 +141,19 @@ public:
     Events& events() { return *m_events; }
     SubChannels& subChannels() { return *m_subChannels; }
     Profiles& profiles() { return *m_profiles; }
+    // Test calls that push chat events (Pushes.h) and the conference subscriptions (Conferences.h).
+    Pushes& pushes() { return *m_pushes; }
+    Conferences& conferences() { return *m_conferences; }
+    // The login's storage group comes from grant (a user's own container and Bearer) instead of
+    // the fixed settings; an empty function restores those.
+    void setStorageGrant(std::function<StorageGrant(const User&)> grant);
+    // Contacts, call history, phone calls, service API, meetings, numbers (their headers).
+    Contacts& contacts() { return *m_contacts; }
+    CallHistory& callHistory() { return *m_callHistory; }
+    PhoneCalls& phoneCalls() { return *m_phoneCalls; }
+    ServiceApi& serviceApi() { return *m_serviceApi; }
+    Meetings& meetings() { return *m_meetings; }
+    Numbers& numbers() { return *m_numbers; }
 
     // Received packets are counted by type always; their bytes are kept only while the record is
     // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
@@ -134,12 +167,24 @@ public:
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
 private:
+    friend class CallHistory;
+    friend class Conferences;
+    friend class Contacts;
     friend class Events;
+    friend class Meetings;
+    friend class Messages;
+    friend class Numbers;
+    friend class PhoneCalls;
     friend class Presence;
     friend class Profiles;
+    friend class Pushes;
+    friend class ReplyKnobs;
     friend class Resolve;
     friend class Roster;
+    friend class Search;
+    friend class ServiceApi;
     friend class SubChannels;
+    friend class VersionedUserData;
 
     template <class F>
     auto onIo(F&& fn) -> decltype(fn())
@@ -206,13 +251,21 @@ private:
     void clientStatus(Connection& c, const std::string& bytes);
     void resolveRequest(Connection& c, const std::string& bytes);
     void eventRequest(Connection& c, const std::string& bytes);
+    void confSubscription(Connection& c, const std::string& bytes);
+    void contactCmd(Connection& c, const std::string& bytes);
+    void callMessage(Connection& c, const std::string& bytes);
+    void phoneCall(Connection& c, const std::string& bytes);
+    void apiRequest(Connection& c, const std::string& bytes);
+    void meetingPacket(Connection& c, const std::string& bytes);
+    void pnmPacket(Connection& c, const std::string& bytes);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
     std::optional<ChatRow> memberChat(Connection& c, const std::string& req, const UCP::ChatID& id);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
-    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags);
+    // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).
+    std::string messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader = 0);
 
     // Sending.
     void send(Connection& c, const UCP::PKT::BasePacket& p);
@@ -243,6 +296,18 @@ private:
     std::unique_ptr<Events> m_events;
     std::unique_ptr<SubChannels> m_subChannels;
     std::unique_ptr<Profiles> m_profiles;
+    std::unique_ptr<Messages> m_messages;
+    std::unique_ptr<Search> m_search;
+    std::unique_ptr<VersionedUserData> m_versioned;
+    std::unique_ptr<Conferences> m_conferences;
+    std::unique_ptr<Pushes> m_pushes;
+    std::function<StorageGrant(const User&)> m_storageGrant;
+    std::unique_ptr<Contacts> m_contacts;
+    std::unique_ptr<CallHistory> m_callHistory;
+    std::unique_ptr<PhoneCalls> m_phoneCalls;
+    std::unique_ptr<ServiceApi> m_serviceApi;
+    std::unique_ptr<Meetings> m_meetings;
+    std::unique_ptr<Numbers> m_numbers;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 

@@ -1,8 +1,13 @@
 // Requests and client events about users, history and messages.
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Events.h"
+#include "DevService/Chat/Messages.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Roster.h"
+#include "DevService/Chat/Search.h"
+#include "DevService/Chat/VersionedUserData.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/PKT/ChatMessage.h"
@@ -48,21 +53,15 @@ void put64(std::string& raw, size_t off, uint64_t v)
     std::memcpy(&raw[off], &v, 8);
 }
 
-// The entries of a message record as they go on the wire.
-std::string entriesOf(const UCP::ChatMessageInfo& info)
-{
-    UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
-    info.writeEntries(tmp);
-    return std::string(reinterpret_cast<const char*>(tmp.data()) + Wire::kHeaderSize, tmp.size() - Wire::kHeaderSize);
-}
-
 } // namespace
 
-std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags)
+std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t extraFlags, uint64_t reader)
 {
     UCP::ChatMessageInfo info;
     UCP::PKT::KVCursor cur(reinterpret_cast<const uint8_t*>(m.entries.data()), static_cast<uint32_t>(m.entries.size()));
     info.readEntries(cur, false);
+    if (reader)
+        if (std::string own = m_store.messageUserData(chat.index, m.stamp, reader); !own.empty()) info.text4 = own;
     info.peerValue = m.peerValue;
     info.senderId = m.sender;
     info.timestamp = m.stamp;
@@ -131,6 +130,7 @@ void Module::objectInfo(Connection& c, const std::string& b)
     const bool request = Wire::requestId(b) != 0;
     if (kind == Profiles::kUserKind) return m_profiles->onObjectInfo(c, b);
     if (kind == Roster::kRosterKind || kind == Roster::kGroupInfoKind) return m_roster->onObjectInfo(c, b);
+    if (kind == Numbers::kLookupKind && command == Numbers::kLookupCommand) return m_numbers->onLookup(c, b);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);
@@ -149,7 +149,6 @@ void Module::history(Connection& c, const std::string& b)
     uint64_t from = 0;
     uint32_t quantity = 0, chatType = 0;
     int32_t direction = 0;
-    std::string text;
     for (UCP::PKT::KVCursor cur(*p); cur.hasEntry(); cur.next()) {
         switch (cur.id()) {
         case 22: chatId = cur.getChatID(); break;
@@ -157,7 +156,6 @@ void Module::history(Connection& c, const std::string& b)
         case 21: quantity = cur.getU32(); break;
         case 41: direction = cur.getS32(); break;
         case 60: chatType = cur.getU32(); break;
-        case 15: cur.copyString(text); break;
         default: break;
         }
     }
@@ -177,7 +175,7 @@ void Module::history(Connection& c, const std::string& b)
         };
         for (const Message& m : msgs) {
             while (ev != events.end() && ev->stamp < m.stamp) sendEvent();
-            sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
+            sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag, c.userId), b, false));
             last = std::max(last, m.stamp);
         }
         while (ev != events.end()) sendEvent();
@@ -244,28 +242,14 @@ void Module::history(Connection& c, const std::string& b)
         if (!chat) return;
         m_store.setHidden(chat->index, c.userId, true);
         ok.addChatID(22, chat->id);
+        // The user's sessions drop the chat from their lists (event 104).
+        UCP::PKT::KVPacket drop(0, 0, 64);
+        drop.addChatID(22, chat->id);
+        drop.addU64(13, newStamp());
+        m_events->push(c.userId, 104, Wire::bytesOf(drop).substr(Wire::kHeaderSize));
         break;
     }
-    case 6: { // search
-        if (text.empty()) return replyError(c, b, BadRequest, "No search text");
-        std::vector<ChatRow> chats;
-        if (!chatId.isZero()) {
-            auto chat = memberChat(c, b, chatId);
-            if (!chat) return;
-            chats.push_back(*chat);
-        } else {
-            chats = m_store.chatsOf(c.userId, 0, 100000, 0);
-        }
-        uint32_t count = 0, limit = pageSize(quantity);
-        for (const ChatRow& chat : chats) {
-            if (count >= limit) break;
-            auto msgs = m_store.search(chat.index, text, from, limit - count);
-            for (const Message& m : msgs) sendBytes(c, Wire::asResponse(messageBytes(chat, m, kHistoryFlag), b, false));
-            count += static_cast<uint32_t>(msgs.size());
-        }
-        ok.addU32(1, count);
-        break;
-    }
+    case 6: return m_search->onRequest(c, b);
     default: return replyError(c, b, BadRequest, "Unknown history kind");
     }
     reply(c, b, ok, true);
@@ -315,30 +299,7 @@ void Module::chatMessage(Connection& c, const std::string& b)
         ok.addChatID(22, chat->id);
         return reply(c, b, ok, true);
     }
-    UCP::ChatMessageInfo info, second;
-    if (transaction)
-        UCP::ChatMessageInfo::readTransaction(*am, info, second);
-    else
-        info.read(*am);
-    Message m;
-    m.stamp = newStamp();
-    m.sender = c.userId;
-    m.peerValue = info.peerValue;
-    m.stamp2 = info.timestamp2;
-    m.flags = info.hasPeer ? kPeer : 0;
-    m.body = info.text;
-    m.entries = entriesOf(info);
-    m_store.transaction([&] {
-        m_store.addMessage(chat->index, m);
-        for (const Member& mem : m_store.members(chat->index))
-            if (mem.hidden) m_store.setHidden(chat->index, mem.userId, false);
-    });
-    const std::string echo = messageBytes(*chat, m, 0);
-    toUsers(memberIds(chat->index), echo);
-    ok.addU64(4, m.stamp);
-    ok.addU64(11, m.stamp);
-    ok.addChatID(22, chat->id);
-    reply(c, b, ok, true);
+    m_messages->onPost(c, b, *chat);
 }
 
 void Module::notify(Connection& c, const std::string& b)
@@ -377,13 +338,15 @@ void Module::readStatus(Connection& c, const std::string& b)
     UCP::PKT::MessageReadStatus ev(chat->id, chat->index, stamp);
     ev.setReaderId(c.userId);
     ev.setTimestamp2(Wire::u64At(b, 64));
-    toMembers(chat->index, ev, &c);
+    // The reader's own sessions too: a client's read mark ends with the server's echo.
+    toMembers(chat->index, ev);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 
 void Module::userData(Connection& c, const std::string& b)
 {
     const uint32_t ref = Wire::u32At(b, 20);
+    if (VersionedUserData::isVersioned(ref)) return m_versioned->onSave(c, b);
     const uint64_t value = Wire::u64At(b, 24);
     const std::string payload = b.substr(UCP::PKT::UserData::kPayloadOffset);
     m_store.putUserData(c.userId, ref, value, payload);
@@ -403,10 +366,11 @@ void Module::messageUserData(Connection& c, const std::string& b)
         if (cur.id() == 17) cur.copyString(text);
     if (!m_store.message(chat->index, stamp)) return replyError(c, b, NotFound, "Message not found");
     m_store.putMessageUserData(chat->index, stamp, c.userId, text);
+    // A message's user data is the setter's own: only the setter's other sessions learn it, and
+    // the record names no sender.
     UCP::PKT::MessageUserData ev(chat->id, chat->index, text);
     ev.setTimestamp(stamp);
-    ev.setU64At(48, c.userId);
-    toMembers(chat->index, ev, &c);
+    toUsers({c.userId}, ev, &c);
     if (Wire::requestId(b)) replyOk(c, b);
 }
 

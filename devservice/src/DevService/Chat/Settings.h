@@ -15,7 +15,8 @@ struct Settings {
     uint32_t connectionTimeoutSec = 240;
     // Roster type announced at login.
     uint32_t rosterType = 1;
-    // Storage group of the login answer; sent only when storageUrl is not empty.
+    // Storage group of the login answer when no storage grant is set (Module::setStorageGrant);
+    // sent only when storageUrl is not empty.
     std::string storageUrl = "https://127.0.0.1/storage";
     std::string storageSecond;
     std::string storageThird;

@@ -23,7 +23,11 @@ AClient2::AClient2(NetClient* netClient) : m_id(g_client2Ids.fetch_add(1) + 1), 
 AClient2::~AClient2()
 {
     LOG_MA1("ZAZ::UI::AClient2[%p]::~AClient2(%p)", static_cast<void*>(this), static_cast<void*>(m_netClient.get()));
-    // The network side must not post to a second client that is gone: it forgets this one first.
+    detachFromNetwork();
+}
+
+void AClient2::detachFromNetwork()
+{
     if (m_netClient && m_netClient->client2() == this) {
         auto barrier = std::make_shared<NetClient::Barrier>(2);
         NetClient::Ptr nc = m_netClient;

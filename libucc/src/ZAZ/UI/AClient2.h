@@ -34,6 +34,9 @@ public:
 
     // Returns once the network side has installed this client.
     void init();
+    // Returns once the network side has forgotten this client; idempotent. A subclass calls it first in its
+    // destructor: the network thread may still call postToUI until then, and the base destructor runs too late.
+    void detachFromNetwork();
     BasePersona* findPersona(uint64_t uid) const;
     BasePersona* needPersona(uint64_t uid);
     void setOwnUid();

@@ -1,5 +1,6 @@
 #include "ZAZ/UI/ContactsSource.h"
 
+#include "ZAZ/UI/AContactsFilter.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/NetClient.h"
 
@@ -16,22 +17,48 @@ ContactsSource::~ContactsSource()
     if (m_client) m_client->release();
 }
 
+const ContactsArray& ContactsSource::contacts()
+{
+    static const ContactsArray none;
+    return none;
+}
+
+AContactsList* ContactsSource::list() const
+{
+    if (m_filter) return m_filter->contactsList();
+    return m_client ? m_client->findContactsList(m_channel, m_personaUid) : nullptr;
+}
+
 void ContactsSource::attach()
 {
-    if (!m_client) return;
-    if (AContactsList* list = m_client->findContactsList(m_channel, m_personaUid)) list->addSource(this);
+    if (AContactsList* l = list()) l->addSource(this);
 }
 
 void ContactsSource::detach()
 {
-    if (m_client && m_client->hasClient(m_channel))
-        if (AContactsList* list = m_client->findContactsList(m_channel, m_personaUid)) list->removeSource(this);
+    if (!m_client || m_client->hasClient(m_channel))
+        if (AContactsList* l = list()) l->removeSource(this);
     m_filter = nullptr;
 }
 
 bool ContactsSource::isAttached() const
 {
-    return m_filter != nullptr && m_client && m_client->hasClient(m_channel);
+    return m_filter != nullptr && (!m_client || m_client->hasClient(m_channel));
+}
+
+void ContactsSource::onClientReady()
+{
+    if (m_filter) m_filter->clientReady();
+}
+
+void ContactsSource::onClientDisconnected()
+{
+    if (m_filter) m_filter->clientDisconnected();
+}
+
+void ContactsSource::onUnidentifiedContactChanged(AContact* contact, bool)
+{
+    if (m_filter) m_filter->unidentifiedContactChanged(contact);
 }
 
 } // namespace ZAZ::UI

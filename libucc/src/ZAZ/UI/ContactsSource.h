@@ -1,8 +1,10 @@
 #pragma once
 // ZAZ::UI::ContactsSource: where a contact filter takes its contacts from. This base keeps the
-// client, the filter link, the persona and the channel and registers with the persona's contact
-// list; the filters and their sources are filled in by the contacts stage. Counted; the UI thread.
+// client, the filter link, the persona and the channel, registers with the persona's contact list
+// and passes the client's state on to the filter. Counted; the UI thread.
 #include "RefObj.h"
+
+#include "ZAZ/UI/ContactsArray.h"
 
 #include <cstdint>
 
@@ -10,6 +12,7 @@ namespace ZAZ::UI {
 
 class AContact;
 class AContactsFilter;
+class AContactsList;
 class NetClient;
 
 class ContactsSource : public RefObj {
@@ -27,20 +30,24 @@ public:
     // Recomputes every key and re-sorts; empty in the base.
     virtual void refreshKeys() {}
     virtual bool isReady() { return true; }
+    // The (contact, key) pairs the filter reads; empty in the base.
+    virtual const ContactsArray& contacts();
 
     // Notifications of the contact list, in registration order; empty in the base.
     virtual void onContactAdded(AContact* /*contact*/) {}
     virtual void onContactChanged(AContact* /*contact*/, bool /*resorted*/) {}
     virtual void onContactRemoved(AContact* /*contact*/) {}
-    virtual void onClientReady() {}
-    virtual void onClientDisconnected() {}
-    virtual void onUnidentifiedContactChanged(AContact* /*contact*/, bool /*resorted*/) {}
+    virtual void onClientReady();
+    virtual void onClientDisconnected();
+    virtual void onUnidentifiedContactChanged(AContact* contact, bool resorted);
     virtual void onSuggestionsChanged() {}
     // The list is going away; the source is no longer registered with it.
     virtual void onListDestroyed() {}
 
     // The filter link is set and the client has the channel's UI side.
     bool isAttached() const;
+    // The persona's contact list, through the filter while linked.
+    AContactsList* list() const;
 
     NetClient* client() const noexcept { return m_client; }
     AContactsFilter* filter() const noexcept { return m_filter; }

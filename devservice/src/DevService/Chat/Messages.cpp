@@ -1,0 +1,77 @@
+#include "DevService/Chat/Messages.h"
+
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Wire.h"
+#include "UCP/ChatMessageInfo.h"
+#include "UCP/PKT/ChatTransaction.h"
+#include "UCP/PKT/Ok.h"
+
+namespace DevService::Chat {
+
+namespace {
+
+// The entries of a message record as they go on the wire.
+std::string entriesOf(const UCP::ChatMessageInfo& info)
+{
+    UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
+    info.writeEntries(tmp);
+    return std::string(reinterpret_cast<const char*>(tmp.data()) + Wire::kHeaderSize, tmp.size() - Wire::kHeaderSize);
+}
+
+} // namespace
+
+Messages::Messages(Module& module) : m(module) {}
+
+void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
+{
+    auto am = Wire::readMessage(b);
+    const bool transaction = am->type() == UCP::PKT::ChatTransaction::kType;
+    UCP::ChatMessageInfo info, fallback;
+    if (transaction)
+        UCP::ChatMessageInfo::readTransaction(*am, info, fallback);
+    else
+        info.read(*am);
+    // The sender leaves out an empty fallback record; a committed transaction has none.
+    const bool keepFallback = transaction && !am->hasFlag(UCP::PKT::ChatTransaction::kTransactionFlag) &&
+                              !(fallback.text.empty() && fallback.text3.empty());
+    const UCP::ChatMessageInfo& stored = keepFallback ? fallback : info;
+
+    Message msg;
+    const uint64_t replaced = am->u64At(56);
+    if (replaced != 0) {
+        auto old = m.m_store.message(chat.index, replaced);
+        if (!old) return m.replyError(c, b, NotFound, "Message not found");
+        if (old->sender != c.userId) return m.replyError(c, b, Forbidden, "Not the sender of the message");
+        msg = *old;
+        msg.stamp2 = m.newStamp();
+    } else {
+        msg.stamp = msg.stamp2 = m.newStamp();
+        msg.sender = c.userId;
+    }
+    msg.peerValue = info.peerValue;
+    msg.flags = info.hasPeer ? UCP::ChatMessageInfo::kPeer : 0;
+    msg.body = stored.text;
+    msg.entries = entriesOf(stored);
+    m.m_store.transaction([&] {
+        if (replaced != 0) {
+            m.m_store.removeMessage(chat.index, replaced);
+            m.m_store.addMessage(chat.index, msg);
+            m.m_store.touch(chat.index, msg.stamp2);
+            return;
+        }
+        m.m_store.addMessage(chat.index, msg);
+        for (const Member& mem : m.m_store.members(chat.index))
+            if (mem.hidden) m.m_store.setHidden(chat.index, mem.userId, false);
+    });
+    Message live = msg;
+    if (keepFallback) live.entries = entriesOf(info);
+    m.toUsers(m.memberIds(chat.index), m.messageBytes(chat, live, 0));
+    UCP::PKT::Ok ok(64);
+    ok.addU64(4, msg.stamp);
+    ok.addU64(11, msg.stamp2);
+    ok.addChatID(22, chat.id);
+    m.reply(c, b, ok, true);
+}
+
+} // namespace DevService::Chat

@@ -1,0 +1,20 @@
+#include "DevService/Storage/ChatLogin.h"
+
+namespace DevService::Storage {
+
+std::string chatStorageUser(uint64_t chatUserId)
+{
+    return "chat:" + std::to_string(chatUserId);
+}
+
+void announceAtChatLogin(Chat::Module& chat, const std::shared_ptr<Module>& storage)
+{
+    chat.setStorageGrant([weak = std::weak_ptr<Module>(storage)](const Chat::User& u) {
+        auto s = weak.lock();
+        if (!s) return Chat::StorageGrant{};
+        const Module::Credentials c = s->credentials(chatStorageUser(u.id));
+        return Chat::StorageGrant{c.baseUrl, c.containerSid, c.bearer};
+    });
+}
+
+} // namespace DevService::Storage

@@ -1,0 +1,150 @@
+// The login's storage group: the storage base with its real port, a container per user and a new
+// Bearer per login, which the storage accepts for that user's container only.
+#include "ChatIntegration/ChatTestSupport.h"
+
+#include "DevService/Storage/ChatLogin.h"
+#include "DevService/Storage/Module.h"
+
+namespace {
+
+using namespace ChatTest;
+
+struct Announced {
+    std::string base, container, bearer;
+    uint64_t ttl = 0;
+};
+
+// Group 84 of the final login Ok.
+Announced storageOf(const std::string& ok)
+{
+    Announced s;
+    const std::vector<Entry> es = entries(ok, 16);
+    bool inGroup = false;
+    for (const Entry& e : es) {
+        if (e.type() == 0) {
+            inGroup = e.id() == 84;
+            continue;
+        }
+        if (!inGroup) continue;
+        switch (e.id()) {
+        case 85: s.base = e.value; break;
+        case 86: s.container = e.value; break;
+        case 87: s.bearer = e.value; break;
+        case 88: s.ttl = e.num(); break;
+        default: ADD_FAILURE() << "entry " << e.id() << " in the storage group"; break;
+        }
+    }
+    return s;
+}
+
+// One HTTPS request to the storage; the status code.
+int storageRequest(const DevService::Server& server, const std::string& base, const std::string& method,
+                   const std::string& path, const std::string& bearer, const std::string& body = {},
+                   const std::string& contentType = {})
+{
+    const size_t colon = base.rfind(':');
+    const size_t slash = base.find('/', colon);
+    const std::string port = base.substr(colon + 1, slash - colon - 1);
+    asio::io_context io;
+    asio::ssl::context ctx(asio::ssl::context::tls_client);
+    ctx.load_verify_file(server.certs().caCertPath());
+    ctx.set_verify_mode(asio::ssl::verify_peer);
+    asio::ssl::stream<tcp::socket> s(io, ctx);
+    SSL_set1_host(s.native_handle(), "localhost");
+    tcp::resolver r(io);
+    asio::connect(s.next_layer(), r.resolve("127.0.0.1", port));
+    s.handshake(asio::ssl::stream_base::client);
+    std::string req = method + " " + base.substr(slash) + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (!bearer.empty()) req += "Authorization: Bearer " + bearer + "\r\n";
+    if (!contentType.empty()) req += "Content-Type: " + contentType + "\r\n";
+    req += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    asio::write(s, asio::buffer(req));
+    std::string head;
+    char buf[4096];
+    boost::system::error_code ec;
+    while (head.find("\r\n") == std::string::npos) {
+        const size_t n = s.read_some(asio::buffer(buf), ec);
+        if (ec) break;
+        head.append(buf, n);
+    }
+    return head.size() > 12 ? std::stoi(head.substr(9, 3)) : 0;
+}
+
+int upload(const DevService::Server& server, const Announced& as, const std::string& container)
+{
+    const std::string boundary = "tkboundary";
+    const std::string object = R"({"name":"a.txt","container_sid":")" + container +
+                               R"(","lifecycle_action":"delete","lifecycle_ttl":86400})";
+    const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n"
+                             "Content-Type: application/octet-stream\r\n\r\nhello\r\n--" + boundary +
+                             "\r\nContent-Disposition: form-data; name=\"file_object\"\r\nContent-Type: application/json\r\n\r\n" +
+                             object + "\r\n--" + boundary + "--\r\n";
+    return storageRequest(server, as.base, "POST", "/files", as.bearer, body, "multipart/form-data; boundary=" + boundary);
+}
+
+TEST(StorageLogin, EachUserGetsItsContainerAndANewBearerPerLogin)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    DevService::Chat::Settings settings;
+    settings.announceDemo = false;
+    auto chat = DevService::Chat::install(server, settings);
+    auto storage = DevService::Storage::install(server);
+    DevService::Storage::announceAtChatLogin(*chat, storage);
+    server.start();
+    auto tokenOf = [&](const std::string& login) {
+        for (const auto& d : chat->demoUsers())
+            if (d.login == login) return d.token;
+        return std::string();
+    };
+    auto loginOf = [&](const std::string& login) {
+        ChatClient c(server);
+        return storageOf(c.login("/chat", login, tokenOf(login)));
+    };
+
+    const Announced first = loginOf("alice"), second = loginOf("alice"), bob = loginOf("bob");
+    EXPECT_EQ(first.base, storage->baseUrl()) << "the storage's real port";
+    EXPECT_EQ(first.ttl, 31536000u);
+    EXPECT_FALSE(first.container.empty());
+    EXPECT_EQ(second.container, first.container) << "one container per user";
+    EXPECT_NE(bob.container, first.container);
+    EXPECT_EQ(first.bearer.size(), 64u);
+    EXPECT_NE(second.bearer, first.bearer) << "a new Bearer at each login";
+
+    const std::string missing = "/files/" + std::string(32, '0') + "/data";
+    struct Case {
+        const char* name;
+        std::string bearer;
+        int status;
+    };
+    const Case cases[] = {
+        {"first login's Bearer", first.bearer, 404},
+        {"second login's Bearer", second.bearer, 404},
+        {"no Bearer", "", 401},
+        {"unknown Bearer", std::string(64, 'a'), 401},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(storageRequest(server, first.base, "GET", missing, k.bearer), k.status);
+    }
+    EXPECT_EQ(upload(server, first, first.container), 200);
+    EXPECT_EQ(upload(server, first, bob.container), 403) << "only the user's own container";
+    server.stop();
+}
+
+TEST(StorageLogin, WithoutTheStorageTheFixedGroupIsAnnounced)
+{
+    TempDir dir;
+    DevService::Chat::Settings settings;
+    settings.announceDemo = false;
+    settings.storageUrl = "https://storage.invalid/v1";
+    settings.storageSecond = "container";
+    Service svc(dir.path, settings);
+    ChatClient c(svc.server);
+    const Announced s = storageOf(c.login("/chat", "alice", svc.token("alice")));
+    EXPECT_EQ(s.base, "https://storage.invalid/v1");
+    EXPECT_EQ(s.container, "container");
+    EXPECT_TRUE(s.bearer.empty());
+}
+
+} // namespace

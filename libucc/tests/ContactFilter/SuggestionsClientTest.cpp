@@ -1,0 +1,55 @@
+// The suggestions request on a client that is not connected: the real timer fires after the
+// pause on the virtual clock, the session refuses the request, and the refusal reaches the filter
+// on its UI side, which waits longer before asking for the same text again.
+#include "FilterFixture.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClientTest;
+using namespace FilterTest;
+
+namespace {
+
+class ClientFilter : public AContactsFilter {
+public:
+    ClientFilter(ZAZ::UI::NetClient* nc, RecordingList* list) : AContactsFilter(nc, 0, kPersona), m_list(list) {}
+    ZAZ::UI::AContactsList* contactsList() const override { return m_list; }
+    void onSuggestionsUpdated() override { ++updates; }
+    int updates = 0;
+
+protected:
+    bool isClientReady() const override { return true; }
+
+private:
+    RecordingList* m_list;
+};
+
+class SuggestionsOnAClient : public ClientFixture {};
+
+} // namespace
+
+TEST_F(SuggestionsOnAClient, RefusedRequestWaitsLongerForTheSameText)
+{
+    TestSupport::LogCapture log;
+    RefObj::Ptr<RecordingList> list;
+    RefObj::Ptr<ClientFilter> filter;
+    w.ui.run([&] {
+        list = RefObj::Ptr<RecordingList>::adopt(new RecordingList());
+        filter = makeRef<ClientFilter>(nc, list.get());
+        filter->init(1, "ann");
+    });
+    ASSERT_TRUE(w.clock->waitArmed(500, 1));
+    w.advance(500);
+    ASSERT_TRUE(w.clock->waitArmed(1000, 1));
+    w.ui.run([&] {
+        EXPECT_TRUE(filter->isSuggestionsReady());
+        EXPECT_EQ(filter->updates, 2); // fetching, then the failure
+        EXPECT_EQ(log.countContaining("fail process suggestions request 0x00010004"), 1u);
+        filter->close();
+        filter = nullptr;
+        list = nullptr;
+    });
+    w.settle();
+}
