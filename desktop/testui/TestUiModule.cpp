@@ -7,11 +7,14 @@
 // send waiting for its reply:
 //   {"send": "<method>", "args": <JSON value>}   a call on the channel "tallik"
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
+//   {"waitForWindow": <id>}                      waits until window <id> has painted (its trace
+//                                                names the event "painted")
 #include "Channel/Codec.h"
 #include "tkapp_host.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QFileSystemWatcher>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -113,6 +116,8 @@ struct tkapp_Instance {
     json steps = json::array();
     size_t nextStep = 0;
     bool stepsStarted = false;
+    bool awaitingReply = false;
+    QPointer<QFileSystemWatcher> watcher;
     int drains = 0;
 
     void record(json event);
@@ -128,6 +133,7 @@ public:
     Frame(tkapp_Instance& instance, QWidget* parent) : QWidget(parent), m_instance(instance) {}
 
 protected:
+    void showEvent(QShowEvent*) override { m_instance.record({{"event", "shown"}}); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -166,6 +172,7 @@ void onSendReply(void* context, const uint8_t* data, int32_t size)
                        : reply->kind == Channel::Reply::Kind::Success ? "success"
                        : reply->kind == Channel::Reply::Kind::Error   ? "error"
                                                                       : "notImplemented";
+    ctx->instance->awaitingReply = false;
     ctx->instance->record({{"event", "reply"}, {"method", ctx->method}, {"kind", kind}});
     ctx->instance->runSteps();
 }
@@ -200,6 +207,7 @@ void tkapp_Instance::drain(const char* why)
 void tkapp_Instance::runSteps()
 {
     stepsStarted = true;
+    if (awaitingReply) return;
     while (nextStep < steps.size()) {
         const json& step = steps[nextStep++];
         if (step.contains("crash")) {
@@ -208,11 +216,28 @@ void tkapp_Instance::runSteps()
             volatile int* nowhere = nullptr;
             *nowhere = 1;
         }
+        if (step.contains("waitForWindow")) {
+            const std::string dir = envText("TK_TESTUI_TRACE_DIR");
+            const std::string path = dir + "/window-" + std::to_string(step["waitForWindow"].get<int>()) + ".json";
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find("\"painted\"") == std::string::npos) {
+                --nextStep; // again on the next change of the folder
+                if (!watcher) {
+                    watcher = new QFileSystemWatcher(QStringList{QString::fromStdString(dir)}, frame);
+                    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, frame, [this] { runSteps(); });
+                }
+                return;
+            }
+            continue;
+        }
         if (step.contains("send")) {
             const std::string method = step["send"].get<std::string>();
             Channel::Value arg = step.contains("args") ? fromJson(step["args"]) : Channel::Value();
             Channel::Codec::Message m = Channel::Codec::encodeCall({method, std::move(arg)});
             record({{"event", "send"}, {"method", method}});
+            awaitingReply = true;
             host.send(host.host, "tallik", m.data(), static_cast<int32_t>(m.size()), &onSendReply,
                       new SendContext{this, method});
             return; // the reply runs the next step
