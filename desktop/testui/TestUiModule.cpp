@@ -7,6 +7,8 @@
 // send waiting for its reply:
 //   {"send": "<method>", "args": <JSON value>}   a call on the channel "tallik"
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
+//   {"grab": "<png file>"}                       the window's picture
+//   {"grabScreen": "<png file>"}                 the whole screen's picture
 //   {"waitForWindow": <id>}                      waits until window <id> has painted (its trace
 //                                                names the event "painted")
 #include "Channel/Codec.h"
@@ -17,6 +19,10 @@
 #include <QFileSystemWatcher>
 #include <QPainter>
 #include <QPointer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -150,7 +156,8 @@ protected:
         if (!m_painted) {
             m_painted = true;
             m_instance.record({{"event", "painted"}});
-            m_instance.runSteps();
+            // After this paint, and after the host has placed the window for its first frame.
+            QTimer::singleShot(0, this, [this] { m_instance.runSteps(); });
         }
     }
 
@@ -215,6 +222,17 @@ void tkapp_Instance::runSteps()
             if (step["crash"] == "abort") std::abort();
             volatile int* nowhere = nullptr;
             *nowhere = 1;
+        }
+        if (step.contains("grab")) {
+            bool saved = frame && frame->window()->grab().save(QString::fromStdString(step["grab"].get<std::string>()));
+            record({{"event", "grab"}, {"saved", saved}});
+            continue;
+        }
+        if (step.contains("grabScreen")) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            bool saved = screen && screen->grabWindow(0).save(QString::fromStdString(step["grabScreen"].get<std::string>()));
+            record({{"event", "grabScreen"}, {"saved", saved}});
+            continue;
         }
         if (step.contains("waitForWindow")) {
             const std::string dir = envText("TK_TESTUI_TRACE_DIR");
