@@ -3,8 +3,11 @@
 #include "AppWindow.h"
 #include "CommandWindow.h"
 #include "CrashReporter.h"
+#include "DBusNotifier.h"
 #include "InstanceArgs.h"
 #include "Log/Log.h"
+#include "QtTrayBackend.h"
+#include "TallikTrayIcon.h"
 #include "UniqueObjectWin.h"
 #include "WinAppConfig.h"
 #include "WinUiQueue.h"
@@ -85,13 +88,16 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
     if (separate) return true;
 
     m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::make_unique<UniqueObjectWin>(kUniqueName, appDir));
-    m_guard->setHandOver([this](const std::string& text) {
-        postToMain([this, text] { onCommandLine(text); });
-    });
+    m_guard->setHandOver([this](const std::string& text) { postCommandLine(text); });
     if (m_guard->startListening(kUniqueName)) return true;
     m_handedOver = m_guard->sendMessage(commandLineText(args));
     if (!m_handedOver) std::fprintf(stderr, "Another instance runs but did not take the command line\n");
     return false;
+}
+
+void DesktopApplication::postCommandLine(const std::string& text)
+{
+    postToMain([this, text] { onCommandLine(text); });
 }
 
 void DesktopApplication::onCommandLine(const std::string& text)
@@ -117,10 +123,38 @@ bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
         if (isRunning()) createSecondaryWindows();
     });
     m_main = std::make_unique<AppWindow>(project(uiArgs), true);
+    createTrayIcon();
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
     m_main->Init();
     m_main->CreateNative("Tallik");
     return !m_main->isFailed();
+}
+
+void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray) { m_tray = std::move(tray); }
+
+void DesktopApplication::createTrayIcon()
+{
+    if (!m_tray) m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
+    TallikTrayIcon::Actions actions;
+    actions.showMain = [this] {
+        if (m_main) m_main->bridge()->show();
+    };
+    actions.hideMain = [this] {
+        if (m_main) m_main->bridge()->hide();
+    };
+    actions.reportProblem = [this] { showReportProblemDialog(); };
+    actions.quit = [this] { quit(); };
+    actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
+    const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
+    m_tray->create(tooltip, std::move(actions));
+}
+
+void DesktopApplication::showNotification(const std::string& title, const std::string& text, const std::string& payload,
+                                          bool sound)
+{
+    postToMain([this, title, text, payload, sound] {
+        if (isRunning() && m_tray) m_tray->showBalloon(title, text, payload, sound);
+    });
 }
 
 EngineProject DesktopApplication::project(std::vector<std::string> entryArguments) const
@@ -146,6 +180,7 @@ void DesktopApplication::stop()
     if (m_guard) m_guard->close();
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
         if (w) w->Destroy();
+    if (m_tray) m_tray->destroy();
     std::lock_guard<std::mutex> g(m_commandLock);
     m_command.reset();
 }

@@ -15,6 +15,7 @@
 
 class AppWindow;
 class CommandWindow;
+class TallikTrayIcon;
 class WindowPlacement;
 struct EngineProject;
 
@@ -45,6 +46,14 @@ public:
 
     // Ends the event loop with code 0.
     void quit();
+    // A command line handed over by a later start or a notification: shows the main window.
+    void postCommandLine(const std::string& text);
+    // A desktop notification of the tray icon; its click shows the main window and hands payload
+    // on as a command line. Any thread.
+    void showNotification(const std::string& title, const std::string& text, const std::string& payload, bool sound);
+    // The tray icon run() makes; tests set their own before run().
+    void setTrayIcon(std::unique_ptr<TallikTrayIcon> tray);
+    TallikTrayIcon* trayIcon() const { return m_tray.get(); }
     void createSecondaryWindows();
     // The project of a new window: the UI module beside the executable.
     EngineProject project(std::vector<std::string> entryArguments) const;
@@ -76,6 +85,7 @@ public:
 private:
     void drainMainTasks() { m_tasks.runAll(); }
     void onCommandLine(const std::string& text);
+    void createTrayIcon();
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
 
     std::unique_ptr<AppWindow> m_main;
@@ -87,6 +97,7 @@ private:
     std::shared_ptr<WinChannel> m_mainChannel;
     std::unique_ptr<TKE::IPC::UniqueInstance> m_guard;
     std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<TallikTrayIcon> m_tray;
     std::string m_exePath;
     bool m_crashGate = true;
     bool m_handedOver = false;
