@@ -7,6 +7,8 @@
 // send waiting for its reply:
 //   {"send": "<method>", "args": <JSON value>}   a call on the channel "tallik"
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
+//   {"moveWindow": [x, y]}                       moves its window as the user would
+//   {"geometry": true}                           records its window's place and size
 //   {"grab": "<png file>"}                       the window's picture
 //   {"grabScreen": "<png file>"}                 the whole screen's picture
 //   {"waitForWindow": <id>}                      waits until window <id> has painted (its trace
@@ -222,6 +224,15 @@ void tkapp_Instance::runSteps()
             if (step["crash"] == "abort") std::abort();
             volatile int* nowhere = nullptr;
             *nowhere = 1;
+        }
+        if (step.contains("moveWindow") && frame) {
+            frame->window()->move(step["moveWindow"][0].get<int>(), step["moveWindow"][1].get<int>());
+            continue;
+        }
+        if (step.contains("geometry") && frame) {
+            const QRect g = frame->window()->geometry();
+            record({{"event", "geometry"}, {"rect", {g.x(), g.y(), g.width(), g.height()}}});
+            continue;
         }
         if (step.contains("grab")) {
             bool saved = frame && frame->window()->grab().save(QString::fromStdString(step["grab"].get<std::string>()));

@@ -132,3 +132,38 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     EXPECT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
     next->stop(SIGKILL);
 }
+
+TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentres)
+{
+    // The last place the window recorded.
+    auto geometry = [this] {
+        const json t = trace(1);
+        json rect;
+        for (const json& e : t["events"])
+            if (e["event"] == "geometry") rect = e["rect"];
+        return rect;
+    };
+    json first = {{"1", {{{"moveWindow", {40, 30}}}, {{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    ASSERT_EQ(WEXITSTATUS(start(first, {"--separate-instance"})->wait()), 0);
+    const json placed = geometry();
+    ASSERT_TRUE(placed.is_array());
+    const std::string config = readFile(dir + "/home/.tk/Tallik.json");
+    EXPECT_NE(config.find("\"placement\""), std::string::npos) << config;
+
+    json second = {{"1", {{{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    ASSERT_EQ(WEXITSTATUS(start(second, {"--separate-instance"})->wait()), 0);
+    EXPECT_EQ(geometry(), placed);
+
+    // A stored corner on no monitor: centred on the primary one, and stored so.
+    std::string moved = readFile(dir + "/home/.tk/Tallik.json");
+    const size_t at = moved.find("\"x\": \"" + std::to_string(placed[0].get<int>()) + "\"");
+    ASSERT_NE(at, std::string::npos) << moved;
+    moved.replace(at, moved.find(',', at) - at, "\"x\": \"90000\"");
+    std::ofstream(dir + "/home/.tk/Tallik.json", std::ios::trunc) << moved;
+    ASSERT_EQ(WEXITSTATUS(start(second, {"--separate-instance"})->wait()), 0);
+    EXPECT_NE(readFile(logPath()).find("Used monitor has gone away"), std::string::npos);
+    const json recentred = geometry();
+    ASSERT_TRUE(recentred.is_array());
+    EXPECT_LT(recentred[0].get<int>(), 90000);
+    EXPECT_EQ(readFile(dir + "/home/.tk/Tallik.json").find("90000"), std::string::npos);
+}

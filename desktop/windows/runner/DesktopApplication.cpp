@@ -2,6 +2,7 @@
 
 #include "AppWindow.h"
 #include "CommandWindow.h"
+#include "ConfigPlacement.h"
 #include "CrashReporter.h"
 #include "DBusNotifier.h"
 #include "InstanceArgs.h"
@@ -44,7 +45,10 @@ Utils::Version readOsVersion()
 
 } // namespace
 
-DesktopApplication::DesktopApplication() : m_mainChannel(std::make_shared<WinChannel>(1, *this)) {}
+DesktopApplication::DesktopApplication()
+    : m_mainChannel(std::make_shared<WinChannel>(1, *this)), m_placement(std::make_unique<ConfigPlacement>())
+{
+}
 
 DesktopApplication::~DesktopApplication()
 {

@@ -5,6 +5,7 @@
 WinAppConfig::WinAppConfig(std::string directory, OnReady onReady)
     : FileAppConfig(std::move(directory), std::make_unique<TKE::SecretServiceStore>()), m_onReady(std::move(onReady))
 {
+    registerSection(&m_placement);
 }
 
 void WinAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)

@@ -1,6 +1,8 @@
 #pragma once
 // WinAppConfig: the configuration file "Tallik.json" of the data folder with the tokens in the
-// desktop's secret service; when it reports itself ready, the crash reporter starts.
+// desktop's secret service and the windows' "placement" section; when it reports itself ready,
+// the crash reporter starts.
+#include "PlacementSection.h"
 #include "TKE/FileAppConfig.h"
 
 #include <functional>
@@ -15,4 +17,5 @@ public:
 
 private:
     OnReady m_onReady;
+    PlacementSection m_placement;
 };
