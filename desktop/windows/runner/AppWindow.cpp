@@ -177,11 +177,12 @@ void AppWindow::Show()
     if (id() == 3) {
         w->setGeometry(centred(QSize(kCallSide, kCallSide), workArea(QGuiApplication::primaryScreen())));
         w->show();
-        return;
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (DesktopApplication* app = DesktopApplication::instance()) app->reapplyBadge();
 }
 
 void AppWindow::Hide()

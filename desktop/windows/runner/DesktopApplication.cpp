@@ -1,6 +1,9 @@
 #include "DesktopApplication.h"
 
 #include "AppWindow.h"
+#include "AppIcons.h"
+#include "Autostart.h"
+#include "Badge.h"
 #include "CommandWindow.h"
 #include "ConfigPlacement.h"
 #include "CrashReporter.h"
@@ -228,6 +231,23 @@ std::string DesktopApplication::deviceName()
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) return host;
     return "Desktop Windows";
+}
+
+void DesktopApplication::setBadgeCount(int count)
+{
+    m_badgeCount = count;
+    if (m_main && m_main->window()) m_main->window()->setWindowIcon(Badge::overlay(AppIcons::normal(), count));
+    if (m_tray) m_tray->setIcon(count > 0 ? AppIcons::unread() : AppIcons::normal());
+}
+
+bool DesktopApplication::getRunOnStartUp() const
+{
+    return Autostart(Autostart::defaultConfigHome(), m_exePath).isOn();
+}
+
+void DesktopApplication::setRunOnStartUp(bool on)
+{
+    Autostart(Autostart::defaultConfigHome(), m_exePath).set(on);
 }
 
 void DesktopApplication::quit() { QCoreApplication::exit(0); }

@@ -51,6 +51,14 @@ public:
     // A desktop notification of the tray icon; its click shows the main window and hands payload
     // on as a command line. Any thread.
     void showNotification(const std::string& title, const std::string& text, const std::string& payload, bool sound);
+    // Unread-count badge over the main window's icon and the tray's unread image; reapplyBadge
+    // applies the stored count again (each show of a window).
+    void setBadgeCount(int count);
+    void reapplyBadge() { setBadgeCount(m_badgeCount); }
+    int badgeCount() const { return m_badgeCount; }
+    // Start with the desktop session (the XDG autostart entry naming this executable).
+    bool getRunOnStartUp() const;
+    void setRunOnStartUp(bool on);
     // The tray icon run() makes; tests set their own before run().
     void setTrayIcon(std::unique_ptr<TallikTrayIcon> tray);
     TallikTrayIcon* trayIcon() const { return m_tray.get(); }
@@ -102,4 +110,5 @@ private:
     bool m_crashGate = true;
     bool m_handedOver = false;
     bool m_crashStarted = false;
+    int m_badgeCount = 0;
 };
