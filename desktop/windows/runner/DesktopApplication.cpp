@@ -11,6 +11,8 @@
 #include "InstanceArgs.h"
 #include "Log/Log.h"
 #include "QtTrayBackend.h"
+#include "SleepGuard.h"
+#include "TKE/DesktopOpener.h"
 #include "TallikTrayIcon.h"
 #include "UniqueObjectWin.h"
 #include "WinAppConfig.h"
@@ -188,6 +190,7 @@ void DesktopApplication::stop()
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
         if (w) w->Destroy();
     if (m_tray) m_tray->destroy();
+    m_sleepGuard.reset();
     std::lock_guard<std::mutex> g(m_commandLock);
     m_command.reset();
 }
@@ -248,6 +251,28 @@ bool DesktopApplication::getRunOnStartUp() const
 void DesktopApplication::setRunOnStartUp(bool on)
 {
     Autostart(Autostart::defaultConfigHome(), m_exePath).set(on);
+}
+
+void DesktopApplication::setSleepGuard(bool on)
+{
+    postToMain([this, on] {
+        if (!m_sleepGuard) m_sleepGuard = std::make_unique<SleepGuard>();
+        m_sleepGuard->set(on);
+    });
+}
+
+void DesktopApplication::openUrl(const std::string& url)
+{
+    std::string error;
+    TKE::DesktopOpener::open(url, error);
+    if (!error.empty()) LOG_WRN("Can't open URL: %s", error.c_str());
+}
+
+void DesktopApplication::openFile(const std::string& path)
+{
+    std::string error;
+    TKE::DesktopOpener::open(path, error);
+    if (!error.empty()) LOG_WRN("Can't open [%s]: %s", path.c_str(), error.c_str());
 }
 
 void DesktopApplication::quit() { QCoreApplication::exit(0); }

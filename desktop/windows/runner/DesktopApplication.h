@@ -15,6 +15,7 @@
 
 class AppWindow;
 class CommandWindow;
+class SleepGuard;
 class TallikTrayIcon;
 class WindowPlacement;
 struct EngineProject;
@@ -43,6 +44,11 @@ public:
     TKE::UIQueue::Ptr createUIQueue() override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
     std::string deviceName() override;
+    // Posted to the GUI thread (the screen saver's inhibition over the session bus).
+    void setSleepGuard(bool on) override;
+    // Hand a URL or a file to the desktop's handler (xdg-open with an argument vector).
+    void openUrl(const std::string& url);
+    void openFile(const std::string& path);
 
     // Ends the event loop with code 0.
     void quit();
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<TKE::IPC::UniqueInstance> m_guard;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TallikTrayIcon> m_tray;
+    std::unique_ptr<SleepGuard> m_sleepGuard;
     std::string m_exePath;
     bool m_crashGate = true;
     bool m_handedOver = false;
