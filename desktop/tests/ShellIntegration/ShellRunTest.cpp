@@ -167,3 +167,18 @@ TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentr
     EXPECT_LT(recentred[0].get<int>(), 90000);
     EXPECT_EQ(readFile(dir + "/home/.tk/Tallik.json").find("90000"), std::string::npos);
 }
+
+TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)
+{
+    const std::string layout = dir + "/layout";
+    std::filesystem::create_directories(layout + "/data");
+    std::filesystem::copy_file(std::string(TK_BINARY_DIR) + "/testlayout/tallik", layout + "/tallik");
+    Child app({layout + "/tallik", "--separate-instance"},
+              {"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=offscreen"});
+    int status = app.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string log = readFile(logPath());
+    EXPECT_NE(log.find("UI module [" + layout + "/data/libapp.so] not loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("FINISHED []"), std::string::npos);
+}
