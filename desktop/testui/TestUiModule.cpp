@@ -9,6 +9,7 @@
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
 //   {"moveWindow": [x, y]}                       moves its window as the user would
 //   {"geometry": true}                           records its window's place and size
+//   {"shape": true}                              records its window's flags, size and mask
 //   {"grab": "<png file>"}                       the window's picture
 //   {"grabScreen": "<png file>"}                 the whole screen's picture
 //   {"waitForWindow": <id>}                      waits until window <id> has painted (its trace
@@ -232,6 +233,20 @@ void tkapp_Instance::runSteps()
         if (step.contains("geometry") && frame) {
             const QRect g = frame->window()->geometry();
             record({{"event", "geometry"}, {"rect", {g.x(), g.y(), g.width(), g.height()}}});
+            continue;
+        }
+        if (step.contains("shape") && frame) {
+            QWidget* w = frame->window();
+            const QRect m = w->mask().boundingRect();
+            const Qt::WindowFlags f = w->windowFlags();
+            record({{"event", "shape"},
+                    {"size", {w->width(), w->height()}},
+                    {"mask", {m.x(), m.y(), m.width(), m.height()}},
+                    {"maskHasCorner", w->mask().contains(QPoint(0, 0))},
+                    {"maskHasCentre", w->mask().contains(QPoint(w->width() / 2, w->height() / 2))},
+                    {"frameless", f.testFlag(Qt::FramelessWindowHint)},
+                    {"onTop", f.testFlag(Qt::WindowStaysOnTopHint)},
+                    {"tool", (f & Qt::WindowType_Mask) == Qt::Tool}});
             continue;
         }
         if (step.contains("grab")) {

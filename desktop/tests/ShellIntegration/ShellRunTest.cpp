@@ -69,6 +69,7 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
           {{"send", "noSuchMethod"}},
           {{"send", "closeWindow"}}}},
         {"2", {{{"send", "hideWindow"}}}},
+        {"3", {{{"shape", true}}}},
     };
     auto app = start(script, {"--separate-instance"});
     int status = app->wait();
@@ -87,6 +88,18 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
     EXPECT_FALSE(has(events(t2), "shown"));
     EXPECT_FALSE(has(events(t3), "shown"));
     EXPECT_TRUE(has(events(t2), "reply hideWindow success"));
+    // Window 3 is a frameless on-top tool window, a 600 square with rounded corners.
+    json shape;
+    for (const json& e : t3["events"])
+        if (e["event"] == "shape") shape = e;
+    ASSERT_TRUE(shape.is_object()) << t3.dump();
+    EXPECT_EQ(shape["size"], json::array({600, 600}));
+    EXPECT_EQ(shape["mask"], json::array({0, 0, 600, 600}));
+    EXPECT_FALSE(shape["maskHasCorner"].get<bool>());
+    EXPECT_TRUE(shape["maskHasCentre"].get<bool>());
+    EXPECT_TRUE(shape["frameless"].get<bool>());
+    EXPECT_TRUE(shape["onTop"].get<bool>());
+    EXPECT_TRUE(shape["tool"].get<bool>());
     EXPECT_TRUE(has(events(t1), "reply createWindow success"));
     EXPECT_TRUE(has(events(t1), "reply noSuchMethod notImplemented"));
     // The loop ends before the reply could come back.
