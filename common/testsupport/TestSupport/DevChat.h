@@ -4,15 +4,22 @@
 // optionally the web API beside it (one account store: its sessions' chat tokens log in) and the
 // file storage (announced at every login with the user's container and a new Bearer). The chat
 // module's areas carry the knobs: roster(), resolver(), presence(), events(), subChannels(),
-// profiles(), pushes() (delivery status, chat info, guests, closing a chat), conferences().
+// profiles(), pushes() (delivery status, chat info, guests, closing a chat), conferences(),
+// contacts(), callHistory(), phoneCalls(), serviceApi(), meetings(), numbers().
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Conferences.h"
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Events.h"
+#include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Pushes.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
+#include "DevService/Chat/ServiceApi.h"
 #include "DevService/Chat/SubChannels.h"
 #include "DevService/Server.h"
 #include "DevService/Storage/ChatLogin.h"

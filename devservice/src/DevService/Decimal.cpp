@@ -13,4 +13,12 @@ std::optional<uint64_t> decimal(const std::string& s)
     return v;
 }
 
+std::string digitsOf(const std::string& s)
+{
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    return d;
+}
+
 } // namespace DevService

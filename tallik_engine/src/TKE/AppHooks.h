@@ -1,10 +1,12 @@
 #pragma once
 // TKE::Hooks: the small interfaces through which TKE::Application starts and stops services of
 // later subsystems (media settings, display capture, the screen-capture thread, the update
-// service, VoIP, file rotation, event tracking, problem reports, call sessions, the data network).
+// service, VoIP, file rotation, event tracking, problem reports, call sessions, the data network),
+// and through which engine tasks reach the main window and start calls.
 // The subsystem implements the interface; the application's factory returns it, or null, in which
 // case the application skips that step. The application owns what its factories return.
 #include "RefObj.h"
+#include "TKE/UI/UserSessionBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -107,6 +109,54 @@ class DataNetwork {
 public:
     virtual ~DataNetwork() = default;
     virtual void clearFreeList() = 0;
+};
+
+// The main window of the UI (window 1), set by the C interface while it exists.
+class MainWindow {
+public:
+    static constexpr uint32_t kId = 1;
+    // Requests the engine sends to it.
+    static constexpr uint32_t kShowUserCard = 3;
+    static constexpr uint32_t kOpenPhoneTab = 11;
+
+    virtual ~MainWindow() = default;
+    // Hands the UI the request from window `from` with its type and payload (UI thread).
+    virtual void sendRequest(uint32_t from, uint32_t request, uint32_t type, const std::string& payload) = 0;
+    // Brings the window to the front (UI thread).
+    virtual void show() = 0;
+
+    // The process-wide main window, or null.
+    static MainWindow* instance() noexcept;
+    static void setInstance(MainWindow* window) noexcept;
+};
+
+// Starts the call session of an outgoing call (the call-session subsystem).
+class CallStarter {
+public:
+    // One side of the call: its user id and four texts (caller: own number twice, empty, avatar;
+    // callee: number unless an "ac:" address, the number, two empty).
+    struct Peer {
+        uint64_t id = 0;
+        std::string texts[4];
+    };
+    struct Call {
+        RefObj::Ptr<UI::UserSessionBase> session;
+        std::string number;
+        bool isMeeting = false;
+        // Two further flags of a call start; a link sets neither.
+        bool flagTwo = false;
+        bool flagThree = false;
+        Peer caller;
+        Peer callee;
+    };
+
+    virtual ~CallStarter() = default;
+    // Creates and starts the call session (engine thread).
+    virtual void startSession(const Call& call) = 0;
+
+    // The process-wide call starter, or null (calls are then dropped).
+    static CallStarter* instance() noexcept;
+    static void setInstance(CallStarter* starter) noexcept;
 };
 
 } // namespace Hooks

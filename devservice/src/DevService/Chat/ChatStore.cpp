@@ -1,5 +1,7 @@
 #include "DevService/Chat/ChatStore.h"
 
+#include "DevService/Decimal.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -73,14 +75,6 @@ ChatRow chatFrom(const Store::Row& r)
     c.value = u(r[7]);
     c.lastStamp = u(r[8]);
     return c;
-}
-
-std::string digitsOf(const std::string& s)
-{
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
 }
 
 } // namespace

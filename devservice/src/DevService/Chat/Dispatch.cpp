@@ -1,11 +1,17 @@
 // Packets from clients by type: the smallest length of each (libucp's) and the handler that
 // serves it; the one place a new packet type is added.
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Conferences.h"
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Events.h"
+#include "DevService/Chat/Meetings.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Resolve.h"
+#include "DevService/Chat/ServiceApi.h"
 #include "DevService/Chat/Wire.h"
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/Bye.h"
@@ -73,14 +79,14 @@ const Module::PacketRoute* Module::routeOf(uint32_t type)
         {UserDevice::kType, {UserDevice::kMinLength, nullptr}},
         {LookupRequest::kType, {LookupRequest::kMinLength, &Module::lookup}},
         {ObjectInfo::kType, {ObjectInfo::kMinLength, &Module::objectInfo}},
-        {ContactCmd::kType, {ContactCmd::kMinLength, nullptr}},
-        {CallMessage::kType, {CallMessage::kMinLength, nullptr}},
-        {PhoneCall::kType, {PhoneCall::kMinLength, nullptr}},
-        {APIRequest::kType, {APIRequest::kMinLength, nullptr}},
+        {ContactCmd::kType, {ContactCmd::kMinLength, &Module::contactCmd}},
+        {CallMessage::kType, {CallMessage::kMinLength, &Module::callMessage}},
+        {PhoneCall::kType, {PhoneCall::kMinLength, &Module::phoneCall}},
+        {APIRequest::kType, {APIRequest::kMinLength, &Module::apiRequest}},
         {ShareHistory::kType, {ShareHistory::kMinLength, &Module::shareHistory}},
-        {MeetingPacket::kType, {MeetingPacket::kMinLength, nullptr}},
+        {MeetingPacket::kType, {MeetingPacket::kMinLength, &Module::meetingPacket}},
         {EventPacket::kType, {EventPacket::kMinLength, &Module::eventRequest}},
-        {PNMPacket::kType, {PNMPacket::kMinLength, nullptr}},
+        {PNMPacket::kType, {PNMPacket::kMinLength, &Module::pnmPacket}},
     };
     auto it = routes.find(type);
     return it == routes.end() ? nullptr : &it->second;
@@ -159,6 +165,36 @@ void Module::eventRequest(Connection& c, const std::string& b)
 void Module::confSubscription(Connection& c, const std::string& b)
 {
     m_conferences->onSubscription(c, b);
+}
+
+void Module::contactCmd(Connection& c, const std::string& b)
+{
+    m_contacts->onRequest(c, b);
+}
+
+void Module::callMessage(Connection& c, const std::string& b)
+{
+    m_callHistory->onRequest(c, b);
+}
+
+void Module::phoneCall(Connection& c, const std::string& b)
+{
+    m_phoneCalls->onRequest(c, b);
+}
+
+void Module::apiRequest(Connection& c, const std::string& b)
+{
+    m_serviceApi->onRequest(c, b);
+}
+
+void Module::meetingPacket(Connection& c, const std::string& b)
+{
+    m_meetings->onRequest(c, b);
+}
+
+void Module::pnmPacket(Connection& c, const std::string& b)
+{
+    m_numbers->onRequest(c, b);
 }
 
 } // namespace DevService::Chat

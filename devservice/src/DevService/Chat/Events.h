@@ -27,10 +27,11 @@ public:
     uint64_t push(uint64_t userId, uint32_t code, const std::string& entries);
 
     void onRequest(Connection& c, const std::string& request);
+    // The event as it goes to a session.
+    static std::string packet(const ServiceEvent& e);
 
 private:
     uint64_t store(uint64_t userId, uint32_t code, const std::string& entries);
-    static std::string packet(const ServiceEvent& e);
 
     Module& m;
     EventStore m_store;

@@ -1,15 +1,21 @@
 #include "DevService/Chat/Module.h"
 
+#include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Conferences.h"
 #include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Messages.h"
+#include "DevService/Chat/Meetings.h"
+#include "DevService/Chat/Numbers.h"
+#include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Pushes.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Search.h"
+#include "DevService/Chat/ServiceApi.h"
 #include "DevService/Chat/SubChannels.h"
 #include "DevService/Chat/VersionedUserData.h"
 #include "DevService/Chat/Wire.h"
@@ -65,7 +71,10 @@ Module::Module(Server& server, Settings settings)
       m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this)),
       m_messages(std::make_unique<Messages>(*this)), m_search(std::make_unique<Search>(*this)),
       m_versioned(std::make_unique<VersionedUserData>(*this)), m_conferences(std::make_unique<Conferences>(*this)),
-      m_pushes(std::make_unique<Pushes>(*this))
+      m_pushes(std::make_unique<Pushes>(*this)),
+      m_contacts(std::make_unique<Contacts>(*this)), m_callHistory(std::make_unique<CallHistory>(*this)),
+      m_phoneCalls(std::make_unique<PhoneCalls>(*this)), m_serviceApi(std::make_unique<ServiceApi>(*this)),
+      m_meetings(std::make_unique<Meetings>(*this)), m_numbers(std::make_unique<Numbers>(*this))
 {
     m_knobs.timeout = m_settings.connectionTimeoutSec;
     m_lastStamp = m_store.lastStamp();
@@ -247,6 +256,7 @@ void Module::login(Connection& c, const std::string& b)
     m_sessions.establish(c);
     // From now on the client keeps the session alive within the announced time-out.
     c.setIdleLimit(std::chrono::seconds(timeout));
+    m_phoneCalls->onLogin(c); // the live calls' records come before the session is ready
     m_subChannels->onLogin(c);
     sendUnseenUserData(c, r);
 }
@@ -263,6 +273,10 @@ std::optional<User> Module::accountUser(const std::string& login, const std::str
     u.displayName = u.firstName + (u.lastName.empty() || u.firstName.empty() ? "" : " ") + u.lastName;
     u.phone = account->phone;
     u.email = account->email;
+    // The client signs in with the subscription id as its own user id: the chat user takes that id
+    // while it is free.
+    if (!m_store.userById(static_cast<uint64_t>(account->subscriptionId)))
+        u.id = static_cast<uint64_t>(account->subscriptionId);
     // The account signs in with its chat token only: the user's own token is never handed out.
     m_store.transaction([&] {
         u.id = m_store.addUser(u, randomToken());

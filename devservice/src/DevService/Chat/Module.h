@@ -2,10 +2,11 @@
 // DevService::Chat::Module: the chat server on a DevService::Server. After the upgrade a session
 // carries raw UCP packets both ways: login against the user store (or the web API's accounts),
 // keep-alive, requests answered by id, server events to the sessions of every member of a chat,
-// the client core's areas (roster, resolve, presence, service events, sub-channels, profiles)
-// and the chat areas (posted messages, search, versioned user data, conferences, pushed chat
-// events), each in a class of its own. Chats, rooms, messages, user data, roster groups and
-// events persist in the SQLite store. An upgraded connection that does not log in within the
+// the client core's areas (roster, resolve, presence, service events, sub-channels, profiles,
+// contacts, call history, phone calls, service API, meetings, numbers) and the chat areas (posted
+// messages, search, versioned user data, conferences, pushed chat events), each in a class of its
+// own. Chats, rooms, messages, user data, roster groups, events and the areas' state persist in the
+// SQLite store. An upgraded connection that does not log in within the
 // login limit, or a session silent for its announced time-out, is dropped. Handlers run on the
 // server's I/O thread; the knobs and the record below may be called from any thread, before
 // start() or while the server runs.
@@ -39,15 +40,21 @@ class KVPacket;
 namespace DevService::Chat {
 
 class Conferences;
+class CallHistory;
 class Connection;
+class Contacts;
 class Events;
 class Messages;
+class Meetings;
+class Numbers;
+class PhoneCalls;
 class Presence;
 class Pushes;
 class Profiles;
 class Resolve;
 class Roster;
 class Search;
+class ServiceApi;
 class SubChannels;
 class VersionedUserData;
 
@@ -140,6 +147,13 @@ public:
     // The login's storage group comes from grant (a user's own container and Bearer) instead of
     // the fixed settings; an empty function restores those.
     void setStorageGrant(std::function<StorageGrant(const User&)> grant);
+    // Contacts, call history, phone calls, service API, meetings, numbers (their headers).
+    Contacts& contacts() { return *m_contacts; }
+    CallHistory& callHistory() { return *m_callHistory; }
+    PhoneCalls& phoneCalls() { return *m_phoneCalls; }
+    ServiceApi& serviceApi() { return *m_serviceApi; }
+    Meetings& meetings() { return *m_meetings; }
+    Numbers& numbers() { return *m_numbers; }
 
     // Received packets are counted by type always; their bytes are kept only while the record is
     // on (off by default), the oldest dropped once they pass maxBytes in all. 0 turns it off.
@@ -153,15 +167,22 @@ public:
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
 private:
+    friend class CallHistory;
     friend class Conferences;
+    friend class Contacts;
     friend class Events;
+    friend class Meetings;
     friend class Messages;
+    friend class Numbers;
+    friend class PhoneCalls;
     friend class Presence;
     friend class Profiles;
     friend class Pushes;
+    friend class ReplyKnobs;
     friend class Resolve;
     friend class Roster;
     friend class Search;
+    friend class ServiceApi;
     friend class SubChannels;
     friend class VersionedUserData;
 
@@ -231,6 +252,12 @@ private:
     void resolveRequest(Connection& c, const std::string& bytes);
     void eventRequest(Connection& c, const std::string& bytes);
     void confSubscription(Connection& c, const std::string& bytes);
+    void contactCmd(Connection& c, const std::string& bytes);
+    void callMessage(Connection& c, const std::string& bytes);
+    void phoneCall(Connection& c, const std::string& bytes);
+    void apiRequest(Connection& c, const std::string& bytes);
+    void meetingPacket(Connection& c, const std::string& bytes);
+    void pnmPacket(Connection& c, const std::string& bytes);
 
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
@@ -275,6 +302,12 @@ private:
     std::unique_ptr<Conferences> m_conferences;
     std::unique_ptr<Pushes> m_pushes;
     std::function<StorageGrant(const User&)> m_storageGrant;
+    std::unique_ptr<Contacts> m_contacts;
+    std::unique_ptr<CallHistory> m_callHistory;
+    std::unique_ptr<PhoneCalls> m_phoneCalls;
+    std::unique_ptr<ServiceApi> m_serviceApi;
+    std::unique_ptr<Meetings> m_meetings;
+    std::unique_ptr<Numbers> m_numbers;
     uint64_t m_nextConn = 1;
     uint64_t m_lastStamp = 0;
 

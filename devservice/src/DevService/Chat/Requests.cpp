@@ -3,6 +3,7 @@
 #include "DevService/Chat/Events.h"
 #include "DevService/Chat/Messages.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/Profiles.h"
 #include "DevService/Chat/Roster.h"
 #include "DevService/Chat/Search.h"
@@ -129,6 +130,7 @@ void Module::objectInfo(Connection& c, const std::string& b)
     const bool request = Wire::requestId(b) != 0;
     if (kind == Profiles::kUserKind) return m_profiles->onObjectInfo(c, b);
     if (kind == Roster::kRosterKind || kind == Roster::kGroupInfoKind) return m_roster->onObjectInfo(c, b);
+    if (kind == Numbers::kLookupKind && command == Numbers::kLookupCommand) return m_numbers->onLookup(c, b);
     if (kind == 7 && command == 2) { // subscription
         UCP::PKT::ObjectInfo info(7, 3, 0);
         info.setObjectId(id);

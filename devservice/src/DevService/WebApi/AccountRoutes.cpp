@@ -201,6 +201,14 @@ void Module::deleteSession(const HttpRequest& req, HttpResponse& res)
 
 void Module::sharedConfig(const HttpRequest& req, HttpResponse& res)
 {
+    if (m_configFailures > 0) {
+        --m_configFailures;
+        return fail(res, m_configStatus, m_configStatus, "shared configuration refused");
+    }
+    if (m_configMalformed > 0) {
+        --m_configMalformed;
+        return res.json(200, "{\"retcode\":0,\"shared_config\":{\"phone_action\":");
+    }
     auto rows = m_server.store().query("SELECT json FROM webapi_shared_configs WHERE id = ?", {req.params.at(0)});
     if (rows.empty()) return fail(res, 404, 1, "shared configuration not found");
     Json cfg = Json::parse(Store::text(rows[0][0]), nullptr, false);

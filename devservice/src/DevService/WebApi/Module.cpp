@@ -265,6 +265,17 @@ void Module::addSharedConfig(const std::string& id, const std::string& json)
         m_server.store().exec("INSERT OR REPLACE INTO webapi_shared_configs(id, json) VALUES(?, ?)", {id, json});
     });
 }
+void Module::failNextSharedConfig(int status, int count)
+{
+    onIo([&] {
+        m_configStatus = status;
+        m_configFailures = count;
+    });
+}
+void Module::malformNextSharedConfig(int count)
+{
+    onIo([&] { m_configMalformed = count; });
+}
 void Module::setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha)
 {
     onIo([&] {

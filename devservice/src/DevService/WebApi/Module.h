@@ -55,6 +55,10 @@ public:
     void approveQrSession(const std::string& id, int64_t subscriptionId);
     void completeChallenge(const std::string& sessionId);
     void addSharedConfig(const std::string& id, const std::string& json);
+    // The next shared-configuration replies: this HTTP status with an error body / a 200 whose
+    // body is not JSON.
+    void failNextSharedConfig(int status, int count = 1);
+    void malformNextSharedConfig(int count = 1);
     // The channels offered, and those that ask for a captcha answer in the verification request.
     void setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha);
     int64_t createAccount(const std::string& phone, const std::string& firstName);
@@ -147,6 +151,9 @@ private:
     uint32_t m_slowMs = 0;
     std::atomic<int64_t> m_skew{0};
     std::optional<size_t> m_dropAfter;
+    int m_configStatus = 0;
+    int m_configFailures = 0;
+    int m_configMalformed = 0;
     std::string m_shaOverride;
     std::vector<std::string> m_channels{"sms", "pstn", "pstn_challenge"};
     std::vector<std::string> m_captchaChannels;

@@ -113,6 +113,8 @@ void ACallHistory::setOnline(uint32_t channel)
     m_channel = channel;
     m_flags |= FlagOnline;
     if (m_syncTime != 0) {
+        // Pages wait for the synchronisation: sent beside it, the sync's end would send them again.
+        m_flags |= FlagSync;
         m_pendingSync = 1;
         sendLoad(Load::Sync, {}, m_syncTime, 0);
     }

@@ -7,6 +7,7 @@
 #include "ZAZ/ChatID.h"
 #include "ZAZ/MRSInfo.h"
 #include "ZAZ/UI/AMember.h"
+#include "ZAZ/UI/ChatEntry.h"
 #include "ZAZ/UI/ChatMessagesManager.h"
 #include "ZAZ/UI/MessageMentions.h"
 
@@ -32,13 +33,17 @@ class AGuestInfo;
 class AMember;
 class AMessage;
 class APersona;
+class AttachmentUploader;
 class AUser;
+class BaseChatsList;
 class ChatAction;
+class ChatNotificationText;
 class EditMessageRequest;
 class MessageInfo;
 class MRXCallInfo;
 class NetClient;
 class SendMessageRequest;
+class TransactionAction;
 
 class AChat : public RefObj {
 public:
@@ -54,6 +59,8 @@ public:
     static constexpr uint32_t MissingLRM = 0x40;
     static constexpr uint32_t Blocked = 0x80;
     static constexpr uint32_t Draft = 0x100;
+    // Period of the chat timer.
+    static constexpr uint32_t kTimerMs = 1000;
 
     // The chat of a list, around its chat info (one reference taken), owned by the persona.
     AChat(AChatInfo* info, APersona* owner);
@@ -66,7 +73,7 @@ public:
     virtual AMember* createMember(AUser* user);
     virtual AGuest* createGuest(AGuestInfo* info);
     virtual AMessage* createMessage(const MessageInfo& info);
-    virtual MRXCallInfo* createCallInfo(const ZAZ::ConfInvite& invite);
+    virtual MRXCallInfo* createCallInfo(ZAZ::ConfInvite* invite);
     virtual void applyChatInfo(AChatInfo* newer);
 
     // Events; every change is applied before its event is called.
@@ -139,6 +146,13 @@ public:
     bool isMuted() const;
     bool isPinned() const;
     bool isPrivate() const noexcept;
+    bool isChannel() const noexcept;
+    // A private chat with a telephone number.
+    bool isTextChat() const noexcept;
+    uint64_t activityTime() const noexcept;
+    uint64_t ownUid() const noexcept { return m_chat.user; }
+    AMember* findMember(uint64_t userId) const;
+    AGuest* findGuest(uint64_t userId) const;
     bool isOpen() const noexcept { return m_opened != nullptr; }
     void getLRMMembers(uint64_t ts, std::vector<uint64_t>& list) const;
     void getReadMembers(uint64_t ts, std::vector<uint64_t>& list) const;
@@ -200,6 +214,9 @@ public:
     int32_t position() const noexcept { return m_position; }
     static uint32_t liveChats() noexcept { return s_liveChats.load(std::memory_order_acquire); }
 
+    // The peer of the private chat a new group grows from.
+    void setBasePeer(uint64_t peer) noexcept { m_basePeer = peer; }
+
     // The owner list's order; kept by the chats list.
     AChat* orderPrev = nullptr;
     AChat* orderNext = nullptr;
@@ -207,11 +224,30 @@ public:
 protected:
     friend class BaseChatsList;
 
+    uint32_t nowSeconds() const;
+    bool ownerReady() const;
+    bool hasServerId() const noexcept;
+    uint8_t channel() const;
+    BaseChatsList* ownerList() const;
+    AUser* needUser(uint64_t userId) const;
+    void giveOwnMRS(const ZAZ::MRSInfo& status);
+    void appendMember(AMember* member);
+    AMember* addMemberFromEntry(uint64_t userId, const ChatEntry::Member& entry);
+    void postResort();
+    // The uploader of a message's attachments (the attachment stage supplies it).
+    AttachmentUploader* createUploader(TransactionAction* action, SendMessageRequest& request);
+    void onTransferNotice(const ChatNotificationText& notice, bool own);
+    void applyOwnCallState(uint32_t state);
+    // Lets the call info send its user data through this chat and tell the phone-call plug-in.
+    void bindCall(MRXCallInfo* call);
+    void dropCall();
+
     int32_t m_position = -1;
     APersona* m_owner = nullptr;
     uint32_t m_flags = MissingLRM;
     RefObj::Ptr<NetClient> m_netClient;
     uint64_t m_peer = 0;
+    uint64_t m_basePeer = 0;
     AMember* m_membersHead = nullptr;
     AMember* m_membersTail = nullptr;
     AGuest* m_guestsHead = nullptr;

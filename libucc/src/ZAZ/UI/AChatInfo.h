@@ -90,7 +90,9 @@ public:
     bool membersResolved() const;
     void collectMemberIds(std::set<uint64_t>& ids) const;
     // The own read mark, the profile and the app flags of the chat data.
-    ZAZ::MRSInfo ownMRS() const noexcept { return ZAZ::MRSInfo{data.readStatus, 0}; }
+    ZAZ::MRSInfo ownMRS() const noexcept { return ZAZ::MRSInfo{data.readStatus, ownMarkTime()}; }
+    // The time the own read mark was set.
+    uint64_t ownMarkTime() const noexcept;
     ChatProfile profile() const;
     bool isPinned() const noexcept { return (appFlags & 1) != 0; }
 
@@ -108,6 +110,8 @@ public:
 
 protected:
     uint32_t m_chatKind;
+    // The own mark time when the owner is not a member.
+    uint64_t m_ownMarkTime = 0;
 };
 
 } // namespace ZAZ::UI

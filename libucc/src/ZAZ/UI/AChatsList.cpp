@@ -1,10 +1,22 @@
 #include "ZAZ/UI/AChatsList.h"
 
+#include "Log/Log.h"
+#include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/ChatCreateInfo.h"
+#include "ZAZ/UI/NetClient.h"
+
+#include <vector>
 
 namespace ZAZ::UI {
 
-AChatsList::AChatsList(NetClient* client, uint64_t ownerUid) : BaseChatsList(client), m_ownerUid(ownerUid) {}
+namespace {
+
+// Lifts a new chat above every unpinned one.
+constexpr uint64_t kNewChatLift = 4660;
+
+} // namespace
+
+AChatsList::AChatsList(NetClient* client, uint64_t ownerUid) : BaseChatsList(client, 0, ownerUid) {}
 
 AChatsList::~AChatsList() = default;
 
@@ -15,17 +27,42 @@ void AChatsList::placeChat(AChat* chat, bool notify)
 
 void AChatsList::reposition(AChat* chat)
 {
+    if (chat && chat == m_assistant) return;
     BaseChatsList::reposition(chat);
 }
 
 AChat* AChatsList::privateChat(uint64_t peerUid)
 {
-    return needChat(ZAZ::UserChatID(ZAZ::ChatID::privateChat(m_ownerUid, peerUid), m_ownerUid), false);
+    const ZAZ::UserChatID key(ZAZ::ChatID::privateChat(ownerUid(), peerUid), ownerUid());
+    if (AChat* chat = findChat(key)) return chat;
+    auto info = RefObj::Ptr<AChatInfo>::adopt(createChatInfo(key.chatId, 0));
+    info->touch(topActivityTime() + kNewChatLift);
+    info->creationFlags = AChat::LocalCreated;
+    return addChat(info.get());
 }
 
-AChat* AChatsList::startGroupChat(const ChatCreateInfo&)
+AChat* AChatsList::startGroupChat(const ChatCreateInfo& record)
 {
-    return nullptr;
+    const uint32_t type = record.type != 0 ? record.type : static_cast<uint32_t>(ZAZ::ChatID::Group);
+    auto info = RefObj::Ptr<AChatInfo>::adopt(createChatInfo(ZAZ::ChatID(), type));
+    info->subType = record.subType;
+    info->creationFlags = AChat::LocalCreated;
+    if (m_client) m_client->newUUID(info->data.uuid);
+    info->data.title = record.title.empty() ? record.profile.title : record.title;
+    info->description = record.profile.description;
+    info->data.appMeta = record.profile.buildAppMeta();
+    for (uint64_t uid : record.members) info->data.members[uid];
+    info->data.members[ownerUid()];
+    info->touch(topActivityTime() + kNewChatLift);
+    AChat* chat = addChat(info.get());
+    if (!chat) return nullptr;
+    if (!record.basePrivateChat.isZero()) {
+        const ZAZ::ChatID& base = record.basePrivateChat;
+        chat->setBasePeer(base.first == ownerUid() ? base.second : base.first);
+    }
+    if (AChatInfo* own = chat->chatInfo()) own->data.globalFlags = record.globalFlags;
+    if (ownerReady()) chat->startChat();
+    return chat;
 }
 
 AChat* AChatsList::assistantChat()
@@ -33,6 +70,12 @@ AChat* AChatsList::assistantChat()
     return m_assistant;
 }
 
-void AChatsList::updateNumberChangedMessages() {}
+void AChatsList::updateNumberChangedMessages()
+{
+    std::vector<AChat::Ptr> chats;
+    for (AChat* c = m_head; c; c = c->orderNext)
+        if (c->isTextChat()) chats.emplace_back(c);
+    for (auto& chat : chats) chat->updateNumberChangedMessage();
+}
 
 } // namespace ZAZ::UI

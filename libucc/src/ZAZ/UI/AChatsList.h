@@ -25,10 +25,8 @@ public:
     void updateNumberChangedMessages();
     // The own ViP number changed.
     virtual void onMyViPChanged() { updateNumberChangedMessages(); }
-    uint64_t ownerUid() const noexcept { return m_ownerUid; }
 
 protected:
-    uint64_t m_ownerUid;
     AChat* m_assistant = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// ZAZ::UI::AGuestInfo: the network-side info of one guest of a chat (kind 2). Copies for the UI
-// side are made here; applying them is filled in by the chats stage.
+// ZAZ::UI::AGuestInfo: the network-side info of one guest of a chat (kind 2): resolved once the
+// server's record reached it. Copies are applied to the guest's chat on the UI side.
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/AObjectInfo.h"
 
@@ -21,10 +21,12 @@ public:
 
     void checkResolved(Resolver& /*resolver*/) override {}
     AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
-    void applyOnUI(NetClient& /*netClient*/, uint64_t /*ownerId*/) override {}
-    // Takes the guest record's texts; true on a change.
+    // UI thread: the chat of the guest takes this copy.
+    void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
+    // Takes the guest record's texts (the info is resolved from then on); true on a change.
     virtual bool updateFromGuest(const std::string& name, uint64_t uid)
     {
+        setResolved(true);
         if (name == displayName && uid == userId) return false;
         displayName = name;
         userId = uid;

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace JSON {
-class Object;
-}
-
 namespace ZAZ::UI {
 
 class AChat;
 class AMessage;
 class AUser;
+class ChatNotificationText;
 
 class AMember : public RefObj {
 public:
@@ -26,10 +23,8 @@ public:
     struct UploadInfo {
         enum Status : int32_t { Unknown = 0, Pending = 1, Completed = 2, Failed = 3, Expired = 4 };
 
-        // Reads a parsed "upload" notification object (now: steady seconds for the expiry).
-        void read(const JSON::Object& object, uint32_t now);
-        // The status of a status text ("pending", "completed", "failed"), 0 for others.
-        static int32_t statusOf(const std::string& text) noexcept;
+        // Takes a read "upload" notification; now (seconds) dates the expiry.
+        void read(const ChatNotificationText& notice, uint32_t now);
 
         std::string uuid;
         int64_t size = 0;
@@ -44,12 +39,14 @@ public:
     // True when the member was not typing before.
     bool setTyping(uint32_t deadline);
     bool stopTypingIfExpired(uint32_t now);
+    // A message counts as read by the member: not newer than its read mark, or its own.
+    bool hasRead(const AMessage& message) const;
     bool takeLRM(AMessage* message, AChat& chat);
     void placeLRM(AChat& chat);
     void tryMoveLRMDown(AChat& chat);
     void moveLRMFrom(AMessage* message, AChat& chat);
-    // True when the upload list changed.
-    bool updateUpload(const UploadInfo& info);
+    // True when the upload list changed; a finished upload takes the stored sizes into info.
+    bool updateUpload(UploadInfo& info);
     void removeUpload(size_t index);
 
     uint64_t userId() const;
@@ -65,6 +62,8 @@ public:
     uint64_t joined = 0;
 
 protected:
+    void setLRM(AMessage* message, AChat& chat);
+
     AMessage* m_lrm = nullptr;
     std::vector<UploadInfo> m_uploads;
     RefObj::Ptr<AUser> m_user;

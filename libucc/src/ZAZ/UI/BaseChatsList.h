@@ -26,7 +26,8 @@ public:
     // Delay after which a dropped chat is released.
     static constexpr uint32_t kDropReleaseMs = 2500;
 
-    explicit BaseChatsList(NetClient* client, uint32_t listType = 0);
+    // ownerUid 0: the main persona owns the list.
+    explicit BaseChatsList(NetClient* client, uint32_t listType = 0, uint64_t ownerUid = 0);
     ~BaseChatsList() override;
 
     virtual void placeChat(AChat* chat, bool notify);
@@ -62,7 +63,10 @@ public:
     static bool chatAfter(const AChat& a, const AChat& b) { return chatBefore(b, a); }
 
     void setOwner(APersona* owner) noexcept { m_owner = owner; }
-    APersona* owner() const noexcept { return m_owner; }
+    // The owning persona, looked up through the client until it is known.
+    APersona* owner() const;
+    uint64_t ownerUid() const;
+    bool ownerReady() const;
     NetClient* netClient() const noexcept { return m_client.get(); }
     size_t size() const noexcept { return m_chats.size(); }
     AChat* head() const noexcept { return m_head; }
@@ -75,15 +79,21 @@ public:
 protected:
     void insertOrdered(AChat* chat, bool notify);
     void unlinkChat(AChat* chat);
+    bool isLinked(const AChat* chat) const noexcept;
+    // Positions from 0 at the head; with report, moved chats and the order change are reported.
+    void renumber(bool report);
+    void sendRecent();
 
     RefObj::Ptr<NetClient> m_client;
-    APersona* m_owner = nullptr;
+    uint64_t m_ownerUid;
+    mutable APersona* m_owner = nullptr;
     AChat* m_head = nullptr;
     AChat* m_tail = nullptr;
     std::map<ZAZ::UserChatID, AChat::Ptr> m_chats;
     std::map<std::string, AChat::Ptr> m_byUUID;
     uint32_t m_pending = 0;
     uint64_t m_lastTS = 0;
+    uint32_t m_lastCount = 0;
     bool m_allLoaded = false;
     uint32_t m_listType;
     bool m_sorted = true;

@@ -4,9 +4,14 @@
 // thread.
 #include "RefObj.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace ZAZ {
 class BaseChat;
-}
+class GroupChat;
+struct ProgressStatus;
+} // namespace ZAZ
 
 namespace ZAZ::UI {
 
@@ -42,6 +47,23 @@ public:
     bool started = false;
 
 protected:
+    // Files a tracker for the request's reply; it holds a reference of the action until the reply.
+    template <class A>
+    void track(uint32_t cookie, void (A::*handler)(ZAZ::ProgressStatus&))
+    {
+        Ptr self(this);
+        A* typed = static_cast<A*>(this);
+        trackReply(cookie, [self, typed, handler](ZAZ::ProgressStatus& result) { (typed->*handler)(result); });
+    }
+    void trackReply(uint32_t cookie, std::function<void(ZAZ::ProgressStatus&)> handler);
+    // The open chat as a room; null (logged) for another chat.
+    ZAZ::GroupChat* asGroup(ZAZ::BaseChat& chat) const;
+    // The end of a request whose failure is only logged ("<failText>, error %u: %s"): the action
+    // leaves the queue either way. Nothing when the action has no chat.
+    void endTracked(const ZAZ::ProgressStatus& result, const char* failText);
+    // True when the reply succeeded; a failure is logged ("<failText>, error %u: %s").
+    static bool succeeded(const ZAZ::ProgressStatus& result, const char* failText);
+
     const char* m_name;
     AChat* m_chat;
 };

@@ -4,6 +4,7 @@
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/MessageMentions.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ZAZ::UI {
@@ -17,6 +18,15 @@ public:
     virtual void setAppMeta(const std::string& appMeta) = 0;
     virtual void setAltText(const std::string& altText) = 0;
     virtual void setMentions(const MessageMentions& mentions) = 0;
+
+protected:
+    // The chats list raises the chat's last-activity time to the server's stamp.
+    static void touchChat(AChat& chat, uint64_t ts);
+    // An approved message changed: the chat is told, the read mark recomputed when visible.
+    static void showChange(AChat& chat, AMessage* message);
+    // The message's fields, left alone when handed their own value.
+    static void writeMeta(AMessage& message, const std::string& meta);
+    static void writeText(AMessage& message, const std::string& text);
 };
 
 } // namespace ZAZ::UI

@@ -15,12 +15,7 @@ public:
 
     ZAZ::ConfInvite* invite() const noexcept { return m_invite.get(); }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
     RefObj::Ptr<ZAZ::ConfInvite> m_invite;

@@ -2,6 +2,9 @@
 // ZAZ::UI::ConfigChatAction: sends the chat's mute setting; changes before it runs go out as one.
 #include "ZAZ/UI/ChatAction.h"
 
+#include <cstdint>
+#include <string>
+
 namespace ZAZ::UI {
 
 class ConfigChatAction : public ChatAction {
@@ -10,6 +13,8 @@ public:
     ~ConfigChatAction() override;
 
     void exec(ZAZ::BaseChat& chat) override;
+    // The mode of the chat-config packet: 1 muted, 2 not muted.
+    static uint32_t modeFor(bool muted) noexcept;
 
     bool muted;
 };

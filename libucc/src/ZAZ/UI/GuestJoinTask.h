@@ -16,12 +16,8 @@ public:
     void requestObjects(Resolver& resolver) override;
     const ZAZ::GuestRecord& guest() const noexcept { return m_record; }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    // No UI step: the change is made on the network side.
+    void ui_exec4Chat(NetClient&, AChat&) override {}
 
 private:
     ZAZ::GuestRecord m_record;

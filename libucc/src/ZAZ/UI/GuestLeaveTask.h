@@ -14,12 +14,10 @@ public:
     }
 
     uint64_t guestId() const noexcept { return m_guestId; }
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    // Takes the guest out of the chat info and hands its info to the chat on the UI side.
+    void requestObjects(Resolver& resolver) override;
+    // No UI step: the change is made on the network side.
+    void ui_exec4Chat(NetClient&, AChat&) override {}
 
 private:
     uint64_t m_guestId;

@@ -1,5 +1,6 @@
 #pragma once
-// ZAZ::UI::LeaveTask: a member left or was removed from the chat.
+// ZAZ::UI::LeaveTask: a member left or was removed: the member list of the chat info follows live
+// and synchronised events; the UI step adds the leave message.
 #include "ZAZ/UI/MembershipTask.h"
 
 namespace ZAZ::UI {
@@ -7,6 +8,9 @@ namespace ZAZ::UI {
 class LeaveTask : public MembershipTask {
 public:
     explicit LeaveTask(const ZAZ::MembershipRecord& membership) : MembershipTask("Leave", membership) {}
+
+    void requestObjects(Resolver& resolver) override;
+    void fillMessage(MessageInfo& info) const override;
 };
 
 } // namespace ZAZ::UI

@@ -15,12 +15,7 @@ public:
 
     const ZAZ::DeliveryStatusRecord& status() const noexcept { return m_status; }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
     ZAZ::DeliveryStatusRecord m_status;

@@ -1,6 +1,8 @@
 #include "ZAZ/UI/MRSAction.h"
 
+#include "Log/Log.h"
 #include "ZAZ/BaseChat.h"
+#include "ZAZ/UI/AChat.h"
 
 namespace ZAZ::UI {
 
@@ -8,10 +10,22 @@ MRSAction::MRSAction(AChat* chat, uint64_t mark) : ChatAction("MRSAction", chat)
 
 MRSAction::~MRSAction() = default;
 
-void MRSAction::exec(ZAZ::BaseChat&) {}
+void MRSAction::setMRS(uint64_t value) noexcept
+{
+    mark = value;
+}
+
+void MRSAction::exec(ZAZ::BaseChat& chat)
+{
+    LOG_DBG("ZAZ::UI::MRSAction[%p] send %u.%u", static_cast<void*>(this), static_cast<uint32_t>(mark >> 32),
+            static_cast<uint32_t>(mark));
+    // No reply: the messages manager ends the action when the server echoes the mark.
+    chat.sendReadStatus(mark);
+}
 
 void MRSAction::detach()
 {
+    if (m_chat) m_chat->messages().clearMRSAction(this);
     ChatAction::detach();
 }
 

@@ -12,7 +12,10 @@ public:
     ~MRSAction() override;
 
     void exec(ZAZ::BaseChat& chat) override;
+    // The messages manager forgets the action with its chat.
     void detach() override;
+    // A newer own mark while the action is pending.
+    void setMRS(uint64_t value) noexcept;
 
     uint64_t mark = 0;
 };

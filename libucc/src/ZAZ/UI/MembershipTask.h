@@ -6,6 +6,8 @@
 
 namespace ZAZ::UI {
 
+class MessageInfo;
+
 class MembershipTask : public AChatTask {
 public:
     MembershipTask(const char* name, const ZAZ::MembershipRecord& membership) : AChatTask(name), m_record(membership)
@@ -17,14 +19,18 @@ public:
     bool isReady(Resolver& resolver) override;
     const ZAZ::MembershipRecord& membership() const noexcept { return m_record; }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    // The join or leave message, unless the chat is on demand.
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
+    // A live event, or one of a history synchronisation (not of a loaded page).
+    bool liveOrSync() const noexcept { return !m_record.history || m_record.historyLoad == 0; }
+    bool isSync() const noexcept { return m_record.history && m_record.historyLoad == 0; }
+    // The history message type (join 1, leave 2) and the users it names.
+    virtual void fillMessage(MessageInfo& info) const = 0;
 
 protected:
+    // "JOIN" or "LEAVE", for the log.
+    const char* fillKind() const noexcept;
+
     ZAZ::MembershipRecord m_record;
 };
 

@@ -641,7 +641,7 @@ bool NetClient::isClientReady() const
 
 bool NetClient::isRosterInContacts(uint32_t clientNo) const
 {
-    return clientNo != 0;
+    return clientNo != 0 || (m_flags & RosterInContacts) != 0;
 }
 
 uint64_t NetClient::channelUid(uint32_t channel) const

@@ -27,6 +27,7 @@
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/FavoritesMgr.h"
 #include "ZAZ/UI/ChatActivateTask.h"
 #include "ZAZ/UI/ConfInviteTask.h"
 #include "ZAZ/UI/GroupInfoTask.h"
@@ -141,17 +142,25 @@ void ZAZListener::zazFlushTime(const uint64_t* flushTime, UCP::PKT::KVPacket*)
     for (Resolver* r : m_netClient->resolverList()) r->onEvents(*flushTime);
 }
 
-void ZAZListener::zazUserData(uint32_t key, uint64_t, const uint8_t*, uint32_t)
+void ZAZListener::zazUserData(uint32_t key, uint64_t stamp, const uint8_t* bytes, uint32_t count)
 {
     if (!alive()) return;
-    // Key 1 (favourites) belongs to the favourites manager of the chats model.
-    if (key != 1) LOG_WRN("ZAZ:: Ignore user data %u", key);
+    if (key != FavoritesMgr::kUserDataKey) {
+        LOG_WRN("ZAZ:: Ignore user data %u", key);
+        return;
+    }
+    if (FavoritesMgr* favorites = m_netClient->favorites())
+        favorites->onUserData(stamp, FavoritesMgr::decode(bytes, count), count);
 }
 
-void ZAZListener::zazUserDataProgress(uint32_t, ZAZ::ProgressStatus* result)
+void ZAZListener::zazUserDataProgress(uint32_t cookie, ZAZ::ProgressStatus* result)
 {
     if (!alive() || !result) return;
-    if (result->value != 1) LOG_PNC("ZAZ:: Skip user data progress for key %u", static_cast<uint32_t>(result->value));
+    if (static_cast<uint32_t>(result->value) != FavoritesMgr::kUserDataKey) {
+        LOG_PNC("ZAZ:: Skip user data progress for key %u", static_cast<uint32_t>(result->value));
+        return;
+    }
+    if (FavoritesMgr* favorites = m_netClient->favorites()) favorites->onUserDataProgress(cookie, *result);
 }
 
 void ZAZListener::zazOnPersonalInvite(const ZAZ::PersonalInviteRecord* invite)

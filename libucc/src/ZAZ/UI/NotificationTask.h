@@ -15,12 +15,7 @@ public:
 
     ZAZ::ChatNotification* notification() const noexcept { return m_notification.get(); }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
     RefObj::Ptr<ZAZ::ChatNotification> m_notification;

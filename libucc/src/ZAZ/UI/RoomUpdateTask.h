@@ -20,12 +20,8 @@ public:
     const std::string& appMeta() const noexcept { return m_appMeta; }
     uint64_t version() const noexcept { return m_version; }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    // No UI step: the change is made on the network side.
+    void ui_exec4Chat(NetClient&, AChat&) override {}
 
 private:
     std::string m_title;

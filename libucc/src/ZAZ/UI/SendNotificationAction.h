@@ -2,6 +2,7 @@
 // ZAZ::UI::SendNotificationAction: sends one chat notification and finishes right after sending.
 #include "ZAZ/UI/ChatAction.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ZAZ::UI {
@@ -12,6 +13,8 @@ public:
     ~SendNotificationAction() override;
 
     void exec(ZAZ::BaseChat& chat) override;
+    // Dropped on a disconnect.
+    bool rearm() override;
 
     std::string text;
     bool silent;

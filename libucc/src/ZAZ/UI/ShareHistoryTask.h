@@ -22,12 +22,7 @@ public:
     bool history() const noexcept { return m_history; }
     bool sync() const noexcept { return m_sync; }
 
-    // The chat's step is filled in by the chats stage.
-    void ui_exec4Chat(NetClient& netClient, AChat& chat) override
-    {
-        (void)netClient;
-        (void)chat;
-    }
+    void ui_exec4Chat(NetClient& netClient, AChat& chat) override;
 
 private:
     uint64_t m_sharer;

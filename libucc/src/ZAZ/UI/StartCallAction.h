@@ -3,9 +3,12 @@
 #include "RefObj.h"
 #include "ZAZ/UI/ChatAction.h"
 
+#include <cstdint>
+
 namespace ZAZ {
+class ConfInvite;
 struct ProgressStatus;
-}
+} // namespace ZAZ
 
 namespace ZAZ::UI {
 
@@ -20,6 +23,11 @@ public:
 
     void detach() override;
     void onProgress(ZAZ::ProgressStatus& result);
+
+    // A copy of the call's invite for the chat, without its call id for a new start.
+    static RefObj::Ptr<ZAZ::ConfInvite> inviteCopy(const AChat& chat, const MRXCallInfo& call, bool withCallId);
+    // The call id of an invite's reply.
+    static uint64_t callIdOf(const ZAZ::ProgressStatus& result) noexcept;
 
     RefObj::Ptr<MRXCallInfo> call;
 };

@@ -20,11 +20,17 @@ public:
 
     void detach() override;
     bool rearm() override;
+    // A new own state while queued: only written into the call info.
+    void setCallState(uint32_t state);
     void onSynced();
     void onStartProgress(ZAZ::ProgressStatus& result);
 
     RefObj::Ptr<MRXCallInfo> call;
     uint32_t syncedState = 0;
+
+private:
+    // Executes again when the chat is open; else the next open runs it.
+    void runAgain();
 };
 
 } // namespace ZAZ::UI

@@ -1,18 +1,33 @@
 #include "ZAZ/UI/TransferCallAction.h"
 
 #include "ZAZ/BaseChat.h"
-#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/ChatNotificationText.h"
 #include "ZAZ/UI/MRXCallInfo.h"
+#include "ZAZ/UI/NetClient.h"
 
 namespace ZAZ::UI {
 
 TransferCallAction::TransferCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("TransferCallAction", chat)
 {
-    (void)call;
+    if (call) callId = call->inviteCallId();
 }
 
 TransferCallAction::~TransferCallAction() = default;
 
-void TransferCallAction::exec(ZAZ::BaseChat&) {}
+void TransferCallAction::exec(ZAZ::BaseChat& chat)
+{
+    if (m_chat) {
+        NetClient* netClient = m_chat->netClient();
+        chat.sendNotification(ChatNotificationText::transferCall(callId, netClient ? netClient->instanceId() : std::string()), false,
+                              m_chat->chatId().user);
+    }
+    finish();
+}
+
+bool TransferCallAction::rearm()
+{
+    return false;
+}
 
 } // namespace ZAZ::UI

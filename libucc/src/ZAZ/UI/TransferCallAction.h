@@ -3,6 +3,9 @@
 #include "ZAZ/UI/ChatAction.h"
 
 #include <cstdint>
+#include <string>
+
+#include <cstdint>
 
 namespace ZAZ::UI {
 
@@ -14,6 +17,8 @@ public:
     ~TransferCallAction() override;
 
     void exec(ZAZ::BaseChat& chat) override;
+    // Dropped on a disconnect.
+    bool rearm() override;
 
     uint64_t callId = 0;
 };

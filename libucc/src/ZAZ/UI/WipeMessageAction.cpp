@@ -2,6 +2,7 @@
 
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/AChat.h"
 
 namespace ZAZ::UI {
 
@@ -11,8 +12,15 @@ WipeMessageAction::WipeMessageAction(AChat* chat, uint64_t messageTS) : ChatActi
 
 WipeMessageAction::~WipeMessageAction() = default;
 
-void WipeMessageAction::exec(ZAZ::BaseChat&) {}
+void WipeMessageAction::exec(ZAZ::BaseChat& chat)
+{
+    track(chat.wipeMessage(messageTS), &WipeMessageAction::onProgress);
+}
 
-void WipeMessageAction::onProgress(ZAZ::ProgressStatus&) {}
+void WipeMessageAction::onProgress(ZAZ::ProgressStatus& result)
+{
+    if (!m_chat) return;
+    if (succeeded(result, "ZAZ::UI::WipeMessageAction fail")) m_chat->removeAction(this);
+}
 
 } // namespace ZAZ::UI

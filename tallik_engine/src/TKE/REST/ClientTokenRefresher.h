@@ -2,7 +2,8 @@
 // TKE::REST::ClientTokenRefresher: the web API's token refresher over the main chat client, whose
 // token manager is the process's only sender of the refresh token. A bearer request refused with
 // "invalid_token" asks the client; the client adapter reports the outcome here from its hooks.
-// Owned by the client adapter; its client outlives it. Thread: the main UI thread.
+// Owned by the user session that owns the client (TKE::UI::UserSession); its client outlives it.
+// Thread: the main UI thread.
 #include "TKE/REST/TokenRefresher.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "RefObj.h"
 #include "Utils/StrSlice.h"
 
+#include <cstdint>
 #include <string>
 
 namespace TKE::UI {
@@ -12,13 +13,24 @@ class UserSessionBase : public RefObj {
 public:
     using Ptr = RefObj::Ptr<UserSessionBase>;
 
+    // The own user as a call's caller: user id, own number and avatar (empty when unknown).
+    struct OwnProfile {
+        uint64_t uid = 0;
+        std::string number;
+        std::string avatar;
+    };
+
     // Whether the session's UC client exists (UI thread).
     virtual bool hasClient() const = 0;
     // Opens the chat with the given user chat identifier (48 hex digits), UI thread.
     virtual void openChatByUCID(Utils::StrSlice ucid) = 0;
+    // Opens the private chat with a peer (UI thread); the base does nothing.
+    virtual void openPrivateChat(uint64_t /*peerId*/) {}
     // The own user's display name and e-mail address (empty when unknown).
     virtual std::string ownDisplayName() const = 0;
     virtual std::string ownEmail() const = 0;
+    // UI thread; the base knows nothing of the user.
+    virtual OwnProfile ownProfile() const { return {}; }
 };
 
 } // namespace TKE::UI

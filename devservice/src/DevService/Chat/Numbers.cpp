@@ -1,0 +1,282 @@
+#include "DevService/Chat/Numbers.h"
+
+#include "DevService/Chat/Connection.h"
+#include "DevService/Chat/Entries.h"
+#include "DevService/Chat/Events.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Chat/Wire.h"
+#include "DevService/Decimal.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/ObjectInfo.h"
+#include "UCP/PKT/PNMPacket.h"
+
+#include <algorithm>
+
+namespace DevService::Chat {
+
+namespace {
+
+enum Key : uint32_t {
+    KeyName = 3,
+    KeyVersion = 13,
+    KeyId = 26,
+    KeyValue29 = 29,
+    KeyState = 49,
+    KeyFlags = 56,
+    KeyOwner = 65,
+    KeyNumber = 71,
+    KeyCountry = 97,
+    KeyInternational = 98,
+    KeyLocal = 99,
+    KeyType = 102,
+    KeyCallPrice = 112,
+    KeyMessagePrice = 113,
+    KeyPrice = 142,
+    KeyArea = 159,
+    KeyCount = 160,
+    KeySlots = 158,
+};
+
+} // namespace
+
+struct Numbers::Book {
+    uint64_t version = 1;
+    uint64_t nextId = 1;
+    int32_t slots = -1;
+    std::vector<AccountNumber> numbers;
+
+    AccountNumber* find(uint64_t id)
+    {
+        auto it = std::find_if(numbers.begin(), numbers.end(), [&](const AccountNumber& n) { return n.id == id; });
+        return it == numbers.end() ? nullptr : &*it;
+    }
+    uint64_t put(AccountNumber n)
+    {
+        if (n.id == 0) n.id = nextId;
+        nextId = std::max(nextId, n.id + 1);
+        if (AccountNumber* old = find(n.id)) *old = n;
+        else numbers.push_back(n);
+        ++version;
+        return n.id;
+    }
+};
+
+Numbers::Numbers(Module& module) : m(module), m_state(module.m_server.store(), "numbers") {}
+
+Numbers::Book Numbers::load(uint64_t account)
+{
+    Book book;
+    const nlohmann::json doc = m_state.load(account);
+    if (!doc.is_object()) return book;
+    book.version = doc.value("version", uint64_t(1));
+    book.nextId = doc.value("nextId", uint64_t(1));
+    book.slots = doc.value("slots", int32_t(-1));
+    for (const auto& j : doc.value("numbers", nlohmann::json::array())) {
+        AccountNumber n;
+        n.id = j.value("id", uint64_t(0));
+        n.name = j.value("name", std::string());
+        n.country = j.value("country", std::string());
+        n.international = j.value("intl", std::string());
+        n.local = j.value("local", std::string());
+        n.ownerId = j.value("owner", uint64_t(0));
+        n.type = j.value("type", uint32_t(2));
+        n.state = j.value("state", uint32_t(1));
+        book.numbers.push_back(n);
+    }
+    return book;
+}
+
+void Numbers::save(uint64_t account, const Book& book)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const AccountNumber& n : book.numbers)
+        list.push_back({{"id", n.id},   {"name", n.name},       {"country", n.country}, {"intl", n.international},
+                        {"local", n.local}, {"owner", n.ownerId}, {"type", n.type},     {"state", n.state}});
+    m_state.save(account,
+                 {{"version", book.version}, {"nextId", book.nextId}, {"slots", book.slots}, {"numbers", list}});
+}
+
+void Numbers::notify(uint64_t account, uint64_t version)
+{
+    m.events().push(account, kChangedEvent, Entries().u64(KeyVersion, version).bytes());
+}
+
+uint64_t Numbers::put(uint64_t account, const AccountNumber& n, bool notifyAccount)
+{
+    return m.onIo([&] {
+        Book book = load(account);
+        const uint64_t id = book.put(n);
+        save(account, book);
+        if (notifyAccount) notify(account, book.version);
+        return id;
+    });
+}
+
+void Numbers::setSlots(uint64_t account, int32_t slots)
+{
+    m.onIo([&] {
+        Book book = load(account);
+        book.slots = slots;
+        ++book.version;
+        save(account, book);
+    });
+}
+
+std::vector<AccountNumber> Numbers::numbers(uint64_t account)
+{
+    return m.onIo([&] { return load(account).numbers; });
+}
+
+uint64_t Numbers::version(uint64_t account)
+{
+    return m.onIo([&] { return load(account).version; });
+}
+
+void Numbers::setAvailable(std::vector<std::string> countries, std::vector<AvailableNumber> numbers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_countries = std::move(countries);
+    m_available = std::move(numbers);
+}
+
+void Numbers::putLookup(const std::string& digits, const LookupResult& result)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lookups[digitsOf(digits)] = result;
+}
+
+void Numbers::setDefaultPrices(int32_t call, int32_t message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callPrice = call;
+    m_messagePrice = message;
+}
+
+size_t Numbers::lookups() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lookupCount;
+}
+
+void Numbers::onRequest(Connection& c, const std::string& b)
+{
+    const auto req = Wire::readKV(b, UCP::PKT::PNMPacket::kFixedSize);
+    const uint16_t command = req->u16At(16);
+    if (!Wire::requestId(b)) return;
+    if (m_knobs.refused(m, c, b, command)) return;
+    uint64_t id = 0, owner = 0;
+    uint32_t count = 0;
+    std::string name, number, country, area;
+    bool named = false;
+    for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling()) {
+        switch (cur.id()) {
+        case KeyId: id = cur.getU64(); break;
+        case KeyOwner: owner = cur.getU64(); break;
+        case KeyName:
+            cur.copyString(name);
+            named = true;
+            break;
+        case KeyNumber: cur.copyString(number); break;
+        case KeyCountry: cur.copyString(country); break;
+        case KeyArea: cur.copyString(area); break;
+        case KeyCount: count = cur.getU32(); break;
+        default: break;
+        }
+    }
+    Entries e;
+    if (command == Available) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::string& ctry : m_countries) e.str(KeyCountry, ctry);
+        uint32_t n = 0;
+        for (const AvailableNumber& a : m_available) {
+            if (!country.empty() && a.country != country) continue;
+            const bool inArea = a.local.find(area) != std::string::npos || a.international.find(area) != std::string::npos;
+            if (!area.empty() && !inArea) continue;
+            if (count && n++ >= count) break;
+            e.group(KeyNumber).str(KeyCountry, a.country).str(KeyInternational, a.international).str(KeyLocal, a.local);
+            e.u64(KeyPrice, a.price).u32(KeyFlags, a.flags).end();
+        }
+        return m_knobs.answerOk(m, c, b, command, e.bytes());
+    }
+    const uint64_t account = c.ownId;
+    Book book = load(account);
+    switch (command) {
+    case Load:
+    case ForceUpdate: break;
+    case Update:
+    case Release:
+    case Restore: {
+        AccountNumber* n = book.find(id);
+        if (!n) return m.replyError(c, b, NotFound, "No such number");
+        if (command == Update) {
+            n->ownerId = owner;
+            if (named) n->name = name;
+        }
+        if (command == Release) n->state = Released;
+        if (command == Restore) n->state = Active;
+        ++book.version;
+        save(account, book);
+        break;
+    }
+    case Add: {
+        const size_t active = std::count_if(book.numbers.begin(), book.numbers.end(),
+                                            [](const AccountNumber& n) { return n.type == 2 && n.state == Active; });
+        if (book.slots >= 0 && active >= static_cast<size_t>(book.slots))
+            return m.replyError(c, b, Forbidden, "No free number slot");
+        AccountNumber n;
+        n.international = number;
+        n.ownerId = owner;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (const AvailableNumber& a : m_available)
+                if (a.international == number) {
+                    n.country = a.country;
+                    n.local = a.local;
+                }
+        }
+        book.put(n);
+        save(account, book);
+        break;
+    }
+    default: return m.replyError(c, b, NotSupported, "Unknown number command");
+    }
+    e.s32(KeySlots, book.slots).u64(KeyVersion, book.version);
+    for (const AccountNumber& n : book.numbers) {
+        e.group(KeyNumber).u64(KeyId, n.id).text(KeyName, n.name).text(KeyCountry, n.country);
+        e.text(KeyInternational, n.international).text(KeyLocal, n.local).u64(KeyOwner, n.ownerId);
+        e.u32(KeyType, n.type).u32(KeyState, n.state).u32(KeyValue29, 0).end();
+    }
+    m_knobs.answerOk(m, c, b, command, e.bytes());
+}
+
+void Numbers::onLookup(Connection& c, const std::string& b)
+{
+    if (!Wire::requestId(b)) return;
+    if (m_lookupKnobs.refused(m, c, b, kLookupCommand)) return;
+    const auto req = Wire::readKV(b, UCP::PKT::ObjectInfo::kFixedSize);
+    std::string number;
+    for (UCP::PKT::KVCursor cur(*req); cur.hasEntry(); cur.nextSibling())
+        if (cur.id() == KeyNumber) cur.copyString(number);
+    const std::string digits = digitsOf(number);
+    LookupResult r;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_lookupCount;
+        if (auto it = m_lookups.find(digits); it != m_lookups.end()) {
+            r = it->second;
+            known = true;
+        } else {
+            r.callPrice = m_callPrice;
+            r.messagePrice = m_messagePrice;
+        }
+    }
+    if (!known && !digits.empty())
+        if (auto u = m.m_store.userByPhoneDigits(digits)) r.userId = u->id;
+    Entries e;
+    e.str(KeyNumber, number).u64(KeyOwner, r.userId);
+    e.s32(KeyCallPrice, r.callPrice).s32(KeyMessagePrice, r.messagePrice);
+    m_lookupKnobs.answerOk(m, c, b, kLookupCommand, e.bytes());
+}
+
+} // namespace DevService::Chat

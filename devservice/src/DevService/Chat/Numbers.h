@@ -1,0 +1,87 @@
+#pragma once
+// DevService::Chat::Numbers: the telephone numbers of each account and the number lookups. PNMPacket
+// requests: 1 load, 2 change a number's owner and name, 3 release, 4 rebuild, 6 add, 7 restore;
+// every answer carries the slot limit 158, the version 13 and one group 71 per number. 5 lists
+// numbers available to buy (countries 97, offered numbers 71). ObjectInfo kind 3 command 6 looks a
+// number up: the user who owns it (65), the call and message prices (112, 113). A test change
+// moves the version on and pushes event 106. Persisted per account. Knobs from any thread;
+// handlers on the server's I/O thread.
+#include "DevService/Chat/AreaState.h"
+#include "DevService/Chat/ReplyKnobs.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace DevService::Chat {
+
+class Connection;
+class Module;
+
+struct AccountNumber {
+    uint64_t id = 0;
+    std::string name, country, international, local;
+    uint64_t ownerId = 0;
+    uint32_t type = 2;
+    uint32_t state = 1; // 1 active, 2 released
+};
+
+struct AvailableNumber {
+    std::string country, international, local;
+    uint64_t price = 0;
+    uint32_t flags = 0;
+};
+
+struct LookupResult {
+    uint64_t userId = 0;
+    int32_t callPrice = -1, messagePrice = -1;
+};
+
+class Numbers {
+public:
+    enum Command : uint16_t { Load = 1, Update = 2, Release = 3, ForceUpdate = 4, Available = 5, Add = 6, Restore = 7 };
+    static constexpr uint16_t kLookupKind = 3;
+    static constexpr uint16_t kLookupCommand = 6;
+    static constexpr uint32_t kChangedEvent = 106;
+    enum State : uint32_t { Active = 1, Released = 2 };
+
+    explicit Numbers(Module& module);
+
+    // Knobs. put (id 0: a new id) and setSlots move the account's version on; notify pushes
+    // event 106 with the version to the account's sessions.
+    uint64_t put(uint64_t account, const AccountNumber& n, bool notify = true);
+    void setSlots(uint64_t account, int32_t slots);
+    std::vector<AccountNumber> numbers(uint64_t account);
+    uint64_t version(uint64_t account);
+    void setAvailable(std::vector<std::string> countries, std::vector<AvailableNumber> numbers);
+    // A lookup of these digits answers result; other numbers: the user whose phone it is and
+    // the default prices.
+    void putLookup(const std::string& digits, const LookupResult& result);
+    void setDefaultPrices(int32_t call, int32_t message);
+    size_t lookups() const; // lookups answered so far
+    ReplyKnobs& knobs() { return m_knobs; }
+    ReplyKnobs& lookupKnobs() { return m_lookupKnobs; }
+
+    void onRequest(Connection& c, const std::string& request);
+    void onLookup(Connection& c, const std::string& request);
+
+private:
+    struct Book;
+    Book load(uint64_t account);
+    void save(uint64_t account, const Book& book);
+    void notify(uint64_t account, uint64_t version);
+
+    Module& m;
+    AreaState m_state;
+    ReplyKnobs m_knobs, m_lookupKnobs;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_countries;
+    std::vector<AvailableNumber> m_available;
+    std::map<std::string, LookupResult> m_lookups;
+    int32_t m_callPrice = 1200, m_messagePrice = 700;
+    size_t m_lookupCount = 0;
+};
+
+} // namespace DevService::Chat

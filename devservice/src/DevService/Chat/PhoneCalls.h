@@ -1,0 +1,110 @@
+#pragma once
+// DevService::Chat::PhoneCalls: a scripted call engine for the PhoneCall packets. A start (7, with
+// the client's call number in 40) gets its Ok, then START (7) with 40 and a new call id, INFO (1)
+// and STATUS (6) ringing; accept (3) answers CONNECTED and STATUS established, hang-up (5) CLOSE,
+// drop member (10) the member's removal, upgrade (11) the record as a group call, transfer (14)
+// only its Ok. Every request is recorded. Test calls place incoming calls and send the service's
+// commands (status, members and their flush, connected, hung up, moves, prices, close). Calls are
+// persisted per owner; a new session gets the records of its user's live calls. Knobs from any
+// thread; handlers on the server's I/O thread.
+#include "DevService/Chat/AreaState.h"
+#include "DevService/Chat/ReplyKnobs.h"
+
+#include <cstdint>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DevService::Chat {
+
+class Connection;
+class Module;
+
+class PhoneCalls {
+public:
+    enum Command : uint16_t {
+        Info = 1,
+        Close = 2,
+        Accept = 3,
+        Connected = 4,
+        Hungup = 5,
+        Status = 6,
+        Start = 7,
+        Member = 8,
+        DropMember = 10,
+        Upgrade = 11,
+        Moved = 12,
+        Transfer = 14,
+        Price = 17,
+    };
+    enum State : uint32_t { Ringing = 2, Established = 3 };
+
+    struct Call {
+        uint64_t id = 0, owner = 0, peerUid = 0;
+        uint32_t direction = 2, intent = 1, type = 0, status = Ringing;
+        std::string ownNumber, peerNumber, peerName;
+        bool accepted = false;
+    };
+    // A request as it came.
+    struct Request {
+        uint64_t owner = 0, callId = 0, value = 0;
+        uint16_t command = 0, flags = 0;
+        std::string number; // 40 of a start, 71 of a transfer
+        uint64_t target = 0; // 37 of a transfer
+    };
+
+    explicit PhoneCalls(Module& module);
+
+    // Knobs.
+    uint64_t incoming(uint64_t owner, const std::string& peerNumber, const std::string& peerName, uint64_t peerUid = 0,
+                      uint32_t intent = 1);
+    void info(uint64_t callId); // the call's record again
+    void status(uint64_t callId, uint32_t status);
+    void member(uint64_t callId, uint64_t memberId, uint64_t userId, const std::string& number,
+                const std::string& name, uint32_t status);
+    void flushMembers(uint64_t callId);
+    void connected(uint64_t callId);
+    void hungup(uint64_t callId);
+    void moved(uint64_t callId, uint32_t type, uint64_t bridgeId);
+    void price(uint64_t callId, uint32_t price);
+    void close(uint64_t callId);
+    // The service forgets the call without telling the client.
+    void forget(uint64_t callId);
+    // A START for a call number the client never asked for.
+    void announceStart(uint64_t owner, uint64_t callId, uint32_t number);
+    std::optional<Call> call(uint64_t callId);
+    std::vector<uint64_t> calls(uint64_t owner);
+    std::vector<Request> requests() const;
+    bool waitRequests(size_t count) const;
+    ReplyKnobs& knobs() { return m_knobs; }
+
+    void onRequest(Connection& c, const std::string& request);
+    // A new session gets the record of each of its user's live calls.
+    void onLogin(Connection& c);
+
+private:
+    std::map<uint64_t, Call> load(uint64_t owner);
+    void save(uint64_t owner, const std::map<uint64_t, Call>& calls);
+    std::optional<Call> find(uint64_t callId);
+    void store(const Call& call);
+    void drop(const Call& call);
+    void toOwner(uint64_t owner, uint16_t command, uint64_t callId, uint64_t value = 0, uint64_t second = 0,
+                 const std::string& entries = {});
+    void sendInfo(const Call& call);
+    std::string infoPacket(const Call& call);
+    static std::string packet(uint16_t command, uint64_t callId, uint64_t value, uint64_t second,
+                              const std::string& entries);
+
+    Module& m;
+    AreaState m_state;
+    ReplyKnobs m_knobs;
+    std::map<uint64_t, uint64_t> m_owners; // call id → owner, I/O thread
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_cv;
+    std::vector<Request> m_requests;
+};
+
+} // namespace DevService::Chat

@@ -1,0 +1,310 @@
+// The attachment downloader against devservice's file storage over TLS: retries on the virtual
+// clock with a range request, one copy after a whole-file answer to a range, public links without
+// the storage's credentials, targets that never leave their folder, the sender's local copy
+// without a connection, and one busy count per save.
+#include "ZAZ/UI/AttachmentDownloader.h"
+#include "TransferFixture.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TransferTest::pattern;
+using TransferTest::readFile;
+using TransferTest::sha256Of;
+using ZAZ::UI::AttachmentDownloader;
+using Entry = AttachmentDownloader::Entry;
+
+class AttachmentDownload : public TransferTest::TransferFixture {
+protected:
+    AttachmentDownloader::Ptr make(std::vector<Entry> items, std::vector<Entry> quoted = {})
+    {
+        AttachmentDownloader::Ptr d;
+        w.ui.run([&] { d = makeRef<AttachmentDownloader>(nc, nullptr, 0, std::move(items), std::move(quoted)); });
+        return d;
+    }
+    void save(const AttachmentDownloader::Ptr& d, const std::string& path, int32_t index = 0, bool local = true)
+    {
+        w.ui.run([&] { d->saveAS(path, index, local); });
+    }
+    bool ended(const AttachmentDownloader::Ptr& d)
+    {
+        return waitUI([&] {
+            auto s = d->state();
+            return s == AttachmentDownloader::Finished || s == AttachmentDownloader::DownloadFailed;
+        });
+    }
+    AttachmentDownloader::State stateOf(const AttachmentDownloader::Ptr& d)
+    {
+        AttachmentDownloader::State s{};
+        w.ui.run([&] { s = d->state(); });
+        return s;
+    }
+};
+
+TEST_F(AttachmentDownload, CutBodyRetriesAfterFiveSecondsWithRangeAndEndsEqual)
+{
+    TestSupport::LogCapture logged;
+    const std::string content = pattern(700 * 1024 + 3, 11);
+    auto [sid, uri] = store(content);
+    s_storage->cutNextDownload(200000);
+    auto d = make({{sid, "", "a.bin", "", content.size()}});
+    const std::string target = work + "/a.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(waitUI([&] { return d->state() == AttachmentDownloader::WaitingRetry; }));
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    EXPECT_EQ(client->downloadFailures.load(), 1);
+    w.advance(4500);
+    EXPECT_EQ(stateOf(d), AttachmentDownloader::WaitingRetry) << "not before 5 s";
+    w.advance(500);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(sha256Of(readFile(target)), sha256Of(content));
+    auto log = requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].target, "/v1/files/" + sid + "/data");
+    EXPECT_TRUE(log[0].authorization);
+    EXPECT_EQ(log[0].range, "");
+    EXPECT_EQ(log[1].range, "bytes=200000-");
+    EXPECT_EQ(client->downloadsFinished.load(), 1);
+    EXPECT_EQ(client->lastProgress.load(), content.size());
+    EXPECT_EQ(client->count("io on"), 1u);
+    EXPECT_EQ(client->count("io off"), 1u);
+    EXPECT_EQ(logged.lines().find(config.third), std::string::npos) << "the Bearer is never logged";
+}
+
+TEST_F(AttachmentDownload, FirstAttemptWritesTheTargetFromItsStart)
+{
+    const std::string content = pattern(10 * 1024, 22);
+    auto [sid, uri] = store(content);
+    const std::string target = file("stale.tmp", pattern(4096, 23));
+    auto d = make({{sid, "", "stale", "", content.size()}});
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(requests()[0].range, "");
+}
+
+TEST_F(AttachmentDownload, WholeFileAnsweredToTheRangeGivesOneCopy)
+{
+    const std::string content = pattern(400 * 1024, 12);
+    auto [sid, uri] = store(content);
+    s_storage->cutNextDownload(100000);
+    s_storage->answerNextRangeWhole();
+    auto d = make({{sid, "", "b.bin", "", content.size()}});
+    const std::string target = work + "/b.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    w.advance(5000);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target).size(), content.size());
+    EXPECT_EQ(sha256Of(readFile(target)), sha256Of(content));
+}
+
+TEST_F(AttachmentDownload, RepeatedFailuresWithoutBodyBytesBackOffToThirtySeconds)
+{
+    const std::string content = pattern(64 * 1024, 13);
+    auto [sid, uri] = store(content);
+    s_storage->cutNextDownload(0);
+    auto d = make({{sid, "", "c.bin", "", content.size()}});
+    save(d, work + "/c.bin.tmp");
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    s_storage->cutNextDownload(0);
+    w.advance(5000);
+    ASSERT_TRUE(w.clock->waitArmed(30000, 1)) << "no body byte came: the second wait is the long one";
+    w.advance(30000);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(client->downloadFailures.load(), 2);
+    EXPECT_EQ(client->count("io on"), 1u);
+    EXPECT_EQ(client->count("io off"), 1u);
+}
+
+TEST_F(AttachmentDownload, PublicLinkIsFetchedWithoutAuthorization)
+{
+    const std::string content = pattern(50 * 1024, 14);
+    auto [sid, uri] = store(content);
+    auto d = make({{sid, uri, "d.bin", "", content.size()}});
+    const std::string target = work + "/d.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    auto log = requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].authorization);
+}
+
+TEST_F(AttachmentDownload, RedirectToAnotherOriginCarriesNoAuthorization)
+{
+    const std::string content = pattern(20 * 1024, 21);
+    auto [sid, uri] = store(content);
+    s_storage->redirectNextDownload();
+    auto d = make({{sid, "", "r.bin", "", content.size()}});
+    const std::string target = work + "/r.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    auto log = requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].origin, 0);
+    EXPECT_TRUE(log[0].authorization);
+    EXPECT_EQ(log[1].origin, 1);
+    EXPECT_FALSE(log[1].authorization);
+}
+
+TEST_F(AttachmentDownload, PublicLinkLongerThanAnnouncedWritesNoMore)
+{
+    const std::string content = pattern(80 * 1024, 15);
+    auto [sid, uri] = store(content);
+    auto d = make({{sid, uri, "e.bin", "", 1000}});
+    const std::string target = work + "/e.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::DownloadFailed);
+    EXPECT_LE(std::filesystem::file_size(target), 1000u);
+    EXPECT_EQ(client->count("io off"), 1u);
+}
+
+TEST_F(AttachmentDownload, PlainHttpPublicLinkIsRefusedBeforeAnyRequest)
+{
+    TestSupport::LogCapture log;
+    auto d = make({{"", "http://127.0.0.1:1/x", "f.bin", "", 10}});
+    save(d, work + "/f.bin.tmp");
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::DownloadFailed);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(std::filesystem::exists(work + "/f.bin.tmp"));
+}
+
+TEST_F(AttachmentDownload, TargetsNeverLeaveTheirFolder)
+{
+    TestSupport::LogCapture log;
+    const std::string content = pattern(1000, 16);
+    auto [sid, uri] = store(content);
+    const std::string folder = work + "/inbox";
+    std::filesystem::create_directories(folder);
+
+    // A name from the meta is made safe before it is joined.
+    auto named = make({{sid, "", "../../x", "", content.size()}});
+    w.ui.run([&] { named->defaultDirectory = folder; });
+    save(named, "");
+    ASSERT_TRUE(ended(named));
+    EXPECT_EQ(named->state(), AttachmentDownloader::Finished);
+    EXPECT_FALSE(std::filesystem::exists(work + "/x"));
+    EXPECT_FALSE(std::filesystem::exists(s_dir + "/x"));
+    EXPECT_EQ(readFile(folder + "/.._.._x"), content);
+
+    // A SID goes into the URL as one segment: the storage finds no such file.
+    auto bySid = make({{"../x", "", "y", "", 10}});
+    save(bySid, folder + "/y.tmp");
+    ASSERT_TRUE(ended(bySid));
+    EXPECT_EQ(bySid->state(), AttachmentDownloader::DownloadFailed);
+    auto logged = requests();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].target, "/v1/files/..%2Fx/data");
+
+    // Without a path or a folder the save fails instead of writing somewhere.
+    auto nowhere = make({{sid, "", "z", "", content.size()}});
+    save(nowhere, "");
+    ASSERT_TRUE(ended(nowhere));
+    EXPECT_EQ(nowhere->state(), AttachmentDownloader::DownloadFailed);
+    EXPECT_EQ(requests().size(), 2u);
+}
+
+TEST_F(AttachmentDownload, OwnAttachmentIsCopiedLocallyWithoutConnection)
+{
+    const std::string content = pattern(30 * 1024, 17);
+    const std::string local = file("mine.bin", content);
+    auto d = make({{"no-such-sid", "", "mine.bin", local, content.size()}});
+    const std::string target = work + "/copy.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(client->downloadsFinished.load(), 1);
+}
+
+TEST_F(AttachmentDownload, MissingLocalCopyFallsBackToTheStorage)
+{
+    const std::string content = pattern(2000, 18);
+    auto [sid, uri] = store(content);
+    auto d = make({{sid, "", "gone.bin", work + "/gone.bin", content.size()}});
+    const std::string target = work + "/gone.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(AttachmentDownload, CancelWhileWaitingStopsTheTimerDeletesThePartAndLowersTheCountOnce)
+{
+    const std::string content = pattern(300 * 1024, 19);
+    auto [sid, uri] = store(content);
+    s_storage->cutNextDownload(100000);
+    auto d = make({{sid, "", "g.bin", "", content.size()}});
+    const std::string target = work + "/g.bin.tmp";
+    save(d, target);
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    w.ui.run([&] { d->abort(); });
+    w.settle();
+    EXPECT_EQ(stateOf(d), AttachmentDownloader::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    w.advance(30000);
+    EXPECT_EQ(requests().size(), 1u) << "no retry after the cancel";
+    EXPECT_EQ(client->count("io on"), 1u);
+    EXPECT_EQ(client->count("io off"), 1u);
+    w.ui.run([&] { d->saveAS(target, 0, true); });
+    EXPECT_EQ(stateOf(d), AttachmentDownloader::Cancelled) << "a final state refuses a new save";
+}
+
+TEST_F(AttachmentDownload, QuotedIndexAddressesTheQuotedList)
+{
+    const std::string content = pattern(500, 20);
+    auto [sid, uri] = store(content);
+    auto d = make({{"own", "", "own", "", 1}}, {{"q0", "", "q0", "", 1}, {"q1", "", "q1", "", 1},
+                                                {sid, "", "q2", "", content.size()}});
+    const std::string target = work + "/q2.tmp";
+    save(d, target, AttachmentDownloader::kQuotedBase + 2);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_EQ(d->expectedBytes(), content.size());
+}
+
+TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
+{
+    struct Name {
+        const char* in;
+        const char* out;
+    } names[] = {
+        {"report.pdf", "report.pdf"}, {"../../x", ".._.._x"}, {"a/b\\c", "a_b_c"}, {"..", "_"}, {".", "_"},
+        {"", "attachment"},           {"tab\there", "tab_here"}, {"nl\nx\x7f", "nl_x_"}, {"a..b", "a..b"},
+    };
+    for (const Name& n : names) EXPECT_EQ(AttachmentDownloader::safeFileName(n.in), n.out) << n.in;
+    struct Uri {
+        const char* uri;
+        bool plain;
+        bool allowed;
+    } uris[] = {
+        {"https://h/x", false, true}, {"HTTPS://h/x", false, true}, {"http://h/x", false, false},
+        {"http://h/x", true, true},   {"ftp://h/x", true, false},   {"file:///etc/passwd", true, false},
+        {"", true, false},
+    };
+    for (const Uri& u : uris)
+        EXPECT_EQ(AttachmentDownloader::publicURIAllowed(u.uri, u.plain), u.allowed) << u.uri << " " << u.plain;
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// Chats lists: the order (pinned, then drafts, then by last activity), finding and creating chats,
+// recent-chat paging and the delayed release of dropped chats.
+#include "ClientSupport/ChatModelFixture.h"
+#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/ChatCreateInfo.h"
+#include "ZAZ/UI/SendNotificationAction.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClientTest;
+using ZAZ::ChatID;
+using ZAZ::UserChatID;
+using ZAZ::UI::AChat;
+
+namespace {
+
+class ChatOrder : public ChatModelFixture {};
+
+struct Entry {
+    uint64_t id;
+    uint64_t activity;
+    bool pinned;
+    bool draft;
+};
+
+} // namespace
+
+TEST_F(ChatOrder, PinnedThenDraftThenNewestActivity)
+{
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries; // in adding order
+        std::vector<uint64_t> order;
+    };
+    const std::vector<Case> cases = {
+        {"activity, newest first", {{1, 100, false, false}, {2, 300, false, false}, {3, 200, false, false}}, {2, 3, 1}},
+        {"pinned before newer", {{1, 300, false, false}, {2, 100, true, false}, {3, 200, false, false}}, {2, 1, 3}},
+        {"draft before newer", {{1, 300, false, false}, {2, 100, false, true}, {3, 200, false, false}}, {2, 1, 3}},
+        {"pinned before draft", {{1, 100, false, true}, {2, 50, true, false}, {3, 300, false, false}}, {2, 1, 3}},
+        {"pinned ones by activity", {{1, 100, true, false}, {2, 200, true, false}, {3, 300, false, false}}, {2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        w.ui.run([&] {
+            for (const Entry& e : c.entries) {
+                auto info = groupInfo(e.id, e.activity);
+                if (e.pinned) info->appFlags |= 1;
+                AChat* chat = list->addChat(info.get());
+                if (e.draft) chat->setDraftFlag(true);
+            }
+            EXPECT_EQ(list->order(), c.order) << c.name;
+            int32_t pos = 0;
+            for (AChat* chat = list->head(); chat; chat = chat->orderNext) EXPECT_EQ(chat->position(), pos++) << c.name;
+            for (const Entry& e : c.entries)
+                list->onDropEvent(UserChatID(ChatID(0x1000000000000000ull, e.id), kOwn), ~0ull);
+            EXPECT_EQ(list->head(), nullptr);
+        });
+    }
+}
+
+TEST_F(ChatOrder, TiesKeepTheirOrderWhenReplaced)
+{
+    w.ui.run([&] {
+        AChat* a = addGroup(1, 100);
+        addGroup(2, 100);
+        addGroup(3, 100);
+        const auto before = list->order();
+        list->touchChat(a, 100); // not newer: nothing moves
+        list->reposition(a);
+        EXPECT_EQ(list->order(), before);
+        a->setDraftFlag(false);
+        EXPECT_EQ(list->order(), before);
+    });
+}
+
+TEST_F(ChatOrder, NewerActivityPinAndDraftMoveAChatUp)
+{
+    w.ui.run([&] {
+        addGroup(1, 300);
+        AChat* b = addGroup(2, 200);
+        AChat* c = addGroup(3, 100);
+        list->touchChat(c, 400);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{3, 1, 2}));
+        b->setDraftFlag(true);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{2, 3, 1}));
+        EXPECT_TRUE(b->pin(false, true) == false) << "the unchanged bit";
+    });
+    w.ui.run([&] {
+        AChat* last = list->tail();
+        EXPECT_TRUE(last->pin(true, true));
+    });
+    w.settle(); // the re-sort runs after the pin
+    w.ui.run([&] { EXPECT_EQ(list->order(), (std::vector<uint64_t>{1, 2, 3})); });
+}
+
+TEST_F(ChatOrder, ZeroIdGivesTheSelfChatAndOnDemandStaysOutOfTheOrder)
+{
+    w.ui.run([&] {
+        AChat* self = list->needChat(UserChatID(ChatID(), kOwn), false);
+        ASSERT_NE(self, nullptr);
+        EXPECT_EQ(self->chatId().chatId, ChatID::selfChat(kOwn));
+        EXPECT_EQ(list->needChat(UserChatID(ChatID(), kOwn), false), self);
+        AChat* hidden = list->needChat(UserChatID(ChatID(0x1000000000000000ull, 9), kOwn), true);
+        EXPECT_EQ(hidden->position(), -1);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{self->chatId().chatId.second}));
+        auto shown = groupInfo(9, 50);
+        list->addChat(shown.get());
+        EXPECT_EQ(list->order().size(), 2u) << "the chat info without the on-demand bit places it";
+    });
+}
+
+TEST_F(ChatOrder, NewPrivateChatGoesBelowThePinnedOnes)
+{
+    w.ui.run([&] {
+        auto pinned = groupInfo(1, 100);
+        pinned->appFlags |= 1;
+        list->addChat(pinned.get());
+        addGroup(2, 900);
+        AChat* priv = list->privateChat(77);
+        EXPECT_EQ(priv->chatId(), UserChatID(ChatID::privateChat(kOwn, 77), kOwn));
+        EXPECT_EQ(priv->peerUID(), 77u);
+        EXPECT_EQ(priv->position(), 1);
+        EXPECT_EQ(list->privateChat(77), priv);
+        EXPECT_TRUE(priv->hasFlag(AChat::LocalCreated));
+    });
+}
+
+TEST_F(ChatOrder, RecentPagingAndShortPage)
+{
+    w.ui.run([&] {
+        list->loadRecent(0);
+        EXPECT_FALSE(list->isLoading());
+        list->loadRecent(20); // the owner is not ready: kept for later
+        EXPECT_TRUE(list->isLoading());
+        ZAZ::ProgressStatus page;
+        page.code = ZAZ::ProgressStatus::Ok;
+        page.value = 12;
+        page.timeStamp = 0x0000000500000001ull;
+        list->onRecentResult(page);
+        EXPECT_FALSE(list->isLoading());
+        EXPECT_TRUE(list->allLoaded());
+        list->loadRecent(20);
+        ZAZ::ProgressStatus failed;
+        failed.code = ZAZ::ProgressStatus::Failed;
+        list->onRecentResult(failed);
+        EXPECT_FALSE(list->isLoading()) << "a failure accepts the next load";
+    });
+}
+
+TEST_F(ChatOrder, DropEventAcceptsOnlyCurrentVersionsAndReleasesLater)
+{
+    w.ui.run([&] {
+        addGroup(1, 500);
+        addGroup(2, 600);
+        const UserChatID key(ChatID(0x1000000000000000ull, 1), kOwn);
+        list->onDropEvent(key, 499);
+        EXPECT_NE(list->findChat(key), nullptr) << "older than the last activity";
+        list->onDropEvent(key, 500);
+        EXPECT_EQ(list->findChat(key), nullptr);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{2}));
+        EXPECT_EQ(list->head()->position(), 0);
+        list->onDropEvent(UserChatID(ChatID(0x1000000000000000ull, 42), kOwn), 1);
+    });
+    w.settle();
+    w.ui.run([&] { EXPECT_EQ(list->alive.load(), 2) << "still readable"; });
+    w.advance(2000);
+    w.ui.run([&] { EXPECT_EQ(list->alive.load(), 2); });
+    w.advance(500);
+    w.ui.run([&] { EXPECT_EQ(list->alive.load(), 1) << "released 2500 ms after the drop"; });
+}
+
+TEST_F(ChatOrder, DropNeedsTheRemovingFlag)
+{
+    w.ui.run([&] {
+        auto* chat = addGroup(1, 500);
+        list->dropChat(chat);
+        EXPECT_EQ(list->order().size(), 1u);
+        EXPECT_TRUE(chat->events.empty());
+    });
+}
+
+TEST_F(ChatOrder, AGroupWaitsUnderItsUUIDUntilTheServerStartsIt)
+{
+    w.ui.run([&] {
+        ZAZ::UI::ChatCreateInfo record;
+        record.members = {20, 30};
+        record.title = "team";
+        auto* chat = static_cast<RecordingChat*>(list->startGroupChat(record));
+        ASSERT_NE(chat, nullptr);
+        EXPECT_TRUE(chat->chatId().chatId.isZero());
+        const std::string uuid = chat->chatInfo()->data.uuid;
+        ASSERT_FALSE(uuid.empty());
+        EXPECT_EQ(list->findByUUID(uuid), chat);
+        EXPECT_EQ(chat->position(), 0);
+        EXPECT_TRUE(chat->isMember(20) && chat->isMember(kOwn));
+        chat->queueAction(new ZAZ::UI::SendNotificationAction(chat, "x", false));
+        EXPECT_NE(chat->firstAction(), nullptr) << "kept until the chat has its server id";
+        EXPECT_FALSE(chat->isOpen());
+
+        ZAZ::ProgressStatus started;
+        started.code = ZAZ::ProgressStatus::Ok;
+        started.objectId = ChatID(0x1000000000000000ull, 0x77);
+        chat->onStartResult(started);
+        const UserChatID key(started.objectId, kOwn);
+        EXPECT_EQ(chat->chatId(), key);
+        EXPECT_EQ(list->findChat(key), chat);
+        EXPECT_EQ(list->findByUUID(uuid), nullptr);
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"started"}));
+    });
+}

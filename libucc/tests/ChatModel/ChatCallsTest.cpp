@@ -1,0 +1,105 @@
+// The chat's conference call: invites start and end it; call-state and transfer notices act only
+// for the current call, and a transfer only when it comes from another device of the own user.
+#include "ClientSupport/ChatModelFixture.h"
+#include "ZAZ/ConfInvite.h"
+#include "ZAZ/UI/ChatNotificationText.h"
+#include "ZAZ/UI/MRXCallInfo.h"
+#include "ZAZ/UI/NetClient.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClientTest;
+using ZAZ::ConfInvite;
+using ZAZ::UI::ChatNotificationText;
+
+namespace {
+
+class ChatCalls : public ChatModelFixture {
+protected:
+    static constexpr uint64_t kInvite = 5;
+
+    static RefObj::Ptr<ConfInvite> invite(uint64_t id, bool cancel = false)
+    {
+        auto i = makeRef<ConfInvite>();
+        i->confValueOne = id;
+        i->value = 77; // the call runs on the server
+        i->textOne = "call-" + std::to_string(id);
+        i->stateMark = cancel;
+        return i;
+    }
+};
+
+} // namespace
+
+TEST_F(ChatCalls, InvitesStartAndCancelTheCall)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        chat->onConfInvite(invite(kInvite, true).get());
+        EXPECT_EQ(chat->call(), nullptr) << "a cancel of an unknown call";
+        chat->onConfInvite(invite(kInvite).get());
+        ASSERT_NE(chat->call(), nullptr);
+        chat->onConfInvite(invite(kInvite + 1, true).get());
+        EXPECT_NE(chat->call(), nullptr) << "a cancel of another call";
+        chat->onConfInvite(invite(kInvite).get());
+        chat->onConfInvite(invite(kInvite, true).get());
+        EXPECT_EQ(chat->call(), nullptr);
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callStarted", "callUpdated", "callFinished"}));
+    });
+}
+
+TEST_F(ChatCalls, CallStateNoticesNameTheCurrentCall)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        chat->onConfInvite(invite(kInvite).get());
+        chat->events.clear();
+        chat->onNotification(*notice(20, ChatNotificationText::callState(kInvite + 1, ConfInvite::Joined)));
+        chat->onNotification(*notice(20, ChatNotificationText::callState(kInvite, ConfInvite::Joined)));
+        chat->onNotification(*notice(20, R"({"type":"call_state", "state":"LEAVE"})"));
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callState 20 2", "callState 20 3"}));
+        chat->events.clear();
+        chat->onNotification(*notice(kOwn, ChatNotificationText::callState(kInvite, ConfInvite::Declined), true));
+        EXPECT_EQ(chat->events, (std::vector<std::string>{"callState 10 1", "callUpdated"}));
+        EXPECT_EQ(chat->call()->callState, static_cast<int32_t>(ConfInvite::Declined));
+    });
+}
+
+TEST_F(ChatCalls, TransferTable)
+{
+    struct Case {
+        const char* name;
+        uint64_t sender;
+        bool own;
+        bool thisDevice;
+        uint64_t callId;
+        bool leaves;
+    };
+    for (const Case& c : {Case{"another user", 20, false, false, kInvite, false},
+                          Case{"own other device", kOwn, true, false, kInvite, true},
+                          Case{"this device is the target", kOwn, true, true, kInvite, false},
+                          Case{"another call", kOwn, true, false, kInvite + 1, false}}) {
+        w.ui.run([&] {
+            list = RefObj::Ptr<RecordingChatsList>::adopt(new RecordingChatsList(client->netClient(), kOwn));
+            RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+            chat->onConfInvite(invite(kInvite).get());
+            chat->events.clear();
+            const std::string target = c.thisDevice ? client->netClient()->instanceId() : std::string("other-device");
+            chat->onNotification(*notice(c.sender, ChatNotificationText::transferCall(c.callId, target), c.own));
+            // The owner is not ready here: leaving ends the call at once.
+            EXPECT_EQ(chat->call() == nullptr, c.leaves) << c.name;
+            EXPECT_EQ(chat->events, c.leaves ? std::vector<std::string>{"callFinished"} : std::vector<std::string>{})
+                << c.name;
+        });
+    }
+}
+
+TEST_F(ChatCalls, SetCallStateWithoutACallIsRefused)
+{
+    w.ui.run([&] {
+        RecordingChat* chat = addGroup(1, 100, {kOwn, 20});
+        chat->setCallState(ConfInvite::Joined);
+        EXPECT_TRUE(chat->events.empty());
+        EXPECT_EQ(chat->firstAction(), nullptr);
+    });
+}

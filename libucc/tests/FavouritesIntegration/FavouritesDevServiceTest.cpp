@@ -1,0 +1,112 @@
+// Favourites of one account on two of its sessions against the local service over TLS: a chat
+// pinned on one session is merged on the other, and two sessions saving on the same version end
+// with both chats on both and at most one refused save, retried once.
+#include "ClientSupport/DevChatSession.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "TestSupport/DevChat.h"
+#include "UCP/PKT/UserData.h"
+#include "ZAZ/UI/FavoritesMgr.h"
+#include "ZAZ/UI/NetClient.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace ClientTest;
+using ZAZ::ChatID;
+
+namespace {
+
+const ChatID kOne(0x1000000000000000ull, 0x11);
+const ChatID kTwo(0x1000000000000000ull, 0x22);
+
+struct Session : DevChatSession<> {
+    ZAZ::UI::NetClient* nc() const { return client->netClient(); }
+    // The favourites as the network side holds them (read on the loop).
+    std::set<ChatID> favorites()
+    {
+        std::set<ChatID> out;
+        w.io.run([&] { out = nc()->favorites()->favorites(); });
+        return out;
+    }
+    void pin(const ChatID& chat)
+    {
+        w.ui.run([&] { ZAZ::UI::FavoritesMgr::setFavorite(nc(), chat, true); });
+    }
+};
+
+class FavouritesDevService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-favourites-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
+        chat->recordPackets(1u << 20);
+        url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
+        for (const auto& d : chat->demoUsers())
+            if (d.login == "alice") alice = d;
+        ASSERT_NE(alice.id, 0u);
+        a.start(url, alice);
+        b.start(url, alice);
+        ASSERT_TRUE(a.until([&] { return a.client->saw("ready"); }));
+        ASSERT_TRUE(b.until([&] { return b.client->saw("ready"); }));
+    }
+    void TearDown() override
+    {
+        a.stop();
+        b.stop();
+        server->stop();
+        chat.reset();
+        server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    size_t saves() const
+    {
+        size_t n = 0;
+        for (const auto& r : chat->received())
+            if (r.type == UCP::PKT::UserData::kType) ++n;
+        return n;
+    }
+
+    std::string m_dir, url;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    DevService::Chat::Module::Demo alice;
+    Session a, b;
+};
+
+} // namespace
+
+TEST_F(FavouritesDevService, PinnedOnOneSessionIsMergedOnTheOther)
+{
+    a.pin(kOne);
+    ASSERT_TRUE(b.until([&] { return b.favorites().contains(kOne); })) << "pushed to the other session";
+    ASSERT_TRUE(a.until([&] {
+        uint64_t v = 0;
+        a.w.io.run([&] { v = a.nc()->favorites()->version(); });
+        return v != 0;
+    })) << "the save's reply carries the stored version";
+    EXPECT_EQ(saves(), 1u);
+    EXPECT_EQ(a.favorites(), (std::set<ChatID>{kOne}));
+}
+
+TEST_F(FavouritesDevService, SavesOnTheSameVersionConvergeWithoutALoop)
+{
+    a.pin(kOne);
+    b.pin(kTwo);
+    const std::set<ChatID> both{kOne, kTwo};
+    ASSERT_TRUE(a.until([&] { return a.favorites() == both; }));
+    ASSERT_TRUE(b.until([&] { return b.favorites() == both; }));
+    // Let both sessions settle, with time for a retry that should not come.
+    a.w.advance(10000, 1000);
+    b.w.advance(10000, 1000);
+    EXPECT_LE(saves(), 3u) << "two saves and at most one retry";
+    EXPECT_GE(saves(), 2u);
+}

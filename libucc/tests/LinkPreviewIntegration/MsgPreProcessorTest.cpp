@@ -1,0 +1,209 @@
+// Message pre-processing against the fixture page origin over TLS: a message with links waits
+// until every page has answered, its app meta gets one preview per link that has a title, known
+// previews are not fetched again, and the other app meta members stay.
+#include "ZAZ/UI/MsgPreProcessor.h"
+#include "ClientSupport/ClientHarness.h"
+#include "DevService/Pages/Origin.h"
+#include "DevService/Server.h"
+#include "SSL/SSLEngine.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AppMetaMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZAZ::UI::AppMetaMgr;
+using ZAZ::UI::MsgPreProcessor;
+
+// A chat without a list, on the test's client.
+struct WiredChat : ZAZ::UI::AChat {
+    explicit WiredChat(ZAZ::UI::NetClient* nc) : AChat(ZAZ::UserChatID{}) { m_netClient = RefObj::Ptr<ZAZ::UI::NetClient>(nc); }
+};
+
+class PreProcess : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tk-ucc-pp-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        s_dir = tmpl;
+        s_service = std::make_unique<DevService::Server>(DevService::Server::Options{s_dir});
+        s_service->start();
+        s_trusted = SSLEngine::instance()->addTrustedCAFile(s_service->certs().caCertPath());
+        s_origin = DevService::Pages::install(*s_service);
+    }
+    static void TearDownTestSuite()
+    {
+        s_origin->stop();
+        s_service->stop();
+        s_origin.reset();
+        s_service.reset();
+        std::filesystem::remove_all(s_dir);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_trusted);
+        w.ui.run([&] {
+            client = std::make_unique<ClientTest::RecordingClient>(w.io.loop, w.ui, w.clock, 1);
+            client->init(0);
+            chat = makeRef<WiredChat>(client->netClient());
+        });
+        nc = client->netClient();
+        requestsBefore = s_origin->requests().size();
+    }
+    void TearDown() override
+    {
+        w.ui.run([&] {
+            for (auto& p : made) p->detach();
+            made.clear();
+            chat = nullptr;
+            client->shutdown();
+        });
+        w.settle();
+        w.ui.run([&] { client.reset(); });
+        w.io.stop();
+    }
+
+    static std::string url(const char* path) { return s_origin->url(path); }
+    // A pre-processor for a new message with appMeta, run over links; answers once it completed.
+    MsgPreProcessor::Ptr run(const std::vector<std::string>& links, const std::string& appMeta = {})
+    {
+        MsgPreProcessor::Ptr p;
+        w.ui.run([&] {
+            auto message = makeRef<ZAZ::UI::AMessage>(uint64_t{0xFFFFFFFF00000001ull});
+            message->appMeta = appMeta;
+            p = makeRef<MsgPreProcessor>(chat.get(), message.get());
+            made.push_back(p);
+            p->setLinks(links);
+        });
+        EXPECT_TRUE(w.ui.waitFor([&] { return p->chat() == nullptr; })) << "completes";
+        w.ui.run([&] { p->apply(); });
+        return p;
+    }
+    std::vector<std::string> fetched() const
+    {
+        auto all = s_origin->requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end()};
+    }
+
+    static std::string s_dir;
+    static std::unique_ptr<DevService::Server> s_service;
+    static std::shared_ptr<DevService::Pages::Origin> s_origin;
+    static bool s_trusted;
+
+    ClientTest::World w;
+    std::unique_ptr<ClientTest::RecordingClient> client;
+    ZAZ::UI::NetClient* nc = nullptr;
+    RefObj::Ptr<ZAZ::UI::AChat> chat;
+    std::vector<MsgPreProcessor::Ptr> made;
+    size_t requestsBefore = 0;
+};
+
+std::string PreProcess::s_dir;
+std::unique_ptr<DevService::Server> PreProcess::s_service;
+std::shared_ptr<DevService::Pages::Origin> PreProcess::s_origin;
+bool PreProcess::s_trusted = false;
+
+TEST_F(PreProcess, TwoLinksWaitForBothPagesAndGetTheirPreviews)
+{
+    auto p = run({url("/og/repeated-image"), url("/og/entities")});
+    EXPECT_EQ(fetched().size(), 2u);
+    AppMetaMgr meta;
+    meta.parse(p->message()->appMeta);
+    ASSERT_EQ(meta.previews.size(), 2u) << p->message()->appMeta;
+    EXPECT_EQ(meta.kind, AppMetaMgr::LinkPreviews);
+    EXPECT_EQ(meta.previews[0].url, url("/og/repeated-image"));
+    EXPECT_EQ(meta.previews[0].title, "Gallery");
+    EXPECT_EQ(meta.previews[0].img, "https://img.test/first.png");
+    EXPECT_EQ(meta.previews[1].title, "Fish & Chips <b> \xE2\x80\x93 ABC");
+    EXPECT_EQ(meta.previews[1].img, "https://img.test/e.png?a=1&b=2");
+    EXPECT_FALSE(meta.previews[1].description.empty());
+}
+
+TEST_F(PreProcess, PagesWithoutTitleOrAnswerAreLeftOutAndAStalledPageEndsAtTheTimeOut)
+{
+    TestSupport::LogCapture log;
+    MsgPreProcessor::Ptr p;
+    w.ui.run([&] {
+        auto message = makeRef<ZAZ::UI::AMessage>(uint64_t{0xFFFFFFFF00000003ull});
+        p = makeRef<MsgPreProcessor>(chat.get(), message.get());
+        made.push_back(p);
+        p->setLinks({url("/og/long"), url("/og/image.png"), url("/og/missing"), url("/og/no-title"),
+                     url("/og/stalled")});
+    });
+    auto doneCount = [&] {
+        size_t n = 0;
+        for (const auto& [u, parser] : p->parsers()) n += parser->done;
+        return n;
+    };
+    ASSERT_TRUE(w.ui.waitFor([&] { return doneCount() == 4; }));
+    w.advance(19500);
+    bool waiting = false;
+    w.ui.run([&] { waiting = p->chat() != nullptr && doneCount() == 4; });
+    EXPECT_TRUE(waiting) << "the stalled page holds the message until its time-out";
+    w.advance(500);
+    ASSERT_TRUE(w.ui.waitFor([&] { return p->chat() == nullptr; }));
+    w.ui.run([&] { p->apply(); });
+    AppMetaMgr meta;
+    meta.parse(p->message()->appMeta);
+    ASSERT_EQ(meta.previews.size(), 1u) << p->message()->appMeta;
+    EXPECT_EQ(meta.previews[0].url, url("/og/long"));
+    EXPECT_EQ(meta.previews[0].title, "Long page before the cut");
+}
+
+TEST_F(PreProcess, KnownPreviewsCompleteWithoutARequestAndKeepOtherMembers)
+{
+    const std::string known = R"({"k":"v","urls":[{"url":")" + url("/og/property-first") +
+                              R"(","title":"Known","description":"D","img":"I"}]})";
+    auto p = run({url("/og/property-first")}, known);
+    EXPECT_TRUE(fetched().empty());
+    AppMetaMgr meta;
+    meta.parse(p->message()->appMeta);
+    ASSERT_EQ(meta.previews.size(), 1u);
+    EXPECT_EQ(meta.previews[0].title, "Known");
+    EXPECT_NE(p->message()->appMeta.find("\"k\":\"v\""), std::string::npos) << p->message()->appMeta;
+}
+
+TEST_F(PreProcess, NoPreviewLeftRemovesUrlsButKeepsTheRest)
+{
+    auto p = run({url("/og/missing")}, R"({"k":1,"urls":[{"url":"https://old.test/"}]})");
+    EXPECT_EQ(p->message()->appMeta, R"({"k":1})");
+}
+
+TEST_F(PreProcess, RepeatedLinkIsFetchedOnceAndGivesTwoPreviews)
+{
+    auto p = run({url("/og/content-first"), url("/og/content-first")});
+    EXPECT_EQ(fetched().size(), 1u);
+    AppMetaMgr meta;
+    meta.parse(p->message()->appMeta);
+    ASSERT_EQ(meta.previews.size(), 2u);
+    EXPECT_EQ(meta.previews[0], meta.previews[1]);
+}
+
+TEST_F(PreProcess, ChangedLinksDropThePreviewsOfOldOnes)
+{
+    MsgPreProcessor::Ptr p;
+    w.ui.run([&] {
+        auto message = makeRef<ZAZ::UI::AMessage>(uint64_t{0xFFFFFFFF00000002ull});
+        p = makeRef<MsgPreProcessor>(chat.get(), message.get());
+        made.push_back(p);
+        p->setLinks({url("/og/property-first")});
+        p->setLinks({url("/og/content-first")});
+    });
+    ASSERT_TRUE(w.ui.waitFor([&] { return p->chat() == nullptr; }));
+    w.ui.run([&] { p->apply(); });
+    AppMetaMgr meta;
+    meta.parse(p->message()->appMeta);
+    ASSERT_EQ(meta.previews.size(), 1u);
+    EXPECT_EQ(meta.previews[0].url, url("/og/content-first"));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// Test support of the client model against the local service: a fixture that starts the service
+// (chat module, quiet) in a fresh folder with its demo users, and a session start that reconnects
+// by itself after a drop. Nothing sleeps: waits are bounded guards.
+#include "ClientSupport/DevChatSession.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "TestSupport/DevChat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ClientTest {
+
+class DevServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-devsvc-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
+        url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
+        for (const auto& d : chat->demoUsers()) {
+            if (d.login == "alice") alice = d;
+            if (d.login == "bob") bob = d;
+            if (d.login == "carol") carol = d;
+        }
+        ASSERT_NE(alice.id, 0u);
+        ASSERT_NE(bob.id, 0u);
+    }
+    // Records the packets the service gets, starts the client of alice and waits until it is ready.
+    template <class Client>
+    void startAlice(DevChatSession<Client>& s, uint32_t flags = 3);
+
+    void TearDown() override
+    {
+        server->stop();
+        chat.reset();
+        server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string m_dir, url;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    DevService::Chat::Module::Demo alice, bob, carol;
+};
+
+// Starts the session's client as DevChatSession::start does, with automatic reconnection and the
+// given network flags.
+template <class Client>
+void startReconnecting(DevChatSession<Client>& s, const std::string& url, const DevService::Chat::Module::Demo& user,
+                       uint32_t flags = 3)
+{
+    s.w.ui.run([&] {
+        s.client = std::make_unique<Client>(s.w.io.loop, s.w.ui, s.w.clock, flags);
+        s.client->init(user.id);
+        s.client->connect(chatLogin(url, user.login, user.token), true);
+    });
+}
+
+template <class Client>
+void DevServiceTest::startAlice(DevChatSession<Client>& s, uint32_t flags)
+{
+    chat->recordPackets(1 << 22);
+    startReconnecting(s, url, alice, flags);
+    ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); })) << "the client is ready";
+}
+
+// How often the client has become ready.
+inline size_t readyCount(const RecordingClient& client)
+{
+    size_t n = 0;
+    for (const std::string& e : client.events()) n += e == "ready" ? 1 : 0;
+    return n;
+}
+
+} // namespace ClientTest
