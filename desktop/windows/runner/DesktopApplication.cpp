@@ -11,6 +11,8 @@
 #include "InstanceArgs.h"
 #include "Log/Log.h"
 #include "QtTrayBackend.h"
+#include "ReportProblemDialog.h"
+#include "ReportProblemResultDialog.h"
 #include "SleepGuard.h"
 #include "TKE/DesktopOpener.h"
 #include "TallikTrayIcon.h"
@@ -187,6 +189,7 @@ void DesktopApplication::stop()
     if (m_guard) m_guard->stopListening();
     TKE::Application::stop();
     if (m_guard) m_guard->close();
+    closeReportDialog();
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
         if (w) w->Destroy();
     if (m_tray) m_tray->destroy();
@@ -235,6 +238,38 @@ std::string DesktopApplication::deviceName()
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) return host;
     return "Desktop Windows";
 }
+
+void DesktopApplication::showReportProblemDialog()
+{
+    if (m_report) return;
+    ReportProblemDialog::Hooks hooks;
+    hooks.send = [this](const std::string& contact, const std::string& description, const std::string& image, bool logs) {
+        reportProblem(contact, description, image, logs);
+    };
+    hooks.closed = [this] { postToMain([this] { closeReportDialog(); }); };
+    hooks.tmpDir = appDir + "/tmp";
+    m_report = new ReportProblemDialog(std::move(hooks));
+    m_report->centre();
+    m_report->show();
+}
+
+void DesktopApplication::showReportProblemResult(const std::string& text)
+{
+    closeReportDialog();
+    auto* result = new ReportProblemResultDialog(text);
+    result->centre();
+    result->show();
+}
+
+void DesktopApplication::closeReportDialog()
+{
+    if (!m_report) return;
+    m_report->hide();
+    m_report->deleteLater();
+    m_report = nullptr;
+}
+
+ReportProblemDialog* DesktopApplication::reportDialog() const { return m_report; }
 
 void DesktopApplication::setBadgeCount(int count)
 {

@@ -8,6 +8,8 @@
 #include "TKE/TaskFifo.h"
 #include "WinChannel.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +17,7 @@
 
 class AppWindow;
 class CommandWindow;
+class ReportProblemDialog;
 class SleepGuard;
 class TallikTrayIcon;
 class WindowPlacement;
@@ -57,6 +60,12 @@ public:
     // A desktop notification of the tray icon; its click shows the main window and hands payload
     // on as a command line. Any thread.
     void showNotification(const std::string& title, const std::string& text, const std::string& payload, bool sound);
+    // At most one report dialog: a second open while one is open does nothing.
+    void showReportProblemDialog() override;
+    // Closes the report dialog, if any, and shows the result text.
+    void showReportProblemResult(const std::string& text) override;
+    void closeReportDialog();
+    ReportProblemDialog* reportDialog() const;
     // Unread-count badge over the main window's icon and the tray's unread image; reapplyBadge
     // applies the stored count again (each show of a window).
     void setBadgeCount(int count);
@@ -113,6 +122,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TallikTrayIcon> m_tray;
     std::unique_ptr<SleepGuard> m_sleepGuard;
+    QPointer<ReportProblemDialog> m_report;
     std::string m_exePath;
     bool m_crashGate = true;
     bool m_handedOver = false;
