@@ -34,9 +34,11 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     : DialogWnd("Tallik Report a problem", du(0, 0, 335, 250).size()), m_hooks(std::move(hooks))
 {
     auto* attach = add(new QCheckBox("Attach logs"), AttachLogs, du(7, 7, 150, 10));
-    auto* snapshot = add(new QPushButton("Take screenshot"), Snapshot, du(33, 20, 72, 14));
-    auto* clipboard = add(new QPushButton("Insert from clipboard"), FromClipboard, du(131, 20, 72, 14));
-    auto* select = add(new QPushButton("Select saved image"), SelectImage, du(229, 20, 72, 14));
+    // The image buttons are wider than the classic layout, about the same centres: the desktop's
+    // font needs the room.
+    auto* snapshot = add(new QPushButton("Take screenshot"), Snapshot, du(24, 20, 90, 14));
+    auto* clipboard = add(new QPushButton("Insert from clipboard"), FromClipboard, du(122, 20, 90, 14));
+    auto* select = add(new QPushButton("Select saved image"), SelectImage, du(220, 20, 90, 14));
     m_selected = add(new QLabel("Selected file: none"), SelectedFile, du(7, 39, 321, 8));
     auto* cancel = add(new QPushButton("Cancel"), Cancel, du(61, 229, 72, 14));
     auto* send = add(new QPushButton("Send report"), Send, du(201, 229, 72, 14));
