@@ -1,13 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program's main job.
-# Until the client executable exists, the main job is the foundation's self-check.
+# Installs what is missing, builds, and runs the program: devservice on loopback and tallik of
+# the test layout (the test UI module stands in for the UI until it exists), under Xvfb when no
+# display is set. Arguments go to tallik. Both helpers end with tallik.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-if [ -x build/tallik ]; then
-  exec build/tallik "$@"
+layout=build/testlayout
+if [ ! -x "$layout/tallik" ]; then
+  echo "The client executable is not built; running the foundation self-check."
+  cd build && exec ctest -L unit -j"$(nproc)"
 fi
-echo "The client executable is not built yet; running the foundation self-check."
-cd build && exec ctest -L unit -j"$(nproc)"
+
+run="$root/build/run"
+mkdir -p "$run"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+# A crash-report token for this run only, shared with devservice.
+export TK_CRASH_TOKEN=${TK_CRASH_TOKEN:-$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')}
+export TK_CRASH_PORT=${TK_CRASH_PORT:-6098}
+build/devservice/devservice --port 8443 --data-dir "$run/devservice" >"$run/devservice.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q "test CA at" "$run/devservice.out" 2>/dev/null && break
+  kill -0 "${pids[0]}" 2>/dev/null || { cat "$run/devservice.out"; exit 1; }
+  sleep 0.1
+done
+ca=$(sed -n 's/^devservice: test CA at //p' "$run/devservice.out")
+[ -n "$ca" ] || { cat "$run/devservice.out"; exit 1; }
+export TK_EXTRA_CA_FILE="$ca"
+export TK_WEB_HOST=localhost:8443
+export TK_TRACKER_URL=https://localhost:8444
+export TK_CRASH_URL="https://localhost:$TK_CRASH_PORT"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$run/xvfb.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+fi
+"$layout/tallik" "$@"

@@ -11,6 +11,7 @@ pkgs=(
   libsecret-1-dev dbus-daemon gnome-keyring
   nginx tinyproxy
   libminizip-dev zip unzip
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev)

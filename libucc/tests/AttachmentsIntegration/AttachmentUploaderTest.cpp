@@ -125,6 +125,8 @@ TEST_F(AttachmentUpload, TwoFilesOneWithPreviewMakeThreePostsInOrder)
     EXPECT_EQ(data->paths[0], std::make_pair(first.path, first.previewPath));
     EXPECT_EQ(data->paths[1], std::make_pair(second.path, std::string()));
     EXPECT_EQ(logged.lines().find(config.third), std::string::npos) << "the Bearer is never logged";
+    // The display text names the files.
+    EXPECT_EQ(message->altText, "a.bin, b \"quoted\".bin");
 }
 
 TEST_F(AttachmentUpload, FailedFileTellsOnceAndCommitsTheRestAsFailed)

@@ -1,7 +1,11 @@
 // The contact list of a client against the local service over TLS, on the virtual clock:
 // synchronisation in several answers, full synchronisation, pushes, duplicates and the queued
 // address-book actions with the service's refusals.
+#include "DevService/Chat/Entries.h"
 #include "ServiceSupport/DevServiceFixture.h"
+#include "TestSupport/LogCapture.h"
+#include "UCP/PKT/BasePacket.h"
+#include "UCP/PKT/Ok.h"
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfo.h"
@@ -253,6 +257,27 @@ TEST_F(ContactsDevService, ASyncErrorArmsTheThirtySecondResyncOfTheMainList)
     ASSERT_TRUE(s.until([&] { return s.list()->isReady(); }));
     EXPECT_EQ(received(Contacts::Sync), 2u);
     s.w.ui.run([&] { EXPECT_NE(s.list()->findById(2), nullptr); });
+}
+
+TEST_F(ContactsDevService, AMalformedSyncReplyEndsLikeARefusedOneAndTheResyncRecovers)
+{
+    Session s;
+    connect(s);
+    TestSupport::LogCapture log;
+    chat->contacts().put(alice.id, record(5, "Five"));
+    DevService::Chat::Entries e;
+    e.u32(13, 1); // the version as a U32
+    chat->replaceNextReply(DevService::Chat::Module::rawPacket(
+        UCP::PKT::Ok::kType, UCP::PKT::BasePacket::Response | UCP::PKT::BasePacket::Final, 0, e.bytes()));
+    const size_t syncs = received(Contacts::Sync);
+    s.w.ui.run([&] { s.list()->resyncAll(); });
+    ASSERT_TRUE(s.w.clock->waitArmed(ZAZ::UI::AContactsList::kResyncMs, 1)) << "the resync timer is armed";
+    s.w.settle();
+    EXPECT_EQ(log.countContaining("bad sync contacts reply"), 1u);
+    s.w.ui.run([&] { EXPECT_EQ(s.list()->findById(5), nullptr); });
+    s.w.advance(ZAZ::UI::AContactsList::kResyncMs);
+    ASSERT_TRUE(s.until([&] { return s.list()->findById(5) != nullptr; }));
+    EXPECT_EQ(received(Contacts::Sync), syncs + 2);
 }
 
 TEST_F(ContactsDevService, TheSecondClientsListGetsTheMirroredReplies)

@@ -80,6 +80,7 @@ Module::Module(Server& server, Settings settings)
     m_lastStamp = m_store.lastStamp();
     createDemo();
     m_server.upgrade(m_settings.path, [this](std::shared_ptr<UpgradedStream> up) { accept(std::move(up)); });
+    m_server.upgrade("/ucp", [this](std::shared_ptr<UpgradedStream> up) { accept(std::move(up)); });
 }
 
 Module::~Module() = default;

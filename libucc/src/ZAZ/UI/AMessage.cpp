@@ -1,9 +1,18 @@
 #include "ZAZ/UI/AMessage.h"
 
+#include "JSON/Object.h"
+#include "Log/Log.h"
 #include "ZAZ/ChatMessage.h"
+#include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/ChatAction.h"
+#include "ZAZ/UI/ForwardedMessage.h"
+#include "ZAZ/UI/MRXCallMessage.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MetaJson.h"
+#include "ZAZ/UI/QuoteMessage.h"
+#include "ZAZ/UI/SendMessageRequest.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZAZ::UI {
@@ -39,6 +48,36 @@ char closerOf(char before)
     case '{': return '}';
     default: return 0;
     }
+}
+
+// Local indexes of outgoing messages.
+std::atomic<uint32_t> s_localIndex{0};
+
+// Set in the local index of an outgoing message that carries attachments.
+constexpr uint64_t kAttachmentIndexBit = 0x80000000ull;
+
+using ull = unsigned long long;
+
+std::vector<std::pair<uint64_t, uint32_t>> emojisOf(const ZAZ::ChatMessage& m)
+{
+    std::vector<std::pair<uint64_t, uint32_t>> out;
+    out.reserve(m.firstList.size());
+    for (const ZAZ::BaseMessage::Item& item : m.firstList) out.emplace_back(item.value, item.number);
+    return out;
+}
+
+// The edit stamp of a received message: its second stamp when that is later than the sent one.
+uint64_t editStampOf(const ZAZ::ChatMessage& m)
+{
+    return m.secondTimeStamp > m.timeStamp ? m.secondTimeStamp : m.timeStamp;
+}
+
+template <typename T>
+bool takeIfDifferent(T& field, const T& value)
+{
+    if (field == value) return false;
+    field = value;
+    return true;
 }
 
 } // namespace
@@ -77,6 +116,7 @@ bool AMessage::nextTextToken(TextScanner& s, TextToken& t)
 }
 
 std::atomic<uint64_t> AMessage::s_serial{0};
+std::atomic<uint32_t> AMessage::s_live{0};
 
 AMessage::AMessage(const MessageInfo& info)
     : serial(s_serial.fetch_add(1, std::memory_order_relaxed) + 1),
@@ -85,34 +125,260 @@ AMessage::AMessage(const MessageInfo& info)
       type(info.type),
       flags(info.flags)
 {
+    s_live.fetch_add(1, std::memory_order_acq_rel);
+    if (info.chat) chatID = info.chat->chatId();
+    LOG_MA2("ZAZ::UI::AMessage[%p:%llu]::AMessage()", static_cast<void*>(this), static_cast<ull>(serial));
+    switch (type) {
+    case Message:
+        if (info.ts != 0 && info.message)
+            readProtocolMessage(*info.message);
+        else if (info.ts == 0 && info.request)
+            readOutgoing(info);
+        else {
+            // A notice the client makes itself.
+            sender = info.sender;
+            peer = info.peer;
+            if (peer != 0) flags |= HasPeer;
+            text = info.text;
+            userData = info.userData;
+            appMeta = info.appMeta;
+            mentions = info.mentions;
+            if (info.editTS > editTS) editTS = info.editTS;
+        }
+        break;
+    case Join:
+        sender = info.userOne;
+        peer = info.userTwo;
+        removedMember = info.userThree;
+        break;
+    case Leave:
+        peer = info.userOne;
+        sender = info.userTwo;
+        break;
+    case EndOfCall:
+        if (info.callRecord) {
+            linkedMessage = info.callRecord;
+            info.callRecord->linkedMessage = this;
+            sender = info.callRecord->sender;
+        }
+        flags |= NotCounted;
+        break;
+    case HistoryShared:
+        sender = info.userOne;
+        peer = info.userTwo;
+        flags |= NotCounted;
+        break;
+    default: LOG_PNC("Unsuported message type %u", type); break;
+    }
+    readMetaType();
 }
 
-AMessage::AMessage(uint64_t id) noexcept : serial(s_serial.fetch_add(1, std::memory_order_relaxed) + 1), sentTS(id), editTS(id) {}
+AMessage::AMessage(uint64_t id) noexcept
+    : serial(s_serial.fetch_add(1, std::memory_order_relaxed) + 1), sentTS(id), editTS(id)
+{
+    s_live.fetch_add(1, std::memory_order_acq_rel);
+}
 
-AMessage::~AMessage() = default;
+AMessage::~AMessage()
+{
+    LOG_MA2("ZAZ::UI::AMessage[%p:%llu]::~AMessage()", static_cast<void*>(this), static_cast<ull>(serial));
+    if (linkedMessage && linkedMessage->linkedMessage == this) linkedMessage->linkedMessage = nullptr;
+    s_live.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void AMessage::readProtocolMessage(const ZAZ::ChatMessage& m)
+{
+    editTS = editStampOf(m);
+    if (m.own) flags |= Own;
+    if (m.senderMarked) {
+        guestSender = m.senderId;
+        flags |= GuestSender;
+    } else {
+        sender = m.senderId;
+    }
+    // A peer that comes with a guest identifier is a guest.
+    if (m.hasPeer && !m.peerTextOne.empty()) {
+        guestPeer = m.peerValue;
+        flags |= HasPeer | GuestPeer;
+    } else {
+        peer = m.peerValue;
+        if (peer != 0) flags |= HasPeer;
+    }
+    if (m.wiped) flags |= Wiped;
+    text = m.text;
+    altText = m.textTwo;
+    meta = m.textThree;
+    userData = m.textFour;
+    appMeta = m.appMeta;
+    guestID = m.peerTextOne;
+    peerName = m.peerTextTwo;
+    deliveryStatus = m.textFive;
+    deliveryText = m.textSix;
+    emojis = emojisOf(m);
+    mentions.assign(m.thirdList.begin(), m.thirdList.end());
+}
+
+void AMessage::readOutgoing(const MessageInfo& info)
+{
+    const SendMessageRequest& request = *info.request;
+    flags |= Own;
+    sender = info.sender;
+    peer = info.peer;
+    guestID = info.peerGuestId;
+    peerName = info.peerName;
+    appMeta = info.appMeta;
+    mentions = info.mentions;
+    text = request.text;
+    if (peer != 0) flags |= HasPeer;
+    if (!guestID.empty()) flags |= HasPeer | GuestPeer;
+    uint64_t index = s_localIndex.fetch_add(1, std::memory_order_acq_rel) + 1u;
+    if (!request.attachments.empty() && request.attachmentFlag) index |= kAttachmentIndexBit;
+    sentTS = editTS = PendingHigh | (index & 0xFFFFFFFFull);
+    APersona* persona = info.chat ? info.chat->owner() : nullptr;
+    if (request.quoted) {
+        altText = request.quoteText;
+        QuoteMessage(meta, *request.quoted, persona);
+    } else if (request.forwarded) {
+        const AMessage& forwarded = *request.forwarded;
+        text = forwarded.text;
+        altText = forwarded.altText;
+        appMeta = forwarded.appMeta;
+        mentions = forwarded.mentions;
+        ForwardedMessage(meta, forwarded, persona);
+    }
+}
+
+void AMessage::readMetaType()
+{
+    metaType = meta.empty() ? 0 : metaTypeOf(meta);
+    if (metaType == MRXCallMessage::MetaType) refreshCallFlag();
+}
+
+uint32_t AMessage::metaTypeOf(const std::string& meta) noexcept
+{
+    JSON::Object root;
+    std::string error;
+    if (!MetaJson::parseObject(Utils::StrSlice(meta.data(), static_cast<int32_t>(meta.size())), root, error))
+        return 0;
+    const JSON::Text type = root.getString("type", "");
+    if (type == "MRX") return 1;
+    if (type == "attachment") return 2;
+    if (type == "quote") return 3;
+    if (type == "SPCRecording") return 4;
+    if (type == "ConfRecording") return 5;
+    return 0;
+}
 
 AMessage* AMessage::clone() const
 {
-    return new AMessage(sentTS);
+    auto* copy = new AMessage(sentTS);
+    copy->editTS = editTS;
+    copy->type = type;
+    copy->metaType = metaType;
+    copy->sender = sender;
+    copy->guestSender = guestSender;
+    copy->peer = peer;
+    copy->guestPeer = guestPeer;
+    copy->flags = flags;
+    copy->guestID = guestID;
+    copy->peerName = peerName;
+    copy->text = text;
+    copy->meta = meta;
+    copy->altText = altText;
+    copy->mentions = mentions;
+    copy->deliveryStatus = deliveryStatus;
+    copy->deliveryText = deliveryText;
+    LOG_MA2("ZAZ::UI::AMessage[%p:%llu]::AMessage(%p)", static_cast<void*>(copy), static_cast<ull>(copy->serial),
+            static_cast<const void*>(this));
+    return copy;
 }
 
-bool AMessage::sync(const MessageInfo&)
+bool AMessage::sync(const MessageInfo& info)
 {
-    return false;
+    if (info.type != Message || type != Message || !info.message) {
+        LOG_PNC("ZAZ::UI::AMessage can't sync message type %u (%u)", info.type, type);
+        return false;
+    }
+    const ZAZ::ChatMessage& m = *info.message;
+    if (flags & GuestSender) {
+        if (!m.senderMarked || m.senderId != guestSender) {
+            LOG_PNC("ZAZ::UI message modified by different guest (%llu vs %llu)", static_cast<ull>(guestSender),
+                    static_cast<ull>(m.senderId));
+            return false;
+        }
+    } else if (m.senderMarked || m.senderId != sender) {
+        LOG_PNC("ZAZ::UI message modified by different user (%llu vs %llu)", static_cast<ull>(sender),
+                static_cast<ull>(m.senderId));
+        return false;
+    }
+    bool changed = takeIfDifferent(deliveryStatus, m.textFive);
+    changed |= takeIfDifferent(deliveryText, m.textSix);
+    changed |= takeIfDifferent(emojis, emojisOf(m));
+    if (action) {
+        LOG_DBG("ZAZ::UI::AMessage::sync partial ignore message info with active chat action");
+        return changed;
+    }
+    bool content = takeIfDifferent(editTS, editStampOf(m));
+    content |= takeIfDifferent(text, m.text);
+    const bool metaChanged = takeIfDifferent(meta, m.textThree);
+    content |= metaChanged;
+    if (!m.textFour.empty()) content |= takeIfDifferent(userData, m.textFour);
+    content |= takeIfDifferent(appMeta, m.appMeta);
+    content |= takeIfDifferent(mentions, MessageMentions(m.thirdList.begin(), m.thirdList.end()));
+    if (metaChanged) metaType = meta.empty() ? 0 : metaTypeOf(meta);
+    if (content) refreshCallFlag();
+    return changed || content;
 }
 
-bool AMessage::applyDeliveryStatus(const std::string&, const std::string&)
+bool AMessage::applyDeliveryStatus(const std::string& status, const std::string& statusText)
 {
-    return false;
+    bool changed = takeIfDifferent(deliveryStatus, status);
+    changed |= takeIfDifferent(deliveryText, statusText);
+    return changed;
 }
 
-bool AMessage::setEmoji(uint64_t, uint32_t)
+bool AMessage::setEmoji(uint64_t userId, uint32_t code)
 {
-    return false;
+    auto it = std::find_if(emojis.begin(), emojis.end(), [userId](const auto& e) { return e.first == userId; });
+    if (it == emojis.end()) {
+        if (code == 0) return false;
+        emojis.emplace_back(userId, code);
+        return true;
+    }
+    if (code == 0) {
+        emojis.erase(it);
+        return true;
+    }
+    return takeIfDifferent(it->second, code);
 }
 
-void AMessage::refreshCallFlag() {}
+void AMessage::refreshCallFlag()
+{
+    if (metaType != MRXCallMessage::MetaType) return;
+    MRXCallMessage record;
+    record.parse(this, std::string(), std::string());
+    if (record.callState == 4)
+        flags &= ~NotCounted;
+    else
+        flags |= NotCounted;
+}
 
-void AMessage::toChatMessage(ZAZ::ChatMessage&) const {}
+void AMessage::toChatMessage(ZAZ::ChatMessage& out) const
+{
+    out.text = text;
+    out.textTwo = altText;
+    out.textThree = meta;
+    out.appMeta = appMeta;
+    if (peer != 0) {
+        out.peerValue = peer;
+        out.hasPeer = true;
+    } else if (!guestID.empty()) {
+        out.hasPeer = true;
+        out.peerTextOne = guestID;
+    }
+    out.peerTextTwo = peerName;
+    if (!isPending()) out.timeStamp = sentTS;
+    out.thirdList.insert(out.thirdList.end(), mentions.begin(), mentions.end());
+}
 
 } // namespace ZAZ::UI

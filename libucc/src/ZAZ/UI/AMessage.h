@@ -30,6 +30,9 @@ public:
     // The attachment uploader's bookkeeping of an outgoing attachment message.
     struct UploaderData {
         virtual ~UploaderData() = default;
+        // The local paths of the n-th upload entry; empty beyond the entries.
+        virtual std::string localPath(size_t) const { return {}; }
+        virtual std::string previewLocalPath(size_t) const { return {}; }
     };
 
     enum Type : uint32_t { Join = 1, Leave = 2, Message = 3, EndOfCall = 4, HistoryShared = 5 };
@@ -74,6 +77,11 @@ public:
 
     // The next token from the scanner's position; false when the text is used up.
     static bool nextTextToken(TextScanner& scanner, TextToken& token);
+    // The meta type named by a meta text's "type": 0 none or unknown, 1 call record, 2 attachments,
+    // 3 quote, 4 and 5 recordings.
+    static uint32_t metaTypeOf(const std::string& meta) noexcept;
+    // Messages alive in the process.
+    static uint32_t liveCount() noexcept { return s_live.load(std::memory_order_acquire); }
 
     uint64_t id() const noexcept { return sentTS; }
     bool isPending() const noexcept { return (sentTS & PendingHigh) == PendingHigh; }
@@ -111,6 +119,14 @@ public:
     MessageMentions mentions;
 
     static std::atomic<uint64_t> s_serial;
+
+private:
+    void readProtocolMessage(const ZAZ::ChatMessage& message);
+    void readOutgoing(const MessageInfo& info);
+    // Reads metaType from meta and, for a call record, the not-counted flag.
+    void readMetaType();
+
+    static std::atomic<uint32_t> s_live;
 };
 
 } // namespace ZAZ::UI

@@ -6,6 +6,7 @@
 #include "ZAZ/ChatID.h"
 #include "ZAZ/UI/MessagesHistory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,7 +27,8 @@ public:
     using Ptr = RefObj::Ptr<ASearchRequest>;
     enum Kind : uint32_t { Message = 1, File = 2, Url = 3 };
 
-    ASearchRequest(NetClient* netClient, const ZAZ::ChatID& chat);
+    // channel: the persona channel of the chat's owner; its results page on it.
+    ASearchRequest(NetClient* netClient, const ZAZ::ChatID& chat, uint32_t channel = 0);
     // A bare request of that id, not registered (the client's bookkeeping).
     explicit ASearchRequest(uint64_t id) noexcept;
     ~ASearchRequest() override;
@@ -44,6 +46,8 @@ public:
     void resume();
     void close();
     void onSearchResult(ZAZ::ProgressStatus& result);
+    // A found message (an item that carries a message info).
+    void onSearchMessage(ZAZ::ProgressStatus& item);
 
     // Stops the work.
     virtual void cancel() {}
@@ -57,6 +61,8 @@ public:
     bool isRequesting() const noexcept { return m_quantity != 0; }
     // "message", "file", "url", else empty.
     static const char* kindText(uint32_t kind) noexcept;
+    static uint32_t liveCount() noexcept { return s_live.load(std::memory_order_acquire); }
+    const MessagesHistory& found() const noexcept { return m_found; }
 
     ASearchRequest* prev = nullptr;
     ASearchRequest* next = nullptr;
@@ -75,6 +81,13 @@ protected:
     bool m_allLoaded = false;
     bool m_closed = false;
     uint64_t m_id = 0;
+    uint32_t m_channel = 0;
+
+private:
+    void send();
+    void dropFound();
+
+    static std::atomic<uint32_t> s_live;
 };
 
 } // namespace ZAZ::UI

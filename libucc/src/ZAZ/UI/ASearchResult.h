@@ -6,6 +6,7 @@
 #include "ZAZ/UI/MessagesHistory.h"
 #include "ZAZ/UI/SearchPage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,12 @@ public:
     void loadMore(SearchPage& page, uint32_t quantity);
     void resume();
     void onPageResult(SearchPage& page, ZAZ::ProgressStatus& result);
+    // A message of a page (an item that carries a message info).
+    void onPageMessage(ZAZ::ProgressStatus& item);
+    // The persona channel the pages are asked on (the search request's).
+    void setChannel(uint32_t channel) noexcept { m_channel = channel; }
+    uint32_t channel() const noexcept { return m_channel; }
+    static uint32_t liveCount() noexcept { return s_live.load(std::memory_order_acquire); }
 
     uint64_t foundTS() const noexcept;
     bool isReady() const noexcept;
@@ -48,6 +55,12 @@ protected:
     AMessage* m_found = nullptr;
     SearchPage m_older{true, 0, true, 0};
     SearchPage m_newer{false, 0, true, 0};
+    uint32_t m_channel = 0;
+
+private:
+    void send(SearchPage& page);
+
+    static std::atomic<uint32_t> s_live;
 };
 
 } // namespace ZAZ::UI

@@ -3,6 +3,7 @@
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AMetaMessage.h"
 #include "ZAZ/UI/BaseChatsList.h"
 #include "ZAZ/UI/NetClient.h"
 
@@ -25,7 +26,7 @@ void ChatMessageAction::writeMeta(AMessage& message, const std::string& meta)
 {
     if (meta == message.meta) return;
     message.meta = meta;
-    if (meta.empty()) message.metaType = 0;
+    message.metaType = static_cast<uint32_t>(AMetaMessage::typeOf(meta));
 }
 
 void ChatMessageAction::writeText(AMessage& message, const std::string& text)

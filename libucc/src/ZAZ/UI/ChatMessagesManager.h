@@ -72,6 +72,26 @@ public:
     bool isRead(uint64_t ts) const noexcept { return m_mrs.mark >= ts; }
 
 private:
+    void startPreProcessor(AMessage* message, const std::vector<std::string>& links);
+    MsgPreProcessor* preProcessorOf(const AMessage* message) const noexcept;
+    // True when a pending message up to and including message waits for its previews.
+    bool lockedUpTo(const AMessage* message) const;
+    void dropQueued(const AMessage* message);
+    // The pending own message whose action recognises the synced message as its echo.
+    AMessage* approvedByHistory(const MessageInfo& info);
+    // Whether a new message that is an edit may enter the history.
+    bool acceptNew(const AMessage& message, bool loaded, bool sync) const;
+    void notifyNew(AMessage* message, bool loaded);
+    void syncCallRecord(AMessage& message);
+    bool ownerReady() const;
+    void sendHistoryRequest();
+    bool countsUnread(const AMessage& message) const;
+    // Whether the chat may be opened on the session to send the read mark.
+    bool canOpen() const;
+    // Marks the newest message read while the chat is visible.
+    void refreshMRS();
+    void dropMRSAction();
+
     AChat& m_chat;
     MessagesHistory m_history;
     std::vector<MsgPreProcessor*> m_preProcessors; // one reference each

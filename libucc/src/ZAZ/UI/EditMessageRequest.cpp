@@ -4,7 +4,13 @@
 
 namespace ZAZ::UI {
 
-EditMessageRequest::EditMessageRequest(AMessage* message) : message(message) {}
+EditMessageRequest::EditMessageRequest(AMessage* message) : message(message)
+{
+    if (!message) return;
+    text = message->text;
+    mentions = message->mentions;
+    appMeta = message->appMeta;
+}
 
 EditMessageRequest::~EditMessageRequest() = default;
 

@@ -33,6 +33,10 @@ public:
     AMessage* last = nullptr;
     uint64_t firstTS = 0;
     uint32_t count = 0;
+
+private:
+    // The newest message whose time stamp is not greater than ts; none when there is none.
+    AMessage* newestNotAfter(uint64_t ts) const;
 };
 
 } // namespace ZAZ::UI

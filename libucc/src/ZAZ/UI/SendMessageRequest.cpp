@@ -8,8 +8,15 @@ SendMessageRequest::SendMessageRequest() = default;
 
 SendMessageRequest::~SendMessageRequest() = default;
 
-void SendMessageRequest::setQuoted(AMessage*, const std::string&) {}
+void SendMessageRequest::setQuoted(AMessage* message, const std::string& text)
+{
+    quoted.reset(message);
+    quoteText = text.empty() && message ? message->text : text;
+}
 
-void SendMessageRequest::setForwarded(AMessage*) {}
+void SendMessageRequest::setForwarded(AMessage* message)
+{
+    forwarded.reset(message);
+}
 
 } // namespace ZAZ::UI

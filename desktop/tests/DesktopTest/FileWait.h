@@ -1,0 +1,45 @@
+#pragma once
+// DesktopTest::waitForText: blocks until the file holds text, woken by inotify events of its
+// folder; limit only guards against a hang. readFile: the whole file, empty when missing.
+#include <sys/inotify.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace DesktopTest {
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool waitForText(const std::string& path, const std::string& text,
+                        std::chrono::milliseconds limit = std::chrono::seconds(30))
+{
+    int fd = ::inotify_init1(IN_CLOEXEC);
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    ::inotify_add_watch(fd, dir.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool found = false;
+    while (!(found = readFile(path).find(text) != std::string::npos)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) > 0) {
+            char buf[4096];
+            [[maybe_unused]] ssize_t n = ::read(fd, buf, sizeof buf);
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+} // namespace DesktopTest

@@ -1,0 +1,60 @@
+#include "Autostart.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+class AutostartEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/desktop-autostart-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(AutostartEntry, OnNamesThisExecutableAndOffRemovesTheEntry)
+{
+    const std::string exe = "/opt/Tallik App/bin/tallik";
+    Autostart a(dir, exe);
+    EXPECT_FALSE(a.isOn());
+    ASSERT_TRUE(a.set(true));
+    EXPECT_TRUE(a.isOn());
+    EXPECT_EQ(a.entryPath(), dir + "/autostart/tallik.desktop");
+    EXPECT_FALSE(std::filesystem::exists(a.entryPath() + ".tmp"));
+    // Another executable's entry is not ours.
+    EXPECT_FALSE(Autostart(dir, "/usr/bin/tallik").isOn());
+    EXPECT_FALSE(Autostart(dir, "/opt/Tallik App/bin/tallik2").isOn());
+    ASSERT_TRUE(a.set(false));
+    EXPECT_FALSE(a.isOn());
+    EXPECT_FALSE(std::filesystem::exists(a.entryPath()));
+    EXPECT_TRUE(a.set(false)); // nothing to remove
+}
+
+TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
+{
+    const struct {
+        std::string path;
+        std::string exec;
+    } cases[] = {
+        {"/usr/bin/tallik", "\"/usr/bin/tallik\""},
+        {"/home/a b/tallik", "\"/home/a b/tallik\""},
+        {"/x/$HOME/`id`/\"q\"", "\"/x/\\\\$HOME/\\\\`id\\\\`/\\\\\"q\\\\\"\""},
+        {"/x\\y", "\"/x\\\\\\\\y\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Autostart::execValue(c.path), c.exec) << c.path;
+        EXPECT_EQ(Autostart::programOf(c.exec), c.path);
+    }
+    EXPECT_EQ(Autostart::programOf("/usr/bin/tallik"), "");
+    EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik\" --x"), "");
+}

@@ -1,0 +1,36 @@
+#include "DeploymentEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST(DeploymentEnv, SetVariablesReplaceTheBuildsValuesAndUnsetOnesKeepThem)
+{
+    const std::map<std::string, std::string> env{
+        {"TK_WEB_HOST", "127.0.0.1:9443"}, {"TK_TRACKER_URL", "https://127.0.0.1:9444"},
+        {"TK_CRASH_URL", "https://127.0.0.1:6098"}, {"TK_CRASH_TOKEN", "t0k"}, {"TK_TRACKER_KEY", ""}};
+    auto lookup = [&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    TKE::Settings s;
+    s.apiClientId = "build-id";
+    s.trackerKey = "build-key";
+    CrashSettings crash;
+    applyDeploymentEnv(lookup, s, crash);
+    EXPECT_EQ(s.webHost, "127.0.0.1:9443");
+    EXPECT_EQ(s.trackerURL, "https://127.0.0.1:9444");
+    EXPECT_EQ(s.apiClientId, "build-id");
+    EXPECT_EQ(s.trackerKey, ""); // set to empty: the reporter is off
+    EXPECT_EQ(crash.url, "https://127.0.0.1:6098");
+    EXPECT_EQ(crash.token, "t0k");
+}
+
+TEST(DeploymentEnv, AnExtraCaFileThatDoesNotLoadIsReported)
+{
+    auto missing = [](const char* name) -> const char* {
+        return std::string(name) == "TK_EXTRA_CA_FILE" ? "/nonexistent/ca.pem" : nullptr;
+    };
+    EXPECT_FALSE(trustExtraCaFile(missing));
+    EXPECT_TRUE(trustExtraCaFile([](const char*) -> const char* { return nullptr; }));
+}

@@ -1,0 +1,135 @@
+// Crashes of the UI module inside tallik of the test layout reach devservice's crash route.
+#include "DesktopTest/Child.h"
+#include "DesktopTest/FileWait.h"
+#include "DevService/Crash/Module.h"
+#include "DevService/Server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using DesktopTest::Child;
+using DesktopTest::readFile;
+using nlohmann::json;
+
+namespace {
+
+const std::string kToken(64, 'd');
+
+std::string tempDir()
+{
+    char tmpl[] = "/tmp/desktop-shellcrash-XXXXXX";
+    return ::mkdtemp(tmpl) ? tmpl : "";
+}
+
+size_t entries(const std::string& dir)
+{
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+class ShellCrash : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        serviceDir = tempDir();
+        dir = tempDir();
+        for (const char* sub : {"/home", "/run"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
+        DevService::Server::Options o;
+        o.dataDir = serviceDir;
+        server = std::make_unique<DevService::Server>(o);
+        DevService::Crash::Settings s;
+        s.port = 0;
+        s.token = kToken;
+        crash = DevService::Crash::install(*server, s);
+        ASSERT_TRUE(crash);
+        // The handler outlives the crashed program: it is reaped here.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    }
+    void TearDown() override
+    {
+        crash.reset();
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(serviceDir, ec);
+        fs::remove_all(dir, ec);
+    }
+    // Runs tallik of layout with script to its end, then waits for the handler it left.
+    int run(const json& script, const std::string& layout = std::string(TK_BINARY_DIR) + "/testlayout")
+    {
+        std::ofstream(dir + "/script.json") << script.dump();
+        int status;
+        {
+            Child app({layout + "/tallik", "--separate-instance"},
+                      {"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=offscreen",
+                       "TK_TESTUI_SCRIPT=" + dir + "/script.json", "TK_CRASH_URL=" + crash->url(),
+                       "TK_CRASH_TOKEN=" + kToken, "TK_EXTRA_CA_FILE=" + server->certs().caCertPath()});
+            status = app.wait();
+        }
+        int st;
+        while (::waitpid(-1, &st, 0) > 0) {
+        }
+        return status;
+    }
+    std::string data() const { return dir + "/home/.tk"; }
+
+    std::string serviceDir, dir;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Crash::Module> crash;
+};
+
+} // namespace
+
+TEST_F(ShellCrash, TheModulesNullDereferenceAndAbortReachTheServiceWithAnnotationsAndLog)
+{
+    const struct {
+        const char* how;
+        int signal;
+    } cases[] = {{"null", SIGSEGV}, {"abort", SIGABRT}};
+    size_t n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int status = run({{"1", {{{"crash", c.how}}}}});
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        ++n;
+        ASSERT_EQ(crash->reports().size(), n);
+        const auto report = crash->reports().back();
+        const std::string config = readFile(data() + "/Tallik.json");
+        for (const char* name : {"token", "app_name", "app_version", "installation_id"}) {
+            const auto* part = report.part(name);
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_FALSE(part->data.empty()) << name;
+        }
+        EXPECT_EQ(report.part("token")->data, kToken);
+        EXPECT_EQ(report.part("app_name")->data, "Tallik");
+        EXPECT_NE(config.find(report.part("installation_id")->data), std::string::npos);
+        EXPECT_EQ(report.part("subscription_id"), nullptr); // none stored
+        const auto* log = report.part("tallik-app.log");
+        ASSERT_NE(log, nullptr);
+        EXPECT_NE(log->data.find("Starting application"), std::string::npos);
+        EXPECT_NE(report.part("upload_file_minidump"), nullptr);
+        EXPECT_EQ(entries(data() + "/crashpad/db/pending"), 0u);
+        EXPECT_EQ(entries(data() + "/crashpad/db/completed"), n);
+    }
+}
+
+TEST_F(ShellCrash, WithoutTheHandlerTheProgramSaysSoAndRunsOn)
+{
+    const std::string layout = dir + "/layout";
+    fs::create_directories(layout + "/data");
+    fs::copy_file(std::string(TK_BINARY_DIR) + "/testlayout/tallik", layout + "/tallik");
+    fs::copy_file(std::string(TK_BINARY_DIR) + "/testlayout/data/libapp.so", layout + "/data/libapp.so");
+    int status = run({{"1", {{{"send", "closeWindow"}}}}}, layout);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readFile(data() + "/tallik-app.log").find("[crashpad] Couldn't find crashpad handler"), std::string::npos);
+    EXPECT_TRUE(crash->reports().empty());
+}

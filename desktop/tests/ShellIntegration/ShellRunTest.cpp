@@ -1,0 +1,197 @@
+// The program "tallik" of the test layout (the test UI module as data/libapp.so), run off screen
+// with a home folder of its own.
+#include "DesktopTest/Child.h"
+#include "DesktopTest/FileWait.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+using DesktopTest::Child;
+using DesktopTest::readFile;
+using DesktopTest::waitForText;
+using nlohmann::json;
+
+namespace {
+
+class ShellRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/desktop-shell-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        dir = tmpl;
+        for (const char* sub : {"/home", "/run", "/trace"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::unique_ptr<Child> start(const json& script, std::vector<std::string> args = {})
+    {
+        std::ofstream(dir + "/script.json") << script.dump();
+        std::vector<std::string> argv{std::string(TK_BINARY_DIR) + "/testlayout/tallik"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return std::make_unique<Child>(argv, std::vector<std::string>{
+            "HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=offscreen",
+            "TK_TESTUI_TRACE_DIR=" + dir + "/trace", "TK_TESTUI_SCRIPT=" + dir + "/script.json"});
+    }
+    json trace(int window) { return json::parse(readFile(dir + "/trace/window-" + std::to_string(window) + ".json"), nullptr, false); }
+    std::string logPath() const { return dir + "/home/.tk/tallik-app.log"; }
+    static std::vector<std::string> events(const json& t)
+    {
+        std::vector<std::string> out;
+        if (!t.is_object()) return out;
+        for (const json& e : t["events"]) {
+            std::string s = e["event"].get<std::string>();
+            if (e.contains("method")) s += " " + e["method"].get<std::string>();
+            if (e.contains("kind")) s += " " + e["kind"].get<std::string>();
+            out.push_back(s);
+        }
+        return out;
+    }
+    static bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunInOrder)
+{
+    json script = {
+        {"1",
+         {{{"send", "createWindow"}, {"args", {{"name", "extra"}, {"params", "p1"}}}},
+          {{"waitForWindow", 3}},
+          {{"waitForWindow", 4}},
+          {{"send", "noSuchMethod"}},
+          {{"send", "closeWindow"}}}},
+        {"2", {{{"send", "hideWindow"}}}},
+        {"3", {{{"shape", true}}}},
+    };
+    auto app = start(script, {"--separate-instance"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // Each window's module instance got its entry arguments and painted a first frame.
+    const json t1 = trace(1), t2 = trace(2), t3 = trace(3), t4 = trace(4);
+    EXPECT_EQ(t1["args"], json::array({"--separate-instance"}));
+    EXPECT_EQ(t2["args"], json::array({"conf", "2", ""}));
+    EXPECT_EQ(t3["args"], json::array({"call", "3", ""}));
+    EXPECT_EQ(t4["args"], json::array({"extra", "4", "p1"}));
+    for (const json* t : {&t1, &t2, &t3, &t4}) EXPECT_TRUE(has(events(*t), "painted")) << t->dump();
+    // Window 1 is shown, 2 stays hidden and 3 is never shown.
+    EXPECT_TRUE(has(events(t1), "shown"));
+    EXPECT_FALSE(has(events(t2), "shown"));
+    EXPECT_FALSE(has(events(t3), "shown"));
+    EXPECT_TRUE(has(events(t2), "reply hideWindow success"));
+    // Window 3 is a frameless on-top tool window, a 600 square with rounded corners.
+    json shape;
+    for (const json& e : t3["events"])
+        if (e["event"] == "shape") shape = e;
+    ASSERT_TRUE(shape.is_object()) << t3.dump();
+    EXPECT_EQ(shape["size"], json::array({600, 600}));
+    EXPECT_EQ(shape["mask"], json::array({0, 0, 600, 600}));
+    EXPECT_FALSE(shape["maskHasCorner"].get<bool>());
+    EXPECT_TRUE(shape["maskHasCentre"].get<bool>());
+    EXPECT_TRUE(shape["frameless"].get<bool>());
+    EXPECT_TRUE(shape["onTop"].get<bool>());
+    EXPECT_TRUE(shape["tool"].get<bool>());
+    EXPECT_TRUE(has(events(t1), "reply createWindow success"));
+    EXPECT_TRUE(has(events(t1), "reply noSuchMethod notImplemented"));
+    // The loop ends before the reply could come back.
+    EXPECT_TRUE(has(events(t1), "send closeWindow"));
+    EXPECT_TRUE(has(events(t1), "destroyed"));
+
+    // The secondary windows are made one after the other, each after the previous one's frame.
+    const std::string log = readFile(logPath());
+    const size_t ready1 = log.find("#1 is ready"), make2 = log.find("#2 do create window"),
+                 ready2 = log.find("#2 is ready"), make3 = log.find("#3 do create window");
+    ASSERT_NE(ready1, std::string::npos);
+    EXPECT_LT(ready1, make2);
+    EXPECT_LT(make2, ready2);
+    EXPECT_LT(ready2, make3);
+    EXPECT_NE(log.find("Unknown method [noSuchMethod] call on main channel"), std::string::npos);
+    // The stop ran in order and its last line is the end mark with no restart.
+    EXPECT_LT(log.find("Stop main engine thread"), log.rfind("FINISHED []"));
+    std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_NE(last.find("FINISHED []"), std::string::npos) << last;
+}
+
+TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
+{
+    auto first = start(json::object());
+    ASSERT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
+    auto second = start(json::object(), {"tallik://-t%20123456"});
+    int status = second->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(waitForText(logPath(), "Command line from another instance [tallik://-t%20123456]"));
+    // A link that merely contains the skip option is handed over too.
+    auto third = start(json::object(), {"tallik://x?--separate-instance"});
+    status = third->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(waitForText(logPath(), "[tallik://x?--separate-instance]"));
+
+    // Killed, the first leaves its queue behind; the next start takes over and runs.
+    first->stop(SIGKILL);
+    std::filesystem::remove_all(dir + "/trace");
+    std::filesystem::create_directory(dir + "/trace");
+    auto next = start(json::object());
+    EXPECT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
+    next->stop(SIGKILL);
+}
+
+TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentres)
+{
+    // The last place the window recorded.
+    auto geometry = [this] {
+        const json t = trace(1);
+        json rect;
+        for (const json& e : t["events"])
+            if (e["event"] == "geometry") rect = e["rect"];
+        return rect;
+    };
+    json first = {{"1", {{{"moveWindow", {40, 30}}}, {{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    ASSERT_EQ(WEXITSTATUS(start(first, {"--separate-instance"})->wait()), 0);
+    const json placed = geometry();
+    ASSERT_TRUE(placed.is_array());
+    const std::string config = readFile(dir + "/home/.tk/Tallik.json");
+    EXPECT_NE(config.find("\"placement\""), std::string::npos) << config;
+
+    json second = {{"1", {{{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    ASSERT_EQ(WEXITSTATUS(start(second, {"--separate-instance"})->wait()), 0);
+    EXPECT_EQ(geometry(), placed);
+
+    // A stored corner on no monitor: centred on the primary one, and stored so.
+    std::string moved = readFile(dir + "/home/.tk/Tallik.json");
+    const size_t at = moved.find("\"x\": \"" + std::to_string(placed[0].get<int>()) + "\"");
+    ASSERT_NE(at, std::string::npos) << moved;
+    moved.replace(at, moved.find(',', at) - at, "\"x\": \"90000\"");
+    std::ofstream(dir + "/home/.tk/Tallik.json", std::ios::trunc) << moved;
+    ASSERT_EQ(WEXITSTATUS(start(second, {"--separate-instance"})->wait()), 0);
+    EXPECT_NE(readFile(logPath()).find("Used monitor has gone away"), std::string::npos);
+    const json recentred = geometry();
+    ASSERT_TRUE(recentred.is_array());
+    EXPECT_LT(recentred[0].get<int>(), 90000);
+    EXPECT_EQ(readFile(dir + "/home/.tk/Tallik.json").find("90000"), std::string::npos);
+}
+
+TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)
+{
+    const std::string layout = dir + "/layout";
+    std::filesystem::create_directories(layout + "/data");
+    std::filesystem::copy_file(std::string(TK_BINARY_DIR) + "/testlayout/tallik", layout + "/tallik");
+    Child app({layout + "/tallik", "--separate-instance"},
+              {"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=offscreen"});
+    int status = app.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string log = readFile(logPath());
+    EXPECT_NE(log.find("UI module [" + layout + "/data/libapp.so] not loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("FINISHED []"), std::string::npos);
+}

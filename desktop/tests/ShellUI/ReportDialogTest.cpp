@@ -1,0 +1,168 @@
+#include "DesktopApplication.h"
+#include "ReportProblemDialog.h"
+#include "ReportProblemResultDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ReportDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/desktop-report-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        dir = tmpl;
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        ASSERT_TRUE(img.save(QString::fromStdString(dir + "/photo.PNG"), "PNG"));
+        ASSERT_TRUE(img.save(QString::fromStdString(dir + "/second.jpg"), "JPG"));
+        std::ofstream(dir + "/notes.txt") << "notes";
+        ReportProblemDialog::Hooks hooks;
+        hooks.send = [this](const std::string& c, const std::string& d, const std::string& i, bool logs) {
+            sent = c + "|" + d + "|" + i + "|" + (logs ? "logs" : "nologs");
+        };
+        hooks.closed = [this] { ++closed; };
+        hooks.pickImage = [this] { return QString::fromStdString(dir + "/second.jpg"); };
+        hooks.tmpDir = dir;
+        dialog = std::make_unique<ReportProblemDialog>(std::move(hooks));
+        dialog->show();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void drop(const QStringList& names)
+    {
+        QList<QUrl> urls;
+        for (const QString& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(dir) + "/" + n);
+        QMimeData data;
+        data.setUrls(urls);
+        dialog->onDrop(data);
+    }
+    QString selected() const { return dialog->bind<QLabel>(ReportProblemDialog::SelectedFile)->text(); }
+    int descriptionTop() const { return dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description)->y(); }
+    void grab(const char* name)
+    {
+        const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
+        std::filesystem::create_directories(out);
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString(out + "/" + name)));
+    }
+
+    std::string dir;
+    std::unique_ptr<ReportProblemDialog> dialog;
+    std::string sent;
+    int closed = 0;
+};
+
+} // namespace
+
+TEST_F(ReportDialog, OpensWithNoImageLogsAttachedAndNoRemoveButton)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Tallik Report a problem");
+    EXPECT_EQ(selected(), "Selected file: none");
+    EXPECT_TRUE(dialog->bind<QCheckBox>(ReportProblemDialog::AttachLogs)->isChecked());
+    EXPECT_FALSE(dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->isVisible());
+    for (int id : {1001, 1002, 1003, 1004, 1005, 1009, 1010, 1011, 1012, 1013, 1014})
+        EXPECT_NE(dialog->findChild<QWidget*>(QString::number(id)), nullptr) << id;
+    grab("report-open.png");
+}
+
+TEST_F(ReportDialog, AnImageShiftsTheDescriptionOnceAndRemovingItShiftsBack)
+{
+    const int top = descriptionTop();
+    dialog->doSelectImage();
+    EXPECT_EQ(dialog->imagePath(), dir + "/second.jpg");
+    EXPECT_EQ(descriptionTop(), top + 76);
+    EXPECT_TRUE(dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->isVisible());
+    drop({"notes.txt", "photo.PNG"});
+    EXPECT_EQ(dialog->imagePath(), dir + "/photo.PNG");
+    EXPECT_EQ(selected().toStdString(), "Selected file: " + dir + "/photo.PNG");
+    EXPECT_EQ(descriptionTop(), top + 76); // not again
+    grab("report-image.png");
+    dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->click();
+    EXPECT_EQ(descriptionTop(), top);
+    EXPECT_EQ(selected(), "Selected file: none");
+    EXPECT_FALSE(dialog->bind<QPushButton>(ReportProblemDialog::RemoveImage)->isVisible());
+}
+
+TEST_F(ReportDialog, ADropWithoutAnImageChangesNothing)
+{
+    drop({"notes.txt"});
+    EXPECT_TRUE(dialog->imagePath().empty());
+    EXPECT_EQ(ReportProblemDialog::firstImage({"/a/b.txt", "/a/c.JPEG", "/a/d.png"}), "/a/c.JPEG");
+    EXPECT_EQ(ReportProblemDialog::firstImage({"/a/png", "/a/x.png.txt"}), "");
+}
+
+TEST_F(ReportDialog, TextOnTheClipboardInsertsNothing)
+{
+    QGuiApplication::clipboard()->setText("not a picture");
+    dialog->doInsertFromClipboard();
+    EXPECT_TRUE(dialog->imagePath().empty());
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(img);
+    dialog->doInsertFromClipboard();
+    EXPECT_EQ(dialog->imagePath(), dir + "/tallik_report_clipboard.png");
+    EXPECT_TRUE(std::filesystem::exists(dialog->imagePath()));
+}
+
+TEST_F(ReportDialog, SendHandsOverTheFieldsAndDisablesTheDialogCancelAsksToClose)
+{
+    dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description)->setPlainText("It froze");
+    dialog->bind<QCheckBox>(ReportProblemDialog::AttachLogs)->setChecked(false);
+    dialog->bind<QPushButton>(ReportProblemDialog::Send)->click();
+    EXPECT_EQ(sent, "|It froze||nologs"); // the empty contact goes as it is
+    EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_FALSE(dialog->bind<QPushButton>(ReportProblemDialog::Cancel)->isEnabled());
+    dialog->setEnabled(true);
+    dialog->bind<QPushButton>(ReportProblemDialog::Cancel)->setEnabled(true);
+    dialog->bind<QPushButton>(ReportProblemDialog::Cancel)->click();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(ReportResult, CopyPutsTheWholeResultOnTheClipboardAndCloses)
+{
+    auto* result = new ReportProblemResultDialog("The issue has been reported. Issue ID: 57");
+    QPointer<ReportProblemResultDialog> alive(result);
+    result->show();
+    EXPECT_EQ(result->bind<QLabel>(ReportProblemResultDialog::Text)->text(), "The issue has been reported. Issue ID: 57");
+    const std::string out = std::string(TK_BINARY_DIR) + "/desktop/dialogs";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(result->grab().save(QString::fromStdString(out + "/report-result.png")));
+    result->bind<QPushButton>(ReportProblemResultDialog::Copy)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "The issue has been reported. Issue ID: 57");
+    EXPECT_FALSE(result->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)
+{
+    DesktopApplication app;
+    app.createCommandWindow();
+    app.showReportProblemDialog();
+    ReportProblemDialog* first = app.reportDialog();
+    ASSERT_NE(first, nullptr);
+    app.showReportProblemDialog();
+    EXPECT_EQ(app.reportDialog(), first);
+    app.showReportProblemResult("done");
+    EXPECT_EQ(app.reportDialog(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = dynamic_cast<ReportProblemResultDialog*>(w)) r->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,129 @@
+#include "TallikTrayIcon.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeTray : TrayBackend {
+    bool available = true;
+    QString tooltip;
+    QMenu* menu = nullptr;
+    OnClick onClick;
+    int removed = 0;
+    bool add(const QIcon&, const QString& tip, QMenu* m, OnClick click) override
+    {
+        if (!available) return false;
+        tooltip = tip;
+        menu = m;
+        onClick = std::move(click);
+        return true;
+    }
+    void remove() override { ++removed; }
+    void setIcon(const QIcon&) override {}
+};
+
+struct Shown {
+    QString title, text;
+    bool silent;
+    int timeoutMs;
+    Notifier::OnClicked clicked;
+};
+
+struct FakeNotifier : Notifier {
+    std::vector<Shown>* shown;
+    explicit FakeNotifier(std::vector<Shown>* s) : shown(s) {}
+    void notify(const QString& title, const QString& text, bool silent, int timeoutMs, OnClicked onClicked) override
+    {
+        shown->push_back({title, text, silent, timeoutMs, std::move(onClicked)});
+    }
+};
+
+class Tray : public ::testing::Test {
+protected:
+    Tray()
+    {
+        auto backend = std::make_unique<FakeTray>();
+        fake = backend.get();
+        icon = std::make_unique<TallikTrayIcon>(std::move(backend), std::make_unique<FakeNotifier>(&shown));
+        actions.showMain = [this] { log.push_back("show"); };
+        actions.hideMain = [this] { log.push_back("hide"); };
+        actions.reportProblem = [this] { log.push_back("report"); };
+        actions.quit = [this] { log.push_back("quit"); };
+        actions.commandLine = [this](const std::string& t) { log.push_back("command " + t); };
+    }
+    QAction* item(uint32_t id) { return fake->menu->findChild<QAction*>(QString::number(id)); }
+
+    FakeTray* fake = nullptr;
+    std::vector<Shown> shown;
+    std::unique_ptr<TallikTrayIcon> icon;
+    TallikTrayIcon::Actions actions;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST(TrayText, TitlesAndTextsAreCutAtACharacterBoundary)
+{
+    const struct {
+        std::string in;
+        size_t limit;
+        std::string out;
+    } cases[] = {
+        {std::string(63, 'a'), 64, std::string(63, 'a')},
+        {std::string(64, 'a'), 64, std::string(60, 'a') + "..."},
+        {std::string(300, 'b'), 256, std::string(252, 'b') + "..."},
+        // The 61st byte is inside a three-byte character: the cut backs off before it.
+        {"a" + [] { std::string s; for (int i = 0; i < 30; ++i) s += "\xE2\x82\xAC"; return s; }(), 64,
+         "a" + [] { std::string s; for (int i = 0; i < 19; ++i) s += "\xE2\x82\xAC"; return s; }() + "..."},
+        {"", 64, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrayIcon::cutText(c.in, c.limit), c.out);
+}
+
+TEST_F(Tray, MenuItemsRunTheirActionsByCommandId)
+{
+    ASSERT_TRUE(icon->create("Tallik 6.0.1", actions));
+    EXPECT_EQ(fake->tooltip, "Tallik 6.0.1");
+    const std::pair<uint32_t, const char*> items[] = {
+        {1058, "show"}, {1059, "hide"}, {1060, "report"}, {1061, "quit"}};
+    for (auto [id, expected] : items) {
+        log.clear();
+        QAction* a = item(id);
+        ASSERT_NE(a, nullptr) << id;
+        a->trigger();
+        EXPECT_EQ(log, std::vector<std::string>{expected});
+    }
+    EXPECT_EQ(item(1058)->text(), "Show window");
+    EXPECT_EQ(item(1061)->text(), "Quit");
+}
+
+TEST_F(Tray, ANotificationsPayloadIsHandedOverOnEachClick)
+{
+    ASSERT_TRUE(icon->create("Tallik", actions));
+    fake->onClick(TrayBackend::Click::Left);
+    EXPECT_EQ(log, std::vector<std::string>{"show"}); // no payload yet
+    log.clear();
+    icon->showBalloon("Ann", "Hello", "tallik://-t%20123", false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].silent);
+    EXPECT_EQ(shown[0].timeoutMs, 10000);
+    shown[0].clicked();
+    shown[0].clicked();
+    fake->onClick(TrayBackend::Click::Left);
+    fake->onClick(TrayBackend::Click::Right);
+    const std::vector<std::string> once{"show", "command tallik://-t%20123"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(log, expected);
+    icon->showBalloon("Bob", "Hi", "", true);
+    EXPECT_FALSE(shown[1].silent);
+}
+
+TEST_F(Tray, NoTrayOnTheDesktopFailsTheAddAndRemovesNothing)
+{
+    fake->available = false;
+    EXPECT_FALSE(icon->create("Tallik", actions));
+    icon->destroy();
+    EXPECT_EQ(fake->removed, 0);
+}

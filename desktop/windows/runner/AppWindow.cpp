@@ -1,0 +1,224 @@
+#include "AppWindow.h"
+
+#include "DesktopApplication.h"
+#include "Log/Log.h"
+#include "WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize kMinimum{800, 600};
+constexpr QSize kDefault{1024, 768};
+
+QRect workArea(const QScreen* screen)
+{
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect centred(QSize size, const QRect& area)
+{
+    if (area.isEmpty()) return QRect(QPoint(0, 0), size);
+    return QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+// Keeps a default or recovered rectangle within the work area of the monitor at its corner.
+QRect fitted(QRect r)
+{
+    QScreen* screen = QGuiApplication::screenAt(r.topLeft());
+    if (!screen) return QRect(0, 0, kMinimum.width(), kMinimum.height());
+    const QRect area = workArea(screen);
+    if (r.width() > area.width()) {
+        r.moveLeft(area.left());
+        r.setWidth(std::max(area.width(), kMinimum.width()));
+    }
+    if (r.height() > area.height()) {
+        r.moveTop(area.top());
+        r.setHeight(std::max(area.height(), kMinimum.height()));
+    }
+    return r;
+}
+
+} // namespace
+
+AppWindow::AppWindow(EngineProject project, bool dropTarget)
+    : HostWindow(std::move(project)), m_bridge(std::make_shared<WinWindow>(this)), m_dropTarget(dropTarget)
+{
+    LOG_MA1("AppWindow[%p]::AppWindow()", static_cast<void*>(this));
+}
+
+AppWindow::~AppWindow()
+{
+    LOG_MA1("AppWindow[%p]::~AppWindow()", static_cast<void*>(this));
+    Destroy();
+}
+
+void AppWindow::SetEntryArguments(const std::string& kind, const std::string& payload)
+{
+    m_project.entryArguments = {kind, std::to_string(id()), payload};
+}
+
+void AppWindow::Init()
+{
+    m_bridge->init();
+    SetQuitOnClose(false);
+}
+
+void AppWindow::CreateNative(const std::string& title)
+{
+    m_started = true;
+    Create(title, m_origin, m_size);
+}
+
+Qt::WindowFlags AppWindow::WindowFlags() const
+{
+    if (id() == 3) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    return Qt::Window;
+}
+
+bool AppWindow::OnCreate()
+{
+    if (id() != 3) window()->setMinimumSize(kMinimum);
+    if (HostWindow::OnCreate()) return true;
+    // The window stays empty; the windows after it are still made.
+    LOG_WRN("AppWindow[%p] #%u engine failed", static_cast<void*>(this), id());
+    m_failed = true;
+    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+    return false;
+}
+
+void AppWindow::OnEngineCreated()
+{
+    if (WinChannel* channel = m_bridge->channel()) channel->init(*controller());
+}
+
+bool AppWindow::HandleEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        if (WinChannel* channel = m_bridge->channel()) channel->sendCloseWindow();
+        event->ignore();
+        return true;
+    case QEvent::Move:
+    case QEvent::Resize:
+        storePlacement();
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (id() == 1)
+            if (DesktopApplication* app = DesktopApplication::instance())
+                app->windowActivated(id(), event->type() == QEvent::WindowActivate);
+        break;
+    default:
+        break;
+    }
+    return HostWindow::HandleEvent(event);
+}
+
+void AppWindow::storePlacement()
+{
+    if (!m_ready || (id() != 1 && id() != 2) || !window()) return;
+    if (window()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    if (DesktopApplication* app = DesktopApplication::instance())
+        if (WindowPlacement* store = app->placement()) store->save(id(), window()->geometry());
+}
+
+void AppWindow::OnReady()
+{
+    LOG_INF("AppWindow[%p] #%u is ready", static_cast<void*>(this), id());
+    if (id() == 3)
+        placeCall();
+    else if (id() == 1 || id() == 2)
+        placeMain();
+    m_ready = true;
+    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+}
+
+void AppWindow::placeCall()
+{
+    QWidget* w = window();
+    const int side = kCallSide;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, side, side), 5, 5);
+    w->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    w->setGeometry(centred(QSize(side, side), workArea(w->screen())));
+}
+
+void AppWindow::placeMain()
+{
+    QWidget* w = window();
+    DesktopApplication* app = DesktopApplication::instance();
+    WindowPlacement* store = app ? app->placement() : nullptr;
+    QRect r = store ? store->load(id()) : QRect();
+    if (r.width() != 0) {
+        if (!QGuiApplication::screenAt(r.topLeft())) {
+            LOG_INF("Used monitor has gone away. Display app on center of primary monitor");
+            r = fitted(centred(r.size(), workArea(QGuiApplication::primaryScreen())));
+            if (store) store->save(id(), r);
+        }
+    } else {
+        r = fitted(centred(kDefault, workArea(w->screen())));
+    }
+    w->setGeometry(r);
+    if (id() == 1)
+        w->show();
+    else
+        w->hide();
+}
+
+void AppWindow::Show()
+{
+    QWidget* w = window();
+    if (!w) return;
+    if (id() == 3) {
+        w->setGeometry(centred(QSize(kCallSide, kCallSide), workArea(QGuiApplication::primaryScreen())));
+        w->show();
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    if (DesktopApplication* app = DesktopApplication::instance()) app->reapplyBadge();
+}
+
+void AppWindow::Hide()
+{
+    if (QWidget* w = window()) w->hide();
+}
+
+void AppWindow::MoveBy(int dx, int dy)
+{
+    if (QWidget* w = window()) w->move(w->pos() + QPoint(dx, dy));
+}
+
+void AppWindow::OnDestroy()
+{
+    LOG_MA1("AppWindow[%p]::OnDestroy()", static_cast<void*>(this));
+    if (WinChannel* channel = m_bridge->channel()) channel->close();
+    m_bridge->onWindowClosed();
+    HostWindow::OnDestroy();
+}
+
+void AppWindow::CreateNextWindow()
+{
+    for (uint32_t id = 1; id <= 3; ++id) {
+        std::shared_ptr<WinWindow> bridge = WinWindow::find(id);
+        AppWindow* w = bridge ? bridge->host() : nullptr;
+        if (!w) continue;
+        if (w->isReady() || w->isFailed()) {
+            LOG_DBG("AppWindow[%p] #%u is ready, check next", static_cast<void*>(w), id);
+            continue;
+        }
+        if (w->isStarted()) {
+            LOG_DBG("AppWindow[%p] #%u is started, wait for ready", static_cast<void*>(w), id);
+            return;
+        }
+        LOG_EVT("AppWindow[%p] #%u do create window", static_cast<void*>(w), id);
+        w->CreateNative(id == 2 ? "Tallik conference viewer" : "Tallik call");
+        return;
+    }
+}

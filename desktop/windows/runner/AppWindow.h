@@ -1,0 +1,58 @@
+#pragma once
+// AppWindow: a program window hosting the UI module: its bridge in the window registry, its kind
+// by window id (1 main, 2 conference viewer, 3 incoming call, others made over the channel), the
+// placement rules and the one-after-the-other creation of the secondary windows. The close box
+// only tells the UI ("onCloseWindow"). Thread: the GUI thread.
+#include "HostWindow.h"
+#include "WinWindow.h"
+
+#include <memory>
+
+class AppWindow : public HostWindow {
+public:
+    static constexpr int kCallSide = 600;
+
+    AppWindow(EngineProject project, bool dropTarget);
+    ~AppWindow() override;
+
+    const std::shared_ptr<WinWindow>& bridge() const { return m_bridge; }
+    uint32_t id() const { return m_bridge->id(); }
+    bool isReady() const { return m_ready; }
+    bool isStarted() const { return m_started; }
+    // The module or its instance failed: the window stays empty and is skipped.
+    bool isFailed() const { return m_failed; }
+    bool hasDropTarget() const { return m_dropTarget; }
+
+    // Entry arguments: kind, window id in decimal, payload.
+    void SetEntryArguments(const std::string& kind, const std::string& payload);
+    void Init();
+    void CreateNative(const std::string& title);
+    void Show();
+    void Hide();
+    void MoveBy(int dx, int dy);
+
+    // Creates the first of windows 1–3 that is not ready yet, unless it is being created.
+    static void CreateNextWindow();
+
+protected:
+    Qt::WindowFlags WindowFlags() const override;
+    bool HandleEvent(QEvent* event) override;
+    uint32_t ModuleWindowId() const override { return id(); }
+    bool OnCreate() override;
+    void OnDestroy() override;
+    void OnEngineCreated() override;
+    void OnReady() override;
+
+private:
+    void placeMain();
+    void placeCall();
+    void storePlacement();
+
+    std::shared_ptr<WinWindow> m_bridge;
+    bool m_dropTarget;
+    QPoint m_origin{10, 10};
+    QSize m_size{1200, 900};
+    bool m_ready = false;
+    bool m_started = false;
+    bool m_failed = false;
+};

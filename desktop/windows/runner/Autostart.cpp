@@ -1,0 +1,102 @@
+#include "Autostart.h"
+
+#include "Log/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Autostart::Autostart(std::string configHome, std::string exePath)
+    : m_entry(std::move(configHome) + "/autostart/tallik.desktop"), m_exe(std::move(exePath))
+{
+}
+
+std::string Autostart::defaultConfigHome()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.config";
+}
+
+std::string Autostart::execValue(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    std::string value;
+    for (char c : quoted) {
+        if (c == '\\') value += '\\';
+        value += c;
+    }
+    return value;
+}
+
+std::string Autostart::programOf(const std::string& value)
+{
+    std::string unescaped;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+        unescaped += value[i];
+    }
+    if (unescaped.size() < 2 || unescaped.front() != '"') return {};
+    std::string program;
+    for (size_t i = 1; i < unescaped.size(); ++i) {
+        char c = unescaped[i];
+        if (c == '\\' && i + 1 < unescaped.size()) {
+            program += unescaped[++i];
+            continue;
+        }
+        if (c == '"') return i + 1 == unescaped.size() ? program : std::string();
+        program += c;
+    }
+    return {};
+}
+
+bool Autostart::isOn() const
+{
+    std::ifstream in(m_entry);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("Exec=", 0) == 0) return programOf(line.substr(5)) == m_exe;
+    }
+    return false;
+}
+
+bool Autostart::set(bool on) const
+{
+    LOG_INF("Set start up value %u", on ? 1u : 0u);
+    if (!on) {
+        if (::unlink(m_entry.c_str()) == 0 || errno == ENOENT) return true;
+        LOG_PNC("Failed to remove start up entry [%s]", m_entry.c_str());
+        return false;
+    }
+    const std::string dir = m_entry.substr(0, m_entry.rfind('/'));
+    ::mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+    const std::string tmp = m_entry + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << execValue(m_exe)
+            << "\nX-GNOME-Autostart-enabled=true\n";
+        out.flush();
+        if (!out) {
+            LOG_PNC("Failed to write start up entry [%s]", tmp.c_str());
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), m_entry.c_str()) != 0) {
+        LOG_PNC("Failed to set start up entry [%s]", m_entry.c_str());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}

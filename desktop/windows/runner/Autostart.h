@@ -1,0 +1,29 @@
+#pragma once
+// Autostart: start with the desktop session through the XDG autostart entry
+// <config home>/autostart/tallik.desktop, whose Exec= names the executable in double quotes. It is
+// on exactly when the entry names this executable. Writes go to a temporary file renamed into
+// place. Thread: any (no state but the paths).
+#include <string>
+
+class Autostart {
+public:
+    // configHome: $XDG_CONFIG_HOME, else $HOME/.config (see defaultConfigHome).
+    Autostart(std::string configHome, std::string exePath);
+
+    static std::string defaultConfigHome();
+
+    const std::string& entryPath() const { return m_entry; }
+    bool isOn() const;
+    // False when the entry could not be written or removed (logged).
+    bool set(bool on) const;
+
+    // The Exec= value for path: quoted, with ", `, $ and \ escaped, then \ doubled for the
+    // entry's string type.
+    static std::string execValue(const std::string& path);
+    // The program of an Exec= value written by execValue; empty when it is not one.
+    static std::string programOf(const std::string& value);
+
+private:
+    std::string m_entry;
+    std::string m_exe;
+};

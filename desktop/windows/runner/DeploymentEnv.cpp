@@ -1,0 +1,36 @@
+#include "DeploymentEnv.h"
+
+#include "Log/Log.h"
+#include "SSL/SSLEngine.h"
+
+namespace {
+
+void take(const EnvLookup& lookup, const char* name, std::string& field)
+{
+    if (const char* v = lookup(name)) field = v;
+}
+
+} // namespace
+
+void applyDeploymentEnv(const EnvLookup& lookup, TKE::Settings& s, CrashSettings& crash)
+{
+    take(lookup, "TK_WEB_HOST", s.webHost);
+    take(lookup, "TK_API_CLIENT_ID", s.apiClientId);
+    take(lookup, "TK_API_CLIENT_SECRET", s.apiClientSecret);
+    take(lookup, "TK_WEB_SITE_URL", s.webSiteURL);
+    take(lookup, "TK_CONFIG_URL", s.configURL);
+    take(lookup, "TK_TRACKER_URL", s.trackerURL);
+    take(lookup, "TK_TRACKER_USER", s.trackerUser);
+    take(lookup, "TK_TRACKER_KEY", s.trackerKey);
+    take(lookup, "TK_CRASH_URL", crash.url);
+    take(lookup, "TK_CRASH_TOKEN", crash.token);
+}
+
+bool trustExtraCaFile(const EnvLookup& lookup)
+{
+    const char* path = lookup("TK_EXTRA_CA_FILE");
+    if (!path || !*path) return true;
+    if (SSLEngine::instance()->addTrustedCAFile(path)) return true;
+    LOG_WRN("Can't trust the certificate authorities of [%s]", path);
+    return false;
+}

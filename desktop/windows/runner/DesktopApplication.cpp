@@ -1,0 +1,346 @@
+#include "DesktopApplication.h"
+
+#include "AppWindow.h"
+#include "AppIcons.h"
+#include "Autostart.h"
+#include "Badge.h"
+#include "CommandWindow.h"
+#include "ConfigPlacement.h"
+#include "CrashReporter.h"
+#include "DBusNotifier.h"
+#include "InstanceArgs.h"
+#include "Log/Log.h"
+#include "QtTrayBackend.h"
+#include "ReportProblemDialog.h"
+#include "ReportProblemResultDialog.h"
+#include "SleepGuard.h"
+#include "TKE/DesktopOpener.h"
+#include "TallikTrayIcon.h"
+#include "UniqueObjectWin.h"
+#include "WinAppConfig.h"
+#include "WinUiQueue.h"
+#include "WindowPlacement.h"
+
+#include <QCoreApplication>
+
+#include <climits>
+#include <cstdio>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#ifndef TK_APP_VERSION
+#define TK_APP_VERSION "0.0.0"
+#endif
+
+namespace {
+
+std::string readExePath()
+{
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+Utils::Version readOsVersion()
+{
+    struct utsname u {};
+    Utils::Version v;
+    if (::uname(&u) != 0) return v;
+    std::sscanf(u.release, "%d.%d.%d", &v.major, &v.minor, &v.build);
+    return v;
+}
+
+} // namespace
+
+DesktopApplication::DesktopApplication()
+    : m_mainChannel(std::make_shared<WinChannel>(1, *this)), m_placement(std::make_unique<ConfigPlacement>())
+{
+}
+
+DesktopApplication::~DesktopApplication()
+{
+    m_call.reset();
+    m_conf.reset();
+    m_main.reset();
+    m_tasks.clear();
+}
+
+DesktopApplication* DesktopApplication::instance()
+{
+    return dynamic_cast<DesktopApplication*>(TKE::Application::instance());
+}
+
+bool& DesktopApplication::restartRequested()
+{
+    static bool requested = false;
+    return requested;
+}
+
+bool DesktopApplication::init(const std::vector<std::string>& args)
+{
+    const bool separate = separateInstanceRequested(args);
+    m_exePath = readExePath();
+    exeDir = m_exePath.substr(0, m_exePath.find_last_of('/'));
+    if (exeDir.empty()) exeDir = ".";
+    if (modulePath.empty()) modulePath = exeDir + "/data/libapp.so";
+    try {
+        version = Utils::Version(TK_APP_VERSION);
+    } catch (const std::exception&) {
+        version = Utils::Version(0, 0, 0);
+    }
+    const bool development = version.major == 1 && version.minor == 1 && version.build == 1;
+    if (development) version = Utils::Version(6, 0, 1);
+    if (!setupDataDir(defaultDataDir())) {
+        std::fprintf(stderr, "Can't make the data folder [%s]\n", defaultDataDir().c_str());
+        return false;
+    }
+    osVersion() = readOsVersion();
+    m_crashGate = !development;
+    if (separate) return true;
+
+    m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::make_unique<UniqueObjectWin>(kUniqueName, appDir));
+    m_guard->setHandOver([this](const std::string& text) { postCommandLine(text); });
+    if (m_guard->startListening(kUniqueName)) return true;
+    m_handedOver = m_guard->sendMessage(commandLineText(args));
+    if (!m_handedOver) std::fprintf(stderr, "Another instance runs but did not take the command line\n");
+    return false;
+}
+
+void DesktopApplication::postCommandLine(const std::string& text)
+{
+    postToMain([this, text] { onCommandLine(text); });
+}
+
+void DesktopApplication::onCommandLine(const std::string& text)
+{
+    if (!isRunning()) return;
+    LOG_INF("Command line from another instance [%s]", text.c_str());
+    if (m_main) m_main->bridge()->show();
+}
+
+void DesktopApplication::createCommandWindow()
+{
+    std::lock_guard<std::mutex> g(m_commandLock);
+    m_command = std::make_unique<CommandWindow>([this] { drainMainTasks(); });
+    // Tasks posted before it existed.
+    if (!m_tasks.isIdle()) m_command->postDrain();
+}
+
+bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
+{
+    createCommandWindow();
+    start();
+    postToMain([this] {
+        if (isRunning()) createSecondaryWindows();
+    });
+    m_main = std::make_unique<AppWindow>(project(uiArgs), true);
+    createTrayIcon();
+    if (!m_crashGate) LOG_INF("Crash reporter disabled");
+    m_main->Init();
+    m_main->CreateNative("Tallik");
+    return !m_main->isFailed();
+}
+
+void DesktopApplication::setTrayIcon(std::unique_ptr<TallikTrayIcon> tray) { m_tray = std::move(tray); }
+
+void DesktopApplication::createTrayIcon()
+{
+    if (!m_tray) m_tray = std::make_unique<TallikTrayIcon>(std::make_unique<QtTrayBackend>(), std::make_unique<DBusNotifier>());
+    TallikTrayIcon::Actions actions;
+    actions.showMain = [this] {
+        if (m_main) m_main->bridge()->show();
+    };
+    actions.hideMain = [this] {
+        if (m_main) m_main->bridge()->hide();
+    };
+    actions.reportProblem = [this] { showReportProblemDialog(); };
+    actions.quit = [this] { quit(); };
+    actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
+    const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
+    m_tray->create(tooltip, std::move(actions));
+}
+
+void DesktopApplication::showNotification(const std::string& title, const std::string& text, const std::string& payload,
+                                          bool sound)
+{
+    postToMain([this, title, text, payload, sound] {
+        if (isRunning() && m_tray) m_tray->showBalloon(title, text, payload, sound);
+    });
+}
+
+EngineProject DesktopApplication::project(std::vector<std::string> entryArguments) const
+{
+    return EngineProject{modulePath, std::move(entryArguments)};
+}
+
+void DesktopApplication::createSecondaryWindows()
+{
+    m_conf = std::make_unique<AppWindow>(project({}), false);
+    m_conf->SetEntryArguments("conf", "");
+    m_conf->Init();
+    m_call = std::make_unique<AppWindow>(project({}), false);
+    m_call->SetEntryArguments("call", "");
+    m_call->Init();
+    postToMain([] { AppWindow::CreateNextWindow(); });
+}
+
+void DesktopApplication::stop()
+{
+    if (m_guard) m_guard->stopListening();
+    TKE::Application::stop();
+    if (m_guard) m_guard->close();
+    closeReportDialog();
+    for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
+        if (w) w->Destroy();
+    if (m_tray) m_tray->destroy();
+    m_sleepGuard.reset();
+    std::lock_guard<std::mutex> g(m_commandLock);
+    m_command.reset();
+}
+
+void DesktopApplication::postToMain(TKE::UIQueue::Task task)
+{
+    if (!m_tasks.append(std::move(task))) return;
+    std::lock_guard<std::mutex> g(m_commandLock);
+    if (m_command) m_command->postDrain();
+}
+
+TKE::UIQueue::Ptr DesktopApplication::createUIQueue()
+{
+    return TKE::UIQueue::Ptr::adopt(new WinUiQueue(m_mainChannel));
+}
+
+std::unique_ptr<TKE::AppConfig> DesktopApplication::createConfig()
+{
+    return std::make_unique<WinAppConfig>(appDir, [this](const std::string& deviceId, const std::string& subscriptionId) {
+        startCrashReporter(deviceId, subscriptionId);
+    });
+}
+
+void DesktopApplication::startCrashReporter(const std::string& deviceId, const std::string& subscriptionId)
+{
+    if (!m_crashGate || m_crashStarted) return;
+    CrashStartParameters p;
+    p.url = crashUrl.empty() ? defaultCrashUploadUrl() : crashUrl;
+    p.token = crashToken.empty() ? defaultCrashUploadToken() : crashToken;
+    p.appVersion = version.toString();
+    p.installationId = deviceId;
+    p.subscriptionId = subscriptionId;
+    p.handlerPath = exeDir + "/crashpad_handler";
+    p.databaseBase = appDir;
+    p.attachment = logFilePath();
+    m_crashStarted = startCrashpad(p);
+}
+
+std::string DesktopApplication::deviceName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0]) return host;
+    return "Desktop Windows";
+}
+
+void DesktopApplication::showReportProblemDialog()
+{
+    if (m_report) return;
+    ReportProblemDialog::Hooks hooks;
+    hooks.send = [this](const std::string& contact, const std::string& description, const std::string& image, bool logs) {
+        reportProblem(contact, description, image, logs);
+    };
+    hooks.closed = [this] { postToMain([this] { closeReportDialog(); }); };
+    hooks.tmpDir = appDir + "/tmp";
+    m_report = new ReportProblemDialog(std::move(hooks));
+    m_report->centre();
+    m_report->show();
+}
+
+void DesktopApplication::showReportProblemResult(const std::string& text)
+{
+    closeReportDialog();
+    auto* result = new ReportProblemResultDialog(text);
+    result->centre();
+    result->show();
+}
+
+void DesktopApplication::closeReportDialog()
+{
+    if (!m_report) return;
+    m_report->hide();
+    m_report->deleteLater();
+    m_report = nullptr;
+}
+
+ReportProblemDialog* DesktopApplication::reportDialog() const { return m_report; }
+
+void DesktopApplication::setBadgeCount(int count)
+{
+    m_badgeCount = count;
+    if (m_main && m_main->window()) m_main->window()->setWindowIcon(Badge::overlay(AppIcons::normal(), count));
+    if (m_tray) m_tray->setIcon(count > 0 ? AppIcons::unread() : AppIcons::normal());
+}
+
+bool DesktopApplication::getRunOnStartUp() const
+{
+    return Autostart(Autostart::defaultConfigHome(), m_exePath).isOn();
+}
+
+void DesktopApplication::setRunOnStartUp(bool on)
+{
+    Autostart(Autostart::defaultConfigHome(), m_exePath).set(on);
+}
+
+void DesktopApplication::setSleepGuard(bool on)
+{
+    postToMain([this, on] {
+        if (!m_sleepGuard) m_sleepGuard = std::make_unique<SleepGuard>();
+        m_sleepGuard->set(on);
+    });
+}
+
+void DesktopApplication::openUrl(const std::string& url)
+{
+    std::string error;
+    TKE::DesktopOpener::open(url, error);
+    if (!error.empty()) LOG_WRN("Can't open URL: %s", error.c_str());
+}
+
+void DesktopApplication::openFile(const std::string& path)
+{
+    std::string error;
+    TKE::DesktopOpener::open(path, error);
+    if (!error.empty()) LOG_WRN("Can't open [%s]: %s", path.c_str(), error.c_str());
+}
+
+void DesktopApplication::quit() { QCoreApplication::exit(0); }
+
+void DesktopApplication::setPlacement(std::unique_ptr<WindowPlacement> placement) { m_placement = std::move(placement); }
+
+void DesktopApplication::windowActivated(uint32_t id, bool active)
+{
+    LOG_DBG("Window %u %s", id, active ? "activated" : "deactivated");
+}
+
+bool DesktopApplication::hideWindow(uint32_t id)
+{
+    std::shared_ptr<WinWindow> w = WinWindow::find(id);
+    if (!w) return false;
+    // The native hide runs in a later main-thread task, outside the channel's call.
+    postToMain([w] { w->hide(); });
+    return true;
+}
+
+bool DesktopApplication::closeWindow(uint32_t id)
+{
+    std::shared_ptr<WinWindow> w = WinWindow::find(id);
+    if (!w) return false;
+    w->destroy();
+    return true;
+}
+
+void DesktopApplication::createWindow(const std::string& name, const std::string& params)
+{
+    // Lives until the process ends: only its bridge refers to it.
+    auto* w = new AppWindow(project({}), true);
+    w->SetEntryArguments(name, params);
+    w->Init();
+    w->CreateNative("Conf viewer");
+}

@@ -1,0 +1,131 @@
+#pragma once
+// DesktopApplication: the program's application object on the desktop: initialisation (the
+// single-instance guard, paths, version, data folder, crash-reporter gate), the hidden command
+// object with the main-thread task list, the three host windows and their creation one after the
+// other, and the stop in order. Thread: the GUI thread, except postToMain (any thread).
+#include "TKE/Application.h"
+#include "TKE/IPC/UniqueInstance.h"
+#include "TKE/TaskFifo.h"
+#include "WinChannel.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class AppWindow;
+class CommandWindow;
+class ReportProblemDialog;
+class SleepGuard;
+class TallikTrayIcon;
+class WindowPlacement;
+struct EngineProject;
+
+class DesktopApplication : public TKE::Application, public WinChannel::Windows {
+public:
+    static constexpr const char* kUniqueName = "Wvdrrg_5c42z28r-xo11-7390-30tj-tn0m5j139gm4";
+
+    DesktopApplication();
+    ~DesktopApplication() override;
+
+    static DesktopApplication* instance();
+
+    // args with the program name first. False when the program must end: handedOver() tells
+    // whether another instance took the command line (a normal end) or the start failed.
+    bool init(const std::vector<std::string>& args) override;
+    bool handedOver() const { return m_handedOver; }
+    // The hidden command object that drains the main-thread tasks (run() makes it first).
+    void createCommandWindow();
+    // Engine start, the main window; the secondary windows follow. False when the command object
+    // or the main window's engine fails.
+    bool run(const std::vector<std::string>& uiArgs);
+    void stop() override;
+
+    void postToMain(TKE::UIQueue::Task task) override;
+    TKE::UIQueue::Ptr createUIQueue() override;
+    std::unique_ptr<TKE::AppConfig> createConfig() override;
+    std::string deviceName() override;
+    // Posted to the GUI thread (the screen saver's inhibition over the session bus).
+    void setSleepGuard(bool on) override;
+    // Hand a URL or a file to the desktop's handler (xdg-open with an argument vector).
+    void openUrl(const std::string& url);
+    void openFile(const std::string& path);
+
+    // Ends the event loop with code 0.
+    void quit();
+    // A command line handed over by a later start or a notification: shows the main window.
+    void postCommandLine(const std::string& text);
+    // A desktop notification of the tray icon; its click shows the main window and hands payload
+    // on as a command line. Any thread.
+    void showNotification(const std::string& title, const std::string& text, const std::string& payload, bool sound);
+    // At most one report dialog: a second open while one is open does nothing.
+    void showReportProblemDialog() override;
+    // Closes the report dialog, if any, and shows the result text.
+    void showReportProblemResult(const std::string& text) override;
+    void closeReportDialog();
+    ReportProblemDialog* reportDialog() const;
+    // Unread-count badge over the main window's icon and the tray's unread image; reapplyBadge
+    // applies the stored count again (each show of a window).
+    void setBadgeCount(int count);
+    void reapplyBadge() { setBadgeCount(m_badgeCount); }
+    int badgeCount() const { return m_badgeCount; }
+    // Start with the desktop session (the XDG autostart entry naming this executable).
+    bool getRunOnStartUp() const;
+    void setRunOnStartUp(bool on);
+    // The tray icon run() makes; tests set their own before run().
+    void setTrayIcon(std::unique_ptr<TallikTrayIcon> tray);
+    TallikTrayIcon* trayIcon() const { return m_tray.get(); }
+    void createSecondaryWindows();
+    // The project of a new window: the UI module beside the executable.
+    EngineProject project(std::vector<std::string> entryArguments) const;
+    bool isMainWindow(const AppWindow* window) const { return window && window == m_main.get(); }
+    const std::shared_ptr<WinChannel>& mainChannel() const { return m_mainChannel; }
+    WindowPlacement* placement() const { return m_placement.get(); }
+    void setPlacement(std::unique_ptr<WindowPlacement> placement);
+    // Activation changes of window 1.
+    void windowActivated(uint32_t id, bool active);
+
+    bool hideWindow(uint32_t id) override;
+    bool closeWindow(uint32_t id) override;
+    void createWindow(const std::string& name, const std::string& params) override;
+
+    AppWindow* mainWindow() const { return m_main.get(); }
+    AppWindow* conferenceWindow() const { return m_conf.get(); }
+    AppWindow* callWindow() const { return m_call.get(); }
+    const std::string& exePath() const { return m_exePath; }
+    bool crashReporterEnabled() const { return m_crashGate; }
+    // The UI module's file; <exe dir>/data/libapp.so unless set.
+    std::string modulePath;
+    // Upload URL and token of crash reports; the build's settings when empty.
+    std::string crashUrl;
+    std::string crashToken;
+
+    // Set by a restart request before quit; read by the program entry after the loop.
+    static bool& restartRequested();
+
+private:
+    void drainMainTasks() { m_tasks.runAll(); }
+    void onCommandLine(const std::string& text);
+    void createTrayIcon();
+    void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
+
+    std::unique_ptr<AppWindow> m_main;
+    std::unique_ptr<AppWindow> m_conf;
+    std::unique_ptr<AppWindow> m_call;
+    std::unique_ptr<CommandWindow> m_command;
+    std::mutex m_commandLock;
+    TKE::TaskFifo m_tasks;
+    std::shared_ptr<WinChannel> m_mainChannel;
+    std::unique_ptr<TKE::IPC::UniqueInstance> m_guard;
+    std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<TallikTrayIcon> m_tray;
+    std::unique_ptr<SleepGuard> m_sleepGuard;
+    QPointer<ReportProblemDialog> m_report;
+    std::string m_exePath;
+    bool m_crashGate = true;
+    bool m_handedOver = false;
+    bool m_crashStarted = false;
+    int m_badgeCount = 0;
+};

@@ -1,0 +1,198 @@
+#include "ReportProblemDialog.h"
+
+#include "Log/Log.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Dialog units of the 8-point dialog font in pixels.
+QRect du(int x, int y, int w, int h)
+{
+    auto px = [](int v) { return v * 3 / 2; };
+    auto py = [](int v) { return v * 13 / 8; };
+    return QRect(px(x), py(y), px(w), py(h));
+}
+
+} // namespace
+
+ReportProblemDialog::ReportProblemDialog(Hooks hooks)
+    : DialogWnd("Tallik Report a problem", du(0, 0, 335, 250).size()), m_hooks(std::move(hooks))
+{
+    auto* attach = add(new QCheckBox("Attach logs"), AttachLogs, du(7, 7, 150, 10));
+    // The image buttons are wider than the classic layout, about the same centres: the desktop's
+    // font needs the room.
+    auto* snapshot = add(new QPushButton("Take screenshot"), Snapshot, du(24, 20, 90, 14));
+    auto* clipboard = add(new QPushButton("Insert from clipboard"), FromClipboard, du(122, 20, 90, 14));
+    auto* select = add(new QPushButton("Select saved image"), SelectImage, du(220, 20, 90, 14));
+    m_selected = add(new QLabel("Selected file: none"), SelectedFile, du(7, 39, 321, 8));
+    auto* cancel = add(new QPushButton("Cancel"), Cancel, du(61, 229, 72, 14));
+    auto* send = add(new QPushButton("Send report"), Send, du(201, 229, 72, 14));
+    add(new QLabel("Contact info"), 0, du(7, 187, 204, 8));
+    add(new QLineEdit(), Contact, du(7, 198, 321, 14));
+    m_descriptionLabel = add(new QLabel("Description"), DescriptionLabel, du(7, 50, 204, 12));
+    m_description = add(new QPlainTextEdit(), Description, du(7, 62, 321, 115));
+    m_remove = add(new QPushButton("Remove image"), RemoveImage, du(100, 66, 72, 14));
+    m_selected->setTextFormat(Qt::PlainText);
+    attach->setChecked(true);
+    m_remove->hide();
+    setAcceptDrops(true);
+    connect(snapshot, &QPushButton::clicked, this, [this] { doSnapshot(); });
+    connect(clipboard, &QPushButton::clicked, this, [this] { doInsertFromClipboard(); });
+    connect(select, &QPushButton::clicked, this, [this] { doSelectImage(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(send, &QPushButton::clicked, this, [this] { doSend(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { removeImage(); });
+}
+
+void ReportProblemDialog::reject()
+{
+    setResult(QDialog::Rejected);
+    if (m_hooks.closed) m_hooks.closed();
+}
+
+void ReportProblemDialog::doSend()
+{
+    const bool attach = bind<QCheckBox>(AttachLogs)->isChecked();
+    const std::string description = m_description->toPlainText().toStdString();
+    const std::string contact = bind<QLineEdit>(Contact)->text().toStdString();
+    LOG_DBG("Attach logs : %s", attach ? "YES" : "NO");
+    LOG_DBG("Description : %s", description.c_str());
+    LOG_DBG("Contact Info: %s", contact.c_str());
+    LOG_DBG("Attach image: %s", m_image.empty() ? "NO" : "YES");
+    if (m_hooks.send) m_hooks.send(contact, description, m_image, attach);
+    enableAll(false);
+    setEnabled(false);
+}
+
+void ReportProblemDialog::doSnapshot()
+{
+    hide();
+    QTimer::singleShot(kSnapshotDelayMs, this, [this] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QImage shot = screen ? screen->grabWindow(0).toImage() : QImage();
+        show();
+        const std::string path = m_hooks.tmpDir + "/tallik_report_snapshot.png";
+        if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
+            LOG_FLT("ReportProblemDialog::doSnapshot Failed save image to [%s] from the snapshot", path.c_str());
+            return;
+        }
+        select(path, shot);
+    });
+}
+
+void ReportProblemDialog::doInsertFromClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (image.isNull()) {
+        LOG_DBG("ReportProblemDialog::doInsertFromClipboard %i, %i, %i - not have a image", data && data->hasImage() ? 1 : 0,
+                data && data->hasFormat("image/bmp") ? 1 : 0, data && data->hasFormat("image/png") ? 1 : 0);
+        return;
+    }
+    const std::string path = m_hooks.tmpDir + "/tallik_report_clipboard.png";
+    if (!image.save(QString::fromStdString(path), "PNG")) {
+        LOG_FLT("ReportProblemDialog::doInsertFromClipboard Failed save image to [%s] from the clipboard", path.c_str());
+        return;
+    }
+    select(path, image);
+}
+
+void ReportProblemDialog::doSelectImage()
+{
+    const QString path = m_hooks.pickImage
+                             ? m_hooks.pickImage()
+                             : QFileDialog::getOpenFileName(nullptr, "Select saved image", {}, "Image files (*.jpg *.jpeg *.png)");
+    if (path.isEmpty()) return;
+    if (!selectImage(path)) LOG_PNC("ReportProblemDialog[%p]::doSelectImage - unhandled error", static_cast<void*>(this));
+}
+
+bool ReportProblemDialog::selectImage(const QString& path)
+{
+    QImage preview(path);
+    if (preview.isNull()) return false;
+    select(path.toStdString(), preview);
+    return true;
+}
+
+void ReportProblemDialog::select(const std::string& path, QImage preview)
+{
+    m_image = path;
+    m_preview = std::move(preview);
+    updateLayout();
+    update();
+}
+
+void ReportProblemDialog::removeImage()
+{
+    m_image.clear();
+    m_preview = QImage();
+    updateLayout();
+    update();
+}
+
+void ReportProblemDialog::updateLayout()
+{
+    m_selected->setText(QString("Selected file: %1").arg(m_image.empty() ? QString("none") : QString::fromStdString(m_image)));
+    const bool image = !m_image.empty();
+    if (image != m_shifted) {
+        const int d = image ? kShift : -kShift;
+        m_descriptionLabel->move(m_descriptionLabel->pos() + QPoint(0, d));
+        m_description->setGeometry(m_description->geometry().adjusted(0, d, 0, 0));
+        m_shifted = image;
+    }
+    m_remove->setVisible(image);
+}
+
+void ReportProblemDialog::paintEvent(QPaintEvent* event)
+{
+    DialogWnd::paintEvent(event);
+    if (m_preview.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(m_selected->x(), m_selected->geometry().bottom() + 7, 120, kShift), m_preview);
+}
+
+QString ReportProblemDialog::firstImage(const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        const QString ext = QFileInfo(p).suffix().toLower();
+        if (ext == "jpg" || ext == "jpeg" || ext == "png") return p;
+    }
+    return {};
+}
+
+void ReportProblemDialog::dragEnterEvent(QDragEnterEvent* event)
+{
+    LOG_DBG("DragEnter...");
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void ReportProblemDialog::dropEvent(QDropEvent* event)
+{
+    if (onDrop(*event->mimeData())) event->acceptProposedAction();
+}
+
+bool ReportProblemDialog::onDrop(const QMimeData& data)
+{
+    LOG_DBG("Drop...");
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    const QString image = firstImage(paths);
+    return !image.isEmpty() && selectImage(image);
+}

@@ -1,0 +1,24 @@
+#include "ReportProblemResultDialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+ReportProblemResultDialog::ReportProblemResultDialog(const std::string& text)
+    : DialogWnd("Tallik Report a problem", QSize(215 * 3 / 2, 120 * 13 / 8)), m_text(text)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = add(new QLabel(QString::fromStdString(text)), Text, QRect(10, 11, 201 * 3 / 2, 91 * 13 / 8));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    auto* copy = add(new QPushButton("Copy"), Copy, QRect(71 * 3 / 2, 99 * 13 / 8, 75 * 3 / 2, 14 * 13 / 8));
+    connect(copy, &QPushButton::clicked, this, [this] { doCopy(); });
+}
+
+void ReportProblemResultDialog::doCopy()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(m_text));
+    close();
+}

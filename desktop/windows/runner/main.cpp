@@ -1,0 +1,80 @@
+// The program entry: platform set-up, the application's init, logger, run and event loop, the
+// stop in order, and a requested restart once everything is shut down.
+#include "DesktopApplication.h"
+#include "DeploymentEnv.h"
+#include "Log/AsyncFileHandler.h"
+#include "Log/Log.h"
+#include "Log/Logger.h"
+#include "WinApp.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr uint32_t kLogMask = Log::PNC | Log::FLT | Log::WRN | Log::INF | Log::EVT | Log::DBG | Log::MA1;
+
+void initLogger(const std::string& path)
+{
+    Log::Logger* logger = Log::Logger::instance();
+    try {
+        Log::AsyncFileHandler* file = logger->createFileHandler(path.c_str());
+        file->open(path.c_str(), false);
+        file->setMask(kLogMask);
+        logger->addHandler(file);
+    } catch (const std::exception& e) {
+        std::printf("Failed init logger: %s\n", e.what());
+    }
+    logger->setRepeatSuppression(false);
+    Log::Logger::setThreadName("MAIN");
+}
+
+void restart(const std::string& path)
+{
+    std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        std::fprintf(stderr, "Restart of [%s] failed\n", path.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+    WinApp winApp(argc, argv);
+    std::vector<std::string> args(argv, argv + argc);
+    std::vector<std::string> uiArgs(args.begin() + (args.empty() ? 0 : 1), args.end());
+
+    auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    CrashSettings crash;
+    applyDeploymentEnv(env, TKE::Settings::current(), crash);
+
+    int code = 0;
+    std::string restartCommand;
+    {
+        DesktopApplication app;
+        app.crashUrl = crash.url;
+        app.crashToken = crash.token;
+        if (!app.init(args)) return app.handedOver() ? 0 : 1;
+        initLogger(app.logFilePath());
+        trustExtraCaFile(env);
+        LOG_INF("Starting application ...");
+        LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),
+                TKE::Application::osVersion().toString().c_str());
+        if (app.run(uiArgs))
+            code = winApp.run();
+        else
+            code = 1;
+        app.stop();
+        if (DesktopApplication::restartRequested()) restartCommand = app.exePath();
+    }
+    LOG_INF("FINISHED [%s]", restartCommand.c_str());
+    Log::Logger::shutdown();
+    if (!restartCommand.empty()) restart(restartCommand);
+    return code;
+}

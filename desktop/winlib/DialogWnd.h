@@ -1,0 +1,34 @@
+#pragma once
+// DialogWnd: a modeless dialog built in code. Each control is placed at a fixed pixel rectangle
+// and known by its id, which is its object name; bind() finds it again. Thread: the GUI thread.
+#include <QDialog>
+#include <QList>
+#include <QRect>
+
+class DialogWnd : public QDialog {
+public:
+    explicit DialogWnd(const QString& title, QSize size);
+
+    // Adds control with id (0: no id) at rect; the dialog owns it.
+    template <class T>
+    T* add(T* control, int id, const QRect& rect)
+    {
+        control->setParent(this);
+        if (id) control->setObjectName(QString::number(id));
+        control->setGeometry(rect);
+        m_controls.append(control);
+        return control;
+    }
+    template <class T>
+    T* bind(int id) const
+    {
+        return findChild<T*>(QString::number(id));
+    }
+    // Enables or disables every control with an id.
+    void enableAll(bool on);
+    // Centres the dialog on the screen it is on.
+    void centre();
+
+private:
+    QList<QWidget*> m_controls;
+};

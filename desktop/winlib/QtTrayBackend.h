@@ -1,0 +1,17 @@
+#pragma once
+// QtTrayBackend: the tray icon as a QSystemTrayIcon with the menu as its context menu.
+#include "TrayBackend.h"
+
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QtTrayBackend : public TrayBackend {
+public:
+    bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) override;
+    void remove() override;
+    void setIcon(const QIcon& icon) override;
+
+private:
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// TrayBackend: what the tray icon needs of the desktop: the icon with its tooltip and menu, its
+// clicks, and notifications with a default action. The program's forms are QtTrayBackend and
+// DBusNotifier; tests give their own. Thread: the GUI thread.
+#include <QIcon>
+#include <QMenu>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class TrayBackend {
+public:
+    enum class Click { Left, Right, Other };
+    using OnClick = std::function<void(Click)>;
+
+    virtual ~TrayBackend() = default;
+    // Shows the icon; false when the desktop has no tray or refuses it.
+    virtual bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) = 0;
+    virtual void remove() = 0;
+    virtual void setIcon(const QIcon& icon) = 0;
+};
+
+class Notifier {
+public:
+    using OnClicked = std::function<void()>;
+
+    virtual ~Notifier() = default;
+    // Shows a notification for timeoutMs; onClicked runs on each click of its default action.
+    virtual void notify(const QString& title, const QString& text, bool silent, int timeoutMs, OnClicked onClicked) = 0;
+};

@@ -1,0 +1,137 @@
+// Chat actions queued while a private chat is closed, against the local service over TLS on the
+// virtual clock: at the open they go out in queue order, two mute changes as one chat-config packet
+// with the last value, and actions without a reply leave the queue once sent.
+#include "ClientSupport/DevChatSession.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "TestSupport/DevChat.h"
+#include "TestSupport/LogCapture.h"
+#include "ZAZ/Client.h"
+#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/AChatInfo.h"
+#include "ZAZ/UI/AChatsList.h"
+#include "ZAZ/UI/ChatAction.h"
+#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace ClientTest;
+using ZAZ::UI::AChat;
+
+namespace {
+
+constexpr uint32_t kChatLaunch = 12;
+constexpr uint32_t kNotify = 19;
+constexpr uint32_t kChatConfig = 30;
+constexpr auto kWait = std::chrono::seconds(10);
+
+class ChatActionsQueue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tk-chatactions-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir));
+        for (const auto& d : chat->demoUsers()) {
+            if (d.login == "alice") alice = d;
+            if (d.login == "bob") bob = d;
+        }
+        chat->recordPackets(1 << 20);
+        session.start("wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path, alice);
+        ASSERT_TRUE(session.until([&] { return session.client->saw("ready"); }));
+    }
+    void TearDown() override
+    {
+        session.stop();
+        if (server) server->stop();
+        chat.reset();
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // The private chat with bob, its chat info resolved on the network side and applied to the list.
+    // The service knows a private chat once it was launched: the session launches it first.
+    AChat* resolvedChatWithBob()
+    {
+        const UCP::ChatID id = DevService::Chat::Module::privateChatId(alice.id, bob.id);
+        session.w.io.run([&] { session.client->netClient()->session()->loadChat(0, id, 0); });
+        EXPECT_TRUE(chat->waitReceived(kChatLaunch, 1, kWait));
+        AChat* c = nullptr;
+        session.w.ui.run([&] { c = session.client->mainPersona()->chatsList()->privateChat(bob.id); });
+        const ZAZ::UserChatID key = c->chatId();
+        ZAZ::UI::NetClient* nc = session.client->netClient();
+        RefObj::Ptr<ZAZ::UI::AChatInfo> copy;
+        session.until([&] {
+            session.w.io.run([&] {
+                ZAZ::UI::Resolver* r = nc->needResolver(key.user);
+                ZAZ::UI::AChatInfo* info = r ? r->findChatInfo(key) : nullptr;
+                if (info && info->isResolved())
+                    copy = RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(static_cast<ZAZ::UI::AChatInfo*>(info->makeCopy(*r)));
+            });
+            return copy != nullptr;
+        });
+        EXPECT_NE(copy, nullptr);
+        if (copy) session.w.ui.run([&] { session.client->mainPersona()->chatsList()->addChat(copy.get()); });
+        return c;
+    }
+    // Notices sent by alice whose text holds the piece.
+    size_t notices(const std::string& piece) const
+    {
+        size_t n = 0;
+        for (const auto& r : chat->received())
+            if (r.type == kNotify && r.userId == alice.id && r.bytes.find(piece) != std::string::npos) ++n;
+        return n;
+    }
+
+    TestSupport::LogCapture log;
+    std::string dir;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    DevService::Chat::Module::Demo alice, bob;
+    DevChatSession<RecordingClient> session;
+};
+
+} // namespace
+
+TEST_F(ChatActionsQueue, QueuedWhileClosedGoOutAtTheOpenAndLeaveTheQueue)
+{
+    AChat* c = resolvedChatWithBob();
+    ASSERT_NE(c, nullptr);
+    session.w.io.run([&] { session.client->netClient()->session()->forgetChat(c->chatId()); });
+    chat->clearReceived();
+    session.w.ui.run([&] {
+        ASSERT_FALSE(c->isOpen());
+        c->setMuted(true, false);
+        c->setMuted(false, false); // the queued config action takes the last value
+        c->sendNotification(R"({"type":"hello-queue"})");
+        size_t queued = 0;
+        for (ZAZ::UI::ChatAction* a = c->firstAction(); a; a = a->next) ++queued;
+        EXPECT_EQ(queued, 2u);
+    });
+    ASSERT_TRUE(session.until([&] { return c->isOpen() && c->firstAction() == nullptr; }))
+        << "both actions end once sent";
+    ASSERT_TRUE(chat->waitReceived(kNotify, 1, kWait));
+    EXPECT_EQ(chat->receivedCount(kChatConfig), 1u);
+    EXPECT_EQ(notices("hello-queue"), 1u);
+    size_t configAt = 0, noticeAt = 0, i = 0;
+    for (const auto& r : chat->received()) {
+        ++i;
+        if (r.type == kChatConfig) {
+            configAt = i;
+            uint32_t mode = 0;
+            ASSERT_GE(r.bytes.size(), 48u);
+            std::memcpy(&mode, r.bytes.data() + 40, 4);
+            EXPECT_EQ(mode & 3, 2u) << "not muted: the last value";
+        }
+        if (r.type == kNotify && r.bytes.find("hello-queue") != std::string::npos) noticeAt = i;
+    }
+    EXPECT_LT(configAt, noticeAt) << "queue order";
+}

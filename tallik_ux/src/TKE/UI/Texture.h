@@ -1,0 +1,24 @@
+#pragma once
+// TKE::UI::Texture: a video picture the media side fills. The producer raises the frame counter
+// for each new frame from its own threads; the counter only decides whether a frame is announced,
+// so a missed or doubled announcement is harmless.
+#include "RefObj.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace TKE::UI {
+
+class Texture : public RefObj {
+public:
+    using Ptr = RefObj::Ptr<Texture>;
+
+    // Producer threads.
+    void frameArrived() noexcept { m_frameCounter.fetch_add(1, std::memory_order_release); }
+    uint32_t frameCounter() const noexcept { return m_frameCounter.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<uint32_t> m_frameCounter{0};
+};
+
+} // namespace TKE::UI

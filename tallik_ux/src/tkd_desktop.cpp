@@ -1,0 +1,291 @@
+// Exports of the desktop services: notifications, badge, drag image, opening URLs and files,
+// restart, date and time settings, random UUIDs, the native log and the usage-event tracker.
+#include "tkd_api.h"
+
+#include "Log/Log.h"
+#include "TKD/ExportGuard.h"
+#include "TKD/OpenPolicy.h"
+#include "TKD/Text.h"
+#include "TKD/UxApplication.h"
+#include "TKE/EngineThread.h"
+#include "TKE/EventTracker/Tracker.h"
+#include "Utils/Buffer.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+using TKD::guarded;
+using TKD::UxApplication;
+
+namespace {
+
+UxApplication* app()
+{
+    return UxApplication::instance();
+}
+
+void postMain(TKE::UIQueue::Task task)
+{
+    if (UxApplication* a = app())
+        a->postToMain(std::move(task));
+}
+
+void logLine(uint32_t level, const char* text, int32_t length)
+{
+    Log::Logger* logger = Log::Logger::current();
+    if (!logger || !(logger->mask() & level))
+        return;
+    if (!text || length < 0)
+        length = 0;
+    logger->log(level, "ux code", 0, Utils::StrSlice(text ? text : "", length));
+}
+
+// Runs step on the engine thread with the tracker, when both still exist when it runs.
+void postToTracker(std::function<void(TKE::EventTracker::Tracker&)> step)
+{
+    TKE::EngineThread* engine = TKE::EngineThread::instance();
+    if (!engine || !TKE::EventTracker::Tracker::instance()) {
+        LOG_DBG("TKD:: no event tracker, event dropped");
+        return;
+    }
+    engine->post([step = std::move(step)] {
+        if (TKE::EventTracker::Tracker* tracker = TKE::EventTracker::Tracker::instance())
+            step(*tracker);
+    });
+}
+
+} // namespace
+
+void tkd_showNotification(void* title, void* body, void* tag) noexcept
+{
+    guarded<void>(__func__, [&] {
+        std::string t = TKD::textOf(title), b = TKD::textOf(body), g = TKD::textOf(tag);
+        LOG_DBG("Show notification [%s] [%s] [%s]", t.c_str(), b.c_str(), g.c_str());
+        postMain([t, b, g] {
+            if (UxApplication* a = app())
+                a->main_showNotification(t, b, g);
+        });
+    });
+}
+
+void tkd_removeAllNotifications(void) noexcept
+{
+    guarded<void>(__func__, [] {
+        postMain([] {
+            if (UxApplication* a = app())
+                a->main_removeAllNotifications();
+        });
+    });
+}
+
+void tkd_setBadgeCount(int32_t count) noexcept
+{
+    guarded<void>(__func__, [&] {
+        postMain([count] {
+            if (UxApplication* a = app())
+                a->main_setBadgeCount(count);
+        });
+    });
+}
+
+void tkd_setDragImage(void* buffer, int32_t width, int32_t height) noexcept
+{
+    guarded<void>(__func__, [&] {
+        // Taken over here; the task frees it whether or not it is used.
+        std::shared_ptr<Utils::Buffer> image(static_cast<Utils::Buffer*>(buffer));
+        if (!image)
+            return;
+        if (width < 0 || height < 0 ||
+            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > image->size()) {
+            LOG_PNC("tkd_setDragImage: %ix%i does not fit %u bytes", width, height, image->size());
+            return;
+        }
+        postMain([image, width, height] {
+            UxApplication* a = app();
+            if (a && TKE::Application::isRunning())
+                a->setDragImage(image->data(), width, height);
+        });
+    });
+}
+
+int32_t tkd_getImageFromClipBoard(void) noexcept
+{
+    return guarded<int32_t>(__func__, [] {
+        UxApplication* a = app();
+        return a ? a->saveClipboardImage() : 0;
+    });
+}
+
+void tkd_openUrl(void* url) noexcept
+{
+    guarded<void>(__func__, [&] {
+        std::string u = TKD::textOf(url);
+        if (!TKD::OpenPolicy::isAllowedUrl(u)) {
+            LOG_WRN("tkd_openUrl: refused a URL of another scheme (%zu bytes)", u.size());
+            return;
+        }
+        if (UxApplication* a = app())
+            a->openUrl(u);
+    });
+}
+
+void tkd_openFile(void* path) noexcept
+{
+    guarded<void>(__func__, [&] {
+        std::string p = TKD::textOf(path);
+        const char* why = "";
+        if (!TKD::OpenPolicy::isAllowedFile(p, why)) {
+            LOG_WRN("tkd_openFile: refused [%s]: %s", p.c_str(), why);
+            return;
+        }
+        if (UxApplication* a = app())
+            a->openFile(p);
+    });
+}
+
+void tkd_restartApplication(void) noexcept
+{
+    guarded<void>(__func__, [] {
+        if (!TKE::Application::isRunning())
+            return;
+        postMain([] {
+            UxApplication* a = app();
+            if (!a || !TKE::Application::isRunning())
+                return;
+            a->restartRequested = true;
+            a->quit();
+        });
+    });
+}
+
+void tkd_showReportProblem(void) noexcept
+{
+    guarded<void>(__func__, [] {
+        postMain([] {
+            if (UxApplication* a = app())
+                a->showReportProblemDialog();
+        });
+    });
+}
+
+int32_t tkd_is24HourFormat(void) noexcept
+{
+    return guarded<int32_t>(__func__, [] {
+        UxApplication* a = app();
+        return a && a->is24HourFormat() ? 1 : 0;
+    });
+}
+
+int32_t tkd_isWeekStartFromMonday(void) noexcept
+{
+    return guarded<int32_t>(__func__, [] {
+        UxApplication* a = app();
+        return a && a->isWeekStartFromMonday() ? 1 : 0;
+    });
+}
+
+tkd_EString tkd_getDateFormat(void* str) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] {
+        UxApplication* a = app();
+        return TKD::writeInto(str, a ? a->dateFormat() : std::string());
+    });
+}
+
+tkd_EString tkd_getNativeTimezone(void* str) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] {
+        UxApplication* a = app();
+        return TKD::writeInto(str, a ? a->nativeTimezone() : std::string());
+    });
+}
+
+tkd_EString tkd_genUUID(void* str) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] {
+        std::array<uint8_t, 16> bytes{};
+        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+            throw std::runtime_error("no random bytes");
+        return TKD::writeInto(str, TKE::EventTracker::Tracker::formatUuid(bytes));
+    });
+}
+
+void tkd_log_debug(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::DBG, text, length); });
+}
+
+void tkd_log_info(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::INF, text, length); });
+}
+
+void tkd_log_event(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::EVT, text, length); });
+}
+
+void tkd_log_warning(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::WRN, text, length); });
+}
+
+void tkd_log_error(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::FLT, text, length); });
+}
+
+void tkd_log_panic(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] { logLine(Log::PNC, text, length); });
+}
+
+void tkd_log_setThreadName(const char* text, int32_t length) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (text && length >= 0)
+            Log::Logger::setThreadName(Utils::StrSlice(text, length));
+    });
+}
+
+void tkd_eventTracking(void* category, void* action, void* label) noexcept
+{
+    guarded<void>(__func__, [&] {
+        std::string c = TKD::textOf(category), a = TKD::textOf(action), l = TKD::textOf(label);
+        postToTracker([c, a, l](TKE::EventTracker::Tracker& t) { t.trackEvent(c, a, l); });
+    });
+}
+
+void tkd_onUserSessionStarted(uint64_t subscriptionId, void* accessToken, void* deviceId) noexcept
+{
+    guarded<void>(__func__, [&] {
+        std::string token = TKD::textOf(accessToken), device = TKD::textOf(deviceId);
+        postToTracker([subscriptionId, token, device](TKE::EventTracker::Tracker& t) {
+            t.onUserSessionStarted(subscriptionId, token, device);
+        });
+    });
+}
+
+void tkd_onUserSessionStopped(void) noexcept
+{
+    guarded<void>(__func__, [] { postToTracker([](TKE::EventTracker::Tracker& t) { t.onUserSessionStopped(); }); });
+}
+
+void tkd_onIDLEStateChanged(int32_t idle) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (idle == 0)
+            postToTracker([](TKE::EventTracker::Tracker& t) { t.onIdleStateChanged(); });
+    });
+}
+
+void tkd_testCall1(void) noexcept
+{
+    guarded<void>(__func__, [] {
+        if (UxApplication* a = app())
+            a->testCall();
+    });
+}

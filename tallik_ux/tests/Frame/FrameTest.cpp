@@ -1,0 +1,346 @@
+// The common frame of the exports: record layouts, native strings and buffers, reference counts,
+// swaps and links, the export guard, application facts and the desktop exports' checks.
+#include "TKD/RefOps.h"
+#include "TKD/Text.h"
+#include "TKE/Settings.h"
+#include "UxTestSupport/UxTestApp.h"
+#include "Utils/Buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace UxTest;
+
+namespace {
+
+std::string text(tkd_EString v)
+{
+    return std::string(v.ptr ? v.ptr : "", static_cast<size_t>(v.len));
+}
+
+TEST(Frame, RecordLayoutsMatchTheirDescription)
+{
+    struct Field {
+        const char* name;
+        size_t offset, expected;
+    };
+    const Field fields[] = {
+        {"tkd_EString.ptr", offsetof(tkd_EString, ptr), 0},
+        {"tkd_EString.len", offsetof(tkd_EString, len), 8},
+        {"tkd_EString.unused", offsetof(tkd_EString, unused), 12},
+        {"sizeof tkd_EString", sizeof(tkd_EString), 16},
+        {"tkd_stdString.data", offsetof(tkd_stdString, data), 0},
+        {"tkd_stdString.handle", offsetof(tkd_stdString, handle), 8},
+        {"sizeof tkd_stdString", sizeof(tkd_stdString), 16},
+        {"tkd_wnd_Link.onRequest", offsetof(tkd_wnd_Link, onRequest), 0},
+        {"tkd_wnd_Link.onResponse", offsetof(tkd_wnd_Link, onResponse), 8},
+        {"tkd_wnd_Link.onError", offsetof(tkd_wnd_Link, onError), 16},
+        {"sizeof tkd_wnd_Link", sizeof(tkd_wnd_Link), 24},
+        {"tkd_cfg_Link.onLobbyChanged", offsetof(tkd_cfg_Link, onLobbyChanged), 0},
+        {"sizeof tkd_cfg_Link", sizeof(tkd_cfg_Link), 8},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.offset, f.expected) << f.name;
+}
+
+TEST(Frame, NativeStringsResizeKeepBytesAndPassAnyBytes)
+{
+    tkd_stdString s = tkd_createStdString(0);
+    ASSERT_NE(s.handle, nullptr);
+    EXPECT_EQ(tkd_stdStringVal(s.handle).len, 0);
+
+    char* p = tkd_stdStringSetSize(s.handle, 10);
+    std::memcpy(p, "0123456789", 10);
+    p = tkd_stdStringSetSize(s.handle, 3);
+    EXPECT_EQ(text(tkd_stdStringVal(s.handle)), "012");
+    p = tkd_stdStringSetSize(s.handle, 10);
+    EXPECT_EQ(text(tkd_stdStringVal(s.handle)), std::string("012\0\0\0\0\0\0\0", 10)) << "new bytes are zero";
+
+    const char invalid[] = {'\xff', '\xfe', 'a', '\0', '\xc3'};
+    p = tkd_stdStringSetSize(s.handle, sizeof(invalid));
+    std::memcpy(p, invalid, sizeof(invalid));
+    EXPECT_EQ(text(tkd_stdStringVal(s.handle)), std::string(invalid, sizeof(invalid))) << "not valid UTF-8, unchanged";
+
+    tkd_stdString sized = tkd_createStdString(4);
+    EXPECT_EQ(text(tkd_stdStringVal(sized.handle)), std::string(4, '\0'));
+    tkd_destroyStdString(sized.handle);
+    tkd_destroyStdString(s.handle);
+    tkd_destroyStdString(nullptr);
+
+    EXPECT_EQ(tkd_createStdString(-1).handle, nullptr);
+    EXPECT_EQ(tkd_stdStringSetSize(nullptr, 3), nullptr);
+}
+
+TEST(Frame, BuffersOfSizeZeroHaveNoDataAndAreFreed)
+{
+    tkd_stdString empty = tkd_createBuffer(0);
+    EXPECT_EQ(empty.data, nullptr);
+    ASSERT_NE(empty.handle, nullptr);
+    tkd_destroyBuffer(empty.handle);
+
+    tkd_stdString b = tkd_createBuffer(64);
+    ASSERT_NE(b.data, nullptr);
+    std::memset(b.data, 7, 64);
+    EXPECT_EQ(static_cast<Utils::Buffer*>(b.handle)->size(), 64u);
+    tkd_destroyBuffer(b.handle);
+    tkd_destroyBuffer(nullptr);
+}
+
+struct Counted : RefObj {
+    explicit Counted(bool* deleted) : flag(deleted) {}
+    ~Counted() override { *flag = true; }
+    bool* flag;
+};
+
+TEST(Frame, TwoAddRefsAndThreeReleasesDeleteOnTheThird)
+{
+    bool deleted = false;
+    auto* o = new Counted(&deleted);
+    EXPECT_EQ(TKD::addRef(o), 1) << "the count before";
+    EXPECT_EQ(TKD::addRef(o), 2);
+    TKD::release(o);
+    TKD::release(o);
+    EXPECT_FALSE(deleted);
+    TKD::release(o);
+    EXPECT_TRUE(deleted);
+}
+
+TEST(Frame, SwapExchangesTheWholeTextBothWays)
+{
+    std::string field = "old field text that is longer than any small-string buffer";
+    tkd_stdString s = tkd_createStdString(0);
+    TKD::swapField(field, s.handle);
+    EXPECT_TRUE(field.empty()) << "an empty string object leaves the field empty";
+    EXPECT_EQ(text(tkd_stdStringVal(s.handle)), "old field text that is longer than any small-string buffer");
+    TKD::swapField(field, s.handle);
+    EXPECT_EQ(field, "old field text that is longer than any small-string buffer");
+    EXPECT_EQ(tkd_stdStringVal(s.handle).len, 0);
+    tkd_destroyStdString(s.handle);
+}
+
+struct TwoCallbacks {
+    void (*first)(int64_t, int);
+    void (*second)(int64_t, int);
+};
+std::vector<std::pair<int64_t, int>> g_calls;
+void second(int64_t index, int value)
+{
+    g_calls.emplace_back(index, value);
+}
+
+TEST(Frame, LinkSkipsANullSlotAndPassesTheReferenceId)
+{
+    TKD::Link<TwoCallbacks> link;
+    EXPECT_EQ(link.refId(), -1);
+    struct {
+        int64_t index;
+        TwoCallbacks callbacks;
+    } record{0x0000000500000003, {nullptr, &second}};
+    link.assign(&record);
+    link.setRefId(7);
+    EXPECT_EQ(link.refId(), 7);
+    g_calls.clear();
+    link.call(&TwoCallbacks::first, 1);
+    link.call(&TwoCallbacks::second, 2);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].first & 0xFFFFFFFF, 7);
+    EXPECT_EQ(g_calls[0].first >> 32, 5) << "the UI's high bits are kept";
+    EXPECT_EQ(g_calls[0].second, 2);
+}
+
+TEST(Frame, AFailingExportLogsItsNameAndAnswersEmpty)
+{
+    LogCapture::get().clear();
+    tkd_EString v = tkd_cfg_identity_getDeviceId(nullptr);
+    EXPECT_EQ(v.ptr, nullptr);
+    EXPECT_EQ(v.len, 0);
+    EXPECT_EQ(tkd_cfg_ui_getInviteTab(nullptr), 0u);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "tkd_cfg_identity_getDeviceId failed"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "tkd_cfg_ui_getInviteTab failed"));
+}
+
+TEST(Frame, ApplicationFactsComeFromTheSettings)
+{
+    TKE::Settings saved = TKE::Settings::current();
+    TKE::Settings::current().webHost = "example.test:9443";
+    TKE::Settings::current().apiClientId = "0123456789abcdef";
+    {
+        TestApp app;
+        app.appDir = "/data/app";
+        app.version = Utils::Version{2, 5, 31};
+        EXPECT_EQ(text(tkd_apiURL()), "https://example.test:9443/api/v4/");
+        EXPECT_EQ(text(tkd_webURL()), "https://example.test:9443");
+        EXPECT_EQ(text(tkd_recordingURL()), "https://example.test:9443/player");
+        EXPECT_EQ(text(tkd_talkURL()), "wss://example.test:9443/ucp");
+        EXPECT_EQ(text(tkd_clientId()), "0123456789abcdef");
+        EXPECT_EQ(tkd_clientSecret().len, 48);
+        EXPECT_EQ(tkd_giphyKey().len, 32);
+        EXPECT_EQ(text(tkd_platform()), "win");
+        EXPECT_EQ(tkd_isProdBuild(), 1);
+        EXPECT_EQ(tkd_isQaBuild(), 0);
+        EXPECT_EQ(text(tkd_appDir()), "/data/app");
+
+        tkd_stdString s = tkd_createStdString(0);
+        char* p = tkd_stdStringSetSize(s.handle, 20);
+        std::memset(p, 'x', 20);
+        EXPECT_EQ(text(tkd_appVersion(s.handle)), "2.5.31") << "older text is replaced";
+        tkd_destroyStdString(s.handle);
+        uint64_t t1 = tkd_appTime();
+        EXPECT_LE(t1, tkd_appTime());
+    }
+    TKE::Settings::current() = saved;
+    EXPECT_EQ(tkd_apiURL().len, 0) << "no application: empty";
+}
+
+TEST(Frame, UiLogLinesCarryTheUxSourceAndLevel)
+{
+    LogCapture::get().clear();
+    struct Case {
+        void (*fn)(const char*, int32_t);
+        uint32_t level;
+    };
+    const Case cases[] = {{tkd_log_debug, Log::DBG}, {tkd_log_info, Log::INF}, {tkd_log_event, Log::EVT},
+                          {tkd_log_warning, Log::WRN}, {tkd_log_error, Log::FLT}, {tkd_log_panic, Log::PNC}};
+    for (const Case& c : cases) {
+        c.fn("from the ui\xff", 12);
+        std::string t;
+        uint32_t level = 0;
+        int line = -1;
+        ASSERT_TRUE(LogCapture::get().lastFrom("ux code", t, level, line));
+        EXPECT_EQ(t, "from the ui\xff");
+        EXPECT_EQ(level, c.level);
+        EXPECT_EQ(line, 0);
+    }
+    tkd_log_info(nullptr, 0);
+    std::string t = "x";
+    uint32_t level = 0;
+    int line = -1;
+    ASSERT_TRUE(LogCapture::get().lastFrom("ux code", t, level, line));
+    EXPECT_EQ(t, "") << "an empty line";
+}
+
+TEST(Frame, RandomUuidsAreVersionFourAndDiffer)
+{
+    tkd_stdString a = tkd_createStdString(0), b = tkd_createStdString(0);
+    std::string u1 = text(tkd_genUUID(a.handle)), u2 = text(tkd_genUUID(b.handle));
+    EXPECT_NE(u1, u2);
+    for (const std::string& u : {u1, u2}) {
+        ASSERT_EQ(u.size(), 36u);
+        EXPECT_EQ(u[14], '4');
+        EXPECT_NE(std::string("89ab").find(u[19]), std::string::npos);
+        EXPECT_EQ(u[8], '-');
+        EXPECT_EQ(u[23], '-');
+    }
+    tkd_destroyStdString(a.handle);
+    tkd_destroyStdString(b.handle);
+}
+
+struct Native {
+    explicit Native(const std::string& t) : s(tkd_createStdString(static_cast<int32_t>(t.size())))
+    {
+        std::memcpy(s.data, t.data(), t.size());
+    }
+    ~Native() { tkd_destroyStdString(s.handle); }
+    tkd_stdString s;
+};
+
+TEST(Frame, OnlyWebMailPhoneAndOwnUrlsAreOpened)
+{
+    TestApp app;
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.test/a?b", true}, {"HTTP://example.test", true},  {"mailto:someone@example.test", true},
+        {"tel:+15551234", true},            {"tallik://chat/12", true},     {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},     {"smb://host/share", false},    {"/usr/bin/xterm", false},
+        {"https:relative", false},          {"", false},                    {"ftp://example.test", false},
+    };
+    for (const Case& c : cases) {
+        app.opened.clear();
+        Native url(c.url);
+        tkd_openUrl(url.s.handle);
+        EXPECT_EQ(!app.opened.empty(), c.opened) << c.url;
+    }
+}
+
+TEST(Frame, OnlyPlainDataFilesAreOpened)
+{
+    TestApp app;
+    TempDir dir;
+    auto make = [&](const std::string& name, const std::string& content, mode_t mode) {
+        std::string path = dir.path + "/" + name;
+        std::ofstream(path) << content;
+        ::chmod(path.c_str(), mode);
+        return path;
+    };
+    std::string photo = make("photo.png", "\x89PNG....", 0644);
+    std::string link = dir.path + "/link.png";
+    ASSERT_EQ(::symlink(photo.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string path;
+        bool opened;
+    };
+    const Case cases[] = {
+        {photo, true},
+        {make("report.pdf", "%PDF-1.7", 0600), true},
+        {link, false},
+        {dir.path, false},
+        {make("tool", "data", 0755), false},
+        {make("run.desktop", "[Desktop Entry]\nExec=sh", 0644), false},
+        {make("notes.txt", "#!/bin/sh\nrm -rf ~", 0644), false},
+        {make("setup.sh", "echo", 0644), false},
+        {make("blob.dat", "\x7f" "ELF\x02\x01", 0644), false},
+        {dir.path + "/missing.png", false},
+    };
+    for (const Case& c : cases) {
+        app.opened.clear();
+        Native path(c.path);
+        tkd_openFile(path.s.handle);
+        EXPECT_EQ(!app.opened.empty(), c.opened) << c.path;
+    }
+}
+
+TEST(Frame, DesktopExportsPostToMainAndRestartOnlyWhileRunning)
+{
+    TKE::Application::resetRunningForTests();
+    TestApp app;
+    Native title("Title"), body("Body");
+    tkd_showNotification(title.s.handle, body.s.handle, nullptr);
+    EXPECT_TRUE(app.opened.empty()) << "posted, not run";
+    app.runMain();
+    ASSERT_EQ(app.opened.size(), 1u);
+    EXPECT_EQ(app.opened[0], "Title|Body|") << "a null tag is empty";
+
+    tkd_restartApplication();
+    app.runMain();
+    EXPECT_TRUE(app.restartRequested);
+    EXPECT_EQ(app.quits, 1);
+
+    app.restartRequested = false;
+    TKE::Application::setRunningForTests(false);
+    tkd_restartApplication();
+    app.runMain();
+    EXPECT_FALSE(app.restartRequested);
+    EXPECT_EQ(app.quits, 1);
+    TKE::Application::resetRunningForTests();
+
+    // The drag image is taken over and freed by the task, also when it is not used.
+    tkd_stdString image = tkd_createBuffer(16);
+    tkd_setDragImage(image.handle, 2, 2);
+    TKE::Application::setRunningForTests(false);
+    app.runMain();
+    TKE::Application::resetRunningForTests();
+    EXPECT_EQ(app.pendingMain(), 0u);
+
+    // Without a tracker the tracker exports do nothing.
+    tkd_onIDLEStateChanged(0);
+    tkd_onUserSessionStopped();
+}
+
+} // namespace
