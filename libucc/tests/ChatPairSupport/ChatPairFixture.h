@@ -64,14 +64,16 @@ protected:
     }
 
     // The private chat of self with peer in s's list, its chat info resolved on the network side and
-    // applied to the list. The service knows a private chat once it was launched: the session
-    // launches it first.
-    ZAZ::UI::AChat* privateChat(Session& s, const Demo& self, const Demo& peer)
+    // applied to the list. The service knows a private chat once it was launched: with launch, the
+    // session launches it first (and holds it loaded); else the peer must have launched it.
+    ZAZ::UI::AChat* privateChat(Session& s, const Demo& self, const Demo& peer, bool launch = true)
     {
         const UCP::ChatID id = DevService::Chat::Module::privateChatId(self.id, peer.id);
         const size_t launches = chat->receivedCount(kChatLaunch);
-        s.w.io.run([&] { s.client->netClient()->session()->loadChat(0, id, 0); });
-        EXPECT_TRUE(chat->waitReceived(kChatLaunch, launches + 1, kWait));
+        if (launch) {
+            s.w.io.run([&] { s.client->netClient()->session()->loadChat(0, id, 0); });
+            EXPECT_TRUE(chat->waitReceived(kChatLaunch, launches + 1, kWait));
+        }
         ZAZ::UI::AChat* c = nullptr;
         s.w.ui.run([&] { c = s.client->mainPersona()->chatsList()->privateChat(peer.id); });
         if (!c) return nullptr;

@@ -21,8 +21,9 @@ protected:
     {
         ChatPairFixture::SetUp();
         if (HasFatalFailure()) return;
-        ours = privateChat(a, alice, bob);
+        // bob's session launches the chat: alice's is left to her model.
         theirs = privateChat(b, bob, alice);
+        ours = privateChat(a, alice, bob, false);
         ASSERT_NE(ours, nullptr);
         ASSERT_NE(theirs, nullptr);
         b.w.ui.run([&] { theirs->open(false); });
