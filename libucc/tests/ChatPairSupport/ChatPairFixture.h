@@ -1,6 +1,7 @@
 #pragma once
 // Two demo users of the local service over TLS, alice and bob, each with a client of its own in this
-// process (own loop, virtual clock and UI queue); the service records what it receives.
+// process (own loop, virtual clock and UI queue); the service records what it receives and, when
+// asked, runs its file storage too.
 #include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(dir.path.empty());
-        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir.path));
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir.path, nullptr, withStorage ? &storage : nullptr));
         for (const auto& d : chat->demoUsers()) {
             if (d.login == "alice") alice = d;
             if (d.login == "bob") bob = d;
@@ -55,6 +56,7 @@ protected:
         if (server) server->stop();
         chat.reset();
         server.reset();
+        storage.reset();
     }
 
     void connect(Session& s, const Demo& user)
@@ -123,10 +125,12 @@ protected:
     }
 
     bool withBob = true;
+    bool withStorage = false; // the file storage, announced at each login
     TestSupport::LogCapture log;
     TempDir dir{"tk-chatpair"};
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::Chat::Module> chat;
+    std::shared_ptr<DevService::Storage::Module> storage;
     Demo alice, bob;
     Session a, b;
 };
