@@ -1,7 +1,7 @@
 // alice and bob in one process against the local service over TLS: messages sent while the chat is
 // closed go out after one launch in creation order and are approved once; a connection lost during
 // a send re-sends after the reopen; bob sees alice typing until the notice's deadline or her next
-// live message; attachments go through the file storage and the committing transaction.
+// live message; bob's read mark reaches alice; attachments go through the file storage and the committing transaction.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "ZAZ/UI/AMember.h"
 #include "ZAZ/UI/AttachmentMessage.h"
@@ -23,6 +23,7 @@ namespace {
 class ChatSend : public ChatPairFixture {
 protected:
     static constexpr uint32_t kWipeFlag = 0x80000;
+    static constexpr uint32_t kReadStatus = 25;
 
     void SetUp() override
     {
@@ -141,6 +142,24 @@ TEST_F(ChatSend, DISABLED_EditDeleteAndWipeReachBob)
     EXPECT_EQ(out[2].bytes.find("to be wiped"), std::string::npos) << "a wipe is empty";
     ASSERT_TRUE(bobHas({"final words"}));
     b.w.ui.run([&] { EXPECT_EQ(theirs->messages().firstMessage()->sentTS, edited) << "edited in place"; });
+}
+
+TEST_F(ChatSend, BobsReadMarkReachesAliceAndHisActionEndsWithTheEcho)
+{
+    a.w.ui.run([&] { ours->sendMessage("read me", nullptr, {}); });
+    ASSERT_TRUE(bobHas({"read me"}));
+    uint64_t stamp = 0;
+    b.w.ui.run([&] {
+        stamp = theirs->messages().lastMessage()->sentTS;
+        theirs->messages().updateMRS(0);
+        EXPECT_NE(theirs->firstAction(), nullptr) << "the read mark is under way";
+    });
+    ASSERT_TRUE(b.until([&] { return theirs->firstAction() == nullptr; }));
+    EXPECT_EQ(countFrom(kReadStatus, bob.id), 1u);
+    ASSERT_TRUE(a.until([&] {
+        ZAZ::UI::AMember* m = ours->findMember(bob.id);
+        return m && m->readStatus.mark == stamp;
+    })) << "alice sees bob's mark move";
 }
 
 TEST_F(ChatSend, PeerTypingEndsAtTheDeadlineOrAtTheLiveMessage)
