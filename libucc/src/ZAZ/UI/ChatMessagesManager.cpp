@@ -157,6 +157,12 @@ void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
 {
     // The reply of a message its history echo approved already.
     if (!message->isPending() && message->sentTS == ts) return;
+    // Only a message of this history holds the history's reference it is relinked with.
+    if (!message->prev && !message->next && m_history.first != message) {
+        LOG_PNC("ZAZ::UI::ChatMessagesManager::approveMessage message %p is not in the history",
+                static_cast<void*>(message));
+        return;
+    }
     const uint64_t former = message->sentTS;
     m_history.unlink(message);
     message->sentTS = ts;
