@@ -8,6 +8,7 @@
 #include "ZAZ/UI/ASearchResult.h"
 #include "ZAZ/UI/F2RequestTracker.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MessageTask.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 
@@ -119,7 +120,7 @@ void ASearchRequest::send()
 
 void ASearchRequest::onSearchMessage(ZAZ::ProgressStatus& item)
 {
-    const MessageInfo* info = MessageInfo::fromItem(item);
+    const MessageInfo* info = MessageTask::messageInfoOf(item);
     if (!info) return;
     if (m_closed) {
         LOG_DBG("Ignore message for closed search request");

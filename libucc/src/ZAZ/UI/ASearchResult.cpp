@@ -8,6 +8,7 @@
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/F2RequestTracker.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MessageTask.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 
@@ -99,7 +100,7 @@ void ASearchResult::send(SearchPage& page)
 
 void ASearchResult::onPageMessage(ZAZ::ProgressStatus& item)
 {
-    const MessageInfo* info = MessageInfo::fromItem(item);
+    const MessageInfo* info = MessageTask::messageInfoOf(item);
     if (!info) return;
     AMessage* message = createMessage(*info);
     if (!message) return;
