@@ -37,10 +37,12 @@ protected:
     }
     bool ended(const AttachmentDownloader::Ptr& d)
     {
-        return waitUI([&] {
+        const bool done = waitUI([&] {
             auto s = d->state();
             return s == AttachmentDownloader::Finished || s == AttachmentDownloader::DownloadFailed;
         });
+        w.ui.run([] {}); // the reporting step has returned
+        return done;
     }
     AttachmentDownloader::State stateOf(const AttachmentDownloader::Ptr& d)
     {

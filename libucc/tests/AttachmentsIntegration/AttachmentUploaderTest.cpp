@@ -51,7 +51,9 @@ protected:
             nc->addUploader(uploader.get());
             uploader->start(attachments);
         });
-        return waitUI([&] { return !uploader->running(); });
+        const bool ended = waitUI([&] { return !uploader->running(); });
+        w.ui.run([] {}); // the committing step has returned
+        return ended;
     }
     RefObj::Ptr<ZAZ::UI::AChat> makeChat();
 
