@@ -27,6 +27,7 @@
 #include "ZAZ/UI/MUDAction.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/QBAttachmentUploader.h"
 #include "ZAZ/UI/RenameChatAction.h"
 #include "ZAZ/UI/SendMessageRequest.h"
 #include "ZAZ/UI/SendNotificationAction.h"
@@ -449,8 +450,10 @@ AMessage* AChat::sendMessageEx(SendMessageRequest& request)
     request.message.reset(message);
     if (attachments) {
         auto* action = new TransactionAction(this, message, request.notifyUploads);
+        // The uploader hands the pending meta to the action before the action is queued.
         if (AttachmentUploader* uploader = createUploader(action, request)) {
             if (m_netClient) m_netClient->addUploader(uploader);
+            uploader->start(request.attachments);
             uploader->release();
         }
         queueAction(action);
@@ -458,9 +461,10 @@ AMessage* AChat::sendMessageEx(SendMessageRequest& request)
     return message;
 }
 
-AttachmentUploader* AChat::createUploader(TransactionAction*, SendMessageRequest&)
+AttachmentUploader* AChat::createUploader(TransactionAction* action, SendMessageRequest&)
 {
-    return nullptr;
+    if (!m_netClient) return nullptr;
+    return new QBAttachmentUploader(m_netClient.get(), action);
 }
 
 void AChat::editMessage(AMessage* message, const std::string& text, const MessageMentions& mentions)

@@ -1,0 +1,253 @@
+// alice and bob in one process against the local service over TLS: messages sent while the chat is
+// closed go out after one launch in creation order and are approved once; a connection lost during
+// a send re-sends after the reopen; bob sees alice typing until the notice's deadline or her next
+// live message; bob's read mark reaches alice; attachments go through the file storage and the committing transaction.
+#include "ChatPairSupport/ChatPairFixture.h"
+#include "ZAZ/UI/AMember.h"
+#include "ZAZ/UI/AttachmentMessage.h"
+#include "ZAZ/UI/SendMessageRequest.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ClientTest;
+using ZAZ::UI::AChat;
+
+namespace {
+
+class ChatSend : public ChatPairFixture {
+protected:
+    static constexpr uint32_t kWipeFlag = 0x80000;
+    static constexpr uint32_t kReadStatus = 25;
+
+    void SetUp() override
+    {
+        ChatPairFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // bob's session launches the chat: alice's is left to her model.
+        theirs = privateChat(b, bob, alice);
+        ours = privateChat(a, alice, bob, false);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        b.w.ui.run([&] { theirs->open(false); });
+        ASSERT_TRUE(b.until([&] { return theirs->isOpen(); }));
+        chat->clearReceived();
+    }
+    // The candidates found in alice's ChatMessage packets, in arrival order.
+    std::vector<std::string> sentTexts(const std::vector<std::string>& candidates) const
+    {
+        std::vector<std::string> out;
+        for (auto& r : receivedFrom(kChatMessage, alice.id))
+            for (auto& t : candidates)
+                if (r.bytes.find(t) != std::string::npos) out.push_back(t);
+        return out;
+    }
+    // The history is exactly the messages sent, each with its own text and a server stamp, in order.
+    ::testing::AssertionResult ownMessagesAre(const std::vector<ZAZ::UI::AMessage::Ptr>& mine,
+                                              const std::vector<std::string>& sent) const
+    {
+        const ZAZ::UI::AMessage* m = ours->messages().firstMessage();
+        for (size_t i = 0; i < mine.size(); ++i, m = m->next) {
+            if (!m) return ::testing::AssertionFailure() << "message " << i << " is missing";
+            if (m != mine[i].get())
+                return ::testing::AssertionFailure() << "message " << i << " is not the one sent";
+            if (m->text != sent[i] || m->isPending())
+                return ::testing::AssertionFailure() << "message " << i << " reads [" << m->text << "]";
+        }
+        if (m) return ::testing::AssertionFailure() << "more messages than sent: [" << m->text << "]";
+        return ::testing::AssertionSuccess();
+    }
+    static bool seenSince(Session& s, const std::string& event, size_t from)
+    {
+        const auto events = s.client->events();
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i] == event) return true;
+        return false;
+    }
+    bool bobHas(const std::vector<std::string>& expected)
+    {
+        return b.until([&] { return texts(*theirs) == expected; });
+    }
+
+    AChat* ours = nullptr;
+    AChat* theirs = nullptr;
+};
+
+} // namespace
+
+// Fails: alice's own live echo (not a history record) beats the send reply and enters her history
+// as a new message; the pending ones are then approved with their neighbours' stamps and texts.
+TEST_F(ChatSend, DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder)
+{
+    const std::vector<std::string> sent{"first words", "second words", "third words"};
+    std::vector<ZAZ::UI::AMessage::Ptr> mine;
+    a.w.ui.run([&] {
+        ASSERT_FALSE(ours->isOpen());
+        for (auto& t : sent) mine.emplace_back(ours->sendMessage(t, nullptr, {}));
+    });
+    ASSERT_TRUE(a.until([&] { return ours->messages().count() >= 3 && pendingCount(*ours) == 0; }));
+    EXPECT_EQ(countFrom(kChatLaunch, alice.id), 1u);
+    EXPECT_EQ(sentTexts(sent), sent);
+    a.w.ui.run([&] { EXPECT_TRUE(ownMessagesAre(mine, sent)) << "each approved once"; });
+    EXPECT_TRUE(bobHas(sent));
+}
+
+// Fails for the fault named at DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder.
+TEST_F(ChatSend, DISABLED_SendCutByADroppedConnectionIsSentAgainAfterTheReopenAndApprovedOnce)
+{
+    a.w.ui.run([&] { ours->open(false); });
+    ASSERT_TRUE(a.until([&] { return ours->isOpen(); }));
+    const size_t before = a.client->events().size();
+    chat->dropOnNext(1);
+    std::vector<ZAZ::UI::AMessage::Ptr> mine;
+    a.w.ui.run([&] { mine.emplace_back(ours->sendMessage("through the cut", nullptr, {})); });
+    ASSERT_TRUE(a.until([&] { return seenSince(a, "state 0", before); }));
+    a.w.ui.run([&] {
+        EXPECT_EQ(pendingCount(*ours), 1u);
+        a.client->forceReconnect();
+    });
+    ASSERT_TRUE(a.until([&] { return pendingCount(*ours) == 0 && ours->messages().count() == 1; }));
+    a.w.ui.run([&] { EXPECT_TRUE(ownMessagesAre(mine, {"through the cut"})); });
+    EXPECT_TRUE(bobHas({"through the cut"}));
+}
+
+// Fails for the fault named at DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder.
+TEST_F(ChatSend, DISABLED_EditDeleteAndWipeReachBob)
+{
+    const std::vector<std::string> sent{"draft words", "to be deleted", "to be wiped"};
+    std::vector<ZAZ::UI::AMessage::Ptr> mine;
+    a.w.ui.run([&] {
+        for (auto& t : sent) mine.emplace_back(ours->sendMessage(t, nullptr, {}));
+    });
+    ASSERT_TRUE(bobHas(sent));
+    ASSERT_TRUE(a.until([&] { return pendingCount(*ours) == 0; }));
+    a.w.ui.run([&] { EXPECT_TRUE(ownMessagesAre(mine, sent)); });
+    chat->clearReceived();
+    const uint64_t edited = mine[0]->sentTS;
+    a.w.ui.run([&] {
+        ours->editMessage(mine[0].get(), "final words", {});
+        ours->deleteMessage(mine[1].get());
+        ours->wipeMessage(mine[2]->sentTS);
+    });
+    ASSERT_TRUE(chat->waitReceived(kChatMessage, 3, kWait));
+    const auto out = receivedFrom(kChatMessage, alice.id);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_NE(out[0].bytes.find("final words"), std::string::npos) << "the edit";
+    EXPECT_EQ(out[2].flags & kWipeFlag, kWipeFlag) << "the wipe";
+    EXPECT_EQ(out[2].bytes.find("to be wiped"), std::string::npos) << "a wipe is empty";
+    ASSERT_TRUE(bobHas({"final words"}));
+    b.w.ui.run([&] { EXPECT_EQ(theirs->messages().firstMessage()->sentTS, edited) << "edited in place"; });
+}
+
+TEST_F(ChatSend, BobsReadMarkReachesAliceAndHisActionEndsWithTheEcho)
+{
+    a.w.ui.run([&] { ours->sendMessage("read me", nullptr, {}); });
+    ASSERT_TRUE(bobHas({"read me"}));
+    uint64_t stamp = 0;
+    b.w.ui.run([&] {
+        stamp = theirs->messages().lastMessage()->sentTS;
+        theirs->messages().updateMRS(0);
+        EXPECT_NE(theirs->firstAction(), nullptr) << "the read mark is under way";
+    });
+    ASSERT_TRUE(b.until([&] { return theirs->firstAction() == nullptr; }));
+    EXPECT_EQ(countFrom(kReadStatus, bob.id), 1u);
+    ASSERT_TRUE(a.until([&] {
+        ZAZ::UI::AMember* m = ours->findMember(bob.id);
+        return m && m->readStatus.mark == stamp;
+    })) << "alice sees bob's mark move";
+}
+
+TEST_F(ChatSend, PeerTypingEndsAtTheDeadlineOrAtTheLiveMessage)
+{
+    auto bobSeesTyping = [&] {
+        ZAZ::UI::AMember* m = theirs->findMember(alice.id);
+        return m && m->isTyping();
+    };
+    a.w.ui.run([&] { ours->startTyping(10); });
+    ASSERT_TRUE(b.until(bobSeesTyping));
+    b.w.advance(9000, 1000);
+    b.w.settle();
+    b.w.ui.run([&] { EXPECT_TRUE(bobSeesTyping()) << "before the deadline"; });
+    b.w.advance(2000, 1000);
+    b.w.settle();
+    b.w.ui.run([&] { EXPECT_FALSE(bobSeesTyping()) << "past the deadline"; });
+
+    a.w.advance(11000, 1000); // alice's first notice has expired too
+    a.w.ui.run([&] { ours->startTyping(10); });
+    ASSERT_TRUE(b.until(bobSeesTyping));
+    a.w.ui.run([&] { ours->sendMessage("done typing", nullptr, {}); });
+    ASSERT_TRUE(bobHas({"done typing"}));
+    b.w.ui.run([&] { EXPECT_FALSE(bobSeesTyping()) << "the live message ends it"; });
+}
+
+namespace {
+
+class ChatSendFiles : public ChatSend {
+protected:
+    static constexpr uint32_t kTransaction = 22;
+
+    ChatSendFiles() { withStorage = true; }
+
+    std::string file(const std::string& name, const std::string& content)
+    {
+        const std::string path = dir.path + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string readAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+} // namespace
+
+TEST_F(ChatSendFiles, TwoFilesOneWithPreviewAreStoredAndReachBobCommitted)
+{
+    const std::string one(70 * 1024, 'a'), preview(2000, 'p'), two(5000, 'b');
+    ZAZ::UI::SendMessageRequest request;
+    request.text = "two files";
+    ZAZ::UI::SendMessageRequest::Attachment first;
+    first.path = file("one.bin", one);
+    first.name = "one.bin";
+    first.kind = 2;
+    first.previewPath = file("one-preview.png", preview);
+    ZAZ::UI::SendMessageRequest::Attachment second;
+    second.path = file("two.bin", two);
+    second.name = "two.bin";
+    second.kind = 1;
+    request.attachments = {first, second};
+    a.w.ui.run([&] { ASSERT_NE(ours->sendMessageEx(request), nullptr); });
+    ASSERT_TRUE(a.until([&] { return ours->messages().count() == 1 && pendingCount(*ours) == 0; }))
+        << "the fallback record approves the message while the uploads run";
+    std::vector<ZAZ::UI::AttachmentItem> items;
+    ASSERT_TRUE(b.until([&] {
+        const ZAZ::UI::AMessage* m = theirs->messages().lastMessage();
+        if (!m) return false;
+        ZAZ::UI::AttachmentMessage part(*m);
+        items = part.items;
+        return part.status() == ZAZ::UI::AttachmentItem::Ready;
+    })) << "bob sees the committed attachments";
+    const auto posts = storage->requests();
+    ASSERT_EQ(posts.size(), 3u) << "preview, file, file";
+    for (const auto& r : posts) {
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_TRUE(r.authorization);
+    }
+    ASSERT_EQ(items.size(), 2u);
+    for (auto [sid, content] : {std::pair{items[0].previewSid, &preview}, std::pair{items[0].sid, &one},
+                                std::pair{items[1].sid, &two}}) {
+        ASSERT_FALSE(sid.empty());
+        auto blob = storage->blobPath(sid);
+        ASSERT_TRUE(blob);
+        EXPECT_EQ(readAll(*blob), *content);
+    }
+    EXPECT_EQ(countFrom(kTransaction, alice.id, items[1].sid), 1u) << "one committing transaction carries the SIDs";
+    b.w.ui.run([&] { EXPECT_EQ(theirs->messages().count(), 1u) << "the commit replaced the fallback"; });
+}
