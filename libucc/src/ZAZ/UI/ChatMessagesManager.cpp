@@ -7,18 +7,19 @@
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AppMetaMgr.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/AppMetaMgr.h"
 #include "ZAZ/UI/ChatMessageAction.h"
 #include "ZAZ/UI/EditMessageRequest.h"
 #include "ZAZ/UI/F1RequestTracker.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRSAction.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MRXCallMessage.h"
-#include "ZAZ/UI/MetaJson.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MessageUserDataText.h"
+#include "ZAZ/UI/MetaJson.h"
 #include "ZAZ/UI/MsgPreProcessor.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
@@ -29,17 +30,10 @@
 
 namespace ZAZ::UI {
 
+using LogValues::hi;
+using LogValues::lo;
+
 namespace {
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
 
 // Chat kinds of the chat info.
 constexpr uint32_t kChannelChat = 3;
