@@ -18,6 +18,7 @@ mkdir -p "$run"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A crash-report token for this run only, shared with devservice.
 export TK_CRASH_TOKEN=${TK_CRASH_TOKEN:-$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')}
@@ -44,4 +45,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   export DISPLAY=":$n"
 fi
-"$layout/tallik" "$@"
+"$layout/tallik" "$@" &
+pids+=($!)
+wait "${pids[-1]}"

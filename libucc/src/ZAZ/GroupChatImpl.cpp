@@ -6,17 +6,11 @@
 #include "UCP/PKT/RoomLaunch.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ClientImpl.h"
+#include "ZAZ/UI/LogValues.h"
 
 namespace ZAZ {
 
-namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-} // namespace
+using UI::LogValues::ull;
 
 GroupChatImpl::GroupChatImpl(const UserChatID& key, uint32_t channelIndex, uint32_t chatIndex, ClientImpl* client)
     : BaseChatImpl(key, channelIndex, chatIndex, client)

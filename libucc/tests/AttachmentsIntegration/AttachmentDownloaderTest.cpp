@@ -6,6 +6,8 @@
 #include "TransferFixture.h"
 
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/UploaderAppData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +37,12 @@ protected:
     }
     bool ended(const AttachmentDownloader::Ptr& d)
     {
-        return waitUI([&] {
+        const bool done = waitUI([&] {
             auto s = d->state();
             return s == AttachmentDownloader::Finished || s == AttachmentDownloader::DownloadFailed;
         });
+        w.ui.run([] {}); // the reporting step has returned
+        return done;
     }
     AttachmentDownloader::State stateOf(const AttachmentDownloader::Ptr& d)
     {
@@ -282,6 +286,35 @@ TEST_F(AttachmentDownload, QuotedIndexAddressesTheQuotedList)
     EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
     EXPECT_EQ(readFile(target), content);
     EXPECT_EQ(d->expectedBytes(), content.size());
+}
+
+TEST_F(AttachmentDownload, EntriesComeFromTheMessageMetaAndTheSendersCopies)
+{
+    ZAZ::UI::AMessage::Ptr message;
+    AttachmentDownloader::Ptr d;
+    w.ui.run([&] {
+        message = makeRef<ZAZ::UI::AMessage>(uint64_t{0x6000000100000002ull});
+        message->meta = R"({"type":"attachment","atype":"file","status":"ready","name":"one","size":11,"sid":"s1",)"
+                        R"("items":[{"status":"ready","name":"two","size":22,"sid":"s2","publishURI":"https://p/2"}]})";
+        auto data = std::make_unique<ZAZ::UI::UploaderAppData>();
+        data->paths = {{"/tmp/one", ""}, {"/tmp/two", "/tmp/two.png"}};
+        message->uploaderData = std::move(data);
+        d = makeRef<AttachmentDownloader>(nc, message.get(), 1);
+    });
+    const Entry* one = d->entryAt(0);
+    const Entry* two = d->entryAt(1);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->sid, "s1");
+    EXPECT_EQ(one->size, 11u);
+    EXPECT_EQ(one->localPath, "/tmp/one");
+    EXPECT_EQ(two->publishURI, "https://p/2");
+    EXPECT_EQ(two->localPath, "/tmp/two");
+    EXPECT_EQ(d->entryAt(2), nullptr);
+    EXPECT_EQ(d->messageTS(), 0x6000000100000002ull);
+    w.ui.run([&] {
+        d = nullptr;
+        message = nullptr;
+    });
 }
 
 TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)

@@ -51,7 +51,9 @@ protected:
             nc->addUploader(uploader.get());
             uploader->start(attachments);
         });
-        return waitUI([&] { return !uploader->running(); });
+        const bool ended = waitUI([&] { return !uploader->running(); });
+        w.ui.run([] {}); // the committing step has returned
+        return ended;
     }
     RefObj::Ptr<ZAZ::UI::AChat> makeChat();
 
@@ -125,8 +127,11 @@ TEST_F(AttachmentUpload, TwoFilesOneWithPreviewMakeThreePostsInOrder)
     EXPECT_EQ(data->paths[0], std::make_pair(first.path, first.previewPath));
     EXPECT_EQ(data->paths[1], std::make_pair(second.path, std::string()));
     EXPECT_EQ(logged.lines().find(config.third), std::string::npos) << "the Bearer is never logged";
-    // The display text names the files.
+    // The display text names the files; the committed meta carries the stored files' SIDs.
     EXPECT_EQ(message->altText, "a.bin, b \"quoted\".bin");
+    for (const std::string& sid : {items[0].previewSid, items[0].sid, items[1].sid})
+        EXPECT_NE(message->meta.find("\"" + sid + "\""), std::string::npos) << message->meta;
+    EXPECT_TRUE(action->committed());
 }
 
 TEST_F(AttachmentUpload, FailedFileTellsOnceAndCommitsTheRestAsFailed)

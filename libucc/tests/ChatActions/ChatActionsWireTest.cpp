@@ -72,6 +72,13 @@ protected:
         return m;
     }
 
+    // Outgoing messages live in the chat's history, which holds a reference of each.
+    void inHistory(AMessage* message)
+    {
+        message->addRef();
+        chat->messages().history().insert(message);
+    }
+
     std::unique_ptr<ZAZ::GroupChat> room;
     AChat::Ptr chat;
 };
@@ -173,6 +180,7 @@ TEST_F(ChatActionsWire, NotificationsAreSentOnceAndDroppedOnADisconnect)
 TEST_F(ChatActionsWire, MessageActionOwnsItsMessageAndMatchesItsEcho)
 {
     AMessage::Ptr message = pending("hello");
+    inHistory(message.get());
     {
         auto action = makeRef<SendMessageAction>(chat.get(), message.get());
         EXPECT_EQ(message->action, action.get());
@@ -199,6 +207,7 @@ TEST_F(ChatActionsWire, TransactionSendsTheFallbackUntilCommittedAndWaitsWithNot
     };
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         AMessage::Ptr message = pending("files");
+        inHistory(message.get());
         auto action = makeRef<TransactionAction>(chat.get(), message.get(), c.notify);
         action->setUploadMeta("2 files", R"({"files":[{"status":3}]})", R"({"files":[{"status":6}]})");
         EXPECT_EQ(message->metaType, 2u);

@@ -173,6 +173,8 @@ TEST_F(MeetingsDevService, AnInviteAnsweredWithoutItsAttendeeReloadsInsteadOfAdd
     const uint64_t id = putMeeting("Invite");
     Session s;
     startListed(s);
+    // The listed meeting's first attendee load has been answered, so the service has counted it.
+    ASSERT_TRUE(s.until([&] { return s.mm()->findMeeting(id)->loadedAttendeesVersion() != 0; }));
     const size_t loads = requests(Meetings::Attendees);
     chat->meetings().omitNextAttendee();
     s.w.ui.run([&] { s.mm()->inviteAttendee(s.mm()->findMeeting(id), bob.id); });

@@ -150,6 +150,15 @@ TEST_F(MessageHistory, HistoryEchoBeforeTheReplyApprovesOnce)
     action->release();
 }
 
+TEST_F(MessageHistory, ApprovalOfAMessageOutsideTheHistoryIsRefused)
+{
+    auto stray = RefObj::Ptr<AMessage>::adopt(new AMessage(AMessage::PendingHigh | 77));
+    loaded(ts(720), kPeer, "here");
+    chat->messages().approveMessage(stray.get(), ts(721));
+    EXPECT_TRUE(stray->isPending());
+    EXPECT_EQ(chat->stamps(), V{ts(720)}) << "the history never links what it holds no reference of";
+}
+
 TEST_F(MessageHistory, EchoOfAnotherTextIsNotAnApproval)
 {
     AMessage* p = pending(*chat, "ping");

@@ -7,6 +7,7 @@
 #include "ZAZ/UI/ASearchRequest.h"
 #include "ZAZ/UI/ASearchResult.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MessageTask.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,7 @@ void deliver(uint64_t t, F&& callback)
     m->text = "found " + std::to_string(t >> 32);
     MessageInfo info(nullptr, AMessage::Message, 0, t);
     info.message = m.get();
-    ZAZ::ProgressStatus item;
-    info.toItem(item);
+    ZAZ::ProgressStatus item = ZAZ::UI::MessageTask::asItem(info);
     callback(item);
 }
 

@@ -5,6 +5,7 @@
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/CntUserPriorityManager.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/ZAZCallRecentClearAlerts.h"
 #include "ZAZ/UI/ZAZCallRecentRequest.h"
@@ -14,12 +15,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
+using LogValues::ull;
 
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
+namespace {
 
 // Newest first: the first place whose ts is below ts.
 template <class It> It placeOf(It begin, It end, uint64_t ts)

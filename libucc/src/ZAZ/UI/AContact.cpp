@@ -7,9 +7,12 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/AUserInfo.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 namespace ZAZ::UI {
+
+using LogValues::ull;
 
 namespace {
 
@@ -18,11 +21,6 @@ std::atomic<uint32_t> s_live{0};
 
 // Log bit of the contact's construction lines.
 constexpr uint32_t kContactLogBit = 0x200000;
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
 
 bool isLetter(uint32_t cp)
 {

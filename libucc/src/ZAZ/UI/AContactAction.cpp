@@ -6,17 +6,16 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/CntActionRequest.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 namespace ZAZ::UI {
 
+using LogValues::ull;
+
 namespace {
 constexpr uint32_t kActionLogBit = 0x20000;
 
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
 } // namespace
 
 AContactAction::AContactAction(const char* name, AContact* contact, AContactsList* list, NetClient* client,

@@ -18,6 +18,7 @@
 #include "ZAZ/UI/CntSaveAction.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ContactsSource.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/UITimer.h"
 #include "ZAZ/UI/ZAZSyncContactsRequest.h"
@@ -26,12 +27,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
+using LogValues::ull;
 
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
+namespace {
 
 // Retries a failed synchronisation once, when the client is ready by then.
 class ResyncTimer : public UITimer {

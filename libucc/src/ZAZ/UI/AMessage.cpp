@@ -1,9 +1,9 @@
 #include "ZAZ/UI/AMessage.h"
 
-#include "JSON/Object.h"
 #include "Log/Log.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/AMetaMessage.h"
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ForwardedMessage.h"
 #include "ZAZ/UI/MRXCallMessage.h"
@@ -256,17 +256,8 @@ void AMessage::readMetaType()
 
 uint32_t AMessage::metaTypeOf(const std::string& meta) noexcept
 {
-    JSON::Object root;
-    std::string error;
-    if (!MetaJson::parseObject(Utils::StrSlice(meta.data(), static_cast<int32_t>(meta.size())), root, error))
-        return 0;
-    const JSON::Text type = root.getString("type", "");
-    if (type == "MRX") return 1;
-    if (type == "attachment") return 2;
-    if (type == "quote") return 3;
-    if (type == "SPCRecording") return 4;
-    if (type == "ConfRecording") return 5;
-    return 0;
+    const int32_t type = AMetaMessage::typeOf(MetaJson::sliceOf(meta));
+    return type > 0 ? static_cast<uint32_t>(type) : 0;
 }
 
 AMessage* AMessage::clone() const

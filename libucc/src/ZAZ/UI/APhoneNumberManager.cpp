@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "Utils/Clock.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PNMRequest.h"
 
@@ -10,14 +11,7 @@
 
 namespace ZAZ::UI {
 
-namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-} // namespace
+using LogValues::ull;
 
 APhoneNumberManager::~APhoneNumberManager() = default;
 

@@ -7,25 +7,16 @@
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/ASearchResult.h"
 #include "ZAZ/UI/F2RequestTracker.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MessageTask.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 
 namespace ZAZ::UI {
 
-namespace {
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
-
-} // namespace
+using LogValues::hi;
+using LogValues::lo;
 
 std::atomic<uint32_t> ASearchRequest::s_live{0};
 
@@ -119,7 +110,7 @@ void ASearchRequest::send()
 
 void ASearchRequest::onSearchMessage(ZAZ::ProgressStatus& item)
 {
-    const MessageInfo* info = MessageInfo::fromItem(item);
+    const MessageInfo* info = MessageTask::messageInfoOf(item);
     if (!info) return;
     if (m_closed) {
         LOG_DBG("Ignore message for closed search request");

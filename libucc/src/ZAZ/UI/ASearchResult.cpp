@@ -7,25 +7,16 @@
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/F2RequestTracker.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/MessageTask.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 
 namespace ZAZ::UI {
 
-namespace {
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
-
-} // namespace
+using LogValues::hi;
+using LogValues::lo;
 
 std::atomic<uint32_t> ASearchResult::s_live{0};
 
@@ -99,7 +90,7 @@ void ASearchResult::send(SearchPage& page)
 
 void ASearchResult::onPageMessage(ZAZ::ProgressStatus& item)
 {
-    const MessageInfo* info = MessageInfo::fromItem(item);
+    const MessageInfo* info = MessageTask::messageInfoOf(item);
     if (!info) return;
     AMessage* message = createMessage(*info);
     if (!message) return;

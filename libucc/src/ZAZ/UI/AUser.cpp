@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Utils/Format.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/SocialInfo.h"
@@ -10,13 +11,15 @@
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PhoneNumberInfo.h"
-#include "Utils/Format.h"
 
 #include <exception>
 
 namespace ZAZ::UI {
+
+using LogValues::ull;
 
 namespace {
 
@@ -24,11 +27,6 @@ std::atomic<uint32_t> s_live{0};
 
 // Log bit of the user's construction lines.
 constexpr uint32_t kUserLogBit = 0x20000;
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/ZAZGroupInfoRequest.h"
 
@@ -15,12 +16,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
+using LogValues::ull;
 
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
+namespace {
 
 void appendGroups(std::string& out, const std::vector<uint64_t>& ids)
 {

@@ -7,6 +7,7 @@
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/F1RequestTracker.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 #include "ZAZ/UI/UCPChatInfo.h"
@@ -16,12 +17,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
+using LogValues::ull;
 
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
+namespace {
 
 bool isOnDemand(const AChat& chat)
 {

@@ -9,14 +9,18 @@
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/AppMetaMgr.h"
 #include "ZAZ/UI/ChatMessageAction.h"
 #include "ZAZ/UI/EditMessageRequest.h"
 #include "ZAZ/UI/F1RequestTracker.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRSAction.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MRXCallMessage.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MessageUserDataText.h"
+#include "ZAZ/UI/MetaJson.h"
+#include "ZAZ/UI/MsgPreProcessor.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 #include "ZAZ/UI/SendMessageAction.h"
@@ -24,52 +28,12 @@
 
 #include <algorithm>
 
-// The link pre-processing and the app meta helpers come with the attachments and previews work.
-#if __has_include("ZAZ/UI/MsgPreProcessor.h")
-#include "ZAZ/UI/AppMetaMgr.h"
-#include "ZAZ/UI/MsgPreProcessor.h"
-#define TK_MSG_PREPROCESSING 1
-#endif
-
 namespace ZAZ::UI {
 
+using LogValues::hi;
+using LogValues::lo;
+
 namespace {
-
-#ifdef TK_MSG_PREPROCESSING
-MsgPreProcessor* newPreProcessor(AChat& chat, AMessage* message)
-{
-    return new MsgPreProcessor(&chat, message);
-}
-void setLinks(MsgPreProcessor* p, const std::vector<std::string>& links) { p->setLinks(links); }
-void detach(MsgPreProcessor* p) { p->detach(); }
-void apply(MsgPreProcessor* p) { p->apply(); }
-AMessage* messageOf(const MsgPreProcessor* p) { return p->message(); }
-void release(MsgPreProcessor* p) { p->release(); }
-void mergeUrls(std::string& appMeta, const std::string& from)
-{
-    AppMetaMgr::mergeUrls(appMeta, Utils::StrSlice(from.data(), static_cast<int32_t>(from.size())));
-}
-void removeUrls(std::string& appMeta) { AppMetaMgr::removeUrls(appMeta); }
-#else
-MsgPreProcessor* newPreProcessor(AChat&, AMessage*) { return nullptr; }
-void setLinks(MsgPreProcessor*, const std::vector<std::string>&) {}
-void detach(MsgPreProcessor*) {}
-void apply(MsgPreProcessor*) {}
-AMessage* messageOf(const MsgPreProcessor*) { return nullptr; }
-void release(MsgPreProcessor*) {}
-void mergeUrls(std::string&, const std::string&) {}
-void removeUrls(std::string&) {}
-#endif
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
 
 // Chat kinds of the chat info.
 constexpr uint32_t kChannelChat = 3;
@@ -92,8 +56,8 @@ ChatMessagesManager::~ChatMessagesManager()
     // The chat's action queue owns the read-mark action.
     m_mrsAction = nullptr;
     for (MsgPreProcessor* p : m_preProcessors) {
-        detach(p);
-        release(p);
+        p->detach();
+        p->release();
     }
     m_preProcessors.clear();
     m_queue.clear();
@@ -122,16 +86,15 @@ AMessage* ChatMessagesManager::addPendingMessage(const MessageInfo& info, bool s
 
 void ChatMessagesManager::startPreProcessor(AMessage* message, const std::vector<std::string>& links)
 {
-    MsgPreProcessor* p = newPreProcessor(m_chat, message);
-    if (!p) return;
+    auto* p = new MsgPreProcessor(&m_chat, message);
     m_preProcessors.push_back(p);
-    setLinks(p, links);
+    p->setLinks(links);
 }
 
 MsgPreProcessor* ChatMessagesManager::preProcessorOf(const AMessage* message) const noexcept
 {
     for (MsgPreProcessor* p : m_preProcessors)
-        if (messageOf(p) == message) return p;
+        if (p->message() == message) return p;
     return nullptr;
 }
 
@@ -172,8 +135,8 @@ void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
     auto it = std::find(m_preProcessors.begin(), m_preProcessors.end(), preProcessor);
     if (it == m_preProcessors.end()) return;
     m_preProcessors.erase(it);
-    apply(preProcessor);
-    AMessage* message = messageOf(preProcessor);
+    preProcessor->apply();
+    AMessage* message = preProcessor->message();
     if (message && !message->isPending() && !message->action) {
         LOG_DBG("ZAZ::UI start action for message %p", static_cast<void*>(message));
         m_chat.queueAction(new SendMessageAction(&m_chat, message));
@@ -181,13 +144,19 @@ void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
     startQueuedActions();
     if (message) m_chat.onMessageChanged(message, 1);
     refreshMRS();
-    release(preProcessor);
+    preProcessor->release();
 }
 
 void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
 {
     // The reply of a message its history echo approved already.
     if (!message->isPending() && message->sentTS == ts) return;
+    // Only a message of this history holds the history's reference it is relinked with.
+    if (!message->prev && !message->next && m_history.first != message) {
+        LOG_PNC("ZAZ::UI::ChatMessagesManager::approveMessage message %p is not in the history",
+                static_cast<void*>(message));
+        return;
+    }
     const uint64_t former = message->sentTS;
     m_history.unlink(message);
     message->sentTS = ts;
@@ -356,9 +325,9 @@ void ChatMessagesManager::addEndCallMessage(AMessage* message, bool loaded)
 void ChatMessagesManager::deleteMessage(AMessage* message)
 {
     if (MsgPreProcessor* p = preProcessorOf(message)) {
-        detach(p);
+        p->detach();
         m_preProcessors.erase(std::find(m_preProcessors.begin(), m_preProcessors.end(), p));
-        release(p);
+        p->release();
     }
     if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat delete message with active action");
@@ -394,17 +363,17 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
     if (oldLinks == newLinks) {
         if (appMeta != message->appMeta) {
             LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from [%s]", message->appMeta.c_str());
-            mergeUrls(appMeta, message->appMeta);
+            AppMetaMgr::mergeUrls(appMeta, MetaJson::sliceOf(message->appMeta));
         }
     } else {
         LOG_DBG("ZAZ::UI:: message URLs changed after edit (%u vs %u)", static_cast<uint32_t>(oldLinks.size()),
                 static_cast<uint32_t>(newLinks.size()));
         if (p) {
-            setLinks(p, newLinks);
+            p->setLinks(newLinks);
         } else if (!newLinks.empty()) {
             startPreProcessor(message, newLinks);
         } else if (!appMeta.empty()) {
-            removeUrls(appMeta);
+            AppMetaMgr::removeUrls(appMeta);
         }
     }
     if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {

@@ -5,15 +5,11 @@
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/LogValues.h"
 
 namespace ZAZ::UI {
 
-namespace {
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-} // namespace
+using LogValues::ull;
 
 CntDelAction::CntDelAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel)
     : AContactAction("CntDelAction", contact, list, client, channel)

@@ -10,8 +10,7 @@
 
 namespace ZAZ {
 class ChatMessage;
-struct ProgressStatus;
-} // namespace ZAZ
+}
 
 namespace ZAZ::UI {
 
@@ -22,12 +21,6 @@ class SendMessageRequest;
 class MessageInfo {
 public:
     MessageInfo(AChat* chat, uint32_t type, uint32_t flags, uint64_t ts);
-
-    // A message that answers a tracked request travels to its tracker as an intermediate item
-    // that points at the info (valid during the call only).
-    void toItem(ZAZ::ProgressStatus& item) const noexcept;
-    // The info an item carries; null for any other item.
-    static const MessageInfo* fromItem(const ZAZ::ProgressStatus& item) noexcept;
 
     AChat* chat;
     uint32_t type;

@@ -3,24 +3,14 @@
 #include "Log/Log.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRXCallMessage.h"
 #include "ZAZ/UI/MessageInfo.h"
 
 namespace ZAZ::UI {
 
-namespace {
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
-
-} // namespace
+using LogValues::hi;
+using LogValues::lo;
 
 MessagesHistory::~MessagesHistory()
 {

@@ -25,30 +25,31 @@
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/AUserInfo.h"
 #include "ZAZ/UI/AUsersList.h"
-#include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/ContactInfoTask.h"
-#include "ZAZ/UI/FavoritesMgr.h"
 #include "ZAZ/UI/ChatActivateTask.h"
 #include "ZAZ/UI/ConfInviteTask.h"
+#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/EventTask.h"
+#include "ZAZ/UI/FavoritesMgr.h"
 #include "ZAZ/UI/GroupInfoTask.h"
 #include "ZAZ/UI/GuestJoinTask.h"
 #include "ZAZ/UI/GuestLeaveTask.h"
 #include "ZAZ/UI/JoinTask.h"
 #include "ZAZ/UI/LeaveTask.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MDSTask.h"
+#include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/MUDTask.h"
 #include "ZAZ/UI/MessageTask.h"
-#include "ZAZ/UI/NotificationTask.h"
-#include "ZAZ/UI/RoomUpdateTask.h"
-#include "ZAZ/UI/TouchChatTask.h"
-#include "ZAZ/UI/EventTask.h"
-#include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/NetPCM.h"
+#include "ZAZ/UI/NotificationTask.h"
 #include "ZAZ/UI/RecentCallsTask.h"
 #include "ZAZ/UI/RequestTrackerTask.h"
 #include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/RoomUpdateTask.h"
 #include "ZAZ/UI/SuggestedListTask.h"
+#include "ZAZ/UI/TouchChatTask.h"
 #include "ZAZ/UI/UCPResolveRequest.h"
 #include "ZAZ/UI/UCPUserInfo.h"
 
@@ -56,14 +57,11 @@
 
 namespace ZAZ::UI {
 
+using LogValues::ull;
+
 namespace {
 
 constexpr uint64_t kAllGroups = 0xFFFFFFFFFFFFFFFFull;
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
 
 } // namespace
 

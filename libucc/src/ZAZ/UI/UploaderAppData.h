@@ -16,8 +16,11 @@ struct UploaderAppData : AMessage::UploaderData {
     std::vector<std::pair<std::string, std::string>> paths;
 
     // The paths of the n-th attachment; empty beyond the list.
-    std::string localPath(size_t n) const { return n < paths.size() ? paths[n].first : std::string(); }
-    std::string previewLocalPath(size_t n) const { return n < paths.size() ? paths[n].second : std::string(); }
+    std::string localPath(size_t n) const override { return n < paths.size() ? paths[n].first : std::string(); }
+    std::string previewLocalPath(size_t n) const override
+    {
+        return n < paths.size() ? paths[n].second : std::string();
+    }
 
     // The message's uploader data when it is this kind, else null.
     static const UploaderAppData* of(const AMessage& message) noexcept;

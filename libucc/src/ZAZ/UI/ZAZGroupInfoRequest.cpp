@@ -7,20 +7,14 @@
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 #include <exception>
 
 namespace ZAZ::UI {
 
-namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-} // namespace
+using LogValues::ull;
 
 ZAZGroupInfoRequest::ZAZGroupInfoRequest(BasePersona* persona, uint64_t groupId)
     : ZAZPersonaRequest("ZAZGroupInfo", persona, makePacket(groupId)),
