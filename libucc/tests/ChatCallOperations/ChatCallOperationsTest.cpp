@@ -88,7 +88,7 @@ bool hasActionLike(const std::vector<std::string>& names, const std::string& par
 
 } // namespace
 
-TEST_F(ChatCallOperations, OperationsWithAndWithoutChat)
+TEST_F(ChatCallOperations, OperationsWithAndWithoutACallRecord)
 {
     enum Op { Accept, AcceptTransfer, Hungup, Start };
     enum Where { ChatWithCall, ChatWithoutCall };
