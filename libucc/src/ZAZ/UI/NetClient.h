@@ -32,6 +32,7 @@ class Error;
 
 namespace ZAZ::UI {
 
+class AChat;
 class AClient;
 class AClient2;
 class AcessTokenManager;
@@ -88,6 +89,15 @@ public:
     void requestResolveChat(const ZAZ::UserChatID& chat, bool flag);
     void requestResolveUser(uint64_t persona, uint64_t user);
     void syncClient2State(uint32_t state);
+
+    // --- Chat-call operations of the chat calls (manager's thread): each hops through the loop
+    // to the UI thread, where it acts on the chat while the client exists.
+    void acceptChatCall(const ZAZ::UserChatID& chat, bool transfer);
+    void hungupChatCall(const ZAZ::UserChatID& chat);
+    // Joins the chat's call, or asks the chat to start one; a failure reports startChatCallFailed.
+    void startChatCall(uint32_t number, const ZAZ::UserChatID& chat);
+    // Tells the main persona's phone-call receiver that the start of call number failed.
+    void startChatCallFailed(uint32_t number);
 
     // --- Network-side handlers (loop)
     void io_onStateChanged(uint32_t state);
@@ -176,6 +186,13 @@ private:
     void io_setConnectionInfo(const ZAZ::ClientConnectInfo& settings);
     void io_setPhoneCallManager(APhoneCallManager* manager);
     void postStateToUI(uint32_t state);
+    // Runs step on the UI thread after a hop through the loop, while the client exists.
+    void postChatCallStep(Callable step);
+    void ui_acceptChatCall(const ZAZ::UserChatID& chat, bool transfer);
+    void ui_hungupChatCall(const ZAZ::UserChatID& chat);
+    void ui_startChatCall(uint32_t number, const ZAZ::UserChatID& chat);
+    // Tells the plug-in that the chat's call record changed, when both exist.
+    void ui_reportChatCall(AChat* chat);
     uint32_t serverTimeFrom(uint32_t pingServer, uint32_t pingLocal);
 
     const uint32_t m_seq;

@@ -148,8 +148,10 @@ void PhoneCall::start()
     LOG_INF("ZAZ::UI::PhoneCall[%p] #%u start out call %llu [%s] => %llu [%s] ...", static_cast<void*>(this),
             m_number, ull(m_info->personaId), m_info->ownNumber.c_str(), ull(m_info->peerUid),
             m_info->peerNumber.c_str());
-    // A chat call is started by the chat's own call operations.
-    if (has(PCF_CHAT)) return;
+    if (has(PCF_CHAT)) {
+        if (m_manager && m_client) m_client->startChatCall(m_number, m_chatId);
+        return;
+    }
     if (has(PCF_MEETING) && isOwnAddressCall()) setAction(PCA_SELF, true);
     queueAction(PhoneCallAction::Ptr::adopt(new StartPhoneCallAction()).get());
     update();
@@ -176,8 +178,11 @@ void PhoneCall::accept(bool transfer)
             ull(callId()), transfer ? 1 : 0);
     takeOnDevice();
     setFlag(PCF_CONNECTED, true);
-    // A chat call is accepted by the chat's own call operations; its next record re-derives the flags.
-    if (has(PCF_CHAT)) return;
+    // A chat call's next record re-derives the flags.
+    if (has(PCF_CHAT)) {
+        if (m_manager && m_client) m_client->acceptChatCall(m_chatId, transfer);
+        return;
+    }
     queueAction(PhoneCallAction::Ptr::adopt(new AcceptPhoneCallAction(transfer, 0)).get());
     update();
 }
@@ -188,7 +193,10 @@ void PhoneCall::hungup()
     setAction(PCA_ACCEPTED, false);
     setAction(PCA_HUNGUP, true);
     if (callId() != 0) {
-        if (has(PCF_CHAT)) return;
+        if (has(PCF_CHAT)) {
+            if (m_manager && m_client) m_client->hungupChatCall(m_chatId);
+            return;
+        }
         queueAction(PhoneCallAction::Ptr::adopt(new HungupPhoneCallAction()).get());
         update();
         return;
