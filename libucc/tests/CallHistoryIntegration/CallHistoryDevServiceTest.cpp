@@ -128,6 +128,12 @@ TEST_F(CallHistoryDevService, AReconnectSyncsAndItsGroupSyncsHoldPagingBack)
     });
     ASSERT_TRUE(s.until([&] { return readyCount(*s.client) >= 2 && s.group(bob.id)->size() == 2; }));
     ASSERT_TRUE(s.until([&] { return !s.history()->syncDue(); }));
+    // The held page goes out after the synchronisations: wait until the service has it.
+    ASSERT_TRUE(s.until([&] {
+        for (const auto& o : sent())
+            if (o.command == CallHistory::Page && o.count == 5) return true;
+        return false;
+    }));
     const auto order = sent();
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0].command, CallHistory::Page);

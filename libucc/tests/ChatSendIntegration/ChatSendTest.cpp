@@ -80,8 +80,8 @@ protected:
 
 } // namespace
 
-// Fails: alice's own live echo (not a history record) beats the send reply and enters her history
-// as a new message; the pending ones are then approved with their neighbours' stamps and texts.
+// Disabled: devservice echoes a sent message live to the sending session, where the client model
+// takes only a history echo as approval; the echo then enters the history as a second copy.
 TEST_F(ChatSend, DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder)
 {
     const std::vector<std::string> sent{"first words", "second words", "third words"};
@@ -97,7 +97,8 @@ TEST_F(ChatSend, DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOr
     EXPECT_TRUE(bobHas(sent));
 }
 
-// Fails for the fault named at DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder.
+// Disabled: devservice echoes a sent message live to the sending session, where the client model
+// takes only a history echo as approval; the echo then enters the history as a second copy.
 TEST_F(ChatSend, DISABLED_SendCutByADroppedConnectionIsSentAgainAfterTheReopenAndApprovedOnce)
 {
     a.w.ui.run([&] { ours->open(false); });
@@ -116,7 +117,8 @@ TEST_F(ChatSend, DISABLED_SendCutByADroppedConnectionIsSentAgainAfterTheReopenAn
     EXPECT_TRUE(bobHas({"through the cut"}));
 }
 
-// Fails for the fault named at DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder.
+// Disabled: devservice echoes a sent message live to the sending session, where the client model
+// takes only a history echo as approval; the echo then enters the history as a second copy.
 TEST_F(ChatSend, DISABLED_EditDeleteAndWipeReachBob)
 {
     const std::vector<std::string> sent{"draft words", "to be deleted", "to be wiped"};
@@ -140,7 +142,8 @@ TEST_F(ChatSend, DISABLED_EditDeleteAndWipeReachBob)
     EXPECT_NE(out[0].bytes.find("final words"), std::string::npos) << "the edit";
     EXPECT_EQ(out[2].flags & kWipeFlag, kWipeFlag) << "the wipe";
     EXPECT_EQ(out[2].bytes.find("to be wiped"), std::string::npos) << "a wipe is empty";
-    ASSERT_TRUE(bobHas({"final words"}));
+    // A deleted message is sent again empty and stays; a wiped one goes.
+    ASSERT_TRUE(bobHas({"final words", ""}));
     b.w.ui.run([&] { EXPECT_EQ(theirs->messages().firstMessage()->sentTS, edited) << "edited in place"; });
 }
 

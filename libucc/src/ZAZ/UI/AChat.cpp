@@ -23,6 +23,7 @@
 #include "ZAZ/UI/JoinChatAction.h"
 #include "ZAZ/UI/KickChatMemberAction.h"
 #include "ZAZ/UI/LeaveChatAction.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MUDAction.h"
 #include "ZAZ/UI/MessageInfo.h"
@@ -38,24 +39,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
-
-} // namespace
+using LogValues::ull;
+using LogValues::hi;
+using LogValues::lo;
 
 using ChatLinks::linkTail;
 using ChatLinks::unlinkItem;

@@ -16,8 +16,9 @@
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ChatLinks.h"
 #include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
+#include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MessageUserDataText.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
@@ -28,22 +29,11 @@
 
 namespace ZAZ::UI {
 
+using LogValues::ull;
+using LogValues::hi;
+using LogValues::lo;
+
 namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
 
 // Open error of a blocked private chat.
 constexpr uint32_t kBlockedError = 0x800008;

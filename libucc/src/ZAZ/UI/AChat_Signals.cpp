@@ -9,6 +9,7 @@
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/ChatNotificationText.h"
+#include "ZAZ/UI/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PhoneCallPlugin.h"
@@ -19,24 +20,9 @@
 
 namespace ZAZ::UI {
 
-namespace {
-
-unsigned long long ull(uint64_t v)
-{
-    return static_cast<unsigned long long>(v);
-}
-
-uint32_t hi(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts >> 32);
-}
-
-uint32_t lo(uint64_t ts)
-{
-    return static_cast<uint32_t>(ts);
-}
-
-} // namespace
+using LogValues::ull;
+using LogValues::hi;
+using LogValues::lo;
 
 // --- Typing
 
