@@ -7,6 +7,7 @@
 #include "KvcRecorders.h"
 #include "NCrypt/SHA256Hash.h"
 #include "SSL/SSLEngine.h"
+#include "TestSupport/FileBytes.h"
 #include "TestSupport/Pump.h"
 #include "Utils/functions.h"
 
@@ -22,30 +23,9 @@
 
 namespace KvcTest {
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sha256Of(const std::string& bytes)
-{
-    NCrypt::SHA256Hash h;
-    h.update(bytes.data(), bytes.size());
-    uint8_t digest[NCrypt::SHA256Hash::DigestSize];
-    if (!h.final(digest)) return {};
-    return Utils::bytesToHex(digest, sizeof digest);
-}
-
-inline std::string pattern(size_t n, uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(gen());
-    return s;
-}
+using TestSupport::pattern;
+using TestSupport::readFile;
+using TestSupport::sha256Of;
 
 class StorageFixture : public ::testing::Test {
 protected:

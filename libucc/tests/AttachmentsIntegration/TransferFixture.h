@@ -8,6 +8,7 @@
 #include "KVC4D/SCUploader.h"
 #include "NCrypt/SHA256Hash.h"
 #include "SSL/SSLEngine.h"
+#include "TestSupport/FileBytes.h"
 #include "Utils/functions.h"
 #include "ZAZ/StorageConfig.h"
 
@@ -26,30 +27,9 @@
 
 namespace TransferTest {
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sha256Of(const std::string& bytes)
-{
-    NCrypt::SHA256Hash h;
-    h.update(bytes.data(), bytes.size());
-    uint8_t digest[NCrypt::SHA256Hash::DigestSize];
-    if (!h.final(digest)) return {};
-    return Utils::bytesToHex(digest, sizeof digest);
-}
-
-inline std::string pattern(size_t n, uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(gen());
-    return s;
-}
+using TestSupport::pattern;
+using TestSupport::readFile;
+using TestSupport::sha256Of;
 
 // The transfer hooks, counted; any thread may read.
 class TransferClient : public ClientTest::RecordingClient {
