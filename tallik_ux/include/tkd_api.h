@@ -194,4 +194,32 @@ TKD_API void tkd_onUserSessionStopped(void) TKD_NOEXCEPT;
 TKD_API void tkd_onIDLEStateChanged(int32_t idle) TKD_NOEXCEPT;
 TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
 
+/* Communications client, chat lists and chats. Records first, then the functions. */
+
+/* End of: Communications client, chat lists and chats. */
+
+/* Messages, message search and sending. Records first, then the functions. */
+
+/* End of: Messages, message search and sending. */
+
+/* Contacts, users and personas. Records first, then the functions. */
+
+/* End of: Contacts, users and personas. */
+
+/* Numbers, call history, meetings and client API requests. Records first, then the functions. */
+
+/* End of: Numbers, call history, meetings and client API requests. */
+
+/* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
+
+/* End of: User session, subscriptions and updates. */
+
+/* Network image cache, favicons, application icons and the image-cache bridge. Records first, then the functions. */
+
+/* End of: Network image cache, favicons, application icons and the image-cache bridge. */
+
+/* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */
+
+/* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
+
 #endif /* TKD_API_H */
