@@ -121,6 +121,25 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
     EXPECT_NE(last.find("FINISHED []"), std::string::npos) << last;
 }
 
+TEST_F(ShellRun, TheMainWindowsUiHearsItsActivationThroughItsLink)
+{
+    json script = {{"1", {{{"activate", true}}, {{"waitForRequest", 7}}, {{"send", "closeWindow"}}}}};
+    auto app = start(script, {"--separate-instance"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> payloads;
+    const json t1 = trace(1);
+    for (const json& e : t1["events"])
+        if (e["event"] == "request" && e["code"] == 7) {
+            EXPECT_EQ(e["sender"], 0);
+            EXPECT_EQ(e["requestId"], 0);
+            payloads.push_back(e["payload"].get<std::string>());
+        }
+    ASSERT_FALSE(payloads.empty()) << t1.dump();
+    EXPECT_EQ(payloads.front(), "1");
+}
+
 TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
 {
     auto first = start(json::object());
