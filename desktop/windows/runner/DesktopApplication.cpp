@@ -4,6 +4,7 @@
 #include "AppIcons.h"
 #include "Autostart.h"
 #include "Badge.h"
+#include "ClipboardImage.h"
 #include "CommandWindow.h"
 #include "ConfigPlacement.h"
 #include "CrashReporter.h"
@@ -327,6 +328,12 @@ void DesktopApplication::quit() { QCoreApplication::exit(0); }
 void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)
 {
     if (m_dnd) m_dnd->setDragImage(pixels, width, height);
+}
+
+int32_t DesktopApplication::saveClipboardImage()
+{
+    if (!m_clipboard) m_clipboard = std::make_unique<ClipboardImage>(appDir + "/tmp");
+    return m_clipboard->saveClipboard();
 }
 
 void DesktopApplication::startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey,

@@ -17,6 +17,7 @@
 #include <vector>
 
 class AppWindow;
+class ClipboardImage;
 class CommandWindow;
 class DNDService;
 class ReportProblemDialog;
@@ -86,6 +87,8 @@ public:
     // attachment's download when downloadKey is not 0.
     void setDragImage(const uint8_t* pixels, int32_t width, int32_t height) override;
     void startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey, int32_t index);
+    // A picture on the clipboard saved as <data>/tmp/tallik_clipboard_<n>.png: n, or 0.
+    int32_t saveClipboardImage() override;
     // The tray icon run() makes; tests set their own before run().
     void setTrayIcon(std::unique_ptr<TallikTrayIcon> tray);
     TallikTrayIcon* trayIcon() const { return m_tray.get(); }
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<TallikTrayIcon> m_tray;
     std::unique_ptr<SleepGuard> m_sleepGuard;
     std::unique_ptr<DNDService> m_dnd;
+    std::unique_ptr<ClipboardImage> m_clipboard;
     QPointer<ReportProblemDialog> m_report;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;
