@@ -16,6 +16,8 @@
 //                                                names the event "painted")
 //   {"activate": true}                           activates its window
 //   {"waitForRequest": <code>}                   waits until its link got a request of that code
+//   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
+//                                                (made before the request)
 // Requests the native side sends a window's UI through its link are recorded as "request".
 #include "Channel/Codec.h"
 #include "tkapp_host.h"
@@ -51,6 +53,7 @@ struct Exports {
     void* (*getQueue)(void*) = nullptr;
     void (*runAll)(void*) = nullptr;
     void (*setLink)(uint32_t, const tkd_wnd_Link*) = nullptr;
+    void (*restart)(void) = nullptr;
 };
 
 const Exports& exports()
@@ -60,6 +63,7 @@ const Exports& exports()
         x.getWindow = reinterpret_cast<void* (*)(uint32_t)>(::dlsym(RTLD_DEFAULT, "tkd_getWindow"));
         x.getQueue = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_getQueue"));
         x.runAll = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_runAll"));
+        x.restart = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_restartApplication"));
         x.setLink = reinterpret_cast<void (*)(uint32_t, const tkd_wnd_Link*)>(::dlsym(RTLD_DEFAULT, "tkd_wnd_setLink"));
         return x;
     }();
@@ -264,6 +268,17 @@ void tkapp_Instance::runSteps()
         if (step.contains("moveWindow") && frame) {
             frame->window()->move(step["moveWindow"][0].get<int>(), step["moveWindow"][1].get<int>());
             continue;
+        }
+        if (step.contains("restartOnce")) {
+            const std::string marker = step["restartOnce"].get<std::string>();
+            if (std::ifstream(marker).good()) {
+                record({{"event", "restarted"}});
+                continue;
+            }
+            std::ofstream(marker) << "1";
+            record({{"event", "restart"}});
+            if (exports().restart) exports().restart();
+            return;
         }
         if (step.contains("waitForRequest")) {
             const int code = step["waitForRequest"].get<int>();
