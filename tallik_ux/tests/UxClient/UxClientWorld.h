@@ -32,6 +32,7 @@ struct Seen {
     void* object = nullptr;
     uint64_t value = 0;
     uint32_t flags = 0;
+    int32_t context = 0;
 };
 
 // What the callbacks saw, in order; any thread.
@@ -91,18 +92,19 @@ private:
     std::vector<Seen> m_seen;
 };
 
-inline void record(const std::string& what, void* object = nullptr, uint64_t value = 0, uint32_t flags = 0)
+inline void record(const std::string& what, void* object = nullptr, uint64_t value = 0, uint32_t flags = 0,
+                   int32_t context = 0)
 {
-    Recorder::get().add(Seen{what, {}, object, value, flags});
+    Recorder::get().add(Seen{what, {}, object, value, flags, context});
 }
 
 // The client link's callbacks.
-inline tkd_zaz_ClientLink clientLink()
+inline tkd_zaz_ClientLink clientLink(int64_t context = 7)
 {
     tkd_zaz_ClientLink link{};
-    link.context = 7;
+    link.context = context;
     link.callbacks.onStateChanged = [](int32_t, int32_t state) { record("state", nullptr, uint64_t(state)); };
-    link.callbacks.onClientReady = [](int32_t ctx) { record("ready", nullptr, uint64_t(ctx)); };
+    link.callbacks.onClientReady = [](int32_t ctx) { record("ready", nullptr, uint64_t(ctx), 0, ctx); };
     link.callbacks.onPersonaAdded = [](int32_t, uint64_t id) { record("personaAdded", nullptr, id); };
     link.callbacks.onPersonaRemoved = [](int32_t, uint64_t id) { record("personaRemoved", nullptr, id); };
     link.callbacks.onUploadProgress = [](int32_t, void* m, uint32_t status, uint64_t v) {
@@ -248,25 +250,30 @@ protected:
         app->runMain();
     }
 
-    // A client made by the export with the recording link, not connected.
-    void createClient()
+    // A client made by the export with the recording link of that context, not connected.
+    void* makeClient(int64_t context)
     {
+        void* made = nullptr;
         onUi([&] {
-            tkd_zaz_ClientLink link = clientLink();
-            client = tkd_zaz_cli_create(&link, nullptr);
+            tkd_zaz_ClientLink link = clientLink(context);
+            made = tkd_zaz_cli_create(&link, nullptr);
         });
-        ASSERT_NE(client, nullptr);
+        EXPECT_NE(made, nullptr);
+        return made;
     }
-    // Connects the client as user through a connect info of the exports.
-    void connectAs(const DevService::Chat::Module::Demo& user)
+    void createClient() { client = makeClient(7); }
+    // Connects the client (the world's one by default) as user through a connect info of the exports.
+    void connectAs(const DevService::Chat::Module::Demo& user, void* target = nullptr)
     {
+        if (!target)
+            target = client;
         onUi([&] {
             void* info = tkd_zaz_cci_create();
             NativeText u(url), l(user.login), t(user.token);
             tkd_zaz_cci_swapURL(info, u.handle());
             tkd_zaz_cci_swapLogin(info, l.handle());
             tkd_zaz_cci_swapToken(info, t.handle());
-            tkd_zaz_cli_connect(client, info);
+            tkd_zaz_cli_connect(target, info);
             tkd_zaz_cci_destroy(info);
         });
     }
