@@ -27,7 +27,7 @@ namespace {
 
 std::atomic<ImageCache*> g_cache{nullptr};
 
-// Reads digits of base from p, up to the first other character; false when the value overflows.
+// Reads the leading digits of base in text (up to the first other character); false on overflow.
 bool readNumber(const std::string& text, int base, uint64_t& value)
 {
     value = 0;
@@ -119,10 +119,11 @@ void ImageCache::scan()
             continue;
         const std::string base = name.substr(0, dot);
         const size_t dash = base.find('-');
+        // A name without "-" reads as slot 0 of hash 0.
         uint64_t hash = 0, slot = 0;
-        if (!readNumber(base.substr(0, dash), 16, hash))
-            continue;
-        if (dash != std::string::npos && (!readNumber(base.substr(dash + 1), 10, slot) || slot >= ImageData::kNoSlot))
+        if (dash != std::string::npos &&
+            (!readNumber(base.substr(0, dash), 16, hash) || !readNumber(base.substr(dash + 1), 10, slot) ||
+             slot >= ImageData::kNoSlot))
             continue;
         m_slots[hash].mark(static_cast<uint32_t>(slot), SlotTable::OnDisk);
     }
@@ -146,6 +147,12 @@ size_t ImageCache::imageCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_images.size();
+}
+
+uint32_t ImageCache::slotState(uint64_t hash, uint32_t slot) const
+{
+    auto it = m_slots.find(hash);
+    return it == m_slots.end() ? SlotTable::Free : it->second.state(slot);
 }
 
 std::string ImageCache::stem(uint64_t hash, uint32_t slot) const

@@ -86,6 +86,8 @@ public:
     // Engine thread: the loader state.
     uint32_t runningLoaders() const noexcept { return m_running; }
     size_t queuedLoads() const noexcept { return m_loading.size(); }
+    // The state of a slot of a hash (SlotTable's bits).
+    uint32_t slotState(uint64_t hash, uint32_t slot) const;
     // "<folder>/<16 hex digits>-<slot>."
     std::string stem(uint64_t hash, uint32_t slot) const;
 

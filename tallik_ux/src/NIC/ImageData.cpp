@@ -170,13 +170,8 @@ bool ImageData::lock()
     }
     if (!present)
         return false;
-    if (first && ImageCache::instance() == &m_cache) {
-        Ptr self(this);
-        m_cache.post([self] {
-            if (self->idleList)
-                self->idleList->remove(self.get());
-        });
-    }
+    if (first)
+        requestIdleSync();
     return true;
 }
 
@@ -187,10 +182,36 @@ void ImageData::unlock()
         SpinGuard guard(m_spin);
         last = --m_lockCount == 0;
     }
-    if (last && ImageCache::instance() == &m_cache) {
-        Ptr self(this);
-        m_cache.post([self] { self->addToIdleIfFree(); });
+    if (last)
+        requestIdleSync();
+}
+
+void ImageData::requestIdleSync()
+{
+    // One pending task serves any number of lock and unlock turns before it runs: it applies the
+    // count it finds then, which is where the turns in their order lead.
+    if (ImageCache::instance() != &m_cache || m_syncPending.exchange(true, std::memory_order_acq_rel))
+        return;
+    Ptr self(this);
+    m_cache.post([self] {
+        self->m_syncPending.store(false, std::memory_order_release);
+        self->syncIdle();
+    });
+}
+
+void ImageData::syncIdle()
+{
+    bool locked;
+    {
+        SpinGuard guard(m_spin);
+        locked = m_lockCount > 0;
     }
+    if (locked) {
+        if (idleList)
+            idleList->remove(this);
+        return;
+    }
+    addToIdleIfFree();
 }
 
 void ImageData::drain()

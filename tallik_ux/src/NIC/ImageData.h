@@ -74,6 +74,10 @@ private:
     void notifyWaiting();
     IdleList& idleListFor(uint32_t size) const noexcept;
     void addToIdleIfFree();
+    // Posts one task (unless one is pending) that moves the record into or out of its idle list
+    // as its lock count says when the task runs.
+    void requestIdleSync();
+    void syncIdle();
 
     ImageCache& m_cache;
     const uint64_t m_hash;
@@ -82,6 +86,7 @@ private:
     int32_t m_lockCount = 0;
     uint32_t m_size = 0;
     mutable std::atomic<int32_t> m_spin{0};
+    std::atomic<bool> m_syncPending{false};
     ImageBridge* m_waiting = nullptr;
     std::string m_extension = "bin";
     uint32_t m_slot = kNoSlot;

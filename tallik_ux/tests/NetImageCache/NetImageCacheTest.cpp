@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cinttypes>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -237,6 +238,60 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     EXPECT_EQ(deliveries()[3].bytes, Images::bytes(path("old.png"), 1000));
     EXPECT_EQ(host->count(path("old.png")), 1u) << "read back from its own slot";
     tkd_nic_destroy(b);
+
+    // Drained again with its files gone: fetched again and stored into the same slot.
+    void* keep = bridge(ui, urls[2], 10);
+    ASSERT_NE(tkd_nic_data(keep).data, nullptr);
+    void* keep2 = bridge(ui, urls[1], 11);
+    ASSERT_NE(tkd_nic_data(keep2).data, nullptr);
+    ASSERT_TRUE(until([&] { return stats().smallIdleEntries == 1; })) << "only old.png is idle";
+    NIC::ImageData::Ptr old = cache->getImage(urls[0]);
+    onEngine([&] {
+        cache->smallIdle().remove(old.get());
+        old->drain();
+        return 0;
+    });
+    std::filesystem::remove(stem(urls[0], 0) + "png");
+    b = bridge(ui, urls[0], 12);
+    EXPECT_EQ(tkd_nic_data(b).data, nullptr);
+    ASSERT_TRUE(delivered(5));
+    EXPECT_EQ(host->count(path("old.png")), 2u);
+    ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(urls[0], 0) + "png"); }));
+    EXPECT_FALSE(std::filesystem::exists(stem(urls[0], 1) + "meta"));
+    for (void* x : {b, keep, keep2})
+        tkd_nic_destroy(x);
+}
+
+TEST_F(NetImageCache, SetDataOnARecordWithBytesKeepsTheFirst)
+{
+    startCache();
+    NIC::ImageData::Ptr image = cache->getImage("https://127.0.0.1:1/twice.png");
+    onEngine([&] {
+        for (const char* text : {"first", "second"}) {
+            Utils::Buffer bytes(static_cast<uint32_t>(std::strlen(text)), text);
+            image->setData(bytes, "gif", false);
+        }
+        return 0;
+    });
+    NIC::ImageData::View v = image->view();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(v.data), v.size), "first");
+    EXPECT_EQ(image->extension(), "gif");
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "already have data"));
+}
+
+TEST_F(NetImageCache, TheFolderScanReadsHashAndSlotFromMetaNames)
+{
+    std::filesystem::create_directories(folder());
+    for (const char* name : {"00000000000000AB-3.meta", "noDash.meta", "00000000000000AB-1.png", "0000000000000001-2.meta.tmp"})
+        writeFile(folder() + "/" + name, "x");
+    startCache();
+    struct Case {
+        uint64_t hash;
+        uint32_t slot, state;
+    };
+    const Case cases[] = {{0xAB, 3, 1}, {0xAB, 1, 0}, {0, 0, 1}, {1, 2, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(onEngine([&] { return cache->slotState(c.hash, c.slot); }), c.state) << c.hash << "-" << c.slot;
 }
 
 TEST_F(NetImageCache, ImagesUpTo256000BytesGoToTheSmallIdleList)
