@@ -119,7 +119,7 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     const Delivery d = deliveries()[0];
     EXPECT_EQ(d.index, 7);
     EXPECT_EQ(d.thread, ui.thread->id());
-    EXPECT_EQ(d.bytes, Images::bytes(path("a.png"), 3000));
+    EXPECT_TRUE(d.bytes == Images::bytes(path("a.png"), 3000));
 
     tkd_nic_Data now = tkd_nic_data(b);
     ASSERT_NE(now.data, nullptr) << "the bridge still holds its lock";
@@ -127,7 +127,8 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     tkd_nic_unlockData(b);
     tkd_nic_destroy(b);
 
-    EXPECT_EQ(readFile(stem(url, 0) + "png"), d.bytes);
+    ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(url, 0) + "meta"); })) << "stored after delivery";
+    EXPECT_TRUE(readFile(stem(url, 0) + "png") == d.bytes);
     EXPECT_EQ(readFile(stem(url, 0) + "meta"), "{\"url\":\"" + url + "\",\"ext\":\"png\"}");
     for (const char* ext : {"png", "meta"}) {
         struct stat st {};
@@ -140,7 +141,7 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     void* again = bridge(ui, url, 8);
     tkd_nic_Data at = tkd_nic_data(again);
     ASSERT_NE(at.data, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at.data), at.size), d.bytes);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(at.data), at.size) == d.bytes);
     tkd_nic_destroy(again); // gives the lock back when the bridge ends
     tkd_nic_Stats s = stats();
     EXPECT_EQ(s.images, 1u);
@@ -203,7 +204,7 @@ TEST_F(NetImageCache, ASlotOfAnotherUrlIsNeverTakenByANewStore)
     ASSERT_TRUE(delivered(1));
     tkd_nic_destroy(b);
     ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(url, 1) + "meta"); }));
-    EXPECT_EQ(readFile(stem(url, 1) + "png"), Images::bytes(path("collide.png"), 1000));
+    EXPECT_TRUE(readFile(stem(url, 1) + "png") == Images::bytes(path("collide.png"), 1000));
     EXPECT_EQ(readFile(stem(url, 0) + "png"), "other") << "slot 0 is left alone";
 }
 
@@ -235,7 +236,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     void* b = bridge(ui, urls[0], 9);
     EXPECT_EQ(tkd_nic_data(b).data, nullptr);
     ASSERT_TRUE(delivered(4));
-    EXPECT_EQ(deliveries()[3].bytes, Images::bytes(path("old.png"), 1000));
+    EXPECT_TRUE(deliveries()[3].bytes == Images::bytes(path("old.png"), 1000));
     EXPECT_EQ(host->count(path("old.png")), 1u) << "read back from its own slot";
     tkd_nic_destroy(b);
 
@@ -380,8 +381,27 @@ TEST_F(NetImageCache, ServiceUnavailableIsRetriedAfterTheRetryDelay)
         advance(1);
     }
     ASSERT_TRUE(delivered(1));
-    EXPECT_EQ(deliveries()[0].bytes, Images::bytes(p, 1000));
+    EXPECT_TRUE(deliveries()[0].bytes == Images::bytes(p, 1000));
     EXPECT_EQ(host->count(p), 3u);
+    tkd_nic_destroy(b);
+}
+
+TEST_F(NetImageCache, ABodyCutShortIsNotTakenAndIsRetried)
+{
+    startCache();
+    TestUi& ui = addWindow();
+    const std::string p = path("cut.png");
+    host->cut(p, 100);
+    void* b = bridge(ui, host->cutUrl(p + "?size=1000"), 1);
+    tkd_nic_data(b);
+    ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{60000}; }));
+    EXPECT_TRUE(deliveries().empty());
+    EXPECT_EQ(stats().withData, 0u);
+    host->reset();
+    advance(60000);
+    ASSERT_TRUE(delivered(1));
+    EXPECT_TRUE(deliveries()[0].bytes == Images::bytes(p, 1000));
+    EXPECT_EQ(host->count(p), 2u);
     tkd_nic_destroy(b);
 }
 
