@@ -12,6 +12,7 @@
 #include "Utils/Version.h"
 
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -411,8 +412,10 @@ void VirtualBackgroundLoader::scheduleRetry()
         m_settings.schedule(m_settings.retryDelayMs, fire);
         return;
     }
-    if (TKE::EngineThread* engine = TKE::EngineThread::instance())
-        ASIO::Timer::schedule(engine->ioContext(), m_settings.retryDelayMs, fire);
+    if (TKE::EngineThread* engine = TKE::EngineThread::instance()) {
+        const uint32_t ms = m_settings.retryDelayMs;
+        engine->post([engine, ms, fire] { ASIO::Timer::schedule(engine->ioContext(), ms, fire); });
+    }
 }
 
 void VirtualBackgroundLoader::cancelLoading()
@@ -445,6 +448,21 @@ void VirtualBackgroundLoader::stop()
     ++m_retryGeneration;
     dropTool();
     m_state.store(Idle, std::memory_order_release);
+}
+
+void VirtualBackgroundLoader::stopOnEngine()
+{
+    TKE::EngineThread* engine = TKE::EngineThread::instance();
+    if (!engine || engine->isLoopThread()) {
+        stop();
+        return;
+    }
+    std::promise<void> done;
+    engine->post([this, &done] {
+        stop();
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 } // namespace TKD

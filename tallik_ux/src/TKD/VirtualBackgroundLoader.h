@@ -60,6 +60,9 @@ public:
     void startLoading(bool retryTillSuccess);
     void cancelLoading();
     void stop();
+    // Main thread, at application stop: runs stop() on the engine thread and waits for it (at once
+    // without an engine thread).
+    void stopOnEngine();
 
     // Main thread: checks, unpacks and installs the downloaded package.
     void onDownloadFinished();

@@ -8,7 +8,6 @@
 
 #include "TKE/EngineThread.h"
 
-#include <future>
 #include <mutex>
 
 using namespace UxTest;
@@ -51,13 +50,7 @@ protected:
     {
         if (!loader)
             return;
-        TKE::EngineThread* engine = TKE::EngineThread::instance();
-        std::promise<void> done;
-        engine->post([&] {
-            loader->stop();
-            done.set_value();
-        });
-        done.get_future().wait();
+        loader->stopOnEngine();
         loader.reset();
     }
     // Starts a load and runs the main thread until it ends (Done or Failed).
@@ -158,6 +151,20 @@ TEST_F(VirtualBackground, CancelDuringADownloadGoesIdleAndRemovesThePlugins)
     EXPECT_EQ(tkd_vbl_isPluginValid(), 0);
     app->runMain();
     EXPECT_EQ(tkd_vbl_state(), VirtualBackgroundLoader::Idle) << "the cancelled download reports nothing";
+}
+
+TEST_F(VirtualBackground, ASecondStartReplacesTheRunningDownload)
+{
+    const std::string zip = DevService::Content::Plugins::kPackagePath;
+    host->hold(zip);
+    tkd_vbl_startLoad();
+    ASSERT_TRUE(host->waitForRequests(1, std::chrono::seconds(20)));
+    host->hold(zip, false);
+    tkd_vbl_startLoad();
+    ASSERT_TRUE(pumpMainUntil([&] { return tkd_vbl_state() == VirtualBackgroundLoader::Done; }));
+    EXPECT_EQ(host->count(zip), 2u);
+    EXPECT_FALSE(LogCapture::get().has(Log::DG3, "setState 1 -> 5")) << "the replaced download reports nothing";
+    EXPECT_TRUE(fs::is_regular_file(dataDir.path + "/plugins/virtual_background/info.json"));
 }
 
 TEST_F(VirtualBackground, RetriesAfterItsDelayUntilSuccess)
