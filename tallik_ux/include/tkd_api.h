@@ -216,6 +216,80 @@ TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
 
 /* Network image cache, favicons, application icons and the image-cache bridge. Records first, then the functions. */
 
+/* The bytes of a cached image, valid while the bridge holds its lock; empty: null and 0. */
+typedef struct tkd_nic_Data {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t unused;
+} tkd_nic_Data;
+
+/* The image-cache bridge link: the UI object's index and the data callback. */
+typedef void (*tkd_nic_DataFn)(int32_t index, tkd_nic_Data data);
+typedef struct tkd_nic_Link {
+    int64_t index;
+    tkd_nic_DataFn onData;
+} tkd_nic_Link;
+
+/* A snapshot of the image cache: records, bytes and the two idle lists. */
+typedef struct tkd_nic_Stats {
+    uint32_t images;
+    uint32_t withData;
+    uint32_t withoutData;
+    uint32_t unused;
+    uint64_t bytes;
+    uint32_t smallIdleEntries;
+    uint32_t largeIdleEntries;
+    uint64_t smallIdleBytes;
+    uint64_t largeIdleBytes;
+} tkd_nic_Stats;
+
+/* The application-icon link: the UI object's index and the icon callback (PNG bytes, 0 for none). */
+typedef void (*tkd_ai_IconFn)(int32_t index, const uint8_t* png, uint32_t size);
+typedef struct tkd_ai_Link {
+    int64_t index;
+    tkd_ai_IconFn onIcon;
+} tkd_ai_Link;
+
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Data) == 16, "tkd_nic_Data is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Data, size) == 8, "tkd_nic_Data.size at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Link) == 16, "tkd_nic_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Link, onData) == 8, "tkd_nic_Link.onData at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Stats) == 48, "tkd_nic_Stats is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withData) == 4, "tkd_nic_Stats.withData at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withoutData) == 8, "tkd_nic_Stats.withoutData at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, bytes) == 16, "tkd_nic_Stats.bytes at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleEntries) == 24, "tkd_nic_Stats.smallIdleEntries at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleEntries) == 28, "tkd_nic_Stats.largeIdleEntries at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleBytes) == 32, "tkd_nic_Stats.smallIdleBytes at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleBytes) == 40, "tkd_nic_Stats.largeIdleBytes at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_ai_Link) == 16, "tkd_ai_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ai_Link, onIcon) == 8, "tkd_ai_Link.onIcon at 8");
+
+TKD_API void* tkd_nic_create(void* url, void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setRefId(void* bridge, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_nic_getRefId(void* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic_Data tkd_nic_data(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_unlockData(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroy(void* bridge) TKD_NOEXCEPT;
+TKD_API void* tkd_nic_createStats(void) TKD_NOEXCEPT;
+TKD_API void tkd_nic_statsRefresh(void* stats) TKD_NOEXCEPT;
+TKD_API tkd_nic_Stats tkd_nic_getStats(void* stats) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroyStats(void* stats) TKD_NOEXCEPT;
+TKD_API void* tkd_fav_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_fav_start(void* finder, void* url) TKD_NOEXCEPT;
+TKD_API int32_t tkd_fav_getState(void* finder) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_getImagesSize(void* finder) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_release(void* finder) TKD_NOEXCEPT;
+TKD_API void* tkd_ai_create(void* path, void* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_ai_freeImageBuffer(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_destroy(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_addRef(void* loader) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_ai_release(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_getRefId(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
+
 /* End of: Network image cache, favicons, application icons and the image-cache bridge. */
 
 /* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */

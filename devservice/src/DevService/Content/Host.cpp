@@ -2,6 +2,40 @@
 
 namespace DevService::Content {
 
+Host::Host(Server& server) : m_server(server)
+{
+    auto answer = [this](const HttpRequest& request, HttpResponse& res) {
+        HttpRequest req = request;
+        req.params.clear();
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto it = m_knobs.find(req.path);
+            m_nextCut = it == m_knobs.end() ? std::nullopt : it->second.cutAfter;
+        }
+        if (const Server::Route* route = m_server.match(req)) {
+            route->handler(req, res);
+            return;
+        }
+        res.status = 404;
+        res.contentType = "text/plain";
+        res.body = "not found";
+    };
+    m_cutHost = std::make_unique<WebApi::DownloadHost>(m_server, answer, [this] { return m_nextCut; });
+}
+
+Host::~Host() = default;
+
+std::string Host::cutUrl(const std::string& path) const
+{
+    return "https://" + m_server.options().host + ":" + std::to_string(m_cutHost->port()) + path;
+}
+
+void Host::cut(const std::string& path, size_t bodyBytes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_knobs[path].cutAfter = bodyBytes;
+}
+
 void Host::serve(const std::string& method, const std::string& pattern, Handler handler)
 {
     m_server.route(method, pattern, [this, handler = std::move(handler)](const HttpRequest& req, HttpResponse& res) {
