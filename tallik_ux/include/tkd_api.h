@@ -514,6 +514,99 @@ TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
 
 /* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */
 
+/* A voicemail player's snapshot; levels (i32 each) is null and levelsCount 0 while state is 0. */
+typedef struct tkd_vmp_Info {
+    uint32_t playing;
+    uint32_t state;
+    uint32_t duration;
+    uint32_t position;
+    int64_t totalSize;
+    int64_t downloaded;
+    const int32_t* levels;
+    uint32_t levelsCount;
+    uint32_t transcriptState;
+} tkd_vmp_Info;
+
+/* The downloader link: the UI object's index (low 32 bits) and the state-change callback. */
+typedef void (*tkd_dnl_ChangedFn)(int32_t index);
+typedef struct tkd_dnl_Link {
+    int64_t index;
+    tkd_dnl_ChangedFn onChanged;
+} tkd_dnl_Link;
+
+/* A download's snapshot: state 0, 1, 2, 3 (receiving), 200 (finished) or 500 (failed). */
+typedef struct tkd_dnl_Status {
+    int64_t expectedSize;
+    int64_t downloaded;
+    uint32_t state;
+    uint32_t unused;
+} tkd_dnl_Status;
+
+/* An audio player's state and times in milliseconds. */
+typedef struct tkd_ap_Info {
+    int32_t state;
+    uint32_t duration;
+    uint32_t position;
+} tkd_ap_Info;
+
+TKD_STATIC_ASSERT(sizeof(tkd_vmp_Info) == 48, "tkd_vmp_Info is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, state) == 4, "tkd_vmp_Info.state at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, duration) == 8, "tkd_vmp_Info.duration at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, position) == 12, "tkd_vmp_Info.position at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, totalSize) == 16, "tkd_vmp_Info.totalSize at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, downloaded) == 24, "tkd_vmp_Info.downloaded at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levels) == 32, "tkd_vmp_Info.levels at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levelsCount) == 40, "tkd_vmp_Info.levelsCount at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, transcriptState) == 44, "tkd_vmp_Info.transcriptState at 44");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Link) == 16, "tkd_dnl_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Link, onChanged) == 8, "tkd_dnl_Link.onChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Status) == 24, "tkd_dnl_Status is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, downloaded) == 8, "tkd_dnl_Status.downloaded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, state) == 16, "tkd_dnl_Status.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_ap_Info) == 12, "tkd_ap_Info is 12 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, duration) == 4, "tkd_ap_Info.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, position) == 8, "tkd_ap_Info.position at 8");
+
+/* Voicemail player. */
+TKD_API void* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_vmp_release(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_play(void* player, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_seek(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_vmp_Info tkd_vmp_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_loadTranscript(void* player, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vmp_getTranscript(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_saveAs(uint64_t messageId, void* targetPath, void* url) TKD_NOEXCEPT;
+
+/* Downloader. */
+TKD_API void* tkd_dnl_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
+TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;
+
+/* Audio player. */
+TKD_API void* tkd_ap_create(void* path) TKD_NOEXCEPT;
+TKD_API void tkd_ap_play(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_setTimeMs(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_ap_Info tkd_ap_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_destroy(void* player) TKD_NOEXCEPT;
+
+/* Virtual-background plug-in loader. */
+TKD_API void tkd_vbl_startLoad(void) TKD_NOEXCEPT;
+TKD_API void tkd_vbl_cancelLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoadingTillSuccess(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isPluginValid(void) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vbl_pluginsDir(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_progress(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
+
+
 /* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
 
 #endif /* TKD_API_H */
