@@ -142,7 +142,7 @@ void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* reque
 {
     guarded<void>(__func__, [&] {
         if (!chat || !message) return;
-        UxMessage::dropPiecesOf(messageOf(message));
+        UxMessage::dropTextPiecesOf(messageOf(message));
         chatOf(chat)->editMessage(messageOf(message), textOf(text),
                                   request ? smr(request)->mentions : ZAZ::UI::MessageMentions());
     });
@@ -152,7 +152,7 @@ void tkd_zaz_chat_deleteMessage(void* chat, void* message) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!chat || !message) return;
-        UxMessage::dropPiecesOf(messageOf(message));
+        UxMessage::dropTextPiecesOf(messageOf(message));
         chatOf(chat)->deleteMessage(messageOf(message));
     });
 }

@@ -69,12 +69,12 @@ UxMessage* UxMessage::of(UI::AMessage* message) noexcept
     return dynamic_cast<UxMessage*>(message);
 }
 
-void UxMessage::dropPiecesOf(UI::AMessage* message) noexcept
+void UxMessage::dropTextPiecesOf(UI::AMessage* message) noexcept
 {
-    if (UxMessage* m = of(message)) m->dropPieces();
+    if (UxMessage* m = of(message)) m->dropTextPieces();
 }
 
-void UxMessage::dropPieces() noexcept
+void UxMessage::dropTextPieces() noexcept
 {
     flags &= ~PiecesReady;
     textPieces.clear();

@@ -34,10 +34,10 @@ public:
     // Fills both run lists from the texts and the mentions, then sets PiecesReady.
     void splitText();
     // Clears PiecesReady and the runs, so that the next reading splits the texts again.
-    void dropPieces() noexcept;
+    void dropTextPieces() noexcept;
     // The run lists of a message the C interface made; null for any other message.
     static UxMessage* of(UI::AMessage* message) noexcept;
-    static void dropPiecesOf(UI::AMessage* message) noexcept;
+    static void dropTextPiecesOf(UI::AMessage* message) noexcept;
 
     // The code of a delivery status "WORD:reason" (0 for an empty text).
     static uint32_t accessErrorCode(const std::string& deliveryStatus) noexcept;

@@ -162,7 +162,7 @@ TEST(MessageRecords, RunsAreSplitAgainAfterTheyAreDropped)
     EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 0u);
     m->text = "read https://example.com/a-long-path";
     EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 0u) << "computed runs are kept until dropped";
-    m->dropPieces();
+    m->dropTextPieces();
     EXPECT_FALSE(m->flags & UxMessage::PiecesReady);
     EXPECT_EQ(tkd_zaz_msg_info(m.m, 0).pieces, nullptr) << "not asked for";
     EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 2u);

@@ -34,18 +34,18 @@ public:
     void onMessageAdded(ZAZ::UI::AMessage* m, bool) override { note("added", m); }
     void onMessageSent(ZAZ::UI::AMessage* m, uint64_t formerTS) override
     {
-        ZAZ::UxMessage::dropPiecesOf(m);
+        ZAZ::UxMessage::dropTextPiecesOf(m);
         note("sent", m);
         AChat::onMessageSent(m, formerTS);
     }
     void onMessageChanged(ZAZ::UI::AMessage* m, uint32_t) override
     {
-        ZAZ::UxMessage::dropPiecesOf(m);
+        ZAZ::UxMessage::dropTextPiecesOf(m);
         note("changed", m);
     }
     void onMessageRemoved(ZAZ::UI::AMessage* m) override
     {
-        ZAZ::UxMessage::dropPiecesOf(m);
+        ZAZ::UxMessage::dropTextPiecesOf(m);
         note("removed", m);
     }
     std::vector<MsgEvent> events() const
