@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -17,11 +18,12 @@ using UxTest::str;
 
 class SendAndChange : public UxTest::MsgPairFixture {
 protected:
-    static bool allOnUiThread(const std::vector<MsgEvent>& events)
+    // The first onNewMessage among the callbacks.
+    static std::optional<MsgEvent> added(const std::vector<MsgEvent>& all)
     {
-        for (const MsgEvent& e : events)
-            if (!e.onUiThread) return false;
-        return !events.empty();
+        for (const MsgEvent& e : all)
+            if (e.what == "added") return e;
+        return std::nullopt;
     }
 };
 
@@ -46,6 +48,8 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(str(tkd_zaz_uad_previewPath(uad, 0)), "");
     });
     ASSERT_TRUE(a.until([&] { return (sent = ourMessage("look at this")) != nullptr; })) << "approved";
+    for (const MsgEvent& e : events(kAlice))
+        EXPECT_FALSE(e.what == "added" && (e.flags & 1u)) << "an own message is never unread";
 
     AMessage* theirsMsg = nullptr;
     ASSERT_TRUE(b.until([&] {
@@ -71,7 +75,12 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_FALSE(str(item.url).empty());
         tkd_zaz_atm_destroy(view);
     });
-    EXPECT_TRUE(allOnUiThread(theirs->events()));
+    {
+        const std::optional<MsgEvent> echo = added(events(kBob));
+        ASSERT_TRUE(echo);
+        EXPECT_EQ(echo->flags & (1u | 2u | 4u | 16u), 1u | 2u | 4u) << "unread, live, newest, not pending";
+    }
+    EXPECT_TRUE(allOnUiThread(b, kBob));
 
     a.w.ui.run([&] {
         Native edited("look at https://example.com/photo now");
@@ -98,14 +107,14 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(e.code, 0x1F44Du);
     });
 
-    const size_t removedBefore = theirs->count("removed") + theirs->count("changed");
+    const size_t removedBefore = count(kBob, "removed") + count(kBob, "changed");
     a.w.ui.run([&] { tkd_zaz_chat_deleteMessage(ours, sent); });
     ASSERT_TRUE(b.until([&] {
         return theirMessage("look at https://example.com/photo now") == nullptr &&
-               theirs->count("removed") + theirs->count("changed") > removedBefore;
+               count(kBob, "removed") + count(kBob, "changed") > removedBefore;
     })) << "bob's copy is deleted";
-    EXPECT_TRUE(allOnUiThread(theirs->events()));
-    EXPECT_TRUE(allOnUiThread(ours->events()));
+    EXPECT_TRUE(allOnUiThread(b, kBob));
+    EXPECT_TRUE(allOnUiThread(a, kAlice));
 }
 
 TEST_F(SendAndChange, PlainSendWipeAndUserData)

@@ -1,10 +1,12 @@
 #pragma once
-// alice and bob against the local service, each with a client whose chats make the C interface's
-// messages (ZAZ::UxMessage) and record, on the UI queue's thread, what their history reports.
-// Tests drive the chats through the exports only.
+// alice and bob against the local service, each with a client whose chats are the C interface's
+// (ZAZ::UxChat in a ZAZ::UxChatsList, messages ZAZ::UxMessage); the lists' links record the
+// message callbacks with their thread. Tests drive the chats through the exports.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "UxTestSupport/NativeText.h"
-#include "ZAZ/UI/AChatsList.h"
+#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UxChat.h"
+#include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxMessage.h"
 #include "tkd_api.h"
 
@@ -16,87 +18,78 @@
 
 namespace UxTest {
 
-// One history report of a chat: what, the message's time stamp then, and whether it ran on the
-// UI queue's thread.
+// One chat callback of a list's link: what, the list's context, the message's time stamp then,
+// the onNewMessage flags and the thread it ran on.
 struct MsgEvent {
     std::string what;
+    int32_t context = 0;
     uint64_t ts = 0;
-    bool onUiThread = false;
+    uint32_t flags = 0;
+    std::thread::id thread;
 };
 
-class MsgChat : public ZAZ::UI::AChat {
+// The message callbacks of the chats lists' links, recorded in arrival order.
+class MsgEvents {
 public:
-    MsgChat(ZAZ::UI::AChatInfo* info, ZAZ::UI::APersona* owner, ClientTest::TestUiQueue& ui)
-        : AChat(info, owner), m_ui(ui)
+    static MsgEvents& get()
     {
+        static MsgEvents events;
+        return events;
     }
-    ZAZ::UI::AMessage* createMessage(const ZAZ::UI::MessageInfo& info) override { return new ZAZ::UxMessage(info); }
-    void onMessageAdded(ZAZ::UI::AMessage* m, bool) override { note("added", m); }
-    void onMessageSent(ZAZ::UI::AMessage* m, uint64_t formerTS) override
+    static tkd_zaz_ChatsListLink linkFor(int32_t context)
     {
-        ZAZ::UxMessage::dropTextPiecesOf(m);
-        note("sent", m);
-        AChat::onMessageSent(m, formerTS);
+        tkd_zaz_ChatsListLink link{};
+        link.context = context;
+        link.callbacks.onNewMessage = [](int32_t c, int32_t, void* m, uint32_t flags) {
+            get().note("added", c, tkd_zaz_msg_info(m, 0).ts, flags);
+        };
+        link.callbacks.onMessageChanged = [](int32_t c, int32_t, void* m) {
+            get().note("changed", c, tkd_zaz_msg_info(m, 0).ts, 0);
+        };
+        link.callbacks.onMessageRemoved = [](int32_t c, int32_t, uint64_t id) { get().note("removed", c, id, 0); };
+        return link;
     }
-    void onMessageChanged(ZAZ::UI::AMessage* m, uint32_t) override
-    {
-        ZAZ::UxMessage::dropTextPiecesOf(m);
-        note("changed", m);
-    }
-    void onMessageRemoved(ZAZ::UI::AMessage* m) override
-    {
-        ZAZ::UxMessage::dropTextPiecesOf(m);
-        note("removed", m);
-    }
-    std::vector<MsgEvent> events() const
+    void clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
+        m_events.clear();
     }
-    size_t count(const std::string& what) const
+    std::vector<MsgEvent> of(int32_t context) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<MsgEvent> out;
+        for (const MsgEvent& e : m_events)
+            if (e.context == context) out.push_back(e);
+        return out;
+    }
+    size_t count(int32_t context, const std::string& what) const
     {
         size_t n = 0;
-        for (const MsgEvent& e : events()) n += e.what == what ? 1 : 0;
+        for (const MsgEvent& e : of(context)) n += e.what == what ? 1 : 0;
         return n;
     }
 
 private:
-    void note(const char* what, const ZAZ::UI::AMessage* m)
+    void note(const char* what, int32_t context, uint64_t ts, uint32_t flags)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(MsgEvent{what, m->sentTS, m_ui.onThread()});
+        m_events.push_back(MsgEvent{what, context, ts, flags, std::this_thread::get_id()});
     }
-    ClientTest::TestUiQueue& m_ui;
     mutable std::mutex m_mutex;
     std::vector<MsgEvent> m_events;
 };
 
+// A recording client whose personas have the interface's chats lists (ZAZ::UxChatsList of
+// ZAZ::UxChat, whose messages are ZAZ::UxMessage).
 class MsgClient : public ClientTest::RecordingClient {
 public:
-    MsgClient(ASIO::EventLoop& loop, ClientTest::TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t flags = 3)
-        : RecordingClient(loop, ui, std::move(clock), flags), m_ui(ui)
-    {
-    }
-    class List : public ZAZ::UI::AChatsList {
-    public:
-        List(ZAZ::UI::NetClient* nc, uint64_t uid, ClientTest::TestUiQueue& ui) : AChatsList(nc, uid), m_ui(ui) {}
-        ZAZ::UI::AChat* createChat(ZAZ::UI::AChatInfo* info) override { return new MsgChat(info, owner(), m_ui); }
-
-    private:
-        ClientTest::TestUiQueue& m_ui;
-    };
+    using RecordingClient::RecordingClient;
     class Persona : public ClientTest::TestPersona {
     public:
-        Persona(ZAZ::UI::NetClient* nc, uint64_t uid, ClientTest::TestUiQueue& ui) : TestPersona(nc, uid), m_ui(ui) {}
-        ZAZ::UI::AChatsList* createChatsList() override { return new List(m_netClient.get(), m_uid, m_ui); }
-
-    private:
-        ClientTest::TestUiQueue& m_ui;
+        using TestPersona::TestPersona;
+        ZAZ::UI::AChatsList* createChatsList() override { return new ZAZ::UxChatsList(m_netClient.get(), m_uid); }
     };
-    ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid, m_ui); }
-
-private:
-    ClientTest::TestUiQueue& m_ui;
+    ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new Persona(netClient(), uid); }
 };
 
 // alice's and bob's private chat, open at both ends; files go through the service's storage.
@@ -104,16 +97,43 @@ class MsgPairFixture : public ClientTest::ChatPairFixtureOf<MsgClient> {
 protected:
     MsgPairFixture() { withStorage = true; }
 
+    static constexpr int32_t kAlice = 1;
+    static constexpr int32_t kBob = 2;
+
     void SetUp() override
     {
+        MsgEvents::get().clear();
         ChatPairFixtureOf::SetUp();
         if (HasFatalFailure()) return;
-        theirs = static_cast<MsgChat*>(privateChat(b, bob, alice));
-        ours = static_cast<MsgChat*>(privateChat(a, alice, bob, false));
+        link(a, kAlice);
+        link(b, kBob);
+        theirs = dynamic_cast<ZAZ::UxChat*>(privateChat(b, bob, alice));
+        ours = dynamic_cast<ZAZ::UxChat*>(privateChat(a, alice, bob, false));
         ASSERT_NE(ours, nullptr);
         ASSERT_NE(theirs, nullptr);
         b.w.ui.run([&] { theirs->open(false); });
         ASSERT_TRUE(b.until([&] { return theirs->isOpen(); }));
+    }
+    // The session's chats list reports to the link of that context.
+    static void link(Session& s, int32_t context)
+    {
+        s.w.ui.run([&] {
+            auto* list = dynamic_cast<ZAZ::UxChatsList*>(s.client->mainPersona()->chatsList());
+            ASSERT_NE(list, nullptr);
+            list->setLink(MsgEvents::linkFor(context));
+        });
+    }
+    static std::vector<MsgEvent> events(int32_t context) { return MsgEvents::get().of(context); }
+    static size_t count(int32_t context, const std::string& what) { return MsgEvents::get().count(context, what); }
+    // Every callback of the context ran on the session's UI thread.
+    static bool allOnUiThread(Session& s, int32_t context)
+    {
+        std::thread::id ui;
+        s.w.ui.run([&] { ui = std::this_thread::get_id(); });
+        const std::vector<MsgEvent> all = events(context);
+        for (const MsgEvent& e : all)
+            if (e.thread != ui) return false;
+        return !all.empty();
     }
     std::string file(const std::string& name, const std::string& content)
     {
@@ -138,8 +158,8 @@ protected:
         return nullptr;
     }
 
-    MsgChat* ours = nullptr;
-    MsgChat* theirs = nullptr;
+    ZAZ::UxChat* ours = nullptr;
+    ZAZ::UxChat* theirs = nullptr;
 };
 
 } // namespace UxTest
