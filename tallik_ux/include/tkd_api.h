@@ -420,6 +420,200 @@ TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
 
 /* Messages, message search and sending. Records first, then the functions. */
 
+/* One run of a message text: its byte length, kind (1 plain, 2 link, 3 mention) and, for a
+ * mention, the user id. The runs of a text are contiguous from its start. */
+typedef struct tkd_zaz_TextPiece {
+    uint32_t length;
+    uint32_t kind;
+    uint64_t value;
+} tkd_zaz_TextPiece;
+
+/* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
+ * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
+ * asked for and the delivery error code. */
+typedef struct tkd_zaz_MsgInfo {
+    uint64_t ts;
+    uint64_t party;
+    uint64_t quotedTS;
+    uint32_t type;
+    uint32_t kind;
+    uint32_t reactions;
+    uint32_t flags;
+    tkd_EString text;
+    tkd_EString meta;
+    tkd_EString appMeta;
+    tkd_EString altText;
+    const tkd_zaz_TextPiece* pieces;
+    uint32_t piecesCount;
+    uint32_t unused;
+    const tkd_zaz_TextPiece* altPieces;
+    uint32_t altPiecesCount;
+    uint32_t errorCode;
+} tkd_zaz_MsgInfo;
+
+typedef struct tkd_zaz_MsgEmoji {
+    uint64_t userId;
+    uint32_t code;
+    uint32_t unused;
+} tkd_zaz_MsgEmoji;
+
+/* Status 1 failed, 2 started, 3 and 4 ended; the duration in seconds. */
+typedef struct tkd_zaz_CallMsg {
+    uint32_t status;
+    uint32_t duration;
+} tkd_zaz_CallMsg;
+
+/* Voters, the given user's choices (bit set) and the votes per option. */
+typedef struct tkd_zaz_PollResults {
+    uint32_t voters;
+    uint32_t choices;
+    uint32_t counters[30];
+} tkd_zaz_PollResults;
+
+typedef struct tkd_zaz_AtmPreview {
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmPreview;
+
+typedef struct tkd_zaz_AtmItem {
+    tkd_zaz_AtmPreview preview;
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    uint32_t value;
+    uint32_t unused;
+    tkd_EString name;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmItem;
+
+/* The links of a message search and of a found message's context: the UI context (its low 32
+ * bits reach the callbacks), then the callbacks; a null callback is skipped. */
+typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, void* message);
+typedef void (*tkd_zaz_search_StateFn)(int32_t context);
+typedef struct tkd_zaz_MessageSearchRequestLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_MessageSearchRequestLink;
+typedef struct tkd_zaz_SearchResultLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_SearchResultLink;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_TextPiece) == 16, "tkd_zaz_TextPiece is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, kind) == 4, "tkd_zaz_TextPiece.kind at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, value) == 8, "tkd_zaz_TextPiece.value at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgInfo) == 136, "tkd_zaz_MsgInfo is 136 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, party) == 8, "tkd_zaz_MsgInfo.party at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, quotedTS) == 16, "tkd_zaz_MsgInfo.quotedTS at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, type) == 24, "tkd_zaz_MsgInfo.type at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, kind) == 28, "tkd_zaz_MsgInfo.kind at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, reactions) == 32, "tkd_zaz_MsgInfo.reactions at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, flags) == 36, "tkd_zaz_MsgInfo.flags at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, text) == 40, "tkd_zaz_MsgInfo.text at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, meta) == 56, "tkd_zaz_MsgInfo.meta at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, appMeta) == 72, "tkd_zaz_MsgInfo.appMeta at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altText) == 88, "tkd_zaz_MsgInfo.altText at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, pieces) == 104, "tkd_zaz_MsgInfo.pieces at 104");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, piecesCount) == 112, "tkd_zaz_MsgInfo.piecesCount at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPieces) == 120, "tkd_zaz_MsgInfo.altPieces at 120");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPiecesCount) == 128, "tkd_zaz_MsgInfo.altPiecesCount at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, errorCode) == 132, "tkd_zaz_MsgInfo.errorCode at 132");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgEmoji) == 16, "tkd_zaz_MsgEmoji is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgEmoji, code) == 8, "tkd_zaz_MsgEmoji.code at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CallMsg) == 8, "tkd_zaz_CallMsg is 8 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CallMsg, duration) == 4, "tkd_zaz_CallMsg.duration at 4");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PollResults) == 128, "tkd_zaz_PollResults is 128 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, choices) == 4, "tkd_zaz_PollResults.choices at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, counters) == 8, "tkd_zaz_PollResults.counters at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmPreview) == 48, "tkd_zaz_AtmPreview is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, width) == 8, "tkd_zaz_AtmPreview.width at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, height) == 12, "tkd_zaz_AtmPreview.height at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, url) == 16, "tkd_zaz_AtmPreview.url at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, localPath) == 32, "tkd_zaz_AtmPreview.localPath at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmItem) == 120, "tkd_zaz_AtmItem is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, size) == 48, "tkd_zaz_AtmItem.size at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, width) == 56, "tkd_zaz_AtmItem.width at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, height) == 60, "tkd_zaz_AtmItem.height at 60");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, value) == 64, "tkd_zaz_AtmItem.value at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, name) == 72, "tkd_zaz_AtmItem.name at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, url) == 88, "tkd_zaz_AtmItem.url at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, localPath) == 104, "tkd_zaz_AtmItem.localPath at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MessageSearchRequestLink) == 24, "tkd_zaz_MessageSearchRequestLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onStateChanged) == 16, "onStateChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SearchResultLink) == 24, "tkd_zaz_SearchResultLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onStateChanged) == 16, "onStateChanged at 16");
+
+/* Messages, their attachments and the uploader's local files. */
+TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_addRef(void* message) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_msg_release(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_next(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_prev(void* message) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isWipe(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_peerName(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_userData(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_uad(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_atm_create(void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_atm_destroy(void* view) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_itemsCount(void* view) TKD_NOEXCEPT;
+TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(void* view, int32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_status(void* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) TKD_NOEXCEPT;
+
+/* Message search and a found message's context. */
+TKD_API void* tkd_zaz_msr_create(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setLink(void* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_search(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_loadMore(void* request, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isLoading(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isCanLoadmore(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_getFromResponse(void* request, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setLink(void* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_getRefId(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setRefId(void* result, int32_t refId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_foundMessage(void* result) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_sr_foundMessageTS(void* result) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_isReady(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_release(void* result) TKD_NOEXCEPT;
+
+/* Sending and changing messages. */
+TKD_API void* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_swapText(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setAppMeta(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessage(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_resendMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_deleteMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_NOEXCEPT;
+
 /* End of: Messages, message search and sending. */
 
 /* Contacts, users and personas. Records first, then the functions. */
