@@ -3,9 +3,9 @@
 #include "Log/Log.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/ACallHistory.h"
-#include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AMeetingsManager.h"
 #include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxContactsList.h"
 #include "ZAZ/UxUsersList.h"
 
@@ -25,8 +25,8 @@ ZAZ::UI::AContactsList* UxPersona::createContactsList()
     return new UxContactsList(m_netClient.get(), clientId(), ZAZ::UI::AContactsList::SyncMirrored);
 }
 
-// FIXME: the call history, meetings manager and chats list adapters of their families take the
-// place of the model's classes below once they land.
+// FIXME: the call history and meetings manager adapters of their families take the place of the
+// model's classes below once they land.
 ZAZ::UI::ACallHistory* UxPersona::createCallHistory()
 {
     auto* history = new ZAZ::UI::ACallHistory(m_netClient.get());
@@ -41,7 +41,7 @@ ZAZ::UI::AMeetingsManager* UxPersona::createMeetingsManager()
 
 ZAZ::UI::AChatsList* UxPersona::createChatsList()
 {
-    return new ZAZ::UI::AChatsList(m_netClient.get(), m_uid);
+    return new UxChatsList(m_netClient.get(), m_uid);
 }
 
 void UxPersona::onReady()
