@@ -4,6 +4,7 @@
 
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
+#include "UxTestSupport/Texts.h"
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UxContactsFilter.h"
@@ -15,22 +16,12 @@
 
 namespace {
 
+using UxTest::nativeText;
+using UxTest::str;
+
 using ZAZ::UI::AContact;
 using ZAZ::UI::AContactsFilter;
 using ZAZ::UI::PhoneNumberInfo;
-
-std::string str(tkd_EString v)
-{
-    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
-}
-
-// A native string object as tkd_createStdString makes it, holding text.
-void* nativeText(const std::string& text)
-{
-    tkd_stdString s = tkd_createStdString(static_cast<int32_t>(text.size()));
-    text.copy(s.data, text.size());
-    return s.handle;
-}
 
 PhoneNumberInfo number(const std::string& e164, const std::string& raw, const std::string& international)
 {

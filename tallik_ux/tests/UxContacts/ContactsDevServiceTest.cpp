@@ -3,8 +3,8 @@
 #include "tkd_api.h"
 
 #include "DevService/Chat/Contacts.h"
-#include "ServiceSupport/DevServiceFixture.h"
 #include "TestSupport/LogCapture.h"
+#include "UxTestSupport/Texts.h"
 #include "UxTestSupport/UxPersonaClient.h"
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AContactsFilter.h"
@@ -22,22 +22,13 @@ using UxTest::CallbackLog;
 
 namespace {
 
+using UxTest::nativeText;
+using UxTest::str;
+
 constexpr int32_t kListRef = 7;
 constexpr int32_t kFilterRef = 3;
 // Users resolved, roster requested, and the main client's list synchronised with the service.
 constexpr uint32_t kNetFlags = 3 | ZAZ::UI::NetClient::RosterInContacts;
-
-std::string str(tkd_EString v)
-{
-    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
-}
-
-void* nativeText(const std::string& text)
-{
-    tkd_stdString s = tkd_createStdString(static_cast<int32_t>(text.size()));
-    text.copy(s.data, text.size());
-    return s.handle;
-}
 
 void note(const char* what, int32_t refId, void* contact)
 {
@@ -45,55 +36,29 @@ void note(const char* what, int32_t refId, void* contact)
                             str(tkd_zaz_cnt_shortInfo(contact, nullptr).name));
 }
 
-void onAdded(int32_t refId, void* contact)
+// One callback of the link per event name.
+template <const char* What>
+void onContact(int32_t refId, void* contact)
 {
-    note("added", refId, contact);
+    note(What, refId, contact);
 }
 
-void onChanged(int32_t refId, void* contact)
+template <const char* What>
+void onRef(int32_t refId)
 {
-    note("changed", refId, contact);
+    CallbackLog::get().note(std::string(What) + " " + std::to_string(refId));
 }
 
-void onRemoved(int32_t refId, void* contact)
-{
-    note("removed", refId, contact);
-}
+constexpr char kAdded[] = "added";
+constexpr char kChanged[] = "changed";
+constexpr char kRemoved[] = "removed";
+constexpr char kReady[] = "ready";
+constexpr char kFilterAdded[] = "filter added";
+constexpr char kFilterRemoved[] = "filter removed";
+constexpr char kSourceReady[] = "source ready";
 
-void onReady(int32_t refId)
-{
-    CallbackLog::get().note("ready " + std::to_string(refId));
-}
-
-void onFilterAdded(int32_t refId, void* contact)
-{
-    note("filter added", refId, contact);
-}
-
-void onFilterRemoved(int32_t refId, void* contact)
-{
-    note("filter removed", refId, contact);
-}
-
-void onSourceReady(int32_t refId)
-{
-    CallbackLog::get().note("source ready " + std::to_string(refId));
-}
-
-using Session = DevChatSession<UxTest::UxPersonaClient>;
-
-class UxContactsDevService : public DevServiceTest {
+class UxContactsDevService : public UxTest::UxDevServiceTest {
 protected:
-    void SetUp() override
-    {
-        DevServiceTest::SetUp();
-        CallbackLog::get().reset(&s.w.ui);
-    }
-    void TearDown() override
-    {
-        s.stop();
-        DevServiceTest::TearDown();
-    }
     uint64_t put(const std::string& first, const std::string& last, const std::string& phone)
     {
         ContactRecord r;
@@ -107,18 +72,15 @@ protected:
     // the list is ready.
     void start()
     {
-        s.w.ui.run([&] {
-            s.client = std::make_unique<UxTest::UxPersonaClient>(s.w.io.loop, s.w.ui, s.w.clock, kNetFlags);
-            s.client->init(alice.id);
+        startAlice(kNetFlags, [&] {
             list = tkd_zaz_per_contacts(s.client->mainPersona());
             tkd_zaz_ContactsListLink link{};
-            link.onContactAdded = onAdded;
-            link.onContactChanged = onChanged;
-            link.onContactRemoved = onRemoved;
-            link.onContactsReady = onReady;
+            link.onContactAdded = onContact<kAdded>;
+            link.onContactChanged = onContact<kChanged>;
+            link.onContactRemoved = onContact<kRemoved>;
+            link.onContactsReady = onRef<kReady>;
             tkd_zaz_cnl_setLink(list, &link);
             tkd_zaz_cnl_setRefId(list, kListRef);
-            s.client->connect(chatLogin(url, alice.login, alice.token), true);
         });
         ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("ready 7") > 0; })) << "the contacts are ready";
     }
@@ -134,7 +96,6 @@ protected:
         return found;
     }
 
-    Session s;
     void* list = nullptr;
 };
 
@@ -178,9 +139,9 @@ TEST_F(UxContactsDevService, AFilterFindsByNameAndFollowsASavedNameThatNoLongerM
     s.w.ui.run([&] {
         filter = tkd_zaz_cnl_createFilter(list, 0);
         tkd_zaz_ContactsFilterLink link{};
-        link.onContactAdded = onFilterAdded;
-        link.onContactRemoved = onFilterRemoved;
-        link.onSourceReady = onSourceReady;
+        link.onContactAdded = onContact<kFilterAdded>;
+        link.onContactRemoved = onContact<kFilterRemoved>;
+        link.onSourceReady = onRef<kSourceReady>;
         tkd_zaz_cnf_setLink(filter, &link);
         tkd_zaz_cnf_setRefId(filter, kFilterRef);
         void* text = nativeText("ze");

@@ -1,9 +1,12 @@
 #pragma once
 // A recording client of the client harness whose personas are the C interface's, and a recorder
 // of link callbacks that notes each one with whether it ran on the client's UI queue thread.
-// Include after the harness (ClientSupport/ClientHarness.h) of the test's folder.
+// The test's folder links ClientSupport and ServiceSupport of the client model's tests.
+#include "ServiceSupport/DevServiceFixture.h"
 #include "ZAZ/UxPersona.h"
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,6 +65,33 @@ private:
     ClientTest::TestUiQueue* m_ui = nullptr;
     std::vector<std::string> m_events;
     size_t m_offThread = 0;
+};
+
+// The local service and alice's client of C interface personas; the callback log follows its UI queue.
+class UxDevServiceTest : public ClientTest::DevServiceTest {
+protected:
+    void SetUp() override
+    {
+        DevServiceTest::SetUp();
+        CallbackLog::get().reset(&s.w.ui);
+    }
+    void TearDown() override
+    {
+        s.stop();
+        DevServiceTest::TearDown();
+    }
+    // Creates and initialises alice's client, runs link on the UI thread, then connects.
+    void startAlice(uint32_t netFlags, const std::function<void()>& link)
+    {
+        s.w.ui.run([&] {
+            s.client = std::make_unique<UxPersonaClient>(s.w.io.loop, s.w.ui, s.w.clock, netFlags);
+            s.client->init(alice.id);
+            link();
+            s.client->connect(ClientTest::chatLogin(url, alice.login, alice.token), true);
+        });
+    }
+
+    ClientTest::DevChatSession<UxPersonaClient> s;
 };
 
 } // namespace UxTest

@@ -2,7 +2,7 @@
 // and the UI told on its thread; a persona added has the interface's lists.
 #include "tkd_api.h"
 
-#include "ServiceSupport/DevServiceFixture.h"
+#include "UxTestSupport/Texts.h"
 #include "UxTestSupport/UxPersonaClient.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxContactsList.h"
@@ -17,12 +17,9 @@ using UxTest::CallbackLog;
 
 namespace {
 
-constexpr int32_t kUsersRef = 5;
+using UxTest::str;
 
-std::string str(tkd_EString v)
-{
-    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
-}
+constexpr int32_t kUsersRef = 5;
 
 void onUserChanged(int32_t refId, void* user)
 {
@@ -34,38 +31,22 @@ void onGroupInfoChanged(int32_t refId, uint64_t groupId)
     CallbackLog::get().note("group " + std::to_string(refId) + " " + std::to_string(groupId));
 }
 
-using Session = DevChatSession<UxTest::UxPersonaClient>;
-
-class UxUsersDevService : public DevServiceTest {
+class UxUsersDevService : public UxTest::UxDevServiceTest {
 protected:
-    void SetUp() override
-    {
-        DevServiceTest::SetUp();
-        CallbackLog::get().reset(&s.w.ui);
-    }
-    void TearDown() override
-    {
-        s.stop();
-        DevServiceTest::TearDown();
-    }
     // Alice's client with the main persona's users list linked, connected and ready.
     void start()
     {
-        s.w.ui.run([&] {
-            s.client = std::make_unique<UxTest::UxPersonaClient>(s.w.io.loop, s.w.ui, s.w.clock, 3);
-            s.client->init(alice.id);
+        startAlice(3, [&] {
             users = tkd_zaz_per_usersList(s.client->mainPersona());
             tkd_zaz_UsersListLink link{};
             link.refId = kUsersRef;
             link.onUserChanged = onUserChanged;
             link.onGroupInfoChanged = onGroupInfoChanged;
             tkd_zaz_ul_setLink(users, &link);
-            s.client->connect(chatLogin(url, alice.login, alice.token), true);
         });
         ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); }));
     }
 
-    Session s;
     void* users = nullptr;
 };
 

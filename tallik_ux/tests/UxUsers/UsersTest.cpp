@@ -3,6 +3,7 @@
 #include "tkd_api.h"
 
 #include "TestSupport/LogCapture.h"
+#include "UxTestSupport/Texts.h"
 #include "ZAZ/CallSessionList.h"
 #include "ZAZ/UI/AUserInfo.h"
 #include "ZAZ/UI/ContactInfo.h"
@@ -16,13 +17,10 @@
 
 namespace {
 
+using UxTest::str;
+
 using ZAZ::UI::AUser;
 using ZAZ::UI::AUserInfo;
-
-std::string str(tkd_EString v)
-{
-    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
-}
 
 AUserInfo::Ptr infoWith(uint64_t uid, const std::string& profile)
 {
