@@ -618,6 +618,250 @@ TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_
 
 /* Contacts, users and personas. Records first, then the functions. */
 
+/* Link records of the contacts list, the contacts filter and the users list: the UI object's
+ * reference id (the low half of an 8-byte index), then the callbacks, each called with that id. */
+typedef void (*tkd_zaz_cnl_ContactFn)(int32_t refId, void* contact);
+typedef void (*tkd_zaz_cnl_ReadyFn)(int32_t refId);
+typedef void (*tkd_zaz_ul_UserFn)(int32_t refId, void* user);
+typedef void (*tkd_zaz_ul_GroupFn)(int32_t refId, uint64_t groupId);
+
+typedef struct tkd_zaz_ContactsListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onContactsReady;
+} tkd_zaz_ContactsListLink;
+
+typedef struct tkd_zaz_ContactsFilterLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onSourceReady;
+    tkd_zaz_cnl_ReadyFn onSuggestionsUpdated;
+} tkd_zaz_ContactsFilterLink;
+
+typedef struct tkd_zaz_UsersListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_ul_UserFn onUserChanged;
+    tkd_zaz_ul_GroupFn onGroupInfoChanged;
+} tkd_zaz_UsersListLink;
+
+/* A contact-info record; source is the contact-info object for tkd_zaz_cni_number/socialId. */
+typedef struct tkd_zaz_ContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint64_t userId2;
+    uint64_t extra;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    uint32_t kind;
+    uint32_t reserved;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString avatarUrl;
+    tkd_EString bio;
+    void* source;
+} tkd_zaz_ContactInfo;
+
+typedef struct tkd_zaz_PhoneNumberInfo {
+    uint32_t flags;
+    uint32_t type;
+    tkd_EString country;
+    tkd_EString display;
+    tkd_EString e164;
+    tkd_EString international;
+    tkd_EString local;
+    tkd_EString raw;
+    tkd_EString label;
+} tkd_zaz_PhoneNumberInfo;
+
+typedef struct tkd_zaz_SocialIdInfo {
+    uint32_t type;
+    uint32_t reserved;
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_zaz_SocialIdInfo;
+
+/* What a list row shows of a contact; flags bit 16: callNumber is an E.164 form. */
+typedef struct tkd_zaz_ShortContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t numbersCount;
+    uint32_t flags;
+    uint64_t acl;
+    uint32_t mcStatus2;
+    uint32_t reserved;
+    tkd_EString key;
+    tkd_EString name;
+    tkd_EString avatar;
+    tkd_EString display;
+    tkd_EString callNumber;
+} tkd_zaz_ShortContactInfo;
+
+/* A user; flags bit 0: in one of the persona's groups or the persona itself; bit 1: info received. */
+typedef struct tkd_zaz_UserInfo {
+    uint64_t uid;
+    uint32_t flags;
+    uint32_t reserved;
+    tkd_EString name;
+    tkd_EString avatar;
+} tkd_zaz_UserInfo;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsListLink) == 40, "tkd_zaz_ContactsListLink is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactAdded) == 8, "ContactsListLink.onContactAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactsReady) == 32, "ContactsListLink.onContactsReady at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsFilterLink) == 48, "tkd_zaz_ContactsFilterLink is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSourceReady) == 32, "ContactsFilterLink.onSourceReady at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSuggestionsUpdated) == 40, "ContactsFilterLink.onSuggestionsUpdated at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UsersListLink) == 24, "tkd_zaz_UsersListLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UsersListLink, onGroupInfoChanged) == 16, "UsersListLink.onGroupInfoChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactInfo) == 120, "tkd_zaz_ContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, extra) == 24, "ContactInfo.extra at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, numbersCount) == 32, "ContactInfo.numbersCount at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, kind) == 40, "ContactInfo.kind at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, firstName) == 48, "ContactInfo.firstName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, bio) == 96, "ContactInfo.bio at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, source) == 112, "ContactInfo.source at 112");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneNumberInfo) == 120, "tkd_zaz_PhoneNumberInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, country) == 8, "PhoneNumberInfo.country at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, raw) == 88, "PhoneNumberInfo.raw at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, label) == 104, "PhoneNumberInfo.label at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SocialIdInfo) == 56, "tkd_zaz_SocialIdInfo is 56 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, protocol) == 8, "SocialIdInfo.protocol at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, value) == 40, "SocialIdInfo.value at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ShortContactInfo) == 120, "tkd_zaz_ShortContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, numbersCount) == 16, "ShortContactInfo.numbersCount at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, acl) == 24, "ShortContactInfo.acl at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, mcStatus2) == 32, "ShortContactInfo.mcStatus2 at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, key) == 40, "ShortContactInfo.key at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, callNumber) == 104, "ShortContactInfo.callNumber at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserInfo) == 48, "tkd_zaz_UserInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, flags) == 8, "UserInfo.flags at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, name) == 16, "UserInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, avatar) == 32, "UserInfo.avatar at 32");
+
+/* Contacts list of a persona. */
+TKD_API void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_refId(void* list) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnl_size(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnl_ownerUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findByUID(void* list, uint64_t userId, int32_t matchPhone) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findForPhoneNumber(void* list, void* number) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_needForUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createContact(void* list, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_addUserToAdressBook(void* list, uint64_t userId, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_removeFromAdressBook(void* list, uint64_t contactId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_saveContact(void* list, uint64_t contactId, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setFavorite(void* list, uint64_t contactId, int32_t favorite) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_requestToConnect(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_applyConnectRequest(void* list, void* contact, int32_t accept) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createFilter(void* list, int32_t source) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createGroupFilter(void* list, uint64_t groupId) TKD_NOEXCEPT;
+
+/* Contacts filter (the caller's, destroyed with tkd_zaz_cnf_destroy). */
+TKD_API void tkd_zaz_cnf_setLink(void* filter, const tkd_zaz_ContactsFilterLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setRefId(void* filter, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_getRefId(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_init(void* filter, uint32_t mode, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setFilter(void* filter, uint32_t mode, void* text, int32_t force) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnf_size(void* filter) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnf_contact(void* filter, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isLikeNumber(void* filter) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isSuggestionsReady(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_addIgnoreUID(void* filter, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_resetIgnoreUIDs(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnGroupsOnly(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnNumberSuggestions(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnSelfContact(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithDuplicates(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithGroups(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnf_personaUID(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_destroy(void* filter) TKD_NOEXCEPT;
+
+/* Contacts. */
+TKD_API int32_t tkd_zaz_cnt_addRef(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_release(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(void* contact, void* filter) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(void* contact, void* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_cnt_chatHexStr(void* contact, void* str) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_connectionStatus(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_mcStatus(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHaveNumber(void* contact, void* number) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHavePendingRequest(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isResolved(void* contact) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnt_user(void* contact) TKD_NOEXCEPT;
+
+/* Contact-info, phone-number and social-id objects built by the UI. */
+TKD_API void* tkd_zaz_cni_create(void) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cni_release(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cni_info(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_cni_number(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_SocialIdInfo tkd_zaz_cni_socialId(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_setUserId(void* info, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapFirstName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapLastName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapAvatarURL(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapBIO(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addPhoneNumber(void* info, void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addSocialId(void* info, void* socialId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_pni_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_delete(void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapCountry(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapRaw(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapE164(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapInternational(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapLocal(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setType(void* number, uint32_t type) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setFlagsValue(void* number, uint32_t flags) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sid_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_delete(void* socialId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapProtocol(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapLabel(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapValue(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_setType(void* socialId, uint32_t type) TKD_NOEXCEPT;
+
+/* Personas. */
+TKD_API uint64_t tkd_zaz_per_uid(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_user(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_usersList(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_contacts(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_phoneHistory(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_meetings(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_chatsList(void* persona) TKD_NOEXCEPT;
+
+/* Users list of a persona. */
+TKD_API void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ul_refId(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_me(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_myUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_findUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_needUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_groupInfo(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ul_groupMembersCount(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchContact(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchContact(void* list, void* contact) TKD_NOEXCEPT;
+
+/* Users. */
+TKD_API uint64_t tkd_zaz_user_uid(void* user) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_onlineStatus(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_groupsCount(void* user) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_user_groupId(void* user, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_user_isInGroup(void* user, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
+
 /* End of: Contacts, users and personas. */
 
 /* Numbers, call history, meetings and client API requests. Records first, then the functions. */
