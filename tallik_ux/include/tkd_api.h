@@ -196,6 +196,226 @@ TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
 
 /* Communications client, chat lists and chats. Records first, then the functions. */
 
+/* The client link: the UI context (its low 32 bits reach every callback as a signed int), then
+ * the client's eight callbacks. The number-lookup entry is the numbers family's record. */
+struct tkd_zaz_NLCEntry;
+typedef void (*tkd_zaz_cli_StateFn)(int32_t context, int32_t state);
+typedef void (*tkd_zaz_cli_ReadyFn)(int32_t context);
+typedef void (*tkd_zaz_cli_PersonaFn)(int32_t context, uint64_t personaId);
+typedef void (*tkd_zaz_cli_TransferFn)(int32_t context, void* message, uint32_t status, uint64_t value);
+typedef void (*tkd_zaz_cli_NLEntryFn)(int32_t context, const struct tkd_zaz_NLCEntry* entry);
+typedef void (*tkd_zaz_cli_WalletFn)(int32_t context);
+typedef struct tkd_zaz_ClientCallbacks {
+    tkd_zaz_cli_StateFn onStateChanged;
+    tkd_zaz_cli_ReadyFn onClientReady;
+    tkd_zaz_cli_PersonaFn onPersonaAdded;
+    tkd_zaz_cli_PersonaFn onPersonaRemoved;
+    tkd_zaz_cli_TransferFn onUploadProgress;
+    tkd_zaz_cli_TransferFn onDownloadProgress;
+    tkd_zaz_cli_NLEntryFn onNLEntryUpdate;
+    tkd_zaz_cli_WalletFn onWalletChanged;
+} tkd_zaz_ClientCallbacks;
+typedef struct tkd_zaz_ClientLink {
+    int64_t context;
+    tkd_zaz_ClientCallbacks callbacks;
+} tkd_zaz_ClientLink;
+
+/* An attachment download: bytes received and state (0 idle, 1 waiting to retry, 2 downloading,
+ * 3 done, 4 failed, 5 cancelled); all zero without a download. */
+typedef struct tkd_zaz_DownloaderInfo {
+    uint64_t received;
+    uint32_t state;
+    uint32_t unused;
+} tkd_zaz_DownloaderInfo;
+
+/* One item of an upload: bytes sent and total size; all zero without an upload. */
+typedef struct tkd_zaz_UploaderInfo {
+    uint64_t sent;
+    uint64_t total;
+} tkd_zaz_UploaderInfo;
+
+/* The chats-list link: the UI list's context (also the list's reference id), then ten callbacks;
+ * the chat callbacks carry the chat's reference id. */
+typedef void (*tkd_zaz_chl_PlacedFn)(int32_t context, void* chat, int32_t position, int32_t previous);
+typedef void (*tkd_zaz_chl_ChatFn)(int32_t context, int32_t chatRefId);
+typedef void (*tkd_zaz_chl_HistoryFn)(int32_t context, int32_t chatRefId, uint32_t count);
+typedef void (*tkd_zaz_chl_NewMessageFn)(int32_t context, int32_t chatRefId, void* message, uint32_t flags);
+typedef void (*tkd_zaz_chl_MessageFn)(int32_t context, int32_t chatRefId, void* message);
+typedef void (*tkd_zaz_chl_MessageIdFn)(int32_t context, int32_t chatRefId, uint64_t messageId);
+typedef struct tkd_zaz_ChatsListCallbacks {
+    tkd_zaz_chl_PlacedFn onChatPlaced;
+    tkd_zaz_chl_ChatFn onChatChanged;
+    tkd_zaz_chl_ChatFn onChatRemoved;
+    tkd_zaz_chl_ChatFn onBlocked;
+    tkd_zaz_chl_HistoryFn onHistoryLoaded;
+    tkd_zaz_chl_ChatFn onMembersChanged;
+    tkd_zaz_chl_ChatFn onMyMRSUpdated;
+    tkd_zaz_chl_NewMessageFn onNewMessage;
+    tkd_zaz_chl_MessageFn onMessageChanged;
+    tkd_zaz_chl_MessageIdFn onMessageRemoved;
+} tkd_zaz_ChatsListCallbacks;
+typedef struct tkd_zaz_ChatsListLink {
+    int64_t context;
+    tkd_zaz_ChatsListCallbacks callbacks;
+} tkd_zaz_ChatsListLink;
+
+/* A chat member: user id and user object. */
+typedef struct tkd_zaz_MemberInfo {
+    uint64_t userId;
+    void* user;
+} tkd_zaz_MemberInfo;
+
+/* Who is typing: the first two typing members' names and how many type. */
+typedef struct znd_zaz_ChatTypingInfo {
+    tkd_EString first;
+    tkd_EString second;
+    uint32_t count;
+    uint32_t unused;
+} znd_zaz_ChatTypingInfo;
+
+/* User ids handed out: the vector's handle (tkd_zaz_destroyUIDSVector), the first id, the count. */
+typedef struct tkd_zaz_UserIDVector {
+    void* handle;
+    const uint64_t* ids;
+    int32_t count;
+    uint32_t unused;
+} tkd_zaz_UserIDVector;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ClientLink) == 72, "tkd_zaz_ClientLink is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onStateChanged) == 8, "ClientLink.onStateChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onUploadProgress) == 40, "ClientLink.onUploadProgress at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onWalletChanged) == 64, "ClientLink.onWalletChanged at 64");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_DownloaderInfo) == 16, "tkd_zaz_DownloaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_DownloaderInfo, state) == 8, "DownloaderInfo.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UploaderInfo) == 16, "tkd_zaz_UploaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UploaderInfo, total) == 8, "UploaderInfo.total at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ChatsListLink) == 88, "tkd_zaz_ChatsListLink is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onChatPlaced) == 8, "ChatsListLink.onChatPlaced at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onNewMessage) == 64, "ChatsListLink.onNewMessage at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageRemoved) == 80,
+                  "ChatsListLink.onMessageRemoved at 80");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MemberInfo) == 16, "tkd_zaz_MemberInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MemberInfo, user) == 8, "MemberInfo.user at 8");
+TKD_STATIC_ASSERT(sizeof(znd_zaz_ChatTypingInfo) == 40, "znd_zaz_ChatTypingInfo is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, second) == 16, "ChatTypingInfo.second at 16");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, count) == 32, "ChatTypingInfo.count at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserIDVector) == 24, "tkd_zaz_UserIDVector is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, ids) == 8, "UserIDVector.ids at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.count at 16");
+
+
+/* Communications client. */
+TKD_API void* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, void* session) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_destroy(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setLink(void* client, const tkd_zaz_ClientLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_connect(void* client, void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_disconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_forceReconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_requestTokenRefresh(void* client) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cli_isReady(void* client) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cli_myUID(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_netClient(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_persona(void* client, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_pnm(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_findUserChat(void* client, void* chatId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_openAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_saveAttachment(void* client, void* message, int32_t index, void* path) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_tryStartDragAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_create(void) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_contacts(void* client2, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_netClient(void* client2) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_destroy(void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapURL(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapLogin(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapToken(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_error_type(void* error) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_error_code(void* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_error_message(void* error) TKD_NOEXCEPT;
+
+/* Chats lists, the record that starts a group chat, user-id sets and vectors. */
+TKD_API void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_loadRecentChats(void* list, int32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isAllChatsLoaded(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isHaveloadRequest(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_assistantChat(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_chatWithId(void* list, void* chatId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startPrivateChat(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startGroupChat(void* list, void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chatci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_destroy(void* createInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_addUID(void* createInfo, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBasePrivateChat(void* createInfo, void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBroadcastChannelType(void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_createUIDSSet(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_addUID2Set(void* set, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSSet(void* set) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSVector(void* vector) TKD_NOEXCEPT;
+
+/* Chats and chat members. */
+TKD_API int32_t tkd_zaz_chat_getRefId(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setRefId(void* chat, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_type(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_title(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_description(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_displayName(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_chatID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_myCID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_getCalledNumber(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_avatarIndexId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_groupId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_laTime(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_myUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_peerUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_membersCount(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_position(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_historySize(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_calcUnreadMessages(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_lastMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstUnreadMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_findMessage(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_message_by_TS(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTSReaded(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAllHistoryLoaded(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMuted(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isPinned(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMeAdminInChat(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSMS(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSystem(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTypingUsersExist(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isChatMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isCanShareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) TKD_NOEXCEPT;
+TKD_API znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMember(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chm_next(void* member) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MemberInfo tkd_zaz_chm_info(void* member) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_addMember(void* chat, uint64_t userId, int32_t share) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_kickMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_leave(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_shareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_mute(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_pin(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setDraftFlag(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_markAsReaded(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_startTyping(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_onUIDraw(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
+
 /* End of: Communications client, chat lists and chats. */
 
 /* Messages, message search and sending. Records first, then the functions. */
