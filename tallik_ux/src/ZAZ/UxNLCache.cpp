@@ -1,6 +1,8 @@
 #include "ZAZ/UxNLCache.h"
 
 #include "TKD/Text.h"
+#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UxClient.h"
 
 namespace ZAZ {
 
@@ -17,10 +19,13 @@ tkd_zaz_NLCEntry UxNLCache::record(const UI::NLCEntry& entry) noexcept
 
 void UxNLCache::onEntryUpdated(UI::NLCEntry* entry)
 {
-    if (!entry || !m_reporter)
+    if (!entry)
         return;
     const tkd_zaz_NLCEntry r = record(*entry);
-    m_reporter(r);
+    if (m_reporter)
+        m_reporter(r);
+    else if (auto* client = dynamic_cast<UxClient*>(m_client ? m_client->client() : nullptr))
+        client->notifyNLEntryUpdate(&r);
 }
 
 } // namespace ZAZ

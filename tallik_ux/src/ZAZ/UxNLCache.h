@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxNLCache: the client's number-lookup cache as the UI sees it: each updated entry goes, as a
-// record valid during the call, to the reporter that the client adapter gives (its link's
-// number-lookup callback). Counted; the client's UI thread.
+// record valid during the call, to the number-lookup callback of the client adapter's link (or to
+// the reporter given at construction). Counted; the client's UI thread.
 #include "ZAZ/UI/ANLCache.h"
 #include "tkd_api.h"
 
@@ -13,10 +13,8 @@ class UxNLCache : public UI::ANLCache {
 public:
     using Reporter = std::function<void(const tkd_zaz_NLCEntry&)>;
 
-    UxNLCache(UI::NetClient* client, Reporter reporter, uint32_t channel = 0)
-        : ANLCache(client, channel), m_reporter(std::move(reporter))
-    {
-    }
+    explicit UxNLCache(UI::NetClient* client) : ANLCache(client) {}
+    UxNLCache(UI::NetClient* client, Reporter reporter) : ANLCache(client), m_reporter(std::move(reporter)) {}
 
     // The entry as the UI reads it: a view of its number, valid while the entry is unchanged.
     static tkd_zaz_NLCEntry record(const UI::NLCEntry& entry) noexcept;

@@ -1,6 +1,7 @@
 #include "ZAZ/UxPNM.h"
 
 #include "TKD/Text.h"
+#include "ZAZ/UxErrorObject.h"
 
 namespace ZAZ {
 
@@ -30,8 +31,11 @@ void UxPNM::onRequestCompleted(uint32_t code)
 
 void UxPNM::onRequestFailed(uint32_t, ZAZ::Error2* error)
 {
-    if (m_link.onRequestFailed)
-        m_link.onRequestFailed(error);
+    if (!m_link.onRequestFailed)
+        return;
+    auto object = error ? makeErrorObject(error->kind, static_cast<int32_t>(error->code), error->text)
+                        : makeErrorObject(0, 0, std::string());
+    m_link.onRequestFailed(object.get());
 }
 
 void UxPNM::onChanged()

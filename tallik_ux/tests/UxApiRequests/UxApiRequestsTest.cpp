@@ -39,9 +39,8 @@ void onCompleted(int32_t refId)
 }
 void onFailed(int32_t refId, void* error)
 {
-    auto* e = static_cast<ZAZ::Error2*>(error);
-    g_out.add(std::to_string(refId) + " failed " + std::to_string(e->kind) + " " +
-              std::to_string(static_cast<int32_t>(e->code)) + " " + e->text);
+    g_out.add(std::to_string(refId) + " failed " + std::to_string(tkd_zaz_error_type(error)) + " " +
+              std::to_string(tkd_zaz_error_code(error)) + " " + text(tkd_zaz_error_message(error)));
 }
 
 // The keys of a packet's top-level entries.

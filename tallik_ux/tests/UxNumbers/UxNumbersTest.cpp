@@ -26,8 +26,7 @@ std::vector<void*> g_groups; // UI thread: the groups the callbacks named
 
 void onFailed(void* error)
 {
-    ZAZ::Error2* e = static_cast<ZAZ::Error2*>(error);
-    g_seen.add("failed " + std::to_string(e ? e->code : 0u));
+    g_seen.add("failed " + std::to_string(tkd_zaz_error_code(error)) + " " + text(tkd_zaz_error_message(error)));
 }
 void onCompleted(uint32_t code)
 {
@@ -197,7 +196,7 @@ TEST_F(UxNumbers, AFailedRequestReachesTheLinkAndStaysReadableUntilReset)
     chat->numbers().knobs().refuse(DevService::Chat::ReplyKnobs::kAnyCommand, 1, 7, "no such number");
     NativeText wanted("+15550777");
     s.w.ui.run([&] { tkd_zaz_pnm_addNumber(pnm(s), wanted.handle(), 1); });
-    ASSERT_TRUE(s.until([&] { return g_seen.count("failed 7") == 1; }));
+    ASSERT_TRUE(s.until([&] { return g_seen.count("failed 7 no such number") == 1; }));
     EXPECT_FALSE(g_seen.outsideDrain());
     s.w.ui.run([&] {
         EXPECT_EQ(tkd_zaz_pnm_failedRequest(pnm(s)), 5u) << "the add request";

@@ -51,7 +51,7 @@ private:
 inline tkd_zaz_PhoneHistoryLink g_historyLink{};
 inline tkd_zaz_mm_Link g_meetingsLink{};
 
-class UxPersona : public ClientTest::TestPersona {
+class TestUxPersona : public ClientTest::TestPersona {
 public:
     using TestPersona::TestPersona;
     ZAZ::UI::ACallHistory* createCallHistory() override
@@ -85,7 +85,7 @@ public:
     {
     }
 
-    ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new UxPersona(netClient(), uid); }
+    ZAZ::UI::APersona* createPersona(uint64_t uid) override { return new TestUxPersona(netClient(), uid); }
     ZAZ::UI::APhoneNumberManager* createPhoneNumberManager() override { return new ZAZ::UxPNM(netClient()); }
     ZAZ::UI::ANLCache* createNLCache() override
     {

@@ -1,8 +1,7 @@
 #include "ZAZ/API/UxZAZDelegate.h"
 
 #include "Log/Log.h"
-#include "ZAZ/Error2.h"
-#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UxErrorObject.h"
 
 namespace ZAZ::API {
 
@@ -15,10 +14,7 @@ void UxZAZDelegate::onFailed(UI::APIRequest*, const UI::APIRequest::Result& resu
 {
     if (!link.callbacks.onFailed)
         return;
-    auto error = RefObj::Ptr<ZAZ::Error2>::adopt(new ZAZ::Error2(ZAZ::ProgressStatus{}));
-    error->kind = result.kind;
-    error->code = static_cast<uint32_t>(result.code);
-    error->text = result.text;
+    auto error = makeErrorObject(result.kind, result.code, result.text);
     link.call(&Callbacks::onFailed, static_cast<void*>(error.get()));
 }
 
