@@ -866,6 +866,304 @@ TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
 
 /* Numbers, call history, meetings and client API requests. Records first, then the functions. */
 
+/* A number-lookup entry: the user found for the number (0 not supported), prices in 1/100000
+ * dollar, a view of the number, answered 1 once a lookup answered. */
+typedef struct tkd_zaz_NLCEntry {
+    uint64_t result;
+    int32_t callPrice;
+    int32_t messagePrice;
+    tkd_EString number;
+    uint32_t answered;
+    uint32_t reserved;
+} tkd_zaz_NLCEntry;
+
+/* The phone-number manager's link: failure (error object), completion (request code), change;
+ * callbacks only, in that order. */
+typedef void (*tkd_zaz_pnm_FailedFn)(void* error);
+typedef void (*tkd_zaz_pnm_CompletedFn)(uint32_t code);
+typedef void (*tkd_zaz_pnm_ChangedFn)(void);
+typedef struct tkd_zaz_PNMLink {
+    tkd_zaz_pnm_FailedFn onRequestFailed;
+    tkd_zaz_pnm_CompletedFn onRequestCompleted;
+    tkd_zaz_pnm_ChangedFn onChanged;
+} tkd_zaz_PNMLink;
+
+/* One number of the account. type: 1 converted, 2 of the service (takes a slot); state 1 active. */
+typedef struct tkd_zaz_PNMNumber {
+    uint64_t id;
+    tkd_EString number;
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value65;
+    uint32_t type;
+    uint32_t state;
+    uint32_t value29;
+    uint32_t reserved;
+} tkd_zaz_PNMNumber;
+
+/* The call history's link: index, then group changed (refId, group, flag), alert added and alert
+ * removed (refId, group). */
+typedef void (*tkd_zaz_ph_GroupChangedFn)(int32_t refId, void* group, int32_t flag);
+typedef void (*tkd_zaz_ph_AlertFn)(int32_t refId, void* group);
+typedef struct tkd_zaz_PhoneHistoryLink {
+    int64_t index;
+    tkd_zaz_ph_GroupChangedFn onGroupChanged;
+    tkd_zaz_ph_AlertFn onAlertAdded;
+    tkd_zaz_ph_AlertFn onAlertRemoved;
+} tkd_zaz_PhoneHistoryLink;
+
+/* The summary of one call-history group. flags: 1 a real user, 8 a missed-call alert. */
+typedef struct tkd_zaz_PHItemInfo {
+    uint64_t peerId;
+    uint32_t time;
+    uint32_t groupKind;
+    uint32_t flags;
+    uint32_t entriesCount;
+    tkd_EString name;
+    tkd_EString displayNumber;
+    tkd_EString callNumber;
+    tkd_EString localNumber;
+} tkd_zaz_PHItemInfo;
+
+/* One call of a group. kind: 1 answered, 2 outgoing, 3 missed; cost in 1/1000 cent. */
+typedef struct tkd_zaz_PHGroupEntryInfo {
+    uint32_t time;
+    uint32_t duration;
+    uint32_t extraValue;
+    uint32_t kind;
+    int64_t cost;
+} tkd_zaz_PHGroupEntryInfo;
+
+/* The meetings manager's link: index, then meeting added, updated, removed (refId, meeting). */
+typedef void (*tkd_zaz_mm_MeetingFn)(int32_t refId, void* meeting);
+typedef struct tkd_zaz_mm_Link {
+    int64_t index;
+    tkd_zaz_mm_MeetingFn onMeetingAdded;
+    tkd_zaz_mm_MeetingFn onMeetingUpdated;
+    tkd_zaz_mm_MeetingFn onMeetingRemoved;
+} tkd_zaz_mm_Link;
+
+/* A meeting. value1 the user's invitation state, value2 the repeat kind, value3 the repeat days
+ * (bit 0 Sunday), text4 the meeting's URL. */
+typedef struct tkd_zaz_MeetingInfo {
+    uint64_t id;
+    uint64_t hostId;
+    uint32_t startTime;
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint32_t flags;
+    uint32_t status;
+    tkd_EString title;
+    tkd_EString description;
+    tkd_EString accessCode;
+    tkd_EString text4;
+} tkd_zaz_MeetingInfo;
+
+typedef struct tkd_zaz_MeetingAttendee {
+    uint64_t userId;
+    uint32_t state;
+    uint32_t reserved;
+} tkd_zaz_MeetingAttendee;
+
+/* A client API request's link: index, then completed (refId) and failed (refId, error object). */
+typedef void (*tkd_zaz_api_CompletedFn)(int32_t refId);
+typedef void (*tkd_zaz_api_FailedFn)(int32_t refId, void* error);
+typedef struct tkd_zaz_api_Link {
+    int64_t index;
+    tkd_zaz_api_CompletedFn onCompleted;
+    tkd_zaz_api_FailedFn onFailed;
+} tkd_zaz_api_Link;
+
+typedef struct tkd_zaz_ULRResult {
+    uint64_t userId;
+    uint64_t value2;
+    int32_t state;
+    uint32_t reserved;
+} tkd_zaz_ULRResult;
+
+/* Amounts in 1/1000 cent. */
+typedef struct tkd_zaz_WalletState {
+    int64_t balance;
+    int32_t value1;
+    int32_t autoTopUpAmount;
+} tkd_zaz_WalletState;
+
+typedef struct tkd_zaz_CreditCardInfo {
+    tkd_EString type;
+    tkd_EString name;
+    tkd_EString lastDigits;
+} tkd_zaz_CreditCardInfo;
+
+/* value64 the price in 1/1000 cent (0 none), value32 the flags (2 premium). */
+typedef struct tkd_zaz_PNMAvailableNumber {
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value64;
+    uint32_t value32;
+    uint32_t reserved;
+} tkd_zaz_PNMAvailableNumber;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_NLCEntry) == 40, "tkd_zaz_NLCEntry is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, callPrice) == 8, "tkd_zaz_NLCEntry.callPrice at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, messagePrice) == 12, "tkd_zaz_NLCEntry.messagePrice at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, number) == 16, "tkd_zaz_NLCEntry.number at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, answered) == 32, "tkd_zaz_NLCEntry.answered at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMLink) == 24, "tkd_zaz_PNMLink is three callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onRequestCompleted) == 8, "tkd_zaz_PNMLink.onRequestCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onChanged) == 16, "tkd_zaz_PNMLink.onChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMNumber) == 96, "tkd_zaz_PNMNumber is 96 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, number) == 8, "tkd_zaz_PNMNumber.number at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, country) == 24, "tkd_zaz_PNMNumber.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, international) == 40, "tkd_zaz_PNMNumber.international at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, local) == 56, "tkd_zaz_PNMNumber.local at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value65) == 72, "tkd_zaz_PNMNumber.value65 at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, type) == 80, "tkd_zaz_PNMNumber.type at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, state) == 84, "tkd_zaz_PNMNumber.state at 84");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value29) == 88, "tkd_zaz_PNMNumber.value29 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneHistoryLink) == 32, "tkd_zaz_PhoneHistoryLink is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onGroupChanged) == 8, "tkd_zaz_PhoneHistoryLink.onGroupChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertAdded) == 16, "tkd_zaz_PhoneHistoryLink.onAlertAdded at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertRemoved) == 24, "tkd_zaz_PhoneHistoryLink.onAlertRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHItemInfo) == 88, "tkd_zaz_PHItemInfo is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, time) == 8, "tkd_zaz_PHItemInfo.time at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, groupKind) == 12, "tkd_zaz_PHItemInfo.groupKind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, flags) == 16, "tkd_zaz_PHItemInfo.flags at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, entriesCount) == 20, "tkd_zaz_PHItemInfo.entriesCount at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, name) == 24, "tkd_zaz_PHItemInfo.name at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, displayNumber) == 40, "tkd_zaz_PHItemInfo.displayNumber at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, callNumber) == 56, "tkd_zaz_PHItemInfo.callNumber at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, localNumber) == 72, "tkd_zaz_PHItemInfo.localNumber at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHGroupEntryInfo) == 24, "tkd_zaz_PHGroupEntryInfo is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, duration) == 4, "tkd_zaz_PHGroupEntryInfo.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, extraValue) == 8, "tkd_zaz_PHGroupEntryInfo.extraValue at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, kind) == 12, "tkd_zaz_PHGroupEntryInfo.kind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, cost) == 16, "tkd_zaz_PHGroupEntryInfo.cost at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_mm_Link) == 32, "tkd_zaz_mm_Link is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingAdded) == 8, "tkd_zaz_mm_Link.onMeetingAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingUpdated) == 16, "tkd_zaz_mm_Link.onMeetingUpdated at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingRemoved) == 24, "tkd_zaz_mm_Link.onMeetingRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingInfo) == 104, "tkd_zaz_MeetingInfo is 104 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, hostId) == 8, "tkd_zaz_MeetingInfo.hostId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, startTime) == 16, "tkd_zaz_MeetingInfo.startTime at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value1) == 20, "tkd_zaz_MeetingInfo.value1 at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value2) == 24, "tkd_zaz_MeetingInfo.value2 at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value3) == 28, "tkd_zaz_MeetingInfo.value3 at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, flags) == 32, "tkd_zaz_MeetingInfo.flags at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, status) == 36, "tkd_zaz_MeetingInfo.status at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, title) == 40, "tkd_zaz_MeetingInfo.title at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, description) == 56, "tkd_zaz_MeetingInfo.description at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, accessCode) == 72, "tkd_zaz_MeetingInfo.accessCode at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, text4) == 88, "tkd_zaz_MeetingInfo.text4 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingAttendee) == 16, "tkd_zaz_MeetingAttendee is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingAttendee, state) == 8, "tkd_zaz_MeetingAttendee.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_api_Link) == 24, "tkd_zaz_api_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onCompleted) == 8, "tkd_zaz_api_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onFailed) == 16, "tkd_zaz_api_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ULRResult) == 24, "tkd_zaz_ULRResult is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, value2) == 8, "tkd_zaz_ULRResult.value2 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, state) == 16, "tkd_zaz_ULRResult.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_WalletState) == 16, "tkd_zaz_WalletState is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, value1) == 8, "tkd_zaz_WalletState.value1 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, autoTopUpAmount) == 12, "tkd_zaz_WalletState.autoTopUpAmount at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CreditCardInfo) == 48, "tkd_zaz_CreditCardInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, name) == 16, "tkd_zaz_CreditCardInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, lastDigits) == 32, "tkd_zaz_CreditCardInfo.lastDigits at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMAvailableNumber) == 64, "tkd_zaz_PNMAvailableNumber is 64 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, international) == 16, "tkd_zaz_PNMAvailableNumber.international at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, local) == 32, "tkd_zaz_PNMAvailableNumber.local at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value64) == 48, "tkd_zaz_PNMAvailableNumber.value64 at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value32) == 56, "tkd_zaz_PNMAvailableNumber.value32 at 56");
+
+/* Phone-number manager (from the client). */
+TKD_API void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_size(void* manager) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMNumber tkd_zaz_pnm_number(void* manager, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_slotsCount(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isHavePendingRequest(void* manager) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_failedRequest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_resetError(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_tryUpdate(void* manager, int32_t force) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_onChangedViaRest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignToMe) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) TKD_NOEXCEPT;
+
+/* Call history of a persona, its groups, and two contact checks of its rows. */
+TKD_API void tkd_zaz_ph_setLink(void* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ph_size(void* history) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ph_group(void* history, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ph_ownerUID(void* history) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ph_clearAlert(void* history, void* group) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isHavePendingClearAlert(void* history) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInAddressBook(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInMyGroups(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+
+/* Meetings manager of a persona. */
+TKD_API void tkd_zaz_mm_setLink(void* manager, const tkd_zaz_mm_Link* link) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_createNewMeeting(void* manager, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_needMeeting(void* manager, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mm_destroyTmpMeeting(void* manager, void* meeting) TKD_NOEXCEPT;
+
+/* Meetings. */
+TKD_API int32_t tkd_zaz_mo_addRef(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingInfo tkd_zaz_mo_info(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_version(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeId(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeKey(void* meeting) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_mo_attendeesCount(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(void* meeting, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_mo_callDID(void* meeting, void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isMeHost(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isCanCallNow(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_seconds2start(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_updateInfo(void* meeting, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_cancel(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mo_error(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_resetError(void* meeting) TKD_NOEXCEPT;
+
+/* Client API requests: created on the network client with the calling window's UI queue. */
+TKD_API void* tkd_zaz_api_gii_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ulr_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wl_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wtu_create(void* netClient, void* queue, uint64_t amount, int32_t flag) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wsat_create(void* netClient, void* queue, uint64_t amount) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_cca_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ccd_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_chn_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t roomId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_ulr_setParams(void* request, void* accessCode) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_chn_setParams(void* request, void* country, void* filter, uint32_t numberType) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setLink(void* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_api_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_start(void* request, uint64_t ownerId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_destroy(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_cca_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_wtu_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_ac(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_gii_numbersCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(void* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request, uint32_t index) TKD_NOEXCEPT;
+
 /* End of: Numbers, call history, meetings and client API requests. */
 
 /* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
