@@ -196,6 +196,114 @@ TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
 
 /* Communications client, chat lists and chats. Records first, then the functions. */
 
+/* The client link: the UI context (its low 32 bits reach every callback as a signed int), then
+ * the client's eight callbacks. The number-lookup entry is the numbers family's record. */
+struct tkd_zaz_NLCEntry;
+typedef void (*tkd_zaz_cli_StateFn)(int32_t context, int32_t state);
+typedef void (*tkd_zaz_cli_ReadyFn)(int32_t context);
+typedef void (*tkd_zaz_cli_PersonaFn)(int32_t context, uint64_t personaId);
+typedef void (*tkd_zaz_cli_TransferFn)(int32_t context, void* message, uint32_t status, uint64_t value);
+typedef void (*tkd_zaz_cli_NLEntryFn)(int32_t context, const struct tkd_zaz_NLCEntry* entry);
+typedef void (*tkd_zaz_cli_WalletFn)(int32_t context);
+typedef struct tkd_zaz_ClientCallbacks {
+    tkd_zaz_cli_StateFn onStateChanged;
+    tkd_zaz_cli_ReadyFn onClientReady;
+    tkd_zaz_cli_PersonaFn onPersonaAdded;
+    tkd_zaz_cli_PersonaFn onPersonaRemoved;
+    tkd_zaz_cli_TransferFn onUploadProgress;
+    tkd_zaz_cli_TransferFn onDownloadProgress;
+    tkd_zaz_cli_NLEntryFn onNLEntryUpdate;
+    tkd_zaz_cli_WalletFn onWalletChanged;
+} tkd_zaz_ClientCallbacks;
+typedef struct tkd_zaz_ClientLink {
+    int64_t context;
+    tkd_zaz_ClientCallbacks callbacks;
+} tkd_zaz_ClientLink;
+
+/* An attachment download: bytes received and state (0 idle, 1 waiting to retry, 2 downloading,
+ * 3 done, 4 failed, 5 cancelled); all zero without a download. */
+typedef struct tkd_zaz_DownloaderInfo {
+    uint64_t received;
+    uint32_t state;
+    uint32_t unused;
+} tkd_zaz_DownloaderInfo;
+
+/* One item of an upload: bytes sent and total size; all zero without an upload. */
+typedef struct tkd_zaz_UploaderInfo {
+    uint64_t sent;
+    uint64_t total;
+} tkd_zaz_UploaderInfo;
+
+/* The chats-list link: the UI list's context (also the list's reference id), then ten callbacks;
+ * the chat callbacks carry the chat's reference id. */
+typedef void (*tkd_zaz_chl_PlacedFn)(int32_t context, void* chat, int32_t position, int32_t previous);
+typedef void (*tkd_zaz_chl_ChatFn)(int32_t context, int32_t chatRefId);
+typedef void (*tkd_zaz_chl_HistoryFn)(int32_t context, int32_t chatRefId, uint32_t count);
+typedef void (*tkd_zaz_chl_NewMessageFn)(int32_t context, int32_t chatRefId, void* message, uint32_t flags);
+typedef void (*tkd_zaz_chl_MessageFn)(int32_t context, int32_t chatRefId, void* message);
+typedef void (*tkd_zaz_chl_MessageIdFn)(int32_t context, int32_t chatRefId, uint64_t messageId);
+typedef struct tkd_zaz_ChatsListCallbacks {
+    tkd_zaz_chl_PlacedFn onChatPlaced;
+    tkd_zaz_chl_ChatFn onChatChanged;
+    tkd_zaz_chl_ChatFn onChatRemoved;
+    tkd_zaz_chl_ChatFn onBlocked;
+    tkd_zaz_chl_HistoryFn onHistoryLoaded;
+    tkd_zaz_chl_ChatFn onMembersChanged;
+    tkd_zaz_chl_ChatFn onMyMRSUpdated;
+    tkd_zaz_chl_NewMessageFn onNewMessage;
+    tkd_zaz_chl_MessageFn onMessageChanged;
+    tkd_zaz_chl_MessageIdFn onMessageRemoved;
+} tkd_zaz_ChatsListCallbacks;
+typedef struct tkd_zaz_ChatsListLink {
+    int64_t context;
+    tkd_zaz_ChatsListCallbacks callbacks;
+} tkd_zaz_ChatsListLink;
+
+/* A chat member: user id and user object. */
+typedef struct tkd_zaz_MemberInfo {
+    uint64_t userId;
+    void* user;
+} tkd_zaz_MemberInfo;
+
+/* Who is typing: the first two typing members' names and how many type. */
+typedef struct znd_zaz_ChatTypingInfo {
+    tkd_EString first;
+    tkd_EString second;
+    uint32_t count;
+    uint32_t unused;
+} znd_zaz_ChatTypingInfo;
+
+/* User ids handed out: the vector's handle (tkd_zaz_destroyUIDSVector), the first id, the count. */
+typedef struct tkd_zaz_UserIDVector {
+    void* handle;
+    const uint64_t* ids;
+    int32_t count;
+    uint32_t unused;
+} tkd_zaz_UserIDVector;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ClientLink) == 72, "tkd_zaz_ClientLink is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onStateChanged) == 8, "ClientLink.onStateChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onUploadProgress) == 40, "ClientLink.onUploadProgress at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onWalletChanged) == 64, "ClientLink.onWalletChanged at 64");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_DownloaderInfo) == 16, "tkd_zaz_DownloaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_DownloaderInfo, state) == 8, "DownloaderInfo.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UploaderInfo) == 16, "tkd_zaz_UploaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UploaderInfo, total) == 8, "UploaderInfo.total at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ChatsListLink) == 88, "tkd_zaz_ChatsListLink is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onChatPlaced) == 8, "ChatsListLink.onChatPlaced at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onNewMessage) == 64, "ChatsListLink.onNewMessage at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageRemoved) == 80,
+                  "ChatsListLink.onMessageRemoved at 80");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MemberInfo) == 16, "tkd_zaz_MemberInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MemberInfo, user) == 8, "MemberInfo.user at 8");
+TKD_STATIC_ASSERT(sizeof(znd_zaz_ChatTypingInfo) == 40, "znd_zaz_ChatTypingInfo is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, second) == 16, "ChatTypingInfo.second at 16");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, count) == 32, "ChatTypingInfo.count at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserIDVector) == 24, "tkd_zaz_UserIDVector is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, ids) == 8, "UserIDVector.ids at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.count at 16");
+
+
 /* End of: Communications client, chat lists and chats. */
 
 /* Messages, message search and sending. Records first, then the functions. */
