@@ -152,7 +152,8 @@ tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) noexcept
 {
     return guarded<tkd_SubscriptionInfo>(__func__, [&] {
         const auto* entry = entryAt(subscriptionsOf(list), index);
-        return entry ? TKD::subscriptionRecord(entry->info, entry->ready) : tkd_SubscriptionInfo{};
+        // Index 0 is always the account's main subscription.
+        return entry ? TKD::subscriptionRecord(entry->info, entry->ready, index == 0) : tkd_SubscriptionInfo{};
     });
 }
 

@@ -24,14 +24,14 @@ tkd_SocialIdInfo socialIdRecord(const TKE::REST::SocialId& id) noexcept
     return r;
 }
 
-tkd_SubscriptionInfo subscriptionRecord(const TKE::REST::SubscriptionInfo& info, bool ready) noexcept
+tkd_SubscriptionInfo subscriptionRecord(const TKE::REST::SubscriptionInfo& info, bool ready, bool main) noexcept
 {
+    using Info = TKE::REST::SubscriptionInfo;
     tkd_SubscriptionInfo r{};
     r.id = info.id;
     r.userId = info.userId;
-    r.category = info.category == TKE::REST::SubscriptionInfo::Persona || info.category == TKE::REST::SubscriptionInfo::Flow
-                     ? static_cast<uint32_t>(info.category)
-                     : 0u;
+    const bool widget = info.category == Info::Persona || info.category == Info::Flow;
+    r.category = !main && widget ? static_cast<uint32_t>(info.category) : 0u;
     r.denySearchByName = info.denySearchByName ? 1u : 0u;
     r.numbersCount = static_cast<uint32_t>(info.softphoneNumbers.size());
     r.socialIdsCount = static_cast<uint32_t>(info.messengers.size());

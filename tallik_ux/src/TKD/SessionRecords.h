@@ -9,7 +9,8 @@ namespace TKD {
 
 tkd_PhoneNumberInfo numberRecord(const TKE::REST::NumberInfo& number) noexcept;
 tkd_SocialIdInfo socialIdRecord(const TKE::REST::SocialId& id) noexcept;
-tkd_SubscriptionInfo subscriptionRecord(const TKE::REST::SubscriptionInfo& info, bool ready) noexcept;
+// main: the account's own subscription, whose category is 0 whatever the list keeps.
+tkd_SubscriptionInfo subscriptionRecord(const TKE::REST::SubscriptionInfo& info, bool ready, bool main) noexcept;
 tkd_DeviceSession deviceSessionRecord(const TKE::REST::DeviceSession& session) noexcept;
 
 } // namespace TKD

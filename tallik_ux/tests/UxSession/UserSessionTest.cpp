@@ -83,6 +83,8 @@ protected:
             g_subscriptions = subscriptions;
             tkd_sl_setLink(subscriptions, &kSubscriptionsLink);
             tkd_dsl_setLink(deviceSessions, &kDeviceSessionsLink);
+            // The widget list loads at once here (a parameter of the list).
+            static_cast<TKD::UxSubscriptionList*>(subscriptions)->widgetsDelayMs = 0;
             Str id(std::to_string(api->demoSubscriptionId())), ws(tokens.wsToken), url(talkURL);
             tkd_us_start(session, id.h(), ws.h(), url.h());
         });
@@ -105,6 +107,8 @@ TEST_F(UserSession, StartConnectsTheClientAndLoadsTheListsWithTheirRecords)
 {
     start();
     ASSERT_TRUE(waitFor([&] { return clientReady(); })) << "the client is ready";
+    // The main subscription's details come with the UI's refresh (or the chat server's version).
+    onUi([&] { tkd_sl_refreshSubscription(subscriptions, demo()); });
     ASSERT_TRUE(waitLine("subscription " + std::to_string(demo())));
     ASSERT_TRUE(waitLine("sessions changed"));
     ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(subscriptions); }) == 2; }))
@@ -137,7 +141,7 @@ TEST_F(UserSession, StartConnectsTheClientAndLoadsTheListsWithTheirRecords)
     EXPECT_TRUE(allZero(before)) << "index -1: 240 zero bytes";
     EXPECT_TRUE(allZero(past)) << "index = size: 240 zero bytes";
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_sl_findPos(subscriptions, persona.id); }), 1);
-    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_sl_findPos(subscriptions, 1); }), -1);
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_sl_findPos(subscriptions, demo() + 1000); }), -1);
 
     // Items outside their counts answer zero records (logged), never read past the end.
     UxTest::LogCapture::get().clear();
@@ -188,6 +192,8 @@ TEST_F(UserSession, OnlineStatusIsKeptAndAnUnchangedValueSendsNothing)
 TEST_F(UserSession, SubscriptionRefreshReloadsTheMainOne)
 {
     start();
+    ASSERT_TRUE(waitFor([&] { return clientReady(); }));
+    onUi([&] { tkd_sl_refreshSubscription(subscriptions, demo()); });
     ASSERT_TRUE(waitLine("subscription " + std::to_string(demo())));
     Journal::get().clear();
     // Changed behind the list's back, then refreshed by the UI.

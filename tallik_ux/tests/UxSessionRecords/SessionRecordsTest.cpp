@@ -104,10 +104,11 @@ TEST(SessionRecords, SubscriptionRecordViewsTheEntryAndMapsItsCategory)
     } categories[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
     for (const auto& c : categories) {
         info.category = c.category;
-        EXPECT_EQ(TKD::subscriptionRecord(info, false).category, c.expected) << "category " << c.category;
+        EXPECT_EQ(TKD::subscriptionRecord(info, false, false).category, c.expected) << "category " << c.category;
+        EXPECT_EQ(TKD::subscriptionRecord(info, false, true).category, 0u) << "the main one, category " << c.category;
     }
 
-    tkd_SubscriptionInfo r = TKD::subscriptionRecord(info, true);
+    tkd_SubscriptionInfo r = TKD::subscriptionRecord(info, true, false);
     EXPECT_EQ(r.id, 7u);
     EXPECT_EQ(r.userId, 8u);
     EXPECT_EQ(r.denySearchByName, 1u);
