@@ -113,7 +113,8 @@ int32_t tkd_us_manualOnlineStatus(void* session) noexcept
 
 void* tkd_us_ucClient(void* session) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).client(); });
+    // The session's client is always its ZAZ::UxClient, the type the client exports take.
+    return guarded<void*>(__func__, [&]() -> void* { return static_cast<ZAZ::UxClient*>(sessionOf(session).client()); });
 }
 
 void* tkd_us_subscriptions(void* session) noexcept

@@ -431,8 +431,11 @@ TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)
     other->runAll();
     EXPECT_EQ(Journal::get().lines(), std::vector<std::string>{"done 62"});
     tkd_rest_destroy(later);
+    // A request destroyed before it started reports nothing either.
+    tkd_rest_destroy(tkd_rest_gac_create(other.get()));
     other->runAll();
     hand->runAll();
+    EXPECT_EQ(Journal::get().lines().size(), 1u);
 }
 
 // The restriction check reads the current subscription's fraud status.
