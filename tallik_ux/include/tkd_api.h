@@ -304,6 +304,118 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, ids) == 8, "UserIDVector.ids at
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.count at 16");
 
 
+/* Communications client. */
+TKD_API void* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, void* session) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_destroy(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setLink(void* client, const tkd_zaz_ClientLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_connect(void* client, void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_disconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_forceReconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_requestTokenRefresh(void* client) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cli_isReady(void* client) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cli_myUID(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_netClient(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_persona(void* client, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_pnm(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_findUserChat(void* client, void* chatId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_openAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_saveAttachment(void* client, void* message, int32_t index, void* path) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_tryStartDragAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_create(void) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_contacts(void* client2, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_netClient(void* client2) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_destroy(void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapURL(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapLogin(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapToken(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_error_type(void* error) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_error_code(void* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_error_message(void* error) TKD_NOEXCEPT;
+
+/* Chats lists, the record that starts a group chat, user-id sets and vectors. */
+TKD_API void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_loadRecentChats(void* list, int32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isAllChatsLoaded(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isHaveloadRequest(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_assistantChat(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_chatWithId(void* list, void* chatId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startPrivateChat(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startGroupChat(void* list, void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chatci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_destroy(void* createInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_addUID(void* createInfo, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBasePrivateChat(void* createInfo, void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBroadcastChannelType(void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_createUIDSSet(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_addUID2Set(void* set, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSSet(void* set) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSVector(void* vector) TKD_NOEXCEPT;
+
+/* Chats and chat members. */
+TKD_API int32_t tkd_zaz_chat_getRefId(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setRefId(void* chat, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_type(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_title(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_description(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_displayName(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_chatID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_myCID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_getCalledNumber(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_avatarIndexId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_groupId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_laTime(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_myUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_peerUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_membersCount(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_position(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_historySize(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_calcUnreadMessages(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_lastMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstUnreadMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_findMessage(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_message_by_TS(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTSReaded(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAllHistoryLoaded(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMuted(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isPinned(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMeAdminInChat(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSMS(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSystem(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTypingUsersExist(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isChatMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isCanShareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) TKD_NOEXCEPT;
+TKD_API znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMember(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chm_next(void* member) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MemberInfo tkd_zaz_chm_info(void* member) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_addMember(void* chat, uint64_t userId, int32_t share) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_kickMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_leave(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_shareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_mute(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_pin(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setDraftFlag(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_markAsReaded(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_startTyping(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_onUIDraw(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
+
 /* End of: Communications client, chat lists and chats. */
 
 /* Messages, message search and sending. Records first, then the functions. */

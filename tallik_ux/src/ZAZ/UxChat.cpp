@@ -46,7 +46,7 @@ uint32_t UxChat::newMessageFlags(const UI::AMessage& message, bool fromHistory) 
 
 void UxChat::markAsRead()
 {
-    messages().updateMRS(messages().lastMessage() ? messages().lastMessage()->sentTS : 0);
+    messages().updateMRS(0);
     tellBridge();
 }
 
@@ -199,6 +199,32 @@ void UxChat::onDropped()
 {
     if (UxChatsList* list = uxList())
         list->link().call(&UxChatsList::Callbacks::onChatRemoved, m_refId);
+}
+
+tkd_EString UxChat::displayNameText()
+{
+    if (!title().empty())
+        return tkd_EString{title().data(), static_cast<int32_t>(title().size()), 0};
+    m_name = displayName();
+    return tkd_EString{m_name.data(), static_cast<int32_t>(m_name.size()), 0};
+}
+
+znd_zaz_ChatTypingInfo UxChat::typingInfo() const
+{
+    znd_zaz_ChatTypingInfo info{};
+    tkd_EString* slots[2] = {&info.first, &info.second};
+    size_t n = 0;
+    for (UI::AMember* m : m_typing) {
+        if (n == 2)
+            break;
+        if (UI::AUser* user = m->user()) {
+            const std::string& name = user->info().displayName;
+            *slots[n] = tkd_EString{name.data(), static_cast<int32_t>(name.size()), 0};
+        }
+        ++n;
+    }
+    info.count = static_cast<uint32_t>(m_typing.size());
+    return info;
 }
 
 std::string UxChat::displayName() const

@@ -4,6 +4,7 @@
 // and tells a linked call-session bridge its unread count. Owned by its chats list.
 // Thread: the main window's UI thread.
 #include "ZAZ/UI/AChat.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <set>
@@ -44,6 +45,10 @@ public:
     uint32_t newMessageFlags(const UI::AMessage& message, bool fromHistory) const;
     // Marks the chat read, then tells the bridge.
     void markAsRead();
+    // The shown name as a view: the title, else the computed name kept in this chat.
+    tkd_EString displayNameText();
+    // The first two typing members' names (views into their users) and how many type.
+    znd_zaz_ChatTypingInfo typingInfo() const;
     // The list this chat reports through, or null.
     UxChatsList* uxList() const;
 
@@ -77,6 +82,7 @@ private:
     void tellBridge();
 
     int32_t m_refId = -1;
+    std::string m_name;
     std::set<UI::AMember*> m_typing;
     CallBridge* m_bridge = nullptr;
 };

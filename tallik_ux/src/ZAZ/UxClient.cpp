@@ -23,12 +23,17 @@
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/TransactionAction.h"
 #include "ZAZ/UxChatsList.h"
+#include "ZAZ/UxClient2.h"
 #include "ZAZ/UxClientFactories.h"
 #include "ZAZ/UxConfChatsList.h"
 
 #include <sys/stat.h>
 
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace ZAZ {
 
@@ -99,6 +104,31 @@ void withRefresher(TKE::UI::UserSession* session, UI::AClient& client, Fn&& fn)
     }
     TKE::REST::ClientTokenRefresher own(client);
     fn(own);
+}
+
+// Hands the network client to the conference window's UI (request 1, answered inside the call
+// by tkd_zaz_cli2_create); while that UI is not ready, tries again after retryMs on the loop.
+void startConfWindowClient(UI::NetClient::Ptr nc, uint32_t retryMs)
+{
+    TKD::UxWindow::Ptr conference = TKD::UxWindow::find(2);
+    if (conference && conference->queue() && conference->link().onRequest) {
+        LOG_DBG("Init client2 in conference window ...");
+        conference->queue()->postInit([nc, conference] {
+            if (!TKE::Application::isRunning())
+                return;
+            UxClient2::setPendingNetClient(nc.get());
+            conference->callRequest(0, TKD::UxWindow::kConferenceStart, 0, std::string());
+            UxClient2::setPendingNetClient(nullptr);
+        });
+        return;
+    }
+    LOG_DBG("Conference %p window not yeat ready, retray in %u ms ...", static_cast<void*>(conference.get()), retryMs);
+    auto timer = std::make_shared<boost::asio::steady_timer>(nc->loop().ioContext());
+    timer->expires_after(std::chrono::milliseconds(retryMs));
+    timer->async_wait([nc, timer, retryMs](const boost::system::error_code& ec) {
+        if (!ec && TKE::Application::isRunning())
+            startConfWindowClient(nc, retryMs);
+    });
 }
 
 } // namespace
@@ -319,7 +349,7 @@ void UxClient::notifyNLEntryUpdate(const tkd_zaz_NLCEntry* entry) const
 
 void UxClient::onInited()
 {
-    startConfWindowClient(netClient());
+    startConfWindowClient(UI::NetClient::Ptr(netClient()), confRetryMs);
 }
 
 UI::APersona* UxClient::createPersona(uint64_t uid)
@@ -518,11 +548,6 @@ void UxClient::onError(const ZAZ::Error& error)
     const uint32_t code = error.detailCode;
     if ((code & ZAZ::ProgressStatus::kServerCode) && (code & ~ZAZ::ProgressStatus::kServerCode) == 8 && m_session)
         m_session->onBlocked(error.detailText.empty() ? error.text : error.detailText);
-}
-
-void UxClient::startConfWindowClient(UI::NetClient*)
-{
-    // The conference window's client is started by UxClient2 (see UxClient2.cpp).
 }
 
 } // namespace ZAZ

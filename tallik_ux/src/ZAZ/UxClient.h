@@ -129,6 +129,9 @@ public:
     void onStateChanged(uint32_t state) override;
     void onError(const ZAZ::Error& error) override;
 
+    // Retry delay while the conference window's UI is not ready.
+    uint32_t confRetryMs = 250;
+
 protected:
     // The cache path of an attachment under "tmp/attachments" of the application folder and its
     // file name; empty for an index outside both lists.
@@ -140,7 +143,6 @@ private:
     void sendMainRequest(uint32_t code) const;
     void refreshPersonasFlag() const;
     void notifyDragDownload(uint64_t messageId, int32_t index, bool success) const;
-    void startConfWindowClient(UI::NetClient* netClient);
 
     TKE::UI::UserSession* m_session;
     Link m_link{};

@@ -15,6 +15,10 @@
 #include "ZAZ/UxPersona.h"
 #define TK_UX_PERSONA 1
 #endif
+#if __has_include("ZAZ/UxPersona2.h")
+#include "ZAZ/UxPersona2.h"
+#define TK_UX_PERSONA2 1
+#endif
 #if __has_include("ZAZ/UxMessage.h")
 #include "ZAZ/UxMessage.h"
 #define TK_UX_MESSAGE 1
@@ -64,6 +68,18 @@ UI::APersona* makePersona(UI::NetClient* netClient, uint64_t uid)
     return new UxPersona(netClient, uid);
 #else
     return new ChatsPersona(netClient, uid);
+#endif
+}
+
+UI::BasePersona* makePersona2(UI::NetClient* netClient, uint64_t uid, uint32_t clientId)
+{
+#ifdef TK_UX_PERSONA2
+    return new UxPersona2(netClient, uid, clientId);
+#else
+    (void)netClient;
+    (void)uid;
+    (void)clientId;
+    return nullptr;
 #endif
 }
 

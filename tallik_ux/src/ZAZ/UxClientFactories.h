@@ -12,6 +12,7 @@ class AMessage;
 class ANLCache;
 class MessageInfo;
 class APersona;
+class BasePersona;
 class APhoneNumberManager;
 class NetClient;
 } // namespace ZAZ::UI
@@ -19,6 +20,8 @@ class NetClient;
 namespace ZAZ {
 
 UI::APersona* makePersona(UI::NetClient* netClient, uint64_t uid);
+// The conference window's persona, or null for the model's own.
+UI::BasePersona* makePersona2(UI::NetClient* netClient, uint64_t uid, uint32_t clientId);
 UI::ANLCache* makeNLCache(UI::NetClient* netClient);
 UI::APhoneNumberManager* makePNM(UI::NetClient* netClient);
 // "<appDir>/tmp/attachments/<message id>_<index><extension>" and the item's name; the extension
