@@ -312,6 +312,26 @@ TEST_F(WebRequests, UploadReportsItsProgressAndTheFileURL)
     destroy(fu);
 }
 
+TEST_F(WebRequests, UploadStaysAt999UntilTheAnswerArrives)
+{
+    storeIdentity();
+    const std::string path = dir + "/greeting.wav";
+    std::ofstream(path, std::ios::binary) << std::string(20000, 'w');
+    api->silenceNext(1); // the upload is read whole and never answered
+    void* fu = onUiValue<void*>([&] { return tkd_rest_fu_create(queue()); });
+    const tkd_rest_Link link{-1, onCompleted, onFailed};
+    Str file(path);
+    onUi([&] {
+        tkd_rest_setLink(fu, &link);
+        tkd_rest_setRefId(fu, 32);
+        tkd_rest_fu_start(fu, file.h(), 6);
+    });
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }) == 999; }));
+    EXPECT_TRUE(Journal::get().lines().empty()) << "no end without the answer";
+    EXPECT_EQ(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }), "");
+    destroy(fu);
+}
+
 TEST_F(WebRequests, ConvertedNumberGivesItsId)
 {
     storeIdentity();
@@ -329,6 +349,46 @@ TEST_F(WebRequests, ConvertedNumberGivesItsId)
     EXPECT_EQ(run(cn, 42, [&](void* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }), "done 42");
     EXPECT_NE(onUiValue<uint64_t>([&] { return tkd_rest_cn_phoneNumberId(cn); }), 0u);
     destroy(cn);
+}
+
+TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
+{
+    storeIdentity();
+    api->setHashDifficulty(1);
+    const std::string phone = "+15550193";
+    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    Str country("US"), number(phone), captcha;
+    ASSERT_EQ(run(rvc, 71, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+              "done 71");
+    destroy(rvc);
+    auto code = api->verificationCode(phone);
+    ASSERT_TRUE(code.has_value());
+    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    Str session, codeText(*code);
+    ASSERT_EQ(run(vcr, 72, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 72");
+    std::string signature;
+    uint64_t timestamp = 0;
+    onUi([&] {
+        tkd_rest_SignupToken token = tkd_rest_vcr_signupToken(vcr);
+        signature = str(token.signature);
+        timestamp = token.timestamp;
+    });
+    destroy(vcr);
+
+    Str sig(signature);
+    void* spnu = onUiValue<void*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
+    EXPECT_EQ(run(spnu, 73, [](void* r) { tkd_rest_spnu_start(r); }), "done 73");
+    uint64_t subscription = 0;
+    std::string access;
+    onUi([&] {
+        tkd_rest_LoginInfo login = tkd_rest_spnu_loginInfo(spnu);
+        subscription = login.subscriptionId;
+        access = str(login.accessToken);
+    });
+    EXPECT_EQ(subscription, static_cast<uint64_t>(api->demoSubscriptionId()));
+    EXPECT_FALSE(access.empty());
+    EXPECT_NE(access, tokens.accessToken) << "the tokens were rotated";
+    destroy(spnu);
 }
 
 TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)

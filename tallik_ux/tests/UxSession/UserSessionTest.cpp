@@ -227,6 +227,15 @@ TEST_F(UserSession, BlockedAccountStopsTheSessionThenTellsTheUI)
     EXPECT_TRUE(Journal::get().has("blocked account blocked uid 0")) << "the engine's stop ran first";
 }
 
+TEST_F(UserSession, ChatServerRefusalWithCodeEightBlocksTheSession)
+{
+    chat->refuseNextLogins(1, 8, "account blocked");
+    start();
+    ASSERT_TRUE(waitFor([&] { return Journal::get().startingWith("blocked ") > 0; }));
+    EXPECT_TRUE(Journal::get().has("blocked account blocked uid 0")) << Journal::get().lines().back();
+    EXPECT_EQ(Journal::get().offThread(), 0);
+}
+
 TEST_F(UserSession, NothingReachesTheUIAfterStop)
 {
     start();
