@@ -312,6 +312,11 @@ protected:
         std::lock_guard<std::mutex> lock(m_mutex);
         return launched.size();
     }
+    std::string firstLaunched()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return launched.empty() ? std::string() : launched[0];
+    }
 
     std::mutex m_mutex;
     std::vector<std::string> launched;
@@ -330,7 +335,7 @@ TEST_F(SelfUpdate, CheckThenDownloadAndStartTheAnnouncedVersion)
     EXPECT_EQ(tkd_us_isUpdating(), 1);
     EXPECT_EQ(tkd_us_isUpdatingStable(), 0);
     EXPECT_EQ(tkd_us_progress(), 100);
-    EXPECT_EQ(launched[0], dir + "/downloads/TK_9.0.0.exe");
+    EXPECT_EQ(firstLaunched(), dir + "/downloads/TK_9.0.0.exe");
 }
 
 } // namespace
