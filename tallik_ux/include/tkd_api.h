@@ -1168,6 +1168,280 @@ TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request
 
 /* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
 
+/* The user session's link: callback addresses only, in this order. */
+typedef void (*tkd_us_BlockedFn)(const char* reason, uint32_t length);
+typedef void (*tkd_us_RecentChangedFn)(void);
+typedef void (*tkd_us_CallForChatClosedFn)(uint64_t chatFirst, uint64_t chatSecond);
+typedef void (*tkd_us_SelectChatFn)(void* chat);
+typedef struct tkd_us_UxLink {
+    tkd_us_BlockedFn onBlocked;
+    tkd_us_RecentChangedFn onRecentChanged;
+    tkd_us_CallForChatClosedFn onCallForChatClosed;
+    tkd_us_SelectChatFn selectChat;
+} tkd_us_UxLink;
+
+/* The subscription list's link and the device-session list's link (callback addresses only). */
+typedef void (*tkd_sl_SubscriptionChangedFn)(uint64_t subscriptionId);
+typedef struct tkd_sl_Link {
+    tkd_sl_SubscriptionChangedFn onSubscriptionChanged;
+} tkd_sl_Link;
+typedef void (*tkd_dsl_RevokedFn)(uint32_t sessionId);
+typedef void (*tkd_dsl_ChangedFn)(void);
+typedef struct tkd_dsl_Link {
+    tkd_dsl_RevokedFn onDeviceSessionRevoked;
+    tkd_dsl_ChangedFn onDeviceSessionsChanged;
+} tkd_dsl_Link;
+
+/* A phone number of a subscription. */
+typedef struct tkd_PhoneNumberInfo {
+    uint64_t id;
+    tkd_EString internationalFormat;
+    tkd_EString inCountryFormat;
+    tkd_EString countryCode;
+    tkd_EString name;
+} tkd_PhoneNumberInfo;
+
+/* A messenger id of a subscription. */
+typedef struct tkd_SocialIdInfo {
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_SocialIdInfo;
+
+/* A subscription of the account: category 0 main, 1 persona, 2 flow; texts view the list. */
+typedef struct tkd_SubscriptionInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t category;
+    uint32_t denySearchByName;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString bio;
+    tkd_EString avatarUrl;
+    tkd_EString email;
+    tkd_EString meetingUrl;
+    tkd_EString countryId;
+    tkd_PhoneNumberInfo cellPhone;
+    tkd_EString svs;
+    uint32_t stripeVerified;
+    uint32_t isReady;
+} tkd_SubscriptionInfo;
+
+/* A device session of the account. */
+typedef struct tkd_DeviceSession {
+    uint32_t id;
+    uint32_t padding0;
+    tkd_EString city;
+    tkd_EString country;
+    tkd_EString deviceId;
+    tkd_EString deviceName;
+    tkd_EString ip;
+    uint32_t lastAccess;
+    uint32_t padding1;
+    tkd_EString state;
+} tkd_DeviceSession;
+
+/* The link of a web request: the UI's reference id, then the two callbacks. */
+typedef void (*tkd_rest_CompletedFn)(int32_t refId);
+typedef void (*tkd_rest_FailedFn)(int32_t refId, int32_t type, int32_t code, tkd_EString description,
+                                  tkd_EString message);
+typedef struct tkd_rest_Link {
+    int64_t refId;
+    tkd_rest_CompletedFn onCompleted;
+    tkd_rest_FailedFn onFailed;
+} tkd_rest_Link;
+
+/* A sign-in result; texts view the request. */
+typedef struct tkd_rest_LoginInfo {
+    uint64_t subscriptionId;
+    tkd_EString wsToken;
+    tkd_EString accessToken;
+    tkd_EString refreshToken;
+    tkd_EString tokenType;
+    uint32_t expiresIn;
+    uint32_t padding;
+} tkd_rest_LoginInfo;
+
+/* The first two sign-in channels and the first two captcha channels; 0 where absent. */
+typedef struct tkd_rest_AuthChannelsInfo {
+    int32_t channel0;
+    int32_t channel1;
+    int32_t captchaChannel0;
+    int32_t captchaChannel1;
+} tkd_rest_AuthChannelsInfo;
+
+typedef struct tkd_rest_QRSession {
+    tkd_EString id;
+    tkd_EString clientId;
+} tkd_rest_QRSession;
+
+typedef struct tkd_rest_SignupToken {
+    tkd_EString signature;
+    uint64_t timestamp;
+} tkd_rest_SignupToken;
+
+TKD_STATIC_ASSERT(sizeof(tkd_us_UxLink) == 32, "tkd_us_UxLink is four callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onRecentChanged) == 8, "tkd_us_UxLink.onRecentChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onCallForChatClosed) == 16, "tkd_us_UxLink.onCallForChatClosed at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, selectChat) == 24, "tkd_us_UxLink.selectChat at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_sl_Link) == 8, "tkd_sl_Link is one callback");
+TKD_STATIC_ASSERT(sizeof(tkd_dsl_Link) == 16, "tkd_dsl_Link is two callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_dsl_Link, onDeviceSessionsChanged) == 8, "tkd_dsl_Link.onDeviceSessionsChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_PhoneNumberInfo) == 72, "tkd_PhoneNumberInfo is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, internationalFormat) == 8, "tkd_PhoneNumberInfo.internationalFormat at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, inCountryFormat) == 24, "tkd_PhoneNumberInfo.inCountryFormat at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, countryCode) == 40, "tkd_PhoneNumberInfo.countryCode at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, name) == 56, "tkd_PhoneNumberInfo.name at 56");
+TKD_STATIC_ASSERT(sizeof(tkd_SocialIdInfo) == 48, "tkd_SocialIdInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, label) == 16, "tkd_SocialIdInfo.label at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, value) == 32, "tkd_SocialIdInfo.value at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_SubscriptionInfo) == 240, "tkd_SubscriptionInfo is 240 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, userId) == 8, "tkd_SubscriptionInfo.userId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, category) == 16, "tkd_SubscriptionInfo.category at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, denySearchByName) == 20, "tkd_SubscriptionInfo.denySearchByName at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, numbersCount) == 24, "tkd_SubscriptionInfo.numbersCount at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, socialIdsCount) == 28, "tkd_SubscriptionInfo.socialIdsCount at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, firstName) == 32, "tkd_SubscriptionInfo.firstName at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, lastName) == 48, "tkd_SubscriptionInfo.lastName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, bio) == 64, "tkd_SubscriptionInfo.bio at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, avatarUrl) == 80, "tkd_SubscriptionInfo.avatarUrl at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, email) == 96, "tkd_SubscriptionInfo.email at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, meetingUrl) == 112, "tkd_SubscriptionInfo.meetingUrl at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, countryId) == 128, "tkd_SubscriptionInfo.countryId at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, cellPhone) == 144, "tkd_SubscriptionInfo.cellPhone at 144");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, svs) == 216, "tkd_SubscriptionInfo.svs at 216");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, stripeVerified) == 232, "tkd_SubscriptionInfo.stripeVerified at 232");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, isReady) == 236, "tkd_SubscriptionInfo.isReady at 236");
+TKD_STATIC_ASSERT(sizeof(tkd_DeviceSession) == 112, "tkd_DeviceSession is 112 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, city) == 8, "tkd_DeviceSession.city at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, country) == 24, "tkd_DeviceSession.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceId) == 40, "tkd_DeviceSession.deviceId at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceName) == 56, "tkd_DeviceSession.deviceName at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, ip) == 72, "tkd_DeviceSession.ip at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, lastAccess) == 88, "tkd_DeviceSession.lastAccess at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, state) == 96, "tkd_DeviceSession.state at 96");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_Link) == 24, "tkd_rest_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onCompleted) == 8, "tkd_rest_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onFailed) == 16, "tkd_rest_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_LoginInfo) == 80, "tkd_rest_LoginInfo is 80 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, wsToken) == 8, "tkd_rest_LoginInfo.wsToken at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, accessToken) == 24, "tkd_rest_LoginInfo.accessToken at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, refreshToken) == 40, "tkd_rest_LoginInfo.refreshToken at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, tokenType) == 56, "tkd_rest_LoginInfo.tokenType at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, expiresIn) == 72, "tkd_rest_LoginInfo.expiresIn at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_AuthChannelsInfo) == 16, "tkd_rest_AuthChannelsInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_AuthChannelsInfo, captchaChannel1) == 12, "tkd_rest_AuthChannelsInfo.captchaChannel1 at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_QRSession) == 32, "tkd_rest_QRSession is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_QRSession, clientId) == 16, "tkd_rest_QRSession.clientId at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_SignupToken) == 24, "tkd_rest_SignupToken is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_SignupToken, timestamp) == 16, "tkd_rest_SignupToken.timestamp at 16");
+
+/* User session. */
+TKD_API void* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) TKD_NOEXCEPT;
+TKD_API void tkd_us_stop(void* session) TKD_NOEXCEPT;
+TKD_API void tkd_us_setOnlineStatus(void* session, int32_t status) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_manualOnlineStatus(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_ucClient(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_subscriptions(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_deviceSessions(void* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
+
+/* Subscription list. */
+TKD_API void tkd_sl_setLink(void* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_sl_uid(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
+TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_sl_configuration(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+
+/* Device-session list. */
+TKD_API void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_load(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) TKD_NOEXCEPT;
+
+/* Self-update. */
+TKD_API void tkd_us_getNewVersion(void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isHavePendingRequest(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdating(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdatingStable(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_progress(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_refresh(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdate(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdateStable(void) TKD_NOEXCEPT;
+
+/* Web requests: common operations. */
+TKD_API void tkd_rest_setLink(void* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_destroy(void* request) TKD_NOEXCEPT;
+
+/* Web requests: sign-in. */
+TKD_API void* tkd_rest_gac_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_gac_start(void* request, void* countryCode) TKD_NOEXCEPT;
+TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_rvc_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCode(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeSession(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_code(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_rvc_phoneNumberError(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_vcr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_signup_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone, void* firstName, void* bio, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cqr_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_QRSession tkd_rest_cqr_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_pqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_pqr_start(void* request, void* sessionId) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_pqr_sessionId(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cn_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_rest_cn_phoneNumberId(void* request) TKD_NOEXCEPT;
+
+/* Web requests: the account's subscriptions, widgets, device sessions and uploads. */
+TKD_API void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_su_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spu_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spnu_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_srr_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wcr_create(void* queue, int32_t templateId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wcr_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setCountryId(void* request, void* countryId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_fu_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_fu_progress(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_fu_fileURL(void* request) TKD_NOEXCEPT;
+
 /* End of: User session, subscriptions and updates. */
 
 /* Network image cache, favicons, application icons and the image-cache bridge. Records first, then the functions. */
