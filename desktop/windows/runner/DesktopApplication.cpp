@@ -18,8 +18,10 @@
 #include "SleepGuard.h"
 #include "TKE/DesktopOpener.h"
 #include "TallikTrayIcon.h"
+#include "ThemeFileIcons.h"
 #include "UniqueObjectWin.h"
 #include "WinAppConfig.h"
+#include "WinAudioPlayer.h"
 #include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
 
@@ -62,6 +64,8 @@ DesktopApplication::DesktopApplication()
 
 DesktopApplication::~DesktopApplication()
 {
+    ZAZ::UxClient::setDragOut(nullptr);
+    TKD::FileIconSource::install(nullptr);
     m_call.reset();
     m_conf.reset();
     m_main.reset();
@@ -134,6 +138,9 @@ bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
     // The interface application's start posts the secondary windows.
     start();
     m_dnd = std::make_unique<DNDService>(appDir + "/tmp/dnd");
+    ZAZ::UxClient::setDragOut(this);
+    m_fileIcons = std::make_unique<ThemeFileIcons>();
+    TKD::FileIconSource::install(m_fileIcons.get());
     m_main = std::make_unique<AppWindow>(project(uiArgs), true);
     createTrayIcon();
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
@@ -206,7 +213,10 @@ void DesktopApplication::stop()
         if (w) w->Destroy();
     if (m_tray) m_tray->destroy();
     m_sleepGuard.reset();
+    ZAZ::UxClient::setDragOut(nullptr);
     m_dnd.reset();
+    // The engine thread, where file icons are read, has stopped.
+    TKD::FileIconSource::install(nullptr);
     std::lock_guard<std::mutex> g(m_commandLock);
     m_command.reset();
 }
@@ -328,6 +338,13 @@ void DesktopApplication::quit() { QCoreApplication::exit(0); }
 void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)
 {
     if (m_dnd) m_dnd->setDragImage(pixels, width, height);
+}
+
+TKD::UxAudioPlayer::Ptr DesktopApplication::createAudioPlayer(const std::string& path)
+{
+    auto player = WinAudioPlayer::Ptr::adopt(new WinAudioPlayer(path));
+    postToMain([player] { player->main_initWithEngine(); });
+    return player;
 }
 
 int32_t DesktopApplication::saveClipboardImage()

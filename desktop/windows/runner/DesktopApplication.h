@@ -3,11 +3,13 @@
 // single-instance guard, paths, version, data folder, crash-reporter gate), the hidden command
 // object with the main-thread task list, the three host windows and their creation one after the
 // other, and the stop in order. Thread: the GUI thread, except postToMain (any thread).
+#include "TKD/AudioPlayerHost.h"
 #include "TKD/UxApplication.h"
 #include "TKE/IPC/UniqueInstance.h"
 #include "ScreenDesktopCapture.h"
 #include "TKE/TaskFifo.h"
 #include "WinChannel.h"
+#include "ZAZ/UxClient.h"
 
 #include <QPointer>
 
@@ -26,7 +28,12 @@ class TallikTrayIcon;
 class WindowPlacement;
 struct EngineProject;
 
-class DesktopApplication : public TKD::UxApplication, public WinChannel::Windows {
+class ThemeFileIcons;
+
+class DesktopApplication : public TKD::UxApplication,
+                           public TKD::AudioPlayerHost,
+                           public ZAZ::UxClient::DragOut,
+                           public WinChannel::Windows {
 public:
     static constexpr const char* kUniqueName = "Wvdrrg_5c42z28r-xo11-7390-30tj-tn0m5j139gm4";
 
@@ -86,7 +93,10 @@ public:
     // Drags out of the windows: the image of the next drag, and a drag that waits for the
     // attachment's download when downloadKey is not 0.
     void setDragImage(const uint8_t* pixels, int32_t width, int32_t height) override;
-    void startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey, int32_t index);
+    void startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey,
+                             int32_t index) override;
+    // A player of the file, initialised in a main-thread task.
+    TKD::UxAudioPlayer::Ptr createAudioPlayer(const std::string& path) override;
     // A picture on the clipboard saved as <data>/tmp/tallik_clipboard_<n>.png: n, or 0.
     int32_t saveClipboardImage() override;
     // The tray icon run() makes; tests set their own before run().
@@ -136,6 +146,7 @@ private:
     std::unique_ptr<SleepGuard> m_sleepGuard;
     std::unique_ptr<DNDService> m_dnd;
     std::unique_ptr<ClipboardImage> m_clipboard;
+    std::unique_ptr<ThemeFileIcons> m_fileIcons;
     QPointer<ReportProblemDialog> m_report;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;

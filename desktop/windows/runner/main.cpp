@@ -46,6 +46,8 @@ void restart(const std::string& path)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C.UTF-8");
+    // Sound files play through Qt's FFmpeg media back end (MP3 needs nothing more).
+    ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
     WinApp winApp(argc, argv);
     std::vector<std::string> args(argv, argv + argc);
     std::vector<std::string> uiArgs(args.begin() + (args.empty() ? 0 : 1), args.end());

@@ -1,0 +1,46 @@
+#include "ThemeFileIcons.h"
+
+#include <QMimeDatabase>
+#include <QMimeType>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+ThemeFileIcons::ThemeFileIcons(std::vector<std::string> roots) : m_roots(std::move(roots)) {}
+
+std::vector<std::string> ThemeFileIcons::defaultRoots()
+{
+    std::vector<std::string> roots;
+    if (const char* home = std::getenv("HOME")) roots.push_back(std::string(home) + "/.local/share/icons");
+    for (const char* theme : {"Adwaita", "hicolor", "gnome", "breeze"}) roots.push_back(std::string("/usr/share/icons/") + theme);
+    return roots;
+}
+
+std::string ThemeFileIcons::findIcon(const std::string& name) const
+{
+    // Sizes near the list's icons first.
+    static const char* const kSizes[] = {"48x48", "32x32", "64x64", "96x96", "256x256", "512x512", "24x24", "16x16"};
+    if (name.empty()) return {};
+    for (const std::string& file : {name + ".png", name + "-symbolic.symbolic.png"})
+        for (const std::string& root : m_roots)
+            for (const char* size : kSizes)
+                for (const char* context : {"mimetypes", "places", "apps"}) {
+                    const fs::path p = fs::path(root) / size / context / file;
+                    std::error_code ec;
+                    if (fs::is_regular_file(p, ec)) return p.string();
+                }
+    return {};
+}
+
+std::vector<uint8_t> ThemeFileIcons::iconPng(const std::string& path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
+    std::string file = findIcon(type.iconName().toStdString());
+    if (file.empty()) file = findIcon(type.genericIconName().toStdString());
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// WinAudioPlayer: the interface's audio player over Qt Multimedia (QMediaPlayer into the default
+// output). Initialisation runs as a main-thread task after creation; the player's signals become
+// the states 1–6, the position and the duration the UI polls. Thread: the main (GUI) thread.
+#include "TKD/UxAudioPlayer.h"
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QObject;
+
+class WinAudioPlayer : public TKD::UxAudioPlayer {
+public:
+    using Ptr = RefObj::Ptr<WinAudioPlayer>;
+
+    explicit WinAudioPlayer(const std::string& path);
+    ~WinAudioPlayer() override;
+
+    // Main thread: makes the player and sets the file as its source; state 1, or 6 on failure.
+    void main_initWithEngine();
+    void main_destroy() override;
+    void main_setCurrentTimeMs(uint32_t ms) override;
+    void main_play() override;
+    void main_pause() override;
+
+    bool hasEngine() const noexcept { return m_player != nullptr; }
+
+private:
+    void connectSignals();
+
+    std::unique_ptr<QObject> m_context; // the receiver of the player's signals
+    QMediaPlayer* m_player = nullptr;   // owned by m_context
+    QAudioOutput* m_output = nullptr;   // owned by m_context
+};
