@@ -66,7 +66,10 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     });
     Message live = msg;
     if (keepFallback) live.entries = entriesOf(info);
-    m.toUsers(m.memberIds(chat.index), m.messageBytes(chat, live, 0));
+    // The sending connection takes its echo as a history record (its approval); every other
+    // session, the sender's other devices included, gets the message live.
+    m.toUsers(m.memberIds(chat.index), m.messageBytes(chat, live, 0), &c);
+    m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History));
     UCP::PKT::Ok ok(64);
     ok.addU64(4, msg.stamp);
     ok.addU64(11, msg.stamp2);
