@@ -58,7 +58,27 @@ TEST(ChatServer, RoomMembershipChangesReachEveryMemberWithRisingVersions)
     }
     auto state = c.take(13);
     ASSERT_TRUE(state) << "the new member gets the room state";
-    EXPECT_EQ(find(entries(*state, 64), 50)->value.size(), 72u);
+    const std::string members = find(entries(*state, 64), 50)->value;
+    ASSERT_EQ(members.size(), 72u);
+    ASSERT_TRUE(a.take(1));
+
+    // Alice shares the history with carol: the others hear who shared it with whom, when, and
+    // carol's new joined value, alice's own.
+    auto joinedOf = [&](uint64_t user) {
+        for (size_t off = 0; off + 24 <= members.size(); off += 24)
+            if (get64(members, off) == user) return get64(members, off + 8);
+        return uint64_t{0};
+    };
+    ASSERT_LT(joinedOf(alice), joinedOf(carol));
+    a.write(packet(42, 0, 20, roomFixed(r1, r2, 72).replace(32, 8, le64(carol))));
+    for (ChatClient* x : {&b, &c}) {
+        auto sh = x->take(42);
+        ASSERT_TRUE(sh);
+        EXPECT_EQ(get64(*sh, 40), alice) << "sharer";
+        EXPECT_EQ(get64(*sh, 48), carol) << "member";
+        EXPECT_NE(get64(*sh, 56), 0u) << "time";
+        EXPECT_EQ(get64(*sh, 64), joinedOf(alice)) << "carol's new joined value";
+    }
     ASSERT_TRUE(a.take(1));
 
     // Subject.

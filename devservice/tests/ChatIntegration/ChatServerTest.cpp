@@ -131,7 +131,7 @@ TEST(ChatServer, PingIsAnsweredOnlyWhenAskedAndRequestsBeforeLoginAreRefused)
     EXPECT_EQ(ridOf(*ok), 10u);
 }
 
-TEST(ChatServer, MessageIsEchoedToEverySessionOfBothMembers)
+TEST(ChatServer, MessageIsEchoedToEverySessionOfBothMembersAsHistoryToTheSendingOne)
 {
     TempDir dir;
     Service svc(dir.path);
@@ -153,11 +153,13 @@ TEST(ChatServer, MessageIsEchoedToEverySessionOfBothMembers)
     const uint64_t stamp = find(oe, 11)->num();
     EXPECT_EQ(find(oe, 22)->value, le64(alice) + le64(bob));
 
-    for (ChatClient* c : {&a, &a2, &b}) {
+    // The sending connection's echo is a history record; every other session hears it live.
+    for (auto [c, history] : {std::pair{&a, true}, std::pair{&a2, false}, std::pair{&b, false}}) {
         auto m = c->take(18);
         ASSERT_TRUE(m);
         EXPECT_EQ(ridOf(*m), 0u);
         EXPECT_EQ(flagsOf(*m) & 0x3u, 0u) << "an event";
+        EXPECT_EQ((flagsOf(*m) & 0x8u) != 0, history);
         EXPECT_EQ(get64(*m, 16), alice);
         EXPECT_EQ(get64(*m, 24), bob);
         EXPECT_EQ(get64(*m, 48), alice) << "sender";

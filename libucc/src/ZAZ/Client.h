@@ -61,8 +61,9 @@ public:
     uint32_t syncHistory(uint8_t channel, uint64_t fromStamp);
     uint32_t requestFlushTime();
     uint32_t dropChat(const UserChatID& key, uint64_t value, bool flag);
-    uint32_t searchHistory(const UCP::ChatID& chatId, const std::string& text, const std::string& extension,
-                           const std::string& kindFilter, uint64_t fromStamp, uint32_t quantity);
+    uint32_t searchHistory(uint8_t channel, const UCP::ChatID& chatId, const std::string& text,
+                           const std::string& extension, const std::string& kindFilter, uint64_t fromStamp,
+                           uint32_t quantity);
     uint32_t loadChat(uint8_t channel, const UCP::ChatID& chatId, uint64_t historyPosition);
     uint32_t startRoom(uint8_t channel, const RoomStartParams& params);
     uint32_t sendUserData(uint32_t referenceId, uint64_t value, const uint8_t* data, uint32_t count);

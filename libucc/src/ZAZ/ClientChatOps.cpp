@@ -56,10 +56,11 @@ uint32_t Client::dropChat(const UserChatID& key, uint64_t value, bool flag)
     return m_impl->dropChat(key, value, flag);
 }
 
-uint32_t Client::searchHistory(const UCP::ChatID& chatId, const std::string& text, const std::string& extension,
-                               const std::string& kindFilter, uint64_t fromStamp, uint32_t quantity)
+uint32_t Client::searchHistory(uint8_t channel, const UCP::ChatID& chatId, const std::string& text,
+                               const std::string& extension, const std::string& kindFilter, uint64_t fromStamp,
+                               uint32_t quantity)
 {
-    return m_impl->searchHistory(chatId, text, extension, kindFilter, fromStamp, quantity);
+    return m_impl->searchHistory(channel, chatId, text, extension, kindFilter, fromStamp, quantity);
 }
 
 uint32_t Client::loadChat(uint8_t channel, const UCP::ChatID& chatId, uint64_t historyPosition)

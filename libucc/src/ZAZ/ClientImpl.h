@@ -72,7 +72,12 @@ public:
     void assignChannel(uint32_t channel, uint64_t user, const std::string& token);
     void unassignChannel(uint32_t channel, uint64_t user);
 
+    // Enters the key with stamp 0 into the user-data table (sent with every login); while
+    // established, also asks the service for the key's record at once: a UserData packet of the
+    // key with kUserDataLoad at kUserDataLoadOffset and no payload (never a save).
     void requestUserData(uint32_t key);
+    static constexpr uint32_t kUserDataLoadOffset = 32;
+    static constexpr uint64_t kUserDataLoad = 1;
     // Inserts or updates a key of the user-data table (the stamp last received).
     void setUserDataStamp(uint32_t key, uint64_t stamp);
     const std::map<uint32_t, uint64_t>& userDataTable() const noexcept { return m_userData; }
@@ -97,8 +102,9 @@ public:
     uint32_t syncHistory(uint8_t channel, uint64_t fromStamp, const UCP::ChatID& chatId);
     uint32_t requestFlushTime();
     uint32_t dropChat(const UserChatID& key, uint64_t value, bool flag);
-    uint32_t searchHistory(const UCP::ChatID& chatId, const std::string& text, const std::string& extension,
-                           const std::string& kindFilter, uint64_t fromStamp, uint32_t quantity);
+    uint32_t searchHistory(uint8_t channel, const UCP::ChatID& chatId, const std::string& text,
+                           const std::string& extension, const std::string& kindFilter, uint64_t fromStamp,
+                           uint32_t quantity);
     uint32_t loadChat(uint8_t channel, const UCP::ChatID& chatId, uint64_t historyPosition);
     uint32_t startRoom(uint8_t channel, const RoomStartParams& params);
     uint32_t sendUserData(uint32_t referenceId, uint64_t value, const uint8_t* data, uint32_t count);

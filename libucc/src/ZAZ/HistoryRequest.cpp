@@ -112,8 +112,9 @@ uint32_t ClientImpl::dropChat(const UserChatID& key, uint64_t value, bool flag)
     return issue(this, std::move(p), cookie, 0, key.user);
 }
 
-uint32_t ClientImpl::searchHistory(const UCP::ChatID& chatId, const std::string& text, const std::string& extension,
-                                   const std::string& kindFilter, uint64_t fromStamp, uint32_t quantity)
+uint32_t ClientImpl::searchHistory(uint8_t channel, const UCP::ChatID& chatId, const std::string& text,
+                                   const std::string& extension, const std::string& kindFilter, uint64_t fromStamp,
+                                   uint32_t quantity)
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::Search);
@@ -123,6 +124,7 @@ uint32_t ClientImpl::searchHistory(const UCP::ChatID& chatId, const std::string&
     if (!kindFilter.empty()) p->addString(16, kindFilter);
     if (fromStamp != 0) p->addU64(19, fromStamp);
     p->addU32(21, quantity);
+    p->orChannel(channel);
     return issue(this, std::move(p), cookie, 0, 0);
 }
 

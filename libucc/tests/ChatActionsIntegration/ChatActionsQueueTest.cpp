@@ -6,6 +6,7 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/BaseChat.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AChatInfo.h"
@@ -106,6 +107,8 @@ TEST_F(ChatActionsQueue, QueuedWhileClosedGoOutAtTheOpenAndLeaveTheQueue)
     AChat* c = resolvedChatWithBob();
     ASSERT_NE(c, nullptr);
     session.w.io.run([&] { session.client->netClient()->session()->forgetChat(c->chatId()); });
+    // The session forgets the chat on its loop, after the call returns.
+    ASSERT_TRUE(session.until([&] { return !session.client->netClient()->session()->getChat(c->chatId()); }));
     chat->clearReceived();
     session.w.ui.run([&] {
         ASSERT_FALSE(c->isOpen());

@@ -182,12 +182,13 @@ protected:
         m->text = text;
         return c.sendMessage(*m);
     }
-    // The messages of a chat that the session heard, as "text from sender", in arrival order.
-    static std::vector<std::string> heard(const Session& s, const UCP::ChatID& chatId, bool history)
+    // The messages of a chat that the session heard outside a history load, as "text from sender",
+    // in arrival order: others' live messages and the echoes of its own (history records).
+    static std::vector<std::string> heard(const Session& s, const UCP::ChatID& chatId)
     {
         std::vector<std::string> out;
         for (const auto& m : s.listener->messages)
-            if (m->key.chatId == chatId && m->history == history)
+            if (m->key.chatId == chatId && !m->historyLoad && m->history == m->own)
                 out.push_back(m->text + " from " + std::to_string(m->senderId));
         return out;
     }

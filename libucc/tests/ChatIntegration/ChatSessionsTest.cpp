@@ -33,7 +33,7 @@ protected:
         const uint32_t m3 = say(*a, "how are you?");
         ASSERT_TRUE(waitResult(*alice, m3));
         for (Session* s : {alice, bob})
-            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, privateId, false).size() == 3; }, kLimit)) << s->login;
+            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, privateId).size() == 3; }, kLimit)) << s->login;
 
         ZAZ::RoomStartParams params;
         params.members = {bob->id};
@@ -58,7 +58,7 @@ protected:
         const uint32_t r3 = say(*ra, "welcome carol");
         ASSERT_TRUE(waitResult(*alice, r3));
         for (Session* s : {alice, bob})
-            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, roomId, false).size() == 3; }, kLimit)) << s->login;
+            ASSERT_TRUE(pumpUntil(loop, [&] { return heard(*s, roomId).size() == 3; }, kLimit)) << s->login;
     }
 
     std::vector<std::string> privateLines() const
@@ -114,10 +114,10 @@ TEST_F(Conversation, BothSidesSeeEachOthersMessagesAndTheirOwnEchoes)
 {
     ASSERT_NO_FATAL_FAILURE(talk());
     for (Session* s : {alice, bob}) {
-        EXPECT_EQ(heard(*s, privateId, false), privateLines()) << s->login;
+        EXPECT_EQ(heard(*s, privateId), privateLines()) << s->login;
         std::vector<std::string> lines = roomHistory();
         lines.erase(lines.begin() + 2); // the join is not a message
-        EXPECT_EQ(heard(*s, roomId, false), lines) << s->login;
+        EXPECT_EQ(heard(*s, roomId), lines) << s->login;
         for (const auto& m : s->listener->messages) {
             EXPECT_EQ(m->own, m->senderId == s->id) << s->login << " " << m->text;
             EXPECT_EQ(m->key.user, s->id);

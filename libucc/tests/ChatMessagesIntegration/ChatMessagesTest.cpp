@@ -92,7 +92,7 @@ TEST_F(ChatMessages, SearchByKindFindsLinksAndFiles)
     const std::pair<std::string, std::string> cases[] = {{"url", "see www.example.org"}, {"file", "report"}};
     for (const auto& [kind, found] : cases) {
         SCOPED_TRACE(kind);
-        const uint32_t cookie = bob.client->searchHistory(id, "", "", kind, 0, 10);
+        const uint32_t cookie = bob.client->searchHistory(0, id, "", "", kind, 0, 10);
         ASSERT_TRUE(waitResult(bob, cookie));
         EXPECT_EQ(bob.result(cookie).code, ZAZ::ProgressStatus::Ok) << bob.result(cookie).text;
         std::vector<std::string> texts;

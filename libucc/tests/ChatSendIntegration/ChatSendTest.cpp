@@ -1,7 +1,8 @@
 // alice and bob in one process against the local service over TLS: messages sent while the chat is
 // closed go out after one launch in creation order and are approved once; a connection lost during
 // a send re-sends after the reopen; bob sees alice typing until the notice's deadline or her next
-// live message; bob's read mark reaches alice; attachments go through the file storage and the committing transaction.
+// live message; bob's read mark reaches alice; his reaction goes out silent; attachments go through
+// the file storage and the committing transaction.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "ZAZ/UI/AMember.h"
 #include "ZAZ/UI/AttachmentMessage.h"
@@ -80,9 +81,7 @@ protected:
 
 } // namespace
 
-// Disabled: devservice echoes a sent message live to the sending session, where the client model
-// takes only a history echo as approval; the echo then enters the history as a second copy.
-TEST_F(ChatSend, DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder)
+TEST_F(ChatSend, MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOrder)
 {
     const std::vector<std::string> sent{"first words", "second words", "third words"};
     std::vector<ZAZ::UI::AMessage::Ptr> mine;
@@ -97,9 +96,7 @@ TEST_F(ChatSend, DISABLED_MessagesSentWhileClosedGoOutAfterOneLaunchInCreationOr
     EXPECT_TRUE(bobHas(sent));
 }
 
-// Disabled: devservice echoes a sent message live to the sending session, where the client model
-// takes only a history echo as approval; the echo then enters the history as a second copy.
-TEST_F(ChatSend, DISABLED_SendCutByADroppedConnectionIsSentAgainAfterTheReopenAndApprovedOnce)
+TEST_F(ChatSend, SendCutByADroppedConnectionIsSentAgainAfterTheReopenAndApprovedOnce)
 {
     a.w.ui.run([&] { ours->open(false); });
     ASSERT_TRUE(a.until([&] { return ours->isOpen(); }));
@@ -117,9 +114,7 @@ TEST_F(ChatSend, DISABLED_SendCutByADroppedConnectionIsSentAgainAfterTheReopenAn
     EXPECT_TRUE(bobHas({"through the cut"}));
 }
 
-// Disabled: devservice echoes a sent message live to the sending session, where the client model
-// takes only a history echo as approval; the echo then enters the history as a second copy.
-TEST_F(ChatSend, DISABLED_EditDeleteAndWipeReachBob)
+TEST_F(ChatSend, EditDeleteAndWipeReachBob)
 {
     const std::vector<std::string> sent{"draft words", "to be deleted", "to be wiped"};
     std::vector<ZAZ::UI::AMessage::Ptr> mine;
@@ -186,6 +181,23 @@ TEST_F(ChatSend, PeerTypingEndsAtTheDeadlineOrAtTheLiveMessage)
     a.w.ui.run([&] { ours->sendMessage("done typing", nullptr, {}); });
     ASSERT_TRUE(bobHas({"done typing"}));
     b.w.ui.run([&] { EXPECT_FALSE(bobSeesTyping()) << "the live message ends it"; });
+}
+
+TEST_F(ChatSend, BobsReactionGoesOutSilentAndReachesAlicesMessage)
+{
+    constexpr uint32_t kSilentFlag = 0x80000;
+    a.w.ui.run([&] { ours->sendMessage("react to me", nullptr, {}); });
+    ASSERT_TRUE(bobHas({"react to me"}));
+    ASSERT_TRUE(a.until([&] { return pendingCount(*ours) == 0; }));
+    b.w.ui.run([&] { EXPECT_TRUE(theirs->setMsgEmoji(theirs->messages().lastMessage(), 3)); });
+    ASSERT_TRUE(b.until([&] { return theirs->firstAction() == nullptr; })) << "the notice ends once sent";
+    ASSERT_TRUE(chat->waitReceived(kNotify, 1, kWait));
+    const auto sent = receivedFrom(kNotify, bob.id);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].flags & kSilentFlag, kSilentFlag) << "a reaction is silent";
+    EXPECT_NE(sent[0].bytes.find("msg_emoji"), std::string::npos);
+    using Emojis = std::vector<std::pair<uint64_t, uint32_t>>;
+    EXPECT_TRUE(a.until([&] { return ours->messages().lastMessage()->emojis == Emojis{{bob.id, 3u}}; }));
 }
 
 namespace {

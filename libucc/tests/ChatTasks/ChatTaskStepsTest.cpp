@@ -174,6 +174,28 @@ TEST_F(ChatTaskStepsTest, SharedHistoryLowersJoinedRoomUpdateNeedsANewerVersion)
     EXPECT_EQ(info->data.version, 101u);
 }
 
+TEST_F(ChatTaskStepsTest, RoomUpdateBeforeTheInfoResolvesIsAppliedOnceResolved)
+{
+    const UserChatID group(ChatID(kGroup, 1), 10);
+    auto info = makeRef<AChatInfo>(group, group.chatId.chatType());
+    ZAZ::RoomUpdateRecord u;
+    u.chat = group;
+    u.subject = "Renamed";
+    u.timeStamp = 101;
+    auto room = RefObj::Ptr<WithInfo<RoomUpdateTask>>::adopt(new WithInfo<RoomUpdateTask>(u));
+    room->give(info.get());
+    room->requestObjects(*resolver);
+    EXPECT_TRUE(info->data.title.empty()) << "not resolved yet";
+    // The resolving answer predates the update.
+    info->data.title = "Started";
+    info->data.version = 100;
+    info->setFlag(AChatInfo::InfoReceived);
+    info->setResolved(true);
+    EXPECT_TRUE(room->isReady(*resolver));
+    EXPECT_EQ(info->data.title, "Renamed");
+    EXPECT_EQ(info->data.version, 101u);
+}
+
 TEST_F(ChatTaskStepsTest, GuestLeaveTakesTheGuestOut)
 {
     const UserChatID group(ChatID(kGroup, 1), 10);

@@ -54,11 +54,12 @@ TEST_F(History, PacketsOfEveryKind)
         {"drop a chat of a persona: its channel", [&] { return client->dropChat({ZAZ::ChatID(kRoom, 2), 77}, 3, false); },
          "40000000 00000001 18000000 00000000 | 05000000 00000000 00000000 00000000 |"
          "16000006 0100000000000010 0200000000000000 | 14000005 0300000000000000"},
-        {"search with only text", [&] { return client->searchHistory(ZAZ::ChatID(kRoom, 2), "hi", "", "", 0, 30); },
+        {"search with only text", [&] { return client->searchHistory(0, ZAZ::ChatID(kRoom, 2), "hi", "", "", 0, 30); },
          "43000000 00000000 18000000 00000000 | 06000000 00000000 00000000 00000000 |"
          "16000006 0100000000000010 0200000000000000 | 0F000001 02 6869 | 15000003 1E000000"},
-        {"search with everything", [&] { return client->searchHistory(ZAZ::ChatID(kRoom, 2), "hi", "x", "file", 5, 30); },
-         "5E000000 00000000 18000000 00000000 | 06000000 00000000 00000000 00000000 |"
+        {"search with everything, on a persona's channel",
+         [&] { return client->searchHistory(2, ZAZ::ChatID(kRoom, 2), "hi", "x", "file", 5, 30); },
+         "5E000000 00000002 18000000 00000000 | 06000000 00000000 00000000 00000000 |"
          "16000006 0100000000000010 0200000000000000 | 0F000001 02 6869 | 3B000001 01 78 | 10000001 04 66696C65 |"
          "13000005 0500000000000000 | 15000003 1E000000"},
     };
@@ -234,7 +235,7 @@ TEST(HistoryOffline, RequestsBeforeLoginEndWithCommandAborted)
     auto client = makeRef<ZAZ::Client>(loop, new EventListener(events), std::string("TEST"));
     const uint32_t a = client->loadRecentChats(0, 0, 1, 4);
     const uint32_t b = client->loadChat(0, ZAZ::ChatID(5, 6), 0);
-    const uint32_t c = client->searchHistory(ZAZ::ChatID(5, 6), "x", "", "", 0, 1);
+    const uint32_t c = client->searchHistory(0, ZAZ::ChatID(5, 6), "x", "", "", 0, 1);
     ASSERT_TRUE(pumpUntil(loop, [&] { return events.size() == 3; }));
     EXPECT_EQ(events, (std::vector<std::string>{
                           "recent 0 " + std::to_string(a) + " 4/10004/0/0:0/0/0/0/0/0/Command aborted t4",

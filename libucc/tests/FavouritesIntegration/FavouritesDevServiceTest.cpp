@@ -1,6 +1,7 @@
 // Favourites of one account on two of its sessions against the local service over TLS: a chat
-// pinned on one session is merged on the other, and two sessions saving on the same version end
-// with both chats on both and at most one refused save, retried once.
+// pinned on one session is merged on the other; two sessions saving on the same version end
+// with both chats on both and at most one refused save, retried once; a save on a version the
+// session never heard of is refused, the record loaded again, merged and saved once.
 #include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -67,13 +69,20 @@ protected:
         server.reset();
         std::filesystem::remove_all(m_dir);
     }
-    size_t saves() const
+    // UserData packets of the sessions: saves, or loads (the u64 at offset 32 is 1).
+    size_t userDataPackets(bool loads) const
     {
         size_t n = 0;
-        for (const auto& r : chat->received())
-            if (r.type == UCP::PKT::UserData::kType) ++n;
+        for (const auto& r : chat->received()) {
+            if (r.type != UCP::PKT::UserData::kType || r.bytes.size() < 40) continue;
+            uint64_t kind = 0;
+            std::memcpy(&kind, r.bytes.data() + 32, 8);
+            if ((kind == 1) == loads) ++n;
+        }
         return n;
     }
+    size_t saves() const { return userDataPackets(false); }
+    size_t loads() const { return userDataPackets(true); }
 
     std::string m_dir, url;
     std::unique_ptr<DevService::Server> server;
@@ -109,4 +118,24 @@ TEST_F(FavouritesDevService, SavesOnTheSameVersionConvergeWithoutALoop)
     b.w.advance(10000, 1000);
     EXPECT_LE(saves(), 3u) << "two saves and at most one retry";
     EXPECT_GE(saves(), 2u);
+}
+
+TEST_F(FavouritesDevService, StaleSaveLoadsTheRecordMergesAndSavesOnce)
+{
+    // A session since gone saved kTwo: neither of alice's sessions heard of that version.
+    const std::string record = ZAZ::UI::FavoritesMgr::encode({kTwo});
+    const uint64_t stored = chat->storeUserData(alice.id, 1, record);
+    a.pin(kOne);
+    const std::set<ChatID> both{kOne, kTwo};
+    ASSERT_TRUE(a.until([&] { return a.favorites() == both; })) << "merged with the stored record";
+    ASSERT_TRUE(a.until([&] {
+        uint64_t v = 0;
+        a.w.io.run([&] { v = a.nc()->favorites()->version(); });
+        return v > stored;
+    })) << "saved on top of the stored version";
+    ASSERT_TRUE(b.until([&] { return b.favorites() == both; })) << "the merged save reaches the other session";
+    a.w.advance(400000, 5000);
+    b.w.advance(400000, 5000);
+    EXPECT_EQ(loads(), 1u) << "one load after the refusal";
+    EXPECT_EQ(saves(), 2u) << "the refused save and the merged one, no loop";
 }

@@ -1,6 +1,8 @@
 // Message pre-processing against the fixture page origin over TLS: a message with links waits
 // until every page has answered, its app meta gets one preview per link that has a title, known
-// previews are not fetched again, and the other app meta members stay.
+// previews are not fetched again, and the other app meta members stay. Through the chat's message
+// manager: four distinct links or a text over 4096 bytes go out at once without previews, and a
+// later message waits behind one whose page has not answered.
 #include "ZAZ/UI/MsgPreProcessor.h"
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Pages/Origin.h"
@@ -10,6 +12,7 @@
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/AppMetaMgr.h"
+#include "ZAZ/UI/ChatAction.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,39 @@ TEST_F(PreProcess, ChangedLinksDropThePreviewsOfOldOnes)
     meta.parse(p->message()->appMeta);
     ASSERT_EQ(meta.previews.size(), 1u);
     EXPECT_EQ(meta.previews[0].url, url("/og/content-first"));
+}
+
+TEST_F(PreProcess, ThroughTheManagerTooManyLinksOrBytesSkipPreviewsAndALaterMessageWaitsBehindAPage)
+{
+    using ZAZ::UI::AMessage;
+    AMessage* four = nullptr;
+    AMessage* big = nullptr;
+    AMessage* waiting = nullptr;
+    AMessage* behind = nullptr;
+    w.ui.run([&] {
+        four = chat->sendMessage(url("/og/a") + " " + url("/og/b") + " " + url("/og/c") + " " + url("/og/d"),
+                                 nullptr, {});
+        big = chat->sendMessage(url("/og/entities") + " " + std::string(4097, 'x'), nullptr, {});
+        waiting = chat->sendMessage("see " + url("/og/stalled"), nullptr, {});
+        behind = chat->sendMessage("plain words", nullptr, {});
+        ASSERT_TRUE(four && big && waiting && behind);
+        EXPECT_NE(four->action, nullptr) << "four distinct links: no previews, no wait";
+        EXPECT_NE(big->action, nullptr) << "over 4096 bytes: no previews, no wait";
+        EXPECT_EQ(waiting->action, nullptr) << "waits for its page";
+        EXPECT_EQ(behind->action, nullptr) << "waits behind the earlier message";
+    });
+    ASSERT_TRUE(w.ui.waitFor([&] { return fetched().size() == 1; })) << "only the waiting message's page";
+    w.advance(20000);
+    w.ui.run([&] {
+        ASSERT_NE(waiting->action, nullptr) << "the time-out ends the wait";
+        ASSERT_NE(behind->action, nullptr);
+        std::vector<const AMessage*> order;
+        for (ZAZ::UI::ChatAction* a = chat->firstAction(); a; a = a->next)
+            for (const AMessage* m : {four, big, waiting, behind})
+                if (m->action == a) order.push_back(m);
+        EXPECT_EQ(order, (std::vector<const AMessage*>{four, big, waiting, behind})) << "creation order";
+    });
+    EXPECT_EQ(fetched().size(), 1u);
 }
 
 } // namespace

@@ -548,11 +548,19 @@ TEST_F(SessionFixture, PacketForAUserWithoutChannelGoesOnTheMainChannel)
     EXPECT_EQ(p.type(), 36u);
     EXPECT_EQ(p.flagsWord() >> 24, 0u);
     EXPECT_EQ(log.countContaining("ZAZ:: channel for uid 999 not found"), 1u);
-    // A key asked for while established only takes effect at the next login.
+}
+
+TEST_F(SessionFixture, UserDataAskedForWhileEstablishedIsLoadedAtOnceNeverSaved)
+{
+    establish();
     client->requestUserData(9);
-    drain(loop);
-    EXPECT_EQ(log.countContaining("ZAZ:: ClientImpl::requestUserData() - not implemented for established state"), 1u);
-    EXPECT_EQ(impl->userDataTable().count(9), 1u);
+    RxPacket p = nextPacket(*peer);
+    EXPECT_EQ(p.type(), 27u);
+    EXPECT_EQ(p.get32(16 + 4), 9u) << "the key";
+    EXPECT_EQ(p.get32(16 + 8) | p.get32(16 + 12), 0u) << "no version";
+    EXPECT_EQ(p.get32(16 + 16), 1u) << "a load, not a save";
+    EXPECT_EQ(p.bytes.size(), 40u) << "no payload";
+    EXPECT_EQ(impl->userDataTable().at(9), 0u) << "kept for the next login too";
 }
 
 } // namespace

@@ -237,6 +237,12 @@ void ChatStore::setRead(uint32_t index, uint64_t userId, uint64_t stamp)
                  {s(stamp), int64_t(index), s(userId)});
 }
 
+void ChatStore::setJoined(uint32_t index, uint64_t userId, uint64_t joined)
+{
+    m_store.exec("UPDATE chat_members SET joined = ? WHERE idx = ? AND user_id = ?",
+                 {s(joined), int64_t(index), s(userId)});
+}
+
 void ChatStore::setHidden(uint32_t index, uint64_t userId, bool hidden)
 {
     m_store.exec("UPDATE chat_members SET hidden = ? WHERE idx = ? AND user_id = ?",

@@ -76,6 +76,7 @@ public:
     void addMember(uint32_t index, uint64_t userId, uint64_t joined);
     void removeMember(uint32_t index, uint64_t userId);
     void setRead(uint32_t index, uint64_t userId, uint64_t stamp);
+    void setJoined(uint32_t index, uint64_t userId, uint64_t joined);
     void setHidden(uint32_t index, uint64_t userId, bool hidden);
     // The user's chats, newest activity first; only those whose last stamp is below before (0:
     // any); private or rooms only when kind is 1 or 2.

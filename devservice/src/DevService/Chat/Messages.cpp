@@ -7,6 +7,9 @@
 #include "UCP/PKT/ChatTransaction.h"
 #include "UCP/PKT/Ok.h"
 
+#include <string>
+#include <vector>
+
 namespace DevService::Chat {
 
 namespace {
@@ -66,7 +69,15 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     });
     Message live = msg;
     if (keepFallback) live.entries = entriesOf(info);
-    m.toUsers(m.memberIds(chat.index), m.messageBytes(chat, live, 0));
+    // The sending connection takes its echo as a history record (its approval); every other
+    // session, the sender's other devices included, gets the message live, and so does the sending
+    // connection for another member it serves.
+    std::vector<uint64_t> others = m.memberIds(chat.index);
+    std::erase(others, c.userId);
+    const std::string liveBytes = m.messageBytes(chat, live, 0);
+    m.toUsers(others, liveBytes);
+    m.toUsers({c.userId}, liveBytes, &c);
+    m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History));
     UCP::PKT::Ok ok(64);
     ok.addU64(4, msg.stamp);
     ok.addU64(11, msg.stamp2);

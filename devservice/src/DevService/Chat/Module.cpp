@@ -350,11 +350,13 @@ void Module::answerLogin(Connection& c, const std::string& b, const User& u, uin
 
 void Module::sendUnseenUserData(Connection& c, const LoginRequest& r)
 {
-    if (r.seenUserData.empty()) return;
+    for (const auto& [key, seen] : r.seenUserData) sendUserDataRecord(c, key, seen);
+}
+
+void Module::sendUserDataRecord(Connection& c, uint32_t key, uint64_t seen)
+{
     for (const auto& d : m_store.userData(c.userId)) {
-        auto it = std::find_if(r.seenUserData.begin(), r.seenUserData.end(),
-                               [&](const auto& k) { return k.first == d.refId; });
-        if (it == r.seenUserData.end() || it->second == d.value) continue;
+        if (d.refId != key || d.value == seen) continue;
         UCP::PKT::UserData ud(d.refId, d.value, static_cast<uint32_t>(d.payload.size()), d.payload.data());
         send(c, ud);
     }
@@ -420,11 +422,15 @@ void Module::toUsers(const std::vector<uint64_t>& users, const std::string& byte
     once.erase(std::unique(once.begin(), once.end()), once.end());
     for (uint64_t user : once)
         m_sessions.forUser(user, [&](Connection& c) {
-            if (&c == except) return;
-            // A session that serves the user as a persona gets it on the persona's channel.
-            const uint32_t channel = c.channelOf(user).value_or(0);
-            sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
+            if (&c != except) toConnection(c, user, bytes);
         });
+}
+
+void Module::toConnection(Connection& c, uint64_t user, const std::string& bytes)
+{
+    // A session that serves the user as a persona gets it on the persona's channel.
+    const uint32_t channel = c.channelOf(user).value_or(0);
+    sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -516,6 +522,15 @@ void Module::pushToUser(uint64_t userId, std::string bytes)
 {
     if (bytes.size() < UCP::PKT::BasePacket::kHeaderSize) throw std::invalid_argument("not a whole packet");
     onIo([&] { toUsers({userId}, bytes); });
+}
+
+uint64_t Module::storeUserData(uint64_t userId, uint32_t key, std::string payload)
+{
+    return onIo([&] {
+        const uint64_t version = newStamp();
+        m_store.putUserData(userId, key, version, payload);
+        return version;
+    });
 }
 
 void Module::pushPersonalInvite(const PersonalInvite& invite)

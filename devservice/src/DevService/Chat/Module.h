@@ -132,6 +132,9 @@ public:
     void pushPersonalInvite(const PersonalInvite& invite);
     // Bytes of a whole packet to the user's sessions, on the channel where each serves the user.
     void pushToUser(uint64_t userId, std::string bytes);
+    // Stores a user-data record under a new version without telling the user's sessions (as a
+    // save by a session since gone); gives the version.
+    uint64_t storeUserData(uint64_t userId, uint32_t key, std::string payload);
 
     // The areas of the client core, with their knobs (Roster.h, Resolve.h, Presence.h, Events.h,
     // SubChannels.h, Profiles.h).
@@ -225,6 +228,8 @@ private:
     bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
     void answerLogin(Connection& c, const std::string& bytes, const User& u, uint32_t timeout);
     void sendUnseenUserData(Connection& c, const LoginRequest& r);
+    // The user's stored record of key as a UserData packet, when its version is not seen.
+    void sendUserDataRecord(Connection& c, uint32_t key, uint64_t seen);
     // The chat user of the web API's account when login is its subscription id and token the
     // session's chat token (the user is created on the account's first login).
     std::optional<User> accountUser(const std::string& login, const std::string& token);
@@ -278,6 +283,8 @@ private:
     void toUsers(const std::vector<uint64_t>& users, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
     void toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except = nullptr);
     void toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
+    // To one session, on the channel where it serves user.
+    void toConnection(Connection& c, uint64_t user, const std::string& bytes);
 
     // Time stamps: seconds in the high half, a counter in the low half; increasing.
     uint64_t newStamp();

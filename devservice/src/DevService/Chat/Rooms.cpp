@@ -217,8 +217,16 @@ void Module::shareHistory(Connection& c, const std::string& b)
     if (!room) return;
     if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
     const uint64_t who = Wire::u64At(b, 48);
-    if (!m_store.member(room->index, who)) return replyError(c, b, NotFound, "Not a member of the room");
+    auto member = m_store.member(room->index, who);
+    if (!member) return replyError(c, b, NotFound, "Not a member of the room");
+    // The member sees the history from the sharer's join on (a joined value only moves back).
+    const uint64_t joined = std::min(member->joined, m_store.member(room->index, c.userId)->joined);
+    m_store.setJoined(room->index, who, joined);
+    // The event: the sharing user at 40, the member at 48, its time at 56, the new joined at 64.
     UCP::PKT::ShareHistory ev(room->id, room->index, who);
+    ev.setU64At(40, c.userId);
+    ev.setU64At(56, newStamp());
+    ev.setU64At(64, joined);
     toMembers(room->index, ev, &c);
     UCP::PKT::Ok ok(32);
     ok.addChatID(22, room->id);

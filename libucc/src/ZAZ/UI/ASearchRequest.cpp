@@ -101,7 +101,8 @@ void ASearchRequest::send()
     if (!session || !client) return;
     LOG_DBG("ZAZ::UI send search request [%s], ext [%s] from %u.%u", m_text.c_str(), m_extraText.c_str(), hi(m_fromTS),
             lo(m_fromTS));
-    const uint32_t cookie = session->searchHistory(m_chat, m_text, m_extraText, kindText(m_kind), m_fromTS, m_quantity);
+    const uint32_t cookie = session->searchHistory(static_cast<uint8_t>(m_channel), m_chat, m_text, m_extraText,
+                                                   kindText(m_kind), m_fromTS, m_quantity);
     Ptr self(this);
     client->requestTrackers().add(new F2RequestTracker(
         cookie, [self](ZAZ::ProgressStatus& status) { self->onSearchResult(status); },

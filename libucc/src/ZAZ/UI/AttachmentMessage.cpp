@@ -133,9 +133,9 @@ std::string itemsArray(const std::vector<AttachmentItem>& items, size_t first)
 
 } // namespace
 
-AttachmentMessage::AttachmentMessage() = default;
+AttachmentMessage::AttachmentMessage() : AMetaMessage(Attachment) {}
 
-AttachmentMessage::AttachmentMessage(const AMessage& message)
+AttachmentMessage::AttachmentMessage(const AMessage& message) : AMetaMessage(Attachment)
 {
     if (message.meta.empty()) return;
     JSON::Object root;

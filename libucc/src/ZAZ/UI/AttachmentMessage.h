@@ -1,6 +1,7 @@
 #pragma once
 // ZAZ::UI::AttachmentMessage: the reading of a message's attachment meta (type "attachment"): kind,
 // device, items, and the items of a quoted message.
+#include "ZAZ/UI/AMetaMessage.h"
 #include "ZAZ/UI/AttachmentItem.h"
 
 #include <cstdint>
@@ -11,14 +12,14 @@ namespace ZAZ::UI {
 
 class AMessage;
 
-class AttachmentMessage {
+class AttachmentMessage : public AMetaMessage {
 public:
-    static constexpr uint32_t MetaType = 2;
+    static constexpr uint32_t MetaType = AMetaMessage::Attachment;
 
     AttachmentMessage();
     // Parses the message's meta (and the quoted meta it carries).
     explicit AttachmentMessage(const AMessage& message);
-    virtual ~AttachmentMessage();
+    ~AttachmentMessage() override;
 
     // Writes the meta of these items for the message.
     void toMeta(std::string& out, const AMessage& message) const;

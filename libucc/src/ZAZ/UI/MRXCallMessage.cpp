@@ -41,7 +41,7 @@ bool needsSlash(const std::string& base)
 
 } // namespace
 
-MRXCallMessage::MRXCallMessage() = default;
+MRXCallMessage::MRXCallMessage() : AMetaMessage(MRX) {}
 
 MRXCallMessage::~MRXCallMessage() = default;
 

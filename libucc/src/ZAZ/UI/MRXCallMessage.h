@@ -1,6 +1,7 @@
 #pragma once
 // ZAZ::UI::MRXCallMessage: the reading of a conference-call record message (meta type "MRX").
 #include "RefObj.h"
+#include "ZAZ/UI/AMetaMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -10,9 +11,9 @@ namespace ZAZ::UI {
 
 class AMessage;
 
-class MRXCallMessage {
+class MRXCallMessage : public AMetaMessage {
 public:
-    static constexpr uint32_t MetaType = 1;
+    static constexpr uint32_t MetaType = AMetaMessage::MRX;
     enum Status : uint32_t { Other = 1, Finished = 2, Moved = 3, Live = 4 };
 
     struct Participant {
@@ -22,7 +23,7 @@ public:
     };
 
     MRXCallMessage();
-    virtual ~MRXCallMessage();
+    ~MRXCallMessage() override;
 
     // Reads the record of the message; false when its meta is not one.
     bool parse(AMessage* message, const std::string& recordingFileBase, const std::string& recordingPlayerBase);

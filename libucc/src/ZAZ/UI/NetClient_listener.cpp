@@ -6,6 +6,7 @@
 #include "UCP/PKT/KVPacket.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PhoneCall.h"
+#include "UCP/PKT/ShareHistory.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ChatNotification.h"
@@ -48,6 +49,7 @@
 #include "ZAZ/UI/RequestTrackerTask.h"
 #include "ZAZ/UI/Resolver.h"
 #include "ZAZ/UI/RoomUpdateTask.h"
+#include "ZAZ/UI/ShareHistoryTask.h"
 #include "ZAZ/UI/SuggestedListTask.h"
 #include "ZAZ/UI/TouchChatTask.h"
 #include "ZAZ/UI/UCPResolveRequest.h"
@@ -572,10 +574,19 @@ void ZAZListener::zazConfInvite(uint32_t channel, RefObj::Ptr<ZAZ::ConfInvite>& 
     if (alive()) resolverOf(channel).addTask(new ConfInviteTask(invite.get()));
 }
 
-void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket*, bool, bool)
+void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* packet, bool history, bool historyLoad)
 {
-    // FIXME: the share-history record reader lands with the chats stage; the event is logged only.
-    LOG_EVT("ZAZ::Listener::zazOnShareHisotry(%u)", channel);
+    if (!packet || packet->size() < UCP::PKT::ShareHistory::kMinLength) return;
+    // The record: the sharing user at 40, the member at 48, the event time at 56 and the member's
+    // new joined value at 64.
+    const uint64_t sharer = packet->u64At(40), member = packet->u64At(48), time = packet->u64At(56),
+                   joined = packet->u64At(64);
+    LOG_EVT("ZAZ::Listener::zazOnShareHisotry(%u, %llu : %llu : %u.%u)", channel, ull(sharer), ull(member),
+            static_cast<uint32_t>(time >> 32), static_cast<uint32_t>(time));
+    if (!alive()) return;
+    Resolver& r = resolverOf(channel);
+    const ZAZ::UserChatID chat(packet->chatIDAt(16), r.ownerId());
+    r.addTask(new ShareHistoryTask(chat, sharer, member, time, joined, history, history && !historyLoad));
 }
 
 void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)

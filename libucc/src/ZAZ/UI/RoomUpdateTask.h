@@ -16,6 +16,7 @@ public:
     }
 
     void requestObjects(Resolver& resolver) override;
+    bool isReady(Resolver& resolver) override;
     const std::string& title() const noexcept { return m_title; }
     const std::string& appMeta() const noexcept { return m_appMeta; }
     uint64_t version() const noexcept { return m_version; }
@@ -24,9 +25,13 @@ public:
     void ui_exec4Chat(NetClient&, AChat&) override {}
 
 private:
+    // Touches the chat info and sets the title once the info is resolved.
+    void apply(Resolver& resolver);
+
     std::string m_title;
     std::string m_appMeta;
     uint64_t m_version;
+    bool m_applied = false;
 };
 
 } // namespace ZAZ::UI
