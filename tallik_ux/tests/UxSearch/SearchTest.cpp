@@ -173,7 +173,9 @@ TEST_F(Search, AFoundMessageOpensItsContextAndTheLatchStaysSet)
     b.w.ui.run([&] {
         result = tkd_zaz_sr_getFromResponse(request, ts);
         ASSERT_NE(result, nullptr);
+        const int32_t once = static_cast<ZAZ::UxSearchResult*>(result)->refCount();
         EXPECT_EQ(tkd_zaz_sr_getFromResponse(request, ts), result) << "cached";
+        EXPECT_EQ(static_cast<ZAZ::UxSearchResult*>(result)->refCount(), once + 1) << "one more per call";
         tkd_zaz_sr_release(result); // the second reference
         const tkd_zaz_SearchResultLink link{2, &onNewMessage, &onStateChanged};
         tkd_zaz_sr_setLink(result, &link);
