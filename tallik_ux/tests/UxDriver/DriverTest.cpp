@@ -21,7 +21,7 @@ void onRequestFailed(int32_t refId, int32_t type, int32_t code, tkd_EString desc
 
 class Driver : public DriverFixture {};
 
-TEST_F(Driver, SessionStartClientReadyChatsListsRequestsAndNothingAfterStop)
+TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop)
 {
     ASSERT_TRUE(startSession()) << "session start → client ready";
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_zaz_cli_isReady(client()); }), 1);
