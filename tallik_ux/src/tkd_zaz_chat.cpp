@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/AMember.h"
@@ -30,9 +31,7 @@ constexpr uint32_t kTypingSeconds = 10;
 
 UxChat& chatOf(void* chat)
 {
-    if (!chat)
-        throw std::invalid_argument("null chat");
-    return *static_cast<UxChat*>(chat);
+    return TKD::objectOf<UxChat>(chat, "chat");
 }
 
 const ZAZ::UI::AChatInfo& infoOf(const UxChat& chat)

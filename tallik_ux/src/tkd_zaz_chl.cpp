@@ -4,13 +4,13 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "ZAZ/UxChatCreateInfo.h"
 #include "ZAZ/UxChatsList.h"
 
 #include <cstddef>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
 using TKD::guarded;
@@ -20,23 +20,17 @@ namespace {
 
 UxChatsList& listOf(void* list)
 {
-    if (!list)
-        throw std::invalid_argument("null chats list");
-    return *static_cast<UxChatsList*>(list);
+    return TKD::objectOf<UxChatsList>(list, "chats list");
 }
 
 ZAZ::UxChatCreateInfo& createInfoOf(void* info)
 {
-    if (!info)
-        throw std::invalid_argument("null chat create info");
-    return *static_cast<ZAZ::UxChatCreateInfo*>(info);
+    return TKD::objectOf<ZAZ::UxChatCreateInfo>(info, "chat create info");
 }
 
 void addToSet(void* set, uint64_t userId)
 {
-    if (!set)
-        throw std::invalid_argument("null user-id set");
-    static_cast<std::set<uint64_t>*>(set)->insert(userId);
+    TKD::objectOf<std::set<uint64_t>>(set, "user-id set").insert(userId);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKE/UI/UserSession.h"
 #include "ZAZ/ClientConnectInfo.h"
@@ -13,40 +14,30 @@
 #include "ZAZ/UxClient.h"
 #include "ZAZ/UxClient2.h"
 
-#include <stdexcept>
 
 using TKD::guarded;
 using ZAZ::UxClient;
 
 namespace {
 
-// The client behind a handle; a null handle is refused (the guard logs it).
 UxClient& clientOf(void* client)
 {
-    if (!client)
-        throw std::invalid_argument("null client");
-    return *static_cast<UxClient*>(client);
+    return TKD::objectOf<UxClient>(client, "client");
 }
 
 ZAZ::UI::AMessage* messageOf(void* message)
 {
-    if (!message)
-        throw std::invalid_argument("null message");
-    return static_cast<ZAZ::UI::AMessage*>(message);
+    return &TKD::objectOf<ZAZ::UI::AMessage>(message, "message");
 }
 
 ZAZ::UxClient2& client2Of(void* client)
 {
-    if (!client)
-        throw std::invalid_argument("null client2");
-    return *static_cast<ZAZ::UxClient2*>(client);
+    return TKD::objectOf<ZAZ::UxClient2>(client, "client2");
 }
 
 ZAZ::ClientConnectInfo& infoOf(void* info)
 {
-    if (!info)
-        throw std::invalid_argument("null connect info");
-    return *static_cast<ZAZ::ClientConnectInfo*>(info);
+    return TKD::objectOf<ZAZ::ClientConnectInfo>(info, "connect info");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AttachmentMessage.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/AttachmentDownloader.h"
 #include "ZAZ/UxChatsList.h"
@@ -45,6 +46,7 @@ public:
 };
 #endif
 
+#ifndef TK_UX_MESSAGE
 // ".ext" with 1 to 10 letters or digits, else empty.
 std::string safeExtension(const std::string& name)
 {
@@ -59,6 +61,7 @@ std::string safeExtension(const std::string& name)
             return {};
     return ext;
 }
+#endif
 
 } // namespace
 
@@ -116,7 +119,7 @@ UI::AMessage* makeMessage(const UI::MessageInfo& info)
 void dropTextPieces(UI::AMessage* message)
 {
 #ifdef TK_UX_MESSAGE
-    static_cast<UxMessage*>(message)->dropTextPieces();
+    UxMessage::dropTextPiecesOf(message);
 #else
     message->flags &= ~0x10000u;
 #endif
@@ -134,6 +137,10 @@ std::string attachmentCachePath(const std::string& appDir, UI::AMessage* message
     name.clear();
     if (!message)
         return {};
+#ifdef TK_UX_MESSAGE
+    const UI::AttachmentMessage view(*message);
+    return UxMessage::attachmentPathOf(*message, view, index, appDir, &name);
+#else
     const UI::AttachmentDownloader::Entries entries = UI::AttachmentDownloader::entriesOf(message);
     const bool quoted = index >= UI::AttachmentDownloader::kQuotedBase;
     const auto& list = quoted ? entries.quoted : entries.items;
@@ -148,6 +155,7 @@ std::string attachmentCachePath(const std::string& appDir, UI::AMessage* message
     char head[64];
     std::snprintf(head, sizeof head, "%llu_%i", static_cast<unsigned long long>(message->id()), index);
     return appDir + "/tmp/attachments/" + head + safeExtension(name);
+#endif
 }
 
 } // namespace ZAZ

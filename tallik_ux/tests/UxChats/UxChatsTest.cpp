@@ -6,7 +6,9 @@
 
 #include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/DummyChat.h"
 #include "ZAZ/UxChat.h"
+#include "ZAZ/UxConfChatsList.h"
 #include "ZAZ/UxChatCreateInfo.h"
 #include "ZAZ/UxChatsList.h"
 
@@ -50,6 +52,13 @@ std::vector<Seen> ofList(int32_t context, const std::string& what = "")
             out.push_back(s);
     return out;
 }
+
+// The call-session side's unread count, recorded.
+class CountingBridge : public ZAZ::UxChat::CallBridge {
+public:
+    void setUnreadMessages(uint32_t count) override { counts.push_back(count); }
+    std::vector<uint32_t> counts;
+};
 
 class UxChats : public UxClientWorld {
 protected:
@@ -264,7 +273,11 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     })) << "the service confirmed the group";
     ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
     void* bobChat = ofList(kBobList, "placed").front().object;
-    onUi([&] { tkd_zaz_chat_setRefId(bobChat, 77); });
+    CountingBridge bridge;
+    onUi([&] {
+        tkd_zaz_chat_setRefId(bobChat, 77);
+        static_cast<ZAZ::UxChat*>(bobChat)->attachCallBridge(&bridge);
+    });
 
     Recorder::get().clear();
     onUi([&] { tkd_zaz_chat_startTyping(chat); });
@@ -296,6 +309,17 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
 
     for (const Seen& s : ofList(kAliceList, "new"))
         EXPECT_EQ(s.flags & ZAZ::UxChat::kUnread, 0u) << "the user's own message is never unread";
+
+    std::vector<uint32_t> counts;
+    onUi([&] {
+        counts = bridge.counts;
+        tkd_zaz_chat_markAsReaded(bobChat);
+        static_cast<ZAZ::UxChat*>(bobChat)->detachCallBridge(&bridge);
+    });
+    ASSERT_FALSE(counts.empty()) << "the unread message told the bridge";
+    EXPECT_EQ(counts.back(), 1u);
+    ASSERT_FALSE(bridge.counts.empty());
+    EXPECT_EQ(bridge.counts.back(), 0u) << "marking read told the bridge again";
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
 }
 
@@ -321,6 +345,21 @@ TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
     for (const Seen& s : ofList(kAliceList, "placed"))
         found = found || static_cast<ZAZ::UxChat*>(s.object)->chatId().chatId.first == groupFirst;
     EXPECT_TRUE(found) << "the group of the earlier session was placed";
+}
+
+TEST_F(UxChats, ConferenceChatsAreDummiesThatReachNoCallback)
+{
+    ZAZ::UI::AChat* conf = nullptr;
+    Recorder::get().clear();
+    onUi([&] {
+        const ZAZ::ChatID id(0x3000000000000042ull, 0x77ull);
+        conf = ux().confChats()->needChat(ZAZ::UserChatID(id, alice.id), false);
+    });
+    ASSERT_NE(conf, nullptr);
+    EXPECT_NE(dynamic_cast<ZAZ::DummyChat*>(conf), nullptr);
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Create dummy conf chat G:3000000000000042:77@"));
+    settle();
+    EXPECT_TRUE(ofList(kAliceList).empty());
 }
 
 struct Field {

@@ -6,7 +6,11 @@
 #include "TestSupport/FileBytes.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/AttachmentDownloader.h"
+#include "ZAZ/UI/AttachmentUploader.h"
+#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UI/TransactionAction.h"
 #include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UxChatsList.h"
 
 #include <filesystem>
 #include <fstream>
@@ -185,13 +189,59 @@ TEST_F(AttachmentActions, AnIndexOutsideTheListsDoesNothing)
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Bad attachment index 3"));
 }
 
-TEST_F(AttachmentActions, NoUploadGivesZeroUploaderInfo)
+// An upload that never transfers: its items and counters only.
+class IdleUploader : public ZAZ::UI::AttachmentUploader {
+public:
+    using AttachmentUploader::AttachmentUploader;
+    void run() override {}
+    void stop() override {}
+};
+
+TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatusOne)
 {
     makeMessage();
-    tkd_zaz_UploaderInfo info{1, 1};
-    onUi([&] { info = tkd_zaz_cli_uploaderInfo(client, message.get(), 5); });
-    EXPECT_EQ(info.sent, 0u);
-    EXPECT_EQ(info.total, 0u);
+    tkd_zaz_UploaderInfo none{1, 1};
+    onUi([&] { none = tkd_zaz_cli_uploaderInfo(client, message.get(), 0); });
+    EXPECT_EQ(none.sent, 0u) << "no upload: zeros";
+    EXPECT_EQ(none.total, 0u);
+
+    RefObj::Ptr<IdleUploader> upload;
+    RefObj::Ptr<ZAZ::UI::TransactionAction> action;
+    tkd_zaz_UploaderInfo first{}, beyond{1, 1};
+    onUi([&] {
+        auto* chat = static_cast<ZAZ::UI::AChat*>(tkd_zaz_chl_startPrivateChat(ux().chatsList(), 4242));
+        action = makeRef<ZAZ::UI::TransactionAction>(chat, message.get(), false);
+        upload = makeRef<IdleUploader>(ux().netClient(), action.get());
+        ZAZ::UI::SendMessageRequest::Attachment a;
+        a.path = source;
+        a.name = name;
+        upload->start({a});
+        ux().addUploader(upload.get());
+        first = tkd_zaz_cli_uploaderInfo(client, message.get(), 0);
+        beyond = tkd_zaz_cli_uploaderInfo(client, message.get(), 1);
+        ux().onUploadProgress(upload.get(), 5);
+        ux().onUploadFailed(upload.get(), 0, 0, "");
+        ux().onUploadFinished(upload.get());
+    });
+    EXPECT_EQ(first.total, content.size());
+    EXPECT_EQ(first.sent, 0u);
+    EXPECT_EQ(beyond.sent, 0u) << "an index beyond the items reads as zeros";
+    EXPECT_EQ(beyond.total, 0u);
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "upload item 1 out of 1"));
+
+    std::vector<std::pair<uint32_t, uint64_t>> uploads;
+    for (const Seen& s : Recorder::get().all())
+        if (s.what == "upload") {
+            EXPECT_EQ(s.object, static_cast<void*>(message.get()));
+            uploads.emplace_back(s.flags, s.value);
+        }
+    const std::vector<std::pair<uint32_t, uint64_t>> expected = {{1, 5}, {1, 0}, {1, content.size()}};
+    EXPECT_EQ(uploads, expected) << "progress, failure (0), completion (the total)";
+    onUi([&] {
+        ux().onUploaderFinished(upload.get());
+        upload = nullptr;
+        action = nullptr;
+    });
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "TKE/AppConfig.h"
 #include "TKE/IdentitySection.h"
+#include "TKD/UxQueue.h"
 #include "ZAZ/Error.h"
+#include "ZAZ/UxClient2.h"
 #include "ZAZ/UI/APersona.h"
 
 using namespace UxClientTest;
@@ -151,6 +153,66 @@ TEST_F(UxClientLive, UserChatIdTextFindsTheChatOnlyAtExactly48Digits)
         EXPECT_EQ(found, c.found ? chat : nullptr) << c.text.size() << " digits";
     }
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "invalid user chat ID string"));
+}
+
+std::atomic<void*> g_client2{nullptr};
+
+// Window 2's UI answers request 1 with its client, inside the call.
+void conferenceRequest(uint32_t code, uint32_t, uint32_t, const char*, int32_t)
+{
+    record("conference request " + std::to_string(code));
+    if (code == 1)
+        g_client2.store(tkd_zaz_cli2_create());
+}
+
+TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient)
+{
+    TestWindow::Ptr conference = conferenceWindow();
+    ASSERT_EQ(conference->id(), 2u);
+    auto channel2 = makeRef<TestChannel>();
+    channel2->setEngine(this);
+    conference->setQueue(makeRef<TKD::UxQueue>(channel2));
+    auto ui2 = std::make_unique<UiThread>(conference.get(), channel2);
+    g_client2.store(nullptr);
+
+    createClient();
+    // Real 250 ms timers on the client's loop: a bounded wait for the retries.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LogCapture::get().count(Log::DBG, "window not yeat ready, retray in 250 ms") < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_GE(LogCapture::get().count(Log::DBG, "window not yeat ready, retray in 250 ms"), 3u);
+    EXPECT_EQ(tkd_zaz_cli2_create(), nullptr) << "no network client is being handed over";
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Fail create client2, netclient is NULL"));
+
+    tkd_wnd_Link link{};
+    link.onRequest = conferenceRequest;
+    conference->setLink(link);
+    const auto handed = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!g_client2.load() && std::chrono::steady_clock::now() < handed) {
+        if (app->runMain() == 0)
+            std::this_thread::yield();
+    }
+    void* second = g_client2.load();
+    ASSERT_NE(second, nullptr) << "request 1 reached window 2 and its UI made the client";
+    void* mainNet = nullptr;
+    onUi([&] { mainNet = tkd_zaz_cli_netClient(client); });
+    EXPECT_EQ(tkd_zaz_cli2_netClient(second), mainNet);
+    EXPECT_EQ(UxClientTest::Recorder::get().count("conference request 1"), 1u);
+
+    // The client belongs to window 2's UI thread: freed there.
+    auto freed = std::make_shared<std::promise<void>>();
+    conference->queue()->post([second, freed] {
+        delete static_cast<ZAZ::UxClient2*>(second);
+        freed->set_value();
+    });
+    auto future = freed->get_future();
+    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (app->runMain() == 0)
+            std::this_thread::yield();
+    ui2.reset();
+    conference->resetLink();
+    conference->setQueue(nullptr);
 }
 
 TEST(UxConnectInfo, StartsWithConnectOnOptions13AndSwapsItsTexts)

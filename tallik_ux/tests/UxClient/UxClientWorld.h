@@ -213,6 +213,17 @@ protected:
         }();
         return w;
     }
+    // Window 2, registered once per process after window 1.
+    static TestWindow::Ptr conferenceWindow()
+    {
+        mainWindow();
+        static TestWindow::Ptr w = [] {
+            auto made = makeRef<TestWindow>();
+            made->init();
+            return made;
+        }();
+        return w;
+    }
     // Runs fn on window 1's UI thread and waits for it, running the main thread meanwhile.
     void onUi(const std::function<void()>& fn)
     {
