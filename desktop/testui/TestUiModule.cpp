@@ -16,6 +16,9 @@
 //                                                names the event "painted")
 //   {"activate": true}                           activates its window
 //   {"waitForRequest": <code>}                   waits until its link got a request of that code
+//   {"reportProblem": {"contact": c, "description": d}}
+//                                                opens the report dialog, fills it, sends it and
+//                                                records the result dialog's text
 //   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
 //                                                (made before the request)
 // Requests the native side sends a window's UI through its link are recorded as "request".
@@ -28,6 +31,7 @@
 #include <QFileSystemWatcher>
 #include <QPainter>
 #include <QPointer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -54,6 +58,7 @@ struct Exports {
     void (*runAll)(void*) = nullptr;
     void (*setLink)(uint32_t, const tkd_wnd_Link*) = nullptr;
     void (*restart)(void) = nullptr;
+    void (*showReport)(void) = nullptr;
 };
 
 const Exports& exports()
@@ -63,6 +68,7 @@ const Exports& exports()
         x.getWindow = reinterpret_cast<void* (*)(uint32_t)>(::dlsym(RTLD_DEFAULT, "tkd_getWindow"));
         x.getQueue = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_getQueue"));
         x.runAll = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_runAll"));
+        x.showReport = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_showReportProblem"));
         x.restart = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_restartApplication"));
         x.setLink = reinterpret_cast<void (*)(uint32_t, const tkd_wnd_Link*)>(::dlsym(RTLD_DEFAULT, "tkd_wnd_setLink"));
         return x;
@@ -146,6 +152,8 @@ struct tkapp_Instance {
     void drain(const char* why);
     void runSteps();
     void onMethod(const Channel::MethodCall& call);
+    void fillReport(const json& fields);
+    void awaitReportResult();
 };
 
 namespace {
@@ -269,6 +277,12 @@ void tkapp_Instance::runSteps()
             frame->window()->move(step["moveWindow"][0].get<int>(), step["moveWindow"][1].get<int>());
             continue;
         }
+        if (step.contains("reportProblem") && frame) {
+            record({{"event", "reportOpen"}});
+            if (exports().showReport) exports().showReport();
+            fillReport(step["reportProblem"]);
+            return; // the result dialog runs the next step
+        }
         if (step.contains("restartOnce")) {
             const std::string marker = step["restartOnce"].get<std::string>();
             if (std::ifstream(marker).good()) {
@@ -351,6 +365,44 @@ void tkapp_Instance::runSteps()
             return; // the reply runs the next step
         }
     }
+}
+
+namespace {
+
+// The top-level widget that holds a child of that object name (the dialogs name controls by id).
+QWidget* dialogWith(const char* controlName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QWidget*>(controlName)) return w;
+    return nullptr;
+}
+
+} // namespace
+
+void tkapp_Instance::fillReport(const json& fields)
+{
+    QWidget* dialog = dialogWith("1003");
+    if (!dialog) {
+        QTimer::singleShot(20, frame, [this, fields] { fillReport(fields); });
+        return;
+    }
+    dialog->findChild<QWidget*>("1004")->setProperty("text", QString::fromStdString(fields.value("contact", "")));
+    QMetaObject::invokeMethod(dialog->findChild<QWidget*>("1005"), "setPlainText",
+                              Q_ARG(QString, QString::fromStdString(fields.value("description", ""))));
+    record({{"event", "reportSend"}});
+    QMetaObject::invokeMethod(dialog->findChild<QWidget*>("1003"), "click");
+    awaitReportResult();
+}
+
+void tkapp_Instance::awaitReportResult()
+{
+    QWidget* result = dialogWith("1007");
+    if (!result) {
+        QTimer::singleShot(20, frame, [this] { awaitReportResult(); });
+        return;
+    }
+    record({{"event", "reportResult"}, {"text", result->findChild<QWidget*>("1007")->property("text").toString().toStdString()}});
+    runSteps();
 }
 
 void tkapp_Instance::onMethod(const Channel::MethodCall& call)
