@@ -420,6 +420,200 @@ TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
 
 /* Messages, message search and sending. Records first, then the functions. */
 
+/* One run of a message text: its byte length, kind (1 plain, 2 link, 3 mention) and, for a
+ * mention, the user id. The runs of a text are contiguous from its start. */
+typedef struct tkd_zaz_TextPiece {
+    uint32_t length;
+    uint32_t kind;
+    uint64_t value;
+} tkd_zaz_TextPiece;
+
+/* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
+ * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
+ * asked for and the delivery error code. */
+typedef struct tkd_zaz_MsgInfo {
+    uint64_t ts;
+    uint64_t party;
+    uint64_t quotedTS;
+    uint32_t type;
+    uint32_t kind;
+    uint32_t reactions;
+    uint32_t flags;
+    tkd_EString text;
+    tkd_EString meta;
+    tkd_EString appMeta;
+    tkd_EString altText;
+    const tkd_zaz_TextPiece* pieces;
+    uint32_t piecesCount;
+    uint32_t unused;
+    const tkd_zaz_TextPiece* altPieces;
+    uint32_t altPiecesCount;
+    uint32_t errorCode;
+} tkd_zaz_MsgInfo;
+
+typedef struct tkd_zaz_MsgEmoji {
+    uint64_t userId;
+    uint32_t code;
+    uint32_t unused;
+} tkd_zaz_MsgEmoji;
+
+/* Status 1 failed, 2 started, 3 and 4 ended; the duration in seconds. */
+typedef struct tkd_zaz_CallMsg {
+    uint32_t status;
+    uint32_t duration;
+} tkd_zaz_CallMsg;
+
+/* Voters, the given user's choices (bit set) and the votes per option. */
+typedef struct tkd_zaz_PollResults {
+    uint32_t voters;
+    uint32_t choices;
+    uint32_t counters[30];
+} tkd_zaz_PollResults;
+
+typedef struct tkd_zaz_AtmPreview {
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmPreview;
+
+typedef struct tkd_zaz_AtmItem {
+    tkd_zaz_AtmPreview preview;
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    uint32_t value;
+    uint32_t unused;
+    tkd_EString name;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmItem;
+
+/* The links of a message search and of a found message's context: the UI context (its low 32
+ * bits reach the callbacks), then the callbacks; a null callback is skipped. */
+typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, void* message);
+typedef void (*tkd_zaz_search_StateFn)(int32_t context);
+typedef struct tkd_zaz_MessageSearchRequestLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_MessageSearchRequestLink;
+typedef struct tkd_zaz_SearchResultLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_SearchResultLink;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_TextPiece) == 16, "tkd_zaz_TextPiece is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, kind) == 4, "tkd_zaz_TextPiece.kind at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, value) == 8, "tkd_zaz_TextPiece.value at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgInfo) == 136, "tkd_zaz_MsgInfo is 136 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, party) == 8, "tkd_zaz_MsgInfo.party at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, quotedTS) == 16, "tkd_zaz_MsgInfo.quotedTS at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, type) == 24, "tkd_zaz_MsgInfo.type at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, kind) == 28, "tkd_zaz_MsgInfo.kind at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, reactions) == 32, "tkd_zaz_MsgInfo.reactions at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, flags) == 36, "tkd_zaz_MsgInfo.flags at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, text) == 40, "tkd_zaz_MsgInfo.text at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, meta) == 56, "tkd_zaz_MsgInfo.meta at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, appMeta) == 72, "tkd_zaz_MsgInfo.appMeta at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altText) == 88, "tkd_zaz_MsgInfo.altText at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, pieces) == 104, "tkd_zaz_MsgInfo.pieces at 104");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, piecesCount) == 112, "tkd_zaz_MsgInfo.piecesCount at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPieces) == 120, "tkd_zaz_MsgInfo.altPieces at 120");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPiecesCount) == 128, "tkd_zaz_MsgInfo.altPiecesCount at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, errorCode) == 132, "tkd_zaz_MsgInfo.errorCode at 132");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgEmoji) == 16, "tkd_zaz_MsgEmoji is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgEmoji, code) == 8, "tkd_zaz_MsgEmoji.code at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CallMsg) == 8, "tkd_zaz_CallMsg is 8 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CallMsg, duration) == 4, "tkd_zaz_CallMsg.duration at 4");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PollResults) == 128, "tkd_zaz_PollResults is 128 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, choices) == 4, "tkd_zaz_PollResults.choices at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, counters) == 8, "tkd_zaz_PollResults.counters at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmPreview) == 48, "tkd_zaz_AtmPreview is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, width) == 8, "tkd_zaz_AtmPreview.width at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, height) == 12, "tkd_zaz_AtmPreview.height at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, url) == 16, "tkd_zaz_AtmPreview.url at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, localPath) == 32, "tkd_zaz_AtmPreview.localPath at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmItem) == 120, "tkd_zaz_AtmItem is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, size) == 48, "tkd_zaz_AtmItem.size at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, width) == 56, "tkd_zaz_AtmItem.width at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, height) == 60, "tkd_zaz_AtmItem.height at 60");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, value) == 64, "tkd_zaz_AtmItem.value at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, name) == 72, "tkd_zaz_AtmItem.name at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, url) == 88, "tkd_zaz_AtmItem.url at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, localPath) == 104, "tkd_zaz_AtmItem.localPath at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MessageSearchRequestLink) == 24, "tkd_zaz_MessageSearchRequestLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onStateChanged) == 16, "onStateChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SearchResultLink) == 24, "tkd_zaz_SearchResultLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onStateChanged) == 16, "onStateChanged at 16");
+
+/* Messages, their attachments and the uploader's local files. */
+TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_addRef(void* message) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_msg_release(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_next(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_prev(void* message) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isWipe(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_peerName(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_userData(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_uad(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_atm_create(void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_atm_destroy(void* view) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_itemsCount(void* view) TKD_NOEXCEPT;
+TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(void* view, int32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_status(void* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) TKD_NOEXCEPT;
+
+/* Message search and a found message's context. */
+TKD_API void* tkd_zaz_msr_create(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setLink(void* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_search(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_loadMore(void* request, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isLoading(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isCanLoadmore(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_getFromResponse(void* request, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setLink(void* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_getRefId(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setRefId(void* result, int32_t refId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_foundMessage(void* result) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_sr_foundMessageTS(void* result) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_isReady(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_release(void* result) TKD_NOEXCEPT;
+
+/* Sending and changing messages. */
+TKD_API void* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_swapText(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setAppMeta(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessage(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_resendMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_deleteMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_NOEXCEPT;
+
 /* End of: Messages, message search and sending. */
 
 /* Contacts, users and personas. Records first, then the functions. */
@@ -672,17 +866,756 @@ TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
 
 /* Numbers, call history, meetings and client API requests. Records first, then the functions. */
 
+/* A number-lookup entry: the user found for the number (0 not supported), prices in 1/100000
+ * dollar, a view of the number, answered 1 once a lookup answered. */
+typedef struct tkd_zaz_NLCEntry {
+    uint64_t result;
+    int32_t callPrice;
+    int32_t messagePrice;
+    tkd_EString number;
+    uint32_t answered;
+    uint32_t reserved;
+} tkd_zaz_NLCEntry;
+
+/* The phone-number manager's link: failure (error object), completion (request code), change;
+ * callbacks only, in that order. */
+typedef void (*tkd_zaz_pnm_FailedFn)(void* error);
+typedef void (*tkd_zaz_pnm_CompletedFn)(uint32_t code);
+typedef void (*tkd_zaz_pnm_ChangedFn)(void);
+typedef struct tkd_zaz_PNMLink {
+    tkd_zaz_pnm_FailedFn onRequestFailed;
+    tkd_zaz_pnm_CompletedFn onRequestCompleted;
+    tkd_zaz_pnm_ChangedFn onChanged;
+} tkd_zaz_PNMLink;
+
+/* One number of the account. type: 1 converted, 2 of the service (takes a slot); state 1 active. */
+typedef struct tkd_zaz_PNMNumber {
+    uint64_t id;
+    tkd_EString number;
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value65;
+    uint32_t type;
+    uint32_t state;
+    uint32_t value29;
+    uint32_t reserved;
+} tkd_zaz_PNMNumber;
+
+/* The call history's link: index, then group changed (refId, group, flag), alert added and alert
+ * removed (refId, group). */
+typedef void (*tkd_zaz_ph_GroupChangedFn)(int32_t refId, void* group, int32_t flag);
+typedef void (*tkd_zaz_ph_AlertFn)(int32_t refId, void* group);
+typedef struct tkd_zaz_PhoneHistoryLink {
+    int64_t index;
+    tkd_zaz_ph_GroupChangedFn onGroupChanged;
+    tkd_zaz_ph_AlertFn onAlertAdded;
+    tkd_zaz_ph_AlertFn onAlertRemoved;
+} tkd_zaz_PhoneHistoryLink;
+
+/* The summary of one call-history group. flags: 1 a real user, 8 a missed-call alert. */
+typedef struct tkd_zaz_PHItemInfo {
+    uint64_t peerId;
+    uint32_t time;
+    uint32_t groupKind;
+    uint32_t flags;
+    uint32_t entriesCount;
+    tkd_EString name;
+    tkd_EString displayNumber;
+    tkd_EString callNumber;
+    tkd_EString localNumber;
+} tkd_zaz_PHItemInfo;
+
+/* One call of a group. kind: 1 answered, 2 outgoing, 3 missed; cost in 1/1000 cent. */
+typedef struct tkd_zaz_PHGroupEntryInfo {
+    uint32_t time;
+    uint32_t duration;
+    uint32_t extraValue;
+    uint32_t kind;
+    int64_t cost;
+} tkd_zaz_PHGroupEntryInfo;
+
+/* The meetings manager's link: index, then meeting added, updated, removed (refId, meeting). */
+typedef void (*tkd_zaz_mm_MeetingFn)(int32_t refId, void* meeting);
+typedef struct tkd_zaz_mm_Link {
+    int64_t index;
+    tkd_zaz_mm_MeetingFn onMeetingAdded;
+    tkd_zaz_mm_MeetingFn onMeetingUpdated;
+    tkd_zaz_mm_MeetingFn onMeetingRemoved;
+} tkd_zaz_mm_Link;
+
+/* A meeting. value1 the user's invitation state, value2 the repeat kind, value3 the repeat days
+ * (bit 0 Sunday), text4 the meeting's URL. */
+typedef struct tkd_zaz_MeetingInfo {
+    uint64_t id;
+    uint64_t hostId;
+    uint32_t startTime;
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint32_t flags;
+    uint32_t status;
+    tkd_EString title;
+    tkd_EString description;
+    tkd_EString accessCode;
+    tkd_EString text4;
+} tkd_zaz_MeetingInfo;
+
+typedef struct tkd_zaz_MeetingAttendee {
+    uint64_t userId;
+    uint32_t state;
+    uint32_t reserved;
+} tkd_zaz_MeetingAttendee;
+
+/* A client API request's link: index, then completed (refId) and failed (refId, error object). */
+typedef void (*tkd_zaz_api_CompletedFn)(int32_t refId);
+typedef void (*tkd_zaz_api_FailedFn)(int32_t refId, void* error);
+typedef struct tkd_zaz_api_Link {
+    int64_t index;
+    tkd_zaz_api_CompletedFn onCompleted;
+    tkd_zaz_api_FailedFn onFailed;
+} tkd_zaz_api_Link;
+
+typedef struct tkd_zaz_ULRResult {
+    uint64_t userId;
+    uint64_t value2;
+    int32_t state;
+    uint32_t reserved;
+} tkd_zaz_ULRResult;
+
+/* Amounts in 1/1000 cent. */
+typedef struct tkd_zaz_WalletState {
+    int64_t balance;
+    int32_t value1;
+    int32_t autoTopUpAmount;
+} tkd_zaz_WalletState;
+
+typedef struct tkd_zaz_CreditCardInfo {
+    tkd_EString type;
+    tkd_EString name;
+    tkd_EString lastDigits;
+} tkd_zaz_CreditCardInfo;
+
+/* value64 the price in 1/1000 cent (0 none), value32 the flags (2 premium). */
+typedef struct tkd_zaz_PNMAvailableNumber {
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value64;
+    uint32_t value32;
+    uint32_t reserved;
+} tkd_zaz_PNMAvailableNumber;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_NLCEntry) == 40, "tkd_zaz_NLCEntry is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, callPrice) == 8, "tkd_zaz_NLCEntry.callPrice at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, messagePrice) == 12, "tkd_zaz_NLCEntry.messagePrice at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, number) == 16, "tkd_zaz_NLCEntry.number at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, answered) == 32, "tkd_zaz_NLCEntry.answered at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMLink) == 24, "tkd_zaz_PNMLink is three callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onRequestCompleted) == 8, "tkd_zaz_PNMLink.onRequestCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onChanged) == 16, "tkd_zaz_PNMLink.onChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMNumber) == 96, "tkd_zaz_PNMNumber is 96 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, number) == 8, "tkd_zaz_PNMNumber.number at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, country) == 24, "tkd_zaz_PNMNumber.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, international) == 40, "tkd_zaz_PNMNumber.international at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, local) == 56, "tkd_zaz_PNMNumber.local at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value65) == 72, "tkd_zaz_PNMNumber.value65 at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, type) == 80, "tkd_zaz_PNMNumber.type at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, state) == 84, "tkd_zaz_PNMNumber.state at 84");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value29) == 88, "tkd_zaz_PNMNumber.value29 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneHistoryLink) == 32, "tkd_zaz_PhoneHistoryLink is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onGroupChanged) == 8, "tkd_zaz_PhoneHistoryLink.onGroupChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertAdded) == 16, "tkd_zaz_PhoneHistoryLink.onAlertAdded at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertRemoved) == 24, "tkd_zaz_PhoneHistoryLink.onAlertRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHItemInfo) == 88, "tkd_zaz_PHItemInfo is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, time) == 8, "tkd_zaz_PHItemInfo.time at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, groupKind) == 12, "tkd_zaz_PHItemInfo.groupKind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, flags) == 16, "tkd_zaz_PHItemInfo.flags at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, entriesCount) == 20, "tkd_zaz_PHItemInfo.entriesCount at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, name) == 24, "tkd_zaz_PHItemInfo.name at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, displayNumber) == 40, "tkd_zaz_PHItemInfo.displayNumber at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, callNumber) == 56, "tkd_zaz_PHItemInfo.callNumber at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, localNumber) == 72, "tkd_zaz_PHItemInfo.localNumber at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHGroupEntryInfo) == 24, "tkd_zaz_PHGroupEntryInfo is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, duration) == 4, "tkd_zaz_PHGroupEntryInfo.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, extraValue) == 8, "tkd_zaz_PHGroupEntryInfo.extraValue at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, kind) == 12, "tkd_zaz_PHGroupEntryInfo.kind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, cost) == 16, "tkd_zaz_PHGroupEntryInfo.cost at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_mm_Link) == 32, "tkd_zaz_mm_Link is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingAdded) == 8, "tkd_zaz_mm_Link.onMeetingAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingUpdated) == 16, "tkd_zaz_mm_Link.onMeetingUpdated at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingRemoved) == 24, "tkd_zaz_mm_Link.onMeetingRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingInfo) == 104, "tkd_zaz_MeetingInfo is 104 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, hostId) == 8, "tkd_zaz_MeetingInfo.hostId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, startTime) == 16, "tkd_zaz_MeetingInfo.startTime at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value1) == 20, "tkd_zaz_MeetingInfo.value1 at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value2) == 24, "tkd_zaz_MeetingInfo.value2 at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value3) == 28, "tkd_zaz_MeetingInfo.value3 at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, flags) == 32, "tkd_zaz_MeetingInfo.flags at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, status) == 36, "tkd_zaz_MeetingInfo.status at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, title) == 40, "tkd_zaz_MeetingInfo.title at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, description) == 56, "tkd_zaz_MeetingInfo.description at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, accessCode) == 72, "tkd_zaz_MeetingInfo.accessCode at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, text4) == 88, "tkd_zaz_MeetingInfo.text4 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingAttendee) == 16, "tkd_zaz_MeetingAttendee is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingAttendee, state) == 8, "tkd_zaz_MeetingAttendee.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_api_Link) == 24, "tkd_zaz_api_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onCompleted) == 8, "tkd_zaz_api_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onFailed) == 16, "tkd_zaz_api_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ULRResult) == 24, "tkd_zaz_ULRResult is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, value2) == 8, "tkd_zaz_ULRResult.value2 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, state) == 16, "tkd_zaz_ULRResult.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_WalletState) == 16, "tkd_zaz_WalletState is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, value1) == 8, "tkd_zaz_WalletState.value1 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, autoTopUpAmount) == 12, "tkd_zaz_WalletState.autoTopUpAmount at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CreditCardInfo) == 48, "tkd_zaz_CreditCardInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, name) == 16, "tkd_zaz_CreditCardInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, lastDigits) == 32, "tkd_zaz_CreditCardInfo.lastDigits at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMAvailableNumber) == 64, "tkd_zaz_PNMAvailableNumber is 64 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, international) == 16, "tkd_zaz_PNMAvailableNumber.international at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, local) == 32, "tkd_zaz_PNMAvailableNumber.local at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value64) == 48, "tkd_zaz_PNMAvailableNumber.value64 at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value32) == 56, "tkd_zaz_PNMAvailableNumber.value32 at 56");
+
+/* Phone-number manager (from the client). */
+TKD_API void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_size(void* manager) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMNumber tkd_zaz_pnm_number(void* manager, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_slotsCount(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isHavePendingRequest(void* manager) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_failedRequest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_resetError(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_tryUpdate(void* manager, int32_t force) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_onChangedViaRest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignToMe) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) TKD_NOEXCEPT;
+
+/* Call history of a persona, its groups, and two contact checks of its rows. */
+TKD_API void tkd_zaz_ph_setLink(void* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ph_size(void* history) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ph_group(void* history, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ph_ownerUID(void* history) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ph_clearAlert(void* history, void* group) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isHavePendingClearAlert(void* history) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInAddressBook(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInMyGroups(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+
+/* Meetings manager of a persona. */
+TKD_API void tkd_zaz_mm_setLink(void* manager, const tkd_zaz_mm_Link* link) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_createNewMeeting(void* manager, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_needMeeting(void* manager, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mm_destroyTmpMeeting(void* manager, void* meeting) TKD_NOEXCEPT;
+
+/* Meetings. */
+TKD_API int32_t tkd_zaz_mo_addRef(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingInfo tkd_zaz_mo_info(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_version(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeId(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeKey(void* meeting) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_mo_attendeesCount(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(void* meeting, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_mo_callDID(void* meeting, void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isMeHost(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isCanCallNow(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_seconds2start(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_updateInfo(void* meeting, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_cancel(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mo_error(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_resetError(void* meeting) TKD_NOEXCEPT;
+
+/* Client API requests: created on the network client with the calling window's UI queue. */
+TKD_API void* tkd_zaz_api_gii_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ulr_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wl_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wtu_create(void* netClient, void* queue, uint64_t amount, int32_t flag) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wsat_create(void* netClient, void* queue, uint64_t amount) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_cca_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ccd_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_chn_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t roomId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_ulr_setParams(void* request, void* accessCode) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_chn_setParams(void* request, void* country, void* filter, uint32_t numberType) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setLink(void* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_api_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_start(void* request, uint64_t ownerId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_destroy(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_cca_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_wtu_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_ac(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_gii_numbersCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(void* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request, uint32_t index) TKD_NOEXCEPT;
+
 /* End of: Numbers, call history, meetings and client API requests. */
 
 /* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
+
+/* The user session's link: callback addresses only, in this order. */
+typedef void (*tkd_us_BlockedFn)(const char* reason, uint32_t length);
+typedef void (*tkd_us_RecentChangedFn)(void);
+typedef void (*tkd_us_CallForChatClosedFn)(uint64_t chatFirst, uint64_t chatSecond);
+typedef void (*tkd_us_SelectChatFn)(void* chat);
+typedef struct tkd_us_UxLink {
+    tkd_us_BlockedFn onBlocked;
+    tkd_us_RecentChangedFn onRecentChanged;
+    tkd_us_CallForChatClosedFn onCallForChatClosed;
+    tkd_us_SelectChatFn selectChat;
+} tkd_us_UxLink;
+
+/* The subscription list's link and the device-session list's link (callback addresses only). */
+typedef void (*tkd_sl_SubscriptionChangedFn)(uint64_t subscriptionId);
+typedef struct tkd_sl_Link {
+    tkd_sl_SubscriptionChangedFn onSubscriptionChanged;
+} tkd_sl_Link;
+typedef void (*tkd_dsl_RevokedFn)(uint32_t sessionId);
+typedef void (*tkd_dsl_ChangedFn)(void);
+typedef struct tkd_dsl_Link {
+    tkd_dsl_RevokedFn onDeviceSessionRevoked;
+    tkd_dsl_ChangedFn onDeviceSessionsChanged;
+} tkd_dsl_Link;
+
+/* A phone number of a subscription. */
+typedef struct tkd_PhoneNumberInfo {
+    uint64_t id;
+    tkd_EString internationalFormat;
+    tkd_EString inCountryFormat;
+    tkd_EString countryCode;
+    tkd_EString name;
+} tkd_PhoneNumberInfo;
+
+/* A messenger id of a subscription. */
+typedef struct tkd_SocialIdInfo {
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_SocialIdInfo;
+
+/* A subscription of the account: category 0 main, 1 persona, 2 flow; texts view the list. */
+typedef struct tkd_SubscriptionInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t category;
+    uint32_t denySearchByName;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString bio;
+    tkd_EString avatarUrl;
+    tkd_EString email;
+    tkd_EString meetingUrl;
+    tkd_EString countryId;
+    tkd_PhoneNumberInfo cellPhone;
+    tkd_EString svs;
+    uint32_t stripeVerified;
+    uint32_t isReady;
+} tkd_SubscriptionInfo;
+
+/* A device session of the account. */
+typedef struct tkd_DeviceSession {
+    uint32_t id;
+    uint32_t padding0;
+    tkd_EString city;
+    tkd_EString country;
+    tkd_EString deviceId;
+    tkd_EString deviceName;
+    tkd_EString ip;
+    uint32_t lastAccess;
+    uint32_t padding1;
+    tkd_EString state;
+} tkd_DeviceSession;
+
+/* The link of a web request: the UI's reference id, then the two callbacks. */
+typedef void (*tkd_rest_CompletedFn)(int32_t refId);
+typedef void (*tkd_rest_FailedFn)(int32_t refId, int32_t type, int32_t code, tkd_EString description,
+                                  tkd_EString message);
+typedef struct tkd_rest_Link {
+    int64_t refId;
+    tkd_rest_CompletedFn onCompleted;
+    tkd_rest_FailedFn onFailed;
+} tkd_rest_Link;
+
+/* A sign-in result; texts view the request. */
+typedef struct tkd_rest_LoginInfo {
+    uint64_t subscriptionId;
+    tkd_EString wsToken;
+    tkd_EString accessToken;
+    tkd_EString refreshToken;
+    tkd_EString tokenType;
+    uint32_t expiresIn;
+    uint32_t padding;
+} tkd_rest_LoginInfo;
+
+/* The first two sign-in channels and the first two captcha channels; 0 where absent. */
+typedef struct tkd_rest_AuthChannelsInfo {
+    int32_t channel0;
+    int32_t channel1;
+    int32_t captchaChannel0;
+    int32_t captchaChannel1;
+} tkd_rest_AuthChannelsInfo;
+
+typedef struct tkd_rest_QRSession {
+    tkd_EString id;
+    tkd_EString clientId;
+} tkd_rest_QRSession;
+
+typedef struct tkd_rest_SignupToken {
+    tkd_EString signature;
+    uint64_t timestamp;
+} tkd_rest_SignupToken;
+
+TKD_STATIC_ASSERT(sizeof(tkd_us_UxLink) == 32, "tkd_us_UxLink is four callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onRecentChanged) == 8, "tkd_us_UxLink.onRecentChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onCallForChatClosed) == 16, "tkd_us_UxLink.onCallForChatClosed at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, selectChat) == 24, "tkd_us_UxLink.selectChat at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_sl_Link) == 8, "tkd_sl_Link is one callback");
+TKD_STATIC_ASSERT(sizeof(tkd_dsl_Link) == 16, "tkd_dsl_Link is two callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_dsl_Link, onDeviceSessionsChanged) == 8, "tkd_dsl_Link.onDeviceSessionsChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_PhoneNumberInfo) == 72, "tkd_PhoneNumberInfo is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, internationalFormat) == 8, "tkd_PhoneNumberInfo.internationalFormat at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, inCountryFormat) == 24, "tkd_PhoneNumberInfo.inCountryFormat at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, countryCode) == 40, "tkd_PhoneNumberInfo.countryCode at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, name) == 56, "tkd_PhoneNumberInfo.name at 56");
+TKD_STATIC_ASSERT(sizeof(tkd_SocialIdInfo) == 48, "tkd_SocialIdInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, label) == 16, "tkd_SocialIdInfo.label at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, value) == 32, "tkd_SocialIdInfo.value at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_SubscriptionInfo) == 240, "tkd_SubscriptionInfo is 240 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, userId) == 8, "tkd_SubscriptionInfo.userId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, category) == 16, "tkd_SubscriptionInfo.category at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, denySearchByName) == 20, "tkd_SubscriptionInfo.denySearchByName at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, numbersCount) == 24, "tkd_SubscriptionInfo.numbersCount at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, socialIdsCount) == 28, "tkd_SubscriptionInfo.socialIdsCount at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, firstName) == 32, "tkd_SubscriptionInfo.firstName at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, lastName) == 48, "tkd_SubscriptionInfo.lastName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, bio) == 64, "tkd_SubscriptionInfo.bio at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, avatarUrl) == 80, "tkd_SubscriptionInfo.avatarUrl at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, email) == 96, "tkd_SubscriptionInfo.email at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, meetingUrl) == 112, "tkd_SubscriptionInfo.meetingUrl at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, countryId) == 128, "tkd_SubscriptionInfo.countryId at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, cellPhone) == 144, "tkd_SubscriptionInfo.cellPhone at 144");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, svs) == 216, "tkd_SubscriptionInfo.svs at 216");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, stripeVerified) == 232, "tkd_SubscriptionInfo.stripeVerified at 232");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, isReady) == 236, "tkd_SubscriptionInfo.isReady at 236");
+TKD_STATIC_ASSERT(sizeof(tkd_DeviceSession) == 112, "tkd_DeviceSession is 112 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, city) == 8, "tkd_DeviceSession.city at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, country) == 24, "tkd_DeviceSession.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceId) == 40, "tkd_DeviceSession.deviceId at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceName) == 56, "tkd_DeviceSession.deviceName at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, ip) == 72, "tkd_DeviceSession.ip at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, lastAccess) == 88, "tkd_DeviceSession.lastAccess at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, state) == 96, "tkd_DeviceSession.state at 96");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_Link) == 24, "tkd_rest_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onCompleted) == 8, "tkd_rest_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onFailed) == 16, "tkd_rest_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_LoginInfo) == 80, "tkd_rest_LoginInfo is 80 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, wsToken) == 8, "tkd_rest_LoginInfo.wsToken at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, accessToken) == 24, "tkd_rest_LoginInfo.accessToken at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, refreshToken) == 40, "tkd_rest_LoginInfo.refreshToken at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, tokenType) == 56, "tkd_rest_LoginInfo.tokenType at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, expiresIn) == 72, "tkd_rest_LoginInfo.expiresIn at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_AuthChannelsInfo) == 16, "tkd_rest_AuthChannelsInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_AuthChannelsInfo, captchaChannel1) == 12, "tkd_rest_AuthChannelsInfo.captchaChannel1 at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_QRSession) == 32, "tkd_rest_QRSession is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_QRSession, clientId) == 16, "tkd_rest_QRSession.clientId at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_SignupToken) == 24, "tkd_rest_SignupToken is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_SignupToken, timestamp) == 16, "tkd_rest_SignupToken.timestamp at 16");
+
+/* User session. */
+TKD_API void* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) TKD_NOEXCEPT;
+TKD_API void tkd_us_stop(void* session) TKD_NOEXCEPT;
+TKD_API void tkd_us_setOnlineStatus(void* session, int32_t status) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_manualOnlineStatus(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_ucClient(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_subscriptions(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_deviceSessions(void* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
+
+/* Subscription list. */
+TKD_API void tkd_sl_setLink(void* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_sl_uid(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
+TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_sl_configuration(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+
+/* Device-session list. */
+TKD_API void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_load(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) TKD_NOEXCEPT;
+
+/* Self-update. */
+TKD_API void tkd_us_getNewVersion(void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isHavePendingRequest(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdating(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdatingStable(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_progress(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_refresh(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdate(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdateStable(void) TKD_NOEXCEPT;
+
+/* Web requests: common operations. */
+TKD_API void tkd_rest_setLink(void* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_destroy(void* request) TKD_NOEXCEPT;
+
+/* Web requests: sign-in. */
+TKD_API void* tkd_rest_gac_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_gac_start(void* request, void* countryCode) TKD_NOEXCEPT;
+TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_rvc_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCode(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeSession(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_code(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_rvc_phoneNumberError(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_vcr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_signup_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone, void* firstName, void* bio, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cqr_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_QRSession tkd_rest_cqr_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_pqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_pqr_start(void* request, void* sessionId) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_pqr_sessionId(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cn_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_rest_cn_phoneNumberId(void* request) TKD_NOEXCEPT;
+
+/* Web requests: the account's subscriptions, widgets, device sessions and uploads. */
+TKD_API void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_su_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spu_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spnu_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_srr_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wcr_create(void* queue, int32_t templateId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wcr_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setCountryId(void* request, void* countryId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_fu_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_fu_progress(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_fu_fileURL(void* request) TKD_NOEXCEPT;
 
 /* End of: User session, subscriptions and updates. */
 
 /* Network image cache, favicons, application icons and the image-cache bridge. Records first, then the functions. */
 
+/* The bytes of a cached image, valid while the bridge holds its lock; empty: null and 0. */
+typedef struct tkd_nic_Data {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t unused;
+} tkd_nic_Data;
+
+/* The image-cache bridge link: the UI object's index and the data callback. */
+typedef void (*tkd_nic_DataFn)(int32_t index, tkd_nic_Data data);
+typedef struct tkd_nic_Link {
+    int64_t index;
+    tkd_nic_DataFn onData;
+} tkd_nic_Link;
+
+/* A snapshot of the image cache: records, bytes and the two idle lists. */
+typedef struct tkd_nic_Stats {
+    uint32_t images;
+    uint32_t withData;
+    uint32_t withoutData;
+    uint32_t unused;
+    uint64_t bytes;
+    uint32_t smallIdleEntries;
+    uint32_t largeIdleEntries;
+    uint64_t smallIdleBytes;
+    uint64_t largeIdleBytes;
+} tkd_nic_Stats;
+
+/* The application-icon link: the UI object's index and the icon callback (PNG bytes, 0 for none). */
+typedef void (*tkd_ai_IconFn)(int32_t index, const uint8_t* png, uint32_t size);
+typedef struct tkd_ai_Link {
+    int64_t index;
+    tkd_ai_IconFn onIcon;
+} tkd_ai_Link;
+
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Data) == 16, "tkd_nic_Data is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Data, size) == 8, "tkd_nic_Data.size at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Link) == 16, "tkd_nic_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Link, onData) == 8, "tkd_nic_Link.onData at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Stats) == 48, "tkd_nic_Stats is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withData) == 4, "tkd_nic_Stats.withData at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withoutData) == 8, "tkd_nic_Stats.withoutData at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, bytes) == 16, "tkd_nic_Stats.bytes at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleEntries) == 24, "tkd_nic_Stats.smallIdleEntries at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleEntries) == 28, "tkd_nic_Stats.largeIdleEntries at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleBytes) == 32, "tkd_nic_Stats.smallIdleBytes at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleBytes) == 40, "tkd_nic_Stats.largeIdleBytes at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_ai_Link) == 16, "tkd_ai_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ai_Link, onIcon) == 8, "tkd_ai_Link.onIcon at 8");
+
+TKD_API void* tkd_nic_create(void* url, void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setRefId(void* bridge, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_nic_getRefId(void* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic_Data tkd_nic_data(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_unlockData(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroy(void* bridge) TKD_NOEXCEPT;
+TKD_API void* tkd_nic_createStats(void) TKD_NOEXCEPT;
+TKD_API void tkd_nic_statsRefresh(void* stats) TKD_NOEXCEPT;
+TKD_API tkd_nic_Stats tkd_nic_getStats(void* stats) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroyStats(void* stats) TKD_NOEXCEPT;
+TKD_API void* tkd_fav_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_fav_start(void* finder, void* url) TKD_NOEXCEPT;
+TKD_API int32_t tkd_fav_getState(void* finder) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_getImagesSize(void* finder) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_release(void* finder) TKD_NOEXCEPT;
+TKD_API void* tkd_ai_create(void* path, void* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_ai_freeImageBuffer(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_destroy(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_addRef(void* loader) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_ai_release(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_getRefId(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
+
 /* End of: Network image cache, favicons, application icons and the image-cache bridge. */
 
 /* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */
+
+/* A voicemail player's snapshot; levels (i32 each) is null and levelsCount 0 while state is 0. */
+typedef struct tkd_vmp_Info {
+    uint32_t playing;
+    uint32_t state;
+    uint32_t duration;
+    uint32_t position;
+    int64_t totalSize;
+    int64_t downloaded;
+    const int32_t* levels;
+    uint32_t levelsCount;
+    uint32_t transcriptState;
+} tkd_vmp_Info;
+
+/* The downloader link: the UI object's index (low 32 bits) and the state-change callback. */
+typedef void (*tkd_dnl_ChangedFn)(int32_t index);
+typedef struct tkd_dnl_Link {
+    int64_t index;
+    tkd_dnl_ChangedFn onChanged;
+} tkd_dnl_Link;
+
+/* A download's snapshot: state 0, 1, 2, 3 (receiving), 200 (finished) or 500 (failed). */
+typedef struct tkd_dnl_Status {
+    int64_t expectedSize;
+    int64_t downloaded;
+    uint32_t state;
+    uint32_t unused;
+} tkd_dnl_Status;
+
+/* An audio player's state and times in milliseconds. */
+typedef struct tkd_ap_Info {
+    int32_t state;
+    uint32_t duration;
+    uint32_t position;
+} tkd_ap_Info;
+
+TKD_STATIC_ASSERT(sizeof(tkd_vmp_Info) == 48, "tkd_vmp_Info is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, state) == 4, "tkd_vmp_Info.state at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, duration) == 8, "tkd_vmp_Info.duration at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, position) == 12, "tkd_vmp_Info.position at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, totalSize) == 16, "tkd_vmp_Info.totalSize at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, downloaded) == 24, "tkd_vmp_Info.downloaded at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levels) == 32, "tkd_vmp_Info.levels at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levelsCount) == 40, "tkd_vmp_Info.levelsCount at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, transcriptState) == 44, "tkd_vmp_Info.transcriptState at 44");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Link) == 16, "tkd_dnl_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Link, onChanged) == 8, "tkd_dnl_Link.onChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Status) == 24, "tkd_dnl_Status is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, downloaded) == 8, "tkd_dnl_Status.downloaded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, state) == 16, "tkd_dnl_Status.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_ap_Info) == 12, "tkd_ap_Info is 12 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, duration) == 4, "tkd_ap_Info.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, position) == 8, "tkd_ap_Info.position at 8");
+
+/* Voicemail player. */
+TKD_API void* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_vmp_release(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_play(void* player, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_seek(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_vmp_Info tkd_vmp_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_loadTranscript(void* player, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vmp_getTranscript(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_saveAs(uint64_t messageId, void* targetPath, void* url) TKD_NOEXCEPT;
+
+/* Downloader. */
+TKD_API void* tkd_dnl_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
+TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;
+
+/* Audio player. */
+TKD_API void* tkd_ap_create(void* path) TKD_NOEXCEPT;
+TKD_API void tkd_ap_play(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_setTimeMs(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_ap_Info tkd_ap_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_destroy(void* player) TKD_NOEXCEPT;
+
+/* Virtual-background plug-in loader. */
+TKD_API void tkd_vbl_startLoad(void) TKD_NOEXCEPT;
+TKD_API void tkd_vbl_cancelLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoadingTillSuccess(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isPluginValid(void) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vbl_pluginsDir(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_progress(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
+
 
 /* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
 
