@@ -2,11 +2,11 @@
 
 #include "Log/Log.h"
 #include "ZAZ/Client.h"
-#include "ZAZ/UI/ACallHistory.h"
-#include "ZAZ/UI/AMeetingsManager.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxContactsList.h"
+#include "ZAZ/UxMeetingsManager.h"
+#include "ZAZ/UxPhoneHistory.h"
 #include "ZAZ/UxUsersList.h"
 
 namespace ZAZ {
@@ -25,18 +25,16 @@ ZAZ::UI::AContactsList* UxPersona::createContactsList()
     return new UxContactsList(m_netClient.get(), clientId(), ZAZ::UI::AContactsList::SyncMirrored);
 }
 
-// FIXME: the call history and meetings manager adapters of their families take the place of the
-// model's classes below once they land.
 ZAZ::UI::ACallHistory* UxPersona::createCallHistory()
 {
-    auto* history = new ZAZ::UI::ACallHistory(m_netClient.get());
+    auto* history = new UxPhoneHistory(m_netClient.get());
     history->load(kRecentCalls);
     return history;
 }
 
 ZAZ::UI::AMeetingsManager* UxPersona::createMeetingsManager()
 {
-    return new ZAZ::UI::AMeetingsManager(this);
+    return new UxMeetingsManager(this);
 }
 
 ZAZ::UI::AChatsList* UxPersona::createChatsList()

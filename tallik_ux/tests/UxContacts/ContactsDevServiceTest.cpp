@@ -10,6 +10,7 @@
 #include "ZAZ/UI/AContactsFilter.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UxContactsFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ constexpr char kReady[] = "ready";
 constexpr char kFilterAdded[] = "filter added";
 constexpr char kFilterRemoved[] = "filter removed";
 constexpr char kSourceReady[] = "source ready";
+constexpr char kSuggestions[] = "suggestions";
 
 class UxContactsDevService : public UxTest::UxDevServiceTest {
 protected:
@@ -171,7 +173,15 @@ TEST_F(UxContactsDevService, AFilterFindsByNameAndFollowsASavedNameThatNoLongerM
     EXPECT_GE(CallbackLog::get().count("changed 7 Max"), 1u);
     EXPECT_EQ(CallbackLog::get().count("filter removed 3"), 1u);
     EXPECT_EQ(CallbackLog::get().offThread(), 0u);
+    const size_t filterAdds = CallbackLog::get().count("filter added");
     s.w.ui.run([&] { tkd_zaz_cnf_destroy(filter); });
+
+    ContactRecord zeb;
+    zeb.id = 900;
+    zeb.firstName = "Zeb";
+    chat->contacts().pushRecords(alice.id, {zeb}, {});
+    ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("added 7 Zeb") == 1; }));
+    EXPECT_EQ(CallbackLog::get().count("filter added"), filterAdds) << "nothing reaches the UI after destroy";
 }
 
 TEST_F(UxContactsDevService, AFavouriteReachesTheServiceAndTheContactsFlags)
@@ -203,4 +213,47 @@ TEST_F(UxContactsDevService, AnUnknownUserGetsOneTemporaryContactThatTheCallerRe
         EXPECT_EQ(tkd_zaz_cnt_release(second), 1u);
         EXPECT_EQ(tkd_zaz_cnt_release(first), 0u);
     });
+}
+
+TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePastBothIsNull)
+{
+    for (const char* last : {"Ash", "Birch", "Cedar"})
+        put("Zed", last, "+1 555-0102");
+    put("Ann", "Bell", "+1 555-0199");
+    start();
+    void* filter = nullptr;
+    s.w.ui.run([&] {
+        filter = tkd_zaz_cnl_createFilter(list, 0);
+        tkd_zaz_ContactsFilterLink link{};
+        link.onSuggestionsUpdated = onRef<kSuggestions>;
+        tkd_zaz_cnf_setLink(filter, &link);
+        tkd_zaz_cnf_setRefId(filter, kFilterRef);
+        void* text = nativeText("+15550102"); // bob's number: the service suggests him
+        tkd_zaz_cnf_init(filter, ZAZ::UI::AContactsFilter::All, text);
+        tkd_destroyStdString(text);
+        EXPECT_EQ(tkd_zaz_cnf_isLikeNumber(filter), 1);
+    });
+    ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("suggestions 3") > 0; })) << "the service suggests";
+    TestSupport::LogCapture log;
+    s.w.ui.run([&] {
+        auto* f = static_cast<ZAZ::UxContactsFilter*>(filter);
+        ASSERT_EQ(f->contacts().size(), 3u) << "the three Zeds share the number";
+        const size_t suggested = f->suggestions().size();
+        ASSERT_GT(suggested, 0u);
+        EXPECT_EQ(tkd_zaz_cnf_isSuggestionsReady(filter), 1);
+        EXPECT_EQ(tkd_zaz_cnf_size(filter), 3u + suggested);
+        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 2), f->contacts()[2].contact);
+        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 3), f->suggestions()[0].contact) << "index 3 is the first suggestion";
+        bool bobSuggested = false;
+        for (uint32_t i = 3; i < 3u + suggested; ++i)
+            bobSuggested |= tkd_zaz_cnt_shortInfo(tkd_zaz_cnf_contact(filter, i), filter).userId == bob.id;
+        EXPECT_TRUE(bobSuggested);
+        const uint32_t past = static_cast<uint32_t>(3u + suggested);
+        EXPECT_EQ(tkd_zaz_cnf_contact(filter, past), nullptr);
+        EXPECT_EQ(log.countContaining("try get contact " + std::to_string(past) + " but filter size is " +
+                                      std::to_string(past)),
+                  1u);
+        tkd_zaz_cnf_destroy(filter);
+    });
+    EXPECT_EQ(CallbackLog::get().offThread(), 0u);
 }

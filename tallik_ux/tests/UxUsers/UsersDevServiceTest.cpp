@@ -6,6 +6,7 @@
 #include "UxTestSupport/UxPersonaClient.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxContactsList.h"
+#include "ZAZ/UxPersona2.h"
 #include "ZAZ/UxUsersList.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,43 @@ TEST_F(UxUsersDevService, APersonaAddedHasTheInterfacesListsAndItsOwnUser)
         EXPECT_NE(tkd_zaz_per_meetings(persona), nullptr);
     });
     EXPECT_TRUE(s.client->saw("personaAdded " + std::to_string(uid)));
+}
+
+namespace {
+
+// The conference window's client with the interface's personas.
+class UxPersona2Client : public ClientTest::RecordingClient2 {
+public:
+    using RecordingClient2::RecordingClient2;
+    ZAZ::UI::BasePersona* createPersona(uint64_t uid) override { return new ZAZ::UxPersona2(netClient(), uid, id()); }
+};
+
+} // namespace
+
+TEST_F(UxUsersDevService, APersonaOfTheSecondClientHasOnlyAUsersListAndAFedContactsList)
+{
+    start();
+    ClientTest::TestUiQueue ui2;
+    std::unique_ptr<UxPersona2Client> second;
+    ui2.run([&] {
+        second = std::make_unique<UxPersona2Client>(s.client->netClient(), ui2);
+        second->init();
+    });
+    ASSERT_TRUE(s.until([&] { return second->readyCount.load() > 0; }));
+    ui2.run([&] {
+        void* persona = second->mainPersona();
+        ASSERT_NE(persona, nullptr);
+        EXPECT_EQ(tkd_zaz_per_uid(persona), alice.id);
+        auto* contacts = static_cast<ZAZ::UI::AContactsList*>(tkd_zaz_per_contacts(persona));
+        ASSERT_NE(dynamic_cast<ZAZ::UxContactsList*>(contacts), nullptr);
+        EXPECT_EQ(contacts->mode(), ZAZ::UI::AContactsList::NoSync);
+        EXPECT_EQ(contacts->channel(), second->id()) << "the list keeps the second client's id";
+        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(static_cast<ZAZ::UI::AUsersList*>(tkd_zaz_per_usersList(persona))),
+                  nullptr);
+        EXPECT_EQ(tkd_zaz_per_chatsList(persona), nullptr);
+        EXPECT_EQ(tkd_zaz_per_phoneHistory(persona), nullptr);
+        EXPECT_EQ(tkd_zaz_per_meetings(persona), nullptr);
+        second.reset();
+    });
+    ui2.stop();
 }
