@@ -705,7 +705,7 @@ TKD_API void* tkd_zaz_api_ccd_create(void* netClient, void* queue) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_api_chn_create(void* netClient, void* queue) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t roomId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t ownerId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
 TKD_API void tkd_zaz_api_ulr_setParams(void* request, void* accessCode) TKD_NOEXCEPT;
 TKD_API void tkd_zaz_api_chn_setParams(void* request, void* country, void* filter, uint32_t numberType) TKD_NOEXCEPT;
 TKD_API void tkd_zaz_api_setLink(void* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;

@@ -183,13 +183,13 @@ void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) n
     });
 }
 
-void tkd_zaz_api_gii_setParams(void* h, uint64_t roomId, void* hostNumber, uint64_t callId) noexcept
+void tkd_zaz_api_gii_setParams(void* h, uint64_t ownerId, void* hostNumber, uint64_t callId) noexcept
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APIGetInviteInfo>(h);
         if (!p)
             return;
-        p->addU64(65, roomId);
+        p->addU64(65, ownerId);
         p->addU64(37, callId);
         const std::string host = TKD::textOf(hostNumber);
         if (!host.empty())

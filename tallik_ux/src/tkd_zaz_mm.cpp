@@ -5,6 +5,7 @@
 #include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
+#include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UxMeetingsManager.h"
 
 #include <set>
@@ -29,6 +30,13 @@ AMeeting* meeting(void* h)
 const std::set<uint64_t>& userIds(void* set)
 {
     return *TKD::handle<std::set<uint64_t>>(set);
+}
+
+// The interface's manager of the meeting's persona, or null.
+ZAZ::UxMeetingsManager* uxManagerOf(const AMeeting& m)
+{
+    ZAZ::UI::BasePersona* persona = m.persona();
+    return persona ? dynamic_cast<ZAZ::UxMeetingsManager*>(persona->meetingsManager()) : nullptr;
 }
 
 // Takes over the text of a native string object, leaving it empty.
@@ -173,10 +181,19 @@ void tkd_zaz_mo_removeAttendees(void* m, void* ids) noexcept
 
 void* tkd_zaz_mo_error(void* m) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(meeting(m)->error()); });
+    return guarded<void*>(__func__, [&]() -> void* {
+        AMeeting* mo = meeting(m);
+        ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo);
+        return manager ? manager->errorObject(*mo) : nullptr;
+    });
 }
 
 void tkd_zaz_mo_resetError(void* m) noexcept
 {
-    guarded<void>(__func__, [&] { meeting(m)->resetError(); });
+    guarded<void>(__func__, [&] {
+        AMeeting* mo = meeting(m);
+        mo->resetError();
+        if (ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo))
+            manager->dropErrorObject(*mo);
+    });
 }
