@@ -420,9 +420,447 @@ TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
 
 /* Messages, message search and sending. Records first, then the functions. */
 
+/* One run of a message text: its byte length, kind (1 plain, 2 link, 3 mention) and, for a
+ * mention, the user id. The runs of a text are contiguous from its start. */
+typedef struct tkd_zaz_TextPiece {
+    uint32_t length;
+    uint32_t kind;
+    uint64_t value;
+} tkd_zaz_TextPiece;
+
+/* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
+ * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
+ * asked for and the delivery error code. */
+typedef struct tkd_zaz_MsgInfo {
+    uint64_t ts;
+    uint64_t party;
+    uint64_t quotedTS;
+    uint32_t type;
+    uint32_t kind;
+    uint32_t reactions;
+    uint32_t flags;
+    tkd_EString text;
+    tkd_EString meta;
+    tkd_EString appMeta;
+    tkd_EString altText;
+    const tkd_zaz_TextPiece* pieces;
+    uint32_t piecesCount;
+    uint32_t unused;
+    const tkd_zaz_TextPiece* altPieces;
+    uint32_t altPiecesCount;
+    uint32_t errorCode;
+} tkd_zaz_MsgInfo;
+
+typedef struct tkd_zaz_MsgEmoji {
+    uint64_t userId;
+    uint32_t code;
+    uint32_t unused;
+} tkd_zaz_MsgEmoji;
+
+/* Status 1 failed, 2 started, 3 and 4 ended; the duration in seconds. */
+typedef struct tkd_zaz_CallMsg {
+    uint32_t status;
+    uint32_t duration;
+} tkd_zaz_CallMsg;
+
+/* Voters, the given user's choices (bit set) and the votes per option. */
+typedef struct tkd_zaz_PollResults {
+    uint32_t voters;
+    uint32_t choices;
+    uint32_t counters[30];
+} tkd_zaz_PollResults;
+
+typedef struct tkd_zaz_AtmPreview {
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmPreview;
+
+typedef struct tkd_zaz_AtmItem {
+    tkd_zaz_AtmPreview preview;
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    uint32_t value;
+    uint32_t unused;
+    tkd_EString name;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmItem;
+
+/* The links of a message search and of a found message's context: the UI context (its low 32
+ * bits reach the callbacks), then the callbacks; a null callback is skipped. */
+typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, void* message);
+typedef void (*tkd_zaz_search_StateFn)(int32_t context);
+typedef struct tkd_zaz_MessageSearchRequestLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_MessageSearchRequestLink;
+typedef struct tkd_zaz_SearchResultLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_SearchResultLink;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_TextPiece) == 16, "tkd_zaz_TextPiece is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, kind) == 4, "tkd_zaz_TextPiece.kind at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, value) == 8, "tkd_zaz_TextPiece.value at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgInfo) == 136, "tkd_zaz_MsgInfo is 136 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, party) == 8, "tkd_zaz_MsgInfo.party at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, quotedTS) == 16, "tkd_zaz_MsgInfo.quotedTS at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, type) == 24, "tkd_zaz_MsgInfo.type at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, kind) == 28, "tkd_zaz_MsgInfo.kind at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, reactions) == 32, "tkd_zaz_MsgInfo.reactions at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, flags) == 36, "tkd_zaz_MsgInfo.flags at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, text) == 40, "tkd_zaz_MsgInfo.text at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, meta) == 56, "tkd_zaz_MsgInfo.meta at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, appMeta) == 72, "tkd_zaz_MsgInfo.appMeta at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altText) == 88, "tkd_zaz_MsgInfo.altText at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, pieces) == 104, "tkd_zaz_MsgInfo.pieces at 104");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, piecesCount) == 112, "tkd_zaz_MsgInfo.piecesCount at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPieces) == 120, "tkd_zaz_MsgInfo.altPieces at 120");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPiecesCount) == 128, "tkd_zaz_MsgInfo.altPiecesCount at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, errorCode) == 132, "tkd_zaz_MsgInfo.errorCode at 132");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgEmoji) == 16, "tkd_zaz_MsgEmoji is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgEmoji, code) == 8, "tkd_zaz_MsgEmoji.code at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CallMsg) == 8, "tkd_zaz_CallMsg is 8 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CallMsg, duration) == 4, "tkd_zaz_CallMsg.duration at 4");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PollResults) == 128, "tkd_zaz_PollResults is 128 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, choices) == 4, "tkd_zaz_PollResults.choices at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, counters) == 8, "tkd_zaz_PollResults.counters at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmPreview) == 48, "tkd_zaz_AtmPreview is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, width) == 8, "tkd_zaz_AtmPreview.width at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, height) == 12, "tkd_zaz_AtmPreview.height at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, url) == 16, "tkd_zaz_AtmPreview.url at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, localPath) == 32, "tkd_zaz_AtmPreview.localPath at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmItem) == 120, "tkd_zaz_AtmItem is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, size) == 48, "tkd_zaz_AtmItem.size at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, width) == 56, "tkd_zaz_AtmItem.width at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, height) == 60, "tkd_zaz_AtmItem.height at 60");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, value) == 64, "tkd_zaz_AtmItem.value at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, name) == 72, "tkd_zaz_AtmItem.name at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, url) == 88, "tkd_zaz_AtmItem.url at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, localPath) == 104, "tkd_zaz_AtmItem.localPath at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MessageSearchRequestLink) == 24, "tkd_zaz_MessageSearchRequestLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onStateChanged) == 16, "onStateChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SearchResultLink) == 24, "tkd_zaz_SearchResultLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onStateChanged) == 16, "onStateChanged at 16");
+
+/* Messages, their attachments and the uploader's local files. */
+TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_addRef(void* message) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_msg_release(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_next(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_prev(void* message) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isWipe(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_peerName(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_userData(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_uad(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_atm_create(void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_atm_destroy(void* view) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_itemsCount(void* view) TKD_NOEXCEPT;
+TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(void* view, int32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_status(void* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) TKD_NOEXCEPT;
+
+/* Message search and a found message's context. */
+TKD_API void* tkd_zaz_msr_create(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setLink(void* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_search(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_loadMore(void* request, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isLoading(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isCanLoadmore(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_getFromResponse(void* request, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setLink(void* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_getRefId(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setRefId(void* result, int32_t refId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_foundMessage(void* result) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_sr_foundMessageTS(void* result) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_isReady(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_release(void* result) TKD_NOEXCEPT;
+
+/* Sending and changing messages. */
+TKD_API void* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_swapText(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setAppMeta(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessage(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_resendMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_deleteMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_NOEXCEPT;
+
 /* End of: Messages, message search and sending. */
 
 /* Contacts, users and personas. Records first, then the functions. */
+
+/* Link records of the contacts list, the contacts filter and the users list: the UI object's
+ * reference id (the low half of an 8-byte index), then the callbacks, each called with that id. */
+typedef void (*tkd_zaz_cnl_ContactFn)(int32_t refId, void* contact);
+typedef void (*tkd_zaz_cnl_ReadyFn)(int32_t refId);
+typedef void (*tkd_zaz_ul_UserFn)(int32_t refId, void* user);
+typedef void (*tkd_zaz_ul_GroupFn)(int32_t refId, uint64_t groupId);
+
+typedef struct tkd_zaz_ContactsListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onContactsReady;
+} tkd_zaz_ContactsListLink;
+
+typedef struct tkd_zaz_ContactsFilterLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onSourceReady;
+    tkd_zaz_cnl_ReadyFn onSuggestionsUpdated;
+} tkd_zaz_ContactsFilterLink;
+
+typedef struct tkd_zaz_UsersListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_ul_UserFn onUserChanged;
+    tkd_zaz_ul_GroupFn onGroupInfoChanged;
+} tkd_zaz_UsersListLink;
+
+/* A contact-info record; source is the contact-info object for tkd_zaz_cni_number/socialId. */
+typedef struct tkd_zaz_ContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint64_t userId2;
+    uint64_t extra;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    uint32_t kind;
+    uint32_t reserved;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString avatarUrl;
+    tkd_EString bio;
+    void* source;
+} tkd_zaz_ContactInfo;
+
+typedef struct tkd_zaz_PhoneNumberInfo {
+    uint32_t flags;
+    uint32_t type;
+    tkd_EString country;
+    tkd_EString display;
+    tkd_EString e164;
+    tkd_EString international;
+    tkd_EString local;
+    tkd_EString raw;
+    tkd_EString label;
+} tkd_zaz_PhoneNumberInfo;
+
+typedef struct tkd_zaz_SocialIdInfo {
+    uint32_t type;
+    uint32_t reserved;
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_zaz_SocialIdInfo;
+
+/* What a list row shows of a contact; flags bit 16: callNumber is an E.164 form. */
+typedef struct tkd_zaz_ShortContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t numbersCount;
+    uint32_t flags;
+    uint64_t acl;
+    uint32_t mcStatus2;
+    uint32_t reserved;
+    tkd_EString key;
+    tkd_EString name;
+    tkd_EString avatar;
+    tkd_EString display;
+    tkd_EString callNumber;
+} tkd_zaz_ShortContactInfo;
+
+/* A user; flags bit 0: in one of the persona's groups or the persona itself; bit 1: info received. */
+typedef struct tkd_zaz_UserInfo {
+    uint64_t uid;
+    uint32_t flags;
+    uint32_t reserved;
+    tkd_EString name;
+    tkd_EString avatar;
+} tkd_zaz_UserInfo;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsListLink) == 40, "tkd_zaz_ContactsListLink is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactAdded) == 8, "ContactsListLink.onContactAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactsReady) == 32, "ContactsListLink.onContactsReady at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsFilterLink) == 48, "tkd_zaz_ContactsFilterLink is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSourceReady) == 32, "ContactsFilterLink.onSourceReady at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSuggestionsUpdated) == 40, "ContactsFilterLink.onSuggestionsUpdated at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UsersListLink) == 24, "tkd_zaz_UsersListLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UsersListLink, onGroupInfoChanged) == 16, "UsersListLink.onGroupInfoChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactInfo) == 120, "tkd_zaz_ContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, extra) == 24, "ContactInfo.extra at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, numbersCount) == 32, "ContactInfo.numbersCount at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, kind) == 40, "ContactInfo.kind at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, firstName) == 48, "ContactInfo.firstName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, bio) == 96, "ContactInfo.bio at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, source) == 112, "ContactInfo.source at 112");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneNumberInfo) == 120, "tkd_zaz_PhoneNumberInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, country) == 8, "PhoneNumberInfo.country at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, raw) == 88, "PhoneNumberInfo.raw at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, label) == 104, "PhoneNumberInfo.label at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SocialIdInfo) == 56, "tkd_zaz_SocialIdInfo is 56 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, protocol) == 8, "SocialIdInfo.protocol at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, value) == 40, "SocialIdInfo.value at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ShortContactInfo) == 120, "tkd_zaz_ShortContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, numbersCount) == 16, "ShortContactInfo.numbersCount at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, acl) == 24, "ShortContactInfo.acl at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, mcStatus2) == 32, "ShortContactInfo.mcStatus2 at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, key) == 40, "ShortContactInfo.key at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, callNumber) == 104, "ShortContactInfo.callNumber at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserInfo) == 48, "tkd_zaz_UserInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, flags) == 8, "UserInfo.flags at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, name) == 16, "UserInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, avatar) == 32, "UserInfo.avatar at 32");
+
+/* Contacts list of a persona. */
+TKD_API void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_refId(void* list) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnl_size(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnl_ownerUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findByUID(void* list, uint64_t userId, int32_t matchPhone) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findForPhoneNumber(void* list, void* number) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_needForUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createContact(void* list, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_addUserToAdressBook(void* list, uint64_t userId, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_removeFromAdressBook(void* list, uint64_t contactId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_saveContact(void* list, uint64_t contactId, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setFavorite(void* list, uint64_t contactId, int32_t favorite) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_requestToConnect(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_applyConnectRequest(void* list, void* contact, int32_t accept) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createFilter(void* list, int32_t source) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createGroupFilter(void* list, uint64_t groupId) TKD_NOEXCEPT;
+
+/* Contacts filter (the caller's, destroyed with tkd_zaz_cnf_destroy). */
+TKD_API void tkd_zaz_cnf_setLink(void* filter, const tkd_zaz_ContactsFilterLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setRefId(void* filter, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_getRefId(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_init(void* filter, uint32_t mode, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setFilter(void* filter, uint32_t mode, void* text, int32_t force) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnf_size(void* filter) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnf_contact(void* filter, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isLikeNumber(void* filter) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isSuggestionsReady(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_addIgnoreUID(void* filter, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_resetIgnoreUIDs(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnGroupsOnly(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnNumberSuggestions(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnSelfContact(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithDuplicates(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithGroups(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnf_personaUID(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_destroy(void* filter) TKD_NOEXCEPT;
+
+/* Contacts. */
+TKD_API int32_t tkd_zaz_cnt_addRef(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_release(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(void* contact, void* filter) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(void* contact, void* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_cnt_chatHexStr(void* contact, void* str) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_connectionStatus(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_mcStatus(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHaveNumber(void* contact, void* number) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHavePendingRequest(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isResolved(void* contact) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnt_user(void* contact) TKD_NOEXCEPT;
+
+/* Contact-info, phone-number and social-id objects built by the UI. */
+TKD_API void* tkd_zaz_cni_create(void) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cni_release(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cni_info(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_cni_number(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_SocialIdInfo tkd_zaz_cni_socialId(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_setUserId(void* info, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapFirstName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapLastName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapAvatarURL(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapBIO(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addPhoneNumber(void* info, void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addSocialId(void* info, void* socialId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_pni_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_delete(void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapCountry(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapRaw(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapE164(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapInternational(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapLocal(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setType(void* number, uint32_t type) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setFlagsValue(void* number, uint32_t flags) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sid_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_delete(void* socialId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapProtocol(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapLabel(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapValue(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_setType(void* socialId, uint32_t type) TKD_NOEXCEPT;
+
+/* Personas. */
+TKD_API uint64_t tkd_zaz_per_uid(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_user(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_usersList(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_contacts(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_phoneHistory(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_meetings(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_chatsList(void* persona) TKD_NOEXCEPT;
+
+/* Users list of a persona. */
+TKD_API void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ul_refId(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_me(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_myUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_findUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_needUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_groupInfo(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ul_groupMembersCount(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchContact(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchContact(void* list, void* contact) TKD_NOEXCEPT;
+
+/* Users. */
+TKD_API uint64_t tkd_zaz_user_uid(void* user) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_onlineStatus(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_groupsCount(void* user) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_user_groupId(void* user, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_user_isInGroup(void* user, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
 
 /* End of: Contacts, users and personas. */
 
@@ -730,13 +1168,454 @@ TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request
 
 /* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
 
+/* The user session's link: callback addresses only, in this order. */
+typedef void (*tkd_us_BlockedFn)(const char* reason, uint32_t length);
+typedef void (*tkd_us_RecentChangedFn)(void);
+typedef void (*tkd_us_CallForChatClosedFn)(uint64_t chatFirst, uint64_t chatSecond);
+typedef void (*tkd_us_SelectChatFn)(void* chat);
+typedef struct tkd_us_UxLink {
+    tkd_us_BlockedFn onBlocked;
+    tkd_us_RecentChangedFn onRecentChanged;
+    tkd_us_CallForChatClosedFn onCallForChatClosed;
+    tkd_us_SelectChatFn selectChat;
+} tkd_us_UxLink;
+
+/* The subscription list's link and the device-session list's link (callback addresses only). */
+typedef void (*tkd_sl_SubscriptionChangedFn)(uint64_t subscriptionId);
+typedef struct tkd_sl_Link {
+    tkd_sl_SubscriptionChangedFn onSubscriptionChanged;
+} tkd_sl_Link;
+typedef void (*tkd_dsl_RevokedFn)(uint32_t sessionId);
+typedef void (*tkd_dsl_ChangedFn)(void);
+typedef struct tkd_dsl_Link {
+    tkd_dsl_RevokedFn onDeviceSessionRevoked;
+    tkd_dsl_ChangedFn onDeviceSessionsChanged;
+} tkd_dsl_Link;
+
+/* A phone number of a subscription. */
+typedef struct tkd_PhoneNumberInfo {
+    uint64_t id;
+    tkd_EString internationalFormat;
+    tkd_EString inCountryFormat;
+    tkd_EString countryCode;
+    tkd_EString name;
+} tkd_PhoneNumberInfo;
+
+/* A messenger id of a subscription. */
+typedef struct tkd_SocialIdInfo {
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_SocialIdInfo;
+
+/* A subscription of the account: category 0 main, 1 persona, 2 flow; texts view the list. */
+typedef struct tkd_SubscriptionInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t category;
+    uint32_t denySearchByName;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString bio;
+    tkd_EString avatarUrl;
+    tkd_EString email;
+    tkd_EString meetingUrl;
+    tkd_EString countryId;
+    tkd_PhoneNumberInfo cellPhone;
+    tkd_EString svs;
+    uint32_t stripeVerified;
+    uint32_t isReady;
+} tkd_SubscriptionInfo;
+
+/* A device session of the account. */
+typedef struct tkd_DeviceSession {
+    uint32_t id;
+    uint32_t padding0;
+    tkd_EString city;
+    tkd_EString country;
+    tkd_EString deviceId;
+    tkd_EString deviceName;
+    tkd_EString ip;
+    uint32_t lastAccess;
+    uint32_t padding1;
+    tkd_EString state;
+} tkd_DeviceSession;
+
+/* The link of a web request: the UI's reference id, then the two callbacks. */
+typedef void (*tkd_rest_CompletedFn)(int32_t refId);
+typedef void (*tkd_rest_FailedFn)(int32_t refId, int32_t type, int32_t code, tkd_EString description,
+                                  tkd_EString message);
+typedef struct tkd_rest_Link {
+    int64_t refId;
+    tkd_rest_CompletedFn onCompleted;
+    tkd_rest_FailedFn onFailed;
+} tkd_rest_Link;
+
+/* A sign-in result; texts view the request. */
+typedef struct tkd_rest_LoginInfo {
+    uint64_t subscriptionId;
+    tkd_EString wsToken;
+    tkd_EString accessToken;
+    tkd_EString refreshToken;
+    tkd_EString tokenType;
+    uint32_t expiresIn;
+    uint32_t padding;
+} tkd_rest_LoginInfo;
+
+/* The first two sign-in channels and the first two captcha channels; 0 where absent. */
+typedef struct tkd_rest_AuthChannelsInfo {
+    int32_t channel0;
+    int32_t channel1;
+    int32_t captchaChannel0;
+    int32_t captchaChannel1;
+} tkd_rest_AuthChannelsInfo;
+
+typedef struct tkd_rest_QRSession {
+    tkd_EString id;
+    tkd_EString clientId;
+} tkd_rest_QRSession;
+
+typedef struct tkd_rest_SignupToken {
+    tkd_EString signature;
+    uint64_t timestamp;
+} tkd_rest_SignupToken;
+
+TKD_STATIC_ASSERT(sizeof(tkd_us_UxLink) == 32, "tkd_us_UxLink is four callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onRecentChanged) == 8, "tkd_us_UxLink.onRecentChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onCallForChatClosed) == 16, "tkd_us_UxLink.onCallForChatClosed at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, selectChat) == 24, "tkd_us_UxLink.selectChat at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_sl_Link) == 8, "tkd_sl_Link is one callback");
+TKD_STATIC_ASSERT(sizeof(tkd_dsl_Link) == 16, "tkd_dsl_Link is two callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_dsl_Link, onDeviceSessionsChanged) == 8, "tkd_dsl_Link.onDeviceSessionsChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_PhoneNumberInfo) == 72, "tkd_PhoneNumberInfo is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, internationalFormat) == 8, "tkd_PhoneNumberInfo.internationalFormat at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, inCountryFormat) == 24, "tkd_PhoneNumberInfo.inCountryFormat at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, countryCode) == 40, "tkd_PhoneNumberInfo.countryCode at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, name) == 56, "tkd_PhoneNumberInfo.name at 56");
+TKD_STATIC_ASSERT(sizeof(tkd_SocialIdInfo) == 48, "tkd_SocialIdInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, label) == 16, "tkd_SocialIdInfo.label at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, value) == 32, "tkd_SocialIdInfo.value at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_SubscriptionInfo) == 240, "tkd_SubscriptionInfo is 240 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, userId) == 8, "tkd_SubscriptionInfo.userId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, category) == 16, "tkd_SubscriptionInfo.category at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, denySearchByName) == 20, "tkd_SubscriptionInfo.denySearchByName at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, numbersCount) == 24, "tkd_SubscriptionInfo.numbersCount at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, socialIdsCount) == 28, "tkd_SubscriptionInfo.socialIdsCount at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, firstName) == 32, "tkd_SubscriptionInfo.firstName at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, lastName) == 48, "tkd_SubscriptionInfo.lastName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, bio) == 64, "tkd_SubscriptionInfo.bio at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, avatarUrl) == 80, "tkd_SubscriptionInfo.avatarUrl at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, email) == 96, "tkd_SubscriptionInfo.email at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, meetingUrl) == 112, "tkd_SubscriptionInfo.meetingUrl at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, countryId) == 128, "tkd_SubscriptionInfo.countryId at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, cellPhone) == 144, "tkd_SubscriptionInfo.cellPhone at 144");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, svs) == 216, "tkd_SubscriptionInfo.svs at 216");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, stripeVerified) == 232, "tkd_SubscriptionInfo.stripeVerified at 232");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, isReady) == 236, "tkd_SubscriptionInfo.isReady at 236");
+TKD_STATIC_ASSERT(sizeof(tkd_DeviceSession) == 112, "tkd_DeviceSession is 112 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, city) == 8, "tkd_DeviceSession.city at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, country) == 24, "tkd_DeviceSession.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceId) == 40, "tkd_DeviceSession.deviceId at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceName) == 56, "tkd_DeviceSession.deviceName at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, ip) == 72, "tkd_DeviceSession.ip at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, lastAccess) == 88, "tkd_DeviceSession.lastAccess at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, state) == 96, "tkd_DeviceSession.state at 96");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_Link) == 24, "tkd_rest_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onCompleted) == 8, "tkd_rest_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onFailed) == 16, "tkd_rest_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_LoginInfo) == 80, "tkd_rest_LoginInfo is 80 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, wsToken) == 8, "tkd_rest_LoginInfo.wsToken at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, accessToken) == 24, "tkd_rest_LoginInfo.accessToken at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, refreshToken) == 40, "tkd_rest_LoginInfo.refreshToken at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, tokenType) == 56, "tkd_rest_LoginInfo.tokenType at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, expiresIn) == 72, "tkd_rest_LoginInfo.expiresIn at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_AuthChannelsInfo) == 16, "tkd_rest_AuthChannelsInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_AuthChannelsInfo, captchaChannel1) == 12, "tkd_rest_AuthChannelsInfo.captchaChannel1 at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_QRSession) == 32, "tkd_rest_QRSession is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_QRSession, clientId) == 16, "tkd_rest_QRSession.clientId at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_SignupToken) == 24, "tkd_rest_SignupToken is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_SignupToken, timestamp) == 16, "tkd_rest_SignupToken.timestamp at 16");
+
+/* User session. */
+TKD_API void* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) TKD_NOEXCEPT;
+TKD_API void tkd_us_stop(void* session) TKD_NOEXCEPT;
+TKD_API void tkd_us_setOnlineStatus(void* session, int32_t status) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_manualOnlineStatus(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_ucClient(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_subscriptions(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_deviceSessions(void* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
+
+/* Subscription list. */
+TKD_API void tkd_sl_setLink(void* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_sl_uid(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
+TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_sl_configuration(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+
+/* Device-session list. */
+TKD_API void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_load(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) TKD_NOEXCEPT;
+
+/* Self-update. */
+TKD_API void tkd_us_getNewVersion(void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isHavePendingRequest(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdating(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdatingStable(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_progress(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_refresh(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdate(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdateStable(void) TKD_NOEXCEPT;
+
+/* Web requests: common operations. */
+TKD_API void tkd_rest_setLink(void* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_destroy(void* request) TKD_NOEXCEPT;
+
+/* Web requests: sign-in. */
+TKD_API void* tkd_rest_gac_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_gac_start(void* request, void* countryCode) TKD_NOEXCEPT;
+TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_rvc_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCode(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeSession(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_code(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_rvc_phoneNumberError(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_vcr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_signup_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone, void* firstName, void* bio, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cqr_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_QRSession tkd_rest_cqr_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_pqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_pqr_start(void* request, void* sessionId) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_pqr_sessionId(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cn_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_rest_cn_phoneNumberId(void* request) TKD_NOEXCEPT;
+
+/* Web requests: the account's subscriptions, widgets, device sessions and uploads. */
+TKD_API void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_su_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spu_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spnu_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_srr_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wcr_create(void* queue, int32_t templateId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wcr_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setCountryId(void* request, void* countryId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_fu_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_fu_progress(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_fu_fileURL(void* request) TKD_NOEXCEPT;
+
 /* End of: User session, subscriptions and updates. */
 
 /* Network image cache, favicons, application icons and the image-cache bridge. Records first, then the functions. */
 
+/* The bytes of a cached image, valid while the bridge holds its lock; empty: null and 0. */
+typedef struct tkd_nic_Data {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t unused;
+} tkd_nic_Data;
+
+/* The image-cache bridge link: the UI object's index and the data callback. */
+typedef void (*tkd_nic_DataFn)(int32_t index, tkd_nic_Data data);
+typedef struct tkd_nic_Link {
+    int64_t index;
+    tkd_nic_DataFn onData;
+} tkd_nic_Link;
+
+/* A snapshot of the image cache: records, bytes and the two idle lists. */
+typedef struct tkd_nic_Stats {
+    uint32_t images;
+    uint32_t withData;
+    uint32_t withoutData;
+    uint32_t unused;
+    uint64_t bytes;
+    uint32_t smallIdleEntries;
+    uint32_t largeIdleEntries;
+    uint64_t smallIdleBytes;
+    uint64_t largeIdleBytes;
+} tkd_nic_Stats;
+
+/* The application-icon link: the UI object's index and the icon callback (PNG bytes, 0 for none). */
+typedef void (*tkd_ai_IconFn)(int32_t index, const uint8_t* png, uint32_t size);
+typedef struct tkd_ai_Link {
+    int64_t index;
+    tkd_ai_IconFn onIcon;
+} tkd_ai_Link;
+
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Data) == 16, "tkd_nic_Data is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Data, size) == 8, "tkd_nic_Data.size at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Link) == 16, "tkd_nic_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Link, onData) == 8, "tkd_nic_Link.onData at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_nic_Stats) == 48, "tkd_nic_Stats is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withData) == 4, "tkd_nic_Stats.withData at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, withoutData) == 8, "tkd_nic_Stats.withoutData at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, bytes) == 16, "tkd_nic_Stats.bytes at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleEntries) == 24, "tkd_nic_Stats.smallIdleEntries at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleEntries) == 28, "tkd_nic_Stats.largeIdleEntries at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, smallIdleBytes) == 32, "tkd_nic_Stats.smallIdleBytes at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleBytes) == 40, "tkd_nic_Stats.largeIdleBytes at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_ai_Link) == 16, "tkd_ai_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ai_Link, onIcon) == 8, "tkd_ai_Link.onIcon at 8");
+
+TKD_API void* tkd_nic_create(void* url, void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setRefId(void* bridge, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_nic_getRefId(void* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic_Data tkd_nic_data(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_unlockData(void* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroy(void* bridge) TKD_NOEXCEPT;
+TKD_API void* tkd_nic_createStats(void) TKD_NOEXCEPT;
+TKD_API void tkd_nic_statsRefresh(void* stats) TKD_NOEXCEPT;
+TKD_API tkd_nic_Stats tkd_nic_getStats(void* stats) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroyStats(void* stats) TKD_NOEXCEPT;
+TKD_API void* tkd_fav_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_fav_start(void* finder, void* url) TKD_NOEXCEPT;
+TKD_API int32_t tkd_fav_getState(void* finder) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_getImagesSize(void* finder) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_release(void* finder) TKD_NOEXCEPT;
+TKD_API void* tkd_ai_create(void* path, void* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_ai_freeImageBuffer(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_destroy(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_addRef(void* loader) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_ai_release(void* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_getRefId(void* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
+
 /* End of: Network image cache, favicons, application icons and the image-cache bridge. */
 
 /* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */
+
+/* A voicemail player's snapshot; levels (i32 each) is null and levelsCount 0 while state is 0. */
+typedef struct tkd_vmp_Info {
+    uint32_t playing;
+    uint32_t state;
+    uint32_t duration;
+    uint32_t position;
+    int64_t totalSize;
+    int64_t downloaded;
+    const int32_t* levels;
+    uint32_t levelsCount;
+    uint32_t transcriptState;
+} tkd_vmp_Info;
+
+/* The downloader link: the UI object's index (low 32 bits) and the state-change callback. */
+typedef void (*tkd_dnl_ChangedFn)(int32_t index);
+typedef struct tkd_dnl_Link {
+    int64_t index;
+    tkd_dnl_ChangedFn onChanged;
+} tkd_dnl_Link;
+
+/* A download's snapshot: state 0, 1, 2, 3 (receiving), 200 (finished) or 500 (failed). */
+typedef struct tkd_dnl_Status {
+    int64_t expectedSize;
+    int64_t downloaded;
+    uint32_t state;
+    uint32_t unused;
+} tkd_dnl_Status;
+
+/* An audio player's state and times in milliseconds. */
+typedef struct tkd_ap_Info {
+    int32_t state;
+    uint32_t duration;
+    uint32_t position;
+} tkd_ap_Info;
+
+TKD_STATIC_ASSERT(sizeof(tkd_vmp_Info) == 48, "tkd_vmp_Info is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, state) == 4, "tkd_vmp_Info.state at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, duration) == 8, "tkd_vmp_Info.duration at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, position) == 12, "tkd_vmp_Info.position at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, totalSize) == 16, "tkd_vmp_Info.totalSize at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, downloaded) == 24, "tkd_vmp_Info.downloaded at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levels) == 32, "tkd_vmp_Info.levels at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levelsCount) == 40, "tkd_vmp_Info.levelsCount at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, transcriptState) == 44, "tkd_vmp_Info.transcriptState at 44");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Link) == 16, "tkd_dnl_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Link, onChanged) == 8, "tkd_dnl_Link.onChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Status) == 24, "tkd_dnl_Status is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, downloaded) == 8, "tkd_dnl_Status.downloaded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, state) == 16, "tkd_dnl_Status.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_ap_Info) == 12, "tkd_ap_Info is 12 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, duration) == 4, "tkd_ap_Info.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, position) == 8, "tkd_ap_Info.position at 8");
+
+/* Voicemail player. */
+TKD_API void* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_vmp_release(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_play(void* player, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_seek(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_vmp_Info tkd_vmp_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_loadTranscript(void* player, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vmp_getTranscript(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_saveAs(uint64_t messageId, void* targetPath, void* url) TKD_NOEXCEPT;
+
+/* Downloader. */
+TKD_API void* tkd_dnl_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
+TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;
+
+/* Audio player. */
+TKD_API void* tkd_ap_create(void* path) TKD_NOEXCEPT;
+TKD_API void tkd_ap_play(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_setTimeMs(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_ap_Info tkd_ap_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_destroy(void* player) TKD_NOEXCEPT;
+
+/* Virtual-background plug-in loader. */
+TKD_API void tkd_vbl_startLoad(void) TKD_NOEXCEPT;
+TKD_API void tkd_vbl_cancelLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoadingTillSuccess(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isPluginValid(void) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vbl_pluginsDir(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_progress(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
+
 
 /* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
 

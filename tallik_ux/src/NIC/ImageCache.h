@@ -1,0 +1,127 @@
+#pragma once
+// NIC::ImageCache: the one network image cache of the process: one record per URL for the run (a map
+// keyed by FNV-1a 64 hash and URL), the bytes in memory under two idle-list budgets, and a copy of
+// each image in the cache folder (<hash>-<slot>.<ext> with a <hash>-<slot>.meta naming its URL)
+// that later runs find again. Also the loader state: the running HTTP loaders and the queue of
+// records waiting for one. Created and destroyed on the platform's main thread (after the engine
+// thread stopped); getImage on UI threads; the rest on the engine thread.
+#include "NIC/IdleList.h"
+#include "NIC/ImageData.h"
+#include "NIC/SlotTable.h"
+#include "ZAZ/UI/LoopClock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace ASIO {
+class EventLoop;
+}
+
+namespace NIC {
+
+class ImageCache {
+public:
+    struct Options {
+        uint64_t smallBudget = 5120000;
+        uint64_t largeBudget = 10485760;
+        uint32_t trimDelayMs = 50;
+        uint32_t retryDelayMs = 60000;
+        uint32_t ioTimeoutSeconds = 60;
+        uint32_t maxLoaders = 8;
+    };
+
+    // Process-wide counts of records and bytes.
+    struct Counters {
+        std::atomic<int32_t> withoutData{0};
+        std::atomic<int32_t> withData{0};
+        std::atomic<int64_t> bytes{0};
+    };
+
+    // loop: the engine thread's; clock: its delays (trims, retries). Publishes the cache pointer.
+    ImageCache(ASIO::EventLoop& loop, ZAZ::UI::LoopClock::Ptr clock, Options options);
+    explicit ImageCache(ASIO::EventLoop& loop);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // The live cache, or null.
+    static ImageCache* instance() noexcept;
+    static Counters& counters() noexcept;
+    // FNV-1a 64 of the bytes.
+    static uint64_t hashOf(std::string_view text) noexcept;
+
+    // Sets and creates the folder appDir + "/tmp/avatars" and posts its scan to the engine thread.
+    void init(const std::string& appDir);
+    // UI thread: a new reference to the URL's record, created when absent.
+    ImageData::Ptr getImage(const std::string& url);
+
+    // Engine thread.
+    void store(ImageData& image);
+    bool loadFromDisk(ImageData& image);
+    // Starts a load of the record (its loading flag just set), or queues it behind the running ones.
+    void startLoad(ImageData& image);
+    // The loader of the record ended (its destructor).
+    void loaderEnded();
+    // Retries the load of the record after the retry delay.
+    void scheduleRetry(ImageData::Ptr image);
+    // Runs fn on the engine thread while the application runs.
+    void post(std::function<void()> fn);
+    // Engine thread: fn after ms on the cache's clock.
+    void schedule(uint32_t ms, std::function<void()> fn);
+
+    IdleList& smallIdle() noexcept { return m_small; }
+    IdleList& largeIdle() noexcept { return m_large; }
+    ASIO::EventLoop& loop() const noexcept { return m_loop; }
+    const Options& options() const noexcept { return m_options; }
+    const std::string& folder() const noexcept { return m_folder; }
+    // Records in the map (under the cache mutex).
+    size_t imageCount() const;
+    // Engine thread: the loader state.
+    uint32_t runningLoaders() const noexcept { return m_running; }
+    size_t queuedLoads() const noexcept { return m_loading.size(); }
+    // The state of a slot of a hash (SlotTable's bits).
+    uint32_t slotState(uint64_t hash, uint32_t slot) const;
+    // "<folder>/<16 hex digits>-<slot>."
+    std::string stem(uint64_t hash, uint32_t slot) const;
+
+private:
+    struct Key {
+        uint64_t hash;
+        std::string_view url;
+        bool operator<(const Key& o) const noexcept
+        {
+            if (hash != o.hash)
+                return hash < o.hash;
+            if (url.size() != o.url.size())
+                return url.size() < o.url.size();
+            return url < o.url;
+        }
+    };
+
+    void scan();
+    bool loadSlot(ImageData& image, uint32_t slot);
+    void refreshTimes(const std::string& stem, const std::string& extension);
+    void pump();
+    void runLoader(ImageData& image);
+
+    ASIO::EventLoop& m_loop;
+    ZAZ::UI::LoopClock::Ptr m_clock;
+    Options m_options;
+    mutable std::mutex m_mutex;
+    std::map<Key, ImageData*> m_images;
+    std::string m_folder;
+    std::unordered_map<uint64_t, SlotTable> m_slots;
+    IdleList m_small;
+    IdleList m_large;
+    uint32_t m_running = 0;
+    std::deque<ImageData::Ptr> m_loading;
+};
+
+} // namespace NIC

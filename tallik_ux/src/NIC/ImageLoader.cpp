@@ -1,0 +1,109 @@
+#include "NIC/ImageLoader.h"
+
+#include "Log/Log.h"
+#include "NIC/ImageCache.h"
+
+#include <exception>
+
+namespace NIC {
+
+namespace {
+
+constexpr uint32_t kReadChunk = 4096;
+
+bool isExtensionChar(char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+} // namespace
+
+ImageLoader::ImageLoader(ImageCache& cache, ImageData::Ptr image)
+    : ASIO::BaseHTTPLoader(cache.loop(), kReadChunk), m_cache(cache), m_image(std::move(image))
+{
+}
+
+ImageLoader::~ImageLoader()
+{
+    m_image = nullptr;
+    if (ImageCache::instance() == &m_cache)
+        m_cache.loaderEnded();
+}
+
+bool ImageLoader::isExtension(std::string_view text) noexcept
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (!isExtensionChar(c))
+            return false;
+    return true;
+}
+
+std::string_view ImageLoader::extensionOf(std::string_view contentType) noexcept
+{
+    const size_t slash = contentType.find('/');
+    if (slash == std::string_view::npos || contentType.substr(0, slash) != "image")
+        return {};
+    std::string_view rest = contentType.substr(slash + 1);
+    return isExtension(rest) ? rest : std::string_view();
+}
+
+void ImageLoader::start()
+{
+    LOG_EVT("NIC::ImageLoader[%p] try load image [%s]", static_cast<void*>(this), m_image->url().c_str());
+    try {
+        setIOTimeout(m_cache.options().ioTimeoutSeconds);
+        setURL(m_image->url());
+        run();
+    } catch (const std::exception& e) {
+        LOG_FLT("NIC::ImageLoader fail load image [%s]: %s", m_image->url().c_str(), e.what());
+        m_ended = true;
+        ImageData::Ptr image = m_image;
+        loop.post([image] { image->clearLoading(); });
+    }
+}
+
+ASIO::BaseHTTPLoader::ResponseHdr* ImageLoader::newResponseHeader()
+{
+    auto* head = new ResponseHdr();
+    head->listener = this;
+    return head;
+}
+
+void ImageLoader::onStatusLine(Utils::StrSlice, uint32_t, Utils::StrSlice)
+{
+    // A redirect's head names nothing about the image.
+    m_extension.clear();
+}
+
+void ImageLoader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
+{
+    if (std::string_view(name.data(), static_cast<size_t>(name.size())) != "Content-Type")
+        return;
+    std::string_view ext = extensionOf(std::string_view(value.data(), static_cast<size_t>(value.size())));
+    if (!ext.empty())
+        m_extension.assign(ext);
+}
+
+void ImageLoader::onStateChanged()
+{
+    if (getState() < Failed || m_ended)
+        return;
+    m_ended = true;
+    const ResponseHdr* head = getResponseHeader();
+    const uint32_t status = head ? head->status : 0;
+    if (getState() == Done && status >= 200 && status <= 299) {
+        LOG_EVT("NIC:: image [%s] loaded %u bytes", m_image->url().c_str(), readBuffer.size());
+        m_image->setData(readBuffer, m_extension, true);
+        return;
+    }
+    LOG_FLT("NIC:: fail load image [%s]", m_image->url().c_str());
+    if (status >= 400 && status <= 499) {
+        m_image->clearLoading();
+        return;
+    }
+    m_cache.scheduleRetry(m_image);
+}
+
+} // namespace NIC

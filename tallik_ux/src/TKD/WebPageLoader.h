@@ -1,0 +1,29 @@
+#pragma once
+// TKD::WebPageLoader: the page request of a favicon finder: a streamed GET that keeps the body up to
+// the finder's page limit and then closes, and tells the finder how it ended. Holds its finder.
+#include "ASIO/BaseHTTPLoader.h"
+#include "TKD/FavIconFinder.h"
+
+#include <string>
+
+namespace TKD {
+
+class WebPageLoader : public ASIO::BaseHTTPLoader {
+public:
+    WebPageLoader(ASIO::EventLoop& loop, FavIconFinder::Ptr finder);
+    ~WebPageLoader() override;
+
+protected:
+    void onBodyData(uint32_t size) override;
+    void onStateChanged() override;
+    void onRedirectURL(const Protocols::HTTP::URL& from, const Protocols::HTTP::URL& to) override;
+
+private:
+    FavIconFinder::Ptr m_finder;
+    const std::string m_pageURL;
+    std::string m_page;
+    std::string m_finalURL;
+    bool m_ended = false;
+};
+
+} // namespace TKD
