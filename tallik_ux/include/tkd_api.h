@@ -1156,6 +1156,7 @@ TKD_API tkd_EString tkd_zaz_api_cca_url(void* request) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_zaz_api_wtu_url(void* request) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_zaz_api_gii_ac(void* request) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_zaz_api_gii_numbersCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(void* request, uint32_t index) TKD_NOEXCEPT;
 TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* request) TKD_NOEXCEPT;
 TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(void* request) TKD_NOEXCEPT;
 TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* request) TKD_NOEXCEPT;

@@ -1,6 +1,7 @@
 // Exports of a persona's meetings manager and of its meetings.
 #include "tkd_api.h"
 
+#include "Log/Log.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/RefOps.h"
@@ -52,7 +53,10 @@ std::string takeText(void* str)
 void tkd_zaz_mm_setLink(void* h, const tkd_zaz_mm_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (auto* ux = dynamic_cast<ZAZ::UxMeetingsManager*>(manager(h)); ux && link)
+        auto* ux = dynamic_cast<ZAZ::UxMeetingsManager*>(manager(h));
+        if (!ux)
+            LOG_PNC("TKD:: meetings manager %p is not the interface's: no link", h);
+        else if (link)
             ux->setLink(*link);
     });
 }
