@@ -10,6 +10,7 @@
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/API/UxRequest.h"
+#include "ZAZ/UxContactRecords.h"
 #include "ZAZ/UI/APICreditCardAdd.h"
 #include "ZAZ/UI/APICreditCardDel.h"
 #include "ZAZ/UI/APIGetInviteInfo.h"
@@ -183,13 +184,13 @@ void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) n
     });
 }
 
-void tkd_zaz_api_gii_setParams(void* h, uint64_t roomId, void* hostNumber, uint64_t callId) noexcept
+void tkd_zaz_api_gii_setParams(void* h, uint64_t ownerId, void* hostNumber, uint64_t callId) noexcept
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APIGetInviteInfo>(h);
         if (!p)
             return;
-        p->addU64(65, roomId);
+        p->addU64(65, ownerId);
         p->addU64(37, callId);
         const std::string host = TKD::textOf(hostNumber);
         if (!host.empty())
@@ -279,6 +280,16 @@ uint32_t tkd_zaz_api_gii_numbersCount(void* h) noexcept
     return guarded<uint32_t>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
         return d ? static_cast<uint32_t>(d->numbers.size()) : 0u;
+    });
+}
+
+tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(void* h, uint32_t index) noexcept
+{
+    return guarded<tkd_zaz_PhoneNumberInfo>(__func__, [&] {
+        const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
+        if (!d || index >= d->numbers.size())
+            return tkd_zaz_PhoneNumberInfo{};
+        return ZAZ::UxContactRecords::phoneNumber(d->numbers[index]);
     });
 }
 

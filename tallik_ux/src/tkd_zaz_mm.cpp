@@ -1,10 +1,12 @@
 // Exports of a persona's meetings manager and of its meetings.
 #include "tkd_api.h"
 
+#include "Log/Log.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
+#include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UxMeetingsManager.h"
 
 #include <set>
@@ -31,6 +33,13 @@ const std::set<uint64_t>& userIds(void* set)
     return *TKD::handle<std::set<uint64_t>>(set);
 }
 
+// The interface's manager of the meeting's persona, or null.
+ZAZ::UxMeetingsManager* uxManagerOf(const AMeeting& m)
+{
+    ZAZ::UI::BasePersona* persona = m.persona();
+    return persona ? dynamic_cast<ZAZ::UxMeetingsManager*>(persona->meetingsManager()) : nullptr;
+}
+
 // Takes over the text of a native string object, leaving it empty.
 std::string takeText(void* str)
 {
@@ -44,7 +53,10 @@ std::string takeText(void* str)
 void tkd_zaz_mm_setLink(void* h, const tkd_zaz_mm_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (auto* ux = dynamic_cast<ZAZ::UxMeetingsManager*>(manager(h)); ux && link)
+        auto* ux = dynamic_cast<ZAZ::UxMeetingsManager*>(manager(h));
+        if (!ux)
+            LOG_PNC("TKD:: meetings manager %p is not the interface's: no link", h);
+        else if (link)
             ux->setLink(*link);
     });
 }
@@ -173,10 +185,19 @@ void tkd_zaz_mo_removeAttendees(void* m, void* ids) noexcept
 
 void* tkd_zaz_mo_error(void* m) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(meeting(m)->error()); });
+    return guarded<void*>(__func__, [&]() -> void* {
+        AMeeting* mo = meeting(m);
+        ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo);
+        return manager ? manager->errorObject(*mo) : nullptr;
+    });
 }
 
 void tkd_zaz_mo_resetError(void* m) noexcept
 {
-    guarded<void>(__func__, [&] { meeting(m)->resetError(); });
+    guarded<void>(__func__, [&] {
+        AMeeting* mo = meeting(m);
+        mo->resetError();
+        if (ZAZ::UxMeetingsManager* manager = uxManagerOf(*mo))
+            manager->dropErrorObject(*mo);
+    });
 }

@@ -37,7 +37,10 @@ AContactsList* contactsList(void* contacts)
 void tkd_zaz_ph_setLink(void* h, const tkd_zaz_PhoneHistoryLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (auto* ux = dynamic_cast<ZAZ::UxPhoneHistory*>(history(h)); ux && link)
+        auto* ux = dynamic_cast<ZAZ::UxPhoneHistory*>(history(h));
+        if (!ux)
+            LOG_PNC("TKD:: call history %p is not the interface's: no link", h);
+        else if (link)
             ux->setLink(*link);
     });
 }

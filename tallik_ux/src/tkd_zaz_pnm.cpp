@@ -1,6 +1,7 @@
 // Exports of the account's phone-number manager.
 #include "tkd_api.h"
 
+#include "Log/Log.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
@@ -22,7 +23,10 @@ APhoneNumberManager* pnm(void* manager)
 void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
-        if (auto* m = dynamic_cast<ZAZ::UxPNM*>(pnm(manager)); m && link)
+        auto* m = dynamic_cast<ZAZ::UxPNM*>(pnm(manager));
+        if (!m)
+            LOG_PNC("TKD:: phone-number manager %p is not the interface's: no link", manager);
+        else if (link)
             m->setLink(*link);
     });
 }

@@ -1,6 +1,7 @@
 #include "ZAZ/UxMeetingsManager.h"
 
 #include "TKD/Text.h"
+#include "ZAZ/UxErrorObject.h"
 
 namespace ZAZ {
 
@@ -23,6 +24,21 @@ tkd_zaz_MeetingInfo UxMeetingsManager::infoRecord(const UI::AMeeting& meeting) n
     return out;
 }
 
+ZAZ::Error* UxMeetingsManager::errorObject(const UI::AMeeting& meeting)
+{
+    ZAZ::Error2* source = meeting.error();
+    if (!source) {
+        m_errors.erase(&meeting);
+        return nullptr;
+    }
+    ErrorObject& kept = m_errors[&meeting];
+    if (kept.source.get() != source) {
+        kept.source = RefObj::Ptr<ZAZ::Error2>(source);
+        kept.object = makeErrorObject(source->kind, static_cast<int32_t>(source->code), source->text);
+    }
+    return kept.object.get();
+}
+
 void UxMeetingsManager::onMeetingUpdated(UI::AMeeting* meeting)
 {
     m_link.call(&Callbacks::onMeetingUpdated, static_cast<void*>(meeting));
@@ -36,6 +52,8 @@ void UxMeetingsManager::onMeetingAdded(UI::AMeeting* meeting)
 void UxMeetingsManager::onMeetingRemoved(UI::AMeeting* meeting)
 {
     m_link.call(&Callbacks::onMeetingRemoved, static_cast<void*>(meeting));
+    if (meeting)
+        dropErrorObject(*meeting);
 }
 
 } // namespace ZAZ

@@ -159,6 +159,8 @@ TEST_F(UxApiRequests, EveryKindRoundTripsAndItsResultReadsThroughTheExports)
         EXPECT_NE(text(tkd_zaz_api_gii_url(r["gii"])).find("4242"), std::string::npos);
         EXPECT_FALSE(text(tkd_zaz_api_gii_ac(r["gii"])).empty());
         EXPECT_EQ(tkd_zaz_api_gii_numbersCount(r["gii"]), 1u);
+        EXPECT_EQ(text(tkd_zaz_api_gii_number(r["gii"], 0).international), "+15550001");
+        EXPECT_EQ(text(tkd_zaz_api_gii_number(r["gii"], 1).international), "") << "past the end";
         const tkd_zaz_ULRResult u = tkd_zaz_api_ulr_result(r["ulr"]);
         EXPECT_EQ(u.userId, bob.id);
         EXPECT_EQ(u.value2, 9u);

@@ -178,7 +178,10 @@ TEST_F(UxMeetings, ARefusedUpdateIsTheMeetingsErrorUntilReset)
     s.w.ui.run([&] { tkd_zaz_mo_updateInfo(m, renamed.handle(), empty.handle(), 1800000600, 0, 0); });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_error(m) != nullptr; }));
     s.w.ui.run([&] {
-        EXPECT_EQ(static_cast<ZAZ::Error2*>(tkd_zaz_mo_error(m))->text, "locked");
+        void* error = tkd_zaz_mo_error(m);
+        EXPECT_EQ(tkd_zaz_mo_error(m), error) << "one object while the meeting keeps the error";
+        EXPECT_EQ(text(tkd_zaz_error_message(error)), "locked");
+        EXPECT_NE(tkd_zaz_error_type(error), 0u);
         EXPECT_NE(tkd_zaz_mo_info(m).flags & ZAZ::UI::AMeeting::kFailedBits, 0u);
         tkd_zaz_mo_resetError(m);
         EXPECT_EQ(tkd_zaz_mo_error(m), nullptr);

@@ -2,6 +2,7 @@
 // against the local service: every callback runs from a drain of the window's queue; the records'
 // offsets; slots and buying; one request at a time and its failure; alerts reported once.
 #include "UxTestSupport/UxModelClient.h"
+#include "ZAZ/UxClient.h"
 #include "ZAZ/UI/ACallHistoryGroup.h"
 #include "ZAZ/UI/ANLCache.h"
 
@@ -48,6 +49,29 @@ void onAlertAdded(int32_t, void*)
 void onAlertRemoved(int32_t, void*)
 {
     g_seen.add("alert-");
+}
+
+// The interface's client adapter with its posts to the UI in a drained queue.
+class QueueUxClient : public ZAZ::UxClient {
+public:
+    QueueUxClient(ASIO::EventLoop& loop, TestUiQueue& ui, ZAZ::UI::LoopClock::Ptr clock, uint32_t)
+        : UxClient(nullptr, loop, std::move(clock)), queue(makeRef<DrainedQueue>(ui))
+    {
+    }
+    void postToUI(Callable fn) override { queue->post(std::move(fn)); }
+    void postToUISync(Callable fn) override { queue->postSync(std::move(fn)); }
+
+    DrainedQueue::Ptr queue;
+};
+
+void onClientReady(int32_t context)
+{
+    g_seen.add("ready " + std::to_string(context));
+}
+void onNLEntryUpdate(int32_t context, const tkd_zaz_NLCEntry* e)
+{
+    g_seen.add("entry " + std::to_string(context) + " " + text(e->number) + " " + std::to_string(e->result) + " " +
+               std::to_string(e->callPrice) + " " + std::to_string(e->answered));
 }
 
 class UxNumbers : public DevServiceTest {
@@ -279,6 +303,40 @@ TEST_F(UxNumbers, CallHistoryGroupsReadThroughTheExportsAndAnAlertIsReportedOnce
     s.w.settle();
     EXPECT_EQ(g_seen.count("alert+"), 2u);
     EXPECT_EQ(g_seen.count("alert-"), 1u);
+}
+
+TEST_F(UxNumbers, TheClientAdapterBuildsTheNumberAdaptersAndAnAnsweredLookupReachesItsLink)
+{
+    LookupResult r;
+    r.userId = bob.id;
+    r.callPrice = 900;
+    chat->numbers().putLookup("15550124", r);
+    chat->numbers().put(alice.id, number("+15550003", 2, 1), false);
+    ClientTest::DevChatSession<QueueUxClient> s;
+    s.w.ui.run([&] {
+        s.client = std::make_unique<QueueUxClient>(s.w.io.loop, s.w.ui, s.w.clock, 3);
+        tkd_zaz_ClientLink link{};
+        link.context = 21;
+        link.callbacks.onClientReady = &onClientReady;
+        link.callbacks.onNLEntryUpdate = &onNLEntryUpdate;
+        s.client->setLink(link);
+        s.client->init(alice.id);
+        s.client->connect(chatLogin(url, alice.login, alice.token), true);
+    });
+    ASSERT_TRUE(s.until([&] { return g_seen.count("ready 21") >= 1; }));
+    void* manager = tkd_zaz_cli_pnm(s.client.get());
+    ASSERT_NE(dynamic_cast<ZAZ::UxPNM*>(static_cast<ZAZ::UI::APhoneNumberManager*>(manager)), nullptr);
+    s.w.ui.run([&] {
+        const tkd_zaz_PNMLink link{&onFailed, &onCompleted, &onChanged};
+        tkd_zaz_pnm_setLink(manager, &link);
+        tkd_zaz_pnm_tryUpdate(manager, 1);
+        s.client->nlCache()->getEntry(Utils::StrSlice("+15550124"));
+    });
+    ASSERT_TRUE(s.until([&] { return g_seen.count("completed 1") == 1; }));
+    const std::string entry = "entry 21 +15550124 " + std::to_string(bob.id) + " 900 1";
+    ASSERT_TRUE(s.until([&] { return g_seen.count(entry) == 1; }));
+    EXPECT_FALSE(g_seen.outsideDrain());
+    s.w.ui.run([&] { EXPECT_EQ(text(tkd_zaz_pnm_number(manager, 0).international), "+15550003"); });
 }
 
 TEST(UxNumbersExports, NullHandlesAnswerEmptyValues)
