@@ -80,7 +80,7 @@ protected:
     }
     void start(void* d, const std::string& u)
     {
-        Native n(u);
+        NativeText n(u);
         tkd_dnl_start(d, n.handle());
     }
     std::string dstPath(void* d)

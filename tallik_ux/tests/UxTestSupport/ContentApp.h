@@ -9,6 +9,7 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKD/AudioPlayerHost.h"
+#include "UxTestSupport/EngineFixture.h"
 #include "UxTestSupport/UxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -119,23 +120,6 @@ protected:
     std::shared_ptr<DevService::Content::Host> host;
     std::shared_ptr<DevService::Content::Plugins> plugins;
     std::unique_ptr<PlayerApp> app;
-};
-
-// A native string object holding text for the length of a call.
-class Native {
-public:
-    explicit Native(const std::string& text) : m_s(tkd_createStdString(static_cast<int32_t>(text.size())))
-    {
-        if (!text.empty())
-            std::memcpy(m_s.data, text.data(), text.size());
-    }
-    ~Native() { tkd_destroyStdString(m_s.handle); }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-    void* handle() const { return m_s.handle; }
-
-private:
-    tkd_stdString m_s;
 };
 
 } // namespace UxTest

@@ -172,7 +172,7 @@ TEST_F(VirtualBackground, RetriesAfterItsDelayUntilSuccess)
     host->fail(DevService::Content::Plugins::kPackagePath, 1, 503);
     EXPECT_EQ(load(true), VirtualBackgroundLoader::Failed);
     EXPECT_EQ(tkd_vbl_isLoadingTillSuccess(), 1);
-    ASSERT_EQ(retries(), 1u);
+    ASSERT_TRUE(pumpMainUntil([&] { return retries() == 1; }));
     std::function<void()> fire;
     {
         std::lock_guard<std::mutex> lock(m_lock);

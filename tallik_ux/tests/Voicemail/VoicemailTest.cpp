@@ -28,7 +28,7 @@ protected:
     }
     void play(void* p, const std::string& url)
     {
-        Native u(url);
+        NativeText u(url);
         tkd_vmp_play(p, u.handle());
     }
     // Puts the audio of a voicemail in place, as an earlier download would have.
@@ -132,7 +132,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
             host->fail(path, 10, c.failStatus);
         const std::string target = dataDir.path + "/" + c.name;
         void* p = request(++id);
-        Native u(url(path)), t(target);
+        NativeText u(url(path)), t(target);
         tkd_vmp_saveAs(id, t.handle(), u.handle());
         app->runMain();
         EXPECT_EQ(state(p), UxVMPlayer::Downloading);
@@ -193,7 +193,7 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     host->fail(bad, 5, 404);
     void* p = request(901);
     EXPECT_EQ(tkd_vmp_getTranscript(p).len, 0);
-    Native g(url(good));
+    NativeText g(url(good));
     tkd_vmp_loadTranscript(p, g.handle());
     app->runMain();
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(p).transcriptState == UxVMPlayer::Loaded; }));
@@ -201,7 +201,7 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     EXPECT_EQ(std::string(text.ptr, static_cast<size_t>(text.len)), DevService::Content::Media::transcript("greeting"));
 
     void* q = request(902);
-    Native b(url(bad));
+    NativeText b(url(bad));
     tkd_vmp_loadTranscript(q, b.handle());
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(q).transcriptState == UxVMPlayer::TranscriptFailed; }));
     EXPECT_EQ(tkd_vmp_getTranscript(q).len, 0);
