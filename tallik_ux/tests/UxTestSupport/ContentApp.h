@@ -9,6 +9,7 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKD/AudioPlayerHost.h"
+#include "TestSupport/FileBytes.h"
 #include "UxTestSupport/EngineFixture.h"
 #include "UxTestSupport/UxTestApp.h"
 
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace UxTest {
+
+using TestSupport::readFile;
 
 // Counts what the player is told; the test sets its state and position as the media engine would.
 class StandInPlayer : public TKD::UxAudioPlayer {
@@ -64,14 +67,6 @@ public:
     bool makePlayers = true;
     std::vector<StandInPlayer::Ptr> players;
 };
-
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ContentApp : public ::testing::Test {
 protected:

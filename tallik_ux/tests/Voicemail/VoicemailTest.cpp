@@ -69,7 +69,7 @@ TEST_F(Voicemail, DownloadsOnceThenPlaysAndPlayingBPausesA)
     void* a = request(601);
     play(a, url(path + "?size=70000"));
     ASSERT_TRUE(pumpMainUntil([&] { return state(a) == UxVMPlayer::Playing; }));
-    EXPECT_EQ(fileBytes(UxVMPlayer::audioPath(601)), DevService::Content::Media::audio(path, 70000));
+    EXPECT_EQ(readFile(UxVMPlayer::audioPath(601)), DevService::Content::Media::audio(path, 70000));
     EXPECT_FALSE(std::filesystem::exists(UxVMPlayer::audioPath(601) + ".tmp"));
     tkd_vmp_Info info = tkd_vmp_info(a);
     EXPECT_EQ(info.playing, 1u);
@@ -143,7 +143,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         EXPECT_EQ(state(p), c.endState);
         EXPECT_EQ(std::filesystem::exists(target), c.saved);
         if (c.saved)
-            EXPECT_EQ(fileBytes(target), DevService::Content::Media::audio(path, 64000));
+            EXPECT_EQ(readFile(target), DevService::Content::Media::audio(path, 64000));
         EXPECT_EQ(tkd_vmp_info(p).playing, 0u);
         EXPECT_TRUE(app->players.empty()) << "a save plays nothing";
         tkd_vmp_release(p);
