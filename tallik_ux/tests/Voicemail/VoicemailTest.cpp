@@ -142,8 +142,9 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         ASSERT_TRUE(pumpMainUntil([&] { return state(p) != UxVMPlayer::Downloading; }));
         EXPECT_EQ(state(p), c.endState);
         EXPECT_EQ(std::filesystem::exists(target), c.saved);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(readFile(target), DevService::Content::Media::audio(path, 64000));
+        }
         EXPECT_EQ(tkd_vmp_info(p).playing, 0u);
         EXPECT_TRUE(app->players.empty()) << "a save plays nothing";
         tkd_vmp_release(p);
