@@ -207,8 +207,15 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(q).transcriptState == UxVMPlayer::TranscriptFailed; }));
     EXPECT_EQ(tkd_vmp_getTranscript(q).len, 0);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load transcript failed"));
+
+    void* r = request(903);
+    NativeText malformed("not a url");
+    tkd_vmp_loadTranscript(r, malformed.handle());
+    app->runMain();
+    EXPECT_EQ(tkd_vmp_info(r).transcriptState, UxVMPlayer::TranscriptFailed);
     tkd_vmp_release(p);
     tkd_vmp_release(q);
+    tkd_vmp_release(r);
 }
 
 } // namespace
