@@ -97,8 +97,7 @@ public:
         try {
             run();
         } catch (...) {
-            m_self.detach();
-            release();
+            m_self = nullptr;
             throw;
         }
     }

@@ -219,6 +219,7 @@ void VirtualBackgroundLoader::startLoading(bool retryTillSuccess)
     }
     m_retryTillSuccess = retryTillSuccess;
     g_pluginAvailable = false;
+    ++m_attempt;
     setState(Downloading);
     startTool(m_packageURL, packagePath(), true);
 }
@@ -272,14 +273,14 @@ void VirtualBackgroundLoader::onToolState(Tool* tool, uint32_t downloadState)
             startTool(m_packageURL + ".sig", packagePath() + ".sig", false);
             break;
         }
-        postMain([this, serial = m_serial] {
-            if (TKE::Application::isRunning() && isLive(serial))
+        postMain([this, serial = m_serial, attempt = m_attempt.load()] {
+            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt)
                 onDownloadFinished();
         });
         break;
     case ASIO::HTTPDownloader::DownloadFailed:
-        postMain([this, serial = m_serial] {
-            if (TKE::Application::isRunning() && isLive(serial))
+        postMain([this, serial = m_serial, attempt = m_attempt.load()] {
+            if (TKE::Application::isRunning() && isLive(serial) && m_attempt.load() == attempt)
                 setState(Failed);
         });
         break;
@@ -422,6 +423,7 @@ void VirtualBackgroundLoader::cancelLoading()
 {
     m_retryTillSuccess = false;
     ++m_retryGeneration;
+    ++m_attempt;
     dropTool();
     // The folders go first, so a reader that sees Idle sees them gone.
     deletePlugin();
@@ -446,6 +448,7 @@ void VirtualBackgroundLoader::deletePlugin()
 void VirtualBackgroundLoader::stop()
 {
     ++m_retryGeneration;
+    ++m_attempt;
     dropTool();
     m_state.store(Idle, std::memory_order_release);
 }

@@ -110,6 +110,8 @@ private:
     std::atomic<bool> m_retryTillSuccess{false};
     std::atomic<bool> m_pluginValid{false};
     std::atomic<uint64_t> m_retryGeneration{0};
+    // Counts starts, cancels and stops: a main-thread task of an earlier download finds it moved on.
+    std::atomic<uint64_t> m_attempt{0};
 };
 
 } // namespace TKD

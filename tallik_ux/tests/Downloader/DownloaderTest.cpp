@@ -80,7 +80,7 @@ protected:
     }
     void start(void* d, const std::string& u)
     {
-        Native n(u);
+        NativeText n(u);
         tkd_dnl_start(d, n.handle());
     }
     std::string dstPath(void* d)
@@ -122,7 +122,7 @@ TEST_F(Downloader, FreshNamesInTheTmpFolderAndTheFileOfAFinishedDownload)
     tkd_dnl_Status done = tkd_dnl_status(a);
     EXPECT_EQ(done.expectedSize, 150000);
     EXPECT_EQ(done.downloaded, 150000);
-    EXPECT_EQ(fileBytes(pa), DevService::Content::Media::audio(path, 150000));
+    EXPECT_EQ(readFile(pa), DevService::Content::Media::audio(path, 150000));
 
     // Each state change (1, 2, 3, 200) calls back once, on the window's UI thread.
     ASSERT_TRUE(pumpMainUntil([&] { return callCount() == 8; }));

@@ -9,6 +9,8 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKD/AudioPlayerHost.h"
+#include "TestSupport/FileBytes.h"
+#include "UxTestSupport/EngineFixture.h"
 #include "UxTestSupport/UxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace UxTest {
+
+using TestSupport::readFile;
 
 // Counts what the player is told; the test sets its state and position as the media engine would.
 class StandInPlayer : public TKD::UxAudioPlayer {
@@ -63,14 +67,6 @@ public:
     bool makePlayers = true;
     std::vector<StandInPlayer::Ptr> players;
 };
-
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ContentApp : public ::testing::Test {
 protected:
@@ -119,23 +115,6 @@ protected:
     std::shared_ptr<DevService::Content::Host> host;
     std::shared_ptr<DevService::Content::Plugins> plugins;
     std::unique_ptr<PlayerApp> app;
-};
-
-// A native string object holding text for the length of a call.
-class Native {
-public:
-    explicit Native(const std::string& text) : m_s(tkd_createStdString(static_cast<int32_t>(text.size())))
-    {
-        if (!text.empty())
-            std::memcpy(m_s.data, text.data(), text.size());
-    }
-    ~Native() { tkd_destroyStdString(m_s.handle); }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-    void* handle() const { return m_s.handle; }
-
-private:
-    tkd_stdString m_s;
 };
 
 } // namespace UxTest

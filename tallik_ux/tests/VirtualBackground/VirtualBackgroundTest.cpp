@@ -65,7 +65,7 @@ protected:
     }
     std::string installedVersion() const
     {
-        return fileBytes(dataDir.path + "/plugins/virtual_background/info.json");
+        return readFile(dataDir.path + "/plugins/virtual_background/info.json");
     }
     size_t retries()
     {
@@ -109,20 +109,24 @@ TEST_F(VirtualBackground, RefusedPackagesFailAndKeepTheWorkingPlugin)
     struct Case {
         const char* name;
         Fault fault;
-        bool key;
+        const char* key; // null: devservice's
         const char* log;
     };
+    const std::string otherKey(64, 'a'), shortKey(62, 'a'), notHex = std::string(63, 'a') + "g";
     const Case cases[] = {
-        {"bad signature", Fault::BadSignature, true, "the signature does not match"},
-        {"truncated zip", Fault::TruncatedZip, true, "cannot unpack"},
-        {"version 0.0.1", Fault::OldVersion, true, "too old 0.0.1"},
-        {"no key set", Fault::None, false, "no public key is set"},
+        {"bad signature", Fault::BadSignature, nullptr, "the signature does not match"},
+        {"truncated zip", Fault::TruncatedZip, nullptr, "cannot unpack"},
+        {"version 0.0.1", Fault::OldVersion, nullptr, "too old 0.0.1"},
+        {"no key set", Fault::None, "", "no public key is set"},
+        {"another key", Fault::None, otherKey.c_str(), "package refused"},
+        {"short key", Fault::None, shortKey.c_str(), "not 32 bytes in hex"},
+        {"key not hex", Fault::None, notHex.c_str(), "not 32 bytes in hex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture::get().clear();
         plugins->setFault(c.fault);
-        makeLoader(c.key ? plugins->publicKeyHex() : std::string());
+        makeLoader(c.key ? std::string(c.key) : plugins->publicKeyHex());
         EXPECT_EQ(load(), VirtualBackgroundLoader::Failed);
         EXPECT_TRUE(LogCapture::get().has(Log::FLT, c.log));
         EXPECT_EQ(installedVersion(), working);
@@ -172,7 +176,7 @@ TEST_F(VirtualBackground, RetriesAfterItsDelayUntilSuccess)
     host->fail(DevService::Content::Plugins::kPackagePath, 1, 503);
     EXPECT_EQ(load(true), VirtualBackgroundLoader::Failed);
     EXPECT_EQ(tkd_vbl_isLoadingTillSuccess(), 1);
-    ASSERT_EQ(retries(), 1u);
+    ASSERT_TRUE(pumpMainUntil([&] { return retries() == 1; }));
     std::function<void()> fire;
     {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -17,7 +17,7 @@ protected:
 
 TEST_F(AudioPlayer, TasksRunOnTheMainThreadInCallOrderAndDestroyRunsAfterAStop)
 {
-    Native path("/tmp/some.mp3");
+    NativeText path("/tmp/some.mp3");
     void* p = tkd_ap_create(path.handle());
     ASSERT_NE(p, nullptr);
     StandInPlayer::Ptr player = app.players.at(0);
@@ -56,7 +56,7 @@ TEST_F(AudioPlayer, TasksRunOnTheMainThreadInCallOrderAndDestroyRunsAfterAStop)
 TEST_F(AudioPlayer, WithoutThePlatformOperationNoPlayer)
 {
     app.makePlayers = false;
-    Native path("/tmp/x.mp3");
+    NativeText path("/tmp/x.mp3");
     EXPECT_EQ(tkd_ap_create(path.handle()), nullptr);
 }
 

@@ -28,7 +28,7 @@ protected:
     }
     void play(void* p, const std::string& url)
     {
-        Native u(url);
+        NativeText u(url);
         tkd_vmp_play(p, u.handle());
     }
     // Puts the audio of a voicemail in place, as an earlier download would have.
@@ -69,7 +69,7 @@ TEST_F(Voicemail, DownloadsOnceThenPlaysAndPlayingBPausesA)
     void* a = request(601);
     play(a, url(path + "?size=70000"));
     ASSERT_TRUE(pumpMainUntil([&] { return state(a) == UxVMPlayer::Playing; }));
-    EXPECT_EQ(fileBytes(UxVMPlayer::audioPath(601)), DevService::Content::Media::audio(path, 70000));
+    EXPECT_EQ(readFile(UxVMPlayer::audioPath(601)), DevService::Content::Media::audio(path, 70000));
     EXPECT_FALSE(std::filesystem::exists(UxVMPlayer::audioPath(601) + ".tmp"));
     tkd_vmp_Info info = tkd_vmp_info(a);
     EXPECT_EQ(info.playing, 1u);
@@ -132,7 +132,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
             host->fail(path, 10, c.failStatus);
         const std::string target = dataDir.path + "/" + c.name;
         void* p = request(++id);
-        Native u(url(path)), t(target);
+        NativeText u(url(path)), t(target);
         tkd_vmp_saveAs(id, t.handle(), u.handle());
         app->runMain();
         EXPECT_EQ(state(p), UxVMPlayer::Downloading);
@@ -142,8 +142,9 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         ASSERT_TRUE(pumpMainUntil([&] { return state(p) != UxVMPlayer::Downloading; }));
         EXPECT_EQ(state(p), c.endState);
         EXPECT_EQ(std::filesystem::exists(target), c.saved);
-        if (c.saved)
-            EXPECT_EQ(fileBytes(target), DevService::Content::Media::audio(path, 64000));
+        if (c.saved) {
+            EXPECT_EQ(readFile(target), DevService::Content::Media::audio(path, 64000));
+        }
         EXPECT_EQ(tkd_vmp_info(p).playing, 0u);
         EXPECT_TRUE(app->players.empty()) << "a save plays nothing";
         tkd_vmp_release(p);
@@ -193,7 +194,7 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     host->fail(bad, 5, 404);
     void* p = request(901);
     EXPECT_EQ(tkd_vmp_getTranscript(p).len, 0);
-    Native g(url(good));
+    NativeText g(url(good));
     tkd_vmp_loadTranscript(p, g.handle());
     app->runMain();
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(p).transcriptState == UxVMPlayer::Loaded; }));
@@ -201,13 +202,20 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     EXPECT_EQ(std::string(text.ptr, static_cast<size_t>(text.len)), DevService::Content::Media::transcript("greeting"));
 
     void* q = request(902);
-    Native b(url(bad));
+    NativeText b(url(bad));
     tkd_vmp_loadTranscript(q, b.handle());
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(q).transcriptState == UxVMPlayer::TranscriptFailed; }));
     EXPECT_EQ(tkd_vmp_getTranscript(q).len, 0);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load transcript failed"));
+
+    void* r = request(903);
+    NativeText malformed("not a url");
+    tkd_vmp_loadTranscript(r, malformed.handle());
+    app->runMain();
+    EXPECT_EQ(tkd_vmp_info(r).transcriptState, UxVMPlayer::TranscriptFailed);
     tkd_vmp_release(p);
     tkd_vmp_release(q);
+    tkd_vmp_release(r);
 }
 
 } // namespace

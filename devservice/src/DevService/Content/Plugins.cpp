@@ -2,6 +2,7 @@
 
 #include "DevService/Content/MediaBytes.h"
 #include "DevService/PrivateFiles.h"
+#include "Utils/functions.h"
 
 #include <openssl/evp.h>
 
@@ -94,17 +95,6 @@ std::string storedZip(const std::vector<std::pair<std::string, std::string>>& en
     return out;
 }
 
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
-
 bool readAll(const std::string& path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);
@@ -173,7 +163,7 @@ void Plugins::loadOrMakeKey()
     size_t len = 32;
     if (!key || EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(pub.data()), &len) != 1)
         throw std::runtime_error("cannot read the plug-in signing key " + keyPath);
-    m_publicKeyHex = hex(pub);
+    m_publicKeyHex = Utils::bytesToHex(pub.data(), pub.size());
 }
 
 std::string Plugins::package(Fault fault) const
