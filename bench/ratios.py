@@ -43,6 +43,11 @@ INTERLEAVED = {
         ("HTTPS download 256 MiB, 128 KiB reads", "HTTPSDownload256MiB", "tallik", HTTP_PEERS),
         ("HTTPS download 256 MiB, 16 KiB reads", "HTTPSDownload256MiB", "tallik_16k", HTTP_PEERS),
     ]),
+    "desktop": ("desktop/bench_desktop", [
+        ("I420 1280x720 to RGBA", "I420ToRgba1280x720", "WinTexture", {"sws_scale": "sws_scale"}),
+        ("1 M tasks from 4 threads, window queue", "Tasks1M4Threads", "WindowQueue",
+         {"invokeMethod": "invokeMethod"}),
+    ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)

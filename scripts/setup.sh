@@ -14,7 +14,7 @@ pkgs=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
 )
 if [ "${1:-}" = "--bench" ]; then
-  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev)
+  pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

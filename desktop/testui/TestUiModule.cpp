@@ -14,8 +14,14 @@
 //   {"grabScreen": "<png file>"}                 the whole screen's picture
 //   {"waitForWindow": <id>}                      waits until window <id> has painted (its trace
 //                                                names the event "painted")
+//   {"activate": true}                           activates its window
+//   {"waitForRequest": <code>}                   waits until its link got a request of that code
+//   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
+//                                                (made before the request)
+// Requests the native side sends a window's UI through its link are recorded as "request".
 #include "Channel/Codec.h"
 #include "tkapp_host.h"
+#include "tkd_api.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +34,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -45,6 +52,8 @@ struct Exports {
     void* (*getWindow)(uint32_t) = nullptr;
     void* (*getQueue)(void*) = nullptr;
     void (*runAll)(void*) = nullptr;
+    void (*setLink)(uint32_t, const tkd_wnd_Link*) = nullptr;
+    void (*restart)(void) = nullptr;
 };
 
 const Exports& exports()
@@ -54,6 +63,8 @@ const Exports& exports()
         x.getWindow = reinterpret_cast<void* (*)(uint32_t)>(::dlsym(RTLD_DEFAULT, "tkd_getWindow"));
         x.getQueue = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_getQueue"));
         x.runAll = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_runAll"));
+        x.restart = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_restartApplication"));
+        x.setLink = reinterpret_cast<void (*)(uint32_t, const tkd_wnd_Link*)>(::dlsym(RTLD_DEFAULT, "tkd_wnd_setLink"));
         return x;
     }();
     return e;
@@ -126,6 +137,8 @@ struct tkapp_Instance {
     size_t nextStep = 0;
     bool stepsStarted = false;
     bool awaitingReply = false;
+    int waitingCode = -1;
+    std::vector<uint32_t> requestCodes;
     QPointer<QFileSystemWatcher> watcher;
     int drains = 0;
 
@@ -204,12 +217,38 @@ void tkapp_Instance::record(json event)
     std::rename(tmp.c_str(), path.c_str());
 }
 
+namespace {
+
+// The instance whose queue is being drained: link callbacks arrive only from a drain.
+tkapp_Instance* g_draining = nullptr;
+
+void onLinkRequest(uint32_t code, uint32_t requestId, uint32_t senderId, const char* payload, int32_t length)
+{
+    if (!g_draining) return;
+    tkapp_Instance* instance = g_draining;
+    instance->requestCodes.push_back(code);
+    if (instance->waitingCode == static_cast<int>(code) && instance->frame) {
+        instance->waitingCode = -1;
+        QTimer::singleShot(0, instance->frame, [instance] { instance->runSteps(); });
+    }
+    instance->record({{"event", "request"},
+                        {"code", code},
+                        {"requestId", requestId},
+                        {"sender", senderId},
+                        {"payload", std::string(payload ? payload : "", payload && length > 0 ? size_t(length) : 0)}});
+}
+
+} // namespace
+
 void tkapp_Instance::drain(const char* why)
 {
     const Exports& e = exports();
     if (!queue && e.getWindow && e.getQueue) queue = e.getQueue(e.getWindow(host.windowId));
     if (!queue || !e.runAll) return;
+    tkapp_Instance* outer = g_draining;
+    g_draining = this;
     e.runAll(queue);
+    g_draining = outer;
     ++drains;
     record({{"event", "drain"}, {"why", why}});
 }
@@ -228,6 +267,31 @@ void tkapp_Instance::runSteps()
         }
         if (step.contains("moveWindow") && frame) {
             frame->window()->move(step["moveWindow"][0].get<int>(), step["moveWindow"][1].get<int>());
+            continue;
+        }
+        if (step.contains("restartOnce")) {
+            const std::string marker = step["restartOnce"].get<std::string>();
+            if (std::ifstream(marker).good()) {
+                record({{"event", "restarted"}});
+                continue;
+            }
+            std::ofstream(marker) << "1";
+            record({{"event", "restart"}});
+            if (exports().restart) exports().restart();
+            return;
+        }
+        if (step.contains("waitForRequest")) {
+            const int code = step["waitForRequest"].get<int>();
+            if (std::find(requestCodes.begin(), requestCodes.end(), static_cast<uint32_t>(code)) == requestCodes.end()) {
+                --nextStep; // again when that request arrives
+                waitingCode = code;
+                return;
+            }
+            continue;
+        }
+        if (step.contains("activate") && frame) {
+            frame->window()->activateWindow();
+            record({{"event", "activate"}});
             continue;
         }
         if (step.contains("geometry") && frame) {
@@ -313,6 +377,10 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
     }
     instance->frame = new Frame(*instance, static_cast<QWidget*>(parent));
     instance->record({{"event", "created"}});
+    if (exports().setLink) {
+        const tkd_wnd_Link link{&onLinkRequest, nullptr, nullptr};
+        exports().setLink(table->windowId, &link);
+    }
     instance->drain("start");
     return instance;
 }

@@ -18,6 +18,17 @@ DBusNotifier::DBusNotifier(QDBusConnection bus) : m_bus(std::move(bus))
     m_bus.connect(kService, kPath, kInterface, "NotificationClosed", this, SLOT(onClosed(uint, uint)));
 }
 
+void DBusNotifier::closeAll()
+{
+    std::map<uint, OnClicked> open;
+    open.swap(m_open);
+    for (const auto& entry : open) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+        call << entry.first;
+        m_bus.call(call, QDBus::NoBlock);
+    }
+}
+
 void DBusNotifier::notify(const QString& title, const QString& text, bool silent, int timeoutMs, OnClicked onClicked)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");

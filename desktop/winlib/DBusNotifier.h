@@ -15,8 +15,9 @@ public:
     explicit DBusNotifier(QDBusConnection bus = QDBusConnection::sessionBus());
 
     void notify(const QString& title, const QString& text, bool silent, int timeoutMs, OnClicked onClicked) override;
+    void closeAll() override;
 
-private slots:
+private Q_SLOTS:
     void onActionInvoked(uint id, const QString& action);
     void onClosed(uint id, uint reason);
 

@@ -28,4 +28,6 @@ public:
     virtual ~Notifier() = default;
     // Shows a notification for timeoutMs; onClicked runs on each click of its default action.
     virtual void notify(const QString& title, const QString& text, bool silent, int timeoutMs, OnClicked onClicked) = 0;
+    // Withdraws every notification still shown.
+    virtual void closeAll() {}
 };

@@ -43,6 +43,11 @@ void TrayIcon::showBalloon(const std::string& title, const std::string& text, co
                        !sound, kBalloonTimeoutMs, [this] { open(); });
 }
 
+void TrayIcon::removeAllBalloons()
+{
+    if (m_notifier) m_notifier->closeAll();
+}
+
 void TrayIcon::open()
 {
     if (m_onOpen) m_onOpen(m_payload);

@@ -23,6 +23,7 @@ public:
     bool isAdded() const { return m_added; }
     void setIcon(const QIcon& icon);
     void showBalloon(const std::string& title, const std::string& text, const std::string& payload, bool sound);
+    void removeAllBalloons();
     const std::string& payload() const { return m_payload; }
 
     // text whole when shorter than limit bytes; else its first limit − 4 bytes, cut back to a

@@ -196,21 +196,1251 @@ TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
 
 /* Communications client, chat lists and chats. Records first, then the functions. */
 
+/* The client link: the UI context (its low 32 bits reach every callback as a signed int), then
+ * the client's eight callbacks. The number-lookup entry is the numbers family's record. */
+struct tkd_zaz_NLCEntry;
+typedef void (*tkd_zaz_cli_StateFn)(int32_t context, int32_t state);
+typedef void (*tkd_zaz_cli_ReadyFn)(int32_t context);
+typedef void (*tkd_zaz_cli_PersonaFn)(int32_t context, uint64_t personaId);
+typedef void (*tkd_zaz_cli_TransferFn)(int32_t context, void* message, uint32_t status, uint64_t value);
+typedef void (*tkd_zaz_cli_NLEntryFn)(int32_t context, const struct tkd_zaz_NLCEntry* entry);
+typedef void (*tkd_zaz_cli_WalletFn)(int32_t context);
+typedef struct tkd_zaz_ClientCallbacks {
+    tkd_zaz_cli_StateFn onStateChanged;
+    tkd_zaz_cli_ReadyFn onClientReady;
+    tkd_zaz_cli_PersonaFn onPersonaAdded;
+    tkd_zaz_cli_PersonaFn onPersonaRemoved;
+    tkd_zaz_cli_TransferFn onUploadProgress;
+    tkd_zaz_cli_TransferFn onDownloadProgress;
+    tkd_zaz_cli_NLEntryFn onNLEntryUpdate;
+    tkd_zaz_cli_WalletFn onWalletChanged;
+} tkd_zaz_ClientCallbacks;
+typedef struct tkd_zaz_ClientLink {
+    int64_t context;
+    tkd_zaz_ClientCallbacks callbacks;
+} tkd_zaz_ClientLink;
+
+/* An attachment download: bytes received and state (0 idle, 1 waiting to retry, 2 downloading,
+ * 3 done, 4 failed, 5 cancelled); all zero without a download. */
+typedef struct tkd_zaz_DownloaderInfo {
+    uint64_t received;
+    uint32_t state;
+    uint32_t unused;
+} tkd_zaz_DownloaderInfo;
+
+/* One item of an upload: bytes sent and total size; all zero without an upload. */
+typedef struct tkd_zaz_UploaderInfo {
+    uint64_t sent;
+    uint64_t total;
+} tkd_zaz_UploaderInfo;
+
+/* The chats-list link: the UI list's context (also the list's reference id), then ten callbacks;
+ * the chat callbacks carry the chat's reference id. */
+typedef void (*tkd_zaz_chl_PlacedFn)(int32_t context, void* chat, int32_t position, int32_t previous);
+typedef void (*tkd_zaz_chl_ChatFn)(int32_t context, int32_t chatRefId);
+typedef void (*tkd_zaz_chl_HistoryFn)(int32_t context, int32_t chatRefId, uint32_t count);
+typedef void (*tkd_zaz_chl_NewMessageFn)(int32_t context, int32_t chatRefId, void* message, uint32_t flags);
+typedef void (*tkd_zaz_chl_MessageFn)(int32_t context, int32_t chatRefId, void* message);
+typedef void (*tkd_zaz_chl_MessageIdFn)(int32_t context, int32_t chatRefId, uint64_t messageId);
+typedef struct tkd_zaz_ChatsListCallbacks {
+    tkd_zaz_chl_PlacedFn onChatPlaced;
+    tkd_zaz_chl_ChatFn onChatChanged;
+    tkd_zaz_chl_ChatFn onChatRemoved;
+    tkd_zaz_chl_ChatFn onBlocked;
+    tkd_zaz_chl_HistoryFn onHistoryLoaded;
+    tkd_zaz_chl_ChatFn onMembersChanged;
+    tkd_zaz_chl_ChatFn onMyMRSUpdated;
+    tkd_zaz_chl_NewMessageFn onNewMessage;
+    tkd_zaz_chl_MessageFn onMessageChanged;
+    tkd_zaz_chl_MessageIdFn onMessageRemoved;
+} tkd_zaz_ChatsListCallbacks;
+typedef struct tkd_zaz_ChatsListLink {
+    int64_t context;
+    tkd_zaz_ChatsListCallbacks callbacks;
+} tkd_zaz_ChatsListLink;
+
+/* A chat member: user id and user object. */
+typedef struct tkd_zaz_MemberInfo {
+    uint64_t userId;
+    void* user;
+} tkd_zaz_MemberInfo;
+
+/* Who is typing: the first two typing members' names and how many type. */
+typedef struct znd_zaz_ChatTypingInfo {
+    tkd_EString first;
+    tkd_EString second;
+    uint32_t count;
+    uint32_t unused;
+} znd_zaz_ChatTypingInfo;
+
+/* User ids handed out: the vector's handle (tkd_zaz_destroyUIDSVector), the first id, the count. */
+typedef struct tkd_zaz_UserIDVector {
+    void* handle;
+    const uint64_t* ids;
+    int32_t count;
+    uint32_t unused;
+} tkd_zaz_UserIDVector;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ClientLink) == 72, "tkd_zaz_ClientLink is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onStateChanged) == 8, "ClientLink.onStateChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onUploadProgress) == 40, "ClientLink.onUploadProgress at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ClientLink, callbacks.onWalletChanged) == 64, "ClientLink.onWalletChanged at 64");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_DownloaderInfo) == 16, "tkd_zaz_DownloaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_DownloaderInfo, state) == 8, "DownloaderInfo.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UploaderInfo) == 16, "tkd_zaz_UploaderInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UploaderInfo, total) == 8, "UploaderInfo.total at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ChatsListLink) == 88, "tkd_zaz_ChatsListLink is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onChatPlaced) == 8, "ChatsListLink.onChatPlaced at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onNewMessage) == 64, "ChatsListLink.onNewMessage at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageRemoved) == 80,
+                  "ChatsListLink.onMessageRemoved at 80");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MemberInfo) == 16, "tkd_zaz_MemberInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MemberInfo, user) == 8, "MemberInfo.user at 8");
+TKD_STATIC_ASSERT(sizeof(znd_zaz_ChatTypingInfo) == 40, "znd_zaz_ChatTypingInfo is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, second) == 16, "ChatTypingInfo.second at 16");
+TKD_STATIC_ASSERT(offsetof(znd_zaz_ChatTypingInfo, count) == 32, "ChatTypingInfo.count at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserIDVector) == 24, "tkd_zaz_UserIDVector is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, ids) == 8, "UserIDVector.ids at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.count at 16");
+
+
+/* Communications client. */
+TKD_API void* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, void* session) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_destroy(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setLink(void* client, const tkd_zaz_ClientLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_connect(void* client, void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_disconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_forceReconnect(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_requestTokenRefresh(void* client) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cli_isReady(void* client) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cli_myUID(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_netClient(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_persona(void* client, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_pnm(void* client) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli_findUserChat(void* client, void* chatId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_openAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_saveAttachment(void* client, void* message, int32_t index, void* path) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_tryStartDragAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_create(void) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_contacts(void* client2, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cli2_netClient(void* client2) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_destroy(void* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapURL(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapLogin(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapToken(void* connectInfo, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_error_type(void* error) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_error_code(void* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_error_message(void* error) TKD_NOEXCEPT;
+
+/* Chats lists, the record that starts a group chat, user-id sets and vectors. */
+TKD_API void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_loadRecentChats(void* list, int32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isAllChatsLoaded(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isHaveloadRequest(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_assistantChat(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_chatWithId(void* list, void* chatId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startPrivateChat(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chl_startGroupChat(void* list, void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chatci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_destroy(void* createInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_addUID(void* createInfo, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBasePrivateChat(void* createInfo, void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBroadcastChannelType(void* createInfo) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_createUIDSSet(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_addUID2Set(void* set, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSSet(void* set) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSVector(void* vector) TKD_NOEXCEPT;
+
+/* Chats and chat members. */
+TKD_API int32_t tkd_zaz_chat_getRefId(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setRefId(void* chat, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_type(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_title(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_description(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_displayName(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_chatID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_myCID(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_getCalledNumber(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_avatarIndexId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_groupId(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_laTime(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_myUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_peerUID(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_membersCount(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_position(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_historySize(void* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_calcUnreadMessages(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_lastMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstUnreadMessage(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_findMessage(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_message_by_TS(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTSReaded(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAllHistoryLoaded(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMuted(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isPinned(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMeAdminInChat(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSMS(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSystem(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTypingUsersExist(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isChatMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isCanShareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) TKD_NOEXCEPT;
+TKD_API znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(void* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_firstMember(void* chat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chm_next(void* member) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MemberInfo tkd_zaz_chm_info(void* member) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_addMember(void* chat, uint64_t userId, int32_t share) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_kickMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_leave(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_shareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_mute(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_pin(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setDraftFlag(void* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_markAsReaded(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_startTyping(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_onUIDraw(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
+
 /* End of: Communications client, chat lists and chats. */
 
 /* Messages, message search and sending. Records first, then the functions. */
+
+/* One run of a message text: its byte length, kind (1 plain, 2 link, 3 mention) and, for a
+ * mention, the user id. The runs of a text are contiguous from its start. */
+typedef struct tkd_zaz_TextPiece {
+    uint32_t length;
+    uint32_t kind;
+    uint64_t value;
+} tkd_zaz_TextPiece;
+
+/* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
+ * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
+ * asked for and the delivery error code. */
+typedef struct tkd_zaz_MsgInfo {
+    uint64_t ts;
+    uint64_t party;
+    uint64_t quotedTS;
+    uint32_t type;
+    uint32_t kind;
+    uint32_t reactions;
+    uint32_t flags;
+    tkd_EString text;
+    tkd_EString meta;
+    tkd_EString appMeta;
+    tkd_EString altText;
+    const tkd_zaz_TextPiece* pieces;
+    uint32_t piecesCount;
+    uint32_t unused;
+    const tkd_zaz_TextPiece* altPieces;
+    uint32_t altPiecesCount;
+    uint32_t errorCode;
+} tkd_zaz_MsgInfo;
+
+typedef struct tkd_zaz_MsgEmoji {
+    uint64_t userId;
+    uint32_t code;
+    uint32_t unused;
+} tkd_zaz_MsgEmoji;
+
+/* Status 1 failed, 2 started, 3 and 4 ended; the duration in seconds. */
+typedef struct tkd_zaz_CallMsg {
+    uint32_t status;
+    uint32_t duration;
+} tkd_zaz_CallMsg;
+
+/* Voters, the given user's choices (bit set) and the votes per option. */
+typedef struct tkd_zaz_PollResults {
+    uint32_t voters;
+    uint32_t choices;
+    uint32_t counters[30];
+} tkd_zaz_PollResults;
+
+typedef struct tkd_zaz_AtmPreview {
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmPreview;
+
+typedef struct tkd_zaz_AtmItem {
+    tkd_zaz_AtmPreview preview;
+    uint64_t size;
+    uint32_t width;
+    uint32_t height;
+    uint32_t value;
+    uint32_t unused;
+    tkd_EString name;
+    tkd_EString url;
+    tkd_EString localPath;
+} tkd_zaz_AtmItem;
+
+/* The links of a message search and of a found message's context: the UI context (its low 32
+ * bits reach the callbacks), then the callbacks; a null callback is skipped. */
+typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, void* message);
+typedef void (*tkd_zaz_search_StateFn)(int32_t context);
+typedef struct tkd_zaz_MessageSearchRequestLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_MessageSearchRequestLink;
+typedef struct tkd_zaz_SearchResultLink {
+    int64_t context;
+    tkd_zaz_search_NewMessageFn onNewMessage;
+    tkd_zaz_search_StateFn onStateChanged;
+} tkd_zaz_SearchResultLink;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_TextPiece) == 16, "tkd_zaz_TextPiece is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, kind) == 4, "tkd_zaz_TextPiece.kind at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_TextPiece, value) == 8, "tkd_zaz_TextPiece.value at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgInfo) == 136, "tkd_zaz_MsgInfo is 136 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, party) == 8, "tkd_zaz_MsgInfo.party at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, quotedTS) == 16, "tkd_zaz_MsgInfo.quotedTS at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, type) == 24, "tkd_zaz_MsgInfo.type at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, kind) == 28, "tkd_zaz_MsgInfo.kind at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, reactions) == 32, "tkd_zaz_MsgInfo.reactions at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, flags) == 36, "tkd_zaz_MsgInfo.flags at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, text) == 40, "tkd_zaz_MsgInfo.text at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, meta) == 56, "tkd_zaz_MsgInfo.meta at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, appMeta) == 72, "tkd_zaz_MsgInfo.appMeta at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altText) == 88, "tkd_zaz_MsgInfo.altText at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, pieces) == 104, "tkd_zaz_MsgInfo.pieces at 104");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, piecesCount) == 112, "tkd_zaz_MsgInfo.piecesCount at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPieces) == 120, "tkd_zaz_MsgInfo.altPieces at 120");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, altPiecesCount) == 128, "tkd_zaz_MsgInfo.altPiecesCount at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgInfo, errorCode) == 132, "tkd_zaz_MsgInfo.errorCode at 132");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MsgEmoji) == 16, "tkd_zaz_MsgEmoji is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MsgEmoji, code) == 8, "tkd_zaz_MsgEmoji.code at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CallMsg) == 8, "tkd_zaz_CallMsg is 8 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CallMsg, duration) == 4, "tkd_zaz_CallMsg.duration at 4");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PollResults) == 128, "tkd_zaz_PollResults is 128 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, choices) == 4, "tkd_zaz_PollResults.choices at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PollResults, counters) == 8, "tkd_zaz_PollResults.counters at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmPreview) == 48, "tkd_zaz_AtmPreview is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, width) == 8, "tkd_zaz_AtmPreview.width at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, height) == 12, "tkd_zaz_AtmPreview.height at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, url) == 16, "tkd_zaz_AtmPreview.url at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmPreview, localPath) == 32, "tkd_zaz_AtmPreview.localPath at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_AtmItem) == 120, "tkd_zaz_AtmItem is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, size) == 48, "tkd_zaz_AtmItem.size at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, width) == 56, "tkd_zaz_AtmItem.width at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, height) == 60, "tkd_zaz_AtmItem.height at 60");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, value) == 64, "tkd_zaz_AtmItem.value at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, name) == 72, "tkd_zaz_AtmItem.name at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, url) == 88, "tkd_zaz_AtmItem.url at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_AtmItem, localPath) == 104, "tkd_zaz_AtmItem.localPath at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MessageSearchRequestLink) == 24, "tkd_zaz_MessageSearchRequestLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MessageSearchRequestLink, onStateChanged) == 16, "onStateChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SearchResultLink) == 24, "tkd_zaz_SearchResultLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onNewMessage) == 8, "onNewMessage at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onStateChanged) == 16, "onStateChanged at 16");
+
+/* Messages, their attachments and the uploader's local files. */
+TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_addRef(void* message) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_msg_release(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_next(void* message) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_prev(void* message) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isWipe(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_peerName(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_userData(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_msg_uad(void* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_atm_create(void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_atm_destroy(void* view) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_itemsCount(void* view) TKD_NOEXCEPT;
+TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(void* view, int32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_status(void* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) TKD_NOEXCEPT;
+
+/* Message search and a found message's context. */
+TKD_API void* tkd_zaz_msr_create(void* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setLink(void* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_search(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_loadMore(void* request, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isLoading(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isCanLoadmore(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_getFromResponse(void* request, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setLink(void* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_getRefId(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setRefId(void* result, int32_t refId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sr_foundMessage(void* result) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_sr_foundMessageTS(void* result) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_isReady(void* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_release(void* result) TKD_NOEXCEPT;
+
+/* Sending and changing messages. */
+TKD_API void* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_swapText(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setAppMeta(void* request, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_sendMessage(void* chat, void* text) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_chat_resendMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_deleteMessage(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_NOEXCEPT;
 
 /* End of: Messages, message search and sending. */
 
 /* Contacts, users and personas. Records first, then the functions. */
 
+/* Link records of the contacts list, the contacts filter and the users list: the UI object's
+ * reference id (the low half of an 8-byte index), then the callbacks, each called with that id. */
+typedef void (*tkd_zaz_cnl_ContactFn)(int32_t refId, void* contact);
+typedef void (*tkd_zaz_cnl_ReadyFn)(int32_t refId);
+typedef void (*tkd_zaz_ul_UserFn)(int32_t refId, void* user);
+typedef void (*tkd_zaz_ul_GroupFn)(int32_t refId, uint64_t groupId);
+
+typedef struct tkd_zaz_ContactsListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onContactsReady;
+} tkd_zaz_ContactsListLink;
+
+typedef struct tkd_zaz_ContactsFilterLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_cnl_ContactFn onContactAdded;
+    tkd_zaz_cnl_ContactFn onContactChanged;
+    tkd_zaz_cnl_ContactFn onContactRemoved;
+    tkd_zaz_cnl_ReadyFn onSourceReady;
+    tkd_zaz_cnl_ReadyFn onSuggestionsUpdated;
+} tkd_zaz_ContactsFilterLink;
+
+typedef struct tkd_zaz_UsersListLink {
+    int32_t refId;
+    uint32_t reserved;
+    tkd_zaz_ul_UserFn onUserChanged;
+    tkd_zaz_ul_GroupFn onGroupInfoChanged;
+} tkd_zaz_UsersListLink;
+
+/* A contact-info record; source is the contact-info object for tkd_zaz_cni_number/socialId. */
+typedef struct tkd_zaz_ContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint64_t userId2;
+    uint64_t extra;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    uint32_t kind;
+    uint32_t reserved;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString avatarUrl;
+    tkd_EString bio;
+    void* source;
+} tkd_zaz_ContactInfo;
+
+typedef struct tkd_zaz_PhoneNumberInfo {
+    uint32_t flags;
+    uint32_t type;
+    tkd_EString country;
+    tkd_EString display;
+    tkd_EString e164;
+    tkd_EString international;
+    tkd_EString local;
+    tkd_EString raw;
+    tkd_EString label;
+} tkd_zaz_PhoneNumberInfo;
+
+typedef struct tkd_zaz_SocialIdInfo {
+    uint32_t type;
+    uint32_t reserved;
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_zaz_SocialIdInfo;
+
+/* What a list row shows of a contact; flags bit 16: callNumber is an E.164 form. */
+typedef struct tkd_zaz_ShortContactInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t numbersCount;
+    uint32_t flags;
+    uint64_t acl;
+    uint32_t mcStatus2;
+    uint32_t reserved;
+    tkd_EString key;
+    tkd_EString name;
+    tkd_EString avatar;
+    tkd_EString display;
+    tkd_EString callNumber;
+} tkd_zaz_ShortContactInfo;
+
+/* A user; flags bit 0: in one of the persona's groups or the persona itself; bit 1: info received. */
+typedef struct tkd_zaz_UserInfo {
+    uint64_t uid;
+    uint32_t flags;
+    uint32_t reserved;
+    tkd_EString name;
+    tkd_EString avatar;
+} tkd_zaz_UserInfo;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsListLink) == 40, "tkd_zaz_ContactsListLink is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactAdded) == 8, "ContactsListLink.onContactAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsListLink, onContactsReady) == 32, "ContactsListLink.onContactsReady at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactsFilterLink) == 48, "tkd_zaz_ContactsFilterLink is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSourceReady) == 32, "ContactsFilterLink.onSourceReady at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactsFilterLink, onSuggestionsUpdated) == 40, "ContactsFilterLink.onSuggestionsUpdated at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UsersListLink) == 24, "tkd_zaz_UsersListLink is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UsersListLink, onGroupInfoChanged) == 16, "UsersListLink.onGroupInfoChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ContactInfo) == 120, "tkd_zaz_ContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, extra) == 24, "ContactInfo.extra at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, numbersCount) == 32, "ContactInfo.numbersCount at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, kind) == 40, "ContactInfo.kind at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, firstName) == 48, "ContactInfo.firstName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, bio) == 96, "ContactInfo.bio at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ContactInfo, source) == 112, "ContactInfo.source at 112");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneNumberInfo) == 120, "tkd_zaz_PhoneNumberInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, country) == 8, "PhoneNumberInfo.country at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, raw) == 88, "PhoneNumberInfo.raw at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneNumberInfo, label) == 104, "PhoneNumberInfo.label at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_SocialIdInfo) == 56, "tkd_zaz_SocialIdInfo is 56 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, protocol) == 8, "SocialIdInfo.protocol at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_SocialIdInfo, value) == 40, "SocialIdInfo.value at 40");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ShortContactInfo) == 120, "tkd_zaz_ShortContactInfo is 120 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, numbersCount) == 16, "ShortContactInfo.numbersCount at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, acl) == 24, "ShortContactInfo.acl at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, mcStatus2) == 32, "ShortContactInfo.mcStatus2 at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, key) == 40, "ShortContactInfo.key at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ShortContactInfo, callNumber) == 104, "ShortContactInfo.callNumber at 104");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_UserInfo) == 48, "tkd_zaz_UserInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, flags) == 8, "UserInfo.flags at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, name) == 16, "UserInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, avatar) == 32, "UserInfo.avatar at 32");
+
+/* Contacts list of a persona. */
+TKD_API void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_getRefId(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_refId(void* list) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnl_size(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnl_ownerUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findByUID(void* list, uint64_t userId, int32_t matchPhone) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_findForPhoneNumber(void* list, void* number) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_needForUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createContact(void* list, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_addUserToAdressBook(void* list, uint64_t userId, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_removeFromAdressBook(void* list, uint64_t contactId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_saveContact(void* list, uint64_t contactId, void* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setFavorite(void* list, uint64_t contactId, int32_t favorite) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_requestToConnect(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_applyConnectRequest(void* list, void* contact, int32_t accept) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createFilter(void* list, int32_t source) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnl_createGroupFilter(void* list, uint64_t groupId) TKD_NOEXCEPT;
+
+/* Contacts filter (the caller's, destroyed with tkd_zaz_cnf_destroy). */
+TKD_API void tkd_zaz_cnf_setLink(void* filter, const tkd_zaz_ContactsFilterLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setRefId(void* filter, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_getRefId(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_init(void* filter, uint32_t mode, void* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setFilter(void* filter, uint32_t mode, void* text, int32_t force) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnf_size(void* filter) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnf_contact(void* filter, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isLikeNumber(void* filter) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isSuggestionsReady(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_addIgnoreUID(void* filter, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_resetIgnoreUIDs(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnGroupsOnly(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnNumberSuggestions(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnSelfContact(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithDuplicates(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithGroups(void* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnf_personaUID(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_destroy(void* filter) TKD_NOEXCEPT;
+
+/* Contacts. */
+TKD_API int32_t tkd_zaz_cnt_addRef(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_release(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(void* contact, void* filter) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(void* contact, void* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(void* contact) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_cnt_chatHexStr(void* contact, void* str) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_connectionStatus(void* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_mcStatus(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHaveNumber(void* contact, void* number) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHavePendingRequest(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isResolved(void* contact) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_cnt_user(void* contact) TKD_NOEXCEPT;
+
+/* Contact-info, phone-number and social-id objects built by the UI. */
+TKD_API void* tkd_zaz_cni_create(void) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cni_release(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cni_info(void* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_cni_number(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_SocialIdInfo tkd_zaz_cni_socialId(void* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_setUserId(void* info, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapFirstName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapLastName(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapAvatarURL(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapBIO(void* info, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addPhoneNumber(void* info, void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addSocialId(void* info, void* socialId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_pni_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_delete(void* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapCountry(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapRaw(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapE164(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapInternational(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapLocal(void* number, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setType(void* number, uint32_t type) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setFlagsValue(void* number, uint32_t flags) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_sid_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_delete(void* socialId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapProtocol(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapLabel(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapValue(void* socialId, void* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_setType(void* socialId, uint32_t type) TKD_NOEXCEPT;
+
+/* Personas. */
+TKD_API uint64_t tkd_zaz_per_uid(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_user(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_usersList(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_contacts(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_phoneHistory(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_meetings(void* persona) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_per_chatsList(void* persona) TKD_NOEXCEPT;
+
+/* Users list of a persona. */
+TKD_API void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ul_refId(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_me(void* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_myUID(void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_findUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_needUser(void* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ul_groupInfo(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ul_groupMembersCount(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchUser(void* list, void* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchContact(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchContact(void* list, void* contact) TKD_NOEXCEPT;
+
+/* Users. */
+TKD_API uint64_t tkd_zaz_user_uid(void* user) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_onlineStatus(void* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_groupsCount(void* user) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_user_groupId(void* user, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_user_isInGroup(void* user, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
+
 /* End of: Contacts, users and personas. */
 
 /* Numbers, call history, meetings and client API requests. Records first, then the functions. */
 
+/* A number-lookup entry: the user found for the number (0 not supported), prices in 1/100000
+ * dollar, a view of the number, answered 1 once a lookup answered. */
+typedef struct tkd_zaz_NLCEntry {
+    uint64_t result;
+    int32_t callPrice;
+    int32_t messagePrice;
+    tkd_EString number;
+    uint32_t answered;
+    uint32_t reserved;
+} tkd_zaz_NLCEntry;
+
+/* The phone-number manager's link: failure (error object), completion (request code), change;
+ * callbacks only, in that order. */
+typedef void (*tkd_zaz_pnm_FailedFn)(void* error);
+typedef void (*tkd_zaz_pnm_CompletedFn)(uint32_t code);
+typedef void (*tkd_zaz_pnm_ChangedFn)(void);
+typedef struct tkd_zaz_PNMLink {
+    tkd_zaz_pnm_FailedFn onRequestFailed;
+    tkd_zaz_pnm_CompletedFn onRequestCompleted;
+    tkd_zaz_pnm_ChangedFn onChanged;
+} tkd_zaz_PNMLink;
+
+/* One number of the account. type: 1 converted, 2 of the service (takes a slot); state 1 active. */
+typedef struct tkd_zaz_PNMNumber {
+    uint64_t id;
+    tkd_EString number;
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value65;
+    uint32_t type;
+    uint32_t state;
+    uint32_t value29;
+    uint32_t reserved;
+} tkd_zaz_PNMNumber;
+
+/* The call history's link: index, then group changed (refId, group, flag), alert added and alert
+ * removed (refId, group). */
+typedef void (*tkd_zaz_ph_GroupChangedFn)(int32_t refId, void* group, int32_t flag);
+typedef void (*tkd_zaz_ph_AlertFn)(int32_t refId, void* group);
+typedef struct tkd_zaz_PhoneHistoryLink {
+    int64_t index;
+    tkd_zaz_ph_GroupChangedFn onGroupChanged;
+    tkd_zaz_ph_AlertFn onAlertAdded;
+    tkd_zaz_ph_AlertFn onAlertRemoved;
+} tkd_zaz_PhoneHistoryLink;
+
+/* The summary of one call-history group. flags: 1 a real user, 8 a missed-call alert. */
+typedef struct tkd_zaz_PHItemInfo {
+    uint64_t peerId;
+    uint32_t time;
+    uint32_t groupKind;
+    uint32_t flags;
+    uint32_t entriesCount;
+    tkd_EString name;
+    tkd_EString displayNumber;
+    tkd_EString callNumber;
+    tkd_EString localNumber;
+} tkd_zaz_PHItemInfo;
+
+/* One call of a group. kind: 1 answered, 2 outgoing, 3 missed; cost in 1/1000 cent. */
+typedef struct tkd_zaz_PHGroupEntryInfo {
+    uint32_t time;
+    uint32_t duration;
+    uint32_t extraValue;
+    uint32_t kind;
+    int64_t cost;
+} tkd_zaz_PHGroupEntryInfo;
+
+/* The meetings manager's link: index, then meeting added, updated, removed (refId, meeting). */
+typedef void (*tkd_zaz_mm_MeetingFn)(int32_t refId, void* meeting);
+typedef struct tkd_zaz_mm_Link {
+    int64_t index;
+    tkd_zaz_mm_MeetingFn onMeetingAdded;
+    tkd_zaz_mm_MeetingFn onMeetingUpdated;
+    tkd_zaz_mm_MeetingFn onMeetingRemoved;
+} tkd_zaz_mm_Link;
+
+/* A meeting. value1 the user's invitation state, value2 the repeat kind, value3 the repeat days
+ * (bit 0 Sunday), text4 the meeting's URL. */
+typedef struct tkd_zaz_MeetingInfo {
+    uint64_t id;
+    uint64_t hostId;
+    uint32_t startTime;
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint32_t flags;
+    uint32_t status;
+    tkd_EString title;
+    tkd_EString description;
+    tkd_EString accessCode;
+    tkd_EString text4;
+} tkd_zaz_MeetingInfo;
+
+typedef struct tkd_zaz_MeetingAttendee {
+    uint64_t userId;
+    uint32_t state;
+    uint32_t reserved;
+} tkd_zaz_MeetingAttendee;
+
+/* A client API request's link: index, then completed (refId) and failed (refId, error object). */
+typedef void (*tkd_zaz_api_CompletedFn)(int32_t refId);
+typedef void (*tkd_zaz_api_FailedFn)(int32_t refId, void* error);
+typedef struct tkd_zaz_api_Link {
+    int64_t index;
+    tkd_zaz_api_CompletedFn onCompleted;
+    tkd_zaz_api_FailedFn onFailed;
+} tkd_zaz_api_Link;
+
+typedef struct tkd_zaz_ULRResult {
+    uint64_t userId;
+    uint64_t value2;
+    int32_t state;
+    uint32_t reserved;
+} tkd_zaz_ULRResult;
+
+/* Amounts in 1/1000 cent. */
+typedef struct tkd_zaz_WalletState {
+    int64_t balance;
+    int32_t value1;
+    int32_t autoTopUpAmount;
+} tkd_zaz_WalletState;
+
+typedef struct tkd_zaz_CreditCardInfo {
+    tkd_EString type;
+    tkd_EString name;
+    tkd_EString lastDigits;
+} tkd_zaz_CreditCardInfo;
+
+/* value64 the price in 1/1000 cent (0 none), value32 the flags (2 premium). */
+typedef struct tkd_zaz_PNMAvailableNumber {
+    tkd_EString country;
+    tkd_EString international;
+    tkd_EString local;
+    uint64_t value64;
+    uint32_t value32;
+    uint32_t reserved;
+} tkd_zaz_PNMAvailableNumber;
+
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_NLCEntry) == 40, "tkd_zaz_NLCEntry is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, callPrice) == 8, "tkd_zaz_NLCEntry.callPrice at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, messagePrice) == 12, "tkd_zaz_NLCEntry.messagePrice at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, number) == 16, "tkd_zaz_NLCEntry.number at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_NLCEntry, answered) == 32, "tkd_zaz_NLCEntry.answered at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMLink) == 24, "tkd_zaz_PNMLink is three callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onRequestCompleted) == 8, "tkd_zaz_PNMLink.onRequestCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMLink, onChanged) == 16, "tkd_zaz_PNMLink.onChanged at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMNumber) == 96, "tkd_zaz_PNMNumber is 96 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, number) == 8, "tkd_zaz_PNMNumber.number at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, country) == 24, "tkd_zaz_PNMNumber.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, international) == 40, "tkd_zaz_PNMNumber.international at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, local) == 56, "tkd_zaz_PNMNumber.local at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value65) == 72, "tkd_zaz_PNMNumber.value65 at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, type) == 80, "tkd_zaz_PNMNumber.type at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, state) == 84, "tkd_zaz_PNMNumber.state at 84");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMNumber, value29) == 88, "tkd_zaz_PNMNumber.value29 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PhoneHistoryLink) == 32, "tkd_zaz_PhoneHistoryLink is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onGroupChanged) == 8, "tkd_zaz_PhoneHistoryLink.onGroupChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertAdded) == 16, "tkd_zaz_PhoneHistoryLink.onAlertAdded at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PhoneHistoryLink, onAlertRemoved) == 24, "tkd_zaz_PhoneHistoryLink.onAlertRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHItemInfo) == 88, "tkd_zaz_PHItemInfo is 88 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, time) == 8, "tkd_zaz_PHItemInfo.time at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, groupKind) == 12, "tkd_zaz_PHItemInfo.groupKind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, flags) == 16, "tkd_zaz_PHItemInfo.flags at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, entriesCount) == 20, "tkd_zaz_PHItemInfo.entriesCount at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, name) == 24, "tkd_zaz_PHItemInfo.name at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, displayNumber) == 40, "tkd_zaz_PHItemInfo.displayNumber at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, callNumber) == 56, "tkd_zaz_PHItemInfo.callNumber at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHItemInfo, localNumber) == 72, "tkd_zaz_PHItemInfo.localNumber at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PHGroupEntryInfo) == 24, "tkd_zaz_PHGroupEntryInfo is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, duration) == 4, "tkd_zaz_PHGroupEntryInfo.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, extraValue) == 8, "tkd_zaz_PHGroupEntryInfo.extraValue at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, kind) == 12, "tkd_zaz_PHGroupEntryInfo.kind at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PHGroupEntryInfo, cost) == 16, "tkd_zaz_PHGroupEntryInfo.cost at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_mm_Link) == 32, "tkd_zaz_mm_Link is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingAdded) == 8, "tkd_zaz_mm_Link.onMeetingAdded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingUpdated) == 16, "tkd_zaz_mm_Link.onMeetingUpdated at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_mm_Link, onMeetingRemoved) == 24, "tkd_zaz_mm_Link.onMeetingRemoved at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingInfo) == 104, "tkd_zaz_MeetingInfo is 104 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, hostId) == 8, "tkd_zaz_MeetingInfo.hostId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, startTime) == 16, "tkd_zaz_MeetingInfo.startTime at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value1) == 20, "tkd_zaz_MeetingInfo.value1 at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value2) == 24, "tkd_zaz_MeetingInfo.value2 at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, value3) == 28, "tkd_zaz_MeetingInfo.value3 at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, flags) == 32, "tkd_zaz_MeetingInfo.flags at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, status) == 36, "tkd_zaz_MeetingInfo.status at 36");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, title) == 40, "tkd_zaz_MeetingInfo.title at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, description) == 56, "tkd_zaz_MeetingInfo.description at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, accessCode) == 72, "tkd_zaz_MeetingInfo.accessCode at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingInfo, text4) == 88, "tkd_zaz_MeetingInfo.text4 at 88");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_MeetingAttendee) == 16, "tkd_zaz_MeetingAttendee is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_MeetingAttendee, state) == 8, "tkd_zaz_MeetingAttendee.state at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_api_Link) == 24, "tkd_zaz_api_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onCompleted) == 8, "tkd_zaz_api_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_api_Link, onFailed) == 16, "tkd_zaz_api_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_ULRResult) == 24, "tkd_zaz_ULRResult is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, value2) == 8, "tkd_zaz_ULRResult.value2 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_ULRResult, state) == 16, "tkd_zaz_ULRResult.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_WalletState) == 16, "tkd_zaz_WalletState is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, value1) == 8, "tkd_zaz_WalletState.value1 at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_WalletState, autoTopUpAmount) == 12, "tkd_zaz_WalletState.autoTopUpAmount at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_CreditCardInfo) == 48, "tkd_zaz_CreditCardInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, name) == 16, "tkd_zaz_CreditCardInfo.name at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_CreditCardInfo, lastDigits) == 32, "tkd_zaz_CreditCardInfo.lastDigits at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_zaz_PNMAvailableNumber) == 64, "tkd_zaz_PNMAvailableNumber is 64 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, international) == 16, "tkd_zaz_PNMAvailableNumber.international at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, local) == 32, "tkd_zaz_PNMAvailableNumber.local at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value64) == 48, "tkd_zaz_PNMAvailableNumber.value64 at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value32) == 56, "tkd_zaz_PNMAvailableNumber.value32 at 56");
+
+/* Phone-number manager (from the client). */
+TKD_API void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_size(void* manager) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMNumber tkd_zaz_pnm_number(void* manager, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_slotsCount(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(void* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isHavePendingRequest(void* manager) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_failedRequest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_resetError(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_tryUpdate(void* manager, int32_t force) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_onChangedViaRest(void* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignToMe) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) TKD_NOEXCEPT;
+
+/* Call history of a persona, its groups, and two contact checks of its rows. */
+TKD_API void tkd_zaz_ph_setLink(void* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ph_size(void* history) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_ph_group(void* history, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ph_ownerUID(void* history) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ph_clearAlert(void* history, void* group) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isHavePendingClearAlert(void* history) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInAddressBook(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInMyGroups(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+
+/* Meetings manager of a persona. */
+TKD_API void tkd_zaz_mm_setLink(void* manager, const tkd_zaz_mm_Link* link) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_createNewMeeting(void* manager, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mm_needMeeting(void* manager, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mm_destroyTmpMeeting(void* manager, void* meeting) TKD_NOEXCEPT;
+
+/* Meetings. */
+TKD_API int32_t tkd_zaz_mo_addRef(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingInfo tkd_zaz_mo_info(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_version(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeId(void* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeKey(void* meeting) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_mo_attendeesCount(void* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(void* meeting, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_mo_callDID(void* meeting, void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isMeHost(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isCanCallNow(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_seconds2start(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_updateInfo(void* meeting, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_cancel(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_mo_error(void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_resetError(void* meeting) TKD_NOEXCEPT;
+
+/* Client API requests: created on the network client with the calling window's UI queue. */
+TKD_API void* tkd_zaz_api_gii_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ulr_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wl_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wtu_create(void* netClient, void* queue, uint64_t amount, int32_t flag) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_wsat_create(void* netClient, void* queue, uint64_t amount) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_cca_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_ccd_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_chn_create(void* netClient, void* queue) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t roomId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_ulr_setParams(void* request, void* accessCode) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_chn_setParams(void* request, void* country, void* filter, uint32_t numberType) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setLink(void* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_api_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_start(void* request, uint64_t ownerId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_destroy(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_cca_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_wtu_url(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_ac(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_gii_numbersCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(void* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(void* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request, uint32_t index) TKD_NOEXCEPT;
+
 /* End of: Numbers, call history, meetings and client API requests. */
 
 /* User session, subscriptions and updates; web requests of the UI. Records first, then the functions. */
+
+/* The user session's link: callback addresses only, in this order. */
+typedef void (*tkd_us_BlockedFn)(const char* reason, uint32_t length);
+typedef void (*tkd_us_RecentChangedFn)(void);
+typedef void (*tkd_us_CallForChatClosedFn)(uint64_t chatFirst, uint64_t chatSecond);
+typedef void (*tkd_us_SelectChatFn)(void* chat);
+typedef struct tkd_us_UxLink {
+    tkd_us_BlockedFn onBlocked;
+    tkd_us_RecentChangedFn onRecentChanged;
+    tkd_us_CallForChatClosedFn onCallForChatClosed;
+    tkd_us_SelectChatFn selectChat;
+} tkd_us_UxLink;
+
+/* The subscription list's link and the device-session list's link (callback addresses only). */
+typedef void (*tkd_sl_SubscriptionChangedFn)(uint64_t subscriptionId);
+typedef struct tkd_sl_Link {
+    tkd_sl_SubscriptionChangedFn onSubscriptionChanged;
+} tkd_sl_Link;
+typedef void (*tkd_dsl_RevokedFn)(uint32_t sessionId);
+typedef void (*tkd_dsl_ChangedFn)(void);
+typedef struct tkd_dsl_Link {
+    tkd_dsl_RevokedFn onDeviceSessionRevoked;
+    tkd_dsl_ChangedFn onDeviceSessionsChanged;
+} tkd_dsl_Link;
+
+/* A phone number of a subscription. */
+typedef struct tkd_PhoneNumberInfo {
+    uint64_t id;
+    tkd_EString internationalFormat;
+    tkd_EString inCountryFormat;
+    tkd_EString countryCode;
+    tkd_EString name;
+} tkd_PhoneNumberInfo;
+
+/* A messenger id of a subscription. */
+typedef struct tkd_SocialIdInfo {
+    tkd_EString protocol;
+    tkd_EString label;
+    tkd_EString value;
+} tkd_SocialIdInfo;
+
+/* A subscription of the account: category 0 main, 1 persona, 2 flow; texts view the list. */
+typedef struct tkd_SubscriptionInfo {
+    uint64_t id;
+    uint64_t userId;
+    uint32_t category;
+    uint32_t denySearchByName;
+    uint32_t numbersCount;
+    uint32_t socialIdsCount;
+    tkd_EString firstName;
+    tkd_EString lastName;
+    tkd_EString bio;
+    tkd_EString avatarUrl;
+    tkd_EString email;
+    tkd_EString meetingUrl;
+    tkd_EString countryId;
+    tkd_PhoneNumberInfo cellPhone;
+    tkd_EString svs;
+    uint32_t stripeVerified;
+    uint32_t isReady;
+} tkd_SubscriptionInfo;
+
+/* A device session of the account. */
+typedef struct tkd_DeviceSession {
+    uint32_t id;
+    uint32_t padding0;
+    tkd_EString city;
+    tkd_EString country;
+    tkd_EString deviceId;
+    tkd_EString deviceName;
+    tkd_EString ip;
+    uint32_t lastAccess;
+    uint32_t padding1;
+    tkd_EString state;
+} tkd_DeviceSession;
+
+/* The link of a web request: the UI's reference id, then the two callbacks. */
+typedef void (*tkd_rest_CompletedFn)(int32_t refId);
+typedef void (*tkd_rest_FailedFn)(int32_t refId, int32_t type, int32_t code, tkd_EString description,
+                                  tkd_EString message);
+typedef struct tkd_rest_Link {
+    int64_t refId;
+    tkd_rest_CompletedFn onCompleted;
+    tkd_rest_FailedFn onFailed;
+} tkd_rest_Link;
+
+/* A sign-in result; texts view the request. */
+typedef struct tkd_rest_LoginInfo {
+    uint64_t subscriptionId;
+    tkd_EString wsToken;
+    tkd_EString accessToken;
+    tkd_EString refreshToken;
+    tkd_EString tokenType;
+    uint32_t expiresIn;
+    uint32_t padding;
+} tkd_rest_LoginInfo;
+
+/* The first two sign-in channels and the first two captcha channels; 0 where absent. */
+typedef struct tkd_rest_AuthChannelsInfo {
+    int32_t channel0;
+    int32_t channel1;
+    int32_t captchaChannel0;
+    int32_t captchaChannel1;
+} tkd_rest_AuthChannelsInfo;
+
+typedef struct tkd_rest_QRSession {
+    tkd_EString id;
+    tkd_EString clientId;
+} tkd_rest_QRSession;
+
+typedef struct tkd_rest_SignupToken {
+    tkd_EString signature;
+    uint64_t timestamp;
+} tkd_rest_SignupToken;
+
+TKD_STATIC_ASSERT(sizeof(tkd_us_UxLink) == 32, "tkd_us_UxLink is four callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onRecentChanged) == 8, "tkd_us_UxLink.onRecentChanged at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, onCallForChatClosed) == 16, "tkd_us_UxLink.onCallForChatClosed at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_us_UxLink, selectChat) == 24, "tkd_us_UxLink.selectChat at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_sl_Link) == 8, "tkd_sl_Link is one callback");
+TKD_STATIC_ASSERT(sizeof(tkd_dsl_Link) == 16, "tkd_dsl_Link is two callbacks");
+TKD_STATIC_ASSERT(offsetof(tkd_dsl_Link, onDeviceSessionsChanged) == 8, "tkd_dsl_Link.onDeviceSessionsChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_PhoneNumberInfo) == 72, "tkd_PhoneNumberInfo is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, internationalFormat) == 8, "tkd_PhoneNumberInfo.internationalFormat at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, inCountryFormat) == 24, "tkd_PhoneNumberInfo.inCountryFormat at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, countryCode) == 40, "tkd_PhoneNumberInfo.countryCode at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_PhoneNumberInfo, name) == 56, "tkd_PhoneNumberInfo.name at 56");
+TKD_STATIC_ASSERT(sizeof(tkd_SocialIdInfo) == 48, "tkd_SocialIdInfo is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, label) == 16, "tkd_SocialIdInfo.label at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SocialIdInfo, value) == 32, "tkd_SocialIdInfo.value at 32");
+TKD_STATIC_ASSERT(sizeof(tkd_SubscriptionInfo) == 240, "tkd_SubscriptionInfo is 240 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, userId) == 8, "tkd_SubscriptionInfo.userId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, category) == 16, "tkd_SubscriptionInfo.category at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, denySearchByName) == 20, "tkd_SubscriptionInfo.denySearchByName at 20");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, numbersCount) == 24, "tkd_SubscriptionInfo.numbersCount at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, socialIdsCount) == 28, "tkd_SubscriptionInfo.socialIdsCount at 28");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, firstName) == 32, "tkd_SubscriptionInfo.firstName at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, lastName) == 48, "tkd_SubscriptionInfo.lastName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, bio) == 64, "tkd_SubscriptionInfo.bio at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, avatarUrl) == 80, "tkd_SubscriptionInfo.avatarUrl at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, email) == 96, "tkd_SubscriptionInfo.email at 96");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, meetingUrl) == 112, "tkd_SubscriptionInfo.meetingUrl at 112");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, countryId) == 128, "tkd_SubscriptionInfo.countryId at 128");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, cellPhone) == 144, "tkd_SubscriptionInfo.cellPhone at 144");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, svs) == 216, "tkd_SubscriptionInfo.svs at 216");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, stripeVerified) == 232, "tkd_SubscriptionInfo.stripeVerified at 232");
+TKD_STATIC_ASSERT(offsetof(tkd_SubscriptionInfo, isReady) == 236, "tkd_SubscriptionInfo.isReady at 236");
+TKD_STATIC_ASSERT(sizeof(tkd_DeviceSession) == 112, "tkd_DeviceSession is 112 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, city) == 8, "tkd_DeviceSession.city at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, country) == 24, "tkd_DeviceSession.country at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceId) == 40, "tkd_DeviceSession.deviceId at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, deviceName) == 56, "tkd_DeviceSession.deviceName at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, ip) == 72, "tkd_DeviceSession.ip at 72");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, lastAccess) == 88, "tkd_DeviceSession.lastAccess at 88");
+TKD_STATIC_ASSERT(offsetof(tkd_DeviceSession, state) == 96, "tkd_DeviceSession.state at 96");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_Link) == 24, "tkd_rest_Link is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onCompleted) == 8, "tkd_rest_Link.onCompleted at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_Link, onFailed) == 16, "tkd_rest_Link.onFailed at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_LoginInfo) == 80, "tkd_rest_LoginInfo is 80 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, wsToken) == 8, "tkd_rest_LoginInfo.wsToken at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, accessToken) == 24, "tkd_rest_LoginInfo.accessToken at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, refreshToken) == 40, "tkd_rest_LoginInfo.refreshToken at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, tokenType) == 56, "tkd_rest_LoginInfo.tokenType at 56");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_LoginInfo, expiresIn) == 72, "tkd_rest_LoginInfo.expiresIn at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_AuthChannelsInfo) == 16, "tkd_rest_AuthChannelsInfo is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_AuthChannelsInfo, captchaChannel1) == 12, "tkd_rest_AuthChannelsInfo.captchaChannel1 at 12");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_QRSession) == 32, "tkd_rest_QRSession is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_QRSession, clientId) == 16, "tkd_rest_QRSession.clientId at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_rest_SignupToken) == 24, "tkd_rest_SignupToken is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_rest_SignupToken, timestamp) == 16, "tkd_rest_SignupToken.timestamp at 16");
+
+/* User session. */
+TKD_API void* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) TKD_NOEXCEPT;
+TKD_API void tkd_us_stop(void* session) TKD_NOEXCEPT;
+TKD_API void tkd_us_setOnlineStatus(void* session, int32_t status) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_manualOnlineStatus(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_ucClient(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_subscriptions(void* session) TKD_NOEXCEPT;
+TKD_API void* tkd_us_deviceSessions(void* session) TKD_NOEXCEPT;
+TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
+
+/* Subscription list. */
+TKD_API void tkd_sl_setLink(void* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_sl_uid(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
+TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_sl_configuration(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+
+/* Device-session list. */
+TKD_API void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_load(void* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_listSize(void* list) TKD_NOEXCEPT;
+TKD_API tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) TKD_NOEXCEPT;
+
+/* Self-update. */
+TKD_API void tkd_us_getNewVersion(void* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isHavePendingRequest(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdating(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_isUpdatingStable(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_progress(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_refresh(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdate(void) TKD_NOEXCEPT;
+TKD_API void tkd_us_startUpdateStable(void) TKD_NOEXCEPT;
+
+/* Web requests: common operations. */
+TKD_API void tkd_rest_setLink(void* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_getRefId(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_destroy(void* request) TKD_NOEXCEPT;
+
+/* Web requests: sign-in. */
+TKD_API void* tkd_rest_gac_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_gac_start(void* request, void* countryCode) TKD_NOEXCEPT;
+TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_rvc_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCode(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeSession(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_code(void* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_rvc_phoneNumberError(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_vcr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_signup_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone, void* firstName, void* bio, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cqr_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_QRSession tkd_rest_cqr_info(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_pqr_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_pqr_start(void* request, void* sessionId) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_pqr_sessionId(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_cn_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_rest_cn_phoneNumberId(void* request) TKD_NOEXCEPT;
+
+/* Web requests: the account's subscriptions, widgets, device sessions and uploads. */
+TKD_API void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_su_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spu_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spnu_start(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_srr_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wcr_create(void* queue, int32_t templateId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wcr_start(void* request) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setCountryId(void* request, void* countryId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_start(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) TKD_NOEXCEPT;
+TKD_API void* tkd_rest_fu_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_fu_progress(void* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_fu_fileURL(void* request) TKD_NOEXCEPT;
 
 /* End of: User session, subscriptions and updates. */
 
@@ -293,6 +1523,99 @@ TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
 /* End of: Network image cache, favicons, application icons and the image-cache bridge. */
 
 /* Voicemail player, downloader, audio player bridge and virtual-background plug-ins. Records first, then the functions. */
+
+/* A voicemail player's snapshot; levels (i32 each) is null and levelsCount 0 while state is 0. */
+typedef struct tkd_vmp_Info {
+    uint32_t playing;
+    uint32_t state;
+    uint32_t duration;
+    uint32_t position;
+    int64_t totalSize;
+    int64_t downloaded;
+    const int32_t* levels;
+    uint32_t levelsCount;
+    uint32_t transcriptState;
+} tkd_vmp_Info;
+
+/* The downloader link: the UI object's index (low 32 bits) and the state-change callback. */
+typedef void (*tkd_dnl_ChangedFn)(int32_t index);
+typedef struct tkd_dnl_Link {
+    int64_t index;
+    tkd_dnl_ChangedFn onChanged;
+} tkd_dnl_Link;
+
+/* A download's snapshot: state 0, 1, 2, 3 (receiving), 200 (finished) or 500 (failed). */
+typedef struct tkd_dnl_Status {
+    int64_t expectedSize;
+    int64_t downloaded;
+    uint32_t state;
+    uint32_t unused;
+} tkd_dnl_Status;
+
+/* An audio player's state and times in milliseconds. */
+typedef struct tkd_ap_Info {
+    int32_t state;
+    uint32_t duration;
+    uint32_t position;
+} tkd_ap_Info;
+
+TKD_STATIC_ASSERT(sizeof(tkd_vmp_Info) == 48, "tkd_vmp_Info is 48 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, state) == 4, "tkd_vmp_Info.state at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, duration) == 8, "tkd_vmp_Info.duration at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, position) == 12, "tkd_vmp_Info.position at 12");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, totalSize) == 16, "tkd_vmp_Info.totalSize at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, downloaded) == 24, "tkd_vmp_Info.downloaded at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levels) == 32, "tkd_vmp_Info.levels at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, levelsCount) == 40, "tkd_vmp_Info.levelsCount at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_vmp_Info, transcriptState) == 44, "tkd_vmp_Info.transcriptState at 44");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Link) == 16, "tkd_dnl_Link is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Link, onChanged) == 8, "tkd_dnl_Link.onChanged at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_dnl_Status) == 24, "tkd_dnl_Status is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, downloaded) == 8, "tkd_dnl_Status.downloaded at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_dnl_Status, state) == 16, "tkd_dnl_Status.state at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_ap_Info) == 12, "tkd_ap_Info is 12 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, duration) == 4, "tkd_ap_Info.duration at 4");
+TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, position) == 8, "tkd_ap_Info.position at 8");
+
+/* Voicemail player. */
+TKD_API void* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_vmp_release(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_play(void* player, void* url) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_seek(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_vmp_Info tkd_vmp_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_loadTranscript(void* player, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vmp_getTranscript(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_saveAs(uint64_t messageId, void* targetPath, void* url) TKD_NOEXCEPT;
+
+/* Downloader. */
+TKD_API void* tkd_dnl_create(void* queue) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
+TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;
+
+/* Audio player. */
+TKD_API void* tkd_ap_create(void* path) TKD_NOEXCEPT;
+TKD_API void tkd_ap_play(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_pause(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_setTimeMs(void* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_ap_Info tkd_ap_info(void* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_destroy(void* player) TKD_NOEXCEPT;
+
+/* Virtual-background plug-in loader. */
+TKD_API void tkd_vbl_startLoad(void) TKD_NOEXCEPT;
+TKD_API void tkd_vbl_cancelLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoading(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isLoadingTillSuccess(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_isPluginValid(void) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vbl_pluginsDir(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_progress(void) TKD_NOEXCEPT;
+TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
+
 
 /* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
 

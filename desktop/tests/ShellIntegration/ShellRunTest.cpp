@@ -121,6 +121,43 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
     EXPECT_NE(last.find("FINISHED []"), std::string::npos) << last;
 }
 
+TEST_F(ShellRun, TheMainWindowsUiHearsItsActivationThroughItsLink)
+{
+    json script = {{"1", {{{"activate", true}}, {{"waitForRequest", 7}}, {{"send", "closeWindow"}}}}};
+    auto app = start(script, {"--separate-instance"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> payloads;
+    const json t1 = trace(1);
+    for (const json& e : t1["events"])
+        if (e["event"] == "request" && e["code"] == 7) {
+            EXPECT_EQ(e["sender"], 0);
+            EXPECT_EQ(e["requestId"], 0);
+            payloads.push_back(e["payload"].get<std::string>());
+        }
+    ASSERT_FALSE(payloads.empty()) << t1.dump();
+    EXPECT_EQ(payloads.front(), "1");
+}
+
+TEST_F(ShellRun, ARestartRequestStartsTheProgramAgainAfterTheStop)
+{
+    json script = {{"1", {{{"restartOnce", dir + "/restarted"}}, {{"send", "closeWindow"}}}}};
+    auto app = start(script);
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The first run ends naming the program it starts again; the new run closes its window.
+    const std::string exe = std::string(TK_BINARY_DIR) + "/testlayout/tallik";
+    ASSERT_TRUE(waitForText(logPath(), "FINISHED []")) << readFile(logPath());
+    const std::string log = readFile(logPath());
+    const size_t restartMark = log.find("FINISHED [" + exe + "]");
+    ASSERT_NE(restartMark, std::string::npos) << log;
+    EXPECT_LT(restartMark, log.find("FINISHED []"));
+    EXPECT_NE(log.find("Starting application", restartMark), std::string::npos);
+    EXPECT_NE(readFile(dir + "/trace/window-1.json").find("\"restarted\""), std::string::npos);
+}
+
 TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
 {
     auto first = start(json::object());

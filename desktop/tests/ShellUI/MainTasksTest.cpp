@@ -2,7 +2,7 @@
 #include "CommandWindow.h"
 #include "DesktopApplication.h"
 #include "DesktopTest/QtPump.h"
-#include "WinUiQueue.h"
+#include "TKD/UxQueue.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST(WindowQueue, ThousandPostsSendOneWakeUpOverTheChannel)
     app.createCommandWindow();
     TKE::Application::resetRunningForTests();
     NoWindows windows;
-    auto channel = std::make_shared<WinChannel>(2, windows);
+    auto channel = WinChannel::Ptr::adopt(new WinChannel(2, windows));
     int wakeUps = 0;
     Channel::QueuedMessenger host([](Channel::QueuedMessenger::Task t) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(t), Qt::QueuedConnection);
@@ -91,7 +91,7 @@ TEST(WindowQueue, ThousandPostsSendOneWakeUpOverTheChannel)
         return Channel::Reply::success();
     });
     channel->init(host);
-    auto queue = TKE::UIQueue::Ptr::adopt(new WinUiQueue(channel));
+    TKE::UIQueue::Ptr queue = makeRef<TKD::UxQueue>(channel);
     std::thread poster([&] {
         for (int i = 0; i < 1000; ++i) queue->post([] {});
     });

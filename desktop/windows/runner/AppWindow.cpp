@@ -46,7 +46,7 @@ QRect fitted(QRect r)
 } // namespace
 
 AppWindow::AppWindow(EngineProject project, bool dropTarget)
-    : HostWindow(std::move(project)), m_bridge(std::make_shared<WinWindow>(this)), m_dropTarget(dropTarget)
+    : HostWindow(std::move(project)), m_bridge(WinWindow::Ptr::adopt(new WinWindow(this))), m_dropTarget(dropTarget)
 {
     LOG_MA1("AppWindow[%p]::AppWindow()", static_cast<void*>(this));
 }
@@ -94,10 +94,15 @@ bool AppWindow::OnCreate()
 void AppWindow::OnEngineCreated()
 {
     if (WinChannel* channel = m_bridge->channel()) channel->init(*controller());
+    if (m_dropTarget && !m_drop) {
+        m_drop = std::make_unique<DropTarget>();
+        m_drop->registerWindow(window());
+    }
 }
 
 bool AppWindow::HandleEvent(QEvent* event)
 {
+    if (m_drop && m_drop->handleEvent(event)) return true;
     switch (event->type()) {
     case QEvent::Close:
         if (WinChannel* channel = m_bridge->channel()) channel->sendCloseWindow();
@@ -190,6 +195,16 @@ void AppWindow::Hide()
     if (QWidget* w = window()) w->hide();
 }
 
+void AppWindow::BringToFront()
+{
+    QWidget* w = window();
+    if (!w) return;
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 void AppWindow::MoveBy(int dx, int dy)
 {
     if (QWidget* w = window()) w->move(w->pos() + QPoint(dx, dy));
@@ -199,6 +214,7 @@ void AppWindow::OnDestroy()
 {
     LOG_MA1("AppWindow[%p]::OnDestroy()", static_cast<void*>(this));
     if (WinChannel* channel = m_bridge->channel()) channel->close();
+    if (m_drop && m_drop->window()) m_drop->revokeWindow();
     m_bridge->onWindowClosed();
     HostWindow::OnDestroy();
 }
@@ -206,7 +222,7 @@ void AppWindow::OnDestroy()
 void AppWindow::CreateNextWindow()
 {
     for (uint32_t id = 1; id <= 3; ++id) {
-        std::shared_ptr<WinWindow> bridge = WinWindow::find(id);
+        WinWindow::Ptr bridge = WinWindow::find(id);
         AppWindow* w = bridge ? bridge->host() : nullptr;
         if (!w) continue;
         if (w->isReady() || w->isFailed()) {

@@ -3,6 +3,7 @@
 // by window id (1 main, 2 conference viewer, 3 incoming call, others made over the channel), the
 // placement rules and the one-after-the-other creation of the secondary windows. The close box
 // only tells the UI ("onCloseWindow"). Thread: the GUI thread.
+#include "DropTarget.h"
 #include "HostWindow.h"
 #include "WinWindow.h"
 
@@ -15,7 +16,7 @@ public:
     AppWindow(EngineProject project, bool dropTarget);
     ~AppWindow() override;
 
-    const std::shared_ptr<WinWindow>& bridge() const { return m_bridge; }
+    const WinWindow::Ptr& bridge() const { return m_bridge; }
     uint32_t id() const { return m_bridge->id(); }
     bool isReady() const { return m_ready; }
     bool isStarted() const { return m_started; }
@@ -30,6 +31,8 @@ public:
     void Show();
     void Hide();
     void MoveBy(int dx, int dy);
+    // Shows the window above the others and gives it the focus.
+    void BringToFront();
 
     // Creates the first of windows 1–3 that is not ready yet, unless it is being created.
     static void CreateNextWindow();
@@ -48,8 +51,9 @@ private:
     void placeCall();
     void storePlacement();
 
-    std::shared_ptr<WinWindow> m_bridge;
+    WinWindow::Ptr m_bridge;
     bool m_dropTarget;
+    std::unique_ptr<DropTarget> m_drop;
     QPoint m_origin{10, 10};
     QSize m_size{1200, 900};
     bool m_ready = false;

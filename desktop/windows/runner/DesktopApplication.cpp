@@ -4,9 +4,11 @@
 #include "AppIcons.h"
 #include "Autostart.h"
 #include "Badge.h"
+#include "ClipboardImage.h"
 #include "CommandWindow.h"
 #include "ConfigPlacement.h"
 #include "CrashReporter.h"
+#include "DNDService.h"
 #include "DBusNotifier.h"
 #include "InstanceArgs.h"
 #include "Log/Log.h"
@@ -18,7 +20,7 @@
 #include "TallikTrayIcon.h"
 #include "UniqueObjectWin.h"
 #include "WinAppConfig.h"
-#include "WinUiQueue.h"
+#include "WinDisplayCaptureService.h"
 #include "WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -53,7 +55,8 @@ Utils::Version readOsVersion()
 } // namespace
 
 DesktopApplication::DesktopApplication()
-    : m_mainChannel(std::make_shared<WinChannel>(1, *this)), m_placement(std::make_unique<ConfigPlacement>())
+    : TKD::UxApplication(WinChannel::Ptr::adopt(new WinChannel(1, *this))),
+      m_placement(std::make_unique<ConfigPlacement>())
 {
 }
 
@@ -70,10 +73,9 @@ DesktopApplication* DesktopApplication::instance()
     return dynamic_cast<DesktopApplication*>(TKE::Application::instance());
 }
 
-bool& DesktopApplication::restartRequested()
+WinChannel::Ptr DesktopApplication::winMainChannel() const
 {
-    static bool requested = false;
-    return requested;
+    return WinChannel::Ptr(static_cast<WinChannel*>(mainChannel().get()));
 }
 
 bool DesktopApplication::init(const std::vector<std::string>& args)
@@ -129,10 +131,9 @@ void DesktopApplication::createCommandWindow()
 bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
 {
     createCommandWindow();
+    // The interface application's start posts the secondary windows.
     start();
-    postToMain([this] {
-        if (isRunning()) createSecondaryWindows();
-    });
+    m_dnd = std::make_unique<DNDService>(appDir + "/tmp/dnd");
     m_main = std::make_unique<AppWindow>(project(uiArgs), true);
     createTrayIcon();
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
@@ -158,6 +159,17 @@ void DesktopApplication::createTrayIcon()
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
     const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
     m_tray->create(tooltip, std::move(actions));
+}
+
+void DesktopApplication::main_showNotification(const std::string& title, const std::string& body,
+                                               const std::string& tag)
+{
+    if (isRunning() && m_tray) m_tray->showBalloon(title, body, tag, true);
+}
+
+void DesktopApplication::main_removeAllNotifications()
+{
+    if (m_tray) m_tray->removeAllBalloons();
 }
 
 void DesktopApplication::showNotification(const std::string& title, const std::string& text, const std::string& payload,
@@ -187,13 +199,14 @@ void DesktopApplication::createSecondaryWindows()
 void DesktopApplication::stop()
 {
     if (m_guard) m_guard->stopListening();
-    TKE::Application::stop();
+    TKD::UxApplication::stop();
     if (m_guard) m_guard->close();
     closeReportDialog();
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
         if (w) w->Destroy();
     if (m_tray) m_tray->destroy();
     m_sleepGuard.reset();
+    m_dnd.reset();
     std::lock_guard<std::mutex> g(m_commandLock);
     m_command.reset();
 }
@@ -203,11 +216,6 @@ void DesktopApplication::postToMain(TKE::UIQueue::Task task)
     if (!m_tasks.append(std::move(task))) return;
     std::lock_guard<std::mutex> g(m_commandLock);
     if (m_command) m_command->postDrain();
-}
-
-TKE::UIQueue::Ptr DesktopApplication::createUIQueue()
-{
-    return TKE::UIQueue::Ptr::adopt(new WinUiQueue(m_mainChannel));
 }
 
 std::unique_ptr<TKE::AppConfig> DesktopApplication::createConfig()
@@ -230,6 +238,11 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
     p.databaseBase = appDir;
     p.attachment = logFilePath();
     m_crashStarted = startCrashpad(p);
+}
+
+std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createDisplayCapture()
+{
+    return std::make_unique<WinDisplayCaptureService>(m_desktopCapture);
 }
 
 std::string DesktopApplication::deviceName()
@@ -278,7 +291,7 @@ void DesktopApplication::setBadgeCount(int count)
     if (m_tray) m_tray->setIcon(count > 0 ? AppIcons::unread() : AppIcons::normal());
 }
 
-bool DesktopApplication::getRunOnStartUp() const
+bool DesktopApplication::getRunOnStartUp()
 {
     return Autostart(Autostart::defaultConfigHome(), m_exePath).isOn();
 }
@@ -312,16 +325,36 @@ void DesktopApplication::openFile(const std::string& path)
 
 void DesktopApplication::quit() { QCoreApplication::exit(0); }
 
+void DesktopApplication::setDragImage(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    if (m_dnd) m_dnd->setDragImage(pixels, width, height);
+}
+
+int32_t DesktopApplication::saveClipboardImage()
+{
+    if (!m_clipboard) m_clipboard = std::make_unique<ClipboardImage>(appDir + "/tmp");
+    return m_clipboard->saveClipboard();
+}
+
+void DesktopApplication::startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey,
+                                             int32_t index)
+{
+    if (m_dnd) m_dnd->startDrag(path, name, downloadKey, index);
+}
+
 void DesktopApplication::setPlacement(std::unique_ptr<WindowPlacement> placement) { m_placement = std::move(placement); }
 
 void DesktopApplication::windowActivated(uint32_t id, bool active)
 {
     LOG_DBG("Window %u %s", id, active ? "activated" : "deactivated");
+    if (id != 1) return;
+    // The main window's UI hears its activation (no answer expected).
+    if (WinWindow::Ptr w = WinWindow::find(1)) w->sendRequest(0, TKD::UxWindow::kMainActive, 0, active ? "1" : "0");
 }
 
 bool DesktopApplication::hideWindow(uint32_t id)
 {
-    std::shared_ptr<WinWindow> w = WinWindow::find(id);
+    WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
     // The native hide runs in a later main-thread task, outside the channel's call.
     postToMain([w] { w->hide(); });
@@ -330,7 +363,7 @@ bool DesktopApplication::hideWindow(uint32_t id)
 
 bool DesktopApplication::closeWindow(uint32_t id)
 {
-    std::shared_ptr<WinWindow> w = WinWindow::find(id);
+    WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
     w->destroy();
     return true;

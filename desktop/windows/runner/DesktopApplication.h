@@ -3,8 +3,9 @@
 // single-instance guard, paths, version, data folder, crash-reporter gate), the hidden command
 // object with the main-thread task list, the three host windows and their creation one after the
 // other, and the stop in order. Thread: the GUI thread, except postToMain (any thread).
-#include "TKE/Application.h"
+#include "TKD/UxApplication.h"
 #include "TKE/IPC/UniqueInstance.h"
+#include "ScreenDesktopCapture.h"
 #include "TKE/TaskFifo.h"
 #include "WinChannel.h"
 
@@ -16,14 +17,16 @@
 #include <vector>
 
 class AppWindow;
+class ClipboardImage;
 class CommandWindow;
+class DNDService;
 class ReportProblemDialog;
 class SleepGuard;
 class TallikTrayIcon;
 class WindowPlacement;
 struct EngineProject;
 
-class DesktopApplication : public TKE::Application, public WinChannel::Windows {
+class DesktopApplication : public TKD::UxApplication, public WinChannel::Windows {
 public:
     static constexpr const char* kUniqueName = "Wvdrrg_5c42z28r-xo11-7390-30tj-tn0m5j139gm4";
 
@@ -44,17 +47,18 @@ public:
     void stop() override;
 
     void postToMain(TKE::UIQueue::Task task) override;
-    TKE::UIQueue::Ptr createUIQueue() override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
+    // The screen-sharing border over the desktop capture.
+    std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
     std::string deviceName() override;
     // Posted to the GUI thread (the screen saver's inhibition over the session bus).
     void setSleepGuard(bool on) override;
     // Hand a URL or a file to the desktop's handler (xdg-open with an argument vector).
-    void openUrl(const std::string& url);
-    void openFile(const std::string& path);
+    void openUrl(const std::string& url) override;
+    void openFile(const std::string& path) override;
 
     // Ends the event loop with code 0.
-    void quit();
+    void quit() override;
     // A command line handed over by a later start or a notification: shows the main window.
     void postCommandLine(const std::string& text);
     // A desktop notification of the tray icon; its click shows the main window and hands payload
@@ -72,16 +76,28 @@ public:
     void reapplyBadge() { setBadgeCount(m_badgeCount); }
     int badgeCount() const { return m_badgeCount; }
     // Start with the desktop session (the XDG autostart entry naming this executable).
-    bool getRunOnStartUp() const;
-    void setRunOnStartUp(bool on);
+    bool getRunOnStartUp() override;
+    void setRunOnStartUp(bool on) override;
+    // The interface's desktop services.
+    void main_setBadgeCount(int32_t count) override { setBadgeCount(count); }
+    void main_showNotification(const std::string& title, const std::string& body, const std::string& tag) override;
+    void main_removeAllNotifications() override;
+    void onSecondInstance(const std::string& commandLine) override { postCommandLine(commandLine); }
+    // Drags out of the windows: the image of the next drag, and a drag that waits for the
+    // attachment's download when downloadKey is not 0.
+    void setDragImage(const uint8_t* pixels, int32_t width, int32_t height) override;
+    void startDragAttachment(const std::string& path, const std::string& name, uint64_t downloadKey, int32_t index);
+    // A picture on the clipboard saved as <data>/tmp/tallik_clipboard_<n>.png: n, or 0.
+    int32_t saveClipboardImage() override;
     // The tray icon run() makes; tests set their own before run().
     void setTrayIcon(std::unique_ptr<TallikTrayIcon> tray);
     TallikTrayIcon* trayIcon() const { return m_tray.get(); }
-    void createSecondaryWindows();
+    void createSecondaryWindows() override;
     // The project of a new window: the UI module beside the executable.
     EngineProject project(std::vector<std::string> entryArguments) const;
     bool isMainWindow(const AppWindow* window) const { return window && window == m_main.get(); }
-    const std::shared_ptr<WinChannel>& mainChannel() const { return m_mainChannel; }
+    // The main window's channel (the interface application's main channel).
+    WinChannel::Ptr winMainChannel() const;
     WindowPlacement* placement() const { return m_placement.get(); }
     void setPlacement(std::unique_ptr<WindowPlacement> placement);
     // Activation changes of window 1.
@@ -102,9 +118,6 @@ public:
     std::string crashUrl;
     std::string crashToken;
 
-    // Set by a restart request before quit; read by the program entry after the loop.
-    static bool& restartRequested();
-
 private:
     void drainMainTasks() { m_tasks.runAll(); }
     void onCommandLine(const std::string& text);
@@ -117,12 +130,14 @@ private:
     std::unique_ptr<CommandWindow> m_command;
     std::mutex m_commandLock;
     TKE::TaskFifo m_tasks;
-    std::shared_ptr<WinChannel> m_mainChannel;
     std::unique_ptr<TKE::IPC::UniqueInstance> m_guard;
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<TallikTrayIcon> m_tray;
     std::unique_ptr<SleepGuard> m_sleepGuard;
+    std::unique_ptr<DNDService> m_dnd;
+    std::unique_ptr<ClipboardImage> m_clipboard;
     QPointer<ReportProblemDialog> m_report;
+    ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;
     bool m_crashGate = true;
     bool m_handedOver = false;

@@ -1,5 +1,7 @@
 #include "ViewController.h"
 
+#include "TextureRegistrar.h"
+
 #include "Log/Log.h"
 
 #include <QEvent>
@@ -26,6 +28,16 @@ ViewController::ViewController(std::shared_ptr<AppModule> module, QWidget* paren
     m_table.send = &ViewController::hostSend;
     m_table.copyTexture = &ViewController::hostCopyTexture;
     m_table.releaseTexture = &ViewController::hostReleaseTexture;
+    QPointer<ViewController> self(this);
+    m_textures = std::make_shared<TextureRegistrar>(
+        [self](int64_t id) {
+            if (self) self->queue([self, id] {
+                if (self) self->notifyTextureFrame(id);
+            });
+        },
+        [self](std::function<void()> task) {
+            if (self) self->queue(std::move(task));
+        });
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
@@ -133,10 +145,17 @@ void ViewController::hostSend(void* host, const char* channel, const uint8_t* da
     });
 }
 
-int32_t ViewController::hostCopyTexture(void*, int64_t, tkapp_Pixels* pixels)
+int32_t ViewController::hostCopyTexture(void* host, int64_t id, tkapp_Pixels* pixels)
 {
-    if (pixels) *pixels = tkapp_Pixels{};
-    return 0;
+    auto* self = static_cast<ViewController*>(host);
+    if (!self) {
+        if (pixels) *pixels = tkapp_Pixels{};
+        return 0;
+    }
+    return self->m_textures->copy(id, pixels);
 }
 
-void ViewController::hostReleaseTexture(void*, int64_t) {}
+void ViewController::hostReleaseTexture(void* host, int64_t id)
+{
+    if (auto* self = static_cast<ViewController*>(host)) self->m_textures->release(id);
+}

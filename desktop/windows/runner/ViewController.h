@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class TextureRegistrar;
+
 class ViewController : public QObject, public Channel::Messenger {
 public:
     ViewController(std::shared_ptr<AppModule> module, QWidget* parent, uint32_t windowId,
@@ -34,6 +36,8 @@ public:
     void requestFirstFrame(std::function<void()> onReady);
     // Tells the instance that texture id has a new frame.
     void notifyTextureFrame(int64_t id);
+    // The instance's textures by id.
+    const std::shared_ptr<TextureRegistrar>& textures() const { return m_textures; }
 
     void post(const std::string& channel, Message message, ReplySink reply) override;
     void setReceiver(const std::string& channel, Receiver receiver) override;
@@ -51,6 +55,7 @@ private:
     void firstPaintSeen();
 
     std::shared_ptr<AppModule> m_module;
+    std::shared_ptr<TextureRegistrar> m_textures;
     tkapp_HostTable m_table{};
     tkapp_Instance* m_instance = nullptr;
     QPointer<QWidget> m_view;

@@ -3,12 +3,12 @@
 #include "TKE/SecretServiceStore.h"
 
 WinAppConfig::WinAppConfig(std::string directory, OnReady onReady)
-    : FileAppConfig(std::move(directory), std::make_unique<TKE::SecretServiceStore>()), m_onReady(std::move(onReady))
+    : UxAppConfig(std::move(directory), std::make_unique<TKE::SecretServiceStore>()), m_onReady(std::move(onReady))
 {
-    registerSection(&m_placement);
 }
 
 void WinAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)
 {
+    UxAppConfig::onReady(deviceId, subscriptionId);
     if (m_onReady) m_onReady(deviceId, subscriptionId);
 }

@@ -1,13 +1,11 @@
 #pragma once
-// WinAppConfig: the configuration file "Tallik.json" of the data folder with the tokens in the
-// desktop's secret service and the windows' "placement" section; when it reports itself ready,
-// the crash reporter starts.
-#include "PlacementSection.h"
-#include "TKE/FileAppConfig.h"
+// WinAppConfig: the interface's configuration file "Tallik.json" (tokens in the desktop's secret
+// service); when it reports itself ready, the crash reporter starts.
+#include "TKD/UxAppConfig.h"
 
 #include <functional>
 
-class WinAppConfig : public TKE::FileAppConfig {
+class WinAppConfig : public TKD::UxAppConfig {
 public:
     using OnReady = std::function<void(const std::string& deviceId, const std::string& subscriptionId)>;
 
@@ -17,5 +15,4 @@ public:
 
 private:
     OnReady m_onReady;
-    PlacementSection m_placement;
 };

@@ -25,6 +25,7 @@ void WinChannel::init(Channel::Messenger& engine)
 {
     m_channel = std::make_unique<Channel::MethodChannel>(engine, kName);
     m_channel->setHandler([this](const Channel::MethodCall& call) { return dispatch(call); });
+    setEngine(&engine);
     LOG_DBG("WinChannel[%p] channel %p for window %u ready", static_cast<void*>(this),
             static_cast<void*>(m_channel.get()), m_windowId);
 }
@@ -33,6 +34,7 @@ void WinChannel::close()
 {
     LOG_DBG("WinChannel[%p] destroy channel %p for window %u", static_cast<void*>(this),
             static_cast<void*>(m_channel.get()), m_windowId);
+    UxChannel::close();
     m_channel.reset();
 }
 

@@ -2,13 +2,15 @@
 // WinChannel: the native side of a window's method channel "tallik". It sends the UI the queue's
 // wake-up, the close request and dropped files, and answers "hideWindow", "closeWindow" and
 // "createWindow"; other methods get the not-implemented answer. Sends while the channel is not
-// open are dropped. Thread: the GUI thread (wake-ups reach it as main-thread tasks).
+// open are dropped. It is the window's TKD::UxChannel: open while the engine's messenger is set.
+// Thread: the GUI thread (wake-ups reach it as main-thread tasks).
 #include "Channel/MethodChannel.h"
+#include "TKD/UxChannel.h"
 
 #include <memory>
 #include <string>
 
-class WinChannel {
+class WinChannel : public TKD::UxChannel {
 public:
     // What the channel's requests act on; the application's windows in the program.
     class Windows {
@@ -22,19 +24,20 @@ public:
 
     static constexpr const char* kName = "tallik";
 
+    using Ptr = RefObj::Ptr<WinChannel>;
+
     WinChannel(uint32_t windowId, Windows& windows);
-    ~WinChannel();
+    ~WinChannel() override;
     WinChannel(const WinChannel&) = delete;
     WinChannel& operator=(const WinChannel&) = delete;
 
     uint32_t windowId() const { return m_windowId; }
-    bool isOpen() const { return m_channel != nullptr; }
 
     // Opens the channel on the window engine's messenger.
     void init(Channel::Messenger& engine);
     void close();
 
-    void wakeUp() { send("wakeUpQueue"); }
+    void wakeUp() override { send("wakeUpQueue"); }
     void sendCloseWindow() { send("onCloseWindow"); }
     void sendDropFile(const std::string& path) { send("onDropFile", Channel::Value(path)); }
 

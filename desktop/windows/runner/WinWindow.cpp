@@ -3,72 +3,38 @@
 #include "AppWindow.h"
 #include "DesktopApplication.h"
 #include "Log/Log.h"
-#include "WinUiQueue.h"
+#include "TKD/UxQueue.h"
+#include "WinTexture.h"
+#include "WinVideoViewer.h"
 
-#include <atomic>
-#include <map>
-#include <mutex>
+WinWindow::WinWindow(AppWindow* host) : m_host(host) {}
 
-namespace {
+WinWindow::~WinWindow() = default;
 
-std::atomic<uint32_t> g_nextId{1};
-
-struct Registry {
-    std::mutex lock;
-    std::map<uint32_t, std::weak_ptr<WinWindow>> windows;
-};
-
-Registry& registry()
+WinWindow::Ptr WinWindow::find(uint32_t id)
 {
-    static Registry r;
-    return r;
-}
-
-void unregister(uint32_t id)
-{
-    Registry& r = registry();
-    std::lock_guard<std::mutex> g(r.lock);
-    r.windows.erase(id);
-}
-
-} // namespace
-
-WinWindow::WinWindow(AppWindow* host) : m_id(g_nextId.fetch_add(1)), m_host(host) {}
-
-WinWindow::~WinWindow() { unregister(m_id); }
-
-uint32_t WinWindow::nextId() { return g_nextId.load(); }
-
-std::shared_ptr<WinWindow> WinWindow::find(uint32_t id)
-{
-    Registry& r = registry();
-    std::lock_guard<std::mutex> g(r.lock);
-    auto it = r.windows.find(id);
-    return it != r.windows.end() ? it->second.lock() : nullptr;
+    TKD::UxWindow::Ptr w = TKD::UxWindow::find(id);
+    return Ptr(dynamic_cast<WinWindow*>(w.get()));
 }
 
 void WinWindow::init()
 {
-    {
-        Registry& r = registry();
-        std::lock_guard<std::mutex> g(r.lock);
-        r.windows[m_id] = weak_from_this();
-    }
+    TKD::UxWindow::init();
     DesktopApplication* app = DesktopApplication::instance();
-    if (app && app->isMainWindow(m_host)) {
-        m_queue = TKE::UIQueue::Ptr(TKE::Application::mainQueue());
-        m_channel = app->mainChannel();
+    if (!app) return;
+    if (app->isMainWindow(m_host)) {
+        setQueue(TKE::UIQueue::Ptr(TKE::Application::mainQueue()));
+        m_channel = app->winMainChannel();
         return;
     }
-    if (!app) return;
-    m_channel = std::make_shared<WinChannel>(m_id, *app);
-    m_queue = TKE::UIQueue::Ptr::adopt(new WinUiQueue(m_channel));
+    m_channel = WinChannel::Ptr::adopt(new WinChannel(id(), *app));
+    setQueue(makeRef<TKD::UxQueue>(m_channel));
 }
 
 void WinWindow::show()
 {
     if (!m_host) {
-        LOG_PNC("WinWindow[%p] %u no app window for show", static_cast<void*>(this), m_id);
+        LOG_PNC("WinWindow[%p] %u no app window for show", static_cast<void*>(this), id());
         return;
     }
     m_host->Show();
@@ -77,13 +43,18 @@ void WinWindow::show()
 void WinWindow::hide()
 {
     if (!m_host) {
-        LOG_PNC("WinWindow[%p] %u no app window for hide", static_cast<void*>(this), m_id);
+        LOG_PNC("WinWindow[%p] %u no app window for hide", static_cast<void*>(this), id());
         return;
     }
     m_host->Hide();
 }
 
-void WinWindow::move(int dx, int dy)
+void WinWindow::main_bringToFront()
+{
+    if (m_host) m_host->BringToFront();
+}
+
+void WinWindow::move(int32_t dx, int32_t dy)
 {
     if (m_host) m_host->MoveBy(dx, dy);
 }
@@ -92,12 +63,13 @@ void WinWindow::destroy()
 {
     LOG_MA1("WinWindow[%p]::destroy()", static_cast<void*>(this));
     if (!m_host) {
-        LOG_PNC("WinWindow[%p] %u already destroyed", static_cast<void*>(this), m_id);
+        LOG_PNC("WinWindow[%p] %u already destroyed", static_cast<void*>(this), id());
         return;
     }
+    Ptr self(this);
     AppWindow* host = m_host;
     m_host = nullptr;
-    unregister(m_id);
+    TKD::UxWindow::destroy();
     DesktopApplication* app = DesktopApplication::instance();
     if (!app) return;
     if (app->isMainWindow(host)) {
@@ -112,9 +84,20 @@ void WinWindow::onWindowClosed()
     LOG_MA1("WinWindow[%p]::onWindowClosed()", static_cast<void*>(this));
     if (!m_host) return;
     // The native window is gone already: detach without destroying it again.
+    Ptr self(this);
     AppWindow* host = m_host;
     m_host = nullptr;
-    unregister(m_id);
+    TKD::UxWindow::destroy();
     DesktopApplication* app = DesktopApplication::instance();
     if (app && app->isMainWindow(host)) app->quit();
+}
+
+RefObj::Ptr<TKD::UxVideoViewer> WinWindow::createVideoViewer()
+{
+    return RefObj::Ptr<TKD::UxVideoViewer>::adopt(new WinVideoViewer(Ptr(this)));
+}
+
+RefObj::Ptr<TKD::UxTexture> WinWindow::createTexture()
+{
+    return RefObj::Ptr<TKD::UxTexture>::adopt(new WinTexture(Ptr(this)));
 }

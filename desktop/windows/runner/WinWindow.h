@@ -1,46 +1,42 @@
 #pragma once
-// WinWindow: the registry entry of one host window: its id (from 1, never reused), its UI queue
-// and the native show, hide, move and destroy. The host window owns it; destroy() detaches it,
-// after which native operations are refused. The main window uses the application's main UI
-// queue; every other window a queue over a channel of its own. Thread: the GUI thread; find()
-// from any thread.
-#include "TKE/UIQueue.h"
+// WinWindow: the TKD::UxWindow of one host window: its id and UI queue in the interface's window
+// registry, and the native show, hide, move, textures and destroy. The host window owns it;
+// destroy() detaches it, after which native operations are refused. The main window uses the
+// application's main UI queue; every other window a queue over a channel of its own. Thread: the
+// GUI thread; find() from any thread.
+#include "TKD/UxWindow.h"
 #include "WinChannel.h"
-
-#include <memory>
 
 class AppWindow;
 
-class WinWindow : public std::enable_shared_from_this<WinWindow> {
+class WinWindow : public TKD::UxWindow {
 public:
-    explicit WinWindow(AppWindow* host);
-    ~WinWindow();
-    WinWindow(const WinWindow&) = delete;
-    WinWindow& operator=(const WinWindow&) = delete;
+    using Ptr = RefObj::Ptr<WinWindow>;
 
-    uint32_t id() const { return m_id; }
+    explicit WinWindow(AppWindow* host);
+    ~WinWindow() override;
+
     AppWindow* host() const { return m_host; }
-    const TKE::UIQueue::Ptr& queue() const { return m_queue; }
     WinChannel* channel() const { return m_channel.get(); }
 
     // Registers the window and attaches its UI queue.
-    void init();
-    void show();
-    void hide();
-    void move(int dx, int dy);
+    void init() override;
+    void show() override;
+    void hide() override;
+    void move(int32_t dx, int32_t dy) override;
+    void main_bringToFront() override;
     // Detaches and unregisters; the main window's ends the event loop, another's native window is
     // destroyed in a later main-thread task.
-    void destroy();
+    void destroy() override;
+    RefObj::Ptr<TKD::UxVideoViewer> createVideoViewer() override;
+    RefObj::Ptr<TKD::UxTexture> createTexture() override;
     // The host's native window was destroyed.
     void onWindowClosed();
 
-    static std::shared_ptr<WinWindow> find(uint32_t id);
-    // The next id a new window takes.
-    static uint32_t nextId();
+    // The registered host window of the id, or null.
+    static Ptr find(uint32_t id);
 
 private:
-    uint32_t m_id;
     AppWindow* m_host;
-    TKE::UIQueue::Ptr m_queue;
-    std::shared_ptr<WinChannel> m_channel;
+    WinChannel::Ptr m_channel;
 };

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         else
             code = 1;
         app.stop();
-        if (DesktopApplication::restartRequested()) restartCommand = app.exePath();
+        if (app.restartRequested) restartCommand = app.exePath();
     }
     LOG_INF("FINISHED [%s]", restartCommand.c_str());
     Log::Logger::shutdown();

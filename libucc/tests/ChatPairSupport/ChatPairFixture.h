@@ -25,9 +25,11 @@
 
 namespace ClientTest {
 
-class ChatPairFixture : public ::testing::Test {
+// Client: the client class of both sessions (a RecordingClient or one derived from it).
+template <class Client = RecordingClient>
+class ChatPairFixtureOf : public ::testing::Test {
 protected:
-    using Session = DevChatSession<RecordingClient>;
+    using Session = DevChatSession<Client>;
     using Demo = DevService::Chat::Module::Demo;
 
     static constexpr uint32_t kChatLaunch = 12;
@@ -134,5 +136,7 @@ protected:
     Demo alice, bob;
     Session a, b;
 };
+
+using ChatPairFixture = ChatPairFixtureOf<>;
 
 } // namespace ClientTest

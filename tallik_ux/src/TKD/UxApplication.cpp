@@ -2,6 +2,7 @@
 
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
+#include "TKD/CheckSubscriptionRequest.h"
 #include "TKD/UxAppConfig.h"
 #include "TKD/UxQueue.h"
 #include "TKD/UxSettings.h"
@@ -107,6 +108,15 @@ void UxApplication::onError(TKE::AppError::Ptr error)
         if (isRunning())
             main->onAppError(error.get());
     });
+}
+
+void UxApplication::checkSubscription()
+{
+    try {
+        makeRef<CheckSubscriptionRequest>()->start();
+    } catch (const std::exception& e) {
+        LOG_FLT("CheckSubscriptionRequest failed: %s", e.what());
+    }
 }
 
 void UxApplication::notImplemented(const char* operation)

@@ -41,6 +41,8 @@ public:
     void stop() override;
     // Posts the error to window 1's queue; dropped without window 1.
     void onError(TKE::AppError::Ptr error) override;
+    // Starts the restriction check of the current subscription (a request that ends by itself).
+    void checkSubscription() override;
 
     // Main thread: the platform's secondary windows (conference viewer, call window).
     virtual void createSecondaryWindows() = 0;

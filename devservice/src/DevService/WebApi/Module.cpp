@@ -295,6 +295,11 @@ void Module::revokeSessions(int64_t subscriptionId)
                               {subscriptionId});
     });
 }
+void Module::setFraudDetected(const std::string& status)
+{
+    onIo([&] { m_fraudDetected = status; });
+}
+
 std::optional<std::string> Module::verificationCode(const std::string& phone) const
 {
     return onIo([&]() -> std::optional<std::string> {
@@ -387,6 +392,7 @@ std::string Module::subscriptionJson(int64_t id)
            {"customizations", {{"deny_search_by_name", Store::integer(r[8]) ? "on" : "off"}}},
            {"messengers", msg.is_array() ? msg : Json::array()},
            {"softphone_numbers", numbers}};
+    if (!m_fraudDetected.empty()) j["customizations"]["softphone_fraud_detected"] = m_fraudDetected;
     std::string phone = Store::text(r[10]);
     if (!phone.empty()) j["cell_phone"] = {{"id", 0}, {"international_format", phone}, {"country_code", ""}};
     return j.dump();

@@ -63,6 +63,8 @@ public:
     void setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha);
     int64_t createAccount(const std::string& phone, const std::string& firstName);
     void revokeSessions(int64_t subscriptionId); // every token of the account stops working
+    // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
+    void setFraudDetected(const std::string& status);
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -165,6 +167,7 @@ private:
     };
     std::map<std::string, Installer> m_installers;
     std::string m_updateVersion, m_updateInstaller;
+    std::string m_fraudDetected;
     std::unique_ptr<DownloadHost> m_downloads;
 };
 

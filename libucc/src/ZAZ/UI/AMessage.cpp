@@ -263,6 +263,14 @@ uint32_t AMessage::metaTypeOf(const std::string& meta) noexcept
 AMessage* AMessage::clone() const
 {
     auto* copy = new AMessage(sentTS);
+    copyTo(*copy);
+    return copy;
+}
+
+void AMessage::copyTo(AMessage& target) const
+{
+    AMessage* copy = &target;
+    copy->sentTS = sentTS;
     copy->editTS = editTS;
     copy->type = type;
     copy->metaType = metaType;
@@ -281,7 +289,6 @@ AMessage* AMessage::clone() const
     copy->deliveryText = deliveryText;
     LOG_MA2("ZAZ::UI::AMessage[%p:%llu]::AMessage(%p)", static_cast<void*>(copy), static_cast<ull>(copy->serial),
             static_cast<const void*>(this));
-    return copy;
 }
 
 bool AMessage::sync(const MessageInfo& info)

@@ -120,6 +120,10 @@ public:
 
     static std::atomic<uint64_t> s_serial;
 
+protected:
+    // Fills a bare message with the fields a detached copy keeps (clone's copy, for subclasses).
+    void copyTo(AMessage& copy) const;
+
 private:
     void readProtocolMessage(const ZAZ::ChatMessage& message);
     void readOutgoing(const MessageInfo& info);

@@ -73,7 +73,6 @@ void LoginInfo::read(const JSON::Object& root)
     readString(root, "access_token", accessToken);
     readString(root, "refresh_token", refreshToken);
     readString(root, "token_type", tokenType);
-    uint32_t expiresIn = 0;
     readUInt(root, "expires_in", expiresIn);
     if (expiresIn) expiresAt = expiresIn + Request::serverNow();
 }

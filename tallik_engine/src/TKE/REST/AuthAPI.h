@@ -33,7 +33,8 @@ struct CreateQRSession : ReplyStatus {
     std::string clientId;
 };
 
-// The sign-in result; expiresAt is absolute (server time), 0 when the reply has none.
+// The sign-in result; expiresIn as the reply gave it, expiresAt absolute (server time), 0 when the
+// reply has none.
 struct LoginInfo : ReplyStatus {
     void read(const JSON::Object& root) override;
     uint64_t subscriptionId = 0;
@@ -41,6 +42,7 @@ struct LoginInfo : ReplyStatus {
     std::string accessToken;
     std::string refreshToken;
     std::string tokenType;
+    uint32_t expiresIn = 0;
     uint32_t expiresAt = 0;
 };
 

@@ -3,9 +3,11 @@
 // for each new frame from its own threads; the counter only decides whether a frame is announced,
 // so a missed or doubled announcement is harmless.
 #include "RefObj.h"
+#include "TKE/UI/FrameBuffers.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace TKE::UI {
 
@@ -16,6 +18,11 @@ public:
     // Producer threads.
     void frameArrived() noexcept { m_frameCounter.fetch_add(1, std::memory_order_release); }
     uint32_t frameCounter() const noexcept { return m_frameCounter.load(std::memory_order_acquire); }
+
+    // Frame sources; the shared and BGRA ones are set by their producer before the first frame.
+    std::shared_ptr<SharedRgbaBuffer> sharedRgba;
+    std::shared_ptr<BgraFrameBuffer> bgra;
+    I420Buffer i420;
 
 private:
     std::atomic<uint32_t> m_frameCounter{0};

@@ -1,0 +1,24 @@
+#pragma once
+// DesktopCapture: what the screen-sharing border needs of the desktop capture: the monitor being
+// shared (its rectangle and resolution), the presenter count and the windows kept out of the
+// captured picture. The capture itself is the media side's; ScreenDesktopCapture stands in for it
+// with the primary screen. Thread: the GUI thread.
+#include <QRect>
+
+class QWidget;
+
+class DesktopCapture {
+public:
+    struct Monitor {
+        QRect rect;
+        double dpiX = 96;
+        double dpiY = 96;
+    };
+
+    virtual ~DesktopCapture() = default;
+    virtual Monitor sharedMonitor() const = 0;
+    virtual void addPresenter() = 0;
+    virtual void removePresenter() = 0;
+    virtual void excludeWindow(QWidget* window) = 0;
+    virtual void includeWindow(QWidget* window) = 0;
+};

@@ -1,0 +1,145 @@
+#include "WinTexture.h"
+
+#include "AppWindow.h"
+#include "ASIO/Timer.h"
+#include "Log/Log.h"
+#include "TKE/Application.h"
+#include "TKE/EngineThread.h"
+#include "TextureRegistrar.h"
+
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+
+#include <cstring>
+
+void WinTexture::Conversion::fit(uint32_t w, uint32_t h)
+{
+    if (w != width || h != height) {
+        width = w;
+        height = h;
+        stride = w * 4;
+    }
+    const size_t needed = size_t(w) * 4 * h;
+    if (capacity < needed) {
+        data.reset(new uint8_t[needed]);
+        capacity = needed;
+    }
+}
+
+WinTexture::WinTexture(WinWindow::Ptr window, std::shared_ptr<TextureRegistrar> registrar)
+    : m_given(std::move(registrar)), m_window(std::move(window))
+{
+}
+
+WinTexture::~WinTexture() = default;
+
+std::shared_ptr<TextureRegistrar> WinTexture::registrar() const
+{
+    if (m_given) return m_given;
+    AppWindow* host = m_window ? m_window->host() : nullptr;
+    ViewController* controller = host ? host->controller() : nullptr;
+    return controller ? controller->textures() : nullptr;
+}
+
+int64_t WinTexture::registerTexture()
+{
+    std::shared_ptr<TextureRegistrar> r = registrar();
+    if (!r) {
+        LOG_WRN("WinTexture[%p] no texture registrar", static_cast<void*>(this));
+        return 0;
+    }
+    m_registration = r;
+    return r->registerTexture(this);
+}
+
+bool WinTexture::markFrameAvailable(int64_t textureId)
+{
+    return m_registration && m_registration->markFrameAvailable(textureId);
+}
+
+void WinTexture::unregisterTexture(int64_t textureId)
+{
+    if (!m_registration) return;
+    Ptr self(this);
+    m_registration->unregisterTexture(textureId, [self] { self->onUnregistered(); });
+}
+
+void WinTexture::onUnregistered()
+{
+    // While the application stops the registration goes with the texture.
+    if (!TKE::Application::isRunning()) return;
+    TKE::EngineThread* engine = TKE::EngineThread::instance();
+    if (!engine) return;
+    Ptr self(this);
+    ASIO::Timer::schedule(engine->ioContext(), resetDelayMs, [self] {
+        TKE::Application* app = TKE::Application::instance();
+        if (!app || !TKE::Application::isRunning()) return;
+        app->postToMain([self] { self->resetRegistration(); });
+    });
+}
+
+void WinTexture::resetRegistration()
+{
+    LOG_DBG("WinTexture[%p] reset rexture", static_cast<void*>(this));
+    m_registration.reset();
+}
+
+const WinTexture::PixelBuffer* WinTexture::copyPicture()
+{
+    setLastDrawnFrame(frameCounter());
+    if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
+        // Stays locked until the release: the producer must not overwrite a picture being drawn.
+        shared->mutex.lock();
+        if (!shared->data) {
+            shared->mutex.unlock();
+            LOG_WRN("Failed lock texture shared buffer for DRAW");
+            return nullptr;
+        }
+        if (shared->stride != shared->width * 4) {
+            LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
+            // Packed rows for the instance.
+            m_buffer.fit(shared->width, shared->height);
+            for (uint32_t row = 0; row < shared->height; ++row)
+                std::memcpy(m_buffer.data.get() + size_t(row) * m_buffer.stride,
+                            shared->data + size_t(row) * shared->stride,
+                            std::min<size_t>(m_buffer.stride, shared->stride));
+            m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+        } else {
+            m_picture = PixelBuffer{shared->data, shared->width, shared->height};
+        }
+    } else if (TKE::UI::BgraFrameBuffer* frame = bgra.get()) {
+        std::lock_guard<std::mutex> g(frame->mutex);
+        m_buffer.fit(frame->width, frame->height);
+        if (frame->data && frame->width && frame->height)
+            libyuv::ARGBToABGR(frame->data, static_cast<int>(frame->stride), m_buffer.data.get(),
+                               static_cast<int>(m_buffer.stride), static_cast<int>(frame->width),
+                               static_cast<int>(frame->height));
+        m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+    } else {
+        i420.lockRead();
+        const uint32_t w = i420.width();
+        const uint32_t h = i420.height();
+        if (w == 0 || h == 0) {
+            m_buffer.width = m_buffer.height = m_buffer.stride = 0;
+        } else {
+            m_buffer.fit(w, h);
+            libyuv::I420ToABGR(i420.y(), static_cast<int>(i420.strideY()), i420.u(), static_cast<int>(i420.strideUV()),
+                               i420.v(), static_cast<int>(i420.strideUV()), m_buffer.data.get(),
+                               static_cast<int>(m_buffer.stride), static_cast<int>(w), static_cast<int>(h));
+        }
+        i420.unlock();
+        m_picture = PixelBuffer{m_buffer.data.get(), m_buffer.width, m_buffer.height};
+    }
+    addRef();
+    return &m_picture;
+}
+
+void WinTexture::releasePicture()
+{
+    if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
+        shared->drawn = true;
+        shared->mutex.unlock();
+        shared->drawnCondition.notify_one();
+    }
+    release();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// WinTexture: a texture of a host window's UI instance. Registration puts it into the window's
+// texture registrar; the instance's copy takes the newest frame as packed 8-bit RGBA (the shared
+// RGBA buffer as it is, a BGRA frame or the I420 buffer converted into a reused buffer), its
+// release gives the picture back. After unregistration the registration is dropped 2.5 s later
+// on the engine thread's timer, then on the main thread. Thread: registration on the main thread;
+// copy and release on the instance's render thread.
+#include "TKD/UxTexture.h"
+#include "WinWindow.h"
+
+#include <cstdint>
+#include <memory>
+
+class TextureRegistrar;
+
+class WinTexture : public TKD::UxTexture {
+public:
+    using Ptr = RefObj::Ptr<WinTexture>;
+
+    // What the instance receives: rows packed at width × 4 bytes.
+    struct PixelBuffer {
+        const uint8_t* data = nullptr;
+        uint64_t width = 0;
+        uint64_t height = 0;
+    };
+
+    // registrar: where the texture registers; null takes the window's.
+    explicit WinTexture(WinWindow::Ptr window, std::shared_ptr<TextureRegistrar> registrar = nullptr);
+    ~WinTexture() override;
+
+    // The copy callback: the picture (one texture reference kept until releasePicture), or null.
+    const PixelBuffer* copyPicture();
+    void releasePicture();
+
+    size_t bufferCapacity() const noexcept { return m_buffer.capacity; }
+    uint32_t bufferStride() const noexcept { return m_buffer.stride; }
+    bool hasRegistration() const noexcept { return m_registration != nullptr; }
+
+    // The wait before the registration is dropped after unregistration.
+    uint32_t resetDelayMs = 2500;
+
+protected:
+    int64_t registerTexture() override;
+    bool markFrameAvailable(int64_t textureId) override;
+    void unregisterTexture(int64_t textureId) override;
+
+private:
+    struct Conversion {
+        std::unique_ptr<uint8_t[]> data;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t stride = 0;
+        size_t capacity = 0;
+        void fit(uint32_t w, uint32_t h);
+    };
+
+    std::shared_ptr<TextureRegistrar> registrar() const;
+    void onUnregistered();
+    void resetRegistration();
+
+    Conversion m_buffer;
+    PixelBuffer m_picture;
+    std::shared_ptr<TextureRegistrar> m_given;
+    std::shared_ptr<TextureRegistrar> m_registration;
+    WinWindow::Ptr m_window;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// DevService::Content::Plugins: the virtual-background plug-in package "/desktopApp/app/plugins_win.zip"
+// (a zip with virtual_background/_info.json, the library and two images) and its detached Ed25519
+// signature at the same path + ".sig". The signing key is devservice's own, made at the first start
+// in "<data dir>/plugins" (0600); its public key (64 hex digits) is written beside the package copy
+// there. Knobs: a bad signature, a truncated (but signed) zip, a package of version 0.0.1.
+// Thread: handlers on the server's I/O thread; the knob and readers from any thread.
+#include "DevService/Content/Host.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace DevService::Content {
+
+class Plugins {
+public:
+    enum class Fault { None, BadSignature, TruncatedZip, OldVersion };
+    static constexpr const char* kPackagePath = "/desktopApp/app/plugins_win.zip";
+    static constexpr const char* kVersion = "0.0.3";
+
+    // Loads or makes the key in dataDir + "/plugins"; throws when it cannot.
+    Plugins(Host& host, const std::string& dataDir);
+
+    void setFault(Fault fault) { m_fault = fault; }
+    const std::string& publicKeyHex() const { return m_publicKeyHex; }
+    // The file holding publicKeyHex().
+    std::string publicKeyPath() const { return m_folder + "/plugins_win.pub"; }
+    // The package as served under the fault, and its signature.
+    std::string package(Fault fault) const;
+    std::string signature(const std::string& data) const;
+
+private:
+    void loadOrMakeKey();
+
+    std::string m_folder;
+    std::string m_privateKey; // 32 raw bytes
+    std::string m_publicKeyHex;
+    std::atomic<Fault> m_fault{Fault::None};
+};
+
+std::shared_ptr<Plugins> installPlugins(Host& host, const std::string& dataDir);
+
+} // namespace DevService::Content

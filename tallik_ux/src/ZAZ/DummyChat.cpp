@@ -1,0 +1,7 @@
+#include "ZAZ/DummyChat.h"
+
+namespace ZAZ {
+
+DummyChat::~DummyChat() = default;
+
+} // namespace ZAZ

@@ -1,0 +1,14 @@
+#pragma once
+// ZAZ::FileCopyTask: copies a file on a detached thread of its own. The copy goes to a temporary
+// file beside the destination, which then replaces the destination by rename: a failed copy
+// leaves the destination as it was. Failures are logged only. start() throws std::system_error
+// when the thread cannot be started.
+#include <string>
+
+namespace ZAZ::FileCopyTask {
+
+void start(std::string destination, std::string source);
+// The copy itself, on the calling thread; false (logged) on failure.
+bool copy(const std::string& destination, const std::string& source);
+
+} // namespace ZAZ::FileCopyTask

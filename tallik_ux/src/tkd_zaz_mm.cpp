@@ -1,0 +1,182 @@
+// Exports of a persona's meetings manager and of its meetings.
+#include "tkd_api.h"
+
+#include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
+#include "TKD/RefOps.h"
+#include "TKD/Text.h"
+#include "ZAZ/UxMeetingsManager.h"
+
+#include <set>
+#include <string>
+
+using TKD::guarded;
+using ZAZ::UI::AMeeting;
+using ZAZ::UI::AMeetingsManager;
+
+namespace {
+
+AMeetingsManager* manager(void* h)
+{
+    return TKD::handle<AMeetingsManager>(h);
+}
+
+AMeeting* meeting(void* h)
+{
+    return TKD::handle<AMeeting>(h);
+}
+
+const std::set<uint64_t>& userIds(void* set)
+{
+    return *TKD::handle<std::set<uint64_t>>(set);
+}
+
+// Takes over the text of a native string object, leaving it empty.
+std::string takeText(void* str)
+{
+    std::string out;
+    TKD::swapField(out, str);
+    return out;
+}
+
+} // namespace
+
+void tkd_zaz_mm_setLink(void* h, const tkd_zaz_mm_Link* link) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (auto* ux = dynamic_cast<ZAZ::UxMeetingsManager*>(manager(h)); ux && link)
+            ux->setLink(*link);
+    });
+}
+
+void* tkd_zaz_mm_createNewMeeting(void* h, void* title, void* description, uint32_t startTime, uint32_t repeatKind,
+                                  uint32_t repeatDays) noexcept
+{
+    return guarded<void*>(__func__, [&] {
+        AMeetingsManager* m = manager(h);
+        const std::string t = takeText(title), d = takeText(description);
+        return static_cast<void*>(m->createNewMeeting(t, d, startTime, repeatKind, repeatDays));
+    });
+}
+
+void* tkd_zaz_mm_needMeeting(void* h, uint64_t meetingId) noexcept
+{
+    return guarded<void*>(__func__, [&] { return static_cast<void*>(manager(h)->needMeeting(meetingId)); });
+}
+
+void tkd_zaz_mm_destroyTmpMeeting(void* h, void* m) noexcept
+{
+    guarded<void>(__func__, [&] {
+        AMeetingsManager* mm = manager(h);
+        AMeeting* mo = meeting(m);
+        mm->destroyTmpMeeting(mo->id());
+        mo->release(); // the caller's reference
+    });
+}
+
+int32_t tkd_zaz_mo_addRef(void* m) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return TKD::addRef(meeting(m)); });
+}
+
+tkd_zaz_MeetingInfo tkd_zaz_mo_info(void* m) noexcept
+{
+    return guarded<tkd_zaz_MeetingInfo>(__func__, [&] { return ZAZ::UxMeetingsManager::infoRecord(*meeting(m)); });
+}
+
+uint64_t tkd_zaz_mo_version(void* m) noexcept
+{
+    return guarded<uint64_t>(__func__, [&] { return meeting(m)->version(); });
+}
+
+uint64_t tkd_zaz_mo_bridgeId(void* m) noexcept
+{
+    return guarded<uint64_t>(__func__, [&] { return meeting(m)->bridgeId(); });
+}
+
+uint64_t tkd_zaz_mo_bridgeKey(void* m) noexcept
+{
+    return guarded<uint64_t>(__func__, [&] { return meeting(m)->bridgeKey(); });
+}
+
+uint32_t tkd_zaz_mo_attendeesCount(void* m) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(meeting(m)->attendeesCount()); });
+}
+
+tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(void* m, uint32_t index) noexcept
+{
+    return guarded<tkd_zaz_MeetingAttendee>(__func__, [&] {
+        const AMeeting::Attendee a = meeting(m)->attendee(index);
+        return tkd_zaz_MeetingAttendee{a.userId, a.state, 0};
+    });
+}
+
+tkd_EString tkd_zaz_mo_callDID(void* m, void* str) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] {
+        std::string* out = TKD::handle<std::string>(str);
+        meeting(m)->callDID(*out);
+        return TKD::view(*out);
+    });
+}
+
+int32_t tkd_zaz_mo_isMeHost(void* m) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return meeting(m)->isMeHost() ? 1 : 0; });
+}
+
+int32_t tkd_zaz_mo_isCanCallNow(void* m) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return meeting(m)->isCanCallNow() ? 1 : 0; });
+}
+
+int32_t tkd_zaz_mo_seconds2start(void* m) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return meeting(m)->seconds2start(); });
+}
+
+void tkd_zaz_mo_updateInfo(void* m, void* title, void* description, uint32_t startTime, uint32_t repeatKind,
+                           uint32_t repeatDays) noexcept
+{
+    guarded<void>(__func__, [&] {
+        AMeeting* mo = meeting(m);
+        const std::string t = takeText(title), d = takeText(description);
+        mo->updateInfo(t, d, startTime, repeatKind, repeatDays);
+    });
+}
+
+void tkd_zaz_mo_cancel(void* m) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->cancel(); });
+}
+
+void tkd_zaz_mo_inviteAttendee(void* m, uint64_t userId) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->inviteAttendee(userId); });
+}
+
+void tkd_zaz_mo_removeAttendee(void* m, uint64_t userId) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->removeAttendee(userId); });
+}
+
+void tkd_zaz_mo_inviteAttendees(void* m, void* ids) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->inviteAttendees(userIds(ids)); });
+}
+
+void tkd_zaz_mo_removeAttendees(void* m, void* ids) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->removeAttendees(userIds(ids)); });
+}
+
+void* tkd_zaz_mo_error(void* m) noexcept
+{
+    return guarded<void*>(__func__, [&] { return static_cast<void*>(meeting(m)->error()); });
+}
+
+void tkd_zaz_mo_resetError(void* m) noexcept
+{
+    guarded<void>(__func__, [&] { meeting(m)->resetError(); });
+}

@@ -1,0 +1,219 @@
+// Exports of messages, their attachment views and the uploader's local files.
+#include "tkd_api.h"
+
+#include "Log/Log.h"
+#include "TKD/ExportGuard.h"
+#include "TKD/RefOps.h"
+#include "TKD/Text.h"
+#include "ZAZ/UI/AttachmentMessage.h"
+#include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UxHandles.h"
+#include "ZAZ/UxMessage.h"
+
+using TKD::guarded;
+using TKD::view;
+using ZAZ::UxHandles::messageOf;
+using ZAZ::UxMessage;
+using ZAZ::UI::AMessage;
+using ZAZ::UI::AttachmentItem;
+using ZAZ::UI::AttachmentMessage;
+using ZAZ::UI::UploaderAppData;
+
+namespace {
+
+const tkd_zaz_TextPiece* first(const std::vector<tkd_zaz_TextPiece>& pieces)
+{
+    return pieces.empty() ? nullptr : pieces.data();
+}
+
+tkd_zaz_AtmItem itemRecord(const AttachmentMessage& v, const AttachmentItem& item)
+{
+    tkd_zaz_AtmItem r{};
+    r.preview.size = item.previewSize;
+    r.preview.width = item.previewWidth;
+    r.preview.height = item.previewHeight;
+    r.preview.url = view(item.previewPublishURI);
+    r.preview.localPath = view(item.previewLocalPath);
+    r.size = item.size;
+    r.width = item.width;
+    r.height = item.height;
+    r.value = v.atype;
+    r.name = view(item.name);
+    r.url = view(item.publishURI);
+    r.localPath = view(item.localPath);
+    return r;
+}
+
+tkd_EString uadPath(void* appData, int32_t index, bool preview)
+{
+    const auto* data = static_cast<const UploaderAppData*>(static_cast<AMessage::UploaderData*>(appData));
+    if (!data || index < 0 || static_cast<size_t>(index) >= data->paths.size()) return tkd_EString{};
+    const auto& paths = data->paths[static_cast<size_t>(index)];
+    return view(preview ? paths.second : paths.first);
+}
+
+} // namespace
+
+tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) noexcept
+{
+    return guarded<tkd_zaz_MsgInfo>(__func__, [&] {
+        AMessage* m = messageOf(message);
+        tkd_zaz_MsgInfo r{};
+        if (!m) return r;
+        UxMessage* ux = pieces ? UxMessage::of(m) : nullptr;
+        if (ux && !(ux->flags & UxMessage::PiecesReady)) ux->splitText();
+        r.ts = m->sentTS;
+        r.party = (m->flags & AMessage::GuestSender) ? m->guestSender : m->sender;
+        r.quotedTS = UxMessage::referenceTS(*m);
+        r.type = m->type;
+        r.kind = m->metaType;
+        r.reactions = static_cast<uint32_t>(m->emojis.size());
+        r.flags = (m->lrmCount != 0 ? 1u : 0u) | (m->isEdited() ? 2u : 0u) | (m->flags & AMessage::GuestSender);
+        r.text = view(m->text);
+        r.meta = view(m->meta);
+        r.appMeta = view(m->appMeta);
+        r.altText = view(m->altText);
+        if (ux) {
+            r.pieces = first(ux->textPieces);
+            r.piecesCount = static_cast<uint32_t>(ux->textPieces.size());
+            r.altPieces = first(ux->altTextPieces);
+            r.altPiecesCount = static_cast<uint32_t>(ux->altTextPieces.size());
+        }
+        r.errorCode = UxMessage::accessErrorCode(m->deliveryStatus);
+        return r;
+    });
+}
+
+int32_t tkd_zaz_msg_addRef(void* message) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return message ? TKD::addRef(messageOf(message)) : 0; });
+}
+
+uint32_t tkd_zaz_msg_release(void* message) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] { return message ? TKD::release(messageOf(message)) : 0u; });
+}
+
+void* tkd_zaz_msg_next(void* message) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->next : nullptr; });
+}
+
+void* tkd_zaz_msg_prev(void* message) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->prev : nullptr; });
+}
+
+int32_t tkd_zaz_msg_isWipe(void* message) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return message && (messageOf(message)->flags & AMessage::Wiped) ? 1 : 0; });
+}
+
+tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) noexcept
+{
+    return guarded<tkd_zaz_MsgEmoji>(__func__, [&] {
+        const AMessage* m = messageOf(message);
+        if (!m) return tkd_zaz_MsgEmoji{};
+        if (index >= m->emojis.size()) {
+            LOG_PNC("tkd_zaz_msg_emoji index %u beyond %u reactions of message %llu", index,
+                    static_cast<unsigned>(m->emojis.size()), static_cast<unsigned long long>(m->sentTS));
+            return tkd_zaz_MsgEmoji{};
+        }
+        return tkd_zaz_MsgEmoji{m->emojis[index].first, m->emojis[index].second, 0};
+    });
+}
+
+tkd_EString tkd_zaz_msg_peerName(void* message) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] { return message ? view(messageOf(message)->peerName) : tkd_EString{}; });
+}
+
+tkd_EString tkd_zaz_msg_userData(void* message) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] { return message ? view(messageOf(message)->userData) : tkd_EString{}; });
+}
+
+tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) noexcept
+{
+    return guarded<tkd_zaz_CallMsg>(__func__,
+                                     [&] { return message ? UxMessage::callEventOf(*messageOf(message)) : tkd_zaz_CallMsg{}; });
+}
+
+tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) noexcept
+{
+    return guarded<tkd_zaz_PollResults>(__func__, [&] {
+        return message ? UxMessage::pollResultsOf(*messageOf(message), userId) : tkd_zaz_PollResults{};
+    });
+}
+
+int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return message && UxMessage::hasVoteOf(*messageOf(message), userId) ? 1 : 0; });
+}
+
+void* tkd_zaz_msg_uad(void* message) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* {
+        const UploaderAppData* data = message ? UploaderAppData::of(*messageOf(message)) : nullptr;
+        return data ? const_cast<AMessage::UploaderData*>(static_cast<const AMessage::UploaderData*>(data)) : nullptr;
+    });
+}
+
+tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] { return uadPath(appData, index, false); });
+}
+
+tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) noexcept
+{
+    return guarded<tkd_EString>(__func__, [&] { return uadPath(appData, index, true); });
+}
+
+void* tkd_zaz_atm_create(void* message) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* { return message ? new AttachmentMessage(*messageOf(message)) : nullptr; });
+}
+
+void tkd_zaz_atm_destroy(void* attachments) noexcept
+{
+    guarded<void>(__func__, [&] { delete static_cast<AttachmentMessage*>(attachments); });
+}
+
+uint32_t tkd_zaz_atm_itemsCount(void* attachments) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] {
+        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        return v ? static_cast<uint32_t>(v->items.size()) : 0u;
+    });
+}
+
+tkd_zaz_AtmItem tkd_zaz_atm_item(void* attachments, int32_t index) noexcept
+{
+    return guarded<tkd_zaz_AtmItem>(__func__, [&] {
+        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        if (!v) return tkd_zaz_AtmItem{};
+        const bool quoted = index >= UxMessage::kQuotedIndexBase;
+        const std::vector<AttachmentItem>& list = quoted ? v->quotedItems : v->items;
+        const int64_t at = quoted ? int64_t(index) - UxMessage::kQuotedIndexBase : index;
+        if (at < 0 || static_cast<uint64_t>(at) >= list.size()) {
+            LOG_PNC("tkd_zaz_atm_item index %i beyond %u + %u items", index, static_cast<unsigned>(v->items.size()),
+                    static_cast<unsigned>(v->quotedItems.size()));
+            return tkd_zaz_AtmItem{};
+        }
+        return itemRecord(*v, list[static_cast<size_t>(at)]);
+    });
+}
+
+uint32_t tkd_zaz_atm_status(void* attachments) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] {
+        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        return v ? v->status() : 0u;
+    });
+}
+
+int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) noexcept
+{
+    return guarded<int32_t>(__func__,
+                            [&] { return message && UxMessage::vmTranscriptRemoved(messageOf(message)->userData) ? 1 : 0; });
+}

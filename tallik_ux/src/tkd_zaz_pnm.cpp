@@ -1,0 +1,96 @@
+// Exports of the account's phone-number manager.
+#include "tkd_api.h"
+
+#include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
+#include "TKD/Text.h"
+#include "ZAZ/UxPNM.h"
+
+using TKD::guarded;
+using ZAZ::UI::APhoneNumberManager;
+
+namespace {
+
+// The handle is the client's manager (its model base).
+APhoneNumberManager* pnm(void* manager)
+{
+    return TKD::handle<APhoneNumberManager>(manager);
+}
+
+} // namespace
+
+void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (auto* m = dynamic_cast<ZAZ::UxPNM*>(pnm(manager)); m && link)
+            m->setLink(*link);
+    });
+}
+
+uint32_t tkd_zaz_pnm_size(void* manager) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(pnm(manager)->numbers().size()); });
+}
+
+tkd_zaz_PNMNumber tkd_zaz_pnm_number(void* manager, uint32_t index) noexcept
+{
+    return guarded<tkd_zaz_PNMNumber>(__func__, [&] {
+        auto* m = dynamic_cast<ZAZ::UxPNM*>(pnm(manager));
+        return m ? m->numberRecord(index) : tkd_zaz_PNMNumber{};
+    });
+}
+
+int32_t tkd_zaz_pnm_slotsCount(void* manager) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return pnm(manager)->slots(); });
+}
+
+int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(void* manager) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return pnm(manager)->isAbleBuyMoreNumbers() ? 1 : 0; });
+}
+
+int32_t tkd_zaz_pnm_isHavePendingRequest(void* manager) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return pnm(manager)->pendingRequest() != 0 ? 1 : 0; });
+}
+
+uint32_t tkd_zaz_pnm_failedRequest(void* manager) noexcept
+{
+    return guarded<uint32_t>(__func__, [&] { return pnm(manager)->failedRequest(); });
+}
+
+void tkd_zaz_pnm_resetError(void* manager) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->resetError(); });
+}
+
+void tkd_zaz_pnm_tryUpdate(void* manager, int32_t force) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->tryUpdate(force != 0); });
+}
+
+void tkd_zaz_pnm_onChangedViaRest(void* manager) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->onChangedViaRest(); });
+}
+
+void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignToMe) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->addNumber(TKD::textOf(number), assignToMe != 0); });
+}
+
+void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->releaseNumber(numberId); });
+}
+
+void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->restoreNumber(numberId); });
+}
+
+void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) noexcept
+{
+    guarded<void>(__func__, [&] { pnm(manager)->saveNumberInfo(numberId, userId, TKD::textOf(name)); });
+}

@@ -1,0 +1,186 @@
+// Exports of send requests and of the chat operations that send and change messages.
+#include "tkd_api.h"
+
+#include "Log/Log.h"
+#include "TKD/ExportGuard.h"
+#include "TKD/Text.h"
+#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UxHandles.h"
+#include "ZAZ/UxMessage.h"
+#include "ZAZ/UxSend.h"
+
+using TKD::guarded;
+using TKD::textOf;
+using ZAZ::UxHandles::chatOf;
+using ZAZ::UxHandles::messageOf;
+using ZAZ::UxMessage;
+using ZAZ::UI::SendMessageRequest;
+
+namespace {
+
+SendMessageRequest* smr(void* handle)
+{
+    return static_cast<SendMessageRequest*>(handle);
+}
+
+// A request as the UI's: a transaction of attachments.
+SendMessageRequest* newRequest()
+{
+    auto* r = new SendMessageRequest();
+    r->attachmentFlag = true;
+    return r;
+}
+
+} // namespace
+
+void* tkd_zaz_smr_create(void) noexcept
+{
+    return guarded<void*>(__func__, [] { return static_cast<void*>(newRequest()); });
+}
+
+void tkd_zaz_smr_destroy(void* request) noexcept
+{
+    guarded<void>(__func__, [&] { delete smr(request); });
+}
+
+void tkd_zaz_smr_swapText(void* request, void* text) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (request) TKD::swapField(smr(request)->text, text);
+    });
+}
+
+void tkd_zaz_smr_setAppMeta(void* request, void* text) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (request) smr(request)->appMeta = textOf(text);
+    });
+}
+
+void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (!request) return;
+        if (!message) {
+            LOG_PNC("Try quote NULL message");
+            return;
+        }
+        smr(request)->quoted.reset(messageOf(message));
+        TKD::swapField(smr(request)->quoteText, text);
+    });
+}
+
+void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath,
+                               uint32_t previewWidth, uint32_t previewHeight) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (request)
+            ZAZ::UxSend::addAttachment(*smr(request), textOf(path), width, height, textOf(previewPath), previewWidth,
+                                       previewHeight);
+    });
+}
+
+void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width,
+                                 uint32_t height) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (request)
+            ZAZ::UxSend::addExternalFile(*smr(request), textOf(url), textOf(name), size, image != 0, width, height);
+    });
+}
+
+void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (request) ZAZ::UxSend::addMention(*smr(request), userId, position, length);
+    });
+}
+
+void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* {
+        return chat && request ? chatOf(chat)->sendMessageEx(*smr(request)) : nullptr;
+    });
+}
+
+void* tkd_zaz_chat_sendMessage(void* chat, void* text) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* {
+        return chat ? chatOf(chat)->sendMessage(textOf(text), nullptr, std::string()) : nullptr;
+    });
+}
+
+void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* {
+        if (!chat || !message) return nullptr;
+        (void)sourceChat; // the forward meta names the message, not the chat it comes from
+        SendMessageRequest request;
+        request.attachmentFlag = true;
+        request.setForwarded(messageOf(message));
+        return chatOf(chat)->sendMessageEx(request);
+    });
+}
+
+void* tkd_zaz_chat_resendMessage(void* chat, void* message) noexcept
+{
+    return guarded<void*>(__func__, [&]() -> void* {
+        return chat && message ? ZAZ::UxSend::resendFailedMessage(*chatOf(chat), *messageOf(message)) : nullptr;
+    });
+}
+
+void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (chat && message) chatOf(chat)->messages().removeFailedMessage(messageOf(message));
+    });
+}
+
+void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (!chat || !message) return;
+        UxMessage::dropTextPiecesOf(messageOf(message));
+        chatOf(chat)->editMessage(messageOf(message), textOf(text),
+                                  request ? smr(request)->mentions : ZAZ::UI::MessageMentions());
+    });
+}
+
+void tkd_zaz_chat_deleteMessage(void* chat, void* message) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (!chat || !message) return;
+        UxMessage::dropTextPiecesOf(messageOf(message));
+        chatOf(chat)->deleteMessage(messageOf(message));
+    });
+}
+
+void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (chat) chatOf(chat)->wipeMessage(ts);
+    });
+}
+
+void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (chat && message) chatOf(chat)->setMsgEmoji(messageOf(message), code);
+    });
+}
+
+void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (chat && message) chatOf(chat)->setMsgMUD(messageOf(message)->sentTS, textOf(userData));
+    });
+}
+
+void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (chat && message) chatOf(chat)->setMsgMUD(messageOf(message)->sentTS, "{\"vm_transcript\": true}");
+    });
+}

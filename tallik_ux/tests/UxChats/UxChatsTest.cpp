@@ -1,0 +1,373 @@
+// Chats lists and chats through the exports against the local service: placement, chat creation
+// (the placement reaches the UI before the export returns), ids, typing and new messages between
+// two users, and paging of recent chats in a later session. Every callback runs on window 1's UI
+// thread.
+#include "UxClient/UxClientWorld.h"
+
+#include "ZAZ/UI/AChatInfo.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UxChat.h"
+#include "ZAZ/UxChatCreateInfo.h"
+#include "ZAZ/UxChatsList.h"
+
+#include <cstddef>
+
+using namespace UxClientTest;
+
+namespace {
+
+constexpr int32_t kAliceList = 1;
+constexpr int32_t kBobList = 2;
+
+tkd_zaz_ChatsListLink listLink(int64_t context)
+{
+    tkd_zaz_ChatsListLink link{};
+    link.context = context;
+    auto& c = link.callbacks;
+    c.onChatPlaced = [](int32_t ctx, void* chat, int32_t pos, int32_t prev) {
+        record("placed", chat, static_cast<uint64_t>(static_cast<int64_t>(pos)), static_cast<uint32_t>(prev), ctx);
+    };
+    c.onChatChanged = [](int32_t ctx, int32_t ref) { record("changed", nullptr, uint64_t(ref), 0, ctx); };
+    c.onChatRemoved = [](int32_t ctx, int32_t ref) { record("removed", nullptr, uint64_t(ref), 0, ctx); };
+    c.onBlocked = [](int32_t ctx, int32_t ref) { record("blocked", nullptr, uint64_t(ref), 0, ctx); };
+    c.onHistoryLoaded = [](int32_t ctx, int32_t ref, uint32_t n) { record("history", nullptr, uint64_t(ref), n, ctx); };
+    c.onMembersChanged = [](int32_t ctx, int32_t ref) { record("members", nullptr, uint64_t(ref), 0, ctx); };
+    c.onMyMRSUpdated = [](int32_t ctx, int32_t ref) { record("mrs", nullptr, uint64_t(ref), 0, ctx); };
+    c.onNewMessage = [](int32_t ctx, int32_t ref, void* m, uint32_t flags) {
+        record("new", m, uint64_t(ref), flags, ctx);
+    };
+    c.onMessageChanged = [](int32_t ctx, int32_t ref, void* m) { record("msgChanged", m, uint64_t(ref), 0, ctx); };
+    c.onMessageRemoved = [](int32_t ctx, int32_t ref, uint64_t id) { record("msgRemoved", nullptr, id, 0, ctx); };
+    return link;
+}
+
+// The callbacks of one list, in order.
+std::vector<Seen> ofList(int32_t context, const std::string& what = "")
+{
+    std::vector<Seen> out;
+    for (const Seen& s : Recorder::get().all())
+        if (s.context == context && (what.empty() || s.what == what))
+            out.push_back(s);
+    return out;
+}
+
+class UxChats : public UxClientWorld {
+protected:
+    void SetUp() override
+    {
+        UxClientWorld::SetUp();
+        startReadyClient(alice);
+        onUi([&] {
+            aliceList = ux().chatsList();
+            tkd_zaz_ChatsListLink link = listLink(kAliceList);
+            tkd_zaz_chl_setLink(aliceList, &link);
+        });
+        ASSERT_NE(aliceList, nullptr);
+    }
+    void TearDown() override
+    {
+        if (bobClient) {
+            onUi([&] { tkd_zaz_cli_destroy(bobClient); });
+            bobClient = nullptr;
+        }
+        UxClientWorld::TearDown();
+    }
+    void startBob()
+    {
+        bobClient = makeClient(8);
+        connectAs(bob, bobClient);
+        ASSERT_TRUE(until([] {
+            for (const Seen& s : Recorder::get().all())
+                if (s.what == "ready" && s.context == 8)
+                    return true;
+            return false;
+        }));
+        onUi([&] {
+            bobList = static_cast<ZAZ::UxClient*>(bobClient)->chatsList();
+            tkd_zaz_ChatsListLink link = listLink(kBobList);
+            tkd_zaz_chl_setLink(bobList, &link);
+        });
+    }
+    // A group of alice with bob, started through a create info; the reference id is set at once.
+    void* startGroup(bool broadcast, size_t* placedBeforeReturn = nullptr)
+    {
+        void* chat = nullptr;
+        onUi([&] {
+            void* info = tkd_zaz_chatci_create();
+            tkd_zaz_chatci_addUID(info, bob.id);
+            tkd_zaz_chatci_addUID(info, bob.id);
+            if (broadcast)
+                tkd_zaz_chatci_setBroadcastChannelType(info);
+            chat = tkd_zaz_chl_startGroupChat(aliceList, info);
+            if (placedBeforeReturn)
+                *placedBeforeReturn = ofList(kAliceList, "placed").size();
+            tkd_zaz_chatci_destroy(info);
+            tkd_zaz_chat_setRefId(chat, 41);
+        });
+        return chat;
+    }
+
+    ZAZ::UxChatsList* aliceList = nullptr;
+    ZAZ::UxChatsList* bobList = nullptr;
+    void* bobClient = nullptr;
+};
+
+TEST_F(UxChats, ListRefIdIsTheLinkContext)
+{
+    int32_t ref = 0;
+    onUi([&] {
+        ref = tkd_zaz_chl_getRefId(aliceList);
+        tkd_zaz_chl_setRefId(aliceList, 99);
+    });
+    EXPECT_EQ(ref, kAliceList);
+    onUi([&] { ref = tkd_zaz_chl_getRefId(aliceList); });
+    EXPECT_EQ(ref, 99);
+}
+
+TEST_F(UxChats, GroupStartPlacesTheChatBeforeTheExportReturns)
+{
+    size_t placed = 0;
+    void* chat = startGroup(false, &placed);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(placed, 1u) << "onChatPlaced reached the UI inside tkd_zaz_chl_startGroupChat";
+    auto seen = ofList(kAliceList, "placed");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().object, chat);
+    EXPECT_EQ(seen.front().value, 0u) << "new position";
+    int32_t type = 0, able = 0;
+    uint32_t members = 0;
+    int32_t bobMember = 0;
+    onUi([&] {
+        type = tkd_zaz_chat_type(chat);
+        members = tkd_zaz_chat_membersCount(chat);
+        bobMember = tkd_zaz_chat_isChatMember(chat, bob.id);
+        able = tkd_zaz_chat_isAbleSendMsg(chat);
+    });
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(members, 2u) << "bob once, and alice";
+    EXPECT_EQ(bobMember, 1);
+    EXPECT_EQ(able, 1);
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
+}
+
+TEST_F(UxChats, BroadcastChannelCreateInfoCarriesType3AndFlag2)
+{
+    void* info = tkd_zaz_chatci_create();
+    auto* record = static_cast<ZAZ::UxChatCreateInfo*>(info);
+    EXPECT_EQ(record->chatType, 2);
+    EXPECT_EQ(record->createFlags, 0u);
+    tkd_zaz_chatci_setBroadcastChannelType(info);
+    EXPECT_EQ(record->chatType, 3);
+    EXPECT_EQ(record->createFlags, 2u);
+    tkd_zaz_chatci_destroy(info);
+    tkd_zaz_chatci_destroy(nullptr);
+
+    void* set = tkd_zaz_createUIDSSet();
+    tkd_zaz_addUID2Set(set, 5);
+    tkd_zaz_addUID2Set(set, 5);
+    tkd_zaz_addUID2Set(set, 3);
+    EXPECT_EQ(static_cast<std::set<uint64_t>*>(set)->size(), 2u);
+    tkd_zaz_destroyUIDSSet(set);
+    tkd_zaz_destroyUIDSSet(nullptr);
+    tkd_zaz_destroyUIDSVector(nullptr);
+}
+
+TEST_F(UxChats, ChatMovingToTheTopReportsItsNewAndPreviousPositionOnly)
+{
+    std::vector<void*> chats;
+    onUi([&] {
+        for (uint64_t peer = 9001; peer <= 9006; ++peer)
+            chats.push_back(tkd_zaz_chl_startPrivateChat(aliceList, peer));
+    });
+    uint32_t firstPos = 0;
+    onUi([&] { firstPos = tkd_zaz_chat_position(chats.front()); });
+    ASSERT_EQ(firstPos, 5u) << "each new private chat goes to the top";
+    Recorder::get().clear();
+    onUi([&] { tkd_zaz_chat_pin(chats.front(), 1); });
+    ASSERT_TRUE(until([] { return !ofList(kAliceList, "placed").empty(); }));
+    settle();
+    auto placed = ofList(kAliceList, "placed");
+    ASSERT_EQ(placed.size(), 1u) << "the other chats are renumbered without callbacks";
+    EXPECT_EQ(placed[0].object, chats.front());
+    EXPECT_EQ(placed[0].value, 0u);
+    EXPECT_EQ(placed[0].flags, 5u);
+    uint32_t secondPos = 0;
+    int32_t pinned = 0;
+    onUi([&] {
+        secondPos = tkd_zaz_chat_position(chats.back());
+        pinned = tkd_zaz_chat_isPinned(chats.front());
+    });
+    EXPECT_EQ(secondPos, 1u);
+    EXPECT_EQ(pinned, 1);
+}
+
+TEST_F(UxChats, ChatIdTextsResolveTheirChatAndTheZeroIdTheSelfChat)
+{
+    void* chat = nullptr;
+    std::string id32, cid48, called;
+    onUi([&] {
+        chat = tkd_zaz_chl_startPrivateChat(aliceList, bob.id);
+        NativeText a(""), b(""), c("");
+        id32 = text(tkd_zaz_chat_chatID(chat, a.handle()));
+        cid48 = text(tkd_zaz_chat_myCID(chat, b.handle()));
+        called = text(tkd_zaz_chat_getCalledNumber(chat, c.handle()));
+    });
+    EXPECT_EQ(id32.size(), 32u);
+    EXPECT_EQ(cid48.substr(0, 32), id32);
+    EXPECT_EQ(called, "chat:" + cid48);
+    int32_t unregistered = 0, registered = 0, self = 0;
+    onUi([&] {
+        NativeText t(id32);
+        unregistered = tkd_zaz_chl_chatWithId(aliceList, t.handle());
+        tkd_zaz_chat_setRefId(chat, 12);
+        registered = tkd_zaz_chl_chatWithId(aliceList, t.handle());
+        NativeText zero(std::string(32, '0'));
+        self = tkd_zaz_chl_chatWithId(aliceList, zero.handle());
+    });
+    EXPECT_EQ(unregistered, -1) << "the UI has not stored a reference id";
+    EXPECT_EQ(registered, 12);
+    EXPECT_EQ(self, -1);
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "requested zero chat, return self chat instead"));
+    uint64_t peer = 0, mine = 0;
+    int32_t system = 1;
+    onUi([&] {
+        peer = tkd_zaz_chat_peerUID(chat);
+        mine = tkd_zaz_chat_myUID(chat);
+        system = tkd_zaz_chat_isSystem(chat);
+    });
+    EXPECT_EQ(peer, bob.id);
+    EXPECT_EQ(mine, alice.id);
+    EXPECT_EQ(system, 0);
+}
+
+TEST_F(UxChats, NamesComeFromTitlePeerOrMembers)
+{
+    std::string unknownPeer, lonelyGroup;
+    onUi([&] {
+        void* p = tkd_zaz_chl_startPrivateChat(aliceList, 987654321);
+        unknownPeer = text(tkd_zaz_chat_displayName(p));
+        void* info = tkd_zaz_chatci_create();
+        void* g = tkd_zaz_chl_startGroupChat(aliceList, info);
+        tkd_zaz_chatci_destroy(info);
+        lonelyGroup = text(tkd_zaz_chat_displayName(g));
+    });
+    EXPECT_EQ(unknownPeer, "#987654321");
+    EXPECT_EQ(lonelyGroup, "") << "a group with only the user has no name without a title";
+}
+
+TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
+{
+    startBob();
+    void* chat = startGroup(false);
+    ASSERT_TRUE(until([&] {
+        return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0;
+    })) << "the service confirmed the group";
+    ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
+    void* bobChat = ofList(kBobList, "placed").front().object;
+    onUi([&] { tkd_zaz_chat_setRefId(bobChat, 77); });
+
+    Recorder::get().clear();
+    onUi([&] { tkd_zaz_chat_startTyping(chat); });
+    ASSERT_TRUE(until([&] { return tkd_zaz_chat_isTypingUsersExist(bobChat) == 1; }));
+    znd_zaz_ChatTypingInfo typing{};
+    onUi([&] { typing = tkd_zaz_chat_getTypingInfo(bobChat); });
+    EXPECT_EQ(typing.count, 1u);
+    EXPECT_GE(ofList(kBobList, "changed").size(), 1u);
+
+    Recorder::get().clear();
+    onUi([&] { static_cast<ZAZ::UxChat*>(chat)->sendMessage("hello bob", nullptr, ""); });
+    ASSERT_TRUE(until([] { return !ofList(kBobList, "new").empty(); }));
+    const auto bobSaw = ofList(kBobList);
+    size_t changedAt = bobSaw.size(), newAt = bobSaw.size();
+    for (size_t i = 0; i < bobSaw.size(); ++i) {
+        if (bobSaw[i].what == "changed" && changedAt == bobSaw.size())
+            changedAt = i;
+        if (bobSaw[i].what == "new" && newAt == bobSaw.size())
+            newAt = i;
+    }
+    EXPECT_LT(changedAt, newAt) << "the typing end is reported before the message";
+    const Seen& fresh = bobSaw[newAt];
+    EXPECT_EQ(fresh.value, 77u) << "the chat's reference id";
+    EXPECT_EQ(fresh.flags & (ZAZ::UxChat::kUnread | ZAZ::UxChat::kLive | ZAZ::UxChat::kNewest),
+              ZAZ::UxChat::kUnread | ZAZ::UxChat::kLive | ZAZ::UxChat::kNewest);
+    int32_t stillTyping = 1;
+    onUi([&] { stillTyping = tkd_zaz_chat_isTypingUsersExist(bobChat); });
+    EXPECT_EQ(stillTyping, 0);
+
+    for (const Seen& s : ofList(kAliceList, "new"))
+        EXPECT_EQ(s.flags & ZAZ::UxChat::kUnread, 0u) << "the user's own message is never unread";
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
+}
+
+TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
+{
+    void* chat = startGroup(false);
+    ASSERT_TRUE(until([&] { return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0; }));
+    const uint64_t groupFirst = static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first;
+    destroyClient();
+    Recorder::get().clear();
+
+    startReadyClient(alice);
+    onUi([&] {
+        aliceList = ux().chatsList();
+        tkd_zaz_ChatsListLink link = listLink(kAliceList);
+        tkd_zaz_chl_setLink(aliceList, &link);
+        tkd_zaz_chl_loadRecentChats(aliceList, 10);
+    });
+    ASSERT_TRUE(until([&] {
+        return tkd_zaz_chl_isHaveloadRequest(aliceList) == 0 && tkd_zaz_chl_isAllChatsLoaded(aliceList) == 1;
+    }));
+    bool found = false;
+    for (const Seen& s : ofList(kAliceList, "placed"))
+        found = found || static_cast<ZAZ::UxChat*>(s.object)->chatId().chatId.first == groupFirst;
+    EXPECT_TRUE(found) << "the group of the earlier session was placed";
+}
+
+struct Field {
+    const char* name;
+    size_t offset;
+    size_t expected;
+};
+
+TEST(UxChatRecords, OffsetsMatchTheirDescription)
+{
+    const Field fields[] = {
+        {"ClientLink size", sizeof(tkd_zaz_ClientLink), 72},
+        {"ClientLink.onStateChanged", offsetof(tkd_zaz_ClientLink, callbacks.onStateChanged), 8},
+        {"ClientLink.onClientReady", offsetof(tkd_zaz_ClientLink, callbacks.onClientReady), 16},
+        {"ClientLink.onPersonaAdded", offsetof(tkd_zaz_ClientLink, callbacks.onPersonaAdded), 24},
+        {"ClientLink.onPersonaRemoved", offsetof(tkd_zaz_ClientLink, callbacks.onPersonaRemoved), 32},
+        {"ClientLink.onUploadProgress", offsetof(tkd_zaz_ClientLink, callbacks.onUploadProgress), 40},
+        {"ClientLink.onDownloadProgress", offsetof(tkd_zaz_ClientLink, callbacks.onDownloadProgress), 48},
+        {"ClientLink.onNLEntryUpdate", offsetof(tkd_zaz_ClientLink, callbacks.onNLEntryUpdate), 56},
+        {"ClientLink.onWalletChanged", offsetof(tkd_zaz_ClientLink, callbacks.onWalletChanged), 64},
+        {"DownloaderInfo size", sizeof(tkd_zaz_DownloaderInfo), 16},
+        {"DownloaderInfo.received", offsetof(tkd_zaz_DownloaderInfo, received), 0},
+        {"DownloaderInfo.state", offsetof(tkd_zaz_DownloaderInfo, state), 8},
+        {"UploaderInfo size", sizeof(tkd_zaz_UploaderInfo), 16},
+        {"UploaderInfo.total", offsetof(tkd_zaz_UploaderInfo, total), 8},
+        {"ChatsListLink size", sizeof(tkd_zaz_ChatsListLink), 88},
+        {"ChatsListLink.onChatPlaced", offsetof(tkd_zaz_ChatsListLink, callbacks.onChatPlaced), 8},
+        {"ChatsListLink.onChatChanged", offsetof(tkd_zaz_ChatsListLink, callbacks.onChatChanged), 16},
+        {"ChatsListLink.onChatRemoved", offsetof(tkd_zaz_ChatsListLink, callbacks.onChatRemoved), 24},
+        {"ChatsListLink.onBlocked", offsetof(tkd_zaz_ChatsListLink, callbacks.onBlocked), 32},
+        {"ChatsListLink.onHistoryLoaded", offsetof(tkd_zaz_ChatsListLink, callbacks.onHistoryLoaded), 40},
+        {"ChatsListLink.onMembersChanged", offsetof(tkd_zaz_ChatsListLink, callbacks.onMembersChanged), 48},
+        {"ChatsListLink.onMyMRSUpdated", offsetof(tkd_zaz_ChatsListLink, callbacks.onMyMRSUpdated), 56},
+        {"ChatsListLink.onNewMessage", offsetof(tkd_zaz_ChatsListLink, callbacks.onNewMessage), 64},
+        {"ChatsListLink.onMessageChanged", offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageChanged), 72},
+        {"ChatsListLink.onMessageRemoved", offsetof(tkd_zaz_ChatsListLink, callbacks.onMessageRemoved), 80},
+        {"MemberInfo size", sizeof(tkd_zaz_MemberInfo), 16},
+        {"MemberInfo.user", offsetof(tkd_zaz_MemberInfo, user), 8},
+        {"ChatTypingInfo size", sizeof(znd_zaz_ChatTypingInfo), 40},
+        {"ChatTypingInfo.second", offsetof(znd_zaz_ChatTypingInfo, second), 16},
+        {"ChatTypingInfo.count", offsetof(znd_zaz_ChatTypingInfo, count), 32},
+        {"UserIDVector size", sizeof(tkd_zaz_UserIDVector), 24},
+        {"UserIDVector.ids", offsetof(tkd_zaz_UserIDVector, ids), 8},
+        {"UserIDVector.count", offsetof(tkd_zaz_UserIDVector, count), 16},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.offset, f.expected) << f.name;
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// Open, save and drag of a message's attachment through the exports: at once when the cached file
+// is there, otherwise once its download (here the sender's own copy) has ended, with one pending
+// action per attachment.
+#include "UxClient/UxClientWorld.h"
+
+#include "TestSupport/FileBytes.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AttachmentDownloader.h"
+#include "ZAZ/UI/UploaderAppData.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace UxClientTest;
+using TestSupport::readFile;
+
+namespace {
+
+constexpr uint64_t kMessageId = 0x6000000100000002ull;
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class AttachmentActions : public UxClientWorld {
+protected:
+    void SetUp() override
+    {
+        UxClientWorld::SetUp();
+        createClient();
+        source = dir.path + "/own/" + name;
+        writeFile(source, content);
+    }
+    void TearDown() override
+    {
+        onUi([&] { message = nullptr; });
+        UxClientWorld::TearDown();
+    }
+    // An own message with one attachment whose sender's copy is source.
+    void makeMessage()
+    {
+        onUi([&] {
+            message = makeRef<ZAZ::UI::AMessage>(kMessageId);
+            message->meta = R"({"type":"attachment","atype":"file","status":"ready","name":")" + name +
+                            R"(","size":)" + std::to_string(content.size()) + R"(,"sid":"s1"})";
+            auto data = std::make_unique<ZAZ::UI::UploaderAppData>();
+            data->paths = {{source, ""}};
+            message->uploaderData = std::move(data);
+        });
+    }
+    std::string cachePath() const
+    {
+        return app->appDir + "/tmp/attachments/" + std::to_string(kMessageId) + "_0" +
+               std::filesystem::path(name).extension().string();
+    }
+    bool downloadEnded()
+    {
+        return until([] {
+            for (const Seen& s : Recorder::get().all())
+                if (s.what == "download" && s.flags == 3)
+                    return true;
+            return false;
+        });
+    }
+    size_t opened(const std::string& path) const
+    {
+        return static_cast<size_t>(std::count(app->opened.begin(), app->opened.end(), path));
+    }
+
+    std::string name = "report.pdf";
+    std::string content = "attachment bytes 0123456789";
+    std::string source;
+    ZAZ::UI::AMessage::Ptr message;
+};
+
+TEST_F(AttachmentActions, AFileAlreadyCachedOpensAtOnceWithoutADownload)
+{
+    makeMessage();
+    writeFile(cachePath(), content);
+    tkd_zaz_DownloaderInfo info{};
+    onUi([&] {
+        tkd_zaz_cli_openAttachment(client, message.get(), 0);
+        info = tkd_zaz_cli_downloaderInfo(client, message.get(), 0);
+    });
+    settle();
+    EXPECT_EQ(opened(cachePath()), 1u);
+    EXPECT_EQ(info.state, 0u) << "no downloader";
+    EXPECT_EQ(info.received, 0u);
+    EXPECT_TRUE(ux().attachmentActions().empty());
+}
+
+TEST_F(AttachmentActions, OpeningTwiceBeforeTheDownloadEndsKeepsOneEntryAndOpensOnce)
+{
+    makeMessage();
+    size_t entries = 0;
+    onUi([&] {
+        tkd_zaz_cli_openAttachment(client, message.get(), 0);
+        tkd_zaz_cli_openAttachment(client, message.get(), 0);
+        entries = ux().attachmentActions().size();
+    });
+    EXPECT_EQ(entries, 1u);
+    ASSERT_TRUE(downloadEnded());
+    settle();
+    EXPECT_EQ(readFile(cachePath()), content) << "the download was renamed to the cache path";
+    EXPECT_FALSE(std::filesystem::exists(cachePath() + ".tmp"));
+    EXPECT_EQ(opened(cachePath()), 1u);
+    EXPECT_TRUE(ux().attachmentActions().empty());
+    tkd_zaz_DownloaderInfo info{};
+    onUi([&] { info = tkd_zaz_cli_downloaderInfo(client, message.get(), 0); });
+    EXPECT_EQ(info.state, 0u) << "the finished downloader was removed";
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
+    for (const Seen& s : Recorder::get().all())
+        if (s.what == "download" && s.flags == 3) {
+            EXPECT_EQ(s.object, static_cast<void*>(message.get()));
+            EXPECT_EQ(s.value, content.size());
+        }
+}
+
+TEST_F(AttachmentActions, SaveReplacesTheTargetOnceTheDownloadEnds)
+{
+    makeMessage();
+    const std::string target = dir.path + "/saved/report.pdf";
+    writeFile(target, "older and longer content of the user's file");
+    onUi([&] {
+        NativeText path(target);
+        tkd_zaz_cli_saveAttachment(client, message.get(), 0, path.handle());
+    });
+    ASSERT_TRUE(downloadEnded());
+    // The copy runs on a thread of its own: bounded wait for its rename.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(target) != content && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_EQ(opened(cachePath()), 0u);
+}
+
+TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
+{
+    makeMessage();
+    const uint32_t task = TKD::DLTasks::add(kMessageId, 0);
+    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, message.get(), 0); });
+    ASSERT_TRUE(downloadEnded());
+    settle();
+    ASSERT_EQ(Recorder::get().count("drag report.pdf"), 1u);
+    for (const Seen& s : Recorder::get().all())
+        if (s.what == "drag report.pdf")
+            EXPECT_EQ(s.value, kMessageId) << "the drag waits for this message's download";
+    EXPECT_EQ(dragOut.lastPath, cachePath());
+    EXPECT_EQ(TKD::DLTasks::state(task), 1) << "the drag task learnt of the download's success";
+    TKD::DLTasks::remove(task);
+
+    Recorder::get().clear();
+    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, message.get(), 0); });
+    settle();
+    for (const Seen& s : Recorder::get().all())
+        if (s.what == "drag report.pdf")
+            EXPECT_EQ(s.value, 0u) << "a cached file drags at once";
+}
+
+TEST_F(AttachmentActions, AnExecutableAttachmentIsNotHandedToTheDesktop)
+{
+    name = "run.sh";
+    source = dir.path + "/own/" + name;
+    writeFile(source, "#!/bin/sh\necho hi\n");
+    makeMessage();
+    onUi([&] { tkd_zaz_cli_openAttachment(client, message.get(), 0); });
+    ASSERT_TRUE(downloadEnded());
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(cachePath()));
+    EXPECT_EQ(opened(cachePath()), 0u);
+    EXPECT_TRUE(LogCapture::get().has(Log::WRN, "open refused"));
+}
+
+TEST_F(AttachmentActions, AnIndexOutsideTheListsDoesNothing)
+{
+    makeMessage();
+    onUi([&] {
+        tkd_zaz_cli_openAttachment(client, message.get(), 3);
+        tkd_zaz_cli_openAttachment(client, message.get(), ZAZ::UI::AttachmentDownloader::kQuotedBase);
+    });
+    settle();
+    EXPECT_TRUE(ux().attachmentActions().empty());
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Bad attachment index 3"));
+}
+
+TEST_F(AttachmentActions, NoUploadGivesZeroUploaderInfo)
+{
+    makeMessage();
+    tkd_zaz_UploaderInfo info{1, 1};
+    onUi([&] { info = tkd_zaz_cli_uploaderInfo(client, message.get(), 5); });
+    EXPECT_EQ(info.sent, 0u);
+    EXPECT_EQ(info.total, 0u);
+}
+
+} // namespace

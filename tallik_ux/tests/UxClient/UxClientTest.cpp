@@ -1,0 +1,197 @@
+// The interface's client against the local service, through the exports: readiness, the web
+// token hand-over to window 1, the connect info, lookups, and nothing after destroy. Every
+// callback runs on window 1's UI thread.
+#include "UxClient/UxClientWorld.h"
+
+#include "TKE/AppConfig.h"
+#include "TKE/IdentitySection.h"
+#include "ZAZ/Error.h"
+#include "ZAZ/UI/APersona.h"
+
+using namespace UxClientTest;
+
+namespace {
+
+class UxClientLive : public UxClientWorld {};
+
+TEST_F(UxClientLive, BecomesReadyOnWindowOnesQueueWithTheLinksContext)
+{
+    startReadyClient(alice);
+    const auto seen = Recorder::get().all();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u) << "every callback ran on window 1's UI thread";
+    for (const Seen& s : seen)
+        if (s.what == "ready")
+            EXPECT_EQ(s.value, 7u) << "the link's context reaches the callback";
+    EXPECT_GE(Recorder::get().count("state"), 1u) << "state changes reached the link";
+    int32_t ready = 0;
+    uint64_t uid = 0;
+    onUi([&] {
+        ready = tkd_zaz_cli_isReady(client);
+        uid = tkd_zaz_cli_myUID(client);
+    });
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(uid, alice.id);
+}
+
+TEST_F(UxClientLive, TokenRefreshSendsRequest8ThenTheUpdateSends10AndStoresTheTokens)
+{
+    onUi([&] {
+        tkd_wnd_Link link = windowLink();
+        tkd_wnd_setLink(1, &link);
+    });
+    startReadyClient(alice);
+    onUi([&] { ux().onTokenRefreshStarted(); });
+    onUi([&] { ux().onTokenUpdated("fresh-access", "fresh-refresh", 1800000000u); });
+    ASSERT_TRUE(until([] { return Recorder::get().names("request").size() >= 2; }));
+    EXPECT_EQ(Recorder::get().names("request"), (std::vector<std::string>{"request 8", "request 10"}));
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
+
+    TKE::IdentitySection identity;
+    TKE::AppConfig::instance()->loadSection(identity);
+    EXPECT_EQ(identity.access_token, "fresh-access");
+    EXPECT_EQ(identity.refresh_token, "fresh-refresh");
+    EXPECT_EQ(identity.expires_at, 1800000000u);
+}
+
+TEST_F(UxClientLive, RevokedTokenSendsRequest9)
+{
+    onUi([&] {
+        tkd_wnd_Link link = windowLink();
+        tkd_wnd_setLink(1, &link);
+    });
+    startReadyClient(alice);
+    onUi([&] { ux().onTokenRefreshStarted(); });
+    onUi([&] { ux().onTokenRevoked(); });
+    ASSERT_TRUE(until([] { return Recorder::get().names("request").size() >= 2; }));
+    EXPECT_EQ(Recorder::get().names("request"), (std::vector<std::string>{"request 8", "request 9"}));
+}
+
+TEST_F(UxClientLive, TokenRequestWithoutAMainWindowLinkIsDroppedAndTheRestStillRuns)
+{
+    startReadyClient(alice);
+    onUi([&] { ux().onTokenUpdated("a2", "r2", 5u); });
+    settle();
+    EXPECT_TRUE(Recorder::get().names("request").empty());
+    TKE::IdentitySection identity;
+    TKE::AppConfig::instance()->loadSection(identity);
+    EXPECT_EQ(identity.access_token, "a2") << "the tokens are stored all the same";
+}
+
+TEST_F(UxClientLive, NothingReachesTheUIAfterDestroy)
+{
+    startReadyClient(alice);
+    destroyClient();
+    const size_t before = Recorder::get().all().size();
+    server->stop();
+    settle();
+    settle();
+    EXPECT_EQ(Recorder::get().all().size(), before) << "no callback after tkd_zaz_cli_destroy";
+}
+
+TEST_F(UxClientLive, UnknownPersonaIsCreatedAndAnnouncedBeforeTheExportReturns)
+{
+    startReadyClient(alice);
+    const uint64_t personaId = bob.id;
+    void* persona = nullptr;
+    size_t announcedBefore = 0;
+    onUi([&] {
+        persona = tkd_zaz_cli_persona(client, personaId);
+        announcedBefore = Recorder::get().count("personaAdded");
+    });
+    ASSERT_NE(persona, nullptr);
+    EXPECT_EQ(announcedBefore, 1u) << "onPersonaAdded ran inside the export";
+    void* again = nullptr;
+    void* main = nullptr;
+    onUi([&] {
+        again = tkd_zaz_cli_persona(client, personaId);
+        main = tkd_zaz_cli_persona(client, 0);
+    });
+    EXPECT_EQ(again, persona);
+    EXPECT_EQ(main, static_cast<void*>(ux().mainPersona()));
+    EXPECT_EQ(Recorder::get().count("personaAdded"), 1u);
+    EXPECT_TRUE(ZAZ::UxClient::hasPersonas());
+}
+
+TEST_F(UxClientLive, PrivateChatOfAnUnknownPersonaIsNullWithAPanicLine)
+{
+    startReadyClient(alice);
+    void* chat = nullptr;
+    void* mine = nullptr;
+    onUi([&] {
+        chat = tkd_zaz_cli_privateChat(client, 424242, bob.id);
+        mine = tkd_zaz_cli_privateChat(client, 0, bob.id);
+    });
+    EXPECT_EQ(chat, nullptr);
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Persona 424242 not found"));
+    EXPECT_NE(mine, nullptr);
+}
+
+TEST_F(UxClientLive, UserChatIdTextFindsTheChatOnlyAtExactly48Digits)
+{
+    startReadyClient(alice);
+    void* chat = nullptr;
+    std::string cid;
+    onUi([&] {
+        chat = tkd_zaz_cli_privateChat(client, 0, bob.id);
+        NativeText out("");
+        cid = text(tkd_zaz_chat_myCID(chat, out.handle()));
+    });
+    ASSERT_EQ(cid.size(), 48u);
+    struct Case {
+        std::string text;
+        bool found;
+    } cases[] = {{cid, true}, {cid.substr(0, 47), false}, {cid + "0", false}};
+    for (const Case& c : cases) {
+        void* found = nullptr;
+        onUi([&] {
+            NativeText t(c.text);
+            found = tkd_zaz_cli_findUserChat(client, t.handle());
+        });
+        EXPECT_EQ(found, c.found ? chat : nullptr) << c.text.size() << " digits";
+    }
+    EXPECT_TRUE(LogCapture::get().has(Log::PNC, "invalid user chat ID string"));
+}
+
+TEST(UxConnectInfo, StartsWithConnectOnOptions13AndSwapsItsTexts)
+{
+    void* info = tkd_zaz_cci_create();
+    ASSERT_NE(info, nullptr);
+    auto* record = static_cast<ZAZ::ClientConnectInfo*>(info);
+    EXPECT_EQ(record->loginFlag, 1u);
+    EXPECT_EQ(record->loginValue, 13u);
+    EXPECT_TRUE(record->url.empty() && record->login.empty() && record->token.empty());
+    EXPECT_EQ(record->tokenExpiry, 0u);
+    {
+        NativeText u("wss://h/ucp");
+        tkd_zaz_cci_swapURL(info, u.handle());
+        EXPECT_EQ(record->url, "wss://h/ucp");
+        EXPECT_EQ(text(tkd_stdStringVal(u.handle())), "") << "the caller gets the former text";
+    }
+    tkd_zaz_cci_destroy(info);
+    tkd_zaz_cci_destroy(nullptr);
+}
+
+TEST(UxClientErrors, NullRecordsReadAsZeroAndEmpty)
+{
+    EXPECT_EQ(tkd_zaz_error_type(nullptr), 0u);
+    EXPECT_EQ(tkd_zaz_error_code(nullptr), 0);
+    EXPECT_EQ(tkd_zaz_error_message(nullptr).len, 0);
+    ZAZ::Error error(3);
+    std::string t = "refused";
+    error.set(8, t);
+    EXPECT_EQ(tkd_zaz_error_type(&error), 3u);
+    EXPECT_EQ(tkd_zaz_error_code(&error), 8);
+    EXPECT_EQ(text(tkd_zaz_error_message(&error)), "refused");
+}
+
+TEST(UxClientExports, NullClientIsLoggedAndAnswersZero)
+{
+    LogCapture::get().clear();
+    EXPECT_EQ(tkd_zaz_cli_isReady(nullptr), 0);
+    EXPECT_EQ(tkd_zaz_cli_persona(nullptr, 1), nullptr);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "tkd_zaz_cli_isReady"));
+    tkd_zaz_cli_destroy(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,537 @@
+// The UI's web requests through the exports against the local service: every kind with its
+// result record, the failure types, no callback after destroy, and the restriction check of the
+// current subscription that reaches window 1.
+#include "UxServiceSupport/UxServiceFixture.h"
+
+#include "TKD/CheckSubscriptionRequest.h"
+#include "TKD/UxDeviceSessionList.h"
+#include "TKD/UxSubscriptionList.h"
+
+#include <fstream>
+
+using namespace UxService;
+
+namespace {
+
+void onCompleted(int32_t refId)
+{
+    Journal::get().add("done " + std::to_string(refId));
+}
+
+void onFailed(int32_t refId, int32_t type, int32_t code, tkd_EString description, tkd_EString message)
+{
+    Journal::get().add("failed " + std::to_string(refId) + " " + std::to_string(type) + " " + std::to_string(code) +
+                       " " + str(description) + "|" + str(message));
+}
+
+void onWindowRequest(uint32_t code, uint32_t requestId, uint32_t senderId, const char* payload, int32_t length)
+{
+    Journal::get().add("request " + std::to_string(code) + " " + std::to_string(requestId) + " " +
+                       std::to_string(senderId) + " " + std::string(payload, static_cast<size_t>(length)));
+}
+
+void onSubscriptionChanged(uint64_t id)
+{
+    Journal::get().add("subscription " + std::to_string(id));
+}
+
+void onSessionRevoked(uint32_t id)
+{
+    Journal::get().add("revoked " + std::to_string(id));
+}
+
+void onSessionsChanged()
+{
+    Journal::get().add("sessions changed");
+}
+
+class WebRequests : public Fixture {
+protected:
+    // Links the request with refId and starts it with start; waits for its end; the journal line.
+    std::string run(void* request, int32_t refId, const std::function<void(void*)>& start)
+    {
+        const tkd_rest_Link link{-1, onCompleted, onFailed};
+        onUi([&] {
+            tkd_rest_setLink(request, &link);
+            tkd_rest_setRefId(request, refId);
+            start(request);
+        });
+        const std::string id = std::to_string(refId);
+        std::string seen;
+        waitFor([&] {
+            for (const std::string& l : Journal::get().lines())
+                if (l == "done " + id || l.rfind("failed " + id + " ", 0) == 0)
+                    seen = l;
+            return !seen.empty();
+        });
+        return seen;
+    }
+    void* queue() { return window->queue().get(); }
+    void destroy(void* request)
+    {
+        onUi([&] { tkd_rest_destroy(request); });
+    }
+};
+
+TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
+{
+    api->setAuthChannels({"sms"}, {});
+    api->setHashDifficulty(1);
+    const std::string phone = "+15550190";
+
+    void* gac = onUiValue<void*>([&] { return tkd_rest_gac_create(queue()); });
+    ASSERT_NE(gac, nullptr);
+    Str country("US");
+    EXPECT_EQ(run(gac, 1, [&](void* r) { tkd_rest_gac_start(r, country.h()); }), "done 1");
+    tkd_rest_AuthChannelsInfo channels = onUiValue<tkd_rest_AuthChannelsInfo>([&] { return tkd_rest_gac_info(gac); });
+    EXPECT_EQ(channels.channel0, 1) << "one channel, then zeros";
+    EXPECT_EQ(channels.channel1, 0);
+    EXPECT_EQ(channels.captchaChannel0, 0);
+    EXPECT_EQ(channels.captchaChannel1, 0);
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_getRefId(gac); }), 1);
+    destroy(gac);
+
+    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    Str number(phone), captcha;
+    EXPECT_EQ(run(rvc, 2, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }), "done 2");
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_rvc_phoneNumberError(rvc); }), 0);
+    EXPECT_EQ(str(onUiValue<tkd_EString>([&] { return tkd_rest_rvc_challengeSession(rvc); })), "");
+    destroy(rvc);
+
+    auto code = api->verificationCode(phone);
+    ASSERT_TRUE(code.has_value());
+    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    Str session, codeText(*code);
+    EXPECT_EQ(run(vcr, 3, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 3");
+    std::string signature;
+    uint64_t timestamp = 0;
+    tkd_rest_LoginInfo none{};
+    onUi([&] {
+        tkd_rest_SignupToken token = tkd_rest_vcr_signupToken(vcr);
+        signature = str(token.signature);
+        timestamp = token.timestamp;
+        none = tkd_rest_vcr_loginInfo(vcr);
+    });
+    EXPECT_FALSE(signature.empty()) << "a number without an account gets a sign-up token";
+    EXPECT_NE(timestamp, 0u);
+    EXPECT_EQ(none.subscriptionId, 0u);
+    destroy(vcr);
+
+    void* signup = onUiValue<void*>([&] { return tkd_rest_signup_create(queue()); });
+    Str sig(signature), zone("UTC"), first("Ann"), bio("");
+    EXPECT_EQ(run(signup, 4,
+                  [&](void* r) {
+                      tkd_rest_signup_start(r, number.h(), sig.h(), timestamp, zone.h(), first.h(), bio.h(), 1);
+                  }),
+              "done 4");
+    tkd_rest_LoginInfo login{};
+    std::string access, refresh, ws, type;
+    onUi([&] {
+        login = tkd_rest_signup_loginInfo(signup);
+        access = str(login.accessToken);
+        refresh = str(login.refreshToken);
+        ws = str(login.wsToken);
+        type = str(login.tokenType);
+    });
+    EXPECT_NE(login.subscriptionId, 0u);
+    EXPECT_FALSE(access.empty());
+    EXPECT_FALSE(refresh.empty());
+    EXPECT_FALSE(ws.empty());
+    EXPECT_GT(login.expiresIn, 0u);
+    EXPECT_LE(login.expiresIn, api->settings().accessTokenTtlSec);
+    destroy(signup);
+    EXPECT_EQ(Journal::get().offThread(), 0) << "every callback ran on window 1's UI thread";
+}
+
+TEST_F(WebRequests, QRSessionIsCreatedAndPulledOnceApproved)
+{
+    void* cqr = onUiValue<void*>([&] { return tkd_rest_cqr_create(queue()); });
+    EXPECT_EQ(run(cqr, 7, [](void* r) { tkd_rest_cqr_start(r); }), "done 7");
+    std::string id, clientId;
+    onUi([&] {
+        tkd_rest_QRSession qr = tkd_rest_cqr_info(cqr);
+        id = str(qr.id);
+        clientId = str(qr.clientId);
+    });
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(clientId, api->settings().clientId);
+    destroy(cqr);
+
+    api->approveQrSession(id, api->demoSubscriptionId());
+    void* pqr = onUiValue<void*>([&] { return tkd_rest_pqr_create(queue()); });
+    Str sessionId(id);
+    EXPECT_EQ(run(pqr, 8, [&](void* r) { tkd_rest_pqr_start(r, sessionId.h()); }), "done 8");
+    uint64_t subscription = 0;
+    std::string pulledId, access;
+    onUi([&] {
+        tkd_rest_LoginInfo login = tkd_rest_pqr_loginInfo(pqr);
+        subscription = login.subscriptionId;
+        access = str(login.accessToken);
+        pulledId = str(tkd_rest_pqr_sessionId(pqr));
+    });
+    EXPECT_EQ(subscription, static_cast<uint64_t>(api->demoSubscriptionId()));
+    EXPECT_FALSE(access.empty());
+    EXPECT_EQ(pulledId, id);
+    destroy(pqr);
+}
+
+TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
+{
+    storeIdentity();
+    auto list = makeRef<TKD::UxSubscriptionList>();
+    list->widgetsDelayMs = 0;
+    const tkd_sl_Link slLink{onSubscriptionChanged};
+    const uint64_t demo = static_cast<uint64_t>(api->demoSubscriptionId());
+    onUi([&] {
+        tkd_sl_setLink(list.get(), &slLink);
+        list->load(demo);
+    });
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(list.get()); }) == 2; }))
+        << "the main subscription and the demo persona";
+
+    // Profile: the five texts and the flag, exchanged with the caller's strings.
+    void* spu = onUiValue<void*>([&] { return tkd_rest_spu_create(queue(), demo); });
+    Str first("Anna"), last("Lee"), bio("Hi"), email("anna@example.test"), avatar("");
+    Str proto("telegram"), label("work"), ident("@anna");
+    onUi([&] {
+        tkd_rest_subr_swapInfo(spu, first.h(), last.h(), bio.h(), email.h(), avatar.h(), 0);
+        tkd_rest_subr_addSocialId(spu, proto.h(), label.h(), ident.h());
+        tkd_rest_subr_setSubscriptionList(spu, list.get());
+    });
+    EXPECT_EQ(first.text(), "") << "swapped, not copied";
+    EXPECT_EQ(run(spu, 11, [](void* r) { tkd_rest_spu_start(r); }), "done 11");
+    ASSERT_TRUE(waitLine("subscription " + std::to_string(demo)));
+    std::string firstName, socialValue;
+    uint32_t socialCount = 0;
+    onUi([&] {
+        tkd_SubscriptionInfo info = tkd_sl_at(list.get(), 0);
+        firstName = str(info.firstName);
+        socialCount = info.socialIdsCount;
+        if (socialCount)
+            socialValue = str(tkd_sl_atSocialId(list.get(), 0, 0).value);
+    });
+    EXPECT_EQ(firstName, "Anna");
+    EXPECT_EQ(socialCount, 1u);
+    EXPECT_EQ(socialValue, "@anna");
+    destroy(spu);
+
+    // Country.
+    void* su = onUiValue<void*>([&] { return tkd_rest_su_create(queue(), demo); });
+    Str countryId("DE");
+    onUi([&] {
+        tkd_rest_subr_setCountryId(su, countryId.h());
+        tkd_rest_subr_setSubscriptionList(su, list.get());
+    });
+    EXPECT_EQ(run(su, 12, [](void* r) { tkd_rest_su_start(r); }), "done 12");
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<std::string>([&] { return str(tkd_sl_at(list.get(), 0).countryId); }) == "DE";
+    }));
+    destroy(su);
+
+    // A widget: created, configured, removed.
+    void* wcr = onUiValue<void*>([&] { return tkd_rest_wcr_create(queue(), 2); });
+    onUi([&] { tkd_rest_subr_setSubscriptionList(wcr, list.get()); });
+    EXPECT_EQ(run(wcr, 13, [](void* r) { tkd_rest_wcr_start(r); }), "done 13");
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(list.get()); }) == 3; }));
+    uint64_t widget = 0;
+    uint32_t category = 0;
+    onUi([&] {
+        tkd_SubscriptionInfo info = tkd_sl_at(list.get(), 2);
+        widget = info.id;
+        category = info.category;
+    });
+    EXPECT_EQ(category, 2u) << "a call flow";
+    destroy(wcr);
+
+    void* wuc = onUiValue<void*>([&] { return tkd_rest_wuc_create(queue(), widget); });
+    Str configuration(R"({"greeting":"hello"})");
+    onUi([&] {
+        tkd_rest_wuc_swapConfiguration(wuc, configuration.h());
+        tkd_rest_subr_setSubscriptionList(wuc, list.get());
+    });
+    EXPECT_EQ(run(wuc, 14, [](void* r) { tkd_rest_wuc_start(r); }), "done 14");
+    ASSERT_TRUE(waitFor([&] {
+        return onUiValue<std::string>([&] {
+                   return str(tkd_sl_configuration(list.get(), tkd_sl_findPos(list.get(), widget)));
+               }).find("hello") != std::string::npos;
+    }));
+    destroy(wuc);
+
+    void* srr = onUiValue<void*>([&] { return tkd_rest_srr_create(queue(), widget); });
+    onUi([&] { tkd_rest_srr_setSubscriptionList(srr, list.get()); });
+    EXPECT_EQ(run(srr, 15, [](void* r) { tkd_rest_srr_start(r); }), "done 15");
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_findPos(list.get(), widget); }) == -1; }));
+    destroy(srr);
+    onUi([&] { list->clear(); });
+    EXPECT_EQ(Journal::get().offThread(), 0);
+}
+
+TEST_F(WebRequests, DeviceSessionRemovalRevokesItInTheList)
+{
+    storeIdentity("ux-desk-1");
+    api->issueTokens(api->demoSubscriptionId(), "other-desk");
+    auto list = makeRef<TKD::UxDeviceSessionList>();
+    const tkd_dsl_Link link{onSessionRevoked, onSessionsChanged};
+    onUi([&] {
+        tkd_dsl_setLink(list.get(), &link);
+        tkd_dsl_load(list.get());
+    });
+    ASSERT_TRUE(waitLine("sessions changed"));
+    Str other("other-desk");
+    int32_t pos = onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(list.get(), other.h()); });
+    ASSERT_GE(pos, 0);
+    uint32_t id = 0;
+    std::string deviceId;
+    onUi([&] {
+        tkd_DeviceSession s = tkd_dsl_at(list.get(), pos);
+        id = s.id;
+        deviceId = str(s.deviceId);
+    });
+    EXPECT_EQ(deviceId, "other-desk");
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(list.get(), id); }), pos);
+
+    void* dsrr = onUiValue<void*>([&] { return tkd_rest_dsrr_create(queue(), id); });
+    onUi([&] { tkd_rest_dsrr_setDeviceSessionList(dsrr, list.get()); });
+    EXPECT_EQ(run(dsrr, 21, [](void* r) { tkd_rest_dsrr_start(r); }), "done 21");
+    ASSERT_TRUE(waitLine("revoked " + std::to_string(id)));
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(list.get(), id); }), -1);
+    destroy(dsrr);
+}
+
+TEST_F(WebRequests, UploadReportsItsProgressAndTheFileURL)
+{
+    storeIdentity();
+    const std::string path = dir + "/avatar.png";
+    std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
+    void* fu = onUiValue<void*>([&] { return tkd_rest_fu_create(queue()); });
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 0) << "before the body is prepared";
+    Str file(path);
+    EXPECT_EQ(run(fu, 31, [&](void* r) { tkd_rest_fu_start(r, file.h(), 1); }), "done 31");
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 1000);
+    EXPECT_FALSE(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }).empty());
+    destroy(fu);
+}
+
+TEST_F(WebRequests, UploadStaysAt999UntilTheAnswerArrives)
+{
+    storeIdentity();
+    const std::string path = dir + "/greeting.wav";
+    std::ofstream(path, std::ios::binary) << std::string(20000, 'w');
+    api->silenceNext(1); // the upload is read whole and never answered
+    void* fu = onUiValue<void*>([&] { return tkd_rest_fu_create(queue()); });
+    const tkd_rest_Link link{-1, onCompleted, onFailed};
+    Str file(path);
+    onUi([&] {
+        tkd_rest_setLink(fu, &link);
+        tkd_rest_setRefId(fu, 32);
+        tkd_rest_fu_start(fu, file.h(), 6);
+    });
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }) == 999; }));
+    EXPECT_TRUE(Journal::get().lines().empty()) << "no end without the answer";
+    EXPECT_EQ(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }), "");
+    destroy(fu);
+}
+
+TEST_F(WebRequests, ConvertedNumberGivesItsId)
+{
+    storeIdentity();
+    api->setHashDifficulty(1);
+    const std::string phone = "+15550191";
+    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    Str country("US"), number(phone), captcha;
+    ASSERT_EQ(run(rvc, 41, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+              "done 41");
+    destroy(rvc);
+    auto code = api->verificationCode(phone);
+    ASSERT_TRUE(code.has_value());
+    void* cn = onUiValue<void*>([&] { return tkd_rest_cn_create(queue()); });
+    Str session, codeText(*code);
+    EXPECT_EQ(run(cn, 42, [&](void* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }), "done 42");
+    EXPECT_NE(onUiValue<uint64_t>([&] { return tkd_rest_cn_phoneNumberId(cn); }), 0u);
+    destroy(cn);
+}
+
+TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
+{
+    storeIdentity();
+    api->setHashDifficulty(1);
+    const std::string phone = "+15550193";
+    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    Str country("US"), number(phone), captcha;
+    ASSERT_EQ(run(rvc, 71, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+              "done 71");
+    destroy(rvc);
+    auto code = api->verificationCode(phone);
+    ASSERT_TRUE(code.has_value());
+    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    Str session, codeText(*code);
+    ASSERT_EQ(run(vcr, 72, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 72");
+    std::string signature;
+    uint64_t timestamp = 0;
+    onUi([&] {
+        tkd_rest_SignupToken token = tkd_rest_vcr_signupToken(vcr);
+        signature = str(token.signature);
+        timestamp = token.timestamp;
+    });
+    destroy(vcr);
+
+    Str sig(signature);
+    void* spnu = onUiValue<void*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
+    EXPECT_EQ(run(spnu, 73, [](void* r) { tkd_rest_spnu_start(r); }), "done 73");
+    uint64_t subscription = 0;
+    std::string access;
+    onUi([&] {
+        tkd_rest_LoginInfo login = tkd_rest_spnu_loginInfo(spnu);
+        subscription = login.subscriptionId;
+        access = str(login.accessToken);
+    });
+    EXPECT_EQ(subscription, static_cast<uint64_t>(api->demoSubscriptionId()));
+    EXPECT_FALSE(access.empty());
+    EXPECT_NE(access, tokens.accessToken) << "the tokens were rotated";
+    destroy(spnu);
+}
+
+TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
+{
+    storeIdentity();
+    const uint64_t demo = static_cast<uint64_t>(api->demoSubscriptionId());
+    struct Case {
+        const char* name;
+        std::function<void*(void* queue)> make;
+        void (*start)(void*) noexcept;
+        std::function<void()> before;
+        std::string expected; // "failed <ref> <type> <code> " prefix
+    };
+    const Case cases[] = {
+        {"a configuration that is not an object is refused here",
+         [&](void* q) {
+             void* r = tkd_rest_wuc_create(q, demo + 1000);
+             Str bad("[1]");
+             tkd_rest_wuc_swapConfiguration(r, bad.h());
+             return r;
+         },
+         tkd_rest_wuc_start, [] {}, "failed 51 2 -1 "},
+        {"an HTTP error status", [&](void* q) { return tkd_rest_spu_create(q, demo); }, tkd_rest_spu_start,
+         [&] { api->failNext503(1); }, "failed 52 3 503 "},
+        {"the service refuses with its retcode", [&](void* q) { return tkd_rest_spu_create(q, demo + 1000); },
+         tkd_rest_spu_start, [] {}, "failed 53 4 1 subscription not found|"},
+    };
+    int32_t ref = 51;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        void* request = onUiValue<void*>([&] { return c.make(queue()); });
+        ASSERT_NE(request, nullptr);
+        const std::string seen = run(request, ref++, c.start);
+        EXPECT_EQ(seen.rfind(c.expected, 0), 0u) << seen;
+        destroy(request);
+    }
+
+    // A refused code: type 4 with the service's texts, and the sign-in result reads as zeros.
+    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    Str session, number("+15550192"), code("000000");
+    const std::string seen = run(vcr, 54, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), code.h()); });
+    EXPECT_EQ(seen.rfind("failed 54 4 ", 0), 0u) << seen;
+    tkd_rest_LoginInfo login = onUiValue<tkd_rest_LoginInfo>([&] { return tkd_rest_vcr_loginInfo(vcr); });
+    EXPECT_EQ(login.subscriptionId, 0u);
+    EXPECT_EQ(login.accessToken.len, 0);
+    destroy(vcr);
+}
+
+// A UI queue the test thread drains by hand; woken() tells that a task waits.
+class HandQueue : public TKE::UIQueue {
+public:
+    bool waitWoken()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, 20s, [&] { return m_woken; });
+    }
+
+protected:
+    void wakeUpInit() override { wake(); }
+    void wakeUp() override { wake(); }
+    void wakeUpSync() override { wake(); }
+
+private:
+    void wake()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_woken = true;
+        }
+        m_cv.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_woken = false;
+};
+
+TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)
+{
+    // The test thread is this queue's UI thread.
+    Journal::get().setUiThread(std::this_thread::get_id());
+    auto hand = makeRef<HandQueue>();
+    void* cqr = tkd_rest_cqr_create(hand.get());
+    const tkd_rest_Link link{-1, onCompleted, onFailed};
+    tkd_rest_setLink(cqr, &link);
+    tkd_rest_setRefId(cqr, 61);
+    tkd_rest_cqr_start(cqr);
+    ASSERT_TRUE(hand->waitWoken()) << "the end was queued";
+    tkd_rest_destroy(cqr);
+    hand->runAll();
+    EXPECT_TRUE(Journal::get().lines().empty());
+
+    // The same request kind, not destroyed, reports through the same queue.
+    auto other = makeRef<HandQueue>();
+    void* later = tkd_rest_cqr_create(other.get());
+    tkd_rest_setLink(later, &link);
+    tkd_rest_setRefId(later, 62);
+    tkd_rest_cqr_start(later);
+    ASSERT_TRUE(other->waitWoken());
+    other->runAll();
+    EXPECT_EQ(Journal::get().lines(), std::vector<std::string>{"done 62"});
+    tkd_rest_destroy(later);
+    // A request destroyed before it started reports nothing either.
+    tkd_rest_destroy(tkd_rest_gac_create(other.get()));
+    other->runAll();
+    hand->runAll();
+    EXPECT_EQ(Journal::get().lines().size(), 1u);
+}
+
+// The restriction check reads the current subscription's fraud status.
+class ObservedCheck : public TKD::CheckSubscriptionRequest {
+public:
+    void onResponse(Utils::StrSlice body) override
+    {
+        CheckSubscriptionRequest::onResponse(body);
+        Journal::get().add("check answered");
+    }
+};
+
+TEST_F(WebRequests, RestrictionCheckSendsCodeFiveToWindowOneOnlyForARestriction)
+{
+    storeIdentity();
+    const tkd_wnd_Link link{onWindowRequest, nullptr, nullptr};
+    onUi([&] { tkd_wnd_setLink(1, &link); });
+
+    api->setFraudDetected("restricted");
+    app->checkSubscription();
+    ASSERT_TRUE(waitLine("request 5 0 0 restricted"));
+
+    for (const char* status : {"Warning", "", "none", "warning "}) {
+        SCOPED_TRACE(status);
+        Journal::get().clear();
+        api->setFraudDetected(status);
+        makeRef<ObservedCheck>()->start();
+        ASSERT_TRUE(waitLine("check answered"));
+        onUi([] {}); // whatever the check posted to window 1 has run
+        EXPECT_EQ(Journal::get().startingWith("request "), 0u);
+    }
+    Journal::get().clear();
+    api->setFraudDetected("warning");
+    makeRef<ObservedCheck>()->start();
+    ASSERT_TRUE(waitLine("request 5 0 0 warning"));
+    EXPECT_TRUE(UxTest::LogCapture::get().has(Log::WRN, "Fraud detected is [warning] for current subscription"));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// Texts of the exports in tests: a native string object holding a text, and a view's bytes.
+#include "tkd_api.h"
+
+#include <algorithm>
+#include <string>
+
+namespace UxTest {
+
+// A native string object made by the exports, destroyed with the helper.
+struct Native {
+    explicit Native(const std::string& t) : s(tkd_createStdString(static_cast<int32_t>(t.size())))
+    {
+        std::copy(t.begin(), t.end(), s.data);
+    }
+    ~Native() { tkd_destroyStdString(s.handle); }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    void* handle() const { return s.handle; }
+    std::string value() const { return *static_cast<std::string*>(s.handle); }
+    tkd_stdString s;
+};
+
+inline std::string str(tkd_EString v)
+{
+    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
+}
+
+} // namespace UxTest
