@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -73,6 +74,11 @@ ImageCache::~ImageCache()
         m_images.clear();
     }
     m_loading.clear();
+    for (ImageData* image = m_syncHead.exchange(nullptr); image;) {
+        ImageData* next = std::exchange(image->syncNext, nullptr);
+        image->release();
+        image = next;
+    }
     for (ImageData* image : images) {
         image->dropWaiting();
         image->release();
@@ -133,13 +139,12 @@ void ImageCache::scan()
 
 ImageData::Ptr ImageCache::getImage(const std::string& url)
 {
-    const uint64_t hash = hashOf(url);
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_images.find(Key{hash, url});
+    auto it = m_images.find(url);
     if (it != m_images.end())
         return ImageData::Ptr(it->second);
-    auto* image = new ImageData(*this, hash, url);
-    m_images.emplace(Key{hash, image->url()}, image);
+    auto* image = new ImageData(*this, hashOf(url), url);
+    m_images.emplace(image->url(), image);
     return ImageData::Ptr(image);
 }
 
@@ -246,6 +251,32 @@ void ImageCache::post(std::function<void()> fn)
         if (TKE::Application::isRunning())
             fn();
     });
+}
+
+void ImageCache::requestSync(ImageData* image)
+{
+    image->addRef();
+    ImageData* head = m_syncHead.load(std::memory_order_relaxed);
+    do {
+        image->syncNext = head;
+    } while (!m_syncHead.compare_exchange_weak(head, image, std::memory_order_release, std::memory_order_relaxed));
+    if (!m_syncPosted.exchange(true, std::memory_order_acq_rel))
+        m_loop.post([this] {
+            if (TKE::Application::isRunning())
+                runSyncs();
+        });
+}
+
+void ImageCache::runSyncs()
+{
+    m_syncPosted.store(false, std::memory_order_release);
+    ImageData* image = m_syncHead.exchange(nullptr, std::memory_order_acquire);
+    while (image) {
+        ImageData* next = std::exchange(image->syncNext, nullptr);
+        image->syncIdle();
+        image->release();
+        image = next;
+    }
 }
 
 void ImageCache::schedule(uint32_t ms, std::function<void()> fn)

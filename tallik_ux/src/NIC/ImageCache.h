@@ -1,7 +1,7 @@
 #pragma once
-// NIC::ImageCache: the one network image cache of the process: one record per URL for the run (a map
-// keyed by FNV-1a 64 hash and URL), the bytes in memory under two idle-list budgets, and a copy of
-// each image in the cache folder (<hash>-<slot>.<ext> with a <hash>-<slot>.meta naming its URL)
+// NIC::ImageCache: the one network image cache of the process: one record per URL for the run, the
+// bytes in memory under two idle-list budgets, and a copy of each image in the cache folder
+// (<hash>-<slot>.<ext> with a <hash>-<slot>.meta naming its URL, the hash FNV-1a 64 of the URL)
 // that later runs find again. Also the loader state: the running HTTP loaders and the queue of
 // records waiting for one. Created and destroyed on the platform's main thread (after the engine
 // thread stopped); getImage on UI threads; the rest on the engine thread.
@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -73,6 +72,9 @@ public:
     void scheduleRetry(ImageData::Ptr image);
     // Runs fn on the engine thread while the application runs.
     void post(std::function<void()> fn);
+    // Any thread: queues the record (one reference taken) for its idle-list sync; one engine task
+    // runs the syncs of every record queued until it runs.
+    void requestSync(ImageData* image);
     // Engine thread: fn after ms on the cache's clock.
     void schedule(uint32_t ms, std::function<void()> fn);
 
@@ -92,36 +94,27 @@ public:
     std::string stem(uint64_t hash, uint32_t slot) const;
 
 private:
-    struct Key {
-        uint64_t hash;
-        std::string_view url;
-        bool operator<(const Key& o) const noexcept
-        {
-            if (hash != o.hash)
-                return hash < o.hash;
-            if (url.size() != o.url.size())
-                return url.size() < o.url.size();
-            return url < o.url;
-        }
-    };
-
     void scan();
     bool loadSlot(ImageData& image, uint32_t slot);
     void refreshTimes(const std::string& stem, const std::string& extension);
     void pump();
+    void runSyncs();
     void runLoader(ImageData& image);
 
     ASIO::EventLoop& m_loop;
     ZAZ::UI::LoopClock::Ptr m_clock;
     Options m_options;
     mutable std::mutex m_mutex;
-    std::map<Key, ImageData*> m_images;
+    // URL to record; each record's own URL backs its key. The FNV-1a hash names the files only.
+    std::unordered_map<std::string_view, ImageData*> m_images;
     std::string m_folder;
     std::unordered_map<uint64_t, SlotTable> m_slots;
     IdleList m_small;
     IdleList m_large;
     uint32_t m_running = 0;
     std::deque<ImageData::Ptr> m_loading;
+    std::atomic<ImageData*> m_syncHead{nullptr};
+    std::atomic<bool> m_syncPosted{false};
 };
 
 } // namespace NIC

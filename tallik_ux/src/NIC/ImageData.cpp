@@ -188,19 +188,16 @@ void ImageData::unlock()
 
 void ImageData::requestIdleSync()
 {
-    // One pending task serves any number of lock and unlock turns before it runs: it applies the
+    // One pending sync serves any number of lock and unlock turns before it runs: it applies the
     // count it finds then, which is where the turns in their order lead.
     if (ImageCache::instance() != &m_cache || m_syncPending.exchange(true, std::memory_order_acq_rel))
         return;
-    Ptr self(this);
-    m_cache.post([self] {
-        self->m_syncPending.store(false, std::memory_order_release);
-        self->syncIdle();
-    });
+    m_cache.requestSync(this);
 }
 
 void ImageData::syncIdle()
 {
+    m_syncPending.store(false, std::memory_order_release);
     bool locked;
     {
         SpinGuard guard(m_spin);

@@ -47,6 +47,8 @@ public:
     View view() const;
     // Engine thread: frees the bytes of an unlocked record.
     void drain();
+    // Engine thread: the idle-list move requested by lock and unlock.
+    void syncIdle();
     // Engine thread: drops the waiting bridges (the cache's end).
     void dropWaiting();
 
@@ -67,6 +69,8 @@ public:
     ImageData* next = nullptr;
     IdleList* idleList = nullptr;
     uint32_t flags = 0;
+    // Link in the cache's list of records waiting for their idle-list sync.
+    ImageData* syncNext = nullptr;
 
 private:
     friend class ImageCache;
@@ -74,10 +78,9 @@ private:
     void notifyWaiting();
     IdleList& idleListFor(uint32_t size) const noexcept;
     void addToIdleIfFree();
-    // Posts one task (unless one is pending) that moves the record into or out of its idle list
-    // as its lock count says when the task runs.
+    // Has the cache move the record into or out of its idle list, as its lock count says when the
+    // engine thread gets to it; a record waits for that at most once at a time.
     void requestIdleSync();
-    void syncIdle();
 
     ImageCache& m_cache;
     const uint64_t m_hash;

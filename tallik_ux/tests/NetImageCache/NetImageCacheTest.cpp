@@ -295,6 +295,40 @@ TEST_F(NetImageCache, TheFolderScanReadsHashAndSlotFromMetaNames)
         EXPECT_EQ(onEngine([&] { return cache->slotState(c.hash, c.slot); }), c.state) << c.hash << "-" << c.slot;
 }
 
+TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
+{
+    NIC::ImageCache::Options options;
+    options.smallBudget = 1500;
+    startCache(options);
+    TestUi& ui = addWindow();
+    const std::string older = host->url(path("older.png")), newer = host->url(path("newer.png"));
+    uint32_t idle = 0;
+    for (const std::string& url : {older, newer}) {
+        void* b = bridge(ui, url, 1);
+        tkd_nic_data(b);
+        tkd_nic_destroy(b);
+        ++idle;
+        ASSERT_TRUE(until([&] { return stats().smallIdleEntries == idle; })) << "in this order";
+    }
+    NIC::ImageData::Ptr image = cache->getImage(older);
+    // Locked in the same engine turn as the trim, before its idle-list move could run.
+    onEngine([&] {
+        image->lock();
+        clock->advanceOnLoop(50);
+        return 0;
+    });
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + older + "] locked, drain ignored"));
+    tkd_nic_Stats s = stats();
+    EXPECT_EQ(s.smallIdleEntries, 1u);
+    EXPECT_EQ(s.withData, 2u);
+
+    image->unlock();
+    ASSERT_TRUE(until([&] { return stats().smallIdleEntries == 2 && clock->pending() == std::vector<uint64_t>{50}; }));
+    advance(50);
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + newer + "] drained")) << "the unlocked one is now the newest";
+    EXPECT_TRUE(image->hasData());
+}
+
 TEST_F(NetImageCache, ImagesUpTo256000BytesGoToTheSmallIdleList)
 {
     startCache();
