@@ -36,6 +36,10 @@ export TK_EXTRA_CA_FILE="$ca"
 export TK_WEB_HOST=localhost:8443
 export TK_TRACKER_URL=https://localhost:8444
 export TK_CRASH_URL="https://localhost:$TK_CRASH_PORT"
+export TK_WEB_SITE_URL=https://localhost:8443
+# devservice signs the virtual-background plug-in package with a key of its own.
+key=$(sed -n 's/^devservice: plug-in signing key at //p' "$run/devservice.out")
+[ -n "$key" ] && [ -r "$key" ] && export TK_PLUGIN_KEY="$(tr -d ' \n' <"$key")"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   n=90

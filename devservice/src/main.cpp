@@ -2,6 +2,11 @@
 #include "DevService/CommandLine.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Content/Host.h"
+#include "DevService/Content/IconPages.h"
+#include "DevService/Content/Images.h"
+#include "DevService/Content/Media.h"
+#include "DevService/Content/Plugins.h"
 #include "DevService/Pages/Origin.h"
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
@@ -45,6 +50,13 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     try {
         DevService::Server server(opt);
+        // The content host first: its plug-in package route must come before the web API's
+        // download routes.
+        auto content = DevService::Content::install(server);
+        auto plugins = DevService::Content::installPlugins(*content, opt.dataDir);
+        DevService::Content::Images::install(*content);
+        DevService::Content::IconPages::install(*content);
+        DevService::Content::Media::install(*content);
         auto webApi = DevService::WebApi::install(server);
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 2 : 0)});
@@ -59,6 +71,7 @@ int main(int argc, char** argv)
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
                   << "devservice: issue tracker at " << tracker->baseUrl() << "\n"
+                  << "devservice: plug-in signing key at " << plugins->publicKeyPath() << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

@@ -1,6 +1,7 @@
 #include "DeploymentEnv.h"
 
 #include "Log/Log.h"
+#include "TKD/VirtualBackgroundLoader.h"
 #include "SSL/SSLEngine.h"
 
 namespace {
@@ -24,6 +25,8 @@ void applyDeploymentEnv(const EnvLookup& lookup, TKE::Settings& s, CrashSettings
     take(lookup, "TK_TRACKER_KEY", s.trackerKey);
     take(lookup, "TK_CRASH_URL", crash.url);
     take(lookup, "TK_CRASH_TOKEN", crash.token);
+    // The key that signs virtual-background plug-in packages (64 hex digits); none is built in.
+    take(lookup, "TK_PLUGIN_KEY", TKD::VirtualBackgroundLoader::Settings::current().publicKeyHex);
 }
 
 bool trustExtraCaFile(const EnvLookup& lookup)

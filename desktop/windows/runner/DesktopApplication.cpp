@@ -13,10 +13,14 @@
 #include "InstanceArgs.h"
 #include "Log/Log.h"
 #include "QtTrayBackend.h"
+#include "NIC/ImageCache.h"
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
 #include "SleepGuard.h"
+#include "TKD/UxVMPlayer.h"
+#include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/DesktopOpener.h"
+#include "TKE/EngineThread.h"
 #include "TallikTrayIcon.h"
 #include "ThemeFileIcons.h"
 #include "UniqueObjectWin.h"
@@ -64,6 +68,7 @@ DesktopApplication::DesktopApplication()
 
 DesktopApplication::~DesktopApplication()
 {
+    TKD::UxVMPlayer::releaseAll();
     ZAZ::UxClient::setDragOut(nullptr);
     TKD::FileIconSource::install(nullptr);
     m_call.reset();
@@ -137,6 +142,12 @@ bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
     createCommandWindow();
     // The interface application's start posts the secondary windows.
     start();
+    if (TKE::EngineThread* engine = TKE::EngineThread::instance()) {
+        m_imageCache = std::make_unique<NIC::ImageCache>(*engine);
+        m_imageCache->init(appDir);
+    }
+    m_backgrounds = std::make_unique<TKD::VirtualBackgroundLoader>(appDir);
+    if (m_backgrounds->isUpdateNeeded()) m_backgrounds->postStart(true);
     m_dnd = std::make_unique<DNDService>(appDir + "/tmp/dnd");
     ZAZ::UxClient::setDragOut(this);
     m_fileIcons = std::make_unique<ThemeFileIcons>();
@@ -206,7 +217,12 @@ void DesktopApplication::createSecondaryWindows()
 void DesktopApplication::stop()
 {
     if (m_guard) m_guard->stopListening();
+    if (m_backgrounds) m_backgrounds->stopOnEngine();
     TKD::UxApplication::stop();
+    TKD::UxVMPlayer::stopAll();
+    // The engine thread has stopped: nothing loads into the cache any more.
+    m_imageCache.reset();
+    m_backgrounds.reset();
     if (m_guard) m_guard->close();
     closeReportDialog();
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})

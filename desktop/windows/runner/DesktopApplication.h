@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace NIC { class ImageCache; }
+namespace TKD { class VirtualBackgroundLoader; }
+
 class AppWindow;
 class ClipboardImage;
 class CommandWindow;
@@ -147,6 +150,8 @@ private:
     std::unique_ptr<DNDService> m_dnd;
     std::unique_ptr<ClipboardImage> m_clipboard;
     std::unique_ptr<ThemeFileIcons> m_fileIcons;
+    std::unique_ptr<NIC::ImageCache> m_imageCache;
+    std::unique_ptr<TKD::VirtualBackgroundLoader> m_backgrounds;
     QPointer<ReportProblemDialog> m_report;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;

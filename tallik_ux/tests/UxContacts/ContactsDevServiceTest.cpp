@@ -234,6 +234,8 @@ TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePast
         EXPECT_EQ(tkd_zaz_cnf_isLikeNumber(filter), 1);
     });
     ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("suggestions 3") > 0; })) << "the service suggests";
+    // A first update may come before the service's answer: wait for the suggestions themselves.
+    ASSERT_TRUE(s.until([&] { return tkd_zaz_cnf_size(filter) > 3; })) << "the suggestions arrive";
     TestSupport::LogCapture log;
     s.w.ui.run([&] {
         auto* f = static_cast<ZAZ::UxContactsFilter*>(filter);

@@ -58,7 +58,8 @@ TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop
         tkd_rest_spu_start(request);
     });
     ASSERT_TRUE(waitLine("request done 5"));
-    EXPECT_EQ(onUiValue<std::string>([&] { return str(tkd_sl_at(subscriptions, 0).firstName); }), "Dee");
+    // The list takes the answer in a task of its own queue.
+    EXPECT_TRUE(waitFor([&] { return onUiValue<std::string>([&] { return str(tkd_sl_at(subscriptions, 0).firstName); }) == "Dee"; }));
     onUi([&] { tkd_rest_destroy(request); });
 
     // Presence.
