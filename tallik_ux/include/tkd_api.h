@@ -317,6 +317,7 @@ TKD_API uint64_t tkd_zaz_cli_myUID(void* client) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_cli_netClient(void* client) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_cli_persona(void* client, uint64_t userId) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_cli_pnm(void* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setCSList(void* client, void* callSessionList) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
 TKD_API void* tkd_zaz_cli_findUserChat(void* client, void* chatId) TKD_NOEXCEPT;
 TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
@@ -1164,6 +1165,9 @@ TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(void* request) TKD_NOEXCE
 TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(void* request, uint32_t index) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(void* request) TKD_NOEXCEPT;
 TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request, uint32_t index) TKD_NOEXCEPT;
+
+/* The client's number-lookup entry of a number (declared here, after its record). */
+TKD_API tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(void* client, void* number) TKD_NOEXCEPT;
 
 /* End of: Numbers, call history, meetings and client API requests. */
 

@@ -13,6 +13,10 @@
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UxClient.h"
 #include "ZAZ/UxClient2.h"
+#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UxNLCache.h"
+#include "ZAZ/UxUsersList.h"
+#include "ZAZ/UI/ANLCache.h"
 
 
 using TKD::guarded;
@@ -116,6 +120,31 @@ void* tkd_zaz_cli_persona(void* client, uint64_t userId) noexcept
 void* tkd_zaz_cli_pnm(void* client) noexcept
 {
     return guarded<void*>(__func__, [&]() -> void* { return clientOf(client).pnm(); });
+}
+
+void tkd_zaz_cli_setCSList(void* client, void* callSessionList) noexcept
+{
+    guarded<void>(__func__, [&] {
+        ZAZ::UI::APersona* main = clientOf(client).mainPersona();
+        auto* users = main ? dynamic_cast<ZAZ::UxUsersList*>(main->usersList()) : nullptr;
+        if (!users) {
+            LOG_PNC("tkd_zaz_cli_setCSList: the main persona has no users list");
+            return;
+        }
+        users->setCSList(static_cast<ZAZ::CallSessionList*>(callSessionList));
+    });
+}
+
+tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(void* client, void* number) noexcept
+{
+    return guarded<tkd_zaz_NLCEntry>(__func__, [&]() -> tkd_zaz_NLCEntry {
+        ZAZ::UI::ANLCache* cache = clientOf(client).nlCache();
+        if (!cache)
+            return tkd_zaz_NLCEntry{};
+        const std::string text = TKD::textOf(number);
+        ZAZ::UI::NLCEntry* entry = cache->getEntry(Utils::StrSlice(text.data(), text.size()));
+        return entry ? ZAZ::UxNLCache::record(*entry) : tkd_zaz_NLCEntry{};
+    });
 }
 
 void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) noexcept

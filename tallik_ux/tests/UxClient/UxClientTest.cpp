@@ -7,7 +7,9 @@
 #include "TKE/IdentitySection.h"
 #include "TKD/UxQueue.h"
 #include "ZAZ/Error.h"
+#include "ZAZ/CallSessionList.h"
 #include "ZAZ/UxClient2.h"
+#include "ZAZ/UxUsersList.h"
 #include "ZAZ/UI/APersona.h"
 
 using namespace UxClientTest;
@@ -113,6 +115,28 @@ TEST_F(UxClientLive, UnknownPersonaIsCreatedAndAnnouncedBeforeTheExportReturns)
     EXPECT_EQ(main, static_cast<void*>(ux().mainPersona()));
     EXPECT_EQ(Recorder::get().count("personaAdded"), 1u);
     EXPECT_TRUE(ZAZ::UxClient::hasPersonas());
+}
+
+namespace {
+
+struct NoSessions : ZAZ::CallSessionList {
+    void updateUser(ZAZ::UI::AUser*) override {}
+};
+
+} // namespace
+
+TEST_F(UxClientLive, TheCallSessionListGoesToTheMainPersonasUsersList)
+{
+    startReadyClient(alice);
+    auto sessions = RefObj::Ptr<NoSessions>::adopt(new NoSessions);
+    ZAZ::CallSessionList* kept = nullptr;
+    onUi([&] {
+        tkd_zaz_cli_setCSList(client, sessions.get());
+        auto* users = dynamic_cast<ZAZ::UxUsersList*>(ux().mainPersona()->usersList());
+        kept = users ? users->csList() : nullptr;
+    });
+    EXPECT_EQ(kept, sessions.get());
+    EXPECT_EQ(sessions->refCount(), 2) << "one reference for the users list";
 }
 
 TEST_F(UxClientLive, PrivateChatOfAnUnknownPersonaIsNullWithAPanicLine)

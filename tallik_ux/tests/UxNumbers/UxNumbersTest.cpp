@@ -6,6 +6,8 @@
 #include "ZAZ/UI/ACallHistoryGroup.h"
 #include "ZAZ/UI/ANLCache.h"
 
+#include "UxTestSupport/Texts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -330,13 +332,28 @@ TEST_F(UxNumbers, TheClientAdapterBuildsTheNumberAdaptersAndAnAnsweredLookupReac
         const tkd_zaz_PNMLink link{&onFailed, &onCompleted, &onChanged};
         tkd_zaz_pnm_setLink(manager, &link);
         tkd_zaz_pnm_tryUpdate(manager, 1);
-        s.client->nlCache()->getEntry(Utils::StrSlice("+15550124"));
+        // The export creates the entry and starts its lookup; until the answer it reads unanswered.
+        void* number = UxTest::nativeText("+15550124");
+        const tkd_zaz_NLCEntry first = tkd_zaz_cli_getNLCEntry(s.client.get(), number);
+        EXPECT_EQ(first.result, 0u);
+        EXPECT_EQ(first.callPrice, -1);
+        EXPECT_EQ(first.answered, 0u);
+        EXPECT_EQ(text(first.number), "+15550124");
+        tkd_destroyStdString(number);
     });
     ASSERT_TRUE(s.until([&] { return g_seen.count("completed 1") == 1; }));
     const std::string entry = "entry 21 +15550124 " + std::to_string(bob.id) + " 900 1";
     ASSERT_TRUE(s.until([&] { return g_seen.count(entry) == 1; }));
     EXPECT_FALSE(g_seen.outsideDrain());
-    s.w.ui.run([&] { EXPECT_EQ(text(tkd_zaz_pnm_number(manager, 0).international), "+15550003"); });
+    s.w.ui.run([&] {
+        EXPECT_EQ(text(tkd_zaz_pnm_number(manager, 0).international), "+15550003");
+        void* number = UxTest::nativeText("+15550124");
+        const tkd_zaz_NLCEntry answered = tkd_zaz_cli_getNLCEntry(s.client.get(), number);
+        EXPECT_EQ(answered.result, bob.id);
+        EXPECT_EQ(answered.callPrice, 900);
+        EXPECT_EQ(answered.answered, 1u);
+        tkd_destroyStdString(number);
+    });
 }
 
 TEST(UxNumbersExports, NullHandlesAnswerEmptyValues)
