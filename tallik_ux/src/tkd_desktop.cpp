@@ -1,6 +1,7 @@
 // Exports of the desktop services: notifications, badge, drag image, opening URLs and files,
 // restart, date and time settings, random UUIDs, the native log and the usage-event tracker.
 #include "tkd_api.h"
+#include "TKD/PostMain.h"
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 using TKD::guarded;
+using TKD::postMain;
 using TKD::UxApplication;
 
 namespace {
@@ -25,12 +27,6 @@ namespace {
 UxApplication* app()
 {
     return UxApplication::instance();
-}
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (UxApplication* a = app())
-        a->postToMain(std::move(task));
 }
 
 void logLine(uint32_t level, const char* text, int32_t length)

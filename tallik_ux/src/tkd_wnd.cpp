@@ -1,5 +1,6 @@
 // Exports of the window registry and of requests between windows.
 #include "tkd_api.h"
+#include "TKD/PostMain.h"
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
@@ -8,17 +9,8 @@
 #include "TKE/Application.h"
 
 using TKD::guarded;
+using TKD::postMain;
 using TKD::UxWindow;
-
-namespace {
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
-}
-
-} // namespace
 
 void* tkd_getWindow(int32_t windowId) noexcept
 {

@@ -1,20 +1,11 @@
 #include "TKD/UxAudioPlayer.h"
+#include "TKD/PostMain.h"
 
 #include "Log/Log.h"
 #include "TKD/AudioPlayerHost.h"
 #include "TKE/Application.h"
 
 namespace TKD {
-
-namespace {
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
-}
-
-} // namespace
 
 UxAudioPlayer::UxAudioPlayer(std::string path) : m_path(std::move(path)) {}
 

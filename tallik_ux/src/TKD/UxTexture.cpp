@@ -1,19 +1,10 @@
 #include "TKD/UxTexture.h"
+#include "TKD/PostMain.h"
 
 #include "Log/Log.h"
 #include "TKE/Application.h"
 
 namespace TKD {
-
-namespace {
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
-}
-
-} // namespace
 
 UxTexture::UxTexture()
 {

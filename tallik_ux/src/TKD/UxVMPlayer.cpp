@@ -1,4 +1,5 @@
 #include "TKD/UxVMPlayer.h"
+#include "TKD/PostMain.h"
 
 #include "ASIO/HTTPDownloader.h"
 #include "Log/Log.h"
@@ -20,12 +21,6 @@ namespace {
 std::mutex g_registryLock;
 std::map<uint64_t, UxVMPlayer::Ptr> g_players;
 uint64_t g_current = 0; // the voicemail that plays now
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
-}
 
 std::string appDir()
 {

@@ -1,4 +1,5 @@
 #include "TKD/UxWindow.h"
+#include "TKD/PostMain.h"
 
 #include "Log/Log.h"
 #include "TKE/Application.h"
@@ -23,12 +24,6 @@ Registry& registry()
 {
     static Registry* r = new Registry();
     return *r;
-}
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TKD/VirtualBackgroundLoader.h"
+#include "TKD/PostMain.h"
 
 #include "ASIO/Timer.h"
 #include "JSON/Object.h"
@@ -43,12 +44,6 @@ bool readFile(const std::string& path, std::string& out)
 bool olderThan(const Utils::Version& a, const Utils::Version& b)
 {
     return std::tie(a.major, a.minor, a.build) < std::tie(b.major, b.minor, b.build);
-}
-
-void postMain(TKE::UIQueue::Task task)
-{
-    if (TKE::Application* app = TKE::Application::instance())
-        app->postToMain(std::move(task));
 }
 
 // The version text of an info.json; throws for a file that does not parse.
