@@ -7,10 +7,7 @@ namespace TKD {
 void TkdGC::init()
 {
     if (m_timer) return;
-    m_timer = std::make_unique<QTimer>();
-    m_timer->setInterval(kPeriodMs);
-    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { m_ctx.guard("GC", [this] { doGC(); }); });
-    m_timer->start();
+    m_timer = m_ctx.scheduler().every(kPeriodMs, [this] { m_ctx.guard("GC", [this] { doGC(); }); });
 }
 
 void TkdGC::addContactHandle(void* handle, std::weak_ptr<const void> model, bool addRef)

@@ -3,7 +3,6 @@
 // registration holds one native reference and a weak reference to the model; every 5 s a pass
 // gives back the references of models that are gone. Thread: its UI thread only.
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -44,7 +43,7 @@ public:
     size_t contactCount() const { return m_contacts.size(); }
     size_t messageCount() const { return m_messages.size(); }
     std::vector<void*> contactHandles() const;
-    bool running() const { return m_timer != nullptr; }
+    bool running() const { return m_timer != 0; }
 
 private:
     struct Watcher {
@@ -58,7 +57,7 @@ private:
     UiContext& m_ctx;
     std::vector<Watcher> m_contacts;
     std::vector<Watcher> m_messages;
-    std::unique_ptr<QTimer> m_timer;
+    uint64_t m_timer = 0; // the scheduler's id, 0 before init
     int m_reportCountdown = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "TKD/UiContext.h"
 
+#include "TKD/QtScheduler.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -15,10 +17,11 @@ QString UiContext::threadNameFor(int32_t windowId)
     return windowId == 1 ? QString("UX") : QString("DW %1").arg(windowId);
 }
 
-UiContext::UiContext(int32_t windowId, Resolver resolver)
+UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Scheduler> scheduler)
     : m_windowId(windowId)
     , m_threadName(threadNameFor(windowId))
     , m_resolver(std::move(resolver))
+    , m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<QtScheduler>())
     , main(m_resolver)
     , zaz(m_resolver)
     , csb(m_resolver)

@@ -4,6 +4,7 @@
 // There is no other mutable state in the module, so several windows' instances live side by side
 // in one process. Thread: the GUI thread only.
 #include "TKD/Callables.h"
+#include "TKD/Scheduler.h"
 #include "TKD/Slot.h"
 #include "TKD/Tkd.h"
 #include "TKD/TkdGC.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace TKD {
@@ -34,7 +36,9 @@ public:
     // "UX" for the main window, "DW <id>" for the others.
     static QString threadNameFor(int32_t windowId);
 
-    explicit UiContext(int32_t windowId, Resolver resolver = processResolver());
+    // Without a scheduler, timers run on QTimer.
+    explicit UiContext(int32_t windowId, Resolver resolver = processResolver(),
+                       std::unique_ptr<Scheduler> scheduler = nullptr);
     UiContext(const UiContext&) = delete;
     UiContext& operator=(const UiContext&) = delete;
 
@@ -55,12 +59,14 @@ public:
 
     int32_t windowId() const { return m_windowId; }
     const QString& threadName() const { return m_threadName; }
+    Scheduler& scheduler() { return *m_scheduler; }
 
 private:
     int32_t m_windowId;
     QString m_threadName;
     Resolver m_resolver;
     HostSender m_hostSender;
+    std::unique_ptr<Scheduler> m_scheduler;
 
 public:
     TkdFfiMain main;

@@ -1,8 +1,10 @@
 #include "FakeFixture.h"
 #include "TKD/FFIInstances.h"
+#include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,11 +108,30 @@ TEST_F(FakeFixture, CollectorMessagesAndReportPacing)
     EXPECT_EQ(reports, 2u); // the first pass and the 102nd
 }
 
-TEST_F(FakeFixture, CollectorStartsOneTimer)
+TEST_F(FakeFixture, CollectorPassEveryFiveSecondsOneTimer)
 {
-    TKD::UiContext ctx(1);
+    auto clock = std::make_unique<TKD::ManualScheduler>();
+    TKD::ManualScheduler& scheduler = *clock;
+    TKD::UiContext ctx(1, TKD::UiContext::processResolver(), std::move(clock));
     ctx.start();
-    EXPECT_TRUE(ctx.gc.running());
-    ctx.gc.init();
-    EXPECT_TRUE(ctx.gc.running());
+    ctx.gc.init(); // again: no second timer
+    EXPECT_EQ(scheduler.active(), 1u);
+    auto passes = [&] { return fake().logTexts("debug").size(); };
+    scheduler.advance(4999);
+    EXPECT_EQ(passes(), 0u);
+    scheduler.advance(1);
+    EXPECT_EQ(passes(), 1u); // the first pass reports
+}
+
+TEST(ManualScheduler, RunsDueTimersInTimeOrder)
+{
+    TKD::ManualScheduler s;
+    std::vector<std::string> ran;
+    s.every(300, [&] { ran.push_back("e" + std::to_string(s.now())); });
+    const auto once = s.after(500, [&] { ran.push_back("o" + std::to_string(s.now())); });
+    s.after(0, [&] { ran.push_back("z" + std::to_string(s.now())); });
+    s.advance(700);
+    EXPECT_EQ(ran, (std::vector<std::string>{"z0", "e300", "o500", "e600"}));
+    s.cancel(once);
+    EXPECT_EQ(s.active(), 1u);
 }

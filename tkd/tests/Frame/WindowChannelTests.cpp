@@ -222,3 +222,11 @@ TEST_F(Windows, InitDrainsOnceAndLinksTheWindow)
     EXPECT_TRUE(ran);
     EXPECT_NE(fake().logTexts("info").front().find("WindowChannel for #1 ("), std::string::npos);
 }
+
+TEST_F(Windows, HideWindowGoesToTheHost)
+{
+    std::vector<std::string> sent;
+    one->setHostSender([&](const std::string& m) { sent.push_back(m); });
+    one->channel.hideWindow();
+    EXPECT_EQ(sent, (std::vector<std::string>{"hideWindow"}));
+}
