@@ -12,6 +12,7 @@ pkgs=(
   nginx tinyproxy
   libminizip-dev zip unzip
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
+  libffi-dev
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev)

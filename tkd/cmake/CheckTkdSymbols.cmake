@@ -1,0 +1,28 @@
+# cmake -DNM=<nm> -DBINARY=<file> -DMODE=no-imports -P CheckTkdSymbols.cmake
+#   the file's undefined dynamic symbols name no tkd_* function;
+# cmake -DNM=<nm> -DBINARY=<file> -DMODE=bound -DNAMES=<names file> -P CheckTkdSymbols.cmake
+#   every name of the file is defined in the binary's dynamic table.
+if(MODE STREQUAL "no-imports")
+  set(kind --undefined-only)
+else()
+  set(kind --defined-only)
+endif()
+execute_process(COMMAND ${NM} -D ${kind} ${BINARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${BINARY}")
+endif()
+string(REGEX MATCHALL "[ \t]tkd_[A-Za-z0-9_]+" found "${out}")
+if(MODE STREQUAL "no-imports")
+  if(found)
+    message(FATAL_ERROR "${BINARY} imports: ${found}")
+  endif()
+  return()
+endif()
+string(REPLACE " " "" found "${found}")
+string(REPLACE "\t" "" found "${found}")
+file(STRINGS ${NAMES} bound)
+set(missing ${bound})
+list(REMOVE_ITEM missing ${found})
+if(missing)
+  message(FATAL_ERROR "Bound but not exported: ${missing}")
+endif()

@@ -1,0 +1,154 @@
+#pragma once
+// TKDFake::Core: the fake native core the UI's unit tests link (libtkd_fake.so). It defines every
+// bound tkd_* (generated from the binding list), implements the frame for real (native strings
+// and buffers, windows, per-window queues, requests between windows, the log), records every
+// call with its texts decoded, and answers the rest from a script: a lambda per name, else
+// zero, null or the empty view. Tests and the fake run on one thread.
+#include "tkd_api.h"
+
+#include <any>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace TKDFake {
+
+// The plain function type of an export's pointer type (noexcept dropped).
+template <class F>
+struct Sig;
+template <class R, class... A>
+struct Sig<R (*)(A...) noexcept> {
+    using type = R(A...);
+};
+
+struct Call {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+struct LogLine {
+    std::string level;
+    std::string thread;
+    std::string text;
+};
+
+struct Window {
+    uint32_t id = 0;
+    tkd_wnd_Link link{};
+    bool linked = false;
+    std::deque<std::function<void()>> tasks;
+    bool wakePending = false;
+};
+
+class Core {
+public:
+    static Core& instance();
+
+    // Forgets everything: calls, logs, windows, strings, script.
+    void reset();
+
+    // Script: fn answers every later call of name (the export's own type).
+    template <class F, class Fn>
+    void on(const std::string& name, Fn fn)
+    {
+        m_script[name] = std::function<typename Sig<F>::type>(std::move(fn));
+    }
+
+    // Queues a task into window id's queue; the first post into an idle queue wakes it.
+    void post(uint32_t windowId, std::function<void()> task);
+    // Hands the pending wake-ups to the host (set with setHost), until none is left.
+    void deliverWakes();
+    // The test host: receives "wakeUpQueue" for a window.
+    void setHost(std::function<void(uint32_t windowId)> wake) { m_host = std::move(wake); }
+
+    Window* window(uint32_t id);
+    Window* windowOf(void* handle);
+    // A native string object's bytes, or null when handle is none.
+    const std::string* text(void* handle) const;
+    void* newString(std::string bytes);
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    size_t count(const std::string& name) const;
+    const Call* last(const std::string& name) const;
+    const std::vector<LogLine>& logs() const { return m_logs; }
+    std::vector<std::string> logTexts(const std::string& level) const;
+    const std::string& threadName() const { return m_thread; }
+
+    // Internal: the generated exports.
+    void record(const char* name, std::vector<std::string> args) { m_calls.push_back({name, std::move(args)}); }
+    const std::any* scripted(const std::string& name) const;
+    const std::any* builtin(const std::string& name) const;
+    std::string describe(const void* p) const;
+    void runAll(void* queue);
+    void log(const char* level, const char* text, int32_t length);
+    void setThread(const char* text, int32_t length) { m_thread.assign(text ? text : "", length > 0 ? size_t(length) : 0); }
+    std::deque<uint32_t>& wakes() { return m_wakes; }
+    std::map<void*, std::unique_ptr<std::string>>& strings() { return m_strings; }
+
+private:
+    Core();
+    void installBuiltins();
+    template <class F, class Fn>
+    void builtinFor(const std::string& name, Fn fn)
+    {
+        m_builtins[name] = std::function<typename Sig<F>::type>(std::move(fn));
+    }
+
+    std::vector<Call> m_calls;
+    std::vector<LogLine> m_logs;
+    std::string m_thread;
+    std::map<std::string, std::any> m_script;
+    std::map<std::string, std::any> m_builtins;
+    std::map<uint32_t, std::unique_ptr<Window>> m_windows;
+    std::map<void*, std::unique_ptr<std::string>> m_strings;
+    std::deque<uint32_t> m_wakes;
+    std::function<void(uint32_t)> m_host;
+};
+
+template <class T>
+std::string describeArg(const T& v)
+{
+    if constexpr (std::is_pointer_v<T>) {
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>)
+            return v ? "<bytes>" : "null";
+        else
+            return Core::instance().describe(reinterpret_cast<const void*>(v));
+    } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+        return std::to_string(v);
+    } else {
+        return "<record>";
+    }
+}
+
+template <class F>
+struct Invoker;
+
+template <class R, class... A>
+struct Invoker<R (*)(A...) noexcept> {
+    static R run(const char* name, A... a)
+    {
+        Core& core = Core::instance();
+        core.record(name, {describeArg(a)...});
+        for (const std::any* h : {core.scripted(name), core.builtin(name)}) {
+            if (!h) continue;
+            if (auto* fn = std::any_cast<std::function<R(A...)>>(h)) return (*fn)(a...);
+        }
+        if constexpr (!std::is_void_v<R>) return R{};
+    }
+};
+
+template <class F, class... A>
+auto invoke(const char* name, A... a)
+{
+    return Invoker<F>::run(name, a...);
+}
+
+} // namespace TKDFake
+
+// Scripts an answer: TKD_FAKE_ON(tkd_isQaBuild, [] { return 1; }).
+#define TKD_FAKE_ON(name, ...) ::TKDFake::Core::instance().on<decltype(&::name)>(#name, __VA_ARGS__)

@@ -1,0 +1,34 @@
+#pragma once
+// TKD::ManualScheduler: a Scheduler on a clock that only advance() moves; timers due at the same
+// time run in the order they were set. For tests and drivers.
+#include "TKD/Scheduler.h"
+
+#include <map>
+
+namespace TKD {
+
+class ManualScheduler : public Scheduler {
+public:
+    Id every(int periodMs, std::function<void()> fn) override { return add(periodMs, std::move(fn), periodMs); }
+    Id after(int delayMs, std::function<void()> fn) override { return add(delayMs, std::move(fn), 0); }
+    void cancel(Id id) override { m_timers.erase(id); }
+
+    // Moves the clock by ms, running every timer that falls due on the way.
+    void advance(uint64_t ms);
+    uint64_t now() const { return m_now; }
+    size_t active() const { return m_timers.size(); }
+
+private:
+    struct Timer {
+        uint64_t due;
+        int period; // 0: once
+        std::function<void()> fn;
+    };
+    Id add(int delayMs, std::function<void()> fn, int period);
+
+    uint64_t m_now = 0;
+    Id m_next = 1;
+    std::map<Id, Timer> m_timers;
+};
+
+} // namespace TKD

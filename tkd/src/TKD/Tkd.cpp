@@ -1,0 +1,76 @@
+#include "TKD/Tkd.h"
+
+#include "TKD/UiContext.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace TKD {
+
+void Tkd::init(const QString& threadName)
+{
+    for (void*& handle : m_scratch) handle = m_ctx.main.createStdString(0).handle;
+    m_ctx.log.createStringBuffer();
+    m_ctx.log.setThreadName(threadName);
+}
+
+void* Tkd::tmpStr(int k, const QString& text)
+{
+    if (k < 1 || k > 5) throw std::out_of_range("scratch string index");
+    void* handle = m_scratch[static_cast<size_t>(k - 1)];
+    strcpy(handle, text);
+    return handle;
+}
+
+QString Tkd::tmpStr1Val() { return str(m_ctx.main.stdStringVal(m_scratch[0])); }
+
+void Tkd::strcpy(void* handle, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    char* bytes = m_ctx.main.stdStringSetSize(handle, static_cast<int32_t>(utf8.size()));
+    if (bytes && !utf8.isEmpty()) std::memcpy(bytes, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+QString Tkd::str2(const char* bytes, int64_t length)
+{
+    if (length <= 0 || !bytes) return QString();
+    return QString::fromUtf8(bytes, static_cast<qsizetype>(length));
+}
+
+template <class Fn>
+QString Tkd::cached(std::optional<QString>& slot, Fn& fn)
+{
+    if (!slot) slot = str(fn());
+    return *slot;
+}
+
+QString Tkd::apiURL() { return cached(m_apiURL, m_ctx.main.apiURL); }
+QString Tkd::webURL() { return cached(m_webURL, m_ctx.main.webURL); }
+QString Tkd::recordingURL() { return cached(m_recordingURL, m_ctx.main.recordingURL); }
+QString Tkd::talkURL() { return cached(m_talkURL, m_ctx.main.talkURL); }
+QString Tkd::giphyKey() { return cached(m_giphyKey, m_ctx.main.giphyKey); }
+QString Tkd::appDir() { return cached(m_appDir, m_ctx.main.appDir); }
+
+bool Tkd::isQA()
+{
+    if (!m_isQA) m_isQA = m_ctx.main.isQaBuild() != 0;
+    return *m_isQA;
+}
+
+void Tkd::openUrl(const QString& url)
+{
+    const QString target = !url.isEmpty() && (url[0] == u'w' || url[0] == u'W') ? "https://" + url : url;
+    m_ctx.log.event("Try open url [" + target + "]");
+    m_ctx.main.openUrl(tmpStr1(target));
+}
+
+QString Tkd::genUUID() { return str(m_ctx.main.genUUID(tmpStr1(QString()))); }
+
+void* Tkd::copyBuffer(const QByteArray& bytes)
+{
+    const tkd_stdString buffer = m_ctx.main.createBuffer(static_cast<int32_t>(bytes.size()));
+    if (buffer.data && !bytes.isEmpty()) std::memcpy(buffer.data, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return buffer.handle;
+}
+
+} // namespace TKD

@@ -1,0 +1,64 @@
+#pragma once
+// TKD::TkdGC: keeps native contacts and messages alive while their UI models live. Each
+// registration holds one native reference and a weak reference to the model; every 5 s a pass
+// gives back the references of models that are gone. Thread: its UI thread only.
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace TKD {
+
+class UiContext;
+
+class TkdGC {
+public:
+    static constexpr int kPeriodMs = 5000;
+
+    explicit TkdGC(UiContext& ctx) : m_ctx(ctx) {}
+    TkdGC(const TkdGC&) = delete;
+    TkdGC& operator=(const TkdGC&) = delete;
+
+    // Starts the periodic pass (once).
+    void init();
+
+    // M offers handle(): the native object, null without one.
+    template <class M>
+    void addContact(const std::shared_ptr<M>& contact, bool addRef = true)
+    {
+        addContactHandle(contact ? contact->handle() : nullptr, contact, addRef);
+    }
+    template <class M>
+    void addMessage(const std::shared_ptr<M>& message)
+    {
+        addMessageHandle(message ? message->handle() : nullptr, message);
+    }
+
+    void addContactHandle(void* handle, std::weak_ptr<const void> model, bool addRef);
+    void addMessageHandle(void* handle, std::weak_ptr<const void> model);
+
+    // One collection pass.
+    void doGC();
+
+    size_t contactCount() const { return m_contacts.size(); }
+    size_t messageCount() const { return m_messages.size(); }
+    std::vector<void*> contactHandles() const;
+    bool running() const { return m_timer != 0; }
+
+private:
+    struct Watcher {
+        void* handle;
+        std::weak_ptr<const void> model;
+    };
+
+    template <class Release>
+    void sweep(std::vector<Watcher>& list, Release release);
+
+    UiContext& m_ctx;
+    std::vector<Watcher> m_contacts;
+    std::vector<Watcher> m_messages;
+    uint64_t m_timer = 0; // the scheduler's id, 0 before init
+    int m_reportCountdown = 0;
+};
+
+} // namespace TKD

@@ -1,0 +1,67 @@
+#include "TKD/UiContext.h"
+
+#include "TKD/QtScheduler.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace TKD {
+
+Resolver UiContext::processResolver()
+{
+    return [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+}
+
+QString UiContext::threadNameFor(int32_t windowId)
+{
+    return windowId == 1 ? QString("UX") : QString("DW %1").arg(windowId);
+}
+
+UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Scheduler> scheduler)
+    : m_windowId(windowId)
+    , m_threadName(threadNameFor(windowId))
+    , m_resolver(std::move(resolver))
+    , m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<QtScheduler>())
+    , main(m_resolver)
+    , zaz(m_resolver)
+    , csb(m_resolver)
+    , rest(m_resolver)
+    , us(m_resolver)
+    , log(main)
+    , tkd(*this)
+    , callables(*this)
+    , gc(*this)
+    , channel(*this)
+{
+}
+
+void UiContext::start()
+{
+    tkd.init(m_threadName);
+    channel.init(m_windowId);
+}
+
+void UiContext::enter() { log.setThreadName(m_threadName); }
+
+void UiContext::guard(const char* what, const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        panic(QString("%1 failed: %2").arg(what, e.what()));
+    } catch (...) {
+        panic(QString("%1 failed").arg(what));
+    }
+}
+
+void UiContext::panic(const QString& text) noexcept
+{
+    try {
+        log.panic(text);
+        return;
+    } catch (...) {
+    }
+    std::fprintf(stderr, "PANIC [%s] %s\n", m_threadName.toUtf8().constData(), text.toUtf8().constData());
+}
+
+} // namespace TKD

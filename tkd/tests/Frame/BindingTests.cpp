@@ -1,0 +1,161 @@
+#include "FakeFixture.h"
+#include "TKD/UiContext.h"
+
+#include <dlfcn.h>
+#include <map>
+#include <set>
+#include <string>
+
+using TKD::UiContext;
+
+namespace {
+
+// Counts lookups by name and hides the names in hidden.
+struct CountingResolver {
+    std::map<std::string, int> lookups;
+    std::set<std::string> hidden;
+    TKD::Resolver resolver()
+    {
+        return [this](const char* name) -> void* {
+            ++lookups[name];
+            if (hidden.count(name)) return nullptr;
+            return ::dlsym(RTLD_DEFAULT, name);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(FakeFixture, EachFunctionIsLookedUpOncePerContext)
+{
+    CountingResolver a, b;
+    UiContext one(1, a.resolver());
+    UiContext two(2, b.resolver());
+    EXPECT_TRUE(a.lookups.empty()); // nothing at construction
+    for (int i = 0; i < 3; ++i) {
+        one.main.isQaBuild();
+        two.main.isQaBuild();
+    }
+    EXPECT_EQ(a.lookups["tkd_isQaBuild"], 1);
+    EXPECT_EQ(b.lookups["tkd_isQaBuild"], 1);
+    EXPECT_EQ(a.lookups.size(), 1u);
+    EXPECT_EQ(fake().count("tkd_isQaBuild"), 6u);
+}
+
+TEST_F(FakeFixture, AHiddenNameFailsEachCallAndOthersWork)
+{
+    CountingResolver r;
+    r.hidden = {"tkd_webURL"};
+    UiContext ctx(1, r.resolver());
+    for (int i = 0; i < 2; ++i) {
+        try {
+            ctx.main.webURL();
+            FAIL() << "no MissingExport";
+        } catch (const TKD::MissingExport& e) {
+            EXPECT_EQ(e.name(), "tkd_webURL");
+        }
+    }
+    EXPECT_FALSE(ctx.main.webURL.bound());
+    EXPECT_EQ(r.lookups["tkd_webURL"], 3 - 1);
+    TKD_FAKE_ON(tkd_isQaBuild, [] { return 7; });
+    EXPECT_TRUE(ctx.tkd.isQA());
+    EXPECT_EQ(fake().count("tkd_webURL"), 0u); // never jumped through
+}
+
+TEST_F(FakeFixture, ScratchStringsCarryTexts)
+{
+    UiContext ctx(1);
+    ctx.start();
+    struct Case {
+        QString text;
+        std::string utf8;
+    } cases[] = {{"", ""}, {"plain", "plain"}, {QString::fromUtf8("\xF0\x9F\x98\x80 x"), "\xF0\x9F\x98\x80 x"}};
+    for (const Case& c : cases) {
+        void* h = ctx.tkd.tmpStr1(c.text);
+        ASSERT_NE(fake().text(h), nullptr);
+        EXPECT_EQ(*fake().text(h), c.utf8);
+        EXPECT_EQ(ctx.tkd.tmpStr1Val(), c.text);
+    }
+    // Five distinct strings, each keeping its own text.
+    std::set<void*> handles;
+    for (int k = 1; k <= 5; ++k) handles.insert(ctx.tkd.tmpStr(k, QString("t%1").arg(k)));
+    EXPECT_EQ(handles.size(), 5u);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(*fake().text(ctx.tkd.scratch(k)), "t" + std::to_string(k));
+    EXPECT_THROW(ctx.tkd.tmpStr(6, "x"), std::out_of_range);
+}
+
+TEST_F(FakeFixture, EmptyViewIsNotRead)
+{
+    const char* bogus = reinterpret_cast<const char*>(0x1);
+    EXPECT_TRUE(TKD::Tkd::str(tkd_EString{bogus, 0, 0}).isEmpty());
+    EXPECT_EQ(TKD::Tkd::str2("a\xFF" "b", 3), QString::fromUtf8("a\xEF\xBF\xBD" "b"));
+}
+
+TEST_F(FakeFixture, LogBufferGrowsExactlyAndIsReused)
+{
+    UiContext ctx(1);
+    ctx.start();
+    EXPECT_EQ(ctx.log.buffer().capacity(), 4096);
+    const QString longLine(5000, u'x');
+    ctx.log.info(longLine);
+    EXPECT_EQ(ctx.log.buffer().capacity(), 5000);
+    const char* buffer = ctx.log.buffer().data();
+    ctx.log.warning("short");
+    EXPECT_EQ(ctx.log.buffer().capacity(), 5000);
+    EXPECT_EQ(ctx.log.buffer().length(), 5);
+    EXPECT_EQ(ctx.log.buffer().data(), buffer);
+    ASSERT_EQ(fake().logTexts("warning").size(), 1u);
+    EXPECT_EQ(fake().logTexts("warning")[0], "short");
+    EXPECT_EQ(fake().logTexts("info").back().size(), 5000u);
+}
+
+TEST_F(FakeFixture, OpenUrlPrefixesOnlyW)
+{
+    UiContext ctx(1);
+    ctx.start();
+    const std::pair<QString, std::string> cases[] = {{"www.example.org", "https://www.example.org"},
+                                                     {"Www.example.org", "https://Www.example.org"},
+                                                     {"http://example.org", "http://example.org"},
+                                                     {"", ""}};
+    for (const auto& [url, opened] : cases) {
+        ctx.tkd.openUrl(url);
+        ASSERT_NE(fake().last("tkd_openUrl"), nullptr);
+        EXPECT_EQ(fake().last("tkd_openUrl")->args[0], "\"" + opened + "\"");
+        EXPECT_EQ(fake().logTexts("event").back(), "Try open url [" + opened + "]");
+    }
+}
+
+TEST_F(FakeFixture, CachedGettersReadOnce)
+{
+    UiContext ctx(1);
+    ctx.start();
+    static const char dir[] = "C:\\data\\";
+    TKD_FAKE_ON(tkd_appDir, [] { return tkd_EString{dir, int32_t(sizeof dir - 1), 0}; });
+    EXPECT_EQ(ctx.tkd.tmpDir(), QString("C:\\data\\/tmp"));
+    EXPECT_EQ(ctx.tkd.varDir(), QString("C:\\data\\/var"));
+    EXPECT_EQ(fake().count("tkd_appDir"), 1u);
+    EXPECT_FALSE(ctx.tkd.isQA());
+    TKD_FAKE_ON(tkd_isQaBuild, [] { return 1; });
+    EXPECT_FALSE(ctx.tkd.isQA()); // read once
+}
+
+TEST_F(FakeFixture, CopyBufferOfEmptyBlock)
+{
+    UiContext ctx(1);
+    ctx.start();
+    void* h = ctx.tkd.copyBuffer(QByteArray());
+    ASSERT_NE(fake().text(h), nullptr);
+    EXPECT_TRUE(fake().text(h)->empty());
+    void* h2 = ctx.tkd.copyBuffer(QByteArray("abc"));
+    EXPECT_EQ(*fake().text(h2), "abc");
+}
+
+TEST_F(FakeFixture, InitNamesTheThread)
+{
+    for (const auto& [id, name] : {std::pair{1, "UX"}, std::pair{7, "DW 7"}}) {
+        UiContext ctx(id);
+        ctx.start();
+        EXPECT_EQ(fake().threadName(), name);
+        EXPECT_EQ(fake().logs().back().thread, name);
+    }
+}
