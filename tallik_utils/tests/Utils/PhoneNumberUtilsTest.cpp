@@ -1,3 +1,4 @@
+#include "TallikUtils/ObjectExtension.h"
 #include "TallikUtils/PhoneNumberUtils.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,21 @@ TEST(PhoneNumberUtilsTest, ResolvesTypedCallingCodes)
     EXPECT_TRUE(kz->generatedId());
     for (const char* none : {"+", "", "+1 268", "++1", "abc", "99999999999999999999", "+999"})
         EXPECT_EQ(code(none), std::nullopt) << none;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectExtensionTest, RunHandsTheValueOnAndReturnsTheFunctionsResult)
+{
+    const QString number = QStringLiteral("+1 415");
+    const int size = TallikUtils::ObjectExtension::run(PhoneNumberUtils::uniform(number),
+                                                       [](const QString& d) { return static_cast<int>(d.size()); });
+    EXPECT_EQ(size, 4);
+    int target = 0;
+    TallikUtils::ObjectExtension::run(target, [](int& v) { v = 7; });
+    EXPECT_EQ(target, 7);
 }
 
 } // namespace
