@@ -48,6 +48,11 @@ INTERLEAVED = {
         ("1 M tasks from 4 threads, window queue", "Tasks1M4Threads", "WindowQueue",
          {"invokeMethod": "invokeMethod"}),
     ]),
+    "utils": ("utils/bench_utils", [
+        ("1 M phone numbers to digits", "Uniform1M", "tallik",
+         {"libphonenumber NormalizeDigitsOnly": "NormalizeDigitsOnly",
+          "QRegularExpression strip": "QRegularExpression"}),
+    ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)

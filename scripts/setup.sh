@@ -11,6 +11,7 @@ pkgs=(
   libsecret-1-dev dbus-daemon gnome-keyring
   nginx tinyproxy
   libminizip-dev zip unzip
+  libphonenumber-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
   libffi-dev
 )
