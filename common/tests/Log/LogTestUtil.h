@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the log tests: temporary files, the line layout parser and test handlers.
+#include "TestSupport/TempDir.h"
 #include "Log/AsyncHandler.h"
 #include "Log/Handler.h"
 #include "Log/formatLine.h"
@@ -23,20 +24,8 @@ namespace LogTest {
 
 constexpr auto kWaitLimit = std::chrono::seconds(20);
 
-struct TempDir {
-    TempDir()
-    {
-        char tmpl[] = "/tmp/tk-log-test-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (d) path = d;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const char* name) const { return path + "/" + name; }
-    std::string path;
+struct TempDir : TestSupport::TempDir {
+    TempDir() : TestSupport::TempDir("tk-log-test") {}
 };
 
 inline std::string readFile(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "Crash/DumpFormat.h"
 #include "DesktopTest/Child.h"
+#include "DesktopTest/FileWait.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/Server.h"
 
@@ -18,20 +19,6 @@ using DesktopTest::Child;
 namespace {
 
 const std::string kToken(64, 'c');
-
-std::string tempDir()
-{
-    char tmpl[] = "/tmp/desktop-crash-XXXXXX";
-    return ::mkdtemp(tmpl) ? tmpl : "";
-}
-
-size_t entries(const std::string& dir)
-{
-    std::error_code ec;
-    size_t n = 0;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it) ++n;
-    return n;
-}
 
 // The sections of a dump, by type (the last of each type).
 struct Dump {
@@ -67,8 +54,8 @@ class CrashReports : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        serviceDir = tempDir();
-        dataDir = tempDir();
+        serviceDir = DesktopTest::makeTempDir("desktop-crash");
+        dataDir = DesktopTest::makeTempDir("desktop-crash");
         DevService::Server::Options o;
         o.dataDir = serviceDir;
         server = std::make_unique<DevService::Server>(o);
@@ -186,8 +173,8 @@ TEST_F(CrashReports, CrashReachesTheServiceWithAnnotationsDumpAndLog)
         // The crashed thread's stack and the waiting thread's.
         EXPECT_GE(dump.counts[Crash::DumpFormat::Stack], 2);
         EXPECT_GT(dump.sections[Crash::DumpFormat::Stack].size(), 20u);
-        EXPECT_EQ(entries(pending()), 0u);
-        EXPECT_EQ(entries(completed()), n);
+        EXPECT_EQ(DesktopTest::countEntries(pending()), 0u);
+        EXPECT_EQ(DesktopTest::countEntries(completed()), n);
     }
 }
 
@@ -210,7 +197,7 @@ TEST_F(CrashReports, ReportNotTakenIsSentAtTheNextStart)
         run("segv", c.token);
         EXPECT_EQ(crash->uploadsSeen(), seen + 1);
         EXPECT_EQ(crash->reports().size(), n);
-        EXPECT_EQ(entries(pending()), 1u);
+        EXPECT_EQ(DesktopTest::countEntries(pending()), 1u);
 
         crash->setMode(DevService::Crash::Module::Mode::Accept);
         Run r = run("exit");
@@ -218,8 +205,8 @@ TEST_F(CrashReports, ReportNotTakenIsSentAtTheNextStart)
         ++n;
         ASSERT_EQ(crash->reports().size(), n);
         EXPECT_NE(crash->reports().back().part("upload_file_minidump"), nullptr);
-        EXPECT_EQ(entries(pending()), 0u);
-        EXPECT_EQ(entries(completed()), n);
+        EXPECT_EQ(DesktopTest::countEntries(pending()), 0u);
+        EXPECT_EQ(DesktopTest::countEntries(completed()), n);
     }
 }
 

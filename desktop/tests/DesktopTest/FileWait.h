@@ -1,8 +1,10 @@
 #pragma once
 // DesktopTest::waitForText: blocks until the file holds text, woken by inotify events of its
 // folder; limit only guards against a hang. readFile: the whole file, empty when missing.
+// makeTempDir: a fresh folder below /tmp (the caller removes it); countEntries: a folder's entries.
 #include <sys/inotify.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,20 @@
 #include <string>
 
 namespace DesktopTest {
+
+inline std::string makeTempDir(const std::string& prefix)
+{
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+inline size_t countEntries(const std::string& dir)
+{
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator(); ++it) ++n;
+    return n;
+}
 
 inline std::string readFile(const std::string& path)
 {

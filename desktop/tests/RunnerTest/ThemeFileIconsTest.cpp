@@ -1,3 +1,4 @@
+#include "TestSupport/TempDir.h"
 #include "ThemeFileIcons.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@ namespace fs = std::filesystem;
 
 TEST(ThemeFileIcons, TheIconOfTheContentTypeOrItsGenericTypeIsReadFromTheTheme)
 {
-    const fs::path root = fs::temp_directory_path() / ("tk_icons_" + std::to_string(::getpid()));
+    const TestSupport::TempDir tmp("tk-icons");
+    const fs::path root = tmp.path;
     fs::create_directories(root / "48x48" / "mimetypes");
     fs::create_directories(root / "16x16" / "mimetypes");
     std::ofstream(root / "48x48" / "mimetypes" / "text-plain.png") << "PNG-text";
@@ -28,5 +30,4 @@ TEST(ThemeFileIcons, TheIconOfTheContentTypeOrItsGenericTypeIsReadFromTheTheme)
         const std::vector<uint8_t> bytes = icons.iconPng(c.path);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.png) << c.path;
     }
-    fs::remove_all(root);
 }

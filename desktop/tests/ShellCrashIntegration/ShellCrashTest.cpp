@@ -21,26 +21,12 @@ namespace {
 
 const std::string kToken(64, 'd');
 
-std::string tempDir()
-{
-    char tmpl[] = "/tmp/desktop-shellcrash-XXXXXX";
-    return ::mkdtemp(tmpl) ? tmpl : "";
-}
-
-size_t entries(const std::string& dir)
-{
-    std::error_code ec;
-    size_t n = 0;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it) ++n;
-    return n;
-}
-
 class ShellCrash : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        serviceDir = tempDir();
-        dir = tempDir();
+        serviceDir = DesktopTest::makeTempDir("desktop-shellcrash");
+        dir = DesktopTest::makeTempDir("desktop-shellcrash");
         for (const char* sub : {"/home", "/run"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
         DevService::Server::Options o;
         o.dataDir = serviceDir;
@@ -116,8 +102,8 @@ TEST_F(ShellCrash, TheModulesNullDereferenceAndAbortReachTheServiceWithAnnotatio
         ASSERT_NE(log, nullptr);
         EXPECT_NE(log->data.find("Starting application"), std::string::npos);
         EXPECT_NE(report.part("upload_file_minidump"), nullptr);
-        EXPECT_EQ(entries(data() + "/crashpad/db/pending"), 0u);
-        EXPECT_EQ(entries(data() + "/crashpad/db/completed"), n);
+        EXPECT_EQ(DesktopTest::countEntries(data() + "/crashpad/db/pending"), 0u);
+        EXPECT_EQ(DesktopTest::countEntries(data() + "/crashpad/db/completed"), n);
     }
 }
 

@@ -16,19 +16,9 @@ using DesktopTest::Child;
 using DesktopTest::readFile;
 using nlohmann::json;
 
-namespace {
-
-std::string tempDir()
-{
-    char tmpl[] = "/tmp/desktop-shellreport-XXXXXX";
-    return ::mkdtemp(tmpl) ? tmpl : "";
-}
-
-} // namespace
-
 TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
 {
-    const std::string serviceDir = tempDir(), dir = tempDir();
+    const std::string serviceDir = DesktopTest::makeTempDir("desktop-shellreport"), dir = DesktopTest::makeTempDir("desktop-shellreport");
     for (const char* sub : {"/home", "/run", "/trace"}) ASSERT_EQ(::mkdir((dir + sub).c_str(), 0700), 0);
     DevService::Server::Options o;
     o.dataDir = serviceDir;

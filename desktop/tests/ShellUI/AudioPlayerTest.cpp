@@ -1,5 +1,6 @@
 #include "DesktopTest/QtPump.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 #include "WinAudioPlayer.h"
 
 #include "TKE/Application.h"
@@ -39,14 +40,9 @@ void writeWav(const std::string& path, uint32_t ms)
 }
 
 struct Player : ::testing::Test {
-    Player()
-    {
-        TKE::Application::resetRunningForTests();
-        dir = fs::temp_directory_path() / ("tk_audio_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    ~Player() override { fs::remove_all(dir); }
-    fs::path dir;
+    Player() { TKE::Application::resetRunningForTests(); }
+    TestSupport::TempDir tmp{"tk-audio"};
+    fs::path dir{tmp.path};
 };
 
 } // namespace

@@ -1,26 +1,13 @@
 #include "ClipboardImage.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 
 #include <QImage>
 #include <QMimeData>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct TmpDir {
-    TmpDir()
-    {
-        path = fs::temp_directory_path() / ("tk_clip_" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TmpDir() { fs::remove_all(path); }
-    fs::path path;
-};
 
 QImage picture()
 {
@@ -33,9 +20,9 @@ QImage picture()
 
 TEST(ClipboardImage, PicturesAreSavedAsNumberedPngsAndTextWithItsPictureIsNot)
 {
-    TmpDir tmp;
+    TestSupport::TempDir tmp("tk-clip");
     TestSupport::LogCapture log;
-    ClipboardImage clipboard(tmp.path.string());
+    ClipboardImage clipboard(tmp.path);
 
     QMimeData image;
     image.setImageData(picture());

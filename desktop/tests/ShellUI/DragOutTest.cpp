@@ -2,6 +2,7 @@
 #include "DragFileData.h"
 #include "TKD/DLTasks.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -18,15 +19,13 @@ namespace fs = std::filesystem;
 struct DragFolder {
     DragFolder()
     {
-        root = fs::temp_directory_path() / ("tk_drag_" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "cache");
         std::ofstream(cache()) << "attachment bytes";
     }
-    ~DragFolder() { fs::remove_all(root); }
     std::string cache() const { return (root / "cache" / "0123abcd").string(); }
     std::string drops(const char* name) const { return (root / "drops" / name).string(); }
-    fs::path root;
+    TestSupport::TempDir dir{"tk-drag"};
+    fs::path root{dir.path};
 };
 
 std::string readAll(const std::string& path)

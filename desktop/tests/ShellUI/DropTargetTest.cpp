@@ -1,5 +1,6 @@
 #include "DropTarget.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -17,15 +18,13 @@ namespace fs = std::filesystem;
 struct DropFolder {
     DropFolder()
     {
-        root = fs::temp_directory_path() / ("tk_drop_" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "folder");
         std::ofstream(root / "first.txt") << "1";
         std::ofstream(root / "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82.pdf") << "2";
     }
-    ~DropFolder() { fs::remove_all(root); }
     QUrl url(const std::string& name) const { return QUrl::fromLocalFile(QString::fromStdString((root / name).string())); }
-    fs::path root;
+    TestSupport::TempDir dir{"tk-drop"};
+    fs::path root{dir.path};
 };
 
 // Sends a drop of data at the widget's centre and answers the paths delivered.

@@ -35,12 +35,25 @@ std::string ThemeFileIcons::findIcon(const std::string& name) const
     return {};
 }
 
+std::vector<uint8_t> ThemeFileIcons::iconBytes(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_bytes.find(name);
+    if (it == m_bytes.end()) {
+        std::vector<uint8_t> bytes;
+        const std::string file = findIcon(name);
+        if (!file.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        it = m_bytes.emplace(name, std::move(bytes)).first;
+    }
+    return it->second;
+}
+
 std::vector<uint8_t> ThemeFileIcons::iconPng(const std::string& path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
-    std::string file = findIcon(type.iconName().toStdString());
-    if (file.empty()) file = findIcon(type.genericIconName().toStdString());
-    if (file.empty()) return {};
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = iconBytes(type.iconName().toStdString());
+    return bytes.empty() ? iconBytes(type.genericIconName().toStdString()) : bytes;
 }

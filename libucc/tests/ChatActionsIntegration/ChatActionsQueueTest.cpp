@@ -2,6 +2,7 @@
 // virtual clock: at the open they go out in queue order, two mute changes as one chat-config packet
 // with the last value, and actions without a reply leave the queue once sent.
 #include "ClientSupport/DevChatSession.h"
+#include "ClientSupport/ResolvedChat.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
@@ -67,20 +68,7 @@ protected:
         EXPECT_TRUE(chat->waitReceived(kChatLaunch, 1, kWait));
         AChat* c = nullptr;
         session.w.ui.run([&] { c = session.client->mainPersona()->chatsList()->privateChat(bob.id); });
-        const ZAZ::UserChatID key = c->chatId();
-        ZAZ::UI::NetClient* nc = session.client->netClient();
-        RefObj::Ptr<ZAZ::UI::AChatInfo> copy;
-        session.until([&] {
-            session.w.io.run([&] {
-                ZAZ::UI::Resolver* r = nc->needResolver(key.user);
-                ZAZ::UI::AChatInfo* info = r ? r->findChatInfo(key) : nullptr;
-                if (info && info->isResolved())
-                    copy = RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(static_cast<ZAZ::UI::AChatInfo*>(info->makeCopy(*r)));
-            });
-            return copy != nullptr;
-        });
-        EXPECT_NE(copy, nullptr);
-        if (copy) session.w.ui.run([&] { session.client->mainPersona()->chatsList()->addChat(copy.get()); });
+        ClientTest::applyResolvedInfo(session, c);
         return c;
     }
     // Notices sent by alice whose text holds the piece.

@@ -2,6 +2,7 @@
 // Two demo users of the local service over TLS, alice and bob, each with a client of its own in this
 // process (own loop, virtual clock and UI queue); the service records what it receives and, when
 // asked, runs its file storage too.
+#include "ClientSupport/ResolvedChat.h"
 #include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
@@ -81,20 +82,7 @@ protected:
         ZAZ::UI::AChat* c = nullptr;
         s.w.ui.run([&] { c = s.client->mainPersona()->chatsList()->privateChat(peer.id); });
         if (!c) return nullptr;
-        const ZAZ::UserChatID key = c->chatId();
-        ZAZ::UI::NetClient* nc = s.client->netClient();
-        RefObj::Ptr<ZAZ::UI::AChatInfo> copy;
-        s.until([&] {
-            s.w.io.run([&] {
-                ZAZ::UI::Resolver* r = nc->needResolver(key.user);
-                ZAZ::UI::AChatInfo* info = r ? r->findChatInfo(key) : nullptr;
-                if (info && info->isResolved())
-                    copy = RefObj::Ptr<ZAZ::UI::AChatInfo>::adopt(static_cast<ZAZ::UI::AChatInfo*>(info->makeCopy(*r)));
-            });
-            return copy != nullptr;
-        });
-        EXPECT_NE(copy, nullptr);
-        if (copy) s.w.ui.run([&] { s.client->mainPersona()->chatsList()->addChat(copy.get()); });
+        ClientTest::applyResolvedInfo(s, c);
         return c;
     }
 

@@ -2,6 +2,7 @@
 // Test support of the client model: the network loop on its own thread, a virtual clock that the
 // test advances, a UI queue on its own thread, and a recording client over them. Nothing sleeps:
 // waits are bounded guards against a hang, not timing assertions.
+#include "TestSupport/TempDir.h"
 #include "ASIO/EventLoop.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
@@ -36,23 +37,7 @@ namespace ClientTest {
 inline constexpr auto kGuard = std::chrono::seconds(20);
 
 // A fresh folder under /tmp for a test's service, removed with its contents at the end.
-class TempDir {
-public:
-    explicit TempDir(const char* prefix)
-    {
-        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path;
-};
+using TempDir = TestSupport::TempDir;
 
 // The engine's loop on a thread of its own.
 class LoopThread {

@@ -2,6 +2,7 @@
 // roster groups with their info, a refused group info and its 30-second wait, and the combined
 // presence of a user with two sessions.
 #include "ClientSupport/DevChatSession.h"
+#include "ServiceSupport/DevServiceFixture.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
@@ -24,35 +25,7 @@ struct Session : DevChatSession<> {
     ZAZ::UI::AUsersList* users() const { return client->mainPersona() ? client->mainPersona()->usersList() : nullptr; }
 };
 
-class UsersDevService : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tk-users-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, m_dir));
-        url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
-        for (const auto& d : chat->demoUsers()) {
-            if (d.login == "alice") alice = d;
-            if (d.login == "bob") bob = d;
-        }
-        ASSERT_NE(alice.id, 0u);
-        ASSERT_NE(bob.id, 0u);
-    }
-    void TearDown() override
-    {
-        server->stop();
-        chat.reset();
-        server.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string m_dir, url;
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::Chat::Module> chat;
-    DevService::Chat::Module::Demo alice, bob;
-};
+using UsersDevService = DevServiceTest;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the engine-core tests: a log capture, a UI queue that counts its wake-ups, a
 // temporary folder, a bounded wait on an event loop and an in-memory configuration.
+#include "TestSupport/TempDir.h"
 #include "ASIO/EventLoop.h"
 #include "Log/Handler.h"
 #include "Log/Levels.h"
@@ -114,21 +115,8 @@ private:
 };
 
 // A fresh folder below the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tk-engine-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
+struct TempDir : TestSupport::TempDir {
+    TempDir() : TestSupport::TempDir("tk-engine") {}
 };
 
 // Runs a step on loop and waits (bounded) until every step posted before it has run.

@@ -3,6 +3,7 @@
 // test's own (postToMain queues, runMain runs what was posted), a channel that wakes a UI thread,
 // a window whose native operations are counted, and a UI thread that drains its window's queue
 // through the exports on each wake-up, as the UI module does.
+#include "TestSupport/TempDir.h"
 #include "Log/Handler.h"
 #include "Log/Levels.h"
 #include "Log/Logger.h"
@@ -299,19 +300,8 @@ private:
 };
 
 // A fresh folder below the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tk-ux-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
+struct TempDir : TestSupport::TempDir {
+    TempDir() : TestSupport::TempDir("tk-ux") {}
 };
 
 } // namespace UxTest

@@ -1,0 +1,31 @@
+#pragma once
+// TestSupport::TempDir: a fresh folder below the system's temporary folder (mode 0700), removed
+// with everything in it at the end; path is empty when it could not be made.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace TestSupport {
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "tk-test")
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+} // namespace TestSupport
