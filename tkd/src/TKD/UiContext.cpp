@@ -35,6 +35,18 @@ UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Schedu
 {
 }
 
+UiContext::~UiContext() { clearSingles(); }
+
+void UiContext::clearSingles()
+{
+    // A single's destructor may reach another single: pop one at a time.
+    while (!m_singles.empty()) {
+        std::unique_ptr<HolderBase> last = std::move(m_singles.back().second);
+        m_singles.pop_back();
+        last.reset();
+    }
+}
+
 void UiContext::start()
 {
     tkd.init(m_threadName);

@@ -23,6 +23,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace TKD {
 
@@ -57,11 +60,48 @@ public:
         if (m_hostSender) m_hostSender(method);
     }
 
+    // The context's one T (T(UiContext&)), made on first use. The models keep their per-window
+    // state here: instance lists, listener sets, singletons, caches. Destroyed in reverse order
+    // of making, before the bindings and the log.
+    template <class T>
+    T& single()
+    {
+        const std::type_index key(typeid(T));
+        for (auto& s : m_singles)
+            if (s.first == key) return static_cast<Holder<T>&>(*s.second).value;
+        auto holder = std::make_unique<Holder<T>>(*this);
+        T& value = holder->value;
+        m_singles.emplace_back(key, std::move(holder));
+        return value;
+    }
+    // The context's T when made already, else null.
+    template <class T>
+    T* findSingle()
+    {
+        const std::type_index key(typeid(T));
+        for (auto& s : m_singles)
+            if (s.first == key) return &static_cast<Holder<T>&>(*s.second).value;
+        return nullptr;
+    }
+    // Ends every single (newest first); the context stays usable.
+    void clearSingles();
+
     int32_t windowId() const { return m_windowId; }
     const QString& threadName() const { return m_threadName; }
     Scheduler& scheduler() { return *m_scheduler; }
 
+    ~UiContext();
+
 private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T>
+    struct Holder final : HolderBase {
+        explicit Holder(UiContext& ctx) : value(ctx) {}
+        T value;
+    };
+
     int32_t m_windowId;
     QString m_threadName;
     Resolver m_resolver;
@@ -79,6 +119,10 @@ public:
     Callables callables;
     TkdGC gc;
     TkdWindowChannel channel;
+
+private:
+    // Last member: gone before everything above.
+    std::vector<std::pair<std::type_index, std::unique_ptr<HolderBase>>> m_singles;
 };
 
 } // namespace TKD
