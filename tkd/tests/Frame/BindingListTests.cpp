@@ -41,7 +41,7 @@ TEST(BindingList, CountsPerClass)
     const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
     const Listed pending = read(TK_SOURCE_DIR "/tkd/ffi_bindings_pending.list");
     EXPECT_EQ(bound.perClass, (std::map<std::string, int>{
-                                  {"TkdFfiMain", 167}, {"TkdFfiZaz", 311}, {"TkdFfiREST", 57}, {"TkdFfiUs", 22}}));
+                                  {"TkdFfiMain", 164}, {"TkdFfiZaz", 314}, {"TkdFfiREST", 57}, {"TkdFfiUs", 22}}));
     EXPECT_EQ(bound.duplicates, 0);
     EXPECT_EQ(pending.duplicates, 0);
     EXPECT_EQ(pending.perClass, (std::map<std::string, int>{{"TkdFfiCsb", 139}}));
