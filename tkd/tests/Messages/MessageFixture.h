@@ -17,6 +17,7 @@
 #include <vector>
 
 struct FakeAtmFile {
+    FakeAtmFile(std::string name_ = {}) : name(std::move(name_)) {}
     std::string name, url, localPath, previewUrl, previewLocalPath;
     uint64_t size = 0;
     uint32_t width = 0, height = 0, previewWidth = 0, previewHeight = 0;
