@@ -11,6 +11,9 @@
 #include <string>
 
 class SessionFixture : public FakeFixture {
+public:
+    static tkd_EString view(const std::string& s) { return tkd_EString{s.data(), static_cast<int32_t>(s.size()), 0}; }
+
 protected:
     void SetUp() override
     {
@@ -48,8 +51,6 @@ protected:
             return view(stored["deviceId"]);
         });
     }
-
-    static tkd_EString view(const std::string& s) { return tkd_EString{s.data(), static_cast<int32_t>(s.size()), 0}; }
 
     // The UTF-8 text behind a native string handle of the fake.
     std::string textOf(void* handle) const
