@@ -269,3 +269,31 @@ TEST_F(ChatsList, RemovalMovesTheLastChatIntoTheFreedPlace)
     m0->calcUnreadMessages(); // a removed model stays usable and asks nothing
     EXPECT_EQ(m0->myUID(), 0u);
 }
+
+TEST_F(ChatsList, UserRemovalLeavesTheAreaAndListThenRemovesTheNativeChat)
+{
+    auto list = makeList();
+    FakeChat one, two;
+    two.unread = 4;
+    place(one, 0);
+    place(two, 1);
+    std::vector<std::string> log;
+    std::shared_ptr<ZazChat> selected = list->chats()[1];
+    hooks().selectedChat = [&] { return selected; };
+    hooks().clearSelection = [&] {
+        log.push_back("clearSelection");
+        selected.reset();
+    };
+    hooks().onRemovedUnreadChat = [&](ZazChat&) { log.push_back("read"); };
+    ListSpy spy(&log);
+    list->addListener(&spy);
+    auto chat = list->chats()[1];
+    chat->remove();
+    EXPECT_EQ(log, (std::vector<std::string>{"clearSelection", "listChanged", "read"}));
+    EXPECT_EQ(fake().last("tkd_zaz_chat_remove")->args[0], fake().describe(&two));
+    EXPECT_EQ(chat->handle(), nullptr);
+    EXPECT_EQ(two.refId, -1);
+    EXPECT_EQ(handles(*list), std::vector<void*>{&one});
+    chat->remove(); // once
+    EXPECT_EQ(fake().count("tkd_zaz_chat_remove"), 1u);
+}
