@@ -186,7 +186,7 @@ TEST_F(Chat, RemovingAFailedMessageWithoutNativeMessageStillFixesTheDraft)
 {
     FakeChat native;
     auto chat = ZazChat::byImpl(*ctx, &native);
-    chat->setEditorStateAndFixUp(std::make_shared<TKD::Zaz::ZazMsgEditorState>());
+    chat->editorState(std::make_shared<TKD::Zaz::ZazMsgEditorState>());
     chat->editorState()->text = "keep";
     chat->removeFailedMessage(std::make_shared<TKD::Zaz::ZazMessage>(*ctx, nullptr));
     EXPECT_EQ(fake().count("tkd_zaz_chat_removeFailedMessage"), 0u);

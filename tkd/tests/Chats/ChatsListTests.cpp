@@ -297,3 +297,29 @@ TEST_F(ChatsList, UserRemovalLeavesTheAreaAndListThenRemovesTheNativeChat)
     chat->remove(); // once
     EXPECT_EQ(fake().count("tkd_zaz_chat_remove"), 1u);
 }
+
+TEST_F(ChatsList, EachContextsCallbacksReachItsOwnModels)
+{
+    TKD::UiContext second(2, TKD::UiContext::processResolver(), std::make_unique<TKD::ManualScheduler>());
+    second.start();
+    std::vector<tkd_zaz_ChatsListLink> links;
+    TKD_FAKE_ON(tkd_zaz_chl_setLink, [&links](void*, const tkd_zaz_ChatsListLink* l) { links.push_back(*l); });
+    int h1 = 0, h2 = 0;
+    auto list1 = ZazChatsList::create(*ctx, &h1);
+    auto list2 = ZazChatsList::create(second, &h2);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].context, 0);
+    EXPECT_EQ(links[1].context, 0);
+    FakeChat c1, c2;
+    links[0].callbacks.onChatPlaced(0, &c1, 0, -1);
+    links[1].callbacks.onChatPlaced(0, &c2, 0, -1);
+    std::vector<std::string> log1, log2;
+    ChatSpy s1(&log1), s2(&log2);
+    list1->chats()[0]->addListener(&s1);
+    list2->chats()[0]->addListener(&s2);
+    FakeMessage m;
+    links[1].callbacks.onNewMessage(0, 0, &m, 8);
+    EXPECT_TRUE(log1.empty());
+    EXPECT_EQ(log2, std::vector<std::string>{"new 8"});
+    EXPECT_EQ(list2->chats()[0]->handle(), &c2);
+}

@@ -516,7 +516,7 @@ void ZazChat::removeFailedMessage(const std::shared_ptr<ZazMessage>& message)
 }
 
 // Draft.
-void ZazChat::setEditorStateAndFixUp(std::shared_ptr<ZazMsgEditorState> state)
+void ZazChat::editorState(std::shared_ptr<ZazMsgEditorState> state)
 {
     m_editorState = std::move(state);
     fixUpDraftFlag(false);
@@ -537,7 +537,7 @@ void ZazChat::setEditorText(const QString& text)
 {
     auto state = m_editorState ? m_editorState : std::make_shared<ZazMsgEditorState>();
     state->text = text;
-    setEditorStateAndFixUp(state);
+    editorState(state);
 }
 
 void ZazChat::setMessageForward(const std::shared_ptr<ZazMessage>& message, const std::shared_ptr<ZazChat>& source)

@@ -186,7 +186,8 @@ public:
 
     // Draft and editor.
     const std::shared_ptr<ZazMsgEditorState>& editorState() const { return m_editorState; }
-    void setEditorStateAndFixUp(std::shared_ptr<ZazMsgEditorState> state); // the editorState setter
+    // Stores the draft, fixes the draft flag up, and tells onEditorStateChanged one turn later.
+    void editorState(std::shared_ptr<ZazMsgEditorState> state);
     void setEditorState(std::shared_ptr<ZazMsgEditorState> state);
     void setEditorText(const QString& text);
     void setMessageForward(const std::shared_ptr<ZazMessage>& message, const std::shared_ptr<ZazChat>& source);
