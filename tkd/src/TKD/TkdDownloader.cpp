@@ -19,6 +19,7 @@ struct DownloaderState {
 std::shared_ptr<TkdDownloader> TkdDownloader::create(UiContext& ctx)
 {
     auto downloader = std::make_shared<TkdDownloader>(ctx, ctx.main.dnl_create(ctx.channel.queue()));
+    if (!downloader->m_handle) return downloader;
     tkd_dnl_Link link{};
     link.index = ctx.single<DownloaderState>().instances.add(downloader);
     link.onChanged = ctx.callables.get<&TkdDownloader::__onStateChanged>();

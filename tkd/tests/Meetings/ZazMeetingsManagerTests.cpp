@@ -317,3 +317,13 @@ TEST_F(MeetingsManagerTest, ListenersOfEveryManagerHearEveryEventAndEmptyCallbac
     l.onMeetingUpdated(int32_t(l.index), &m);
     EXPECT_EQ(quiet, 1);
 }
+
+TEST_F(MeetingsManagerTest, RemovingAMeetingWithItsAlertUpRemovesTheAlert)
+{
+    FakeMeeting& m = world->add({.id = 61, .startTime = 100, .status = 4});
+    added(m);
+    EXPECT_EQ(told, (std::vector<std::string>{"alert 77"}));
+    removed(m);
+    EXPECT_EQ(told, (std::vector<std::string>{"alert 77", "alert removed 77"}));
+    EXPECT_FALSE(heard.empty());
+}

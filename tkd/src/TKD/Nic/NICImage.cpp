@@ -56,6 +56,7 @@ NICImage::NICImage(UiContext& ctx, const QString& url) : m_ctx(ctx), m_url(url) 
 void NICImage::start()
 {
     m_impl = m_ctx.main.nic_create(m_ctx.tkd.tmpStr1(m_url), m_ctx.channel.queue());
+    if (!m_impl) return;
     tkd_nic_Link link{};
     link.index = m_ctx.single<NICImages>().instances.add(shared_from_this());
     auto* split = m_ctx.callables.get<&NICImage::__onDataReady>();

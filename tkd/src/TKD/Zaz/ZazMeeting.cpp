@@ -72,9 +72,14 @@ void ZazMeeting::settleLobbyLock()
 void ZazMeeting::detach()
 {
     m_handle = nullptr;
+    ZazMeetingsHooks& hooks = m_ctx.single<ZazMeetingsHooks>();
+    // A meeting that is gone takes its alert with it.
+    if (m_alert) {
+        m_alert = false;
+        if (hooks.onMeetingAlertRemoved) hooks.onMeetingAlertRemoved(m_personaId);
+    }
     if (!m_lobbyLock) return;
     m_lobbyLock = false;
-    ZazMeetingsHooks& hooks = m_ctx.single<ZazMeetingsHooks>();
     if (hooks.setGroupLock) hooks.setGroupLock(m_meetingId, m_title, false);
 }
 

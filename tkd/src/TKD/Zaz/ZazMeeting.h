@@ -48,7 +48,7 @@ public:
 
     // Copies the native info, settles the alert and the host lobby's lock.
     void loadInfo();
-    // Handle to null; a lobby lock this model holds is given back.
+    // Handle to null; a raised alert is removed and a lobby lock this model holds is given back.
     void detach();
 
     uint64_t meetingId() const { return m_meetingId; }
