@@ -50,15 +50,22 @@ protected:
 TEST_F(NICImageTest, ViewOf40AtRatio2DecodesAThousandBy500SourceAt176By88)
 {
     NICImage::setDevicePixelRatio(*ctx, 2);
-    bytes["https://a/1.png"] = png(1000, 500);
-    TestClient view(40, 40);
-    auto model = shownAt("https://a/1.png", view);
-    EXPECT_EQ(model->srcSize(), QSize(1000, 500));
-    EXPECT_EQ(model->image().size(), QSize(176, 88));
-    EXPECT_EQ(view.updates, 1);
-    EXPECT_EQ(nativeOf("https://a/1.png")->unlocks, 1);
-    EXPECT_NE(std::find(logs("debug").begin(), logs("debug").end(), "NIC: [https://a/1.png] image created 176 x 88"),
-              logs("debug").end());
+    QImage source(1000, 500, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    for (const char* format : {"PNG", "JPG", "BMP"}) {
+        SCOPED_TRACE(format);
+        const std::string url = std::string("https://a/1.") + format;
+        bytes[url] = encode(source, format);
+        TestClient view(40, 40);
+        auto model = shownAt(QString::fromStdString(url), view);
+        EXPECT_EQ(model->srcSize(), QSize(1000, 500));
+        EXPECT_EQ(model->image().size(), QSize(176, 88));
+        EXPECT_EQ(view.updates, 1);
+        EXPECT_EQ(nativeOf(url)->unlocks, 1);
+        const auto debug = logs("debug");
+        EXPECT_NE(std::find(debug.begin(), debug.end(), "NIC: [" + url + "] image created 176 x 88"), debug.end());
+        model->removeClient(view);
+    }
 }
 
 TEST_F(NICImageTest, TwoViewsShareOneModelAndALargerSecondViewRedecodes)

@@ -29,17 +29,19 @@ NICDecoded decodeAtTarget(const uint8_t* data, size_t size, const std::function<
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     out.source = reader.size();
-    if (out.source.isValid() && !out.source.isEmpty()) {
+    // JPEG decodes scaled down inside the codec (DCT scaling); other codecs decode in full and
+    // their reader scales afterwards, which our own smooth scaling does a little faster.
+    if (out.source.isValid() && !out.source.isEmpty() && reader.format() == "jpeg") {
         const QSize t = target(out.source);
         if (isSmaller(t, out.source)) reader.setScaledSize(t);
         out.image = reader.read();
     } else {
-        // A format whose header gives no size: full decode, then scale down.
         out.image = reader.read();
         if (!out.image.isNull()) {
-            out.source = out.image.size();
+            // The header's size, else (a format whose header gives none) the decoded one.
+            if (!out.source.isValid() || out.source.isEmpty()) out.source = out.image.size();
             const QSize t = target(out.source);
-            if (isSmaller(t, out.source))
+            if (isSmaller(t, out.image.size()))
                 out.image = out.image.scaled(t, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
-// TKD::Nic::NICDecode: decodes encoded picture bytes (any format the toolkit reads) straight at a
-// target size chosen from the source size, so a large picture is never held at full size.
-// Pure; any thread.
+// TKD::Nic::NICDecode: decodes encoded picture bytes (any format the toolkit reads) at a target
+// size chosen from the source size; JPEG is decoded scaled down by its codec, so a large photo is
+// never held at full size. Pure; any thread.
 #include <QImage>
 #include <QSize>
 #include <QString>
