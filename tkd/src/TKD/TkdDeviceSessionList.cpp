@@ -2,18 +2,10 @@
 
 #include "TKD/RequestSeams.h"
 #include "TKD/Rest/TkdRESTDeviceSessionRemoveRequest.h"
+#include "TKD/CurrentModel.h"
 #include "TKD/UiContext.h"
 
 namespace TKD {
-
-namespace {
-
-struct CurrentDeviceSessionList {
-    explicit CurrentDeviceSessionList(UiContext&) {}
-    std::shared_ptr<TkdDeviceSessionList> list;
-};
-
-} // namespace
 
 TkdDeviceSessionList::TkdDeviceSessionList(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
 {
@@ -27,19 +19,18 @@ TkdDeviceSessionList::TkdDeviceSessionList(UiContext& ctx, void* handle) : m_ctx
 std::shared_ptr<TkdDeviceSessionList> TkdDeviceSessionList::create(UiContext& ctx, void* handle)
 {
     auto list = std::make_shared<TkdDeviceSessionList>(ctx, handle);
-    ctx.single<CurrentDeviceSessionList>().list = list;
+    CurrentModel<TkdDeviceSessionList>::set(ctx, list);
     return list;
 }
 
 std::shared_ptr<TkdDeviceSessionList> TkdDeviceSessionList::current(UiContext& ctx)
 {
-    return ctx.single<CurrentDeviceSessionList>().list;
+    return CurrentModel<TkdDeviceSessionList>::get(ctx);
 }
 
 void* TkdDeviceSessionList::currentHandle(UiContext& ctx)
 {
-    const auto list = current(ctx);
-    return list ? list->handle() : nullptr;
+    return CurrentModel<TkdDeviceSessionList>::handle(ctx);
 }
 
 QString TkdDeviceSessionList::thisDeviceId() const

@@ -1,17 +1,9 @@
 #include "TKD/TkdSubscriptionList.h"
 
+#include "TKD/CurrentModel.h"
 #include "TKD/UiContext.h"
 
 namespace TKD {
-
-namespace {
-
-struct CurrentSubscriptionList {
-    explicit CurrentSubscriptionList(UiContext&) {}
-    std::shared_ptr<TkdSubscriptionList> list;
-};
-
-} // namespace
 
 TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, void* handle, uint64_t mainSubscriptionId)
     : m_ctx(ctx), m_handle(handle), m_mainSubscriptionId(mainSubscriptionId)
@@ -25,19 +17,18 @@ TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, void* handle, uint64_t 
 std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::create(UiContext& ctx, void* handle, uint64_t mainSubscriptionId)
 {
     auto list = std::make_shared<TkdSubscriptionList>(ctx, handle, mainSubscriptionId);
-    ctx.single<CurrentSubscriptionList>().list = list;
+    CurrentModel<TkdSubscriptionList>::set(ctx, list);
     return list;
 }
 
 std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::current(UiContext& ctx)
 {
-    return ctx.single<CurrentSubscriptionList>().list;
+    return CurrentModel<TkdSubscriptionList>::get(ctx);
 }
 
 void* TkdSubscriptionList::currentHandle(UiContext& ctx)
 {
-    const auto list = current(ctx);
-    return list ? list->handle() : nullptr;
+    return CurrentModel<TkdSubscriptionList>::handle(ctx);
 }
 
 int32_t TkdSubscriptionList::listSize() const { return m_handle ? m_ctx.us.sl_listSize(m_handle) : 0; }

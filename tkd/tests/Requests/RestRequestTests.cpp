@@ -194,8 +194,12 @@ TEST_F(RestRequests, VerifyKeepsTheSignInResultOrElseTheSignupToken)
         EXPECT_TRUE(done);
         EXPECT_EQ(r->loginInfo().has_value(), c.keepsLogin);
         EXPECT_EQ(r->signupToken().has_value(), c.keepsToken);
-        if (c.keepsToken) EXPECT_EQ(*r->signupToken(), (TkdRESTSignupToken{"sig", 99}));
-        if (c.keepsLogin) EXPECT_EQ(r->loginInfo()->tokenType, "Bearer");
+        if (c.keepsToken) {
+            EXPECT_EQ(*r->signupToken(), (TkdRESTSignupToken{"sig", 99}));
+        }
+        if (c.keepsLogin) {
+            EXPECT_EQ(r->loginInfo()->tokenType, "Bearer");
+        }
         EXPECT_EQ(panics(), c.panics ? Strings{"Subscription and signup token not found in code verification response"}
                                      : Strings{});
     }

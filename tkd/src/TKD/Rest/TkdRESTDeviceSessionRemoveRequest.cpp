@@ -17,8 +17,7 @@ void TkdRESTDeviceSessionRemoveRequest::registered()
 
 void TkdRESTDeviceSessionRemoveRequest::start(Done done)
 {
-    setCallback(std::move(done));
-    if (handle()) m_ctx.rest.dsrr_start(handle());
+    startWith(std::move(done), m_ctx.rest.dsrr_start);
 }
 
 } // namespace TKD::Rest

@@ -63,6 +63,13 @@ protected:
     virtual void registered() {}
     void setCallbacks(Completed onCompleted, Failed onFailed);
     void setCallback(Done done);
+    // Keeps done and calls the native start (request) unless over the null handle.
+    template <class Start>
+    void startWith(Done done, Start& nativeStart)
+    {
+        setCallback(std::move(done));
+        if (m_handle) nativeStart(m_handle);
+    }
 
     // The subclass reads its results, then calls the base, which tells the completion callback.
     virtual void onCompleted();

@@ -17,8 +17,7 @@ void TkdRESTSubscriptionRemoveRequest::registered()
 
 void TkdRESTSubscriptionRemoveRequest::start(Done done)
 {
-    setCallback(std::move(done));
-    if (handle()) m_ctx.rest.srr_start(handle());
+    startWith(std::move(done), m_ctx.rest.srr_start);
 }
 
 } // namespace TKD::Rest

@@ -13,8 +13,7 @@ TkdRESTWidgetUpdateConfiguration::TkdRESTWidgetUpdateConfiguration(UiContext& ct
 
 void TkdRESTWidgetUpdateConfiguration::start(Done done)
 {
-    setCallback(std::move(done));
-    if (handle()) m_ctx.rest.wuc_start(handle());
+    startWith(std::move(done), m_ctx.rest.wuc_start);
 }
 
 } // namespace TKD::Rest
