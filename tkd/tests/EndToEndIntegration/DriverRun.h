@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -72,7 +74,8 @@ public:
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Runs the program to its end; gives its wait status (-1 when the limit passed first).
+    // Runs the program, and the program its restart starts, to the trace's end; gives the first
+    // program's wait status (-1 when the limit passed first or no end was written).
     int run(const std::vector<std::string>& env = {}, std::chrono::seconds limit = std::chrono::seconds(120))
     {
         std::vector<std::string> all{"HOME=" + dir + "/home",
@@ -89,46 +92,60 @@ public:
         const std::string trace = dir + "/driver/trace.jsonl";
         int fd = ::inotify_init1(IN_CLOEXEC);
         ::inotify_add_watch(fd, (dir + "/driver").c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
-        // Readable once the program has ended (it stays unreaped until wait()).
-        const int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, app->pid(), 0));
-        bool exited = false;
+        // The program's process, then the one its restart starts: each pidfd is readable once
+        // that process has ended (the child stays unreaped until wait()).
+        watch(app->pid());
         const auto deadline = std::chrono::steady_clock::now() + limit;
         size_t read = 0;
         bool ended = false;
-        while (!ended) {
+        for (;;) {
             const std::string text = DesktopTest::readFile(trace);
             size_t nl;
             while ((nl = text.find('\n', read)) != std::string::npos) {
                 const json line = json::parse(text.substr(read, nl - read), nullptr, false);
                 read = nl + 1;
                 lines.push_back(line);
-                if (line.value("step", "") == "control") answer(line);
-                if (line.value("step", "") == "end") ended = true;
+                const std::string step = line.value("step", "");
+                if (step == "control") answer(line);
+                if (step == "start" && line.value("pid", 0) != app->pid()) watch(line.value("pid", 0));
+                if (step == "end") ended = true;
             }
-            if (ended || exited) break;
+            // After a restart's exit the next start is awaited; otherwise the last exit ends the run.
+            const bool restarting = !lines.empty() && lines.back().value("step", "") == "restart";
+            if (allExited() && (ended || !restarting)) break;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
-            pollfd p[2] = {{fd, POLLIN, 0}, {exitFd, POLLIN, 0}};
-            if (::poll(p, exitFd >= 0 ? 2 : 1, static_cast<int>(left.count())) > 0) {
+            std::vector<pollfd> p{{fd, POLLIN, 0}};
+            for (const Process& proc : processes)
+                if (!proc.exited) p.push_back({proc.fd, POLLIN, 0});
+            if (::poll(p.data(), p.size(), static_cast<int>(left.count())) > 0) {
                 if (p[0].revents & POLLIN) {
                     char buf[4096];
                     [[maybe_unused]] ssize_t n = ::read(fd, buf, sizeof buf);
                 }
-                // One more read of the trace, then out.
-                if (p[1].revents & POLLIN) exited = true;
+                for (size_t i = 1; i < p.size(); ++i)
+                    if (p[i].revents & POLLIN)
+                        for (Process& proc : processes)
+                            if (proc.fd == p[i].fd) proc.exited = true;
             }
         }
         ::close(fd);
-        if (exitFd >= 0) ::close(exitFd);
-        if (!ended && !exited) return -1;
-        return app->wait();
+        // A process still running past the limit ends by its own id.
+        const bool finished = allExited();
+        for (Process& proc : processes) {
+            if (!proc.exited) ::syscall(SYS_pidfd_send_signal, proc.fd, SIGKILL, nullptr, 0);
+            ::close(proc.fd);
+        }
+        processes.clear();
+        const int status = app->wait();
+        return ended && finished ? status : -1;
     }
 
-    // The trace line of the step (the last one of that name), or null.
+    // The trace line of the step (the last one of that name), or an empty object.
     json step(const std::string& name) const
     {
-        json found;
+        json found = json::object();
         for (const json& l : lines)
             if (l.value("step", "") == name) found = l;
         return found;
@@ -159,6 +176,20 @@ public:
     std::vector<std::string> controlCalls;
 
 private:
+    struct Process {
+        int fd = -1;
+        bool exited = false;
+    };
+    void watch(int pid)
+    {
+        const int pfd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+        // A process gone before it could be watched has ended.
+        processes.push_back({pfd, pfd < 0});
+    }
+    bool allExited() const
+    {
+        return std::all_of(processes.begin(), processes.end(), [](const Process& p) { return p.exited; });
+    }
     void answer(const json& line)
     {
         const std::string call = line.value("call", "");
@@ -166,12 +197,13 @@ private:
         json reply = json::object();
         auto it = handlers.find(call);
         if (it != handlers.end()) reply = it->second(line.value("args", json::object()));
-        const std::string path = dir + "/driver/control-" + std::to_string(line.value("seq", 0)) + ".json";
+        const std::string path = dir + "/driver/control-" + line.value("id", "") + ".json";
         std::ofstream(path + ".part") << reply.dump();
         std::filesystem::rename(path + ".part", path);
     }
 
     std::unique_ptr<DesktopTest::Child> app;
+    std::vector<Process> processes;
 };
 
 } // namespace EndToEnd

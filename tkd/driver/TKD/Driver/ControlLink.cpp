@@ -1,5 +1,6 @@
 #include "TKD/Driver/ControlLink.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -15,14 +16,19 @@ void ControlLink::call(const QString& name, const QJsonObject& args, Answer onAn
 {
     const int seq = ++m_seq;
     m_pending[seq] = std::move(onAnswer);
-    m_trace.write({{"step", "control"}, {"seq", seq}, {"call", name}, {"args", args}});
+    m_trace.write({{"step", "control"}, {"id", idOf(seq)}, {"call", name}, {"args", args}});
     look();
+}
+
+QString ControlLink::idOf(int seq) const
+{
+    return QString("%1-%2").arg(QCoreApplication::applicationPid()).arg(seq);
 }
 
 void ControlLink::look()
 {
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        QFile f(m_dir + QString("/control-%1.json").arg(it->first));
+        QFile f(m_dir + "/control-" + idOf(it->first) + ".json");
         if (!f.open(QIODevice::ReadOnly)) {
             ++it;
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // TKD::Driver::ControlLink: the driver's way to the service's control calls. The test that runs
-// the service reads each call from the trace ({"step":"control","seq":N,"call":…,"args":…}),
-// makes it, and answers with the file control-N.json in the run folder (written whole, then
-// renamed into place); the link watches the folder and hands the answer's object over once.
+// the service reads each call from the trace ({"step":"control","id":ID,"call":…,"args":…}; the
+// id, process id and number of the call, stays unique across a restart), makes it, and answers
+// with the file control-ID.json in the run folder (written whole, then renamed into place); the
+// link watches the folder and hands the answer's object over once.
 // Thread: the UI thread.
 #include "TKD/Driver/Trace.h"
 
@@ -24,6 +25,7 @@ public:
     size_t pending() const { return m_pending.size(); }
 
 private:
+    QString idOf(int seq) const;
     void look();
 
     QString m_dir;

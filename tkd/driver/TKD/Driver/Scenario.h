@@ -35,8 +35,13 @@ public:
     static bool configured();
     void start();
 
-    // Link callbacks of the web requests (reference id = the step's index).
+    // Link callbacks of the web requests (reference id = the step's index), of the client and of
+    // the main persona's chats list.
     static void __onRestCompleted(UiContext& ctx, int32_t refId);
+    static void __onStateChanged(UiContext& ctx, int32_t context, int32_t state);
+    static void __onClientReady(UiContext& ctx, int32_t context);
+    static void __onWalletChanged(UiContext& ctx, int32_t context);
+    static void __onChatPlaced(UiContext& ctx, int32_t context, void* chat, int32_t position, int32_t previous);
 
 private:
     struct Step {
@@ -51,11 +56,23 @@ private:
     // start, its completion runs then. The request is destroyed after then.
     void restRequest(void* request, const std::function<void(void*)>& start, std::function<void(void*)> then);
 
-    // Steps.
+    const char* currentName() const;
+    // The identity section's bridge, made on first use.
+    void* config();
+
+    // Sign-in steps (SignInSteps.cpp).
     void authChannels();
     void requestCode();
     void verifyCode();
     void readIdentity();
+    void restart();
+    // Session steps (SessionSteps.cpp).
+    void startDefaultSession();
+    void sessionProgress();
+    void mainPersona();
+    void recentChats();
+    void chatsProgress();
+    void walletChange();
 
     UiContext& m_ctx;
     QString m_dir, m_phone;
@@ -72,6 +89,18 @@ private:
     void* m_config = nullptr;
     QString m_code;
     uint64_t m_subscriptionId = 0;
+    bool m_restarted = false;
+
+    void* m_session = nullptr;
+    void* m_client = nullptr;
+    std::vector<int32_t> m_states;
+    bool m_ready = false;
+    void* m_persona = nullptr;
+    void* m_chats = nullptr;
+    uint64_t m_uid = 0;
+    std::vector<void*> m_placed;
+    int m_expectedChats = -1;
+    int m_walletChanges = 0;
 };
 
 } // namespace TKD::Driver
