@@ -295,6 +295,17 @@ void Module::revokeSessions(int64_t subscriptionId)
                               {subscriptionId});
     });
 }
+int Module::expireAccessTokens(int64_t subscriptionId)
+{
+    return onIo([&] {
+        Store& st = m_server.store();
+        const auto rows =
+            st.query("SELECT COUNT(*) FROM webapi_sessions WHERE subscription_id = ? AND state = 'active'", {subscriptionId});
+        st.exec("UPDATE webapi_sessions SET access_expires = ? WHERE subscription_id = ? AND state = 'active'",
+                {static_cast<int64_t>(now()) - 1, subscriptionId});
+        return rows.empty() ? 0 : static_cast<int>(Store::integer(rows[0][0]));
+    });
+}
 void Module::setFraudDetected(const std::string& status)
 {
     onIo([&] { m_fraudDetected = status; });

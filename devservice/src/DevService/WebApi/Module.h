@@ -63,6 +63,9 @@ public:
     void setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha);
     int64_t createAccount(const std::string& phone, const std::string& firstName);
     void revokeSessions(int64_t subscriptionId); // every token of the account stops working
+    // The access tokens of the account's active sessions expire now (bearer calls answer
+    // "invalid_token"); their refresh tokens stay valid. Gives the sessions touched.
+    int expireAccessTokens(int64_t subscriptionId);
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
     void setFraudDetected(const std::string& status);
 
