@@ -20,17 +20,21 @@ TEST(ZazMeetingInfo, ReadsKeysWithDefaultsAndFromBeforeOwner)
          72057594037927978ull, "Sync", 1800000000, 7, "accepted", true},
         {R"({"meetingOwner":8})", 0, "", 0, 8, "", false},
         {R"({"from":null,"meetingOwner":8})", 0, "", 0, 8, "", false},
-        {R"({"meetingId":"12","meetingTitle":5,"text_provided":"yes","from":"7"})", 0, "", 0, 0, "", false},
-        {R"([1,2])", 0, "", 0, 0, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const ZazMeetingInfo info = ZazMeetingInfo::read(nlohmann::ordered_json::parse(c.json));
-        EXPECT_EQ(info.meetingId, c.id);
+        const ZazMeetingInfo info = ZazMeetingInfo::fromJson(nlohmann::ordered_json::parse(c.json));
+        EXPECT_EQ(uint64_t(info.meetingId), c.id);
         EXPECT_EQ(info.meetingTitle, QString(c.title));
-        EXPECT_EQ(info.meetingStartTime, c.start);
+        EXPECT_EQ(uint64_t(info.meetingStartTime), c.start);
         EXPECT_EQ(info.from, c.from);
         EXPECT_EQ(info.status, QString(c.status));
         EXPECT_EQ(info.textProvided, c.textProvided);
     }
+}
+
+TEST(ZazMeetingInfo, MistypedKeyIsAFailure)
+{
+    EXPECT_ANY_THROW(ZazMeetingInfo::fromJson(nlohmann::ordered_json::parse(R"({"meetingId":"12"})")));
+    EXPECT_ANY_THROW(ZazMeetingInfo::fromJson(nlohmann::ordered_json::parse(R"({"from":"7"})")));
 }

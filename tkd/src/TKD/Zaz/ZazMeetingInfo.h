@@ -2,10 +2,6 @@
 // TKD::Zaz::ZazMeetingInfo: a meeting invitation, removal or change.
 // A plain value made by the message-metadata reader; any thread.
 #include "TKD/Zaz/ZazMetaJson.h"
-// TKD::Zaz::ZazMeetingInfo: the meeting named by a chat message's metadata ("meeting-invite",
-// "meeting-removed", "meeting-info"). read() takes the decoded object; keys of a wrong type keep
-// their defaults.
-#include <nlohmann/json.hpp>
 
 #include <QString>
 
@@ -34,15 +30,6 @@ struct ZazMeetingInfo {
         r.textProvided = optBool(o, "text_provided");
         return r;
     }
-    uint64_t meetingId = 0;
-    QString meetingTitle;
-    uint64_t meetingStartTime = 0;
-    // The inviting user: "from", else "meetingOwner".
-    uint64_t from = 0;
-    QString status;
-    bool textProvided = false;
-
-    static ZazMeetingInfo read(const nlohmann::ordered_json& meta);
 };
 
 } // namespace TKD::Zaz
