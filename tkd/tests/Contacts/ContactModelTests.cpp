@@ -62,8 +62,7 @@ TEST_F(ContactModel, ShortAndFullInfoCopyTheNativeRecords)
         n.e164 = view("1555");
         return n;
     });
-    auto clientModel = std::make_shared<ZazClient>(*ctx, &client);
-    ctx->single<ZazClientRef>().client = clientModel;
+    auto clientModel = std::make_shared<ZazClient>(*ctx, &client); // the window's client from now on
 
     ZazContact c(*ctx, &native);
     c.loadFullInfo();

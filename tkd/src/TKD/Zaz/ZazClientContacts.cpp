@@ -9,11 +9,7 @@
 
 namespace TKD::Zaz {
 
-std::shared_ptr<ZazClient> uiClient(UiContext& ctx)
-{
-    ZazClientRef* ref = ctx.findSingle<ZazClientRef>();
-    return ref ? ref->client.lock() : nullptr;
-}
+ZazClient* uiClient(UiContext& ctx) { return ZazClient::single(ctx); }
 
 ZazNLCEntry nlcEntry(UiContext& ctx, const ZazClient& client, const QString& number)
 {

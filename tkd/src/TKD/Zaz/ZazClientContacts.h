@@ -17,14 +17,8 @@ class ZazContact;
 class ZazPersona;
 struct ZazNLCEntry;
 
-// The window's UI client, set by the client model when it is made; none before.
-struct ZazClientRef {
-    explicit ZazClientRef(UiContext&) {}
-    std::weak_ptr<ZazClient> client;
-};
-
-// The UI client of ctx, or null.
-std::shared_ptr<ZazClient> uiClient(UiContext& ctx);
+// The UI client of ctx, or null before the client model is made.
+ZazClient* uiClient(UiContext& ctx);
 
 // The client's number-lookup entry of number (the native cache makes and refreshes it); the
 // empty entry over a client without a native object.

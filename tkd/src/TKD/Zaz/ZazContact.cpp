@@ -90,7 +90,7 @@ std::optional<ZazPhoneNumberInfo> ZazContact::number(size_t index) const
 bool ZazContact::isSelfPersonaContact() const
 {
     if (!isTallik()) return false;
-    const std::shared_ptr<ZazClient> client = uiClient(*m_ctx);
+    const ZazClient* client = uiClient(*m_ctx);
     return client && client->findPersona(m_userId) != nullptr;
 }
 

@@ -118,7 +118,7 @@ void ZazContactInfo::loadABInfoFromContact(UiContext& ctx, void* contact)
 
 void ZazContactInfo::loadUserInfoFromContact(UiContext& ctx, void* contact)
 {
-    const std::shared_ptr<ZazClient> client = uiClient(ctx);
+    const ZazClient* client = uiClient(ctx);
     loadFromNative(ctx, ctx.zaz.cnt_userInfo(contact, client ? client->handle() : nullptr));
 }
 
