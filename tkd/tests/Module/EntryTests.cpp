@@ -105,7 +105,7 @@ TEST_F(Module, RejectsAnotherHostVersion)
 {
     QWidget parent;
     // Version 1 tables end before the setting function.
-    for (uint32_t version : {1u, TKAPP_HOST_VERSION + 1}) {
+    for (uint32_t version : {1u, uint32_t(TKAPP_HOST_VERSION + 1)}) {
         tkapp_HostTable t = table(1);
         t.version = version;
         EXPECT_EQ(create(&t, &parent, 0, nullptr), nullptr) << version;
