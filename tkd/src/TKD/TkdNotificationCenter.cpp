@@ -16,12 +16,22 @@ void TkdNotificationCenter::lower(int64_t& total, const char* name)
     --total;
 }
 
-void TkdNotificationCenter::raiseFor(std::map<uint64_t, int64_t>& counts, uint64_t personaId) { ++counts[personaId]; }
-
-void TkdNotificationCenter::lowerFor(std::map<uint64_t, int64_t>& counts, uint64_t personaId)
+void TkdNotificationCenter::addAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId)
 {
+    ++total;
+    ++counts[personaId];
+    updateBadge();
+    scheduleNotify();
+}
+
+void TkdNotificationCenter::removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId,
+                                        const char* name)
+{
+    lower(total, name);
     auto it = counts.find(personaId);
     if (it != counts.end() && it->second > 0) --it->second;
+    updateBadge();
+    scheduleNotify();
 }
 
 void TkdNotificationCenter::onNewUnreadChat()
@@ -39,36 +49,21 @@ void TkdNotificationCenter::onRemovedUnreadChat()
     m_ctx.main.removeAllNotifications();
 }
 
-void TkdNotificationCenter::onNewMeetingAlert(uint64_t personaId)
-{
-    ++m_meetingAlerts;
-    raiseFor(m_alertedMeetings, personaId);
-    updateBadge();
-    scheduleNotify();
-}
+void TkdNotificationCenter::onNewMeetingAlert(uint64_t personaId) { addAlert(m_meetingAlerts, m_alertedMeetings, personaId); }
 
 void TkdNotificationCenter::onMeetingAlertRemoved(uint64_t personaId)
 {
-    lower(m_meetingAlerts, "meeting alerts");
-    lowerFor(m_alertedMeetings, personaId);
-    updateBadge();
-    scheduleNotify();
+    removeAlert(m_meetingAlerts, m_alertedMeetings, personaId, "meeting alerts");
 }
 
 void TkdNotificationCenter::onNewPhoneHistoryAlert(uint64_t personaId)
 {
-    ++m_phoneHistoryAlerts;
-    raiseFor(m_phoneHistoryByPersona, personaId);
-    updateBadge();
-    scheduleNotify();
+    addAlert(m_phoneHistoryAlerts, m_phoneHistoryByPersona, personaId);
 }
 
 void TkdNotificationCenter::onPhoneHistoryAlertRemoved(uint64_t personaId)
 {
-    lower(m_phoneHistoryAlerts, "phone-history alerts");
-    lowerFor(m_phoneHistoryByPersona, personaId);
-    updateBadge();
-    scheduleNotify();
+    removeAlert(m_phoneHistoryAlerts, m_phoneHistoryByPersona, personaId, "phone-history alerts");
 }
 
 void TkdNotificationCenter::onHostLobbyCall(const QString& callId, const QString& callerName)

@@ -50,8 +50,9 @@ public:
 private:
     // Lowers a total by one; it never goes below 0 (a panic line names the counter).
     void lower(int64_t& total, const char* name);
-    static void raiseFor(std::map<uint64_t, int64_t>& counts, uint64_t personaId);
-    static void lowerFor(std::map<uint64_t, int64_t>& counts, uint64_t personaId);
+    // An alert of a persona: the total and the persona's count (which stops at 0) move together.
+    void addAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId);
+    void removeAlert(int64_t& total, std::map<uint64_t, int64_t>& counts, uint64_t personaId, const char* name);
     void updateBadge();
     void scheduleNotify();
 

@@ -104,7 +104,8 @@ void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsT
 {
     Statics& s = m_ctx.single<Statics>();
     if (s.csListFactory) m_csList = s.csListFactory(m_ctx, m_ctx.channel.queue());
-    m_ctx.us.start(m_impl, m_ctx.tkd.tmpStr1(subscriptionId), m_ctx.tkd.tmpStr2(wsToken), m_ctx.tkd.tmpStr4(talkURL));
+    if (m_impl)
+        m_ctx.us.start(m_impl, m_ctx.tkd.tmpStr1(subscriptionId), m_ctx.tkd.tmpStr2(wsToken), m_ctx.tkd.tmpStr4(talkURL));
     if (m_csList) {
         std::weak_ptr<bool> alive = m_alive;
         m_callListener = std::make_shared<TkdCSCListener>();

@@ -151,3 +151,57 @@ TEST_F(Client, TokenRequestsReachTheMainWindowHooks)
     EXPECT_EQ(seen, (std::vector<std::string>{"started", "updated", "revoked"}));
     EXPECT_EQ(r.onIPCCall(5, "limit"), QString("5"));
 }
+
+namespace {
+
+// A meeting of the tests: its id and whether the user hosts it.
+struct StandInMeeting {
+    uint64_t id;
+    int32_t host;
+};
+
+} // namespace
+
+TEST_F(Client, MyMeetingIsTheFirstSharedIdThatTheUserHosts)
+{
+    account.add(200, {});
+    // Persona 100's meeting 9 is not hosted by the user; persona 200's is.
+    std::map<void*, std::vector<StandInMeeting>> meetings;
+    int m100 = 0, m200 = 0;
+    meetings[&m100] = {{9, 0}};
+    meetings[&m200] = {{9, 1}, {9, 1}};
+    TKD_FAKE_ON(tkd_zaz_per_meetings, [&](void* p) -> void* {
+        return static_cast<FakePersona*>(p)->uid == 100 ? static_cast<void*>(&m100) : &m200;
+    });
+    TKD_FAKE_ON(tkd_zaz_mo_isMeHost, [](void* m) { return static_cast<StandInMeeting*>(m)->host; });
+    using TKD::Zaz::ZazMeeting;
+    using TKD::Zaz::ZazMeetingsManager;
+    auto& hooks = TKD::Zaz::ZazModelHooks::of(*ctx);
+    hooks.meetings = [](TKD::UiContext&, void* h, uint64_t) {
+        return std::shared_ptr<ZazMeetingsManager>(static_cast<ZazMeetingsManager*>(h), [](ZazMeetingsManager*) {});
+    };
+    hooks.findMeeting = [&](ZazMeetingsManager& mm, uint64_t id) -> std::shared_ptr<ZazMeeting> {
+        for (StandInMeeting& m : meetings[&mm])
+            if (m.id == id) return std::shared_ptr<ZazMeeting>(reinterpret_cast<ZazMeeting*>(&m), [](ZazMeeting*) {});
+        return nullptr;
+    };
+    hooks.meetingHandle = [](ZazMeeting& m) -> void* { return &m; };
+    ZazClient& c = make(account.clientHandle);
+    account.clientLink.callbacks.onPersonaAdded(0, 200);
+    EXPECT_EQ(c.findMyMeeting(0), nullptr);
+    EXPECT_EQ(c.findMyMeeting(8), nullptr);
+    EXPECT_EQ(static_cast<void*>(c.findMyMeeting(9).get()), &meetings[&m200][0]);
+}
+
+TEST_F(Client, ApiRequestsRunOnTheClientElseOnTheSecondClient)
+{
+    int net = 0, net2 = 0, client2 = 0;
+    TKD_FAKE_ON(tkd_zaz_cli_netClient, [&](void*) -> void* { return &net; });
+    TKD_FAKE_ON(tkd_zaz_cli2_netClient, [&](void*) -> void* { return &net2; });
+    TKD_FAKE_ON(tkd_zaz_cli2_create, [&]() -> void* { return &client2; });
+    EXPECT_EQ(ZazClient::netClientFor(*ctx), nullptr);
+    ZazClient2::instance(*ctx).init();
+    EXPECT_EQ(ZazClient::netClientFor(*ctx), &net2);
+    make(account.clientHandle);
+    EXPECT_EQ(ZazClient::netClientFor(*ctx), &net);
+}

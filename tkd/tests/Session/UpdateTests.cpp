@@ -1,5 +1,6 @@
 #include "SessionFixture.h"
 #include "TKD/TkdUpdateService.h"
+#include "TKD/TkdUserSession.h"
 #include "TKD/TkdVersion.h"
 
 using TKD::TkdUpdateService;
@@ -80,4 +81,26 @@ TEST_F(Updates, FirstCheckRunsAtTheFirstTickAfterFiveMinutesAndPollsUntilAnswere
     EXPECT_EQ(fake().count("tkd_us_refresh"), 1u);
     scheduler->advance(120'000);
     EXPECT_EQ(fake().count("tkd_us_refresh"), 2u);
+}
+
+TEST_F(Updates, IdleSessionWithoutCallsIsRemindedUntilTheUserSaysLater)
+{
+    int us = 0;
+    TKD_FAKE_ON(tkd_us_create, [&](const tkd_us_UxLink*) -> void* { return &us; });
+    running = "1.2.9";
+    offered = "1.3.0";
+    int reminders = 0;
+    service().setReminderHook([&](bool on) { reminders += on ? 1 : 0; });
+    scheduler->advance(300'050); // the first check and its answer
+    EXPECT_TRUE(service().isHaveUpdateUp());
+    scheduler->advance(60'000);
+    EXPECT_EQ(reminders, 0); // no session
+    TKD::TkdUserSession::start(*ctx, "1", "t", "u");
+    scheduler->advance(60'000); // idle after 10 s
+    EXPECT_EQ(reminders, 1);
+    service().onUpdateLater();
+    scheduler->advance(23 * 3'600'000);
+    EXPECT_EQ(reminders, 1);
+    scheduler->advance(2 * 3'600'000);
+    EXPECT_GT(reminders, 1);
 }

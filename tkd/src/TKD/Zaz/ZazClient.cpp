@@ -4,6 +4,7 @@
 #include "TKD/TkdWallet.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKD/Zaz/ZazPersona.h"
 
@@ -65,6 +66,12 @@ std::shared_ptr<ZazPersona> ZazClient::makePersona(void* native)
 }
 
 void* ZazClient::netClient() const { return m_impl ? m_ctx.zaz.cli_netClient(m_impl) : nullptr; }
+
+void* ZazClient::netClientFor(UiContext& ctx)
+{
+    if (ZazClient* c = single(ctx)) return c->netClient();
+    return ZazClient2::netClient(ctx);
+}
 
 std::shared_ptr<ZazPersona> ZazClient::findPersona(uint64_t uid) const
 {

@@ -61,6 +61,9 @@ public:
     int32_t state() const { return m_state; }
     // The network client handed to API requests' create functions.
     void* netClient() const;
+    // The network client API requests run on: the client's when a client model exists, else the
+    // second client's (null before either).
+    static void* netClientFor(UiContext& ctx);
     std::shared_ptr<ZazPersona> selectedPersona() const { return m_selected; }
     std::shared_ptr<ZazPersona> findPersona(uint64_t uid) const;
     std::shared_ptr<ZazPersona> mainPersona() const;
