@@ -46,8 +46,7 @@ void ZazContactsFilter::setFilter(uint32_t mode, const QString& text, bool force
         m_ctx.zaz.cnf_init(m_handle, mode, m_ctx.tkd.tmpStr1(text));
         m_initialised = true;
     }
-    // The model at the filter's reference id is this one.
-    if (auto model = m_ctx.single<ZazContactsFilterState>().instances.tryByRef(getRefId())) model->onListUpdated();
+    onListUpdated();
 }
 
 uint32_t ZazContactsFilter::size() const
