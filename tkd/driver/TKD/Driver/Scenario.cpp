@@ -1,5 +1,7 @@
 #include "TKD/Driver/Scenario.h"
 
+#include <dlfcn.h>
+
 #include "TKD/UiContext.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,19 @@
 #include <cstdlib>
 
 namespace TKD::Driver {
+
+namespace {
+
+// The UI never stops the native session (the shell does when the window closes); the driver ends
+// its own before the window goes, so it looks the export up itself.
+void stopSession(void* session)
+{
+    using Stop = decltype(&::tkd_us_stop);
+    if (auto stop = reinterpret_cast<Stop>(::dlsym(RTLD_DEFAULT, "tkd_us_stop"))) stop(session);
+}
+
+} // namespace
+
 
 namespace {
 
@@ -48,7 +63,7 @@ Scenario::~Scenario()
 {
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     if (m_request) m_ctx.rest.destroy(m_request);
-    if (m_session) m_ctx.us.stop(m_session);
+    if (m_session) stopSession(m_session);
     if (m_config) m_ctx.main.cfg_destroy(m_config);
 }
 
@@ -115,7 +130,7 @@ void Scenario::finish()
     if (m_done) return;
     m_done = true;
     // The session ends before the window does.
-    if (m_session) m_ctx.us.stop(m_session);
+    if (m_session) stopSession(m_session);
     m_session = m_client = m_persona = m_chats = nullptr;
     m_trace->write({{"step", "end"}});
     m_ctx.sendToHost("closeWindow");
