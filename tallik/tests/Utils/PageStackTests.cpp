@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
+
+#include "TestSupport/TempDir.h"
 
 #include <string>
 #include <vector>
@@ -263,4 +266,64 @@ TEST(PageStackNames, TextForms)
     EXPECT_EQ(toString(ViewPageTitleType::tiny), "ViewPageTitleType.tiny");
     EXPECT_EQ(toString(ViewPageBackButtonType::close), "ViewPageBackButtonType.close");
     EXPECT_EQ(toString(Pages::confAttendee), "Pages.confAttendee");
+}
+
+namespace {
+
+// Where grabs go: TK_GALLERY_DIR when set (for a look), else a folder removed after the test.
+QString galleryDir(const TestSupport::TempDir& temp)
+{
+    const QByteArray dir = qgetenv("TK_GALLERY_DIR");
+    return dir.isEmpty() ? QString::fromStdString(temp.path) : QString::fromLocal8Bit(dir);
+}
+
+class Body : public ViewPage {
+public:
+    explicit Body(ViewPageTitleType t) { m_titleType = t; }
+    QWidget* createWidget(ViewController&, QWidget* parent) override
+    {
+        auto* text = new QLabel("Profile details");
+        text->setMinimumHeight(300);
+        text->setStyleSheet("background: #eef");
+        return scrollContent(text, parent);
+    }
+    QString title() const override { return "Profile"; }
+};
+
+} // namespace
+
+TEST_F(PageStack, GrabsOfTitleBarsBodiesAndSplit)
+{
+    TestSupport::TempDir temp("tk-gallery");
+    const QString dir = galleryDir(temp);
+    struct Case {
+        ViewPageTitleType type;
+        const char* file;
+        int barHeight; // 0: the bar's natural height
+    } cases[] = {{ViewPageTitleType::full, "title-full.png", 108},
+                 {ViewPageTitleType::small, "title-small.png", 0},
+                 {ViewPageTitleType::tiny, "title-tiny.png", 0}};
+    for (const Case& c : cases) {
+        ViewController area(std::make_shared<Home>("home"));
+        area.pushPage(std::make_shared<Body>(c.type));
+        std::unique_ptr<QWidget> w(area.createWidgetWithTitle(nullptr, c.type));
+        w->resize(800, 500);
+        w->show();
+        QCoreApplication::processEvents();
+        auto* bar = w->findChild<QWidget*>("titleBar");
+        ASSERT_NE(bar, nullptr);
+        if (c.barHeight) EXPECT_EQ(bar->height(), c.barHeight);
+        auto* label = w->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(w->findChild<QScrollArea*>()->widget()->findChild<QLabel*>()->width(), 450);
+        EXPECT_TRUE(w->grab().save(dir + "/" + c.file));
+    }
+    std::unique_ptr<QWidget> split(ViewPage::horizontalSplitContent(new QLabel("left"), new QLabel("right")));
+    split->resize(701, 200);
+    split->show();
+    QCoreApplication::processEvents();
+    const auto kids = split->findChildren<QLabel*>();
+    ASSERT_EQ(kids.size(), 2);
+    EXPECT_EQ(kids[0]->width() * 5, kids[1]->width() * 2);
+    EXPECT_TRUE(split->grab().save(dir + "/split.png"));
 }

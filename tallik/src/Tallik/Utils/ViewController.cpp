@@ -1,5 +1,7 @@
 #include "Tallik/Utils/ViewController.h"
 
+#include "Tallik/Widgets/KitColors.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -203,9 +205,10 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
         label->setObjectName("pageTitle");
         label->setTextFormat(Qt::PlainText);
         QFont f = label->font();
-        f.setPointSize(20);
-        f.setBold(true);
+        f.setPixelSize(20);
+        f.setWeight(QFont::Bold);
         label->setFont(f);
+        label->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
         row->addWidget(label);
     }
     row->addStretch(1);
@@ -219,7 +222,7 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
         auto* divider = new QFrame;
         divider->setObjectName("divider");
         divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
+        divider->setStyleSheet("background: " + Widgets::KitColors::css(Widgets::KitColors::divider));
         frame->setContentsMargins(0, 0, 0, 0);
         row->setContentsMargins(16, 0, 16, 0); // the divider runs the whole width
         frame->addWidget(divider);

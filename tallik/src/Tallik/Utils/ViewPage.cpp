@@ -2,6 +2,7 @@
 
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -87,7 +88,7 @@ QWidget* ViewPage::horizontalSplitContent(QWidget* left, QWidget* right, QWidget
     divider->setObjectName("divider");
     divider->setFixedWidth(1);
     divider->setFrameShape(QFrame::NoFrame);
-    divider->setAutoFillBackground(true);
+    divider->setStyleSheet("background: " + Widgets::KitColors::css(Widgets::KitColors::divider));
     layout->addWidget(left, 2);
     layout->addWidget(divider);
     layout->addWidget(right, 5);
