@@ -423,3 +423,21 @@ TEST_F(MessageFixture, NeighboursLoadWithRuns)
     EXPECT_FALSE(msg->next()->isValid());
     EXPECT_EQ(ZazMessage::nextPtrFor(*ctx, nullptr), nullptr);
 }
+
+TEST_F(MessageFixture, VoteFromMeAsksWithTheSelectedChatsUser)
+{
+    FakeMessage m;
+    m.type = 3;
+    m.appMeta = R"({"type":"poll","question":"Q","options":["a"],"is_multiple":false,"text_provided":false})";
+    auto poll = load(m);
+    TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [](void*, uint64_t uid) { return uid == 9 ? 1 : 0; });
+    EXPECT_FALSE(poll->isHaveVoteFromMe()); // no chat selected: user 0
+    EXPECT_EQ(fake().last("tkd_zaz_msg_isUserVoteInPollMsg")->args[1], "0");
+    ctx->single<TKD::Zaz::ZazMessageHooks>().selectedChatMyUID = [] { return uint64_t(9); };
+    EXPECT_TRUE(poll->isHaveVoteFromMe());
+
+    FakeMessage text;
+    text.text = "x";
+    EXPECT_FALSE(load(text)->isHaveVoteFromMe());
+    EXPECT_EQ(fake().count("tkd_zaz_msg_isUserVoteInPollMsg"), 2u);
+}

@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessageHooks.h"
 #include "TKD/Zaz/ZazMessageMeta.h"
+#include "TKD/Zaz/ZazNativeCount.h"
 
 #include <QUrl>
 
@@ -66,11 +67,11 @@ bool ZazMessage::load(bool withRuns)
     }
     textEntries.clear();
     altTextEntries.clear();
-    if (ZazTextEntry::checkedCount(info.piecesCount) != 0 && info.pieces)
+    if (checkedCount(info.piecesCount) != 0 && info.pieces)
         textEntries = ZazTextEntry::walk(info.text, info.pieces, info.piecesCount);
     else
         text = Tkd::str(info.text);
-    if (ZazTextEntry::checkedCount(info.altPiecesCount) != 0 && info.altPieces)
+    if (checkedCount(info.altPiecesCount) != 0 && info.altPieces)
         altTextEntries = ZazTextEntry::walk(info.altText, info.altPieces, info.altPiecesCount);
     else
         altText = Tkd::str(info.altText);
@@ -78,7 +79,7 @@ bool ZazMessage::load(bool withRuns)
     ZazMessageMeta::decodeMeta(info, *this);
     if (type == ZazMsgType::poll) return true;
 
-    const uint32_t n = ZazTextEntry::checkedCount(info.reactions);
+    const uint32_t n = checkedCount(info.reactions);
     for (uint32_t i = 0; i < n; ++i) {
         const tkd_zaz_MsgEmoji e = ctx.zaz.msg_emoji(impl, i);
         emojis.push_back({e.userId, ZazMsgEmoji::indexOf(e.code)});
