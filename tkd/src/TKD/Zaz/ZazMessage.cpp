@@ -205,7 +205,7 @@ bool ZazMessage::isHaveVoteFromMe() const
 
 bool ZazMessage::isEditable(const ZazChat* chat) const
 {
-    if (chat) return isEditableInChat(chat->handle());
+    if (chat && (chat->isSMS() || fromUid != chat->myUID())) return false;
     if (!isHaveText() && std::holds_alternative<std::monostate>(meta)) return false;
     switch (type) {
     case ZazMsgType::giphy:
@@ -215,14 +215,6 @@ bool ZazMessage::isEditable(const ZazChat* chat) const
     case ZazMsgType::dropBoxSign: return false;
     default: return true;
     }
-}
-
-bool ZazMessage::isEditableInChat(void* h) const
-{
-    // NOTE: the chat model's own questions are not there yet; the bindings answer them.
-    if (h && m_ctx->zaz.chat_isSMS(h) != 0) return false;
-    if (fromUid != (h ? m_ctx->zaz.chat_myUID(h) : 0)) return false;
-    return isEditable(nullptr);
 }
 
 bool ZazMessage::isAttachmentFailed() const
