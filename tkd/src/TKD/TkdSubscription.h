@@ -43,6 +43,8 @@ struct TkdSubscription {
 
     // The subscription is the session's main one (false without a current list).
     bool isMain(UiContext& ctx) const;
+    // TODO: makeContactInfo() and makeContact() once the contact model's ZazContactInfo and
+    // ZazContact::synthetic are in.
 };
 
 } // namespace TKD
