@@ -5,7 +5,9 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdMainRequests.h"
 #include "TKD/TkdNotificationCenter.h"
+#include "TKD/TkdStartCallInfo.h"
 #include "TKD/TkdSubscriptionList.h"
+#include "TKD/TkdUserSession.h"
 #include "TKD/TkdWallet.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/Api/ZazAPIWalletLoad.h"
@@ -118,7 +120,10 @@ void wireChats(UiContext& ctx)
     h.selectedChat = [&ctx] { return ZazState::of(ctx).selectedChat(); };
     h.clearSelection = [&ctx] { ZazState::of(ctx).selectChat(nullptr); };
     h.chatNotifications = [&ctx] { return TkdAppConfig::of(ctx).notifications.chatNotifications(); };
-    h.messageDisplayText = [](const std::shared_ptr<ZazMessage>& m) { return m ? m->displayText() : QString(); };
+    // The chat hands over a model not loaded yet.
+    h.messageDisplayText = [](const std::shared_ptr<ZazMessage>& m) {
+        return m && m->load() ? m->displayText() : QString();
+    };
     h.userDisplayName = [&ctx](uint64_t myUid, uint64_t uid) {
         const std::shared_ptr<ZazClient> client = clientOf(ctx);
         return client ? userName(client->findPersona(myUid), uid) : QString();
@@ -181,6 +186,18 @@ void wireMeetings(UiContext& ctx)
     h.onMeetingAlertRemoved = [&ctx](uint64_t personaId) { TkdNotificationCenter::of(ctx).onMeetingAlertRemoved(personaId); };
     h.onNewPhoneHistoryAlert = [&ctx](uint64_t uid) { TkdNotificationCenter::of(ctx).onNewPhoneHistoryAlert(uid); };
     h.onPhoneHistoryAlertRemoved = [&ctx](uint64_t uid) { TkdNotificationCenter::of(ctx).onPhoneHistoryAlertRemoved(uid); };
+    h.startOutCall = [&ctx](const ZazMeetingOutCall& call) {
+        TkdUserSession* session = TkdUserSession::current(ctx);
+        if (!session) return;
+        TkdStartCallInfo info;
+        info.toUID = call.calleeUid;
+        info.toNumberValue = call.calleeNumber;
+        info.toNumberDisplay = call.calleeNumber;
+        info.isMeet = call.isMeeting;
+        info.withVideo = call.video;
+        info.meetingId = call.meetingId;
+        session->startOutCall(info);
+    };
 }
 
 void wireRequests(UiContext& ctx)

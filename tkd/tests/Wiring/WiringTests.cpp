@@ -19,6 +19,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/MeetingsFake.h"
@@ -312,4 +313,33 @@ TEST_F(Wiring, WindowChannelMakesTheConfigurationOverItsQueueAndDestroysItAfterT
     EXPECT_LT(at(gone, "tkd_destroyWindown"), at(gone, "tkd_cfg_destroy"));
     EXPECT_EQ(at(gone, "tkd_cfg_destroy") < static_cast<long>(gone.size()), true);
     EXPECT_FALSE(TKD::TkdAppConfig::of(other).isInited());
+}
+
+TEST_F(Wiring, SendTaskWaitingOnANumberLookupGoesOnWithTheClientsAnswerOrDisconnect)
+{
+    TKD_FAKE_ON(tkd_webURL, [] { return tkd_EString{"https://www.tallik.test", 23, 0}; });
+    startSession();
+    static const std::string number = "42";
+    for (const bool disconnect : {false, true}) {
+        SCOPED_TRACE(disconnect ? "disconnect" : "answer");
+        int native = 0;
+        const std::shared_ptr<ZazChat> chat = chatOf(native, 100);
+        auto task = std::make_shared<TKD::Zaz::ZazSendMsgTask>(*ctx);
+        task->text = "https://tallik.test/u/42";
+        task->initUrls();
+        const size_t sent = fake().count("tkd_zaz_chat_sendMessageEx");
+        chat->sendMessageEx(task);
+        ASSERT_TRUE(task->isWaitingLookups()); // the client's lookup entry is not answered yet
+        if (disconnect) {
+            account.clientLink.callbacks.onStateChanged(0, 0);
+        } else {
+            tkd_zaz_NLCEntry entry{};
+            entry.number = view(number);
+            entry.result = 5;
+            entry.answered = 1;
+            account.clientLink.callbacks.onNLEntryUpdate(0, &entry);
+        }
+        EXPECT_FALSE(task->isWaitingLookups());
+        EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), sent + 1);
+    }
 }
