@@ -29,7 +29,7 @@ struct TkdSubscription {
     std::vector<PhoneNumberData> phoneNumbers;
     std::vector<SocialIdData> socialIds;
     QString countryId;
-    PhoneNumberData cellPhone;
+    PhoneNumberData cellPhone = PhoneNumberData::createNew();
     QString stripeStatus = kNotVerified;
     bool stripeVerified = false;
     // The native list holds the subscription's details.
