@@ -3,6 +3,7 @@
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 #include <ctime>
 #include <iostream>
@@ -135,6 +136,7 @@ void Module::guarded(const std::string& method, const std::string& path, Handler
 {
     m_server.route(method, path, [this, h = std::move(h)](const HttpRequest& req, HttpResponse& res) {
         record(req);
+        if (m_ui) m_ui->observe(req);
         if (m_unavailable > 0) {
             --m_unavailable;
             return fail(res, 503, 503, "service unavailable");
@@ -193,6 +195,10 @@ void Module::installRoutes()
     apiRoute("DELETE", "/tallik/stripe/connect/account", bind(&Module::stripeDeleteAccount));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
+
+    // The UI module's own requests.
+    m_ui = std::make_unique<UiRoutes>(*this);
+    m_ui->install();
 }
 
 // ---- knobs ----

@@ -18,6 +18,7 @@
 namespace DevService::WebApi {
 
 class DownloadHost;
+class UiRoutes;
 
 class Module {
 public:
@@ -79,8 +80,12 @@ public:
     std::vector<std::string> requestLog() const;  // "METHOD /path" of the requests, in order
     std::string downloadBaseUrl() const;          // the download host, or the server's base URL
     uint64_t now() const;                         // the server clock with the skew
+    // The routes of the UI module's own requests, with their knobs and request record.
+    UiRoutes& ui() { return *m_ui; }
 
 private:
+    friend class UiRoutes;
+
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;
@@ -187,6 +192,7 @@ private:
     std::map<int64_t, StripeAccount> m_stripeAccounts;
     int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
+    std::unique_ptr<UiRoutes> m_ui;
 };
 
 // Installs the web API on server (call before server.start()). Keep the module until the server
