@@ -2,6 +2,7 @@
 
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
+#include "DevService/WebApi/FlowRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
 
 #include <ctime>
@@ -187,6 +188,9 @@ void Module::installRoutes()
     apiRoute("GET", "/shared_configs/*", bind(&Module::sharedConfig));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
+
+    // Call flows and access controls.
+    FlowRoutes::install(*this);
 }
 
 // ---- knobs ----

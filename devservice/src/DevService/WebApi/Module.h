@@ -78,6 +78,8 @@ public:
     uint64_t now() const;                         // the server clock with the skew
 
 private:
+    friend class FlowRoutes; // call-flow and access-control routes, in their own file
+
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;

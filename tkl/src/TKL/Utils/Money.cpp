@@ -9,7 +9,7 @@ namespace TKL::Utils {
 
 int64_t Money::centsOf(double dollars)
 {
-    if (!std::isfinite(dollars) || std::fabs(dollars) > 9.0e13) throw std::range_error("amount out of range");
+    if (!std::isfinite(dollars) || std::fabs(dollars) > 1.0e12) throw std::range_error("amount out of range");
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(dollars), std::chars_format::fixed);
     if (r.ec != std::errc()) throw std::range_error("amount out of range");

@@ -7,7 +7,7 @@ namespace TKL::Utils {
 
 class Money {
 public:
-    // Throws std::range_error for amounts beyond ±90 trillion dollars or not finite.
+    // Throws std::range_error for amounts beyond ±1 trillion dollars or not finite.
     static int64_t centsOf(double dollars);
     // The nearest double to cents / 100 (12.5 for 1250).
     static double dollarsOf(int64_t cents) { return double(cents) / 100.0; }
