@@ -2,6 +2,7 @@
 
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
+#include "DevService/WebApi/FlowRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/UiRoutes.h"
 
@@ -199,6 +200,8 @@ void Module::installRoutes()
     // The UI module's own requests.
     m_ui = std::make_unique<UiRoutes>(*this);
     m_ui->install();
+    // Call flows and access controls.
+    FlowRoutes::install(*this);
 }
 
 // ---- knobs ----

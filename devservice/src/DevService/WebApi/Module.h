@@ -85,6 +85,7 @@ public:
 
 private:
     friend class UiRoutes;
+    friend class FlowRoutes; // call-flow and access-control routes, in their own file
 
     struct Caller {
         int64_t sessionId = 0;
