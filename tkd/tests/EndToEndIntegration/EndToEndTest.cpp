@@ -42,15 +42,57 @@ protected:
             r.chat->control().walletChanged(std::stoull(args.value("user", "0")), w);
             return json::object();
         };
+        // A page and more of messages that match the search.
+        r.handlers["seedSearch"] = [&r](const json& args) {
+            DevService::Chat::Injection in;
+            in.sender = std::stoull(args.value("peer", "0"));
+            in.recipient = std::stoull(args.value("user", "0"));
+            for (int i = 1; i <= kSearchMessages; ++i) {
+                in.text = "needle " + std::to_string(i);
+                r.chat->control().inject(in);
+            }
+            return json{{"messages", kSearchMessages}, {"text", "needle"}};
+        };
+        // One message of each kind of the corpus, the last one marked.
+        r.handlers["injectKinds"] = [&r](const json& args) {
+            const uint64_t user = std::stoull(args.value("user", "0"));
+            const json corpus = kinds();
+            for (const json& k : corpus) {
+                DevService::Chat::Injection in;
+                in.sender = std::stoull(args.value("peer", "0"));
+                in.recipient = user;
+                in.text = k.value("text", "");
+                if (k.contains("meta")) in.meta = k["meta"].dump();
+                if (k.contains("appMeta")) in.appMeta = k["appMeta"].dump();
+                if (k.contains("mentionSelf"))
+                    in.mentions = {{user, k["mentionSelf"]["start"], k["mentionSelf"]["length"]}};
+                r.chat->control().inject(in);
+            }
+            return json{{"messages", corpus.size()}};
+        };
         status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone});
     }
     static void TearDownTestSuite()
     {
+        if (std::getenv("TKD_E2E_DUMP")) std::cerr << run->dump();
         delete run;
         run = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(WIFEXITED(status)) << status << run->dump(); }
 
+    static json kinds()
+    {
+        return json::parse(DesktopTest::readFile(std::string(TK_SOURCE_DIR) +
+                                                 "/tkd/tests/EndToEndIntegration/Messages/kinds.json"));
+    }
+    static json stepOk(const std::string& name)
+    {
+        const json s = run->step(name);
+        EXPECT_EQ(s.value("ok", false), true) << name << run->dump();
+        return s;
+    }
+
+    static constexpr int kSearchMessages = 25;
     static inline DriverRun* run = nullptr;
     static inline int status = -1;
     static inline std::string code;
@@ -111,7 +153,8 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     std::sort(peers.begin(), peers.end());
     EXPECT_EQ(peers, (std::vector<std::string>{"0", "101", "102", "103"}));
     EXPECT_EQ(chats["systemChats"], 1) << "the private chat with user 0";
-    EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged"}));
+    EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
+                                                          "seedSearch", "injectKinds"}));
 }
 
 TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
@@ -119,6 +162,78 @@ TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
     const json wallet = run->step("wallet");
     ASSERT_EQ(wallet.value("ok", false), true) << run->dump();
     EXPECT_GE(wallet["walletChanges"].get<int>(), 1);
+}
+
+TEST_F(EndToEnd, ATextAndAnImageAreTakenByTheServiceAndStoredInTheChat)
+{
+    const json text = stepOk("sendText");
+    EXPECT_EQ(text["taken"], true);
+    EXPECT_EQ(text["type"], 3);
+    EXPECT_EQ(text["runs"], json::array({1, 2})) << "text, then the link";
+    const json image = stepOk("sendImage");
+    EXPECT_EQ(image["taken"], true);
+    EXPECT_EQ(image["kind"], 2) << "an attachment";
+    EXPECT_EQ(image["attachments"], 1);
+    EXPECT_EQ(image["name"], "picture.png");
+    EXPECT_EQ(image["width"], 40);
+    EXPECT_EQ(image["height"], 20);
+    // The service holds both, the text as edited later.
+    const auto stored = run->chat->control().history(DevService::Chat::Module::privateChatId(1, 101));
+    std::vector<std::string> own;
+    for (const auto& m : stored)
+        if (m.sender == 1) own.push_back(m.body);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], "Hello Alice, edited");
+}
+
+TEST_F(EndToEnd, AnEditAndAReactionReachTheMessage)
+{
+    const json edit = stepOk("edit");
+    EXPECT_EQ(edit["text"], "Hello Alice, edited");
+    EXPECT_EQ(edit["flags"].get<int>() & 2, 2) << "edited";
+    const json react = stepOk("react");
+    EXPECT_EQ(react["reactions"], 1);
+    EXPECT_EQ(react["emoji"], 0x1F44D);
+    EXPECT_EQ(react["emojiUser"], "1");
+}
+
+TEST_F(EndToEnd, ASearchPagesThroughEveryMatch)
+{
+    const json search = stepOk("search");
+    EXPECT_EQ(search["found"], kSearchMessages);
+    EXPECT_GE(search["pages"].get<int>(), 2);
+    std::vector<std::string> texts = search["texts"].get<std::vector<std::string>>();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "no message twice";
+}
+
+TEST_F(EndToEnd, EachInjectedKindLoadsWithItsTextMetadataAndRuns)
+{
+    const json step = stepOk("injectedKinds");
+    const json corpus = kinds();
+    const json& got = step["messages"];
+    ASSERT_EQ(got.size(), corpus.size()) << run->dump();
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const json& k = corpus[i];
+        const json& m = got[i];
+        SCOPED_TRACE(k["name"].get<std::string>());
+        EXPECT_EQ(m["party"], "101");
+        EXPECT_EQ(m["text"], k.value("text", ""));
+        if (k.contains("meta")) {
+            EXPECT_EQ(json::parse(m["meta"].get<std::string>(), nullptr, false), k["meta"]);
+        }
+    }
+    auto kindOf = [&](const char* name) {
+        for (size_t i = 0; i < corpus.size(); ++i)
+            if (corpus[i]["name"] == name) return got[i];
+        return json();
+    };
+    EXPECT_EQ(kindOf("plain")["runs"], json::array()) << "a text without links or mentions has no runs";
+    EXPECT_EQ(kindOf("link")["runs"], json::array({1, 2, 1}));
+    EXPECT_EQ(kindOf("mention")["runs"], json::array({1, 3, 1}));
+    EXPECT_EQ(kindOf("attachment")["kind"], 2);
+    EXPECT_EQ(kindOf("quote")["kind"], 3);
+    EXPECT_EQ(kindOf("recording")["kind"], 4);
 }
 
 } // namespace

@@ -41,6 +41,12 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
             {"mainPersona", [this] { mainPersona(); }},
             {"recentChats", [this] { recentChats(); }},
             {"wallet", [this] { walletChange(); }},
+            {"sendText", [this] { sendText(); }},
+            {"sendImage", [this] { sendImage(); }},
+            {"edit", [this] { editText(); }},
+            {"react", [this] { react(); }},
+            {"search", [this] { search(); }},
+            {"injectedKinds", [this] { injectedKinds(); }},
         };
 }
 
@@ -48,6 +54,8 @@ Scenario::~Scenario()
 {
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     if (m_request) m_ctx.rest.destroy(m_request);
+    if (m_search) m_ctx.zaz.msr_destroy(m_search);
+    for (void* m : m_kept) m_ctx.zaz.msg_release(m);
     if (m_session) m_ctx.us.stop(m_session);
     if (m_config) m_ctx.main.cfg_destroy(m_config);
 }
@@ -94,6 +102,7 @@ void Scenario::pass(QJsonObject fields)
     if (m_done || m_current < 0) return;
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     m_deadline = 0;
+    m_check = nullptr;
     fields["step"] = currentName();
     fields["ok"] = true;
     m_trace->write(fields);
@@ -106,6 +115,7 @@ void Scenario::fail(const QString& reason)
     if (m_done) return;
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     m_deadline = 0;
+    m_check = nullptr;
     m_trace->write({{"step", m_current >= 0 ? currentName() : "run"}, {"ok", false}, {"error", reason}});
     finish();
 }
@@ -115,8 +125,11 @@ void Scenario::finish()
     if (m_done) return;
     m_done = true;
     // The session ends before the window does.
+    if (m_search) m_ctx.zaz.msr_destroy(m_search);
+    for (void* m : m_kept) m_ctx.zaz.msg_release(m);
+    m_kept.clear();
     if (m_session) m_ctx.us.stop(m_session);
-    m_session = m_client = m_persona = m_chats = nullptr;
+    m_search = m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
     m_trace->write({{"step", "end"}});
     m_ctx.sendToHost("closeWindow");
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TKD {
@@ -42,6 +43,10 @@ public:
     static void __onClientReady(UiContext& ctx, int32_t context);
     static void __onWalletChanged(UiContext& ctx, int32_t context);
     static void __onChatPlaced(UiContext& ctx, int32_t context, void* chat, int32_t position, int32_t previous);
+    static void __onNewMessage(UiContext& ctx, int32_t context, int32_t chatRefId, void* message, uint32_t flags);
+    static void __onMessageChanged(UiContext& ctx, int32_t context, int32_t chatRefId, void* message);
+    static void __onSearchMessage(UiContext& ctx, int32_t context, void* message);
+    static void __onSearchState(UiContext& ctx, int32_t context);
 
 private:
     struct Step {
@@ -73,6 +78,21 @@ private:
     void recentChats();
     void chatsProgress();
     void walletChange();
+    // Chat steps (ChatSteps.cpp): in the private chat with the first other user.
+    void sendText();
+    void sendImage();
+    void editText();
+    void react();
+    void search();
+    void searchProgress();
+    void injectedKinds();
+    // Passes the step with check's fields once check gives them: now, and after every message
+    // event of the chats list until then.
+    void awaitMessages(std::function<std::optional<QJsonObject>()> check);
+    void messageEvent();
+    void keep(void* message);
+    // The message's record as the trace shows it.
+    QJsonObject describe(void* message);
 
     UiContext& m_ctx;
     QString m_dir, m_phone;
@@ -101,6 +121,18 @@ private:
     std::vector<void*> m_placed;
     int m_expectedChats = -1;
     int m_walletChanges = 0;
+
+    uint64_t m_peer = 0;
+    void* m_chat = nullptr;
+    void* m_sent = nullptr;
+    void* m_image = nullptr;
+    std::vector<void*> m_kept;
+    std::function<std::optional<QJsonObject>()> m_check;
+    std::vector<void*> m_arrived; // new messages from others in the chat, in order
+    void* m_search = nullptr;
+    std::vector<void*> m_found;
+    int m_searchPages = 0;
+    int m_expectedKinds = -1;
 };
 
 } // namespace TKD::Driver

@@ -81,6 +81,8 @@ void Scenario::recentChats()
     tkd_zaz_ChatsListLink link{};
     link.context = 1;
     link.callbacks.onChatPlaced = m_ctx.callables.get<&Scenario::__onChatPlaced>();
+    link.callbacks.onNewMessage = m_ctx.callables.get<&Scenario::__onNewMessage>();
+    link.callbacks.onMessageChanged = m_ctx.callables.get<&Scenario::__onMessageChanged>();
     m_ctx.zaz.chl_setLink(m_chats, &link);
     // The service opens chats of other users and the assistant chat, then the list loads a page.
     m_control->call("seedChats", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {
