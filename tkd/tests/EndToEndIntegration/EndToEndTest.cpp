@@ -3,7 +3,10 @@
 // service's state; each test checks one stage of that run.
 #include "DriverRun.h"
 
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Control.h"
+
+#include <tuple>
 
 namespace {
 
@@ -69,6 +72,24 @@ protected:
                 r.chat->control().inject(in);
             }
             return json{{"messages", corpus.size()}};
+        };
+        // Two users of the service and a plumber without one in the persona's address book.
+        r.handlers["seedContacts"] = [&r](const json& args) {
+            const uint64_t owner = std::stoull(args.value("user", "0"));
+            std::vector<DevService::Chat::ContactRecord> records;
+            for (const auto& [user, first, last, phone] :
+                 std::vector<std::tuple<uint64_t, std::string, std::string, std::string>>{
+                     {101, "Alice", "Demo", "+15550101"}, {102, "Bob", "Demo", "+15550102"}, {0, "Zed", "Plumber", "+15550199"}}) {
+                DevService::Chat::ContactRecord c;
+                c.userId = user;
+                c.firstName = first;
+                c.lastName = last;
+                c.phones = {phone};
+                c.id = r.chat->contacts().put(owner, c);
+                records.push_back(c);
+            }
+            r.chat->contacts().pushRecords(owner, records, {}, r.chat->contacts().version(owner));
+            return json{{"contacts", records.size()}};
         };
         status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone});
     }
@@ -154,7 +175,7 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     EXPECT_EQ(peers, (std::vector<std::string>{"0", "101", "102", "103"}));
     EXPECT_EQ(chats["systemChats"], 1) << "the private chat with user 0";
     EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
-                                                          "seedSearch", "injectKinds"}));
+                                                          "seedSearch", "injectKinds", "seedContacts"}));
 }
 
 TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
@@ -234,6 +255,28 @@ TEST_F(EndToEnd, EachInjectedKindLoadsWithItsTextMetadataAndRuns)
     EXPECT_EQ(kindOf("attachment")["kind"], 2);
     EXPECT_EQ(kindOf("quote")["kind"], 3);
     EXPECT_EQ(kindOf("recording")["kind"], 4);
+}
+
+TEST_F(EndToEnd, ThePersonasContactsLoadFilterByTextAndKindAndTakeAFavourite)
+{
+    auto names = [](const json& rows) {
+        std::vector<std::string> out;
+        for (const json& r : rows) out.push_back(r["name"]);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const json loaded = stepOk("contacts");
+    EXPECT_EQ(names(loaded["rows"]), (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"})) << run->dump();
+    const json filter = stepOk("filter");
+    EXPECT_EQ(names(filter["text"]), std::vector<std::string>{"Alice Demo"});
+    EXPECT_EQ(names(filter["withoutUser"]), std::vector<std::string>{"Zed Plumber"});
+    EXPECT_EQ(names(filter["all"]).size(), 3u);
+    const json fav = stepOk("favourite");
+    const uint64_t id = std::stoull(fav["id"].get<std::string>());
+    const auto stored = run->chat->contacts().find(1, id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->flags & DevService::Chat::Contacts::kFavorite, DevService::Chat::Contacts::kFavorite);
+    EXPECT_NE(stored->userId, 0u);
 }
 
 } // namespace

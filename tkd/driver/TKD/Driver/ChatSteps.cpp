@@ -47,16 +47,20 @@ void Scenario::keep(void* message)
     m_kept.push_back(message);
 }
 
-void Scenario::awaitMessages(std::function<std::optional<QJsonObject>()> check)
+void Scenario::awaitEvents(std::function<std::optional<QJsonObject>()> check)
 {
     m_check = std::move(check);
-    messageEvent();
+    recheck();
 }
 
-void Scenario::messageEvent()
+void Scenario::recheck()
 {
-    if (!m_check) return;
-    if (std::optional<QJsonObject> fields = m_check()) pass(*fields);
+    // A check may call back into the native side, which may report at once: no nesting.
+    if (!m_check || m_checking) return;
+    m_checking = true;
+    std::optional<QJsonObject> fields = m_check();
+    m_checking = false;
+    if (fields) pass(*fields);
 }
 
 void Scenario::__onNewMessage(UiContext& ctx, int32_t, int32_t, void* message, uint32_t)
@@ -69,12 +73,12 @@ void Scenario::__onNewMessage(UiContext& ctx, int32_t, int32_t, void* message, u
             self.m_arrived.push_back(message);
         }
     }
-    self.messageEvent();
+    self.recheck();
 }
 
 void Scenario::__onMessageChanged(UiContext& ctx, int32_t, int32_t, void*)
 {
-    ctx.single<Scenario>().messageEvent();
+    ctx.single<Scenario>().recheck();
 }
 
 void Scenario::sendText()
@@ -85,7 +89,7 @@ void Scenario::sendText()
     m_sent = m_ctx.zaz.chat_sendMessage(m_chat, m_ctx.tkd.tmpStr1("Hello Alice, see https://example.com"));
     if (!m_sent) return fail("no message");
     keep(m_sent);
-    awaitMessages([this]() -> std::optional<QJsonObject> {
+    awaitEvents([this]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (!m.value("taken").toBool()) return std::nullopt;
         return m;
@@ -104,7 +108,7 @@ void Scenario::sendImage()
     m_ctx.zaz.smr_destroy(request);
     if (!m_image) return fail("no message");
     keep(m_image);
-    awaitMessages([this]() -> std::optional<QJsonObject> {
+    awaitEvents([this]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_image);
         if (!m.value("taken").toBool()) return std::nullopt;
         void* view = m_ctx.zaz.atm_create(m_image);
@@ -127,7 +131,7 @@ void Scenario::editText()
     void* request = m_ctx.zaz.smr_create();
     m_ctx.zaz.chat_editMessage(m_chat, m_sent, m_ctx.tkd.tmpStr1(edited), request);
     m_ctx.zaz.smr_destroy(request);
-    awaitMessages([this, edited]() -> std::optional<QJsonObject> {
+    awaitEvents([this, edited]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (m.value("text").toString() != edited || !(m.value("flags").toInt() & 2)) return std::nullopt;
         return m;
@@ -137,7 +141,7 @@ void Scenario::editText()
 void Scenario::react()
 {
     m_ctx.zaz.chat_setMsgEmoji(m_chat, m_sent, kThumbsUp);
-    awaitMessages([this]() -> std::optional<QJsonObject> {
+    awaitEvents([this]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (m.value("reactions").toInt() < 1) return std::nullopt;
         const tkd_zaz_MsgEmoji e = m_ctx.zaz.msg_emoji(m_sent, 0);
@@ -195,7 +199,7 @@ void Scenario::injectedKinds()
                     [this, before](const QJsonObject& answer) {
                         m_expectedKinds = answer.value("messages").toInt(-1);
                         if (m_expectedKinds <= 0) return fail("nothing injected");
-                        awaitMessages([this, before]() -> std::optional<QJsonObject> {
+                        awaitEvents([this, before]() -> std::optional<QJsonObject> {
                             if (m_arrived.size() < before + static_cast<size_t>(m_expectedKinds)) return std::nullopt;
                             QJsonArray messages;
                             for (size_t i = before; i < m_arrived.size(); ++i) messages.append(describe(m_arrived[i]));

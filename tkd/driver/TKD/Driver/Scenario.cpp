@@ -47,6 +47,9 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
             {"react", [this] { react(); }},
             {"search", [this] { search(); }},
             {"injectedKinds", [this] { injectedKinds(); }},
+            {"contacts", [this] { contacts(); }},
+            {"filter", [this] { contactsFilter(); }},
+            {"favourite", [this] { favourite(); }},
         };
 }
 
@@ -55,6 +58,7 @@ Scenario::~Scenario()
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     if (m_request) m_ctx.rest.destroy(m_request);
     if (m_search) m_ctx.zaz.msr_destroy(m_search);
+    if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
     for (void* m : m_kept) m_ctx.zaz.msg_release(m);
     if (m_session) m_ctx.us.stop(m_session);
     if (m_config) m_ctx.main.cfg_destroy(m_config);
@@ -126,9 +130,11 @@ void Scenario::finish()
     m_done = true;
     // The session ends before the window does.
     if (m_search) m_ctx.zaz.msr_destroy(m_search);
+    if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
     for (void* m : m_kept) m_ctx.zaz.msg_release(m);
     m_kept.clear();
     if (m_session) m_ctx.us.stop(m_session);
+    m_filter = m_contacts = nullptr;
     m_search = m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
     m_trace->write({{"step", "end"}});
     m_ctx.sendToHost("closeWindow");

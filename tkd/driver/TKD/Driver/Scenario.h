@@ -10,6 +10,7 @@
 #include "TKD/Driver/Trace.h"
 #include "TKD/Scheduler.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
     static void __onMessageChanged(UiContext& ctx, int32_t context, int32_t chatRefId, void* message);
     static void __onSearchMessage(UiContext& ctx, int32_t context, void* message);
     static void __onSearchState(UiContext& ctx, int32_t context);
+    static void __onContactEvent(UiContext& ctx, int32_t refId, void* contact);
+    static void __onContactsReady(UiContext& ctx, int32_t refId);
 
 private:
     struct Step {
@@ -86,10 +89,16 @@ private:
     void search();
     void searchProgress();
     void injectedKinds();
-    // Passes the step with check's fields once check gives them: now, and after every message
-    // event of the chats list until then.
-    void awaitMessages(std::function<std::optional<QJsonObject>()> check);
-    void messageEvent();
+    // Contact steps (ContactSteps.cpp).
+    void contacts();
+    void contactsFilter();
+    void favourite();
+    // The filter's rows: name and flags of each contact.
+    QJsonArray rows(void* filter);
+    // Passes the step with check's fields once check gives them: now, and after every message or
+    // contact event until then.
+    void awaitEvents(std::function<std::optional<QJsonObject>()> check);
+    void recheck();
     void keep(void* message);
     // The message's record as the trace shows it.
     QJsonObject describe(void* message);
@@ -128,11 +137,16 @@ private:
     void* m_image = nullptr;
     std::vector<void*> m_kept;
     std::function<std::optional<QJsonObject>()> m_check;
+    bool m_checking = false;
     std::vector<void*> m_arrived; // new messages from others in the chat, in order
     void* m_search = nullptr;
     std::vector<void*> m_found;
     int m_searchPages = 0;
     int m_expectedKinds = -1;
+
+    void* m_contacts = nullptr;
+    void* m_filter = nullptr;
+    int m_expectedContacts = -1;
 };
 
 } // namespace TKD::Driver
