@@ -35,6 +35,17 @@ QJsonArray Scenario::rows(void* filter)
     return out;
 }
 
+template <class Link>
+Link Scenario::contactLink(int32_t refId)
+{
+    Link link{};
+    link.refId = refId;
+    link.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
+    link.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
+    link.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
+    return link;
+}
+
 void Scenario::__onContactEvent(UiContext& ctx, int32_t, void*) { ctx.single<Scenario>().recheck(); }
 
 void Scenario::__onContactsReady(UiContext& ctx, int32_t) { ctx.single<Scenario>().recheck(); }
@@ -43,21 +54,13 @@ void Scenario::contacts()
 {
     m_contacts = m_ctx.zaz.per_contacts(m_persona);
     if (!m_contacts) return fail("no contacts list");
-    tkd_zaz_ContactsListLink listLink{};
-    listLink.refId = 1;
-    listLink.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    listLink.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    listLink.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
+    tkd_zaz_ContactsListLink listLink = contactLink<tkd_zaz_ContactsListLink>(1);
     listLink.onContactsReady = m_ctx.callables.get<&Scenario::__onContactsReady>();
     m_ctx.zaz.cnl_setLink(m_contacts, &listLink);
     // The regular contacts, every one of them, as the contacts screen shows them.
     m_filter = m_ctx.zaz.cnl_createFilter(m_contacts, kSourceContacts);
     if (!m_filter) return fail("no filter");
-    tkd_zaz_ContactsFilterLink link{};
-    link.refId = 2;
-    link.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    link.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    link.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
+    tkd_zaz_ContactsFilterLink link = contactLink<tkd_zaz_ContactsFilterLink>(2);
     link.onSourceReady = m_ctx.callables.get<&Scenario::__onContactsReady>();
     m_ctx.zaz.cnf_setLink(m_filter, &link);
     m_control->call("seedContacts", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {

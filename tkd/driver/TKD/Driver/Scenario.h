@@ -95,6 +95,9 @@ private:
     void favourite();
     // The filter's rows: name and flags of each contact.
     QJsonArray rows(void* filter);
+    // A contacts list's or filter's link with the three contact callbacks.
+    template <class Link>
+    Link contactLink(int32_t refId);
     // Passes the step with check's fields once check gives them: now, and after every message or
     // contact event until then.
     void awaitEvents(std::function<std::optional<QJsonObject>()> check);
