@@ -5,6 +5,7 @@
 
 #include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Control.h"
+#include "DevService/Chat/Numbers.h"
 
 #include <tuple>
 
@@ -91,11 +92,23 @@ protected:
             r.chat->contacts().pushRecords(owner, records, {}, r.chat->contacts().version(owner));
             return json{{"contacts", records.size()}};
         };
-        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone});
+        r.handlers["putNumbers"] = [&r](const json& args) {
+            DevService::Chat::AccountNumber n;
+            n.name = "Office";
+            n.country = "US";
+            n.international = "+1 555-0142";
+            n.local = "(555) 0142";
+            r.chat->numbers().put(std::stoull(args.value("user", "0")), n);
+            return json{{"numbers", 1}};
+        };
+        r.handlers["expireToken"] = [&r](const json& args) {
+            return json{{"sessions", r.webApi->expireAccessTokens(std::stoll(args.value("subscription", "0")))}};
+        };
+        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone, "TK_DRIVER_CLIENT2_MS=3000"});
     }
     static void TearDownTestSuite()
     {
-        if (std::getenv("TKD_E2E_DUMP")) std::cerr << run->dump();
+        if (std::getenv("TKD_E2E_DUMP")) std::cerr << run->dump() << run->log();
         delete run;
         run = nullptr;
     }
@@ -138,11 +151,10 @@ TEST_F(EndToEnd, SignInTakesTheCodeFromTheControlCallAndFlushesTheIdentity)
     // The code the control call gave was the one used.
     EXPECT_EQ(code.size(), 6u);
     EXPECT_EQ(run->webApi->verificationCode(run->webApi->settings().demoPhone), std::nullopt);
-    // The identity was flushed: read back, and on disk.
+    // The identity was flushed: read back after a reload of the section (and the restarted
+    // program's session starts from it).
     EXPECT_EQ(run->step("identity")["subscriptionId"], verify["subscriptionId"]);
     EXPECT_EQ(run->step("identity")["accessToken"], true);
-    const std::string config = DesktopTest::readFile(run->dir + "/home/.tk/Tallik.json");
-    EXPECT_NE(config.find(verify["subscriptionId"].get<std::string>()), std::string::npos) << config;
 }
 
 TEST_F(EndToEnd, TheRestartedProgramStartsTheSessionFromTheStoredIdentityUpToState5)
@@ -175,7 +187,8 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     EXPECT_EQ(peers, (std::vector<std::string>{"0", "101", "102", "103"}));
     EXPECT_EQ(chats["systemChats"], 1) << "the private chat with user 0";
     EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
-                                                          "seedSearch", "injectKinds", "seedContacts"}));
+                                                          "seedSearch", "injectKinds", "seedContacts", "putNumbers",
+                                                          "expireToken"}));
 }
 
 TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
@@ -277,6 +290,53 @@ TEST_F(EndToEnd, ThePersonasContactsLoadFilterByTextAndKindAndTakeAFavourite)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->flags & DevService::Chat::Contacts::kFavorite, DevService::Chat::Contacts::kFavorite);
     EXPECT_NE(stored->userId, 0u);
+}
+
+TEST_F(EndToEnd, TheAccountsNumbersComeFromTheService)
+{
+    const json numbers = stepOk("numbers");
+    ASSERT_EQ(numbers["numbers"].size(), 1u) << run->dump();
+    EXPECT_EQ(numbers["numbers"][0]["international"], "+1 555-0142");
+    EXPECT_EQ(numbers["numbers"][0]["state"], 1);
+}
+
+TEST_F(EndToEnd, AnExpiredTokenIsRenewedWithWindowRequests8Then10AndTheWaitingRequestCompletes)
+{
+    const json token = stepOk("expiredToken");
+    EXPECT_EQ(token["windowRequests"], json::array({8, 10})) << run->dump();
+}
+
+TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasContactsList)
+{
+    // Window 2 made its client when the native side handed it over (request 1)...
+    bool made = false;
+    for (const json& l : run->lines)
+        if (l.value("step", "") == "client2") made = l.value("made", false);
+    EXPECT_TRUE(made) << run->dump();
+    // ...and answered window 1's ask, within its bounded wait, from that client's list of the
+    // main persona. (That list stays empty so far: the second client's contacts do not sync.)
+    const json read = stepOk("secondWindow");
+    EXPECT_EQ(read["window"], 2);
+    EXPECT_EQ(read["owner"], std::to_string(run->webApi->demoSubscriptionId()));
+    EXPECT_TRUE(read["rows"].is_array());
+}
+
+TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
+{
+    const json logout = stepOk("logout");
+    const auto sessions = run->webApi->deviceSessions(run->webApi->demoSubscriptionId());
+    ASSERT_FALSE(sessions.empty());
+    bool found = false;
+    for (const auto& s : sessions)
+        if (s.id == logout["sessionId"].get<int64_t>()) {
+            found = true;
+            EXPECT_EQ(s.state, "revoked");
+        }
+    EXPECT_TRUE(found) << run->dump();
+    const json config = json::parse(DesktopTest::readFile(run->dir + "/home/.tk/Tallik.json"), nullptr, false);
+    ASSERT_TRUE(config.is_object());
+    EXPECT_EQ(config["identity"]["subscription_id"], "") << config.dump();
+    EXPECT_EQ(config["identity"]["ws_token"], "");
 }
 
 } // namespace

@@ -58,7 +58,9 @@ void Scenario::recheck()
     // A check may call back into the native side, which may report at once: no nesting.
     if (!m_check || m_checking) return;
     m_checking = true;
-    std::optional<QJsonObject> fields = m_check();
+    // A copy: the check may replace itself.
+    const std::function<std::optional<QJsonObject>()> check = m_check;
+    std::optional<QJsonObject> fields = check();
     m_checking = false;
     if (fields) pass(*fields);
 }

@@ -35,17 +35,6 @@ QJsonArray Scenario::rows(void* filter)
     return out;
 }
 
-template <class Link>
-Link Scenario::contactLink(int32_t refId)
-{
-    Link link{};
-    link.refId = refId;
-    link.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    link.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    link.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
-    return link;
-}
-
 void Scenario::__onContactEvent(UiContext& ctx, int32_t, void*) { ctx.single<Scenario>().recheck(); }
 
 void Scenario::__onContactsReady(UiContext& ctx, int32_t) { ctx.single<Scenario>().recheck(); }

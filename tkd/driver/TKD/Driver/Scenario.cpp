@@ -25,8 +25,11 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
     m_phone = env("TK_DRIVER_PHONE", "+15550100");
     m_stepMs = env("TK_DRIVER_STEP_MS", "30000").toInt();
     if (m_stepMs <= 0) m_stepMs = 30000;
-    // The run after the restart starts the session from the stored identity.
+    m_client2WaitMs = env("TK_DRIVER_CLIENT2_MS", "5000").toInt();
+    // The run after the restart starts the session from the stored identity; window 2 serves
+    // window 1's asks.
     m_restarted = QFile::exists(m_dir + "/restarted");
+    if (m_ctx.windowId() != 1) return;
     if (!m_restarted)
         m_steps = {
             {"channels", [this] { authChannels(); }},
@@ -50,6 +53,10 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
             {"contacts", [this] { contacts(); }},
             {"filter", [this] { contactsFilter(); }},
             {"favourite", [this] { favourite(); }},
+            {"numbers", [this] { numbers(); }},
+            {"expiredToken", [this] { expiredToken(); }},
+            {"secondWindow", [this] { secondWindow(); }},
+            {"logout", [this] { logout(); }},
         };
 }
 
@@ -59,6 +66,7 @@ Scenario::~Scenario()
     if (m_request) m_ctx.rest.destroy(m_request);
     if (m_search) m_ctx.zaz.msr_destroy(m_search);
     if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
+    if (m_client2Filter) m_ctx.zaz.cnf_destroy(m_client2Filter);
     for (void* m : m_kept) m_ctx.zaz.msg_release(m);
     if (m_session) m_ctx.us.stop(m_session);
     if (m_config) m_ctx.main.cfg_destroy(m_config);
@@ -82,6 +90,8 @@ void Scenario::start()
 {
     m_trace = std::make_unique<Trace>(m_dir + "/trace.jsonl");
     m_control = std::make_unique<ControlLink>(m_dir, *m_trace);
+    if (m_ctx.windowId() != 1) return serveSecondWindow();
+    m_ctx.channel.setRequestHandler([this](int32_t code, const QString& text) { return onWindowRequest(code, text); });
     m_trace->write({{"step", "start"},
                     {"window", m_ctx.windowId()},
                     {"pid", static_cast<qint64>(QCoreApplication::applicationPid())},

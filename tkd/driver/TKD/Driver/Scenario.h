@@ -4,11 +4,13 @@
 // reason; the run stops there), and one that has not ended after the step limit fails as timed
 // out. The last line is {"step":"end"}; then the window closes, which ends the program.
 // Settings from the environment: TK_DRIVER_DIR (the run folder: trace.jsonl and the control
-// answers), TK_DRIVER_PHONE (the number that signs in), TK_DRIVER_STEP_MS (the step limit).
+// answers), TK_DRIVER_PHONE (the number that signs in), TK_DRIVER_STEP_MS (the step limit),
+// TK_DRIVER_CLIENT2_MS (how long window 2 waits for its contacts).
 // One per context (UiContext::single). Thread: the UI thread.
 #include "TKD/Driver/ControlLink.h"
 #include "TKD/Driver/Trace.h"
 #include "TKD/Scheduler.h"
+#include "TKD/UiContext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,6 +50,11 @@ public:
     static void __onMessageChanged(UiContext& ctx, int32_t context, int32_t chatRefId, void* message);
     static void __onSearchMessage(UiContext& ctx, int32_t context, void* message);
     static void __onSearchState(UiContext& ctx, int32_t context);
+    static void __onPnmFailed(UiContext& ctx, void* error);
+    static void __onPnmCompleted(UiContext& ctx, uint32_t code);
+    static void __onPnmChanged(UiContext& ctx);
+    static void __onDeviceRevoked(UiContext& ctx, uint32_t sessionId);
+    static void __onDevicesChanged(UiContext& ctx);
     static void __onContactEvent(UiContext& ctx, int32_t refId, void* contact);
     static void __onContactsReady(UiContext& ctx, int32_t refId);
 
@@ -97,7 +104,30 @@ private:
     QJsonArray rows(void* filter);
     // A contacts list's or filter's link with the three contact callbacks.
     template <class Link>
-    Link contactLink(int32_t refId);
+    Link contactLink(int32_t refId)
+    {
+        Link link{};
+        link.refId = refId;
+        link.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
+        link.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
+        link.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
+        return link;
+    }
+    // Account steps (AccountSteps.cpp): the account's numbers, an expired access token renewed
+    // while a web request waits, and the logout that revokes this device's session.
+    void numbers();
+    void expiredToken();
+    void logout();
+    // Window requests reaching window 1's handler (token refresh 8, 9, 10; the second window's
+    // answer); every window's handler is the driver's.
+    std::optional<QString> onWindowRequest(int32_t code, const QString& text);
+    // Second-window steps (SecondWindow.cpp): window 1 asks window 2 to read the contacts
+    // through its own client; window 2 answers with what it read.
+    void secondWindow();
+    void serveSecondWindow();
+    std::optional<QString> onDriverRequest(int32_t code, const QString& text);
+    void readClient2Contacts(int expected);
+
     // Passes the step with check's fields once check gives them: now, and after every message or
     // contact event until then.
     void awaitEvents(std::function<std::optional<QJsonObject>()> check);
@@ -147,6 +177,16 @@ private:
     int m_searchPages = 0;
     int m_expectedKinds = -1;
 
+    void* m_pnm = nullptr;
+    std::vector<int32_t> m_windowRequests;
+    void* m_devices = nullptr;
+    bool m_devicesLoaded = false;
+    void* m_client2 = nullptr;
+    void* m_client2Contacts = nullptr;
+    void* m_client2Filter = nullptr;
+    bool m_client2Answered = false;
+    int m_client2Asked = -1; // contacts expected by window 1's ask; -1 before it
+    int m_client2WaitMs = 5000;
     void* m_contacts = nullptr;
     void* m_filter = nullptr;
     int m_expectedContacts = -1;

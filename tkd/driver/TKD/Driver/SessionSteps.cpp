@@ -46,6 +46,7 @@ void Scenario::__onStateChanged(UiContext& ctx, int32_t, int32_t state)
     Scenario& self = ctx.single<Scenario>();
     self.m_states.push_back(state);
     self.sessionProgress();
+    self.recheck();
 }
 
 void Scenario::__onClientReady(UiContext& ctx, int32_t)
