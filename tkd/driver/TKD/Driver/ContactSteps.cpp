@@ -2,22 +2,14 @@
 // filter by text and by kind, and a contact made a favourite.
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/Driver/ContactCodes.h"
 #include "TKD/UiContext.h"
 
 #include <QJsonArray>
 
 namespace TKD::Driver {
 
-namespace {
-
-// Filter modes of the native contacts filter.
-constexpr uint32_t kModeAll = 1;
-constexpr uint32_t kModeWithoutUser = 6;
-// The regular contacts as a filter's source.
-constexpr int32_t kSourceContacts = 1;
-constexpr uint32_t kFavouriteFlag = 0x4;
-
-} // namespace
+using namespace ContactCodes;
 
 QJsonArray Scenario::rows(void* filter)
 {

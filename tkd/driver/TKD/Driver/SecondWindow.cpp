@@ -5,6 +5,7 @@
 // (TK_DRIVER_CLIENT2_MS, 5 s) has ended.
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/Driver/ContactCodes.h"
 #include "TKD/UiContext.h"
 
 #include <QJsonArray>
@@ -21,10 +22,10 @@ constexpr int32_t kInitClient2 = 1;
 // Driver requests between windows: the ask (text: the contacts expected) and the answer (JSON).
 constexpr int32_t kReadContacts = 1001;
 constexpr int32_t kContactsRead = 1002;
-constexpr uint32_t kModeAll = 1;
-constexpr int32_t kSourceContacts = 1;
 
 } // namespace
+
+using namespace ContactCodes;
 
 void Scenario::secondWindow()
 {
