@@ -204,6 +204,9 @@ TEST_F(EndToEnd, ATextAndAnImageAreTakenByTheServiceAndStoredInTheChat)
     EXPECT_EQ(text["taken"], true);
     EXPECT_EQ(text["type"], 3);
     EXPECT_EQ(text["runs"], json::array({1, 2})) << "text, then the link";
+    // The link's preview was fetched from the pages origin.
+    const auto asked = run->pages->requests();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), DriverRun::kLinkPage), asked.end()) << asked.size();
     const json image = stepOk("sendImage");
     EXPECT_EQ(image["taken"], true);
     EXPECT_EQ(image["kind"], 2) << "an attachment";

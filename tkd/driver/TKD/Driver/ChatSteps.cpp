@@ -88,7 +88,7 @@ void Scenario::sendText()
     m_peer = kPeer;
     m_chat = m_ctx.zaz.cli_privateChat(m_client, m_uid, m_peer);
     if (!m_chat) return fail("no private chat");
-    m_sent = m_ctx.zaz.chat_sendMessage(m_chat, m_ctx.tkd.tmpStr1("Hello Alice, see https://example.com"));
+    m_sent = m_ctx.zaz.chat_sendMessage(m_chat, m_ctx.tkd.tmpStr1("Hello Alice, see " + m_link));
     if (!m_sent) return fail("no message");
     keep(m_sent);
     awaitEvents([this]() -> std::optional<QJsonObject> {

@@ -23,6 +23,7 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
 {
     m_dir = env("TK_DRIVER_DIR");
     m_phone = env("TK_DRIVER_PHONE", "+15550100");
+    m_link = env("TK_DRIVER_LINK", "https://localhost/");
     m_stepMs = env("TK_DRIVER_STEP_MS", "30000").toInt();
     if (m_stepMs <= 0) m_stepMs = 30000;
     m_client2WaitMs = env("TK_DRIVER_CLIENT2_MS", "5000").toInt();

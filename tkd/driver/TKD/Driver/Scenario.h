@@ -5,7 +5,8 @@
 // out. The last line is {"step":"end"}; then the window closes, which ends the program.
 // Settings from the environment: TK_DRIVER_DIR (the run folder: trace.jsonl and the control
 // answers), TK_DRIVER_PHONE (the number that signs in), TK_DRIVER_STEP_MS (the step limit),
-// TK_DRIVER_CLIENT2_MS (how long window 2 waits for its contacts).
+// TK_DRIVER_CLIENT2_MS (how long window 2 waits for its contacts), TK_DRIVER_LINK (the link of
+// the sent text).
 // One per context (UiContext::single). Thread: the UI thread.
 #include "TKD/Driver/ControlLink.h"
 #include "TKD/Driver/Trace.h"
@@ -137,7 +138,7 @@ private:
     QJsonObject describe(void* message);
 
     UiContext& m_ctx;
-    QString m_dir, m_phone;
+    QString m_dir, m_phone, m_link;
     int m_stepMs = 30000;
     std::unique_ptr<Trace> m_trace;
     std::unique_ptr<ControlLink> m_control;
