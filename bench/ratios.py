@@ -48,10 +48,19 @@ INTERLEAVED = {
         ("1 M tasks from 4 threads, window queue", "Tasks1M4Threads", "WindowQueue",
          {"invokeMethod": "invokeMethod"}),
     ]),
+    "tkd_nic": ("tkd_nic/bench_tkd_nic", [
+        (f"decode {src} for a 40x40 view at ratio 2", f"NicDecode{src}", "tallik",
+         {"full decode + QImage::scaled": "scaled"}) for src in ("JPEG1000x500", "JPEG3000x2000", "PNG1000x500")
+    ]),
     "utils": ("utils/bench_utils", [
         ("1 M phone numbers to digits", "Uniform1M", "tallik",
          {"libphonenumber NormalizeDigitsOnly": "NormalizeDigitsOnly",
           "QRegularExpression strip": "QRegularExpression"}),
+    ]),
+    "tkd": ("tkd/bench_tkd", [
+        ("100,000 callbacks drained into models", "Callbacks100k", "context",
+         {"invokeMethod per event": "invokeMethod"}),
+        ("1 M calls of a bound export", "Call1M", "bound", {"direct call": "direct"}),
     ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",

@@ -73,7 +73,10 @@ public:
     };
     std::vector<DeviceSession> deviceSessions(int64_t subscriptionId) const;
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
+    // A non-empty status also refuses card top-ups with that status (retcode 11).
     void setFraudDetected(const std::string& status);
+    // The Stripe payout account of a subscription as the status route reports it.
+    void setStripeAccount(int64_t subscriptionId, const std::string& status, bool active);
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -146,6 +149,12 @@ private:
     void sharedConfig(const HttpRequest&, HttpResponse&);
     void checkUpdate(const HttpRequest&, HttpResponse&);
     void download(const HttpRequest&, HttpResponse&);
+    // Stripe, brokered by the service (StripeRoutes.cpp).
+    void stripeReload(const HttpRequest&, HttpResponse&);
+    void stripeCheckout(const HttpRequest&, HttpResponse&);
+    void stripeAccountStatus(const HttpRequest&, HttpResponse&);
+    void stripeAccountLink(const HttpRequest&, HttpResponse&);
+    void stripeDeleteAccount(const HttpRequest&, HttpResponse&);
 
     Server& m_server;
     Settings m_settings;
@@ -177,6 +186,12 @@ private:
     std::map<std::string, Installer> m_installers;
     std::string m_updateVersion, m_updateInstaller;
     std::string m_fraudDetected;
+    struct StripeAccount {
+        std::string status = "not_connected";
+        bool active = false;
+    };
+    std::map<int64_t, StripeAccount> m_stripeAccounts;
+    int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
 };
 

@@ -6,10 +6,19 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace TKD::Driver {
 
 namespace {
+
+// The UI never stops the native session (the shell does when the window closes); the driver ends
+// its own before the window goes, so it looks the export up itself.
+void stopSession(void* session)
+{
+    using Stop = decltype(&::tkd_us_stop);
+    if (auto stop = reinterpret_cast<Stop>(::dlsym(RTLD_DEFAULT, "tkd_us_stop"))) stop(session);
+}
 
 QString env(const char* name, const QString& fallback = {})
 {
@@ -65,12 +74,20 @@ Scenario::~Scenario()
 {
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     if (m_request) m_ctx.rest.destroy(m_request);
+    release();
+    if (m_config) m_ctx.main.cfg_destroy(m_config);
+}
+
+void Scenario::release()
+{
     if (m_search) m_ctx.zaz.msr_destroy(m_search);
     if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
     if (m_client2Filter) m_ctx.zaz.cnf_destroy(m_client2Filter);
     for (void* m : m_kept) m_ctx.zaz.msg_release(m);
-    if (m_session) m_ctx.us.stop(m_session);
-    if (m_config) m_ctx.main.cfg_destroy(m_config);
+    m_kept.clear();
+    if (m_session) stopSession(m_session);
+    m_search = m_filter = m_client2Filter = m_contacts = nullptr;
+    m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
 }
 
 const char* Scenario::currentName() const
@@ -140,13 +157,7 @@ void Scenario::finish()
     if (m_done) return;
     m_done = true;
     // The session ends before the window does.
-    if (m_search) m_ctx.zaz.msr_destroy(m_search);
-    if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
-    for (void* m : m_kept) m_ctx.zaz.msg_release(m);
-    m_kept.clear();
-    if (m_session) m_ctx.us.stop(m_session);
-    m_filter = m_contacts = nullptr;
-    m_search = m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
+    release();
     m_trace->write({{"step", "end"}});
     m_ctx.sendToHost("closeWindow");
 }

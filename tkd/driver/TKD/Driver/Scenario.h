@@ -68,6 +68,8 @@ private:
     void pass(QJsonObject fields = {});
     void fail(const QString& reason);
     void finish();
+    // Ends the native session and lets go of the native objects the run holds.
+    void release();
     // A web request of the sign-in family made by create on the window's queue; started by
     // start, its completion runs then. The request is destroyed after then.
     void restRequest(void* request, const std::function<void(void*)>& start, std::function<void(void*)> then);

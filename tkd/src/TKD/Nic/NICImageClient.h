@@ -1,0 +1,15 @@
+#pragma once
+// TKD::Nic::NICImageClient: what a shared picture model asks of a view attached to it.
+namespace TKD::Nic {
+
+class NICImageClient {
+public:
+    virtual ~NICImageClient() = default;
+    // The shown size in logical pixels.
+    virtual double clientWidth() const = 0;
+    virtual double clientHeight() const = 0;
+    // Redraw while still shown.
+    virtual void _update() = 0;
+};
+
+} // namespace TKD::Nic
