@@ -153,6 +153,7 @@ private:
     std::function<void(void*)> m_then;
     void* m_config = nullptr;
     QString m_code;
+    std::shared_ptr<void> m_signIn; // the sign-in request model of the running step
     uint64_t m_subscriptionId = 0;
     bool m_restarted = false;
 
