@@ -321,6 +321,16 @@ int Module::expireAccessTokens(int64_t subscriptionId)
         return rows.empty() ? 0 : static_cast<int>(Store::integer(rows[0][0]));
     });
 }
+std::vector<Module::DeviceSession> Module::deviceSessions(int64_t subscriptionId) const
+{
+    return onIo([&] {
+        std::vector<DeviceSession> out;
+        for (const auto& r : m_server.store().query(
+                 "SELECT id, device_id, state FROM webapi_sessions WHERE subscription_id = ? ORDER BY id", {subscriptionId}))
+            out.push_back({Store::integer(r[0]), Store::text(r[1]), Store::text(r[2])});
+        return out;
+    });
+}
 void Module::setFraudDetected(const std::string& status)
 {
     onIo([&] { m_fraudDetected = status; });

@@ -67,6 +67,12 @@ public:
     // The access tokens of the account's active sessions expire now (bearer calls answer
     // "invalid_token"); their refresh tokens stay valid. Gives the sessions touched.
     int expireAccessTokens(int64_t subscriptionId);
+    // The account's device sessions, oldest first (state "active" or "revoked").
+    struct DeviceSession {
+        int64_t id = 0;
+        std::string deviceId, state;
+    };
+    std::vector<DeviceSession> deviceSessions(int64_t subscriptionId) const;
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
     // A non-empty status also refuses card top-ups with that status (retcode 11).
     void setFraudDetected(const std::string& status);
