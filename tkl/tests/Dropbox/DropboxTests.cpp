@@ -84,6 +84,8 @@ TEST_F(DropboxTest, LoadStoresBothRecordsAndALoadDuringItJoinsIt)
     EXPECT_EQ(util().dbAccessToken->accessToken, "sl.short");
     EXPECT_TRUE(util().dropBoxLoggedIn());
     EXPECT_FALSE(util().signLoggedIn());
+    EXPECT_EQ(allLogs().find("sl.short"), std::string::npos);
+    EXPECT_EQ(allLogs().find("Bearer svc"), std::string::npos);
 
     // Within the validity a load sends nothing; at 300,000 ms the link is stale.
     util().loadDropBoxAccount(token, base, false, [&](const std::optional<TSRError>& e) { done.push_back(e ? "err" : "c"); });
@@ -211,6 +213,16 @@ TEST_F(DropboxTest, UploadTargetsAndAsciiArgument)
     EXPECT_FALSE(stored.isFolder);
 
     EXPECT_EQ(TSRDropBoxUploadFile::targetPath("a.txt", QString("/Work")), "/Work/a.txt");
+
+    // A file that cannot be read is not uploaded as an empty one.
+    const size_t sent = http().sent.size();
+    std::optional<TSRError> failure;
+    auto missing = std::make_shared<TSRDropBoxUploadFile>(ctx(), "dbt", dir.filePath("gone.bin"), "gone.bin");
+    missing->start(nullptr, [&](TallikServerRequest&, const TSRError& e) { failure = e; });
+    EXPECT_EQ(http().sent.size(), sent);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->type, 2);
+    EXPECT_TRUE(missing->isFailed());
 }
 
 TEST_F(DropboxTest, FolderPagesConcatAndSearchOfAnotherShapeGivesNone)

@@ -67,22 +67,24 @@ void DBFile::downloadLink(TKD::UiContext& ctx, const QString& accessToken, LinkC
 
 void DBFile::link(TKD::UiContext& ctx, const QString& accessToken, bool forDownload, LinkCallback callback) const
 {
-    std::shared_ptr<Shared> shared = m_shared;
-    std::optional<QString>& cached = forDownload ? shared->downloadUrl : shared->previewUrl;
+    std::optional<QString>& cached = forDownload ? m_shared->downloadUrl : m_shared->previewUrl;
     if (cached) return callback(*cached, std::nullopt);
-    auto store = [shared, forDownload, callback](TallikServerRequest& r) {
+    // The entry's state holds the requests, so they hold it weakly.
+    std::weak_ptr<Shared> weak = m_shared;
+    auto store = [weak, forDownload, callback](TallikServerRequest& r) {
         const QString url = std::any_cast<QString>(r.result());
-        (forDownload ? shared->downloadUrl : shared->previewUrl) = url;
+        if (auto shared = weak.lock()) (forDownload ? shared->downloadUrl : shared->previewUrl) = url;
         callback(url, std::nullopt);
     };
     auto get = std::make_shared<TSRDropBoxGetSharedLink>(ctx, accessToken, forDownload, *this);
-    shared->getLinkRequest = get;
+    m_shared->getLinkRequest = get;
     TKD::UiContext* c = &ctx;
-    const DBFile file = *this;
-    get->start(store, [c, shared, file, accessToken, forDownload, store, callback](TallikServerRequest&,
-                                                                                    const TSRError&) {
+    DBFile file = *this;
+    file.m_shared.reset(); // the request needs only the id
+    get->start(store, [c, weak, file, accessToken, forDownload, store, callback](TallikServerRequest&,
+                                                                                  const TSRError&) {
         auto create = std::make_shared<TSRDropBoxCreateSharedLink>(*c, accessToken, forDownload, file);
-        shared->createLinkRequest = create;
+        if (auto shared = weak.lock()) shared->createLinkRequest = create;
         create->start(store, [callback](TallikServerRequest&, const TSRError& e) { callback(std::nullopt, e); });
     });
 }

@@ -4,7 +4,6 @@
 #include "TKL/Dropbox/DBFolderResponse.h"
 #include "TKL/Dropbox/JsonRequire.h"
 #include "TKL/Dropbox/OutsideHost.h"
-#include "TKL/TKLLogger.h"
 
 #include <QFile>
 
@@ -28,15 +27,6 @@ Json cursorBody(const QString& cursor)
     return body;
 }
 
-std::optional<QByteArray> readWhole(TKD::UiContext& ctx, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TKLLogger::errorLog(ctx, "[TSR] TSRDropBoxUploadFile: cannot read " + path + ": " + file.errorString());
-        return QByteArray();
-    }
-    return file.readAll();
-}
 
 } // namespace
 
@@ -227,14 +217,36 @@ std::optional<TSRError> TSRDropBoxFileThumbnail::parseResponse(const QString&, c
     return std::nullopt;
 }
 
+TSRDropBoxUploadFile::LocalFile TSRDropBoxUploadFile::readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, "Cannot read " + path + ": " + file.errorString()};
+    return {file.readAll(), std::nullopt};
+}
+
 TSRDropBoxUploadFile::TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, const QString& localFile,
+                                           const QString& name, const std::optional<QString>& folder)
+    : TSRDropBoxUploadFile(ctx, token, readWhole(localFile), name, folder)
+{
+}
+
+TSRDropBoxUploadFile::TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, LocalFile local,
                                            const QString& name, const std::optional<QString>& folder)
     : TSRDropBoxApiRequest(ctx, Host::content, token, "/2/files/upload",
                            Headers{{"Content-Type", "application/octet-stream"},
                                    {"Dropbox-API-Arg", apiArg(uploadArg(targetPath(name, folder)))}},
-                           readWhole(ctx, localFile))
+                           std::move(local.bytes))
+    , m_readError(std::move(local.error))
 {
     setTimeoutMs(kUploadTimeoutMs);
+}
+
+void TSRDropBoxUploadFile::start(OnSuccess onSuccess, OnError onError)
+{
+    if (!m_readError) return TSRDropBoxApiRequest::start(std::move(onSuccess), std::move(onError));
+    storeCallbacks(std::move(onSuccess), std::move(onError));
+    m_error = TSRError(2, 101, *m_readError, "Application exception");
+    handleFailed(*m_error);
 }
 
 QString TSRDropBoxUploadFile::targetPath(const QString& name, const std::optional<QString>& folder)

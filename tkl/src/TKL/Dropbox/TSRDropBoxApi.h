@@ -109,9 +109,22 @@ public:
     TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, const QString& localFile, const QString& name,
                          const std::optional<QString>& folder = std::nullopt);
     QString className() const override { return "TSRDropBoxUploadFile"; }
+    // A local file that could not be read fails at once (type 2) and sends nothing.
+    void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr) override;
     std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
 
     static QString targetPath(const QString& name, const std::optional<QString>& folder);
+
+private:
+    struct LocalFile {
+        QByteArray bytes;
+        std::optional<QString> error; // why there are no bytes
+    };
+    static LocalFile readWhole(const QString& path);
+    TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, LocalFile local, const QString& name,
+                         const std::optional<QString>& folder);
+
+    std::optional<QString> m_readError;
 };
 
 } // namespace TKL::Dropbox
