@@ -18,6 +18,7 @@
 namespace DevService::WebApi {
 
 class DownloadHost;
+class UiRoutes;
 
 class Module {
 public:
@@ -66,6 +67,12 @@ public:
     // The access tokens of the account's active sessions expire now (bearer calls answer
     // "invalid_token"); their refresh tokens stay valid. Gives the sessions touched.
     int expireAccessTokens(int64_t subscriptionId);
+    // The account's device sessions, oldest first (state "active" or "revoked").
+    struct DeviceSession {
+        int64_t id = 0;
+        std::string deviceId, state;
+    };
+    std::vector<DeviceSession> deviceSessions(int64_t subscriptionId) const;
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
     // A non-empty status also refuses card top-ups with that status (retcode 11).
     void setFraudDetected(const std::string& status);
@@ -79,8 +86,13 @@ public:
     std::vector<std::string> requestLog() const;  // "METHOD /path" of the requests, in order
     std::string downloadBaseUrl() const;          // the download host, or the server's base URL
     uint64_t now() const;                         // the server clock with the skew
+    // The routes of the UI module's own requests, with their knobs and request record.
+    UiRoutes& ui() { return *m_ui; }
 
 private:
+    friend class UiRoutes;
+    friend class FlowRoutes; // call-flow and access-control routes, in their own file
+
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;
@@ -187,6 +199,7 @@ private:
     std::map<int64_t, StripeAccount> m_stripeAccounts;
     int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
+    std::unique_ptr<UiRoutes> m_ui;
 };
 
 // Installs the web API on server (call before server.start()). Keep the module until the server

@@ -1,0 +1,24 @@
+#include "TKL/Utils/FlowModelUtils.h"
+
+namespace TKL::Utils {
+
+namespace {
+
+const char* const kKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "*", "#", "auto", "fail_timeout_limit"};
+constexpr int kKeyCount = int(sizeof kKeys / sizeof kKeys[0]);
+
+} // namespace
+
+int FlowModelUtils::letterToKey(const QString& text)
+{
+    for (int i = 0; i < kKeyCount; ++i)
+        if (text == QLatin1String(kKeys[i])) return i;
+    return -1;
+}
+
+QString FlowModelUtils::keyToLetter(int key)
+{
+    return key >= 0 && key < kKeyCount ? QString::fromLatin1(kKeys[key]) : QString();
+}
+
+} // namespace TKL::Utils

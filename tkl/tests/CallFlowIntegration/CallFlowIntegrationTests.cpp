@@ -1,0 +1,239 @@
+#include "DevService/Server.h"
+#include "DevService/WebApi/MapsHost.h"
+#include "DevService/WebApi/Module.h"
+#include "TKD/ManualScheduler.h"
+#include "TKD/UiContext.h"
+#include "TKDFake/Core.h"
+#include "TKL/AccessControl/TSRGetAccessControl.h"
+#include "TKL/AccessControl/TSRSetAccessControl.h"
+#include "TKL/Ivr/IvrAddressLookup.h"
+#include "TKL/Ivr/TSRConvertTextToSpeech.h"
+#include "TKL/Ivr/TSRGetIvrPreset.h"
+#include "TKL/Ivr/TSRGetTemplateDescription.h"
+#include "TKL/Ivr/TSRSetIvrPreset.h"
+#include "TKL/Ivr/TSRUserIdByMeetingUrl.h"
+#include "TKL/Utils/Pair.h"
+#include "TallikRest/HttpClient.h"
+#include "TestSupport/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace TKL;
+using namespace TKL::AccessControl;
+using namespace TKL::Ivr;
+
+namespace {
+
+class CallFlowIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "callflow_tests";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        TKDFake::Core::instance().reset();
+        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.path});
+        DevService::WebApi::Settings settings;
+        settings.printCodes = false;
+        settings.downloadHost = false;
+        module = DevService::WebApi::install(*server, settings);
+        maps = std::make_unique<DevService::WebApi::MapsHost>(*server, "maps-key-123");
+        server->start();
+        base = QString("https://127.0.0.1:%1%2").arg(server->port()).arg(QString::fromStdString(settings.basePath));
+        ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(),
+                                               std::make_unique<TKD::ManualScheduler>());
+        ctx->start();
+        ctx->single<TallikRest::HttpClient>().setExtraCaFile(QString::fromStdString(server->certs().caCertPath()));
+        account = module->demoSubscriptionId();
+        token = QString::fromStdString(module->issueTokens(account).accessToken);
+    }
+    void TearDown() override
+    {
+        ctx.reset();
+        server->stop();
+        maps.reset();
+        module.reset();
+        server.reset();
+        TKDFake::Core::instance().reset();
+    }
+
+    // Runs r to its report over the Qt loop (bounded); gives the failure, if any.
+    std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r)
+    {
+        bool done = false;
+        std::optional<TSRError> failure;
+        r->start([&](TallikServerRequest&) { done = true; },
+                 [&](TallikServerRequest&, const TSRError& e) {
+                     failure = e;
+                     done = true;
+                 });
+        QDeadlineTimer deadline(20000);
+        while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(done) << "no report";
+        return failure;
+    }
+    TallikWsServerRequest::TokenSource tokens()
+    {
+        return [this] { return token; };
+    }
+
+    TestSupport::TempDir dir{"tk-callflow"};
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> module;
+    std::unique_ptr<DevService::WebApi::MapsHost> maps;
+    std::unique_ptr<TKD::UiContext> ctx;
+    QString base;
+    QString token;
+    int64_t account = 0;
+};
+
+} // namespace
+
+TEST_F(CallFlowIntegrationTest, AccessControlsRoundTrip)
+{
+    auto get = std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, account);
+    ASSERT_FALSE(run(get));
+    AccessControlConfig config = std::any_cast<AccessControlConfig>(get->result());
+    EXPECT_FALSE(config.premiumRateEnabled());
+
+    config.enablePremiumRateDefault();
+    config.setContactsAclCallPrice(0.29);
+    config.setFollowersAclCallPrice(0.02);
+    config.schedule.enabled = true;
+    config.schedule.weekdays = {"sat", "sun"};
+    config.groupJoinPolicy = "invite";
+    auto set = std::make_shared<TSRSetAccessControl>(*ctx, tokens(), config, base, account);
+    ASSERT_FALSE(run(set));
+    // Prices went out as numbers and come back as texts that read as the same numbers.
+    EXPECT_EQ(std::any_cast<AccessControlConfig>(set->result()), config);
+
+    auto again = std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, account);
+    ASSERT_FALSE(run(again));
+    const AccessControlConfig stored = std::any_cast<AccessControlConfig>(again->result());
+    EXPECT_TRUE(stored.equals(&config));
+    EXPECT_DOUBLE_EQ(stored.contactsAcl().callPrice, 0.29);
+    EXPECT_DOUBLE_EQ(stored.otherAcl().callPrice, 0.1);
+}
+
+TEST_F(CallFlowIntegrationTest, OnlyTheAccountsOwnSubscriptionsAndPersonas)
+{
+    const int64_t stranger = module->createAccount("+15550177", "Stranger");
+    auto theirs = std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, stranger);
+    auto failure = run(theirs);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isObjectNotFound());
+
+    auto asStranger = std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, account, stranger);
+    failure = run(asStranger);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->type, 3);
+    EXPECT_EQ(failure->code, 403);
+
+    token = "not-a-token";
+    failure = run(std::make_shared<TSRGetAccessControl>(*ctx, tokens(), base, account));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 401);
+}
+
+TEST_F(CallFlowIntegrationTest, PresetsTemplatesSpeechAndMeetingOwner)
+{
+    const int64_t persona = account + 1; // the demo account's persona
+    IvrPreset custom;
+    custom.id = "custom";
+    custom.subscriptionId = 4242;
+    auto set = std::make_shared<TSRSetIvrPreset>(*ctx, tokens(), base, custom, persona, persona);
+    ASSERT_FALSE(run(set));
+    EXPECT_EQ(std::any_cast<IvrPreset>(set->result()), custom);
+    auto get = std::make_shared<TSRGetIvrPreset>(*ctx, tokens(), base, persona);
+    ASSERT_FALSE(run(get));
+    EXPECT_EQ(std::any_cast<IvrPreset>(get->result()), custom);
+
+    IvrPreset forward;
+    forward.id = "forward";
+    forward.number = "+15550199";
+    ASSERT_FALSE(run(std::make_shared<TSRSetIvrPreset>(*ctx, tokens(), base, forward, std::nullopt, persona)));
+    ASSERT_FALSE(run(get));
+    EXPECT_EQ(std::any_cast<IvrPreset>(get->result()), forward);
+
+    auto tmpl = std::make_shared<TSRGetTemplateDescription>(*ctx, tokens(), base, 2);
+    ASSERT_FALSE(run(tmpl));
+    EXPECT_EQ((std::any_cast<Utils::Pair<QString, QString>>(tmpl->result()).first), "Call flow");
+    auto missing = run(std::make_shared<TSRGetTemplateDescription>(*ctx, tokens(), base, 99));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, 1);
+
+    auto tts = std::make_shared<TSRConvertTextToSpeech>(*ctx, tokens(), base, "Welcome to our office");
+    ASSERT_FALSE(run(tts));
+    EXPECT_TRUE(std::any_cast<QString>(tts->result()).endsWith(".mp3"));
+
+    auto owner = std::make_shared<TSRUserIdByMeetingUrl>(*ctx, tokens(), base,
+                                                         QString("https://meet.devservice.invalid/%1").arg(account));
+    ASSERT_FALSE(run(owner));
+    EXPECT_EQ(std::any_cast<int64_t>(owner->result()), account);
+}
+
+namespace {
+
+// Runs the Qt loop until done holds (bounded).
+bool pumpUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace
+
+TEST_F(CallFlowIntegrationTest, PickedPlaceFillsTheAddressAndTimeZone)
+{
+    QString key = "maps-key-123";
+    ctx->setHostSetting([this, &key](const std::string& name) -> std::optional<std::string> {
+        if (name == "TK_MAPS_HOST") return maps->baseUrl();
+        if (name == "TK_MAPS_KEY") return key.toStdString();
+        return std::nullopt;
+    });
+    std::vector<IvrAddressLookup::Place> suggestions;
+    int suggestionLists = 0, cleared = 0;
+    IvrExtension option("directions");
+    bool chosen = false;
+    IvrAddressLookup lookup(*ctx, {.suggestions =
+                                       [&](const std::vector<IvrAddressLookup::Place>& list) {
+                                           suggestions = list;
+                                           ++suggestionLists;
+                                       },
+                                   .chosen =
+                                       [&](const QString& street1, const QString& timezone) {
+                                           IvrAddressLookup::apply(option, street1, timezone);
+                                           chosen = true;
+                                       },
+                                   .cleared = [&] { ++cleared; }});
+    lookup.textChanged("main s");
+    lookup.textChanged("main st"); // the first search is disposed: one list arrives
+    ASSERT_TRUE(pumpUntil([&] { return suggestionLists > 0; }));
+    ASSERT_EQ(suggestions.size(), 2u);
+    EXPECT_EQ(suggestions[0].first, "place-springfield");
+    lookup.pick(suggestions[0]);
+    ASSERT_TRUE(pumpUntil([&] { return chosen || cleared > 0; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(option.directionsAndShedule.street1, "1 Main St, Springfield, IL, USA");
+    EXPECT_EQ(option.directionsAndShedule.timezone, "America/Chicago");
+    EXPECT_EQ(option.timezone, "America/Chicago");
+    EXPECT_TRUE(option.directionsAndShedule.valid());
+
+    // A refused key: the pick clears the field, and the key never reaches the log.
+    key = "wrong";
+    lookup.pick(suggestions[1]);
+    ASSERT_TRUE(pumpUntil([&] { return cleared > 0; }));
+    std::string all;
+    for (const auto& l : TKDFake::Core::instance().logs()) all += l.text + "\n";
+    EXPECT_EQ(all.find("maps-key-123"), std::string::npos);
+    EXPECT_EQ(all.find("key=wrong"), std::string::npos);
+    EXPECT_NE(all.find("TSRGoogleGeoCode"), std::string::npos);
+}
