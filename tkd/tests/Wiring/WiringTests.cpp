@@ -6,6 +6,7 @@
 #include "TKD/TkdAppConfig.h"
 #include "TKD/TkdAppConfigIdentity.h"
 #include "TKD/TkdDeviceSessionList.h"
+#include "TKD/TkdMainRequests.h"
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/TkdUserSession.h"
@@ -24,7 +25,9 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKDFake/MeetingsFake.h"
 #include "TallikRest/AccessToken.h"
+#include "TallikRest/RestApi.h"
 #include "TallikRest/RestWiring.h"
+#include "TallikRest/ServerRequest.h"
 
 #include <algorithm>
 #include <map>
@@ -342,4 +345,25 @@ TEST_F(Wiring, SendTaskWaitingOnANumberLookupGoesOnWithTheClientsAnswerOrDisconn
         EXPECT_FALSE(task->isWaitingLookups());
         EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), sent + 1);
     }
+}
+
+TEST_F(Wiring, MainWindowTokenRequestsHoldAndReleaseTheWebApiRefreshWait)
+{
+    TallikRest::wireRest(*ctx);
+    TKD::TkdMainRequests& requests = TKD::TkdMainRequests::of(*ctx);
+    struct Case {
+        const char* name;
+        int32_t end;
+    } cases[] = {{"updated", TKD::TkdMainRequests::kTokenUpdated}, {"revoked", TKD::TkdMainRequests::kTokenRevoked}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.onIPCCall(TKD::TkdMainRequests::kTokenRefreshStarted, QString());
+        EXPECT_TRUE(TallikRest::ServerRequest::refreshPending(*ctx));
+        requests.onIPCCall(c.end, QString());
+        EXPECT_FALSE(TallikRest::ServerRequest::refreshPending(*ctx));
+    }
+    // A refresh the framework asks for goes to the client.
+    startSession();
+    TallikRest::RestApi::get(*ctx).handler.refreshRequestHandler();
+    EXPECT_EQ(fake().count("tkd_zaz_cli_requestTokenRefresh"), 1u);
 }
