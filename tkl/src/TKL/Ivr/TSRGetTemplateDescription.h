@@ -9,7 +9,8 @@ namespace TKL::Ivr {
 
 class TSRGetTemplateDescription : public Utils::TSRJsonRequest {
 public:
-    TSRGetTemplateDescription(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, int64_t templateId);
+    TSRGetTemplateDescription(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                              int64_t templateId);
     QString className() const override { return "TSRGetTemplateDescription"; }
 
 protected:
