@@ -9,8 +9,8 @@ namespace DevService::WebApi {
 namespace {
 
 const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS webapi_access_controls(subscription_id INTEGER PRIMARY KEY, json TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS webapi_presets(widget_id INTEGER PRIMARY KEY, json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS webapi_access_controls(id INTEGER PRIMARY KEY, json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS webapi_presets(id INTEGER PRIMARY KEY, json TEXT NOT NULL);
 )SQL";
 
 struct Template {
@@ -130,67 +130,51 @@ void FlowRoutes::install(Module& m)
         }
         return c;
     };
-    // The subscription or widget of the path when the caller owns it, else a "not found" reply.
-    auto owned = [&m](const Module::Caller& c, const HttpRequest& req, HttpResponse& res) -> std::optional<int64_t> {
+    // The subscription or widget of the path when the caller owns it, else the failure reply.
+    auto owned = [&m, caller](const HttpRequest& req, HttpResponse& res) -> std::optional<int64_t> {
+        auto c = caller(req, res);
+        if (!c) return std::nullopt;
         auto id = req.params.empty() ? std::nullopt : idOf(req.params[0]);
-        if (!id || !m.owns(c, *id)) {
+        if (!id || !m.owns(*c, *id)) {
             fail(res, 200, 1, "subscription not found");
             return std::nullopt;
         }
         return id;
     };
 
-    m.apiRoute("GET", "/tallik/subscriptions/*/access_controls",
-               [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-                   auto c = caller(req, res);
-                   if (!c) return;
-                   auto id = owned(*c, req, res);
-                   if (!id) return;
-                   auto rows = m.m_server.store().query(
-                       "SELECT json FROM webapi_access_controls WHERE subscription_id = ?", {*id});
-                   Json out = rows.empty() ? defaultAccessControls() : Json::parse(Store::text(rows[0][0]));
-                   out["retcode"] = 0;
-                   reply(res, 200, out);
-               });
-    m.apiRoute("PUT", "/tallik/subscriptions/*/access_controls",
-               [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-                   auto c = caller(req, res);
-                   if (!c) return;
-                   auto id = owned(*c, req, res);
-                   if (!id) return;
-                   auto body = bodyObject(req, res);
-                   if (!body) return;
-                   Json stored;
-                   if (auto error = storedAccessControls(*body, stored))
-                       return fail(res, 200, 6, *error, "invalid_params");
-                   m.m_server.store().exec(
-                       "INSERT OR REPLACE INTO webapi_access_controls(subscription_id, json) VALUES(?, ?)",
-                       {*id, stored.dump()});
-                   stored["retcode"] = 0;
-                   reply(res, 200, stored);
-               });
-    m.apiRoute("GET", "/tallik/widgets/*/ivr", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto rows = m.m_server.store().query("SELECT json FROM webapi_presets WHERE widget_id = ?", {*id});
-        reply(res, 200,
-              {{"retcode", 0}, {"ivr", rows.empty() ? Json{{"id", "0"}} : Json::parse(Store::text(rows[0][0]))}});
-    });
-    m.apiRoute("PATCH", "/tallik/widgets/*/ivr", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto body = bodyObject(req, res);
-        if (!body) return;
-        Json stored;
-        if (auto error = storedPreset(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
-        m.m_server.store().exec("INSERT OR REPLACE INTO webapi_presets(widget_id, json) VALUES(?, ?)",
-                                {*id, stored.dump()});
-        reply(res, 200, {{"retcode", 0}, {"ivr", stored}});
-    });
+    // A JSON document per subscription in table: GET gives it (or the fallback), the write
+    // stores what check makes of the body. member: where the answer carries it (empty: at the top).
+    using Check = std::optional<std::string> (*)(const Json& in, Json& out);
+    auto document = [&m, owned](const std::string& path, const std::string& write, const std::string& table,
+                                Json fallback, Check check, const std::string& member) {
+        auto answer = [member](HttpResponse& res, Json doc) {
+            if (member.empty()) {
+                doc["retcode"] = 0;
+                return reply(res, 200, doc);
+            }
+            reply(res, 200, {{"retcode", 0}, {member, std::move(doc)}});
+        };
+        m.apiRoute("GET", path, [&m, owned, table, fallback, answer](const HttpRequest& req, HttpResponse& res) {
+            auto id = owned(req, res);
+            if (!id) return;
+            // The table name is one of the fixed names below, never from the request.
+            auto rows = m.m_server.store().query("SELECT json FROM " + table + " WHERE id = ?", {*id});
+            answer(res, rows.empty() ? fallback : Json::parse(Store::text(rows[0][0])));
+        });
+        m.apiRoute(write, path, [&m, owned, table, check, answer](const HttpRequest& req, HttpResponse& res) {
+            auto id = owned(req, res);
+            if (!id) return;
+            auto body = bodyObject(req, res);
+            if (!body) return;
+            Json stored;
+            if (auto error = check(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
+            m.m_server.store().exec("INSERT OR REPLACE INTO " + table + "(id, json) VALUES(?, ?)", {*id, stored.dump()});
+            answer(res, stored);
+        });
+    };
+    document("/tallik/subscriptions/*/access_controls", "PUT", "webapi_access_controls", defaultAccessControls(),
+             storedAccessControls, "");
+    document("/tallik/widgets/*/ivr", "PATCH", "webapi_presets", Json{{"id", "0"}}, storedPreset, "ivr");
     m.apiRoute("GET", "/tallik/subscription/widgets/configuration_templates/*",
                [caller](const HttpRequest& req, HttpResponse& res) {
                    if (!caller(req, res)) return;
