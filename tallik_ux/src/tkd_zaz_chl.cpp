@@ -71,10 +71,7 @@ int32_t tkd_zaz_chl_isHaveloadRequest(void* list) noexcept
 void* tkd_zaz_chl_assistantChat(void* list) noexcept
 {
     return guarded<void*>(__func__, [&]() -> void* {
-        if (ZAZ::UI::AChat* chat = listOf(list).assistantChat())
-            return chat;
-        LOG_PNC("ZAZ::UI:: try get assistant chat without assistant chat flag");
-        return nullptr;
+        return listOf(list).assistantChat();
     });
 }
 

@@ -2,6 +2,7 @@
 // names the GUI thread for its context first and turns whatever is thrown into a panic line.
 #include "Channel/Codec.h"
 #include "TKD/UiContext.h"
+#include "TallikRest/RestWiring.h"
 #include "tkapp_host.h"
 
 #include <QPointer>
@@ -64,6 +65,7 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
     bool started = false;
     ctx.guard("UI start", [&] {
         ctx.start();
+        TallikRest::wireRest(ctx);
         ctx.log.info(QString("UI instance of window %1 started").arg(ctx.windowId()));
         started = true;
     });

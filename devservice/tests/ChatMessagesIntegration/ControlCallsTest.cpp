@@ -61,6 +61,10 @@ TEST_F(ControlCalls, InjectedMessagesReachEveryMemberSessionAndStayInTheHistory)
     }
     const Answer h = history(*a, 1, Body().chat(22, alice, bob).u32(21, 10).b);
     EXPECT_EQ(h.texts(), sent);
+    std::vector<std::string> stored;
+    for (const auto& m : svc->chat->control().history(UCP::ChatID{alice, bob})) stored.push_back(m.body);
+    EXPECT_EQ(stored, sent);
+    EXPECT_TRUE(svc->chat->control().history(UCP::ChatID{alice, alice + 1000}).empty());
 }
 
 TEST_F(ControlCalls, InjectionsOutsideAChatOfTheSenderAreRefused)

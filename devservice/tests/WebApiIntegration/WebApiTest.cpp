@@ -752,3 +752,16 @@ TEST_F(WebApi, ExpiredAccessTokensAreRefusedAndTheirRefreshTokensStillRenewThem)
     EXPECT_EQ(get("/api/v4/subscription", r.json()["access_token"].get<std::string>()).status, 200);
     EXPECT_EQ(api->expireAccessTokens(12345678), 0);
 }
+
+TEST_F(WebApi, DeviceSessionsListTheAccountsDevicesWithTheirState)
+{
+    const int64_t id = api->createAccount("+15551230078", "Di");
+    api->issueTokens(id, "dev-1");
+    api->issueTokens(id, "dev-2");
+    api->revokeSessions(id);
+    api->issueTokens(id, "dev-3");
+    std::vector<std::string> seen;
+    for (const auto& s : api->deviceSessions(id)) seen.push_back(s.deviceId + " " + s.state);
+    EXPECT_EQ(seen, (std::vector<std::string>{"dev-1 revoked", "dev-2 revoked", "dev-3 active"}));
+    EXPECT_TRUE(api->deviceSessions(987654).empty());
+}

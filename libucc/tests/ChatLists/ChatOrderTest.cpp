@@ -231,3 +231,32 @@ TEST_F(ChatOrder, RemovingUnpinsFirstAndANewerActivityCancelsIt)
         EXPECT_EQ(list->order(), (std::vector<uint64_t>{1, 2}));
     });
 }
+
+namespace {
+
+class AssistantChat : public ChatModelFixture {
+protected:
+    AssistantChat() { netFlags = ZAZ::UI::NetClient::kAssistantChat; }
+};
+
+} // namespace
+
+TEST_F(AssistantChat, PrivateChatWithUserZeroIsTheUnplacedAssistant)
+{
+    w.ui.run([&] {
+        addGroup(1, 100);
+        AChat* assistant = list->assistantChat();
+        ASSERT_NE(assistant, nullptr);
+        EXPECT_EQ(assistant->peerUID(), 0u);
+        EXPECT_EQ(list->assistantChat(), assistant); // made once
+        EXPECT_EQ(list->order(), std::vector<uint64_t>{1}); // not in the order
+        list->reposition(assistant);
+        EXPECT_EQ(list->order(), std::vector<uint64_t>{1});
+        EXPECT_EQ(list->privateChat(0), assistant);
+    });
+}
+
+TEST_F(ChatOrder, NoAssistantChatWithoutTheFlag)
+{
+    w.ui.run([&] { EXPECT_EQ(list->assistantChat(), nullptr); });
+}

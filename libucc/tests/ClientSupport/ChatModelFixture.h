@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         w.ui.run([&] {
-            client = std::make_unique<ChatModelClient>(w.io.loop, w.ui, w.clock, 0);
+            client = std::make_unique<ChatModelClient>(w.io.loop, w.ui, w.clock, netFlags);
             client->init(kOwn);
             list.reset(static_cast<RecordingChatsList*>(client->mainPersona()->chatsList()));
         });
@@ -138,6 +138,7 @@ protected:
     World w;
     std::unique_ptr<ChatModelClient> client;
     RefObj::Ptr<RecordingChatsList> list;
+    uint32_t netFlags = 0; // the network client's option bits; a fixture may set them in its constructor
 };
 
 } // namespace ClientTest

@@ -14,7 +14,7 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 QString HttpResponse::text() const
 {
-    QByteArray charset = "utf-8";
+    QByteArray charset;
     for (QByteArray part : header("Content-Type").split(';')) {
         part = part.trimmed();
         if (part.toLower().startsWith("charset=")) {
@@ -30,6 +30,8 @@ QString HttpResponse::text() const
             if (static_cast<unsigned char>(c) > 0x7f) throw std::runtime_error("body is not ASCII");
         return QString::fromLatin1(body);
     }
+    // No charset named: UTF-8, bad bytes replaced (downloads are bytes, not text).
+    if (charset.isEmpty()) return QString::fromUtf8(body);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString out = decoder.decode(body);
     if (decoder.hasError()) throw std::runtime_error("body is not valid UTF-8");

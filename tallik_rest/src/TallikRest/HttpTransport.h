@@ -34,8 +34,8 @@ struct HttpResponse {
 
     // The first header of that name (case-insensitive), or empty.
     QByteArray header(const QByteArray& name) const;
-    // The body as text, by the charset its Content-Type names; UTF-8 when it names none.
-    // Throws std::runtime_error when the bytes are not valid in that charset.
+    // The body as text, by the charset its Content-Type names (bytes not valid in it throw
+    // std::runtime_error); UTF-8 with bad bytes replaced when it names none.
     QString text() const;
 };
 

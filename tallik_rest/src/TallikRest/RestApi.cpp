@@ -10,6 +10,8 @@ void HandlerApi::notifyAccessTokenRestored(TKD::UiContext& ctx)
     ServerRequest::onAccessTokenUpdated(ctx, AccessToken::fromAppConfig(ctx));
 }
 
+RestApi::RestApi(TKD::UiContext& ctx) : account(ctx), captcha(ctx), contacts(ctx), storage(ctx), ugc(ctx) {}
+
 RestApi& RestApi::get(TKD::UiContext& ctx) { return ctx.single<RestApi>(); }
 
 } // namespace TallikRest

@@ -1,6 +1,13 @@
 #pragma once
 // TallikRest::HandlerApi and TallikRest::RestApi: the hook through which the main window asks
-// for a token refresh, and the holder of a window's API families.
+// for a token refresh, and the holder of a window's API families (one each, made with the
+// holder on first use of RestApi::get).
+#include "TallikRest/Account/AccountApi.h"
+#include "TallikRest/Captcha/CaptchaApi.h"
+#include "TallikRest/Contacts/ContactsApi.h"
+#include "TallikRest/Storage/StorageApi.h"
+#include "TallikRest/UserGeneratedContent/UserGeneratedContentApi.h"
+
 #include <functional>
 
 namespace TKD {
@@ -20,10 +27,15 @@ public:
 
 class RestApi {
 public:
-    explicit RestApi(TKD::UiContext&) {}
+    explicit RestApi(TKD::UiContext& ctx);
     static RestApi& get(TKD::UiContext& ctx);
 
+    Account::AccountApi account;
+    Captcha::CaptchaApi captcha;
+    Contacts::ContactsApi contacts;
     HandlerApi handler;
+    Storage::StorageApi storage;
+    UserGeneratedContent::UserGeneratedContentApi ugc;
 };
 
 } // namespace TallikRest

@@ -323,7 +323,7 @@ TEST_F(ServerRequestTest, BodyDecodesAsUtf8UnlessCharsetNamed)
     }
     Outcome bad;
     watch(request()->run(ctx(), {"t"}), bad);
-    http().sent.back()->answer(200, "{\"n\":\"J\xFCrgen\"}", {{"Content-Type", "application/json"}});
+    http().sent.back()->answer(200, "{\"n\":\"J\xFCrgen\"}", {{"Content-Type", "application/json; charset=utf-8"}});
     EXPECT_TRUE(bad.as<ServerApiParseResponseException>().has_value());
 }
 

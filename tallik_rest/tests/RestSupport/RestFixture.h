@@ -1,12 +1,13 @@
 #pragma once
-// A window context over the fake native core with a manual clock and a scripted transport.
+// A window context over the fake native core with a manual clock and a scripted transport (and a
+// widget application, for the screens' services).
 #include "RestSupport/FakeTransport.h"
 #include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
 #include "TKDFake/Core.h"
 #include "TallikRest/HttpClient.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +24,7 @@ protected:
             static int argc = 1;
             static char name[] = "rest_tests";
             static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
+            new QApplication(argc, argv);
         }
         TKDFake::Core::instance().reset();
         auto clock = std::make_unique<TKD::ManualScheduler>();

@@ -57,7 +57,7 @@ public:
     };
     static void setDragOut(DragOut* dragOut) noexcept;
 
-    // On the engine thread's loop with flags 3 and the application's user agent.
+    // On the engine thread's loop with the default network flags and the application's user agent.
     explicit UxClient(TKE::UI::UserSession* session);
     // On a given loop and clock (tests drive time with a clock of their own).
     UxClient(TKE::UI::UserSession* session, ASIO::EventLoop& loop, UI::LoopClock::Ptr clock);

@@ -1,8 +1,9 @@
 #pragma once
-// Records and hooks the request models share with models of other parts of the UI. The records
-// carry the fields of the contact model's phone-number and social-id records, the session's
-// avatar record and the wallet's card record; the hooks are wired once per window by whoever owns
-// the other side (the client, the wallet, the configuration). Unwired hooks answer null/empty.
+// Records and hooks the request models share with models of other parts of the UI: the contact
+// model's phone-number and social-id records, the avatar record and the wallet's card record.
+// TKD::wireModels fills the hooks once per window; unwired hooks answer null/empty.
+#include "TKD/TkdCreditCardInfo.h"
+#include "TKD/Zaz/ZazContactInfo.h"
 #include "tkd_api.h"
 
 #include <QString>
@@ -14,34 +15,9 @@ namespace TKD {
 
 class UiContext;
 
-// A phone number: UI-side id, flags (passed back unchanged), kind (1 mobile, 2 home, 3 work),
-// then the texts.
-struct PhoneNumberData {
-    uint64_t id = 0;
-    uint32_t flags = 0;
-    uint32_t kind = 1;
-    QString country;
-    QString display;
-    QString e164;
-    QString international;
-    QString local;
-    QString raw;
-    QString label;
-
-    // The record's flags, kind and texts; UI-side id 0.
-    static PhoneNumberData create(const tkd_zaz_PhoneNumberInfo& record);
-    // Every character that is not a decimal digit removed.
-    static QString makeE164(const QString& text);
-    bool operator==(const PhoneNumberData&) const = default;
-};
-
-struct SocialIdData {
-    uint32_t type = 0;
-    QString protocol;
-    QString label;
-    QString value;
-    bool operator==(const SocialIdData&) const = default;
-};
+// The contact model's phone-number and social-id records.
+using PhoneNumberData = Zaz::ZazPhoneNumberInfo;
+using SocialIdData = Zaz::ZazSocialIdInfo;
 
 struct AvatarData {
     QString url;
@@ -53,12 +29,7 @@ struct AvatarData {
 };
 
 // A stored payment card; an empty type means no card.
-struct CreditCardData {
-    QString type;
-    QString name;
-    QString lastDigits;
-    bool operator==(const CreditCardData&) const = default;
-};
+using CreditCardData = TkdCreditCardInfo;
 
 // Per window (ctx.single<RequestHooks>()).
 struct RequestHooks {

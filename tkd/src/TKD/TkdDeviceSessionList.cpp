@@ -86,7 +86,7 @@ void TkdDeviceSessionList::revokeDevice(const QString& deviceId, Done callback)
 {
     const uint32_t id = findDevice(deviceId).sessionId;
     if (id < 1) {
-        if (callback) callback(Rest::TkdRESTError(2, 0, QString(), QString()));
+        if (callback) callback(Rest::TkdRESTError(2, 0, QString(""), QString("")));
         return;
     }
     revoke(id, std::move(callback));

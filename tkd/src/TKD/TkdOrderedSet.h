@@ -1,8 +1,8 @@
 #pragma once
 // TKD::TkdOrderedSet<T>: an insertion-ordered set of listeners (participant pointers or listener
-// objects). Adding one twice keeps one entry; removing one that is absent changes nothing. Telling
-// goes over a copy, so a listener may add or remove listeners while the set is told.
-// Thread: its UI thread only.
+// objects). Adding one twice (or a null one) keeps the set as it is; removing one that is absent
+// changes nothing. Telling goes over a copy, so a listener may add or remove listeners while the
+// set is told; one removed meanwhile is not told any more. Thread: its UI thread only.
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +13,7 @@ class TkdOrderedSet {
 public:
     void add(const T& item)
     {
-        if (!contains(item)) m_items.push_back(item);
+        if (item && !contains(item)) m_items.push_back(item);
     }
     void remove(const T& item)
     {
@@ -26,7 +26,8 @@ public:
     template <class Fn>
     void forEach(Fn fn) const
     {
-        for (const T& item : snapshot()) fn(item);
+        for (const T& item : snapshot())
+            if (contains(item)) fn(item);
     }
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }

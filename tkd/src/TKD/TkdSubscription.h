@@ -29,7 +29,7 @@ struct TkdSubscription {
     std::vector<PhoneNumberData> phoneNumbers;
     std::vector<SocialIdData> socialIds;
     QString countryId;
-    PhoneNumberData cellPhone;
+    PhoneNumberData cellPhone = PhoneNumberData::createNew();
     QString stripeStatus = kNotVerified;
     bool stripeVerified = false;
     // The native list holds the subscription's details.
@@ -43,6 +43,8 @@ struct TkdSubscription {
 
     // The subscription is the session's main one (false without a current list).
     bool isMain(UiContext& ctx) const;
+    // TODO: makeContactInfo() and makeContact() once the contact model's ZazContactInfo and
+    // ZazContact::synthetic are in.
 };
 
 } // namespace TKD

@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
@@ -256,7 +257,7 @@ void TkdUserSession::selectChat(UiContext& ctx, const std::shared_ptr<Zaz::ZazCh
     const std::shared_ptr<Zaz::ZazClient>& client = ZazState::of(ctx).client();
     if (session && chat && chat->handle() && client) {
         PersonaPtr owner = client->findPersona(ctx.zaz.chat_myUID(chat->handle()));
-        if (owner && owner != session->m_persona) session->selectPersonaWithNumber(owner->uid(), owner->numbers().first());
+        if (owner && owner != session->m_persona) session->selectPersonaWithNumber(owner->uid(), owner->contact()->number(0));
     }
     ZazState::of(ctx).selectChat(chat);
 }

@@ -29,7 +29,7 @@ class ZazPersona;
 } // namespace Zaz
 
 using PersonaPtr = std::shared_ptr<Zaz::ZazPersona>;
-using OwnNumber = std::optional<Zaz::ZazPersonaNumber>;
+using OwnNumber = std::optional<Zaz::ZazPhoneNumberInfo>;
 
 class TkdUserSessionListenerMixIn {
 public:

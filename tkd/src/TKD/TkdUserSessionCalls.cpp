@@ -207,7 +207,7 @@ std::optional<TkdStartCallInfo> TkdUserSession::addMyNumberInfo(const TkdStartCa
             return std::nullopt;
         }
         value = m_selectedNumber->chatNumber();
-        display = m_selectedNumber->displayForm();
+        display = m_selectedNumber->display.isEmpty() ? value : m_selectedNumber->display;
     } else if (display.isEmpty()) {
         display = value;
     }
@@ -228,7 +228,7 @@ std::optional<TkdStartCallInfo> TkdUserSession::addMyNumberInfo(const TkdStartCa
 
 bool TkdUserSession::isPersonaNumberValid(const QString& number) const
 {
-    for (const Zaz::ZazPersonaNumber& n : m_persona->numbers().numbers)
+    for (const Zaz::ZazPhoneNumberInfo& n : m_persona->numbers().numbers)
         if (n.chatNumber() == number) return true;
     return false;
 }

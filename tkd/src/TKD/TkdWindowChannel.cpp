@@ -1,6 +1,7 @@
 #include "TKD/TkdWindowChannel.h"
 
 #include "Channel/Value.h"
+#include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"
 
 namespace TKD {
@@ -21,6 +22,7 @@ void TkdWindowChannel::init(int32_t windowId)
     m_windowId = windowId;
     m_window = m_ctx.main.getWindow(windowId);
     m_queue = m_ctx.main.getQueue(m_window);
+    TkdAppConfig::of(m_ctx).init();
     m_ctx.log.info("WindowChannel for " + describe() + " is ready");
     drain();
     m_ctx.gc.init();
@@ -88,6 +90,7 @@ void TkdWindowChannel::destroyWindow()
     m_ctx.main.destroyWindown(m_window);
     m_window = nullptr;
     m_queue = nullptr;
+    TkdAppConfig::of(m_ctx).destroy();
 }
 
 void TkdWindowChannel::__onRequest(UiContext& ctx, uint32_t code, uint32_t requestId, uint32_t sender,

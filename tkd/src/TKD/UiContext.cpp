@@ -1,5 +1,6 @@
 #include "TKD/UiContext.h"
 
+#include "TKD/ModelWiring.h"
 #include "TKD/QtScheduler.h"
 #include "tkapp_host.h"
 
@@ -78,6 +79,7 @@ void UiContext::clearSingles()
 void UiContext::start()
 {
     tkd.init(m_threadName);
+    wireModels(*this);
     channel.init(m_windowId);
 }
 

@@ -53,7 +53,7 @@ public:
     UiContext(const UiContext&) = delete;
     UiContext& operator=(const UiContext&) = delete;
 
-    // Facade and window channel up, in that order.
+    // Facade up, the models' hook tables wired, then the window channel.
     void start();
     // Names the GUI thread in the native log for this instance; each entry calls it first.
     void enter();

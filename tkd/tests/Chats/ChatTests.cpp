@@ -254,3 +254,82 @@ TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)
     EXPECT_EQ(chat->scrollPosition()->message, &m);
     EXPECT_EQ(chat->scrollPosition()->itemPosition, -1);
 }
+
+TEST_F(Chat, SimpleSendsReportTheNewMessageAndForceTheDraftFlag)
+{
+    FakeChat native;
+    auto chat = ZazChat::byImpl(*ctx, &native);
+    std::vector<uint32_t> flags;
+    struct FlagSpy : TKD::Zaz::ZazChatListenerMixin {
+        std::vector<uint32_t>* out;
+        void onNewMessage(ZazChat&, void*, uint32_t f) override { out->push_back(f); }
+    } spy;
+    spy.out = &flags;
+    chat->addListener(&spy);
+    FakeMessage made;
+    TKD_FAKE_ON(tkd_zaz_chat_sendMessage, [&made](void*, void*) -> void* { return &made; });
+    TKD_FAKE_ON(tkd_zaz_chat_forwardMessage, [&made](void*, void*, void*) -> void* { return &made; });
+    std::shared_ptr<ZazChat> selected = chat;
+    hooks().selectedChat = [&] { return selected; };
+    chat->setEditorText("typed");
+    chat->sendMessage("hi");
+    EXPECT_EQ(fake().last("tkd_zaz_chat_sendMessage")->args[1], "\"hi\"");
+    EXPECT_TRUE(chat->draftFlag()); // forced although selected
+    chat->resendMessage(&made);     // the native side answers no message
+    auto message = std::make_shared<TKD::Zaz::ZazMessage>(*ctx, &made);
+    chat->forwardMessage(message, nullptr);
+    EXPECT_EQ(fake().last("tkd_zaz_chat_forwardMessage")->args[2], "null");
+    EXPECT_EQ(flags, (std::vector<uint32_t>{20, 20}));
+}
+
+TEST_F(Chat, MarkAsReadRecountsOneTurnLater)
+{
+    FakeChat native;
+    native.unread = 2;
+    auto chat = ZazChat::byImpl(*ctx, &native);
+    native.unread = 0;
+    chat->markAsReaded();
+    EXPECT_EQ(chat->unreadCount(), 2);
+    scheduler->advance(0);
+    EXPECT_EQ(chat->unreadCount(), 0);
+}
+
+TEST_F(Chat, ReadMarkVectorsAreCopiedAndAlwaysFreed)
+{
+    FakeChat native;
+    auto chat = ZazChat::byImpl(*ctx, &native);
+    static const uint64_t ids[] = {4, 2, 4};
+    int vec = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{&vec, ids, 3, 0}; });
+    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{&vec, nullptr, 0, 0}; });
+    EXPECT_EQ(chat->lrmMemebrsFor(1), (std::vector<uint64_t>{4, 2, 4}));
+    EXPECT_EQ(chat->lrmMemebrsSetFor(1), (std::set<uint64_t>{2, 4}));
+    EXPECT_TRUE(chat->readedMemebrsFor(1).empty());
+    EXPECT_EQ(fake().count("tkd_zaz_destroyUIDSVector"), 3u);
+    EXPECT_TRUE(std::make_shared<ZazChat>(*ctx, nullptr)->lrmMemebrsFor(1).empty());
+    EXPECT_EQ(fake().count("tkd_zaz_destroyUIDSVector"), 3u);
+}
+
+TEST_F(Chat, DisplayNameAndCallsByKind)
+{
+    static const std::string native = "Native name";
+    TKD_FAKE_ON(tkd_zaz_chat_displayName, [](void*) { return tkd_EString{native.data(), int64_t(native.size())}; });
+    uint64_t group = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_groupId, [&group](void*) { return group; });
+    int32_t admin = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_isMeAdminInChat, [&admin](void*) { return admin; });
+    hooks().groupDisplayName = [](uint64_t id) { return QString("Group %1").arg(id); };
+    FakeChat plain, channel;
+    channel.type = 3;
+    auto a = ZazChat::byImpl(*ctx, &plain);
+    EXPECT_EQ(a->displayName(), QString("Native name"));
+    group = 9;
+    EXPECT_EQ(a->displayName(), QString("Group 9"));
+    EXPECT_TRUE(a->hasGroup());
+    EXPECT_TRUE(a->canStartCall());
+    auto c = ZazChat::byImpl(*ctx, &channel);
+    EXPECT_FALSE(c->canStartCall());
+    admin = 1;
+    EXPECT_TRUE(c->canStartCall());
+    EXPECT_EQ(std::make_shared<ZazChat>(*ctx, nullptr)->displayName(), QString());
+}

@@ -253,14 +253,14 @@ TEST_F(ContactModel, NumberLookupEntryOfTheClient)
         e.answered = 1;
         return e;
     });
-    const ZazNLCEntry entry = nlcEntry(*ctx, ZazClient(*ctx, &client), "+1555");
+    const ZazNLCEntry entry = ZazClient(*ctx, &client).nlcEntry("+1555");
     EXPECT_EQ(fake().last("tkd_zaz_cli_getNLCEntry")->args, (std::vector<std::string>{named(&client), quoted("+1555")}));
     EXPECT_EQ(entry.number, "+1555");
     EXPECT_EQ(entry.userId, 17u);
     EXPECT_TRUE(entry.loaded);
     EXPECT_EQ(entry.strCallPrice(), "$0.01");
     EXPECT_EQ(entry.strMsgPrice(), "$0.0012");
-    const ZazNLCEntry none = nlcEntry(*ctx, ZazClient(*ctx, nullptr), "+1555");
+    const ZazNLCEntry none = ZazClient(*ctx, nullptr).nlcEntry("+1555");
     EXPECT_FALSE(none.loaded);
     EXPECT_EQ(fake().count("tkd_zaz_cli_getNLCEntry"), 1u);
 }
@@ -272,9 +272,9 @@ TEST_F(ContactModel, PersonaContactIsItsListsContactOfItsUser)
     fake().on<decltype(&::tkd_zaz_per_uid)>("tkd_zaz_per_uid", [](void*) -> uint64_t { return 31; });
     fake().on<decltype(&::tkd_zaz_cnl_needForUser)>("tkd_zaz_cnl_needForUser",
                                                     [&](void*, uint64_t) -> void* { return &contact; });
-    auto c = personaContact(*ctx, ZazPersona(*ctx, &persona));
+    auto c = ZazPersona(*ctx, &persona).contact();
     EXPECT_EQ(c->handle(), &contact);
     EXPECT_EQ(fake().last("tkd_zaz_cnl_needForUser")->args, (std::vector<std::string>{named(&list), "31"}));
-    EXPECT_EQ(personaContact(*ctx, ZazPersona(*ctx, nullptr))->handle(), nullptr);
+    EXPECT_EQ(ZazPersona(*ctx, nullptr).contact()->handle(), nullptr);
     EXPECT_EQ(fake().count("tkd_zaz_cnl_needForUser"), 1u);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // EndToEnd::DriverRun: one run of tallik from the end-to-end layout (the driver module as its
-// data/libapp.so) against a devservice held by the test: the web API, chat server and storage on
-// ephemeral ports, a home folder of its own, off screen. While the program runs, the driver's
+// data/libapp.so) against a devservice held by the test: the web API, chat server, storage and
+// the pages origin of link previews on ephemeral ports, a home folder of its own, off screen. While the program runs, the driver's
 // trace is read as it grows; each control call in it is made by the handler of its name and
 // answered in the run folder. The run ends at the trace's "end" line or when the program exits;
 // the limit only guards against a hang.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
 #include "DevService/Chat/Module.h"
+#include "DevService/Pages/Origin.h"
 #include "DevService/Server.h"
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
@@ -39,6 +40,8 @@ using nlohmann::json;
 class DriverRun {
 public:
     using Handler = std::function<json(const json& args)>;
+    // The fixture page the sent text links to (its preview is fetched from the pages origin).
+    static constexpr const char* kLinkPage = "/og/property-first";
 
     DriverRun()
     {
@@ -57,6 +60,7 @@ public:
         storage = DevService::Storage::install(*server);
         DevService::Storage::announceAtChatLogin(*chat, storage);
         server->start();
+        pages = DevService::Pages::install(*server);
         handlers["verificationCode"] = [this](const json& args) {
             return json{{"code", webApi->verificationCode(args.value("phone", "")).value_or("")}};
         };
@@ -64,6 +68,7 @@ public:
     ~DriverRun()
     {
         app.reset();
+        pages.reset();
         storage.reset();
         chat.reset();
         webApi.reset();
@@ -85,7 +90,8 @@ public:
                                      "TK_EXTRA_CA_FILE=" + server->certs().caCertPath(),
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
                                      "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret,
-                                     "TK_DRIVER_DIR=" + dir + "/driver"};
+                                     "TK_DRIVER_DIR=" + dir + "/driver",
+                                     "TK_DRIVER_LINK=" + pages->url(kLinkPage)};
         all.insert(all.end(), env.begin(), env.end());
         app = std::make_unique<DesktopTest::Child>(
             std::vector<std::string>{std::string(TKD_E2E_LAYOUT) + "/tallik", "--separate-instance"}, all);
@@ -171,6 +177,7 @@ public:
     std::shared_ptr<DevService::WebApi::Module> webApi;
     std::shared_ptr<DevService::Chat::Module> chat;
     std::shared_ptr<DevService::Storage::Module> storage;
+    std::shared_ptr<DevService::Pages::Origin> pages;
     std::map<std::string, Handler> handlers;
     std::vector<json> lines;
     std::vector<std::string> controlCalls;

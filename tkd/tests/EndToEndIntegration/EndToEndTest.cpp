@@ -3,7 +3,11 @@
 // service's state; each test checks one stage of that run.
 #include "DriverRun.h"
 
+#include "DevService/Chat/Contacts.h"
 #include "DevService/Chat/Control.h"
+#include "DevService/Chat/Numbers.h"
+
+#include <tuple>
 
 namespace {
 
@@ -42,15 +46,87 @@ protected:
             r.chat->control().walletChanged(std::stoull(args.value("user", "0")), w);
             return json::object();
         };
-        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone});
+        // A page and more of messages that match the search.
+        r.handlers["seedSearch"] = [&r](const json& args) {
+            DevService::Chat::Injection in;
+            in.sender = std::stoull(args.value("peer", "0"));
+            in.recipient = std::stoull(args.value("user", "0"));
+            for (int i = 1; i <= kSearchMessages; ++i) {
+                in.text = "needle " + std::to_string(i);
+                r.chat->control().inject(in);
+            }
+            return json{{"messages", kSearchMessages}, {"text", "needle"}};
+        };
+        // One message of each kind of the corpus, the last one marked.
+        r.handlers["injectKinds"] = [&r](const json& args) {
+            const uint64_t user = std::stoull(args.value("user", "0"));
+            const json corpus = kinds();
+            for (const json& k : corpus) {
+                DevService::Chat::Injection in;
+                in.sender = std::stoull(args.value("peer", "0"));
+                in.recipient = user;
+                in.text = k.value("text", "");
+                if (k.contains("meta")) in.meta = k["meta"].dump();
+                if (k.contains("appMeta")) in.appMeta = k["appMeta"].dump();
+                if (k.contains("mentionSelf"))
+                    in.mentions = {{user, k["mentionSelf"]["start"], k["mentionSelf"]["length"]}};
+                r.chat->control().inject(in);
+            }
+            return json{{"messages", corpus.size()}};
+        };
+        // Two users of the service and a plumber without one in the persona's address book.
+        r.handlers["seedContacts"] = [&r](const json& args) {
+            const uint64_t owner = std::stoull(args.value("user", "0"));
+            std::vector<DevService::Chat::ContactRecord> records;
+            for (const auto& [user, first, last, phone] :
+                 std::vector<std::tuple<uint64_t, std::string, std::string, std::string>>{
+                     {101, "Alice", "Demo", "+15550101"}, {102, "Bob", "Demo", "+15550102"}, {0, "Zed", "Plumber", "+15550199"}}) {
+                DevService::Chat::ContactRecord c;
+                c.userId = user;
+                c.firstName = first;
+                c.lastName = last;
+                c.phones = {phone};
+                c.id = r.chat->contacts().put(owner, c);
+                records.push_back(c);
+            }
+            r.chat->contacts().pushRecords(owner, records, {}, r.chat->contacts().version(owner));
+            return json{{"contacts", records.size()}};
+        };
+        r.handlers["putNumbers"] = [&r](const json& args) {
+            DevService::Chat::AccountNumber n;
+            n.name = "Office";
+            n.country = "US";
+            n.international = "+1 555-0142";
+            n.local = "(555) 0142";
+            r.chat->numbers().put(std::stoull(args.value("user", "0")), n);
+            return json{{"numbers", 1}};
+        };
+        r.handlers["expireToken"] = [&r](const json& args) {
+            return json{{"sessions", r.webApi->expireAccessTokens(std::stoll(args.value("subscription", "0")))}};
+        };
+        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone, "TK_DRIVER_CLIENT2_MS=3000"});
     }
     static void TearDownTestSuite()
     {
+        if (std::getenv("TKD_E2E_DUMP")) std::cerr << run->dump() << run->log();
         delete run;
         run = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(WIFEXITED(status)) << status << run->dump(); }
 
+    static json kinds()
+    {
+        return json::parse(DesktopTest::readFile(std::string(TK_SOURCE_DIR) +
+                                                 "/tkd/tests/EndToEndIntegration/Messages/kinds.json"));
+    }
+    static json stepOk(const std::string& name)
+    {
+        const json s = run->step(name);
+        EXPECT_EQ(s.value("ok", false), true) << name << run->dump();
+        return s;
+    }
+
+    static constexpr int kSearchMessages = 25;
     static inline DriverRun* run = nullptr;
     static inline int status = -1;
     static inline std::string code;
@@ -75,11 +151,10 @@ TEST_F(EndToEnd, SignInTakesTheCodeFromTheControlCallAndFlushesTheIdentity)
     // The code the control call gave was the one used.
     EXPECT_EQ(code.size(), 6u);
     EXPECT_EQ(run->webApi->verificationCode(run->webApi->settings().demoPhone), std::nullopt);
-    // The identity was flushed: read back, and on disk.
+    // The identity was flushed: read back after a reload of the section (and the restarted
+    // program's session starts from it).
     EXPECT_EQ(run->step("identity")["subscriptionId"], verify["subscriptionId"]);
     EXPECT_EQ(run->step("identity")["accessToken"], true);
-    const std::string config = DesktopTest::readFile(run->dir + "/home/.tk/Tallik.json");
-    EXPECT_NE(config.find(verify["subscriptionId"].get<std::string>()), std::string::npos) << config;
 }
 
 TEST_F(EndToEnd, TheRestartedProgramStartsTheSessionFromTheStoredIdentityUpToState5)
@@ -111,7 +186,9 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     std::sort(peers.begin(), peers.end());
     EXPECT_EQ(peers, (std::vector<std::string>{"0", "101", "102", "103"}));
     EXPECT_EQ(chats["systemChats"], 1) << "the private chat with user 0";
-    EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged"}));
+    EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
+                                                          "seedSearch", "injectKinds", "seedContacts", "putNumbers",
+                                                          "expireToken"}));
 }
 
 TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
@@ -119,6 +196,150 @@ TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
     const json wallet = run->step("wallet");
     ASSERT_EQ(wallet.value("ok", false), true) << run->dump();
     EXPECT_GE(wallet["walletChanges"].get<int>(), 1);
+}
+
+TEST_F(EndToEnd, ATextAndAnImageAreTakenByTheServiceAndStoredInTheChat)
+{
+    const json text = stepOk("sendText");
+    EXPECT_EQ(text["taken"], true);
+    EXPECT_EQ(text["type"], 3);
+    EXPECT_EQ(text["runs"], json::array({1, 2})) << "text, then the link";
+    // The link's preview was fetched from the pages origin.
+    const auto asked = run->pages->requests();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), DriverRun::kLinkPage), asked.end()) << asked.size();
+    const json image = stepOk("sendImage");
+    EXPECT_EQ(image["taken"], true);
+    EXPECT_EQ(image["kind"], 2) << "an attachment";
+    EXPECT_EQ(image["attachments"], 1);
+    EXPECT_EQ(image["name"], "picture.png");
+    EXPECT_EQ(image["width"], 40);
+    EXPECT_EQ(image["height"], 20);
+    // The service holds both, the text as edited later.
+    const auto stored = run->chat->control().history(DevService::Chat::Module::privateChatId(1, 101));
+    std::vector<std::string> own;
+    for (const auto& m : stored)
+        if (m.sender == 1) own.push_back(m.body);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], "Hello Alice, edited");
+}
+
+TEST_F(EndToEnd, AnEditAndAReactionReachTheMessage)
+{
+    const json edit = stepOk("edit");
+    EXPECT_EQ(edit["text"], "Hello Alice, edited");
+    EXPECT_EQ(edit["flags"].get<int>() & 2, 2) << "edited";
+    const json react = stepOk("react");
+    EXPECT_EQ(react["reactions"], 1);
+    EXPECT_EQ(react["emoji"], 0x1F44D);
+    EXPECT_EQ(react["emojiUser"], "1");
+}
+
+TEST_F(EndToEnd, ASearchPagesThroughEveryMatch)
+{
+    const json search = stepOk("search");
+    EXPECT_EQ(search["found"], kSearchMessages);
+    EXPECT_GE(search["pages"].get<int>(), 2);
+    std::vector<std::string> texts = search["texts"].get<std::vector<std::string>>();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "no message twice";
+}
+
+TEST_F(EndToEnd, EachInjectedKindLoadsWithItsTextMetadataAndRuns)
+{
+    const json step = stepOk("injectedKinds");
+    const json corpus = kinds();
+    const json& got = step["messages"];
+    ASSERT_EQ(got.size(), corpus.size()) << run->dump();
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const json& k = corpus[i];
+        const json& m = got[i];
+        SCOPED_TRACE(k["name"].get<std::string>());
+        EXPECT_EQ(m["party"], "101");
+        EXPECT_EQ(m["text"], k.value("text", ""));
+        if (k.contains("meta")) {
+            EXPECT_EQ(json::parse(m["meta"].get<std::string>(), nullptr, false), k["meta"]);
+        }
+    }
+    auto kindOf = [&](const char* name) {
+        for (size_t i = 0; i < corpus.size(); ++i)
+            if (corpus[i]["name"] == name) return got[i];
+        return json();
+    };
+    EXPECT_EQ(kindOf("plain")["runs"], json::array()) << "a text without links or mentions has no runs";
+    EXPECT_EQ(kindOf("link")["runs"], json::array({1, 2, 1}));
+    EXPECT_EQ(kindOf("mention")["runs"], json::array({1, 3, 1}));
+    EXPECT_EQ(kindOf("attachment")["kind"], 2);
+    EXPECT_EQ(kindOf("quote")["kind"], 3);
+    EXPECT_EQ(kindOf("recording")["kind"], 4);
+}
+
+TEST_F(EndToEnd, ThePersonasContactsLoadFilterByTextAndKindAndTakeAFavourite)
+{
+    auto names = [](const json& rows) {
+        std::vector<std::string> out;
+        for (const json& r : rows) out.push_back(r["name"]);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const json loaded = stepOk("contacts");
+    EXPECT_EQ(names(loaded["rows"]), (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"})) << run->dump();
+    const json filter = stepOk("filter");
+    EXPECT_EQ(names(filter["text"]), std::vector<std::string>{"Alice Demo"});
+    EXPECT_EQ(names(filter["withoutUser"]), std::vector<std::string>{"Zed Plumber"});
+    EXPECT_EQ(names(filter["all"]).size(), 3u);
+    const json fav = stepOk("favourite");
+    const uint64_t id = std::stoull(fav["id"].get<std::string>());
+    const auto stored = run->chat->contacts().find(1, id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->flags & DevService::Chat::Contacts::kFavorite, DevService::Chat::Contacts::kFavorite);
+    EXPECT_NE(stored->userId, 0u);
+}
+
+TEST_F(EndToEnd, TheAccountsNumbersComeFromTheService)
+{
+    const json numbers = stepOk("numbers");
+    ASSERT_EQ(numbers["numbers"].size(), 1u) << run->dump();
+    EXPECT_EQ(numbers["numbers"][0]["international"], "+1 555-0142");
+    EXPECT_EQ(numbers["numbers"][0]["state"], 1);
+}
+
+TEST_F(EndToEnd, AnExpiredTokenIsRenewedWithWindowRequests8Then10AndTheWaitingRequestCompletes)
+{
+    const json token = stepOk("expiredToken");
+    EXPECT_EQ(token["windowRequests"], json::array({8, 10})) << run->dump();
+}
+
+TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasContactsList)
+{
+    // Window 2 made its client when the native side handed it over (request 1)...
+    bool made = false;
+    for (const json& l : run->lines)
+        if (l.value("step", "") == "client2") made = l.value("made", false);
+    EXPECT_TRUE(made) << run->dump();
+    // ...and answered window 1's ask, within its bounded wait, from that client's list of the
+    // main persona. (That list stays empty so far: the second client's contacts do not sync.)
+    const json read = stepOk("secondWindow");
+    EXPECT_EQ(read["window"], 2);
+    EXPECT_EQ(read["owner"], std::to_string(run->webApi->demoSubscriptionId()));
+    EXPECT_TRUE(read["rows"].is_array());
+}
+
+TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
+{
+    const json logout = stepOk("logout");
+    const auto sessions = run->webApi->deviceSessions(run->webApi->demoSubscriptionId());
+    ASSERT_FALSE(sessions.empty());
+    bool found = false;
+    for (const auto& s : sessions)
+        if (s.id == logout["sessionId"].get<int64_t>()) {
+            found = true;
+            EXPECT_EQ(s.state, "revoked");
+        }
+    EXPECT_TRUE(found) << run->dump();
+    const json config = json::parse(DesktopTest::readFile(run->dir + "/home/.tk/Tallik.json"), nullptr, false);
+    ASSERT_TRUE(config.is_object());
+    EXPECT_EQ(config["identity"]["subscription_id"], "") << config.dump();
+    EXPECT_EQ(config["identity"]["ws_token"], "");
 }
 
 } // namespace

@@ -229,6 +229,10 @@ TEST_F(MessageFixture, NativeAttachmentItems)
     EXPECT_EQ(a->items[1].type, ZazMsgAttachmentType::image);
     EXPECT_TRUE(msg->isHavePSTNContacts());
     EXPECT_EQ(fake().count("tkd_zaz_atm_destroy"), 2u);
+
+    m.atmCount = 0x80000001u; // negative as a signed count
+    EXPECT_TRUE(load(m)->metaAs<ZazMsgAttachment>()->items.empty());
+    EXPECT_EQ(fake().count("tkd_zaz_atm_item"), 2u);
 }
 
 TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)

@@ -38,6 +38,7 @@ struct FakeMessage {
     std::vector<tkd_zaz_MsgEmoji> reactions;
     tkd_zaz_CallMsg call{};
     uint32_t atmStatus = 1;
+    std::optional<uint32_t> atmCount; // overrides the file count handed out
     std::vector<FakeAtmFile> files;
     std::vector<std::pair<std::string, std::string>> uploaderPaths; // file, preview
     std::string peerName, userData;
@@ -129,7 +130,10 @@ private:
         // The native attachment view is the message itself.
         TKD_FAKE_ON(tkd_zaz_atm_create, [](void* h) { return h; });
         TKD_FAKE_ON(tkd_zaz_atm_status, [](void* a) { return of(a).atmStatus; });
-        TKD_FAKE_ON(tkd_zaz_atm_itemsCount, [](void* a) { return uint32_t(of(a).files.size()); });
+        TKD_FAKE_ON(tkd_zaz_atm_itemsCount, [](void* a) {
+            const FakeMessage& m = of(a);
+            return m.atmCount ? *m.atmCount : uint32_t(m.files.size());
+        });
         TKD_FAKE_ON(tkd_zaz_atm_item, [](void* a, int32_t i) {
             const FakeAtmFile& f = of(a).files.at(size_t(i));
             auto view = [](const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; };

@@ -1,4 +1,5 @@
 #include "MessageFixture.h"
+#include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessageHooks.h"
 
 #include <string>
@@ -288,27 +289,29 @@ TEST_F(MessageFixture, FailedUploadOnlyWhilePending)
 
 TEST_F(MessageFixture, EditableRules)
 {
-    int userChat = 0, smsChat = 0;
-    TKD_FAKE_ON(tkd_zaz_chat_isSMS, [&](void* c) { return c == &smsChat ? 1 : 0; });
+    int userNative = 0, smsNative = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_isSMS, [&](void* c) { return c == &smsNative ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_chat_myUID, [](void*) { return uint64_t(5); });
+    const TKD::Zaz::ZazChat userChat(*ctx, &userNative), smsChat(*ctx, &smsNative), noChat(*ctx, nullptr);
     FakeMessage own;
     own.party = 5;
     own.text = "mine";
     auto mine = load(own);
     EXPECT_TRUE(mine->isEditable());
-    EXPECT_TRUE(mine->isEditableInChat(&userChat));
-    EXPECT_FALSE(mine->isEditableInChat(&smsChat));
-    EXPECT_FALSE(mine->isEditableInChat(nullptr));
+    EXPECT_TRUE(mine->isEditable(&userChat));
+    EXPECT_FALSE(mine->isEditable(&smsChat));
+    EXPECT_FALSE(mine->isEditable(&noChat));
 
     FakeMessage other = own;
     other.party = 6;
-    EXPECT_FALSE(load(other)->isEditableInChat(&userChat));
+    EXPECT_FALSE(load(other)->isEditable(&userChat));
+    EXPECT_TRUE(load(other)->isEditable());
 
     FakeMessage poll = own;
     poll.text.clear();
     poll.type = 3;
     poll.appMeta = R"({"type":"poll","question":"Q","options":[],"is_multiple":false,"text_provided":false})";
-    EXPECT_FALSE(load(poll)->isEditableInChat(&userChat));
+    EXPECT_FALSE(load(poll)->isEditable(&userChat));
     FakeMessage empty = own;
     empty.text.clear();
     EXPECT_FALSE(load(empty)->isEditable());
@@ -422,4 +425,22 @@ TEST_F(MessageFixture, NeighboursLoadWithRuns)
     EXPECT_TRUE(prev->isPrevFor(msg->handle()));
     EXPECT_FALSE(msg->next()->isValid());
     EXPECT_EQ(ZazMessage::nextPtrFor(*ctx, nullptr), nullptr);
+}
+
+TEST_F(MessageFixture, VoteFromMeAsksWithTheSelectedChatsUser)
+{
+    FakeMessage m;
+    m.type = 3;
+    m.appMeta = R"({"type":"poll","question":"Q","options":["a"],"is_multiple":false,"text_provided":false})";
+    auto poll = load(m);
+    TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [](void*, uint64_t uid) { return uid == 9 ? 1 : 0; });
+    EXPECT_FALSE(poll->isHaveVoteFromMe()); // no chat selected: user 0
+    EXPECT_EQ(fake().last("tkd_zaz_msg_isUserVoteInPollMsg")->args[1], "0");
+    ctx->single<TKD::Zaz::ZazMessageHooks>().selectedChatMyUID = [] { return uint64_t(9); };
+    EXPECT_TRUE(poll->isHaveVoteFromMe());
+
+    FakeMessage text;
+    text.text = "x";
+    EXPECT_FALSE(load(text)->isHaveVoteFromMe());
+    EXPECT_EQ(fake().count("tkd_zaz_msg_isUserVoteInPollMsg"), 2u);
 }

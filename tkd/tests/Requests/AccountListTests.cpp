@@ -216,7 +216,7 @@ TEST_F(AccountLists, RevokingADeviceTheListLacksFailsAtOnceWithoutARequest)
     ASSERT_TRUE(told[0]);
     EXPECT_EQ(told[0]->type, 2);
     EXPECT_EQ(told[0]->code, 0);
-    EXPECT_EQ(told[0]->message, "");
+    EXPECT_EQ(told[0]->mess, QString(""));
     EXPECT_EQ(fake().count("tkd_rest_dsrr_create"), 0u);
 
     list->revokeDevice("this-device", [&](const std::optional<TKD::Rest::TkdRESTError>& e) { told.push_back(e); });

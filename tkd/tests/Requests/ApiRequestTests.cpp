@@ -121,8 +121,8 @@ TEST_F(ApiRequests, NativeErrorTypesMapToTheErrorsTypes)
         ASSERT_TRUE(told) << native;
         EXPECT_EQ(told->type, mapped) << native;
         EXPECT_EQ(told->code, 12);
-        EXPECT_EQ(told->message, "low balance");
-        EXPECT_EQ(told->description, "");
+        EXPECT_EQ(told->mess, QString("low balance"));
+        EXPECT_EQ(told->desc, QString(""));
         EXPECT_EQ(told->isInsufficientBalance(), native == 5);
         EXPECT_FALSE(r->completed());
         EXPECT_FALSE(r->isRunning());

@@ -164,8 +164,8 @@ TEST_F(RestRequests, AFailedCodeRequestReadsThePhoneNumberErrorBeforeItsCallback
     ASSERT_TRUE(told);
     EXPECT_EQ(told->type, 4);
     EXPECT_EQ(told->code, 21);
-    EXPECT_EQ(told->description, "HTTP 400");
-    EXPECT_EQ(told->message, "Not a mobile number");
+    EXPECT_EQ(told->desc, QString("HTTP 400"));
+    EXPECT_EQ(told->mess, QString("Not a mobile number"));
     EXPECT_TRUE(r->finished());
     EXPECT_FALSE(r->succeeded());
     EXPECT_EQ(r->handle(), nullptr);
@@ -394,8 +394,8 @@ TEST_F(RestRequests, OneCallbackRequestsGetTheErrorOrNothing)
     EXPECT_FALSE(told[0]);
     ASSERT_TRUE(told[1]);
     EXPECT_TRUE(told[1]->isForbidden());
-    EXPECT_EQ(told[1]->message, "Forbidden");
-    EXPECT_EQ(bad->error()->description, "403");
+    EXPECT_EQ(told[1]->mess, QString("Forbidden"));
+    EXPECT_EQ(bad->error()->desc, QString("403"));
 }
 
 TEST_F(RestRequests, ProfileChangesSplitTheNameAndWriteTheCountryInDecimal)

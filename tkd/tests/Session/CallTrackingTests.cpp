@@ -149,7 +149,7 @@ TEST_F(CallTracking, ForeignLocalNumberIsReplacedBySelectedNumberAndNoNumberStop
     EXPECT_EQ(errors, std::vector<QString>{"Please select persone with number"});
     EXPECT_EQ(fake().logTexts("warning").back(), "Need select a local number");
 
-    session->selectPersonaWithNumber(100, TKD::Zaz::ZazPersonaNumber{"+15550002"});
+    session->selectPersonaWithNumber(100, TKD::Zaz::ZazPhoneNumberInfo{.e164 = "+15550002"});
     auto out = call("out", true);
     list->started = out;
     session->startOutCall2(5, "+1999", "", {.localNumber = "+1888"});

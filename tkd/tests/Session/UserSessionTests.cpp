@@ -44,7 +44,7 @@ protected:
         return *s;
     }
     ZazClient& client() { return *ZazState::of(*ctx).client(); }
-    TKD::OwnNumber number(const std::string& e164) { return TKD::Zaz::ZazPersonaNumber{QString::fromStdString(e164)}; }
+    TKD::OwnNumber number(const std::string& e164) { return TKD::Zaz::ZazPhoneNumberInfo{.e164 = QString::fromStdString(e164)}; }
     int idleCalls(int flag) const
     {
         int n = 0;

@@ -89,4 +89,12 @@ UCP::ChatID Control::assistantChat(uint64_t userId, const std::string& welcome)
     return id;
 }
 
+std::vector<Message> Control::history(const UCP::ChatID& chat, uint32_t limit)
+{
+    return m.onIo([&] {
+        auto row = m.m_store.chat(chat);
+        return row ? m.m_store.page(row->index, 0, limit, false) : std::vector<Message>();
+    });
+}
+
 } // namespace DevService::Chat

@@ -2,9 +2,11 @@
 // DevService::Chat::Control: test calls that act as the service or another user would: a message
 // posted into a chat by any sender (text, mentions, message metadata, application metadata, for
 // attachments the attachment metadata), the wallet changed (stored, then service event 107 to the
-// account's sessions) and the assistant chat of an account (its private chat with user 0, opened by
-// a message of user 0). Each stores what it makes and pushes it live to the members' sessions;
-// callable from any thread; an unknown chat or sender throws std::invalid_argument.
+// account's sessions) and the assistant chat of an account (its private chat with user 0, opened
+// by a message of user 0). Each stores what it makes and pushes it live to the members' sessions;
+// an unknown chat or sender throws std::invalid_argument. history reads a chat's stored messages.
+// Callable from any thread.
+#include "DevService/Chat/ChatStore.h"
 #include "DevService/Chat/ServiceApi.h"
 #include "UCP/ChatID.h"
 
@@ -44,6 +46,9 @@ public:
     // The account's assistant chat ({0, userId}); made with a first message of user 0 carrying
     // welcome when missing. Gives the chat id.
     UCP::ChatID assistantChat(uint64_t userId, const std::string& welcome = "Welcome");
+    // The chat's stored messages as they read now, oldest first (the newest limit of them);
+    // empty for an unknown chat.
+    std::vector<Message> history(const UCP::ChatID& chat, uint32_t limit = 100);
 
 private:
     Module& m;

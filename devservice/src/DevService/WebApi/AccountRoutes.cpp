@@ -4,6 +4,7 @@
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 namespace DevService::WebApi {
 
@@ -63,7 +64,7 @@ void Module::patchSubscription(const HttpRequest& req, HttpResponse& res)
     if (auto c = body->find("customizations"); c != body->end() && c->is_object() && c->contains("deny_search_by_name"))
         st.exec("UPDATE webapi_subscriptions SET deny_search = ? WHERE id = ?",
                 {int64_t(textOf(*c, "deny_search_by_name") == "on" ? 1 : 0), *id});
-    reply(res, 200, {{"retcode", 0}});
+    reply(res, 200, {{"retcode", 0}, {"subscription", m_ui->subscription(*id)}});
 }
 
 void Module::phoneNumber(const HttpRequest& req, HttpResponse& res)

@@ -66,6 +66,22 @@ std::optional<Module::Caller> Module::checkBearer(const HttpRequest& req, HttpRe
             Caller c{Store::integer(rows[0][0]), Store::integer(rows[0][1])};
             m_server.store().exec("UPDATE webapi_sessions SET last_access = ? WHERE id = ?",
                                   {static_cast<int64_t>(now()), c.sessionId});
+            // A request for a persona names the account itself or one of its personas (texts
+            // are stored as blobs or texts: the category compares as text).
+            if (std::string persona = req.header("x-persona-id"); !persona.empty()) {
+                auto id = decimal(persona);
+                bool mine = id && *id <= static_cast<uint64_t>(INT64_MAX);
+                if (mine && static_cast<int64_t>(*id) != c.subscriptionId)
+                    mine = !m_server.store()
+                                .query("SELECT 1 FROM webapi_subscriptions WHERE id = ? AND owner = ? AND "
+                                       "CAST(category AS TEXT) = 'persona'",
+                                       {static_cast<int64_t>(*id), c.subscriptionId})
+                                .empty();
+                if (!mine) {
+                    fail(res, 403, 11, "X-Persona-Id is not a persona of this account", "forbidden");
+                    return std::nullopt;
+                }
+            }
             return c;
         }
     }

@@ -4,6 +4,7 @@
 #include "DevService/WebApi/DownloadHost.h"
 #include "DevService/WebApi/FlowRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 #include <ctime>
 #include <iostream>
@@ -136,6 +137,7 @@ void Module::guarded(const std::string& method, const std::string& path, Handler
 {
     m_server.route(method, path, [this, h = std::move(h)](const HttpRequest& req, HttpResponse& res) {
         record(req);
+        if (m_ui) m_ui->observe(req);
         if (m_unavailable > 0) {
             --m_unavailable;
             return fail(res, 503, 503, "service unavailable");
@@ -186,9 +188,18 @@ void Module::installRoutes()
     apiRoute("GET", "/storage/files/*", bind(&Module::fileInfo));
     apiRoute("GET", "/storage/content/*", bind(&Module::fileContent));
     apiRoute("GET", "/shared_configs/*", bind(&Module::sharedConfig));
+    // Stripe
+    apiRoute("POST", "/tallik/stripe/reload_checkout_session", bind(&Module::stripeReload));
+    apiRoute("POST", "/tallik/stripe/connect/checkout", bind(&Module::stripeCheckout));
+    apiRoute("GET", "/tallik/stripe/connect/account_status", bind(&Module::stripeAccountStatus));
+    apiRoute("POST", "/tallik/stripe/connect/account_link", bind(&Module::stripeAccountLink));
+    apiRoute("DELETE", "/tallik/stripe/connect/account", bind(&Module::stripeDeleteAccount));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
 
+    // The UI module's own requests.
+    m_ui = std::make_unique<UiRoutes>(*this);
+    m_ui->install();
     // Call flows and access controls.
     FlowRoutes::install(*this);
 }
@@ -310,9 +321,24 @@ int Module::expireAccessTokens(int64_t subscriptionId)
         return rows.empty() ? 0 : static_cast<int>(Store::integer(rows[0][0]));
     });
 }
+std::vector<Module::DeviceSession> Module::deviceSessions(int64_t subscriptionId) const
+{
+    return onIo([&] {
+        std::vector<DeviceSession> out;
+        for (const auto& r : m_server.store().query(
+                 "SELECT id, device_id, state FROM webapi_sessions WHERE subscription_id = ? ORDER BY id", {subscriptionId}))
+            out.push_back({Store::integer(r[0]), Store::text(r[1]), Store::text(r[2])});
+        return out;
+    });
+}
 void Module::setFraudDetected(const std::string& status)
 {
     onIo([&] { m_fraudDetected = status; });
+}
+
+void Module::setStripeAccount(int64_t subscriptionId, const std::string& status, bool active)
+{
+    onIo([&] { m_stripeAccounts[subscriptionId] = StripeAccount{status, active}; });
 }
 
 std::optional<std::string> Module::verificationCode(const std::string& phone) const

@@ -18,6 +18,7 @@
 namespace DevService::WebApi {
 
 class DownloadHost;
+class UiRoutes;
 
 class Module {
 public:
@@ -66,8 +67,17 @@ public:
     // The access tokens of the account's active sessions expire now (bearer calls answer
     // "invalid_token"); their refresh tokens stay valid. Gives the sessions touched.
     int expireAccessTokens(int64_t subscriptionId);
+    // The account's device sessions, oldest first (state "active" or "revoked").
+    struct DeviceSession {
+        int64_t id = 0;
+        std::string deviceId, state;
+    };
+    std::vector<DeviceSession> deviceSessions(int64_t subscriptionId) const;
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
+    // A non-empty status also refuses card top-ups with that status (retcode 11).
     void setFraudDetected(const std::string& status);
+    // The Stripe payout account of a subscription as the status route reports it.
+    void setStripeAccount(int64_t subscriptionId, const std::string& status, bool active);
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -76,8 +86,11 @@ public:
     std::vector<std::string> requestLog() const;  // "METHOD /path" of the requests, in order
     std::string downloadBaseUrl() const;          // the download host, or the server's base URL
     uint64_t now() const;                         // the server clock with the skew
+    // The routes of the UI module's own requests, with their knobs and request record.
+    UiRoutes& ui() { return *m_ui; }
 
 private:
+    friend class UiRoutes;
     friend class FlowRoutes; // call-flow and access-control routes, in their own file
 
     struct Caller {
@@ -142,6 +155,12 @@ private:
     void sharedConfig(const HttpRequest&, HttpResponse&);
     void checkUpdate(const HttpRequest&, HttpResponse&);
     void download(const HttpRequest&, HttpResponse&);
+    // Stripe, brokered by the service (StripeRoutes.cpp).
+    void stripeReload(const HttpRequest&, HttpResponse&);
+    void stripeCheckout(const HttpRequest&, HttpResponse&);
+    void stripeAccountStatus(const HttpRequest&, HttpResponse&);
+    void stripeAccountLink(const HttpRequest&, HttpResponse&);
+    void stripeDeleteAccount(const HttpRequest&, HttpResponse&);
 
     Server& m_server;
     Settings m_settings;
@@ -173,7 +192,14 @@ private:
     std::map<std::string, Installer> m_installers;
     std::string m_updateVersion, m_updateInstaller;
     std::string m_fraudDetected;
+    struct StripeAccount {
+        std::string status = "not_connected";
+        bool active = false;
+    };
+    std::map<int64_t, StripeAccount> m_stripeAccounts;
+    int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
+    std::unique_ptr<UiRoutes> m_ui;
 };
 
 // Installs the web API on server (call before server.start()). Keep the module until the server

@@ -20,8 +20,19 @@ AChatsList::AChatsList(NetClient* client, uint64_t ownerUid) : BaseChatsList(cli
 
 AChatsList::~AChatsList() = default;
 
+bool AChatsList::hasAssistantFlag() const
+{
+    return m_client && (m_client->flags() & NetClient::kAssistantChat) != 0;
+}
+
 void AChatsList::placeChat(AChat* chat, bool notify)
 {
+    if (chat && !m_assistant && hasAssistantFlag() && chat->isPrivate() && chat->peerUID() == 0) {
+        LOG_DBG("ZAZ::UI::AChatsList[%p] assign assistant chat to %p", static_cast<void*>(this),
+                static_cast<void*>(chat));
+        m_assistant = chat;
+        return;
+    }
     BaseChatsList::placeChat(chat, notify);
 }
 
@@ -67,6 +78,12 @@ AChat* AChatsList::startGroupChat(const ChatCreateInfo& record)
 
 AChat* AChatsList::assistantChat()
 {
+    if (m_assistant) return m_assistant;
+    if (!hasAssistantFlag()) {
+        LOG_PNC("ZAZ::UI:: try get assistant chat without assistant chat flag");
+        return nullptr;
+    }
+    privateChat(0); // placeChat remembers it
     return m_assistant;
 }
 

@@ -20,6 +20,7 @@ public:
     // The private chat with the peer, created when missing.
     AChat* privateChat(uint64_t peerUid);
     AChat* startGroupChat(const ChatCreateInfo& info);
+    // The private chat with user 0 when the network client has the assistant flag; made on demand.
     AChat* assistantChat();
     // Every text-message chat of the order updates its number-changed message.
     void updateNumberChangedMessages();
@@ -27,6 +28,7 @@ public:
     virtual void onMyViPChanged() { updateNumberChangedMessages(); }
 
 protected:
+    bool hasAssistantFlag() const;
     AChat* m_assistant = nullptr;
 };
 

@@ -80,7 +80,7 @@ public:
         uint32_t flushPeriodMs = 45000;
     };
 
-    // The C interface passes flags 3. A null clock takes the loop's system clock.
+    // The C interface passes kDefaultNetFlags. A null clock takes the loop's system clock.
     AClient(ASIO::EventLoop& loop, uint32_t netFlags, const std::string& userAgent, LoopClock::Ptr clock = {});
     AClient(const AClient&) = delete;
     AClient& operator=(const AClient&) = delete;
@@ -201,8 +201,9 @@ public:
     ReconnectTimer* reconnectTimer() const noexcept { return m_reconnectTimer.get(); }
     // Delay before reconnect attempt retry + 1: retry x step + base, at most max.
     static uint32_t reconnectDelay(uint32_t retry, const Delays& delays) noexcept;
-    // The network flags the C interface passes.
-    static constexpr uint32_t kDefaultNetFlags = 3;
+    // The network flags the C interface passes: resolve users, no roster-sync preparation, and
+    // the assistant chat.
+    static constexpr uint32_t kDefaultNetFlags = 7;
     Delays delays;
 
 protected:

@@ -54,6 +54,12 @@ class Resolver;
 
 class NetClient : public RefObj {
 public:
+    // Option bits: resolve the users chats name; no roster-sync preparation after login; the
+    // private chat with user 0 of each persona is its assistant chat.
+    static constexpr uint32_t kResolveUsers = 1;
+    static constexpr uint32_t kNoRosterSync = 2;
+    static constexpr uint32_t kAssistantChat = 4;
+
     using Ptr = RefObj::Ptr<NetClient>;
     using Callable = std::function<void()>;
     using Barrier = std::barrier<>;

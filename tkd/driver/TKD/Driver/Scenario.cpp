@@ -1,13 +1,12 @@
 #include "TKD/Driver/Scenario.h"
 
-#include <dlfcn.h>
-
 #include "TKD/UiContext.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace TKD::Driver {
 
@@ -21,11 +20,6 @@ void stopSession(void* session)
     if (auto stop = reinterpret_cast<Stop>(::dlsym(RTLD_DEFAULT, "tkd_us_stop"))) stop(session);
 }
 
-} // namespace
-
-
-namespace {
-
 QString env(const char* name, const QString& fallback = {})
 {
     const char* v = std::getenv(name);
@@ -38,10 +32,14 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
 {
     m_dir = env("TK_DRIVER_DIR");
     m_phone = env("TK_DRIVER_PHONE", "+15550100");
+    m_link = env("TK_DRIVER_LINK", "https://localhost/");
     m_stepMs = env("TK_DRIVER_STEP_MS", "30000").toInt();
     if (m_stepMs <= 0) m_stepMs = 30000;
-    // The run after the restart starts the session from the stored identity.
+    m_client2WaitMs = env("TK_DRIVER_CLIENT2_MS", "5000").toInt();
+    // The run after the restart starts the session from the stored identity; window 2 serves
+    // window 1's asks.
     m_restarted = QFile::exists(m_dir + "/restarted");
+    if (m_ctx.windowId() != 1) return;
     if (!m_restarted)
         m_steps = {
             {"channels", [this] { authChannels(); }},
@@ -56,6 +54,19 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
             {"mainPersona", [this] { mainPersona(); }},
             {"recentChats", [this] { recentChats(); }},
             {"wallet", [this] { walletChange(); }},
+            {"sendText", [this] { sendText(); }},
+            {"sendImage", [this] { sendImage(); }},
+            {"edit", [this] { editText(); }},
+            {"react", [this] { react(); }},
+            {"search", [this] { search(); }},
+            {"injectedKinds", [this] { injectedKinds(); }},
+            {"contacts", [this] { contacts(); }},
+            {"filter", [this] { contactsFilter(); }},
+            {"favourite", [this] { favourite(); }},
+            {"numbers", [this] { numbers(); }},
+            {"expiredToken", [this] { expiredToken(); }},
+            {"secondWindow", [this] { secondWindow(); }},
+            {"logout", [this] { logout(); }},
         };
 }
 
@@ -63,8 +74,20 @@ Scenario::~Scenario()
 {
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     if (m_request) m_ctx.rest.destroy(m_request);
-    if (m_session) stopSession(m_session);
+    release();
     if (m_config) m_ctx.main.cfg_destroy(m_config);
+}
+
+void Scenario::release()
+{
+    if (m_search) m_ctx.zaz.msr_destroy(m_search);
+    if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
+    if (m_client2Filter) m_ctx.zaz.cnf_destroy(m_client2Filter);
+    for (void* m : m_kept) m_ctx.zaz.msg_release(m);
+    m_kept.clear();
+    if (m_session) stopSession(m_session);
+    m_search = m_filter = m_client2Filter = m_contacts = nullptr;
+    m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
 }
 
 const char* Scenario::currentName() const
@@ -85,6 +108,8 @@ void Scenario::start()
 {
     m_trace = std::make_unique<Trace>(m_dir + "/trace.jsonl");
     m_control = std::make_unique<ControlLink>(m_dir, *m_trace);
+    if (m_ctx.windowId() != 1) return serveSecondWindow();
+    m_ctx.channel.setRequestHandler([this](int32_t code, const QString& text) { return onWindowRequest(code, text); });
     m_trace->write({{"step", "start"},
                     {"window", m_ctx.windowId()},
                     {"pid", static_cast<qint64>(QCoreApplication::applicationPid())},
@@ -109,6 +134,7 @@ void Scenario::pass(QJsonObject fields)
     if (m_done || m_current < 0) return;
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     m_deadline = 0;
+    m_check = nullptr;
     fields["step"] = currentName();
     fields["ok"] = true;
     m_trace->write(fields);
@@ -121,6 +147,7 @@ void Scenario::fail(const QString& reason)
     if (m_done) return;
     if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
     m_deadline = 0;
+    m_check = nullptr;
     m_trace->write({{"step", m_current >= 0 ? currentName() : "run"}, {"ok", false}, {"error", reason}});
     finish();
 }
@@ -130,8 +157,7 @@ void Scenario::finish()
     if (m_done) return;
     m_done = true;
     // The session ends before the window does.
-    if (m_session) stopSession(m_session);
-    m_session = m_client = m_persona = m_chats = nullptr;
+    release();
     m_trace->write({{"step", "end"}});
     m_ctx.sendToHost("closeWindow");
 }

@@ -46,6 +46,7 @@ void Scenario::__onStateChanged(UiContext& ctx, int32_t, int32_t state)
     Scenario& self = ctx.single<Scenario>();
     self.m_states.push_back(state);
     self.sessionProgress();
+    self.recheck();
 }
 
 void Scenario::__onClientReady(UiContext& ctx, int32_t)
@@ -81,6 +82,8 @@ void Scenario::recentChats()
     tkd_zaz_ChatsListLink link{};
     link.context = 1;
     link.callbacks.onChatPlaced = m_ctx.callables.get<&Scenario::__onChatPlaced>();
+    link.callbacks.onNewMessage = m_ctx.callables.get<&Scenario::__onNewMessage>();
+    link.callbacks.onMessageChanged = m_ctx.callables.get<&Scenario::__onMessageChanged>();
     m_ctx.zaz.chl_setLink(m_chats, &link);
     // The service opens chats of other users and the assistant chat, then the list loads a page.
     m_control->call("seedChats", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {

@@ -1,7 +1,12 @@
-// The sign-in steps of the scenario: channels, the code request, the code from the service's
-// control call, the verification and the identity it flushes, and the restart into the session.
+// The sign-in steps of the scenario, through the sign-in request models and the configuration
+// model: channels, the code request, the code from the service's control call, the verification
+// and the identity it flushes, and the restart into the session.
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/Rest/TkdRESTGetAuthChannels.h"
+#include "TKD/Rest/TkdRESTRequestVerificationCode.h"
+#include "TKD/Rest/TkdRESTVerifyCodeRequest.h"
+#include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"
 
 #include <QDateTime>
@@ -15,29 +20,35 @@ namespace {
 // Channel types of the sign-in requests.
 constexpr int32_t kChannelSms = 1;
 
+// The failure's text for the trace.
+QString failure(const Rest::TkdRESTError& e)
+{
+    return QString("request failed: %1 %2").arg(e.type).arg(e.code);
+}
+
 } // namespace
 
 void Scenario::authChannels()
 {
-    restRequest(
-        m_ctx.rest.gac_create(m_ctx.channel.queue()),
-        [this](void* r) { m_ctx.rest.gac_start(r, m_ctx.tkd.tmpStr1("US")); },
-        [this](void* r) {
-            const tkd_rest_AuthChannelsInfo info = m_ctx.rest.gac_info(r);
-            pass({{"channels", QJsonArray{info.channel0, info.channel1}},
-                  {"captcha", QJsonArray{info.captchaChannel0, info.captchaChannel1}}});
+    auto request = Rest::TkdRESTGetAuthChannels::create(m_ctx);
+    m_signIn = request;
+    request->start(
+        "US", [this](Rest::TkdRESTRequest&, const Rest::TkdRESTError& e) { fail(failure(e)); },
+        [this](Rest::TkdRESTRequest&, const Rest::TkdAuthChannelInfo& info) {
+            QJsonArray channels, captcha;
+            for (int32_t c : info.channels) channels.append(c);
+            for (int32_t c : info.captchaChannels) captcha.append(c);
+            pass({{"channels", channels}, {"captcha", captcha}});
         });
 }
 
 void Scenario::requestCode()
 {
-    restRequest(
-        m_ctx.rest.rvc_create(m_ctx.channel.queue()),
-        [this](void* r) {
-            m_ctx.rest.rvc_start(r, kChannelSms, m_ctx.tkd.tmpStr1("US"), m_ctx.tkd.tmpStr2(m_phone),
-                                 m_ctx.tkd.tmpStr3(QString()));
-        },
-        [this](void*) {
+    auto request = Rest::TkdRESTRequestVerificationCode::create(m_ctx, kChannelSms, false);
+    m_signIn = request;
+    request->start(
+        QString(), "US", m_phone, [this](Rest::TkdRESTRequest&, const Rest::TkdRESTError& e) { fail(failure(e)); },
+        [this](Rest::TkdRESTRequest&) {
             // The code comes from the service's control call, never from the reply or a log.
             m_control->call("verificationCode", {{"phone", m_phone}}, [this](const QJsonObject& answer) {
                 m_code = answer.value("code").toString();
@@ -49,39 +60,35 @@ void Scenario::requestCode()
 
 void Scenario::verifyCode()
 {
-    restRequest(
-        m_ctx.rest.vcr_create(m_ctx.channel.queue()),
-        [this](void* r) {
-            m_ctx.rest.vcr_start(r, m_ctx.tkd.tmpStr1(QString()), m_ctx.tkd.tmpStr2(m_phone), m_ctx.tkd.tmpStr3(m_code));
-        },
-        [this](void* r) {
-            const tkd_rest_LoginInfo login = m_ctx.rest.vcr_loginInfo(r);
-            if (login.subscriptionId == 0) return fail("no subscription in the sign-in answer");
-            m_subscriptionId = login.subscriptionId;
-            // The identity in the order the session reads it, then flushed.
-            void* cfg = config();
-            Tkd& t = m_ctx.tkd;
-            m_ctx.main.cfg_identity_setSubscriptionId(cfg, t.tmpStr1(QString::number(login.subscriptionId)));
-            m_ctx.main.cfg_identity_setWSToken(cfg, t.tmpStr1(Tkd::str(login.wsToken)));
-            m_ctx.main.cfg_identity_setAccessToken(cfg, t.tmpStr1(Tkd::str(login.accessToken)));
-            m_ctx.main.cfg_identity_setRefreshToken(cfg, t.tmpStr1(Tkd::str(login.refreshToken)));
-            m_ctx.main.cfg_identity_setTokenType(cfg, t.tmpStr1(Tkd::str(login.tokenType)));
-            m_ctx.main.cfg_identity_setExpiresAt(
-                m_config, static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch()) + login.expiresIn);
-            m_ctx.main.cfg_identity_flush(cfg);
+    auto request = Rest::TkdRESTVerifyCodeRequest::create(m_ctx);
+    m_signIn = request;
+    request->start(
+        m_code, [this](Rest::TkdRESTRequest&, const Rest::TkdRESTError& e) { fail(failure(e)); },
+        [this, request = request.get()](Rest::TkdRESTRequest&) {
+            const std::optional<Rest::TkdRESTLoginInfo>& login = request->loginInfo();
+            if (!login || login->subscriptionId == 0) return fail("no subscription in the sign-in answer");
+            m_subscriptionId = login->subscriptionId;
+            // The configuration model as the app shell makes it; the result in the identity's
+            // order, flushed. The reply's lifetime becomes the expiry time.
+            TkdAppConfig& cfg = TkdAppConfig::of(m_ctx);
+            cfg.init();
+            cfg.populateAppConfig({QString::number(login->subscriptionId), login->wsToken, login->accessToken,
+                                   login->refreshToken, login->tokenType,
+                                   static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch()) + login->expiresAt});
             // Tokens never reach the trace: only whether they came.
-            pass({{"subscriptionId", QString::number(login.subscriptionId)},
-                  {"tokens", login.accessToken.len > 0 && login.refreshToken.len > 0 && login.wsToken.len > 0}});
-        });
+            pass({{"subscriptionId", QString::number(login->subscriptionId)},
+                  {"tokens", !login->accessToken.isEmpty() && !login->refreshToken.isEmpty() && !login->wsToken.isEmpty()}});
+        },
+        m_phone, QString());
 }
 
 void Scenario::readIdentity()
 {
-    void* cfg = config();
-    m_ctx.main.cfg_identity_refresh(cfg);
-    const QString id = Tkd::str(m_ctx.main.cfg_identity_getSubscriptionId(cfg));
+    TkdIdentity& identity = TkdAppConfig::of(m_ctx).identity;
+    identity.refresh();
+    const QString id = identity.subscriptionId();
     if (id != QString::number(m_subscriptionId)) return fail("stored subscription " + id);
-    pass({{"subscriptionId", id}, {"accessToken", !Tkd::str(m_ctx.main.cfg_identity_getAccessToken(cfg)).isEmpty()}});
+    pass({{"subscriptionId", id}, {"accessToken", !identity.accessToken.accessToken().isEmpty()}});
 }
 
 void Scenario::restart()

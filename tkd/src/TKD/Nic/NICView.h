@@ -2,7 +2,7 @@
 // TKD::Nic::NICView: a widget that shows the picture at a web address at a given logical size:
 // a placeholder until the shared model has decoded it, then the picture (faded in when it came
 // late). Attaches to the model when first shown and whenever its address or size changes.
-// Thread: the GUI thread only.
+// A view ends before its context. Thread: the GUI thread only.
 #include "TKD/Nic/NICViewState.h"
 
 #include <QImage>

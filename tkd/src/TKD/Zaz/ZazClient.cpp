@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
 
 #include <algorithm>
 
@@ -148,10 +149,10 @@ ZazDownloaderInfo ZazClient::downloaderInfo(void* message, int32_t index)
 
 uint64_t ZazClient::myUID() { return m_impl ? m_ctx.zaz.cli_myUID(m_impl) : 0; }
 
-tkd_zaz_NLCEntry ZazClient::nlcEntry(const QString& number)
+ZazNLCEntry ZazClient::nlcEntry(const QString& number) const
 {
-    if (!m_impl) return tkd_zaz_NLCEntry{};
-    return m_ctx.zaz.cli_getNLCEntry(m_impl, m_ctx.tkd.tmpStr1(number));
+    if (!m_impl) return {};
+    return ZazNLCEntry::fromNI(m_ctx.zaz.cli_getNLCEntry(m_impl, m_ctx.tkd.tmpStr1(number)));
 }
 
 void ZazClient::requestTokenRefresh()
@@ -180,6 +181,8 @@ void ZazClient::onStateChanged(int32_t state)
 {
     m_state = state;
     tell([](ZazClientListenerMixin* l) { l->onConnectionStateChanged(); });
+    // No lookup answer comes while disconnected: waiting send tasks take "not found".
+    if (state == kStateDisconnected) ZazSendMsgTask::onClientDisconnected(m_ctx);
     if (!m_disconnectStep) return;
     DisconnectStep step = m_disconnectStep;
     if (state == kStateDisconnected) m_disconnectStep = nullptr;
@@ -254,8 +257,10 @@ void ZazClient::__onNLEntryUpdate(UiContext& ctx, int32_t, const tkd_zaz_NLCEntr
 {
     ZazClient* c = single(ctx);
     if (!c || !entry) return;
-    const tkd_zaz_NLCEntry copy = *entry;
+    const ZazNLCEntry copy = ZazNLCEntry::fromNI(*entry);
     c->tell([&copy](ZazClientListenerMixin* l) { l->onNLEntryUpdate(copy); });
+    // Send tasks waiting on the number go on with the answer.
+    if (copy.loaded) ZazSendMsgTask::onNLEntryUpdate(ctx, copy.number, copy.userId);
 }
 
 void ZazClient::__onWalletChanged(UiContext& ctx, int32_t)

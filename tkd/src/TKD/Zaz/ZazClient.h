@@ -4,6 +4,7 @@
 // main one first), the phone-number manager, and the client-level operations. One per UI context,
 // made by the session start (ZazState::init). Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
 #include "tkd_api.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ public:
     virtual void onClientReady() {}
     virtual void onUploadProgress(void* /*message*/) {}
     virtual void onDownloadProgress(void* /*message*/) {}
-    virtual void onNLEntryUpdate(const tkd_zaz_NLCEntry& /*entry*/) {}
+    virtual void onNLEntryUpdate(const ZazNLCEntry& /*entry*/) {}
 };
 
 // An attachment's download: state and bytes received; zeros without a download.
@@ -83,7 +84,9 @@ public:
     void tryStartDragAttachment(void* message, int32_t index);
     ZazDownloaderInfo downloaderInfo(void* message, int32_t index);
     uint64_t myUID();
-    tkd_zaz_NLCEntry nlcEntry(const QString& number);
+    // The number-lookup entry of number (the native cache makes and refreshes it); the empty
+    // entry without a native client.
+    ZazNLCEntry nlcEntry(const QString& number) const;
 
     // The one owner of token refreshes on the UI side: asks the native client to refresh.
     void requestTokenRefresh();

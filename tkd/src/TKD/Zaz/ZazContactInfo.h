@@ -42,6 +42,7 @@ struct ZazPhoneNumberInfo {
     QString getLabel() const;
     // A copy with another raw value and kind; the parsed forms survive only an unchanged raw value.
     ZazPhoneNumberInfo apply(const QString& newRaw, uint32_t newKind) const;
+    bool operator==(const ZazPhoneNumberInfo&) const = default;
 };
 
 struct ZazSocialIdInfo {
@@ -51,6 +52,7 @@ struct ZazSocialIdInfo {
     QString value;
 
     static ZazSocialIdInfo create(const tkd_zaz_SocialIdInfo& native);
+    bool operator==(const ZazSocialIdInfo&) const = default;
 };
 
 struct ZazContactInfo {

@@ -15,7 +15,7 @@ QString ZazMEAPoll::serialize(bool textProvided) const
         opts.push_back(s.toStdString());
     o["options"] = std::move(opts);
     o["text_provided"] = textProvided;
-    return QString::fromStdString(o.dump());
+    return QString::fromStdString(o.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 } // namespace TKD::Zaz

@@ -40,7 +40,7 @@ void ZazMeeting::settleAlert()
     if (b != m_callBridgeId) {
         ZazActiveMeetings& active = m_ctx.single<ZazActiveMeetings>();
         active.drop(m_callBridgeId, *this);
-        active.put(b, shared_from_this());
+        if (std::shared_ptr<ZazMeeting> self = weak_from_this().lock()) active.put(b, self);
         m_callBridgeId = b;
         if (b != 0 && hooks.sendAttendeesToConfWindow && isMeHost()) hooks.sendAttendeesToConfWindow(*this);
     }

@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessageHooks.h"
 #include "TKD/Zaz/ZazMessageMeta.h"
+#include "TKD/Zaz/ZazNativeCount.h"
 
 #include <QUrl>
 
@@ -66,11 +67,11 @@ bool ZazMessage::load(bool withRuns)
     }
     textEntries.clear();
     altTextEntries.clear();
-    if (ZazTextEntry::checkedCount(info.piecesCount) != 0 && info.pieces)
+    if (checkedCount(info.piecesCount) != 0 && info.pieces)
         textEntries = ZazTextEntry::walk(info.text, info.pieces, info.piecesCount);
     else
         text = Tkd::str(info.text);
-    if (ZazTextEntry::checkedCount(info.altPiecesCount) != 0 && info.altPieces)
+    if (checkedCount(info.altPiecesCount) != 0 && info.altPieces)
         altTextEntries = ZazTextEntry::walk(info.altText, info.altPieces, info.altPiecesCount);
     else
         altText = Tkd::str(info.altText);
@@ -78,7 +79,7 @@ bool ZazMessage::load(bool withRuns)
     ZazMessageMeta::decodeMeta(info, *this);
     if (type == ZazMsgType::poll) return true;
 
-    const uint32_t n = ZazTextEntry::checkedCount(info.reactions);
+    const uint32_t n = checkedCount(info.reactions);
     for (uint32_t i = 0; i < n; ++i) {
         const tkd_zaz_MsgEmoji e = ctx.zaz.msg_emoji(impl, i);
         emojis.push_back({e.userId, ZazMsgEmoji::indexOf(e.code)});
@@ -204,7 +205,7 @@ bool ZazMessage::isHaveVoteFromMe() const
 
 bool ZazMessage::isEditable(const ZazChat* chat) const
 {
-    if (chat) return isEditableInChat(chat->handle());
+    if (chat && (chat->isSMS() || fromUid != chat->myUID())) return false;
     if (!isHaveText() && std::holds_alternative<std::monostate>(meta)) return false;
     switch (type) {
     case ZazMsgType::giphy:
@@ -214,14 +215,6 @@ bool ZazMessage::isEditable(const ZazChat* chat) const
     case ZazMsgType::dropBoxSign: return false;
     default: return true;
     }
-}
-
-bool ZazMessage::isEditableInChat(void* h) const
-{
-    // NOTE: the chat model's own questions are not there yet; the bindings answer them.
-    if (h && m_ctx->zaz.chat_isSMS(h) != 0) return false;
-    if (fromUid != (h ? m_ctx->zaz.chat_myUID(h) : 0)) return false;
-    return isEditable(nullptr);
 }
 
 bool ZazMessage::isAttachmentFailed() const

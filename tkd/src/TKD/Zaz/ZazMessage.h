@@ -106,8 +106,6 @@ public:
     bool isHaveVoteFromMe() const;
     // chat null: no chat given.
     bool isEditable(const ZazChat* chat = nullptr) const;
-    // The same in the native chat chatHandle (given, possibly the null handle).
-    bool isEditableInChat(void* chatHandle) const;
     bool isAttachmentFailed() const;
     bool isHavePSTNContacts() const;
     bool isConnectMessage() const;

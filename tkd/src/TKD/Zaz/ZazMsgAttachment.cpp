@@ -1,6 +1,7 @@
 #include "TKD/Zaz/ZazMsgAttachment.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazNativeCount.h"
 
 namespace TKD::Zaz {
 
@@ -10,8 +11,8 @@ ZazMsgAttachment::ZazMsgAttachment(UiContext& ctx, void* message)
     void* a = ctx.zaz.atm_create(message);
     if (!a) return;
     status = ctx.zaz.atm_status(a);
-    const uint32_t n = ctx.zaz.atm_itemsCount(a);
-    for (uint32_t i = 0; i < n && i <= uint32_t(INT32_MAX); ++i)
+    const uint32_t n = checkedCount(ctx.zaz.atm_itemsCount(a));
+    for (uint32_t i = 0; i < n; ++i)
         items.emplace_back(ctx.zaz.atm_item(a, int32_t(i)));
     ctx.zaz.atm_destroy(a);
 }

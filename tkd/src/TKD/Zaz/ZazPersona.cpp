@@ -1,6 +1,8 @@
 #include "TKD/Zaz/ZazPersona.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKD/Zaz/ZazUser.h"
 
@@ -27,5 +29,13 @@ void ZazPersona::makeLists()
 void* ZazPersona::userImpl() const { return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr; }
 
 std::shared_ptr<ZazUser> ZazPersona::user() const { return std::make_shared<ZazUser>(*m_ctx, userImpl()); }
+
+std::shared_ptr<ZazContact> ZazPersona::contact() const
+{
+    if (!m_handle) return ZazContact::dummy(*m_ctx);
+    const std::shared_ptr<ZazContactsList> list =
+        m_contactsList ? m_contactsList : ZazContactsList::fromImpl(*m_ctx, m_ctx->zaz.per_contacts(m_handle));
+    return list->needForUser(m_uid);
+}
 
 } // namespace TKD::Zaz

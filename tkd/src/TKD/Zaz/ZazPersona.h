@@ -14,6 +14,7 @@ class UiContext;
 namespace TKD::Zaz {
 
 class ZazChatsList;
+class ZazContact;
 class ZazContactsList;
 class ZazMeetingsManager;
 class ZazPhoneHistory;
@@ -33,6 +34,8 @@ public:
     // The persona's native user, or the null handle.
     void* userImpl() const;
     std::shared_ptr<ZazUser> user() const;
+    // The persona's own contact from its contacts list; the empty contact for the empty persona.
+    std::shared_ptr<ZazContact> contact() const;
     // The numbers of the persona's user's contact info.
     ZazPersonaNumbers numbers() const { return readPersonaNumbers(*m_ctx, userImpl()); }
 

@@ -13,8 +13,7 @@ ZazPersonaNumbers readPersonaNumbers(UiContext& ctx, void* nativeUser)
     const tkd_zaz_ContactInfo record = ctx.zaz.cni_info(info);
     out.userId = record.userId;
     for (uint32_t i = 0; i < record.numbersCount; ++i) {
-        const tkd_zaz_PhoneNumberInfo n = ctx.zaz.cni_number(info, i);
-        out.numbers.push_back(ZazPersonaNumber{Tkd::str(n.e164), Tkd::str(n.local), Tkd::str(n.raw), Tkd::str(n.display)});
+        out.numbers.push_back(ZazPhoneNumberInfo::create(ctx.zaz.cni_number(info, i)));
     }
     ctx.zaz.cni_release(info);
     return out;

@@ -1,5 +1,7 @@
 #include "TKD/Zaz/ZazTextEntry.h"
 
+#include "TKD/Zaz/ZazNativeCount.h"
+
 namespace TKD::Zaz {
 
 std::vector<ZazTextEntry> ZazTextEntry::walk(const tkd_EString& text, const tkd_zaz_TextPiece* runs, uint32_t count)

@@ -19,8 +19,6 @@ struct ZazTextEntry {
     // clamped to the bytes left in the view and a run that does not fit ends the walk; a count
     // that is negative as a signed number, or runs without an array, read as no runs.
     static std::vector<ZazTextEntry> walk(const tkd_EString& text, const tkd_zaz_TextPiece* runs, uint32_t count);
-    // A native count read as a signed 32-bit number; a negative one counts nothing.
-    static uint32_t checkedCount(uint32_t count) { return count > uint32_t(INT32_MAX) ? 0 : count; }
 };
 
 } // namespace TKD::Zaz

@@ -15,8 +15,7 @@ void ZazAPIWalletLoad::onCompleted()
     m_balance = state.balance;
     m_value1 = state.value1;
     m_autoTopUpAmount = state.autoTopUpAmount;
-    const tkd_zaz_CreditCardInfo card = m_ctx.zaz.api_wl_cardInfo(handle());
-    m_card = {Tkd::str(card.type), Tkd::str(card.name), Tkd::str(card.lastDigits)};
+    m_card = TkdCreditCardInfo::fromRecord(m_ctx.zaz.api_wl_cardInfo(handle()));
 }
 
 } // namespace TKD::Zaz::Api

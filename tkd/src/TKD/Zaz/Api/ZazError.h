@@ -1,7 +1,7 @@
 #pragma once
 // TKD::Zaz::Api::ZazError: the error of a client API request or a native meeting operation, read
-// from the native error object.
-#include "TKD/TallikError.h"
+// from the native error object. Its description is always empty.
+#include "TKL/TallikError.h"
 
 namespace TKD {
 class UiContext;
@@ -9,18 +9,19 @@ class UiContext;
 
 namespace TKD::Zaz::Api {
 
-class ZazError : public TallikError {
+class ZazError : public TKL::TallikError {
 public:
     ZazError() = default;
-    ZazError(int32_t type, int32_t code, QString message) : TallikError(type, code, QString(), std::move(message)) {}
+    ZazError(int type, int64_t code, QString message) : TallikError(type, code, QString(""), std::move(message)) {}
 
     // The null object gives type 0, code 0 and an empty message.
     static ZazError fromNative(UiContext& ctx, void* error);
     // Native error types 1..5 as 1, 0, 2, 3, 4; anything else 0.
     static int32_t mapType(uint32_t nativeType);
 
-    bool isInsufficientBalance() const { return isServiceError(12); }
-    bool isObjectNotFound() const override { return isServiceError(3); }
+    bool isInsufficientBalance() const { return type == 4 && code == 12; }
+    // The client API's own code for a missing object (not the web requests' 1).
+    bool isObjectNotFound() const { return type == 4 && code == 3; }
 };
 
 } // namespace TKD::Zaz::Api

@@ -1,0 +1,266 @@
+#include "Tallik/Utils/ViewController.h"
+
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tallik::Utils {
+
+ViewController::ViewController(std::shared_ptr<ViewPage> homePage)
+{
+    homePage->m_controller = this;
+    m_pages.push_back(std::move(homePage));
+}
+
+void ViewController::_doRemovePage(ViewPage& page)
+{
+    if (page.m_active) {
+        page.m_active = false;
+        page.onPageDeactivated();
+    }
+    page.m_controller = nullptr;
+    page.onPageRemoved();
+}
+
+void ViewController::retireTop()
+{
+    std::shared_ptr<ViewPage> top = m_pages.back();
+    _doRemovePage(*top);
+    m_pages.pop_back();
+}
+
+void ViewController::_onPageChanged()
+{
+    if (!m_pages.empty()) m_pages.back()->m_controller = this;
+    const auto listeners = m_listeners;
+    for (const auto& l : listeners)
+        if (l->callback) l->callback();
+}
+
+void ViewController::pushPage(std::shared_ptr<ViewPage> page, bool force)
+{
+    if (!force && currentPage()->sameKind(*page)) {
+        page->onPageDispose();
+        return;
+    }
+    page->m_controller = this;
+    m_pages.push_back(std::move(page));
+    _onPageChanged();
+}
+
+void ViewController::popPage(const ViewPage* page)
+{
+    if (m_pages.size() < 2 || (page && page != currentPage().get())) return;
+    retireTop();
+    _onPageChanged();
+}
+
+void ViewController::_popToHome()
+{
+    while (m_pages.size() > 1) retireTop();
+}
+
+void ViewController::popToHome()
+{
+    if (m_pages.size() < 2) return;
+    _popToHome();
+    _onPageChanged();
+}
+
+void ViewController::popToPage(const ViewPage* page)
+{
+    auto it = std::find_if(m_pages.begin() + 1, m_pages.end(), [page](const auto& p) { return p.get() == page; });
+    if (it == m_pages.end()) return;
+    while (m_pages.back().get() != page) retireTop();
+    _onPageChanged();
+}
+
+void ViewController::backToPage(const ViewPage* page)
+{
+    auto it = std::find_if(m_pages.begin(), m_pages.end(), [page](const auto& p) { return p.get() == page; });
+    if (it == m_pages.end()) return;
+    while (m_pages.back().get() != page) retireTop();
+    _onPageChanged();
+}
+
+void ViewController::replaceCurrentPage(std::shared_ptr<ViewPage> page)
+{
+    retireTop();
+    m_pages.push_back(std::move(page));
+    _onPageChanged();
+}
+
+void ViewController::replaceCurrentSamePage(std::shared_ptr<ViewPage> page)
+{
+    if (currentPage()->sameKind(*page)) replaceCurrentPage(std::move(page));
+}
+
+void ViewController::replacePage(const ViewPage* oldPage, std::shared_ptr<ViewPage> newPage)
+{
+    auto it = std::find_if(m_pages.begin(), m_pages.end(), [oldPage](const auto& p) { return p.get() == oldPage; });
+    if (it == m_pages.end()) return;
+    std::shared_ptr<ViewPage> old = *it;
+    _doRemovePage(*old);
+    // The retire step may have changed nothing else: the slot is still where it was.
+    it = std::find(m_pages.begin(), m_pages.end(), old);
+    if (it != m_pages.end()) *it = std::move(newPage);
+    _onPageChanged();
+}
+
+void ViewController::setSecondPage(std::shared_ptr<ViewPage> page, bool force)
+{
+    if (m_pages.size() == 1) return pushPage(std::move(page));
+    if (m_pages.size() == 2 && currentPage()->sameKind(*page) && !force) return;
+    _popToHome();
+    pushPage(std::move(page));
+}
+
+std::shared_ptr<ViewControllerListener> ViewController::createListener(std::function<void()> callback)
+{
+    auto l = std::make_shared<ViewControllerListener>(std::move(callback));
+    m_listeners.push_back(l);
+    return l;
+}
+
+void ViewController::delListener(const std::shared_ptr<ViewControllerListener>& listener)
+{
+    if (listener) std::erase(m_listeners, listener);
+}
+
+void ViewController::onPageChanged(const ViewPage* page)
+{
+    if (!m_pages.empty() && page == currentPage().get()) _onPageChanged();
+}
+
+void ViewController::activate()
+{
+    if (m_active) return;
+    m_active = true;
+    onActivated();
+}
+
+void ViewController::deactivatePages()
+{
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        ViewPage& p = *m_pages[i];
+        if (p.m_active) {
+            p.m_active = false;
+            p.onPageDeactivated();
+        }
+    }
+}
+
+void ViewController::deactivate()
+{
+    if (!m_active) return;
+    m_active = false;
+    deactivatePages();
+}
+
+QWidget* ViewController::createWidget(QWidget* context)
+{
+    if (!m_active) activate();
+    m_context = context;
+    ViewPage& top = *currentPage();
+    if (!top.m_active) {
+        deactivatePages();
+        top.m_active = true;
+        top.onPageActivated();
+    }
+    QWidget* body = top.createWidget(*this, context);
+    if (!top.withPadding()) return body;
+    auto* padded = new QWidget(context);
+    auto* layout = new QVBoxLayout(padded);
+    layout->setContentsMargins(0, top.titleType() == ViewPageTitleType::small ? 16 : 30, 0, 10);
+    layout->addWidget(body);
+    return padded;
+}
+
+QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
+{
+    ViewPage& top = *currentPage();
+    auto* bar = new QFrame(parent);
+    bar->setObjectName("titleBar");
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    auto slot = [&](QWidget* button) -> QWidget* {
+        if (button) return button;
+        auto* empty = new QWidget;
+        empty->setFixedSize(kTitleButtonSlot, kTitleButtonSlot);
+        return empty;
+    };
+    QWidget* left = slot(top.leftButton(bar));
+    QWidget* right = slot(top.rightButton(bar));
+    const QString title = top.title();
+    row->addWidget(left);
+    if (type != ViewPageTitleType::tiny) {
+        row->addStretch(1);
+        auto* label = new QLabel(title);
+        label->setObjectName("pageTitle");
+        label->setTextFormat(Qt::PlainText);
+        QFont f = label->font();
+        f.setPixelSize(20);
+        f.setWeight(QFont::Bold);
+        label->setFont(f);
+        label->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
+        row->addWidget(label);
+    }
+    row->addStretch(1);
+    row->addWidget(right);
+    auto* frame = new QVBoxLayout(bar);
+    frame->setSpacing(0);
+    switch (type) {
+    case ViewPageTitleType::full: {
+        bar->setFixedHeight(kFullTitleHeight);
+        frame->addLayout(row, 1);
+        auto* divider = new QFrame;
+        divider->setObjectName("divider");
+        divider->setFixedHeight(1);
+        divider->setStyleSheet("background: " + Widgets::KitColors::css(Widgets::KitColors::divider));
+        frame->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(16, 0, 16, 0); // the divider runs the whole width
+        frame->addWidget(divider);
+        break;
+    }
+    case ViewPageTitleType::small:
+        frame->setContentsMargins(16, 36, 16, 30);
+        frame->addLayout(row);
+        break;
+    case ViewPageTitleType::tiny:
+        frame->setContentsMargins(16, 36, 16, 0);
+        frame->addLayout(row);
+        break;
+    }
+    return bar;
+}
+
+QWidget* ViewController::createWidgetWithTitle(QWidget* context, ViewPageTitleType type)
+{
+    ViewPage& top = *currentPage();
+    if (top.hideTitleBar()) return createWidget(context);
+    const ViewPageTitleType fixed = top.fixPageTitleType(type);
+    top.setTitleType(fixed);
+    auto* column = new QWidget(context);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTitle(fixed, column));
+    layout->addWidget(createWidget(column), 1);
+    return column;
+}
+
+void ViewController::dispose()
+{
+    deactivate();
+    while (!m_pages.empty()) retireTop();
+    m_listeners.clear();
+    m_context = nullptr;
+}
+
+} // namespace Tallik::Utils

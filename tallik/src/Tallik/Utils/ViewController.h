@@ -1,0 +1,76 @@
+#pragma once
+// Tallik::Utils::ViewController: the page stack of one area of a window: element 0 is the home
+// page, the last the page on show. Screens push, pop and replace pages; the widget of the area
+// listens and rebuilds, asking createWidget for the top page, which is when pages learn that they
+// became active or inactive. Thread: its UI thread.
+#include "Tallik/Utils/ViewPage.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+
+namespace Tallik::Utils {
+
+class ViewControllerListener {
+public:
+    explicit ViewControllerListener(std::function<void()> cb) : callback(std::move(cb)) {}
+    std::function<void()> callback;
+};
+
+class ViewController {
+public:
+    static constexpr int kTitleButtonSlot = 36;
+    static constexpr int kFullTitleHeight = 108;
+
+    explicit ViewController(std::shared_ptr<ViewPage> homePage);
+    virtual ~ViewController() = default;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    const std::shared_ptr<ViewPage>& homePage() const { return m_pages.front(); }
+    const std::shared_ptr<ViewPage>& currentPage() const { return m_pages.back(); }
+    const std::vector<std::shared_ptr<ViewPage>>& pages() const { return m_pages; }
+
+    void pushPage(std::shared_ptr<ViewPage> page, bool force = false);
+    void popPage(const ViewPage* page = nullptr);
+    void popToHome();
+    void _popToHome();
+    void popToPage(const ViewPage* page);
+    void backToPage(const ViewPage* page);
+    void replaceCurrentPage(std::shared_ptr<ViewPage> page);
+    void replaceCurrentSamePage(std::shared_ptr<ViewPage> page);
+    void replacePage(const ViewPage* oldPage, std::shared_ptr<ViewPage> newPage);
+    void setSecondPage(std::shared_ptr<ViewPage> page, bool force = false);
+
+    std::shared_ptr<ViewControllerListener> createListener(std::function<void()> callback);
+    void delListener(const std::shared_ptr<ViewControllerListener>& listener);
+    void onPageChanged(const ViewPage* page);
+    void _onPageChanged();
+    void _doRemovePage(ViewPage& page);
+
+    void activate();
+    virtual void onActivated() {}
+    virtual void deactivate();
+    bool isActive() const { return m_active; }
+
+    QWidget* createWidget(QWidget* context);
+    QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
+    QWidget* buildTitle(ViewPageTitleType type, QWidget* parent);
+    void dispose();
+    QWidget* context() const { return m_context; }
+
+private:
+    void retireTop();
+    void deactivatePages();
+
+    std::vector<std::shared_ptr<ViewPage>> m_pages;
+    std::vector<std::shared_ptr<ViewControllerListener>> m_listeners;
+    QPointer<QWidget> m_context;
+    bool m_active = false;
+};
+
+} // namespace Tallik::Utils

@@ -1,0 +1,98 @@
+#include "Tallik/Utils/ViewPage.h"
+
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Tallik::Utils {
+
+QWidget* ViewPage::leftButton(QWidget* parent)
+{
+    if (!m_controller || m_controller->pages().size() < 2) return nullptr;
+    auto tap = [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->onBack();
+    };
+    return m_backButtonType == ViewPageBackButtonType::back ? Widgets::Button::roundBack(tap, parent)
+                                                            : Widgets::Button::roundClose(tap, parent);
+}
+
+void ViewPage::onPageRemoved()
+{
+    if (--m_useCount == 0) onPageDispose();
+}
+
+void ViewPage::onPageDispose()
+{
+    m_disposed = true;
+    m_scroll = nullptr;
+}
+
+void ViewPage::onDisposeState()
+{
+    if (--m_useCount == 0) onPageDispose();
+}
+
+void ViewPage::onBack() { popPage(); }
+
+void ViewPage::update()
+{
+    if (m_controller) m_controller->onPageChanged(this);
+}
+
+void ViewPage::popPage()
+{
+    if (m_controller) m_controller->popPage(this);
+}
+
+void ViewPage::popToThisPage()
+{
+    if (m_controller) m_controller->popToPage(this);
+}
+
+void ViewPage::replaceThisPage(std::shared_ptr<ViewPage> page)
+{
+    if (m_controller) m_controller->replacePage(this, std::move(page));
+}
+
+QWidget* ViewPage::scrollContent(QWidget* body, QWidget* parent)
+{
+    const int vertical = m_titleType == ViewPageTitleType::full ? 30 : m_titleType == ViewPageTitleType::small ? 16 : 8;
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(16, vertical, 16, vertical);
+    body->setFixedWidth(kContentWidth);
+    column->addWidget(body, 0, Qt::AlignTop | Qt::AlignHCenter);
+    column->addStretch(1);
+    area->setWidget(holder);
+    m_scroll = area;
+    return area;
+}
+
+QWidget* ViewPage::horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* divider = new QFrame;
+    divider->setObjectName("divider");
+    divider->setFixedWidth(1);
+    divider->setFrameShape(QFrame::NoFrame);
+    divider->setStyleSheet("background: " + Widgets::KitColors::css(Widgets::KitColors::divider));
+    layout->addWidget(left, 2);
+    layout->addWidget(divider);
+    layout->addWidget(right, 5);
+    return row;
+}
+
+} // namespace Tallik::Utils

@@ -1,0 +1,105 @@
+#pragma once
+// Tallik::Utils::ViewPage: one screen of a page area. The area's ViewController holds it on its
+// stack and tells it, in order, when it is activated, deactivated, removed and disposed; a use
+// count lets it outlive its removal while a widget still shows it (PageHold). Pages of one class
+// are of one kind. Made with std::make_shared.
+#include "Tallik/Utils/ViewPageTypes.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+
+namespace Tallik::Utils {
+
+class ViewController;
+
+class ViewPage : public std::enable_shared_from_this<ViewPage> {
+public:
+    static constexpr int kContentWidth = 450;
+
+    explicit ViewPage(bool withPadding = false) : m_withPadding(withPadding) {}
+    virtual ~ViewPage() = default;
+
+    // The page kind: the page's class.
+    std::type_index className() const { return typeid(*this); }
+    bool sameKind(const ViewPage& other) const { return className() == other.className(); }
+
+    // What a page supplies.
+    virtual QWidget* createWidget(ViewController& controller, QWidget* parent) = 0;
+    virtual QString title() const { return {}; }
+    virtual QWidget* leftButton(QWidget* parent);
+    virtual QWidget* rightButton(QWidget*) { return nullptr; }
+    virtual ViewPageTitleType fixPageTitleType(ViewPageTitleType asked) const { return asked; }
+    virtual bool hideTitleBar() const { return false; }
+    virtual void onPageActivated() {}
+    virtual void onPageDeactivated() {}
+    // Drops the stack's use; the last use disposes the page.
+    virtual void onPageRemoved();
+    virtual void onPageDispose();
+    virtual void onBack();
+
+    // A widget that shows the page holds one use while it lives.
+    void onInitState() { ++m_useCount; }
+    void onDisposeState();
+
+    // What a page offers its screen code.
+    void update();
+    void popPage();
+    void popToThisPage();
+    void replaceThisPage(std::shared_ptr<ViewPage> page);
+    // body as the page's scrollable content: 450 wide, centred at the top.
+    QWidget* scrollContent(QWidget* body, QWidget* parent = nullptr);
+    // Two panes side by side, 2 : 5, with a 1-pixel divider.
+    static QWidget* horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent = nullptr);
+
+    ViewController* controller() const { return m_controller; }
+    int useCount() const { return m_useCount; }
+    bool isActive() const { return m_active; }
+    bool isDisposed() const { return m_disposed; }
+    bool withPadding() const { return m_withPadding; }
+    ViewPageTitleType titleType() const { return m_titleType; }
+    void setTitleType(ViewPageTitleType t) { m_titleType = t; }
+    ViewPageBackButtonType backButtonType() const { return m_backButtonType; }
+    void setBackButtonType(ViewPageBackButtonType t) { m_backButtonType = t; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+protected:
+    ViewPageTitleType m_titleType = ViewPageTitleType::full;
+
+private:
+    friend class ViewController;
+
+    ViewController* m_controller = nullptr;
+    int m_useCount = 1;
+    bool m_active = false;
+    bool m_disposed = false;
+    bool m_withPadding;
+    ViewPageBackButtonType m_backButtonType = ViewPageBackButtonType::back;
+    QPointer<QScrollArea> m_scroll;
+};
+
+// Holds a use of a page while a widget shows it.
+class PageHold {
+public:
+    explicit PageHold(std::shared_ptr<ViewPage> page) : m_page(std::move(page))
+    {
+        if (m_page) m_page->onInitState();
+    }
+    ~PageHold()
+    {
+        if (m_page) m_page->onDisposeState();
+    }
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+
+private:
+    std::shared_ptr<ViewPage> m_page;
+};
+
+} // namespace Tallik::Utils

@@ -1,0 +1,17 @@
+#pragma once
+// The title-bar kinds, back-button kinds and root areas of the page stack, with their text forms
+// ("ViewPageTitleType.full").
+#include <QString>
+
+namespace Tallik::Utils {
+
+enum class ViewPageTitleType { full, small, tiny };
+enum class ViewPageBackButtonType { back, close };
+// The root areas of the main window, in order.
+enum class Pages { home, phone, contacts, chat, group, confAttendee };
+
+QString toString(ViewPageTitleType t);
+QString toString(ViewPageBackButtonType t);
+QString toString(Pages p);
+
+} // namespace Tallik::Utils
