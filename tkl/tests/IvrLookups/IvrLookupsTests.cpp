@@ -12,14 +12,14 @@
 #include "TKL/Ivr/TSRGoogleTimezone.h"
 #include "TKL/Ivr/TSRSetIvrPreset.h"
 #include "TKL/Ivr/TSRUserIdByMeetingUrl.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 
 #include <gtest/gtest.h>
 
 using namespace TKL;
 using namespace TKL::Ivr;
 using TallikRest::Json;
-using Place = TKL::Utils::Pair<QString, QString>;
+using Place = TKL::Pair<QString, QString>;
 
 TEST(IvrPresetTest, ReadAndWrite)
 {
@@ -128,10 +128,10 @@ TEST_F(IvrLookupsTest, ServiceRequestsSendTheirPathsAndReadTheirResults)
     auto tmpl = ws<TSRGetTemplateDescription>(3);
     EXPECT_FALSE(run(tmpl, R"({"configuration_template":{"name":"N","description":"D","template_description":"T"}})"));
     EXPECT_EQ(last().url, "https://api.test/v4/tallik/subscription/widgets/configuration_templates/3");
-    EXPECT_EQ(std::any_cast<Place>(tmpl->result()).second, "D");
+    EXPECT_EQ(std::any_cast<Place>(tmpl->result()).second(), "D");
     auto tmpl2 = ws<TSRGetTemplateDescription>(3);
     EXPECT_FALSE(run(tmpl2, R"({"configuration_template":{"name":"N","template_description":"T"}})"));
-    EXPECT_EQ(std::any_cast<Place>(tmpl2->result()).second, "T");
+    EXPECT_EQ(std::any_cast<Place>(tmpl2->result()).second(), "T");
     EXPECT_TRUE(run(ws<TSRGetTemplateDescription>(3), R"({"configuration_template":{"name":"N"}})"));
 
     auto tts = ws<TSRConvertTextToSpeech>("Hello \"you\"");
@@ -163,8 +163,8 @@ TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
     EXPECT_TRUE(http().sent.back()->header("Authorization").isEmpty());
     const auto places = std::any_cast<std::vector<Place>>(search->result());
     ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[0].first, "p1");
-    EXPECT_EQ(places[0].second, "1 Main St");
+    EXPECT_EQ(places[0].first(), "p1");
+    EXPECT_EQ(places[0].second(), "1 Main St");
     EXPECT_FALSE(allLogs().find("k3y") != std::string::npos) << "the maps key reached the log";
 
     auto geo = std::make_shared<TSRGoogleGeoCode>(ctx(), "p1");

@@ -69,7 +69,7 @@ void IvrAddressLookup::pick(const Place& place)
             m_timezone = std::make_shared<TSRGoogleTimezone>(m_ctx, std::any_cast<GeoCode>(r.result()));
             m_timezone->start(
                 [this, place](TallikServerRequest& z) {
-                    if (m_listener.chosen) m_listener.chosen(place.second, std::any_cast<QString>(z.result()));
+                    if (m_listener.chosen) m_listener.chosen(place.second(), std::any_cast<QString>(z.result()));
                 },
                 failed);
         },

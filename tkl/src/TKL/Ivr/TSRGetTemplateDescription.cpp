@@ -18,7 +18,7 @@ std::any TSRGetTemplateDescription::parseAnswer(const Json& answer)
     const Json& t = IvrJson::requiredObject(answer, "configuration_template");
     const QString name = IvrJson::requiredText(t, "name");
     auto description = TallikRest::JsonRead::text(t, "description");
-    return Utils::Pair<QString, QString>{name,
+    return Pair<QString, QString>{name,
                                          description ? *description : IvrJson::requiredText(t, "template_description")};
 }
 

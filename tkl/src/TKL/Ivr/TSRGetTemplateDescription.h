@@ -1,9 +1,9 @@
 #pragma once
 // TKL::Ivr::TSRGetTemplateDescription: reads a configuration template's name and description; result:
-// Utils::Pair<QString, QString>.
+// Pair<QString, QString>.
 // Made with std::make_shared; its UI thread only.
 #include "TKL/Utils/TSRJsonRequest.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 
 namespace TKL::Ivr {
 
