@@ -1,0 +1,46 @@
+#pragma once
+// TKL::Dropbox::DropBoxLinking: the sign-in dialog's link steps for either service: the service's
+// authorize address opened in the browser (web addresses only), then a forced load every
+// kPollMs, unless one runs, until the link holds; a new cloud-file link gets the app folder.
+// Stops when destroyed or stopped. Thread: its UI thread.
+#include "TKL/Dropbox/DropBoxUtilObserver.h"
+#include "TKL/TallikWsServerRequest.h"
+
+#include <functional>
+#include <memory>
+
+namespace TKL::Dropbox {
+
+class DropBoxLinking : public DropBoxUtilObserver {
+public:
+    enum class Service { dropBox, sign };
+    static constexpr int kPollMs = 5000;
+
+    // linked: the link holds (true), or the authorize address could not be had or opened (false).
+    DropBoxLinking(TKD::UiContext& ctx, Service service, TallikWsServerRequest::TokenSource token, QString baseUrl,
+                   std::function<void(bool linked)> ended);
+    ~DropBoxLinking() override;
+
+    void start();
+    void stop();
+    bool isPolling() const { return m_timer != 0; }
+
+    void onDropBoxState() override;
+    void onDropBoxSignState() override;
+
+private:
+    void poll();
+    void check(bool sign);
+    void end(bool linked);
+
+    TKD::UiContext& m_ctx;
+    Service m_service;
+    TallikWsServerRequest::TokenSource m_token;
+    QString m_baseUrl;
+    std::function<void(bool)> m_ended;
+    std::shared_ptr<TallikServerRequest> m_authLink;
+    uint64_t m_timer = 0;
+    bool m_observing = false;
+};
+
+} // namespace TKL::Dropbox

@@ -1,0 +1,30 @@
+#pragma once
+// The service's e-signature link requests: the linked account and a short-lived access token.
+// A malformed answer gives no record and the request still succeeds; a failure clears the record.
+// The authorize address and the unlink are the cloud-file ones over the e-signature paths.
+#include "TKL/TallikWsServerRequest.h"
+
+namespace TKL::DropboxSign {
+
+inline constexpr const char* kAuthorizePath = "tallik/dropbox_sign/oauth2/authorize";
+inline constexpr const char* kAccountPath = "tallik/dropbox_sign/account";
+
+// result: DBSAccount, or nothing for a malformed answer.
+class TSRDropBoxSignAccount : public TallikWsServerRequest {
+public:
+    TSRDropBoxSignAccount(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl);
+    QString className() const override { return "TSRDropBoxSignAccount"; }
+    std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
+    void handleFailed(const TSRError& error) override;
+};
+
+// result: DBSAccessToken, or nothing for a malformed answer.
+class TSRDropBoxSignAccessToken : public TallikWsServerRequest {
+public:
+    TSRDropBoxSignAccessToken(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl);
+    QString className() const override { return "TSRDropBoxSignAccessToken"; }
+    std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
+    void handleFailed(const TSRError& error) override;
+};
+
+} // namespace TKL::DropboxSign
