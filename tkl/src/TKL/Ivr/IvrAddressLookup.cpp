@@ -62,7 +62,7 @@ void IvrAddressLookup::pick(const Place& place)
     auto failed = [this](TallikServerRequest&, const TSRError&) {
         if (m_listener.cleared) m_listener.cleared();
     };
-    m_geocode = std::make_shared<TSRGoogleGeoCode>(m_ctx, place.first);
+    m_geocode = std::make_shared<TSRGoogleGeoCode>(m_ctx, place.first());
     m_geocode->start(
         [this, place, failed](TallikServerRequest& r) {
             drop(m_timezone);
