@@ -12,7 +12,7 @@
 #include "TKL/Ivr/TSRGetTemplateDescription.h"
 #include "TKL/Ivr/TSRSetIvrPreset.h"
 #include "TKL/Ivr/TSRUserIdByMeetingUrl.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 #include "TallikRest/HttpClient.h"
 #include "TestSupport/TempDir.h"
 
@@ -164,7 +164,7 @@ TEST_F(CallFlowIntegrationTest, PresetsTemplatesSpeechAndMeetingOwner)
 
     auto tmpl = std::make_shared<TSRGetTemplateDescription>(*ctx, tokens(), base, 2);
     ASSERT_FALSE(run(tmpl));
-    EXPECT_EQ((std::any_cast<Utils::Pair<QString, QString>>(tmpl->result()).first), "Call flow");
+    EXPECT_EQ((std::any_cast<Pair<QString, QString>>(tmpl->result()).first()), "Call flow");
     auto missing = run(std::make_shared<TSRGetTemplateDescription>(*ctx, tokens(), base, 99));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->code, 1);
@@ -218,7 +218,7 @@ TEST_F(CallFlowIntegrationTest, PickedPlaceFillsTheAddressAndTimeZone)
     lookup.textChanged("main st"); // the first search is disposed: one list arrives
     ASSERT_TRUE(pumpUntil([&] { return suggestionLists > 0; }));
     ASSERT_EQ(suggestions.size(), 2u);
-    EXPECT_EQ(suggestions[0].first, "place-springfield");
+    EXPECT_EQ(suggestions[0].first(), "place-springfield");
     lookup.pick(suggestions[0]);
     ASSERT_TRUE(pumpUntil([&] { return chosen || cleared > 0; }));
     ASSERT_TRUE(chosen);

@@ -1,5 +1,7 @@
 #include "TKL/Ivr/IvrPreset.h"
 
+#include "TKL/Ivr/IvrAddressLookup.h"
+
 #include "RestSupport/RestFixture.h"
 #include "TKL/Ivr/TSRConvertTextToSpeech.h"
 #include "TKL/Ivr/TSRGetCompanyTeam.h"
@@ -10,14 +12,14 @@
 #include "TKL/Ivr/TSRGoogleTimezone.h"
 #include "TKL/Ivr/TSRSetIvrPreset.h"
 #include "TKL/Ivr/TSRUserIdByMeetingUrl.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 
 #include <gtest/gtest.h>
 
 using namespace TKL;
 using namespace TKL::Ivr;
 using TallikRest::Json;
-using Place = TKL::Utils::Pair<QString, QString>;
+using Place = TKL::Pair<QString, QString>;
 
 TEST(IvrPresetTest, ReadAndWrite)
 {
@@ -126,10 +128,10 @@ TEST_F(IvrLookupsTest, ServiceRequestsSendTheirPathsAndReadTheirResults)
     auto tmpl = ws<TSRGetTemplateDescription>(3);
     EXPECT_FALSE(run(tmpl, R"({"configuration_template":{"name":"N","description":"D","template_description":"T"}})"));
     EXPECT_EQ(last().url, "https://api.test/v4/tallik/subscription/widgets/configuration_templates/3");
-    EXPECT_EQ(std::any_cast<Place>(tmpl->result()).second, "D");
+    EXPECT_EQ(std::any_cast<Place>(tmpl->result()).second(), "D");
     auto tmpl2 = ws<TSRGetTemplateDescription>(3);
     EXPECT_FALSE(run(tmpl2, R"({"configuration_template":{"name":"N","template_description":"T"}})"));
-    EXPECT_EQ(std::any_cast<Place>(tmpl2->result()).second, "T");
+    EXPECT_EQ(std::any_cast<Place>(tmpl2->result()).second(), "T");
     EXPECT_TRUE(run(ws<TSRGetTemplateDescription>(3), R"({"configuration_template":{"name":"N"}})"));
 
     auto tts = ws<TSRConvertTextToSpeech>("Hello \"you\"");
@@ -161,8 +163,8 @@ TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
     EXPECT_TRUE(http().sent.back()->header("Authorization").isEmpty());
     const auto places = std::any_cast<std::vector<Place>>(search->result());
     ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[0].first, "p1");
-    EXPECT_EQ(places[0].second, "1 Main St");
+    EXPECT_EQ(places[0].first(), "p1");
+    EXPECT_EQ(places[0].second(), "1 Main St");
     EXPECT_FALSE(allLogs().find("k3y") != std::string::npos) << "the maps key reached the log";
 
     auto geo = std::make_shared<TSRGoogleGeoCode>(ctx(), "p1");
@@ -185,4 +187,45 @@ TEST_F(IvrLookupsTest, MapRequestsCarryTheKeyButNoToken)
         EXPECT_TRUE(failure2 && failure2->code == 100) << body;
     }
     EXPECT_TRUE(run(std::make_shared<TSRGoogleTimezone>(ctx(), GeoCode{}, 0), R"({"status":"ZERO_RESULTS"})"));
+}
+
+TEST_F(IvrLookupsTest, AddressFieldDisposesReplacedRequestsAndClearsOnFailure)
+{
+    std::vector<std::vector<Place>> lists;
+    int cleared = 0;
+    std::vector<std::pair<QString, QString>> chosen;
+    IvrAddressLookup lookup(ctx(), {.suggestions = [&](const std::vector<Place>& l) { lists.push_back(l); },
+                                    .chosen = [&](const QString& s, const QString& z) { chosen.emplace_back(s, z); },
+                                    .cleared = [&] { ++cleared; }});
+    lookup.textChanged("ma");
+    lookup.textChanged("mai");
+    ASSERT_EQ(http().sent.size(), 2u);
+    // One session token for both searches.
+    const QString first = http().sent[0]->request.url, second = http().sent[1]->request.url;
+    EXPECT_EQ(first.mid(first.indexOf("sessiontoken=")), second.mid(second.indexOf("sessiontoken=")));
+    http().sent[0]->answer(200, R"({"predictions":[{"description":"old","place_id":"o"}]})");
+    EXPECT_TRUE(lists.empty()); // the replaced search reports nothing
+    http().sent[1]->answer(200, R"({"predictions":[{"description":"1 Main St","place_id":"p1"}]})");
+    ASSERT_EQ(lists.size(), 1u);
+    lookup.textChanged("");
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_TRUE(lists[1].empty());
+    EXPECT_EQ(http().sent.size(), 2u);
+
+    lookup.pick({"p1", "1 Main St"});
+    http().sent.back()->answer(200, R"({"results":[{"geometry":{"location":{"lat":1.5,"lng":2}}}]})");
+    EXPECT_TRUE(http().sent.back()->request.url.contains("location=1.5%2C2.0"));
+    http().sent.back()->answer(200, R"({"timeZoneId":"Europe/Paris"})");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], (std::pair<QString, QString>{"1 Main St", "Europe/Paris"}));
+
+    lookup.pick({"p2", "2"});
+    http().sent.back()->answer(200, R"({"results":[]})");
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(chosen.size(), 1u);
+
+    IvrExtension option("directions");
+    IvrAddressLookup::apply(option, "1 Main St", "Europe/Paris");
+    EXPECT_EQ(option.toJson()["street1"], "1 Main St");
+    EXPECT_EQ(option.toJson()["timezone"], "Europe/Paris");
 }

@@ -9,8 +9,8 @@ namespace DevService::WebApi {
 namespace {
 
 const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS webapi_access_controls(subscription_id INTEGER PRIMARY KEY, json TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS webapi_presets(widget_id INTEGER PRIMARY KEY, json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS webapi_access_controls(id INTEGER PRIMARY KEY, json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS webapi_presets(id INTEGER PRIMARY KEY, json TEXT NOT NULL);
 )SQL";
 
 struct Template {
@@ -40,12 +40,22 @@ Json defaultAccessControls()
     int64_t id = 1;
     for (const char* category : {"contacts", "followers", "other"})
         rules.push_back({{"id", id++}, {"category", category}, {"call_price", "0"}, {"message_price", "0"}});
-    return Json{{"access_control_lists", rules},
-                {"summary", {{"bio_and_im", "allow"}, {"phonenumber", "contacts"}, {"audio", "allow"}, {"video", "allow"},
-                             {"message", "allow"}, {"meeting", "allow"}, {"group", "allow"}, {"spam_likely", "allow"},
-                             {"restriction", "allow"}, {"find_by_name", "allow"}}},
-                {"schedule", {{"enabled", false}, {"start_time", 0}, {"end_time", 0}, {"timezone", ""}, {"weekdays", Json::array()}}},
-                {"join_policy", "open"}};
+    return Json{
+        {"access_control_lists", rules},
+        {"summary",
+         {{"bio_and_im", "allow"},
+          {"phonenumber", "contacts"},
+          {"audio", "allow"},
+          {"video", "allow"},
+          {"message", "allow"},
+          {"meeting", "allow"},
+          {"group", "allow"},
+          {"spam_likely", "allow"},
+          {"restriction", "allow"},
+          {"find_by_name", "allow"}}},
+        {"schedule",
+         {{"enabled", false}, {"start_time", 0}, {"end_time", 0}, {"timezone", ""}, {"weekdays", Json::array()}}},
+        {"join_policy", "open"}};
 }
 
 // The stored form of a configuration sent by a client, or an error text.
@@ -58,7 +68,8 @@ std::optional<std::string> storedAccessControls(const Json& in, Json& out)
     Json stored = Json::array();
     int64_t nextId = 1;
     for (const Json& r : *rules)
-        if (r.is_object() && r.contains("id") && r["id"].is_number_integer()) nextId = std::max(nextId, r["id"].get<int64_t>() + 1);
+        if (r.is_object() && r.contains("id") && r["id"].is_number_integer())
+            nextId = std::max(nextId, r["id"].get<int64_t>() + 1);
     for (const Json& r : *rules) {
         if (!r.is_object() || !r.contains("category") || !r["category"].is_string()) return "a rule has no category";
         for (const char* price : {"call_price", "message_price"})
@@ -69,11 +80,14 @@ std::optional<std::string> storedAccessControls(const Json& in, Json& out)
                           {"call_price", priceText(r.value("call_price", Json(0)))},
                           {"message_price", priceText(r.value("message_price", Json(0)))}});
     }
-    out = Json{{"access_control_lists", stored},
-               {"summary", in.contains("summary") && in["summary"].is_object() ? in["summary"] : Json::object()},
-               {"schedule", in.contains("schedule") && in["schedule"].is_object() ? in["schedule"] : defaultAccessControls()["schedule"]},
-               {"join_policy", *join}};
-    if (in.contains("group_join_policy") && in["group_join_policy"].is_string()) out["group_join_policy"] = in["group_join_policy"];
+    out =
+        Json{{"access_control_lists", stored},
+             {"summary", in.contains("summary") && in["summary"].is_object() ? in["summary"] : Json::object()},
+             {"schedule", in.contains("schedule") && in["schedule"].is_object() ? in["schedule"]
+                                                                                : defaultAccessControls()["schedule"]},
+             {"join_policy", *join}};
+    if (in.contains("group_join_policy") && in["group_join_policy"].is_string())
+        out["group_join_policy"] = in["group_join_policy"];
     return std::nullopt;
 }
 
@@ -116,69 +130,63 @@ void FlowRoutes::install(Module& m)
         }
         return c;
     };
-    // The subscription or widget of the path when the caller owns it, else a "not found" reply.
-    auto owned = [&m](const Module::Caller& c, const HttpRequest& req, HttpResponse& res) -> std::optional<int64_t> {
+    // The subscription or widget of the path when the caller owns it, else the failure reply.
+    auto owned = [&m, caller](const HttpRequest& req, HttpResponse& res) -> std::optional<int64_t> {
+        auto c = caller(req, res);
+        if (!c) return std::nullopt;
         auto id = req.params.empty() ? std::nullopt : idOf(req.params[0]);
-        if (!id || !m.owns(c, *id)) {
+        if (!id || !m.owns(*c, *id)) {
             fail(res, 200, 1, "subscription not found");
             return std::nullopt;
         }
         return id;
     };
 
-    m.apiRoute("GET", "/tallik/subscriptions/*/access_controls", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto rows = m.m_server.store().query("SELECT json FROM webapi_access_controls WHERE subscription_id = ?", {*id});
-        Json out = rows.empty() ? defaultAccessControls() : Json::parse(Store::text(rows[0][0]));
-        out["retcode"] = 0;
-        reply(res, 200, out);
-    });
-    m.apiRoute("PUT", "/tallik/subscriptions/*/access_controls", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto body = bodyObject(req, res);
-        if (!body) return;
-        Json stored;
-        if (auto error = storedAccessControls(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
-        m.m_server.store().exec("INSERT OR REPLACE INTO webapi_access_controls(subscription_id, json) VALUES(?, ?)",
-                                {*id, stored.dump()});
-        stored["retcode"] = 0;
-        reply(res, 200, stored);
-    });
-    m.apiRoute("GET", "/tallik/widgets/*/ivr", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto rows = m.m_server.store().query("SELECT json FROM webapi_presets WHERE widget_id = ?", {*id});
-        reply(res, 200, {{"retcode", 0}, {"ivr", rows.empty() ? Json{{"id", "0"}} : Json::parse(Store::text(rows[0][0]))}});
-    });
-    m.apiRoute("PATCH", "/tallik/widgets/*/ivr", [&m, caller, owned](const HttpRequest& req, HttpResponse& res) {
-        auto c = caller(req, res);
-        if (!c) return;
-        auto id = owned(*c, req, res);
-        if (!id) return;
-        auto body = bodyObject(req, res);
-        if (!body) return;
-        Json stored;
-        if (auto error = storedPreset(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
-        m.m_server.store().exec("INSERT OR REPLACE INTO webapi_presets(widget_id, json) VALUES(?, ?)", {*id, stored.dump()});
-        reply(res, 200, {{"retcode", 0}, {"ivr", stored}});
-    });
-    m.apiRoute("GET", "/tallik/subscription/widgets/configuration_templates/*", [caller](const HttpRequest& req, HttpResponse& res) {
-        if (!caller(req, res)) return;
-        auto id = req.params.empty() ? std::nullopt : idOf(req.params[0]);
-        for (const Template& t : kTemplates)
-            if (id && *id == t.id)
-                return reply(res, 200, {{"retcode", 0},
-                                        {"configuration_template", {{"id", t.id}, {"name", t.name}, {"description", t.description}}}});
-        fail(res, 200, 1, "configuration template not found");
-    });
+    // A JSON document per subscription in table: GET gives it (or the fallback), the write
+    // stores what check makes of the body. member: where the answer carries it (empty: at the top).
+    using Check = std::optional<std::string> (*)(const Json& in, Json& out);
+    auto document = [&m, owned](const std::string& path, const std::string& write, const std::string& table,
+                                Json fallback, Check check, const std::string& member) {
+        auto answer = [member](HttpResponse& res, Json doc) {
+            if (member.empty()) {
+                doc["retcode"] = 0;
+                return reply(res, 200, doc);
+            }
+            reply(res, 200, {{"retcode", 0}, {member, std::move(doc)}});
+        };
+        m.apiRoute("GET", path, [&m, owned, table, fallback, answer](const HttpRequest& req, HttpResponse& res) {
+            auto id = owned(req, res);
+            if (!id) return;
+            // The table name is one of the fixed names below, never from the request.
+            auto rows = m.m_server.store().query("SELECT json FROM " + table + " WHERE id = ?", {*id});
+            answer(res, rows.empty() ? fallback : Json::parse(Store::text(rows[0][0])));
+        });
+        m.apiRoute(write, path, [&m, owned, table, check, answer](const HttpRequest& req, HttpResponse& res) {
+            auto id = owned(req, res);
+            if (!id) return;
+            auto body = bodyObject(req, res);
+            if (!body) return;
+            Json stored;
+            if (auto error = check(*body, stored)) return fail(res, 200, 6, *error, "invalid_params");
+            m.m_server.store().exec("INSERT OR REPLACE INTO " + table + "(id, json) VALUES(?, ?)", {*id, stored.dump()});
+            answer(res, stored);
+        });
+    };
+    document("/tallik/subscriptions/*/access_controls", "PUT", "webapi_access_controls", defaultAccessControls(),
+             storedAccessControls, "");
+    document("/tallik/widgets/*/ivr", "PATCH", "webapi_presets", Json{{"id", "0"}}, storedPreset, "ivr");
+    m.apiRoute("GET", "/tallik/subscription/widgets/configuration_templates/*",
+               [caller](const HttpRequest& req, HttpResponse& res) {
+                   if (!caller(req, res)) return;
+                   auto id = req.params.empty() ? std::nullopt : idOf(req.params[0]);
+                   for (const Template& t : kTemplates)
+                       if (id && *id == t.id)
+                           return reply(res, 200,
+                                        {{"retcode", 0},
+                                         {"configuration_template",
+                                          {{"id", t.id}, {"name", t.name}, {"description", t.description}}}});
+                   fail(res, 200, 1, "configuration template not found");
+               });
     m.apiRoute("POST", "/text_to_speech", [&m, caller](const HttpRequest& req, HttpResponse& res) {
         if (!caller(req, res)) return;
         auto body = bodyObject(req, res);
@@ -186,8 +194,10 @@ void FlowRoutes::install(Module& m)
         const auto text = body->find("text");
         if (text == body->end() || !text->is_string() || text->get<std::string>().empty())
             return fail(res, 200, 6, "text is missing", "invalid_params");
-        reply(res, 200, {{"retcode", 0},
-                         {"publish_uri", m.m_server.baseUrl() + "/tts/" + sha256Hex(text->get<std::string>()).substr(0, 16) + ".mp3"}});
+        reply(res, 200,
+              {{"retcode", 0},
+               {"publish_uri",
+                m.m_server.baseUrl() + "/tts/" + sha256Hex(text->get<std::string>()).substr(0, 16) + ".mp3"}});
     });
     m.apiRoute("GET", "/meeting_url/*/subscription", [&m, caller](const HttpRequest& req, HttpResponse& res) {
         if (!caller(req, res)) return;

@@ -10,7 +10,10 @@ namespace JsonRead = TallikRest::JsonRead;
 
 namespace {
 
-bool priced(const QString& category) { return category == "contacts" || category == "followers" || category == "other"; }
+bool priced(const QString& category)
+{
+    return category == "contacts" || category == "followers" || category == "other";
+}
 
 } // namespace
 
@@ -68,7 +71,8 @@ void AccessControlConfig::setCallPrice(const QString& category, double price)
 
 bool AccessControlConfig::premiumRateEnabled() const
 {
-    return std::any_of(rules.begin(), rules.end(), [](const AccessControl& r) { return priced(r.category) && r.callPrice > 0; });
+    return std::any_of(rules.begin(), rules.end(),
+                       [](const AccessControl& r) { return priced(r.category) && r.callPrice > 0; });
 }
 
 void AccessControlConfig::disablePremiumRate()
@@ -80,8 +84,10 @@ void AccessControlConfig::disablePremiumRate()
 void AccessControlConfig::enablePremiumRateDefault()
 {
     for (AccessControl& r : rules) {
-        if (r.category == "followers") r.callPrice = 0.03;
-        else if (r.category == "other") r.callPrice = 0.1;
+        if (r.category == "followers")
+            r.callPrice = 0.03;
+        else if (r.category == "other")
+            r.callPrice = 0.1;
     }
 }
 

@@ -9,7 +9,8 @@ namespace TKL::AccessControl {
 class TSRSetAccessControl : public Utils::TSRJsonRequest {
 public:
     TSRSetAccessControl(TKD::UiContext& ctx, TokenSource accessTokenSource, const AccessControlConfig& config,
-                        const QString& baseUrl, int64_t subscriptionId, std::optional<int64_t> personaId = std::nullopt);
+                        const QString& baseUrl, int64_t subscriptionId,
+                        std::optional<int64_t> personaId = std::nullopt);
     QString className() const override { return "TSRSetAccessControl"; }
 
 protected:

@@ -9,8 +9,7 @@ namespace TKL::Ivr {
 
 QString GoogleMaps::key(TKD::UiContext& ctx) { return ctx.setting(kKeySetting); }
 
-QString GoogleMaps::url(TKD::UiContext& ctx, const QString& path,
-                        const std::vector<std::pair<QString, QString>>& query)
+QString GoogleMaps::url(TKD::UiContext& ctx, const QString& path, const std::vector<std::pair<QString, QString>>& query)
 {
     QString out = TallikRest::HttpUtils::appendPathToUrl(ctx.setting(kHostSetting), path);
     QChar sep = '?';

@@ -62,14 +62,14 @@ void IvrAddressLookup::pick(const Place& place)
     auto failed = [this](TallikServerRequest&, const TSRError&) {
         if (m_listener.cleared) m_listener.cleared();
     };
-    m_geocode = std::make_shared<TSRGoogleGeoCode>(m_ctx, place.first);
+    m_geocode = std::make_shared<TSRGoogleGeoCode>(m_ctx, place.first());
     m_geocode->start(
         [this, place, failed](TallikServerRequest& r) {
             drop(m_timezone);
             m_timezone = std::make_shared<TSRGoogleTimezone>(m_ctx, std::any_cast<GeoCode>(r.result()));
             m_timezone->start(
                 [this, place](TallikServerRequest& z) {
-                    if (m_listener.chosen) m_listener.chosen(place.second, std::any_cast<QString>(z.result()));
+                    if (m_listener.chosen) m_listener.chosen(place.second(), std::any_cast<QString>(z.result()));
                 },
                 failed);
         },

@@ -5,7 +5,7 @@
 // for every search. Owned by the field; its UI thread only; reports nothing after destruction.
 #include "TKL/Ivr/IvrExtension.h"
 #include "TKL/TallikServerRequest.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace TKL::Ivr {
 
 class IvrAddressLookup {
 public:
-    using Place = Utils::Pair<QString, QString>; // place id, description
+    using Place = Pair<QString, QString>; // place id, description
 
     struct Listener {
         std::function<void(const std::vector<Place>&)> suggestions;

@@ -8,8 +8,8 @@ using TallikRest::Json;
 
 bool IvrDirectionsExtension::equals(const IvrDirectionsExtension& other) const
 {
-    return street1 == other.street1 && workingHoursEnabled == other.workingHoursEnabled &&
-           timezone == other.timezone && mapZoom == other.mapZoom && mapUrl == other.mapUrl &&
+    return street1 == other.street1 && workingHoursEnabled == other.workingHoursEnabled && timezone == other.timezone &&
+           mapZoom == other.mapZoom && mapUrl == other.mapUrl &&
            workingSheduleJson().dump() == other.workingSheduleJson().dump();
 }
 

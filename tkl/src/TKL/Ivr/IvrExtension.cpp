@@ -40,8 +40,10 @@ IvrExtension IvrExtension::fromJson(const Json& json)
     const std::optional<QString> key = JsonRead::text(json, "key");
     e.subscriptionId = key ? IvrJson::decimal(*key, -1) : -1;
     if (const Json* kt = JsonRead::member(json, "key_type"); kt && kt->is_string()) {
-        if (*kt == "ivr_id") e.redirectMenuKey = key.value_or(QString());
-        else if (*kt == "subscription_id") e.redirectFlowId = key.value_or(QString());
+        if (*kt == "ivr_id")
+            e.redirectMenuKey = key.value_or(QString());
+        else if (*kt == "subscription_id")
+            e.redirectFlowId = key.value_or(QString());
     }
 
     const Json* appData = IvrJson::object(json, "app_data");

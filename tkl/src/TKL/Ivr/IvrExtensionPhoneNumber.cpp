@@ -33,8 +33,10 @@ IvrExtensionPhoneNumber IvrExtensionPhoneNumber::fromJson(const Json& json)
     n.timeout = TallikRest::JsonRead::integer(json, "timeout", 0);
     const QString keyType = IvrJson::text(json, "key_type");
     const std::optional<QString> key = TallikRest::JsonRead::text(json, "key");
-    if (keyType == "meeting_url") n.meetingUrl = key.value_or(QString());
-    else if (keyType == "subscription_id") n.subscriptionId = key ? IvrJson::decimal(*key, -1) : -1;
+    if (keyType == "meeting_url")
+        n.meetingUrl = key.value_or(QString());
+    else if (keyType == "subscription_id")
+        n.subscriptionId = key ? IvrJson::decimal(*key, -1) : -1;
     return n;
 }
 

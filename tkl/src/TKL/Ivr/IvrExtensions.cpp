@@ -22,7 +22,8 @@ IvrExtensions IvrExtensions::fromJson(const Json& json)
 Json IvrExtensions::toJson() const
 {
     Json j = Json::object();
-    for (const auto& [key, option] : m_options.entries()) j[FlowModelUtils::keyToLetter(key).toStdString()] = option.toJson();
+    for (const auto& [key, option] : m_options.entries())
+        j[FlowModelUtils::keyToLetter(key).toStdString()] = option.toJson();
     return j;
 }
 

@@ -13,7 +13,8 @@ const Json* object(const Json& o, const char* key)
 {
     const Json* v = TallikRest::JsonRead::member(o, key);
     if (!v || v->is_null()) return nullptr;
-    if (!v->is_object()) throw JsonTypeError(std::string("\"") + key + "\" is " + v->type_name() + ", expected an object");
+    if (!v->is_object())
+        throw JsonTypeError(std::string("\"") + key + "\" is " + v->type_name() + ", expected an object");
     return v;
 }
 
@@ -21,7 +22,8 @@ const Json* array(const Json& o, const char* key)
 {
     const Json* v = TallikRest::JsonRead::member(o, key);
     if (!v || v->is_null()) return nullptr;
-    if (!v->is_array()) throw JsonTypeError(std::string("\"") + key + "\" is " + v->type_name() + ", expected an array");
+    if (!v->is_array())
+        throw JsonTypeError(std::string("\"") + key + "\" is " + v->type_name() + ", expected an array");
     return v;
 }
 
@@ -45,7 +47,5 @@ int64_t decimal(const QString& text, int64_t fallback)
     const qlonglong v = text.toLongLong(&ok, 10);
     return ok ? int64_t(v) : fallback;
 }
-
-std::string utf8(const QString& text) { return text.toStdString(); }
 
 } // namespace TKL::Ivr::IvrJson

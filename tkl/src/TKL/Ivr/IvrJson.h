@@ -18,6 +18,5 @@ const Json& requiredObject(const Json& object, const char* key);
 QString requiredText(const Json& object, const char* key);
 // A decimal integer text (optional sign), or fallback when it does not parse.
 int64_t decimal(const QString& text, int64_t fallback);
-std::string utf8(const QString& text);
 
 } // namespace TKL::Ivr::IvrJson

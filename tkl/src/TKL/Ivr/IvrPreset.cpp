@@ -39,8 +39,11 @@ Json IvrPreset::toJson() const
 {
     Json ivr{{"id", id.toStdString()}};
     if (id == "forward") {
-        Json target = subscriptionId ? Json{{"priority", 1}, {"category", "softphone"}, {"subscription_id", *subscriptionId}}
-                                     : Json{{"priority", 1}, {"category", "pstn"}, {"number", number ? Json(number->toStdString()) : Json(nullptr)}};
+        Json target = subscriptionId
+                          ? Json{{"priority", 1}, {"category", "softphone"}, {"subscription_id", *subscriptionId}}
+                          : Json{{"priority", 1},
+                                 {"category", "pstn"},
+                                 {"number", number ? Json(number->toStdString()) : Json(nullptr)}};
         ivr["numbers"] = Json::array({std::move(target)});
     } else if (subscriptionId) {
         ivr["redirect_to_subscription_id"] = *subscriptionId;

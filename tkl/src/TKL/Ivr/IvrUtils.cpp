@@ -56,7 +56,8 @@ QString IvrUtils::_generateAutoPromptImpl(const IvrExtensions::Entry& entry)
     if (option.name.isEmpty()) return {};
     const QString key = Utils::FlowModelUtils::keyToLetter(entry.first);
     const QString& t = option.type;
-    if (t == "redirect" || t == "directions" || t == "discover") return fill("For @[name] press @[key]", option.name, key);
+    if (t == "redirect" || t == "directions" || t == "discover")
+        return fill("For @[name] press @[key]", option.name, key);
     if (t == "dial") {
         if (!option.dialRedirectsToVoicemail()) return fill("To call @[name] press @[key]", option.name, key);
         QString name = option.name;
@@ -76,7 +77,8 @@ QString IvrUtils::convertTo12HFormat(const QString& time)
     static const QRegularExpression pattern("^([01]?[0-9]|2[0-3]):[0-5][0-9]$");
     if (!pattern.match(time).hasMatch())
         throw std::invalid_argument(
-            ("Invalid time string passed to convertTo12HFormat. 24-hour 16:19 format supported only. You passed: " + time)
+            ("Invalid time string passed to convertTo12HFormat. 24-hour 16:19 format supported only. You passed: " +
+             time)
                 .toStdString());
     const qsizetype colon = time.indexOf(':');
     const int hour = time.left(colon).toInt();

@@ -5,8 +5,8 @@
 namespace TKL::Ivr {
 
 struct IvrVoicemail {
-    static inline const QString kDefaultGreeting = QStringLiteral(
-        "The person, you are trying to reach is not available. Please leave a message after the tone.");
+    static inline const QString kDefaultGreeting =
+        QStringLiteral("The person, you are trying to reach is not available. Please leave a message after the tone.");
 
     bool enabled = false;
     IvrPrompt welcome = defaultGreeting();

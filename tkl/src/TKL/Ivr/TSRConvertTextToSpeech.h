@@ -7,7 +7,8 @@ namespace TKL::Ivr {
 
 class TSRConvertTextToSpeech : public Utils::TSRJsonRequest {
 public:
-    TSRConvertTextToSpeech(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& text);
+    TSRConvertTextToSpeech(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                           const QString& text);
     QString className() const override { return "TSRConvertTextToSpeech"; }
 
 protected:

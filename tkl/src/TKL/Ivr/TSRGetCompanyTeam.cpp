@@ -1,20 +1,19 @@
 #include "TKL/Ivr/TSRGetCompanyTeam.h"
 
-#include "TKL/Ivr/IvrJson.h"
 #include "TallikRest/HttpUtils.h"
 
 namespace TKL::Ivr {
 
 using TallikRest::Json;
 
-TSRGetCompanyTeam::TSRGetCompanyTeam(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& groupId)
-    : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl, "tallik/groups/" + TallikRest::HttpUtils::encodePathSegment(groupId) + "/company_directory", TSRType::get)
+TSRGetCompanyTeam::TSRGetCompanyTeam(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                                     const QString& groupId)
+    : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
+                     "tallik/groups/" + TallikRest::HttpUtils::encodePathSegment(groupId) + "/company_directory",
+                     TSRType::get)
 {
 }
 
-std::any TSRGetCompanyTeam::parseAnswer(const Json& answer)
-{
-    return IvrDiscoverTeam::fromJson(answer);
-}
+std::any TSRGetCompanyTeam::parseAnswer(const Json& answer) { return IvrDiscoverTeam::fromJson(answer); }
 
 } // namespace TKL::Ivr

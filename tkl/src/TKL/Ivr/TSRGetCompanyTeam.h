@@ -8,7 +8,8 @@ namespace TKL::Ivr {
 
 class TSRGetCompanyTeam : public Utils::TSRJsonRequest {
 public:
-    TSRGetCompanyTeam(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& groupId);
+    TSRGetCompanyTeam(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                      const QString& groupId);
     QString className() const override { return "TSRGetCompanyTeam"; }
 
 protected:

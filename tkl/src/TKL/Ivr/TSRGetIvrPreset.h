@@ -8,7 +8,8 @@ namespace TKL::Ivr {
 
 class TSRGetIvrPreset : public Utils::TSRJsonRequest {
 public:
-    TSRGetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, int64_t widgetId, std::optional<int64_t> personaId = std::nullopt);
+    TSRGetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, int64_t widgetId,
+                    std::optional<int64_t> personaId = std::nullopt);
     QString className() const override { return "TSRGetIvrPreset"; }
 
 protected:

@@ -2,20 +2,19 @@
 
 #include "TKL/Ivr/GoogleMaps.h"
 #include "TKL/Ivr/IvrJson.h"
-#include "TKL/Utils/Pair.h"
+#include "TKL/Pair.h"
 
 namespace TKL::Ivr {
 
 using TallikRest::Json;
 
 TSRGooglePlaceSearch::TSRGooglePlaceSearch(TKD::UiContext& ctx, const QString& text, const QString& sessionToken)
-    : TallikServerRequest(ctx,
-                          GoogleMaps::url(ctx, "/maps/api/place/autocomplete/json",
-                                          {{"input", text},
-                                           {"types", "address"},
-                                           {"key", GoogleMaps::key(ctx)},
-                                           {"sessiontoken", sessionToken}}),
-                          TSRType::get)
+    : TallikServerRequest(
+          ctx,
+          GoogleMaps::url(
+              ctx, "/maps/api/place/autocomplete/json",
+              {{"input", text}, {"types", "address"}, {"key", GoogleMaps::key(ctx)}, {"sessiontoken", sessionToken}}),
+          TSRType::get)
 {
 }
 
@@ -24,11 +23,11 @@ std::optional<TSRError> TSRGooglePlaceSearch::parseResponse(const QString& text,
     const Json answer = GoogleMaps::answer(text);
     const Json* list = IvrJson::array(answer, "predictions");
     if (!list) throw TallikRest::JsonTypeError("\"predictions\" is missing");
-    std::vector<Utils::Pair<QString, QString>> places;
+    std::vector<Pair<QString, QString>> places;
     for (const Json& p : *list) {
         if (!p.is_object()) throw TallikRest::JsonTypeError("a prediction is not an object");
         const QString description = IvrJson::requiredText(p, "description");
-        places.push_back({IvrJson::requiredText(p, "place_id"), description});
+        places.emplace_back(IvrJson::requiredText(p, "place_id"), description);
     }
     setResult(std::move(places));
     return std::nullopt;

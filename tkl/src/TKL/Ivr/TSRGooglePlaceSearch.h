@@ -1,6 +1,6 @@
 #pragma once
 // TKL::Ivr::TSRGooglePlaceSearch: address suggestions for typed text; result:
-// std::vector<Utils::Pair<QString, QString>> of (place id, description) in answer order.
+// std::vector<Pair<QString, QString>> of (place id, description) in answer order.
 // Made with std::make_shared; its UI thread only.
 #include "TKL/TallikServerRequest.h"
 

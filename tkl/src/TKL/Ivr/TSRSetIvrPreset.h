@@ -8,7 +8,8 @@ namespace TKL::Ivr {
 
 class TSRSetIvrPreset : public Utils::TSRJsonRequest {
 public:
-    TSRSetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const IvrPreset& preset, std::optional<int64_t> personaId, int64_t widgetId);
+    TSRSetIvrPreset(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const IvrPreset& preset,
+                    std::optional<int64_t> personaId, int64_t widgetId);
     QString className() const override { return "TSRSetIvrPreset"; }
 
 protected:

@@ -7,8 +7,11 @@ namespace TKL::Ivr {
 
 using TallikRest::Json;
 
-TSRUserIdByMeetingUrl::TSRUserIdByMeetingUrl(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& meetingUrl)
-    : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl, "meeting_url/" + TallikRest::HttpUtils::encodePathSegment(meetingUrl) + "/subscription", TSRType::get)
+TSRUserIdByMeetingUrl::TSRUserIdByMeetingUrl(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                                             const QString& meetingUrl)
+    : TSRJsonRequest(ctx, std::move(accessTokenSource), baseUrl,
+                     "meeting_url/" + TallikRest::HttpUtils::encodePathSegment(meetingUrl) + "/subscription",
+                     TSRType::get)
 {
 }
 

@@ -7,7 +7,8 @@ namespace TKL::Ivr {
 
 class TSRUserIdByMeetingUrl : public Utils::TSRJsonRequest {
 public:
-    TSRUserIdByMeetingUrl(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl, const QString& meetingUrl);
+    TSRUserIdByMeetingUrl(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                          const QString& meetingUrl);
     QString className() const override { return "TSRUserIdByMeetingUrl"; }
 
 protected:
