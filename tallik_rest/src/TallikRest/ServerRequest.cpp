@@ -1,6 +1,7 @@
 #include "TallikRest/ServerRequest.h"
 
 #include "TKD/UiContext.h"
+#include "TallikRest/Chain.h"
 #include "TallikRest/HttpUtils.h"
 #include "TallikRest/LogMask.h"
 #include "TallikRest/RestApi.h"
@@ -21,17 +22,6 @@ struct ServerRequestState {
 };
 
 ServerRequestState& state(TKD::UiContext& ctx) { return ctx.single<ServerRequestState>(); }
-
-QString what(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 } // namespace
 
@@ -122,7 +112,7 @@ void ServerRequest::send(const std::shared_ptr<Execution>& e, int n)
             return self->failed(e, n, std::current_exception());
         }
         if (!response) {
-            return self->failed(e, n, std::make_exception_ptr(ServerApiNetworkException(what(error))));
+            return self->failed(e, n, std::make_exception_ptr(ServerApiNetworkException(errorText(error))));
         }
         self->validate(e, n, *response);
     });
@@ -135,7 +125,7 @@ void ServerRequest::failed(const std::shared_ptr<Execution>& e, int n, std::exce
     } catch (const InterruptedException&) {
         m_ctx.log.error(QString("Request interrupted [%1]").arg(n));
     } catch (...) {
-        m_ctx.log.error(QString("Failed to execute request [%1]: %2").arg(n).arg(what(error)));
+        m_ctx.log.error(QString("Failed to execute request [%1]: %2").arg(n).arg(errorText(error)));
     }
     e->out->fail(error);
 }
