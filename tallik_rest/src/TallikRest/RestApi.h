@@ -6,6 +6,7 @@
 #include "TallikRest/Captcha/CaptchaApi.h"
 #include "TallikRest/Contacts/ContactsApi.h"
 #include "TallikRest/Storage/StorageApi.h"
+#include "TallikRest/Stripe/StripeApi.h"
 #include "TallikRest/UserGeneratedContent/UserGeneratedContentApi.h"
 
 #include <functional>
@@ -35,6 +36,7 @@ public:
     Contacts::ContactsApi contacts;
     HandlerApi handler;
     Storage::StorageApi storage;
+    Stripe::StripeApi stripe;
     UserGeneratedContent::UserGeneratedContentApi ugc;
 };
 

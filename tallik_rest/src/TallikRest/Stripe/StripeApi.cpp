@@ -1,13 +1,14 @@
 #include "TallikRest/Stripe/StripeApi.h"
 
 #include "TKD/UiContext.h"
+#include "TallikRest/RestApi.h"
 #include "TallikRest/ServerApiException.h"
 #include "TallikRest/Stripe/ServerRequestStripePayInvoice.h"
 #include "TallikRest/Stripe/ServerRequestStripeRefill.h"
 
 namespace TallikRest::Stripe {
 
-StripeApi& StripeApi::shared(TKD::UiContext& ctx) { return ctx.single<StripeApi>(); }
+StripeApi& StripeApi::shared(TKD::UiContext& ctx) { return RestApi::get(ctx).stripe; }
 
 std::optional<QString> StripeApi::fraudStatusOf(const Json& response)
 {
