@@ -57,6 +57,11 @@ INTERLEAVED = {
          {"libphonenumber NormalizeDigitsOnly": "NormalizeDigitsOnly",
           "QRegularExpression strip": "QRegularExpression"}),
     ]),
+    "tkd": ("tkd/bench_tkd", [
+        ("100,000 callbacks drained into models", "Callbacks100k", "context",
+         {"invokeMethod per event": "invokeMethod"}),
+        ("1 M calls of a bound export", "Call1M", "bound", {"direct call": "direct"}),
+    ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)

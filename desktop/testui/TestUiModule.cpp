@@ -21,6 +21,8 @@
 //                                                records the result dialog's text
 //   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
 //                                                (made before the request)
+//   {"setting": "<name>"}                        records the host's setting text of that name
+//                                                (null when it has none)
 // Requests the native side sends a window's UI through its link are recorded as "request".
 #include "Channel/Codec.h"
 #include "tkapp_host.h"
@@ -301,6 +303,21 @@ void tkapp_Instance::runSteps()
                 waitingCode = code;
                 return;
             }
+            continue;
+        }
+        if (step.contains("setting")) {
+            const std::string name = step["setting"].get<std::string>();
+            json value = nullptr;
+            if (host.setting) {
+                std::string text(64, '\0');
+                int32_t n = host.setting(host.host, name.c_str(), text.data(), int32_t(text.size()));
+                if (n > int32_t(text.size())) {
+                    text.assign(size_t(n), '\0');
+                    n = std::min(n, host.setting(host.host, name.c_str(), text.data(), n));
+                }
+                if (n >= 0) value = text.substr(0, size_t(n));
+            }
+            record({{"event", "setting"}, {"name", name}, {"value", value}});
             continue;
         }
         if (step.contains("activate") && frame) {

@@ -17,7 +17,7 @@
 extern "C" {
 #endif
 
-#define TKAPP_HOST_VERSION 1
+#define TKAPP_HOST_VERSION 2
 
 /* Receives the encoded reply to one message (size 0: not implemented). Called once, later, on
  * the GUI thread; context is the value given with the message. */
@@ -44,6 +44,10 @@ typedef struct tkapp_HostTable {
      * pixels; the buffer stays valid until releaseTexture. 0 when the texture has no frame. */
     int32_t (*copyTexture)(void* host, int64_t id, tkapp_Pixels* pixels);
     void (*releaseTexture)(void* host, int64_t id);
+    /* The executable's setting text of name (UTF-8, e.g. "TK_WEB_SITE_URL"): copies at most
+     * capacity bytes of it into buffer (no terminator) and returns its whole length in bytes, or
+     * -1 when the host has no such setting. Null when the host offers no settings. */
+    int32_t (*setting)(void* host, const char* name, char* buffer, int32_t capacity);
 } tkapp_HostTable;
 
 typedef struct tkapp_Instance tkapp_Instance;

@@ -60,6 +60,7 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
         const Channel::Codec::Message m = Channel::Codec::encodeCall({method, Channel::Value()});
         raw->host.send(raw->host.host, "tallik", m.data(), static_cast<int32_t>(m.size()), nullptr, nullptr);
     });
+    ctx.setHostSetting(TKD::UiContext::settingsOf(raw->host));
     bool started = false;
     ctx.guard("UI start", [&] {
         ctx.start();

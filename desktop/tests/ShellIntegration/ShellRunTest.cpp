@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 using DesktopTest::Child;
 using DesktopTest::readFile;
 using DesktopTest::waitForText;
@@ -29,14 +31,17 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    std::unique_ptr<Child> start(const json& script, std::vector<std::string> args = {})
+    std::unique_ptr<Child> start(const json& script, std::vector<std::string> args = {},
+                                 const std::vector<std::string>& env = {})
     {
         std::ofstream(dir + "/script.json") << script.dump();
         std::vector<std::string> argv{std::string(TK_BINARY_DIR) + "/testlayout/tallik"};
         argv.insert(argv.end(), args.begin(), args.end());
-        return std::make_unique<Child>(argv, std::vector<std::string>{
-            "HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run", "QT_QPA_PLATFORM=offscreen",
-            "TK_TESTUI_TRACE_DIR=" + dir + "/trace", "TK_TESTUI_SCRIPT=" + dir + "/script.json"});
+        std::vector<std::string> vars{"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run",
+                                      "QT_QPA_PLATFORM=offscreen", "TK_TESTUI_TRACE_DIR=" + dir + "/trace",
+                                      "TK_TESTUI_SCRIPT=" + dir + "/script.json"};
+        vars.insert(vars.end(), env.begin(), env.end());
+        return std::make_unique<Child>(argv, vars);
     }
     json trace(int window) { return json::parse(readFile(dir + "/trace/window-" + std::to_string(window) + ".json"), nullptr, false); }
     std::string logPath() const { return dir + "/home/.tk/tallik-app.log"; }
@@ -138,6 +143,30 @@ TEST_F(ShellRun, TheMainWindowsUiHearsItsActivationThroughItsLink)
         }
     ASSERT_FALSE(payloads.empty()) << t1.dump();
     EXPECT_EQ(payloads.front(), "1");
+}
+
+TEST_F(ShellRun, TheUiReadsTheShellsSettingsButNoCredential)
+{
+    json script = {{"1",
+                    {{{"setting", "TK_WEB_SITE_URL"}},
+                     {{"setting", "TK_USER_LINK_HOST_PREFIXES"}},
+                     {{"setting", "TK_API_CLIENT_SECRET"}},
+                     {{"setting", "TK_NO_SUCH_SETTING"}},
+                     {{"send", "closeWindow"}}}}};
+    auto app = start(script, {"--separate-instance"},
+                     {"TK_WEB_SITE_URL=https://site.test", "TK_USER_LINK_HOST_PREFIXES=" + std::string(100, 'p'),
+                      "TK_API_CLIENT_SECRET=s3cret"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    std::map<std::string, json> seen;
+    const json t1 = trace(1);
+    for (const json& e : t1["events"])
+        if (e["event"] == "setting") seen[e["name"].get<std::string>()] = e["value"];
+    ASSERT_EQ(seen.size(), 4u) << t1.dump();
+    EXPECT_EQ(seen["TK_WEB_SITE_URL"], "https://site.test");
+    EXPECT_EQ(seen["TK_USER_LINK_HOST_PREFIXES"], std::string(100, 'p')) << "longer than the first buffer";
+    EXPECT_TRUE(seen["TK_API_CLIENT_SECRET"].is_null());
+    EXPECT_TRUE(seen["TK_NO_SUCH_SETTING"].is_null());
 }
 
 TEST_F(ShellRun, ARestartRequestStartsTheProgramAgainAfterTheStop)

@@ -1,5 +1,6 @@
 #include "ViewController.h"
 
+#include "HostSettings.h"
 #include "TextureRegistrar.h"
 
 #include "Log/Log.h"
@@ -28,6 +29,7 @@ ViewController::ViewController(std::shared_ptr<AppModule> module, QWidget* paren
     m_table.send = &ViewController::hostSend;
     m_table.copyTexture = &ViewController::hostCopyTexture;
     m_table.releaseTexture = &ViewController::hostReleaseTexture;
+    m_table.setting = &ViewController::hostSetting;
     QPointer<ViewController> self(this);
     m_textures = std::make_shared<TextureRegistrar>(
         [self](int64_t id) {
@@ -158,4 +160,9 @@ int32_t ViewController::hostCopyTexture(void* host, int64_t id, tkapp_Pixels* pi
 void ViewController::hostReleaseTexture(void* host, int64_t id)
 {
     if (auto* self = static_cast<ViewController*>(host)) self->m_textures->release(id);
+}
+
+int32_t ViewController::hostSetting(void*, const char* name, char* buffer, int32_t capacity)
+{
+    return HostSettings::current().copy(name, buffer, capacity);
 }

@@ -51,6 +51,7 @@ private:
     static void moduleReplied(void* context, const uint8_t* data, int32_t size);
     static int32_t hostCopyTexture(void* host, int64_t id, tkapp_Pixels* pixels);
     static void hostReleaseTexture(void* host, int64_t id);
+    static int32_t hostSetting(void* host, const char* name, char* buffer, int32_t capacity);
     void queue(std::function<void()> task);
     void firstPaintSeen();
 

@@ -2,6 +2,7 @@
 // stop in order, and a requested restart once everything is shut down.
 #include "DesktopApplication.h"
 #include "DeploymentEnv.h"
+#include "HostSettings.h"
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     CrashSettings crash;
     applyDeploymentEnv(env, TKE::Settings::current(), crash);
+    HostSettings::current() = HostSettings::fromDeployment(TKE::Settings::current(), env);
 
     int code = 0;
     std::string restartCommand;

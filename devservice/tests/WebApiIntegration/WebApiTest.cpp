@@ -732,3 +732,23 @@ TEST_F(WebApi, CaptchaChannelsNeedAnAnswerAndRevokedAccountsLoseTheirTokens)
 }
 
 } // namespace
+
+TEST_F(WebApi, ExpiredAccessTokensAreRefusedAndTheirRefreshTokensStillRenewThem)
+{
+    const int64_t demo = api->demoSubscriptionId();
+    const auto a = api->issueTokens(demo, "dev-x"), b = api->issueTokens(demo, "dev-y");
+    const int64_t other = api->createAccount("+15551230077", "Oz");
+    const auto c = api->issueTokens(other, "dev-z");
+    EXPECT_EQ(api->expireAccessTokens(demo), 2);
+    for (const auto* tk : {&a, &b}) EXPECT_EQ(get("/api/v4/subscription", tk->accessToken).json()["error"], "invalid_token");
+    EXPECT_EQ(get("/api/v4/subscription", c.accessToken).status, 200) << "another account keeps its tokens";
+
+    const auto& st = api->settings();
+    auto r = request(*server, http::verb::post, "/api/v4/token",
+                     "client_id=" + st.clientId + "&client_secret=" + st.clientSecret +
+                         "&grant_type=refresh_token&refresh_token=" + a.refreshToken,
+                     {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(get("/api/v4/subscription", r.json()["access_token"].get<std::string>()).status, 200);
+    EXPECT_EQ(api->expireAccessTokens(12345678), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace TKDFake {
@@ -22,6 +23,7 @@ void Core::reset()
     m_script.clear();
     m_windows.clear();
     m_strings.clear();
+    m_objects.clear();
     m_wakes.clear();
     m_host = nullptr;
 }
@@ -59,6 +61,24 @@ std::string Core::describe(const void* p) const
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", p);
     return buf;
+}
+
+bool endsWith(const char* name, const char* suffix)
+{
+    const size_t n = std::strlen(name), k = std::strlen(suffix);
+    return n >= k && std::memcmp(name + n - k, suffix, k) == 0;
+}
+
+Object* Core::object(const void* handle) const
+{
+    auto it = m_objects.find(handle);
+    return it == m_objects.end() ? nullptr : it->second.get();
+}
+
+std::string Core::kindOf(const void* handle) const
+{
+    const Object* o = object(handle);
+    return o ? o->kind : std::string();
 }
 
 Window* Core::window(uint32_t id)
@@ -195,6 +215,7 @@ void Core::installBuiltins()
             if (w->linked && w->link.onResponse) w->link.onResponse(requestId, bytes.data(), int32_t(bytes.size()));
         });
     });
+    installObjectRecords();
     const std::pair<const char*, const char*> levels[] = {{"tkd_log_debug", "debug"},     {"tkd_log_info", "info"},
                                                           {"tkd_log_event", "event"},     {"tkd_log_warning", "warning"},
                                                           {"tkd_log_error", "error"},     {"tkd_log_panic", "panic"}};
@@ -202,6 +223,44 @@ void Core::installBuiltins()
         builtinFor<decltype(&::tkd_log_debug)>(name, [this, level](const char* t, int32_t n) { log(level, t, n); });
     builtinFor<decltype(&::tkd_log_setThreadName)>("tkd_log_setThreadName",
                                                    [this](const char* t, int32_t n) { setThread(t, n); });
+}
+
+void Core::installObjectRecords()
+{
+    builtinFor<decltype(&::tkd_zaz_msg_info)>("tkd_zaz_msg_info", [this](void* h, int32_t withPieces) {
+        const Message* m = as<Message>(h);
+        if (!m) return tkd_zaz_MsgInfo{};
+        tkd_zaz_MsgInfo info = m->info;
+        info.pieces = withPieces && !m->pieces.empty() ? m->pieces.data() : nullptr;
+        info.piecesCount = withPieces ? uint32_t(m->pieces.size()) : 0;
+        info.altPieces = withPieces && !m->altPieces.empty() ? m->altPieces.data() : nullptr;
+        info.altPiecesCount = withPieces ? uint32_t(m->altPieces.size()) : 0;
+        return info;
+    });
+    builtinFor<decltype(&::tkd_zaz_msg_emoji)>("tkd_zaz_msg_emoji", [this](void* h, uint32_t i) {
+        const Message* m = as<Message>(h);
+        return m && i < m->emoji.size() ? m->emoji[i] : tkd_zaz_MsgEmoji{};
+    });
+    builtinFor<decltype(&::tkd_zaz_user_info)>("tkd_zaz_user_info", [this](void* h) {
+        const User* u = as<User>(h);
+        return u ? u->info : tkd_zaz_UserInfo{};
+    });
+    builtinFor<decltype(&::tkd_zaz_cnt_shortInfo)>("tkd_zaz_cnt_shortInfo", [this](void* h, void*) {
+        const Contact* c = as<Contact>(h);
+        return c ? c->info : tkd_zaz_ShortContactInfo{};
+    });
+    builtinFor<decltype(&::tkd_zaz_mo_info)>("tkd_zaz_mo_info", [this](void* h) {
+        const Meeting* m = as<Meeting>(h);
+        return m ? m->info : tkd_zaz_MeetingInfo{};
+    });
+    builtinFor<decltype(&::tkd_zaz_mo_attendeesCount)>("tkd_zaz_mo_attendeesCount", [this](void* h) {
+        const Meeting* m = as<Meeting>(h);
+        return m ? uint32_t(m->attendees.size()) : 0u;
+    });
+    builtinFor<decltype(&::tkd_zaz_mo_attendee)>("tkd_zaz_mo_attendee", [this](void* h, uint32_t i) {
+        const Meeting* m = as<Meeting>(h);
+        return m && i < m->attendees.size() ? m->attendees[i] : tkd_zaz_MeetingAttendee{};
+    });
 }
 
 } // namespace TKDFake

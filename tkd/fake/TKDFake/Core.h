@@ -3,7 +3,9 @@
 // bound tkd_* (generated from the binding list), implements the frame for real (native strings
 // and buffers, windows, per-window queues, requests between windows, the log), records every
 // call with its texts decoded, and answers the rest from a script: a lambda per name, else
-// zero, null or the empty view. Tests and the fake run on one thread.
+// zero, null or the empty view. It also hands out typed fake objects (Objects.h) whose reference
+// ids, reference counts, links and records need no script. Tests and the fake run on one thread.
+#include "TKDFake/Objects.h"
 #include "tkd_api.h"
 
 #include <any>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -49,8 +52,30 @@ class Core {
 public:
     static Core& instance();
 
-    // Forgets everything: calls, logs, windows, strings, script.
+    // Forgets everything: calls, logs, windows, strings, objects, script.
     void reset();
+
+    // A new fake object of kind T::Kind, owned by the core until reset.
+    template <class T>
+    T& make()
+    {
+        auto object = std::make_unique<T>();
+        object->kind = T::Kind;
+        T& made = *object;
+        m_objects[made.handle()] = std::move(object);
+        return made;
+    }
+    // The fake object of handle, or null.
+    Object* object(const void* handle) const;
+    // The object of handle when it is a T, else null.
+    template <class T>
+    T* as(const void* handle) const
+    {
+        Object* o = object(handle);
+        return o && o->kind == T::Kind ? static_cast<T*>(o) : nullptr;
+    }
+    // The kind of handle's object; empty for anything else.
+    std::string kindOf(const void* handle) const;
 
     // Script: fn answers every later call of name (the export's own type).
     template <class F, class Fn>
@@ -93,6 +118,7 @@ public:
 private:
     Core();
     void installBuiltins();
+    void installObjectRecords();
     template <class F, class Fn>
     void builtinFor(const std::string& name, Fn fn)
     {
@@ -106,6 +132,7 @@ private:
     std::map<std::string, std::any> m_builtins;
     std::map<uint32_t, std::unique_ptr<Window>> m_windows;
     std::map<void*, std::unique_ptr<std::string>> m_strings;
+    std::map<const void*, std::unique_ptr<Object>> m_objects;
     std::deque<uint32_t> m_wakes;
     std::function<void(uint32_t)> m_host;
 };
@@ -125,6 +152,46 @@ std::string describeArg(const T& v)
     }
 }
 
+bool endsWith(const char* name, const char* suffix);
+
+// The answers every family gives for a fake object without a script: reference ids, reference
+// counts and the copy of a link record. False when name is none of them.
+template <class R, class... A>
+bool objectAnswer(const char* name, Object& o, [[maybe_unused]] R* out, [[maybe_unused]] A... a)
+{
+    using Args = std::tuple<A...>;
+    if constexpr (std::is_same_v<R, int32_t> && sizeof...(A) == 1) {
+        if (endsWith(name, "_refId") || endsWith(name, "_getRefId")) {
+            *out = o.refId;
+            return true;
+        }
+        if (endsWith(name, "_addRef")) {
+            *out = ++o.refs;
+            return true;
+        }
+    } else if constexpr (std::is_same_v<R, uint32_t> && sizeof...(A) == 1) {
+        if (endsWith(name, "_release")) {
+            if (o.refs > 0) --o.refs;
+            *out = static_cast<uint32_t>(o.refs);
+            return true;
+        }
+    } else if constexpr (std::is_void_v<R> && sizeof...(A) == 2) {
+        using Second = std::tuple_element_t<1, Args>;
+        if constexpr (std::is_same_v<Second, int32_t>) {
+            if (endsWith(name, "_setRefId")) {
+                o.refId = std::get<1>(std::forward_as_tuple(a...));
+                return true;
+            }
+        } else if constexpr (std::is_pointer_v<Second> && !std::is_void_v<std::remove_cv_t<std::remove_pointer_t<Second>>>) {
+            if (endsWith(name, "_setLink")) {
+                if (const auto* link = std::get<1>(std::forward_as_tuple(a...))) o.keepLink(link, sizeof(*link));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 template <class F>
 struct Invoker;
 
@@ -137,6 +204,19 @@ struct Invoker<R (*)(A...) noexcept> {
         for (const std::any* h : {core.scripted(name), core.builtin(name)}) {
             if (!h) continue;
             if (auto* fn = std::any_cast<std::function<R(A...)>>(h)) return (*fn)(a...);
+        }
+        if constexpr (sizeof...(A) > 0) {
+            using First = std::tuple_element_t<0, std::tuple<A...>>;
+            if constexpr (std::is_same_v<First, void*>) {
+                if (Object* o = core.object(std::get<0>(std::forward_as_tuple(a...)))) {
+                    if constexpr (std::is_void_v<R>) {
+                        if (objectAnswer<R>(name, *o, static_cast<R*>(nullptr), a...)) return;
+                    } else {
+                        R out{};
+                        if (objectAnswer<R>(name, *o, &out, a...)) return out;
+                    }
+                }
+            }
         }
         if constexpr (!std::is_void_v<R>) return R{};
     }

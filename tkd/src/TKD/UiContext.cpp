@@ -1,7 +1,9 @@
 #include "TKD/UiContext.h"
 
 #include "TKD/QtScheduler.h"
+#include "tkapp_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -15,6 +17,32 @@ Resolver UiContext::processResolver()
 QString UiContext::threadNameFor(int32_t windowId)
 {
     return windowId == 1 ? QString("UX") : QString("DW %1").arg(windowId);
+}
+
+UiContext::HostSetting UiContext::settingsOf(const tkapp_HostTable& table)
+{
+    if (!table.setting) return nullptr;
+    return [&table](const std::string& name) -> std::optional<std::string> {
+        std::string value(256, '\0');
+        int32_t length = table.setting(table.host, name.c_str(), value.data(), static_cast<int32_t>(value.size()));
+        if (length < 0) return std::nullopt;
+        if (static_cast<size_t>(length) > value.size()) {
+            // Longer than the first guess: ask again with room for all of it.
+            value.assign(static_cast<size_t>(length), '\0');
+            const int32_t again = table.setting(table.host, name.c_str(), value.data(), length);
+            if (again < 0) return std::nullopt;
+            length = std::min(again, length);
+        }
+        value.resize(static_cast<size_t>(length));
+        return value;
+    };
+}
+
+QString UiContext::setting(const QString& name) const
+{
+    if (!m_hostSetting) return QString();
+    const std::optional<std::string> value = m_hostSetting(name.toStdString());
+    return value ? QString::fromStdString(*value) : QString();
 }
 
 UiContext::UiContext(int32_t windowId, Resolver resolver, std::unique_ptr<Scheduler> scheduler)

@@ -22,10 +22,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+struct tkapp_HostTable;
 
 namespace TKD {
 
@@ -33,11 +36,16 @@ class UiContext {
 public:
     // Sends a method without arguments on the window's channel to the shell.
     using HostSender = std::function<void(const std::string& method)>;
+    // The executable's setting text of a name, nullopt when it has none.
+    using HostSetting = std::function<std::optional<std::string>(const std::string& name)>;
 
     // The executable's exports, found with dlsym(RTLD_DEFAULT, name).
     static Resolver processResolver();
     // "UX" for the main window, "DW <id>" for the others.
     static QString threadNameFor(int32_t windowId);
+    // The settings of a host table (none when it offers no setting function). The table must
+    // outlive the answer.
+    static HostSetting settingsOf(const tkapp_HostTable& table);
 
     // Without a scheduler, timers run on QTimer.
     explicit UiContext(int32_t windowId, Resolver resolver = processResolver(),
@@ -59,6 +67,10 @@ public:
     {
         if (m_hostSender) m_hostSender(method);
     }
+    void setHostSetting(HostSetting s) { m_hostSetting = std::move(s); }
+    // The executable's setting text of name ("TK_WEB_SITE_URL", link host prefixes, hosts and
+    // keys); empty when the host has none.
+    QString setting(const QString& name) const;
 
     // The context's one T (T(UiContext&)), made on first use. The models keep their per-window
     // state here: instance lists, listener sets, singletons, caches. Destroyed in reverse order
@@ -106,6 +118,7 @@ private:
     QString m_threadName;
     Resolver m_resolver;
     HostSender m_hostSender;
+    HostSetting m_hostSetting;
     std::unique_ptr<Scheduler> m_scheduler;
 
 public:

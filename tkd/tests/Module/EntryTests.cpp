@@ -51,7 +51,7 @@ protected:
         destroy = reinterpret_cast<tkapp_DestroyFn>(::dlsym(lib, TKAPP_DESTROY));
         ASSERT_TRUE(create && onMethod && destroy);
     }
-    tkapp_HostTable table(uint32_t id) { return tkapp_HostTable{TKAPP_HOST_VERSION, &host, id, &hostSend, nullptr, nullptr}; }
+    tkapp_HostTable table(uint32_t id) { return tkapp_HostTable{TKAPP_HOST_VERSION, &host, id, &hostSend, nullptr, nullptr, nullptr}; }
     std::optional<Channel::Reply> send(tkapp_Instance* i, const std::string& method)
     {
         ReplyBox box;
@@ -104,7 +104,10 @@ TEST_F(Module, CreateBindsTheWindowAndParentsOneRoot)
 TEST_F(Module, RejectsAnotherHostVersion)
 {
     QWidget parent;
-    tkapp_HostTable t = table(1);
-    t.version = TKAPP_HOST_VERSION + 1;
-    EXPECT_EQ(create(&t, &parent, 0, nullptr), nullptr);
+    // Version 1 tables end before the setting function.
+    for (uint32_t version : {1u, uint32_t(TKAPP_HOST_VERSION + 1)}) {
+        tkapp_HostTable t = table(1);
+        t.version = version;
+        EXPECT_EQ(create(&t, &parent, 0, nullptr), nullptr) << version;
+    }
 }

@@ -12,19 +12,14 @@
 
 namespace DevService::Chat {
 
-namespace {
+Messages::Messages(Module& module) : m(module) {}
 
-// The entries of a message record as they go on the wire.
-std::string entriesOf(const UCP::ChatMessageInfo& info)
+std::string Messages::entriesOf(const UCP::ChatMessageInfo& info)
 {
     UCP::PKT::KVPacket tmp(0, 0, info.textLength() + 64);
     info.writeEntries(tmp);
     return std::string(reinterpret_cast<const char*>(tmp.data()) + Wire::kHeaderSize, tmp.size() - Wire::kHeaderSize);
 }
-
-} // namespace
-
-Messages::Messages(Module& module) : m(module) {}
 
 void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
 {

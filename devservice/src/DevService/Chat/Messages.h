@@ -10,6 +10,10 @@
 
 #include <string>
 
+namespace UCP {
+struct ChatMessageInfo;
+}
+
 namespace DevService::Chat {
 
 class Connection;
@@ -21,6 +25,8 @@ public:
 
     // A ChatMessage that is not a wipe, or a ChatTransaction, of a member of chat.
     void onPost(Connection& c, const std::string& request, const ChatRow& chat);
+    // The entries of a message record as they are stored and go on the wire.
+    static std::string entriesOf(const UCP::ChatMessageInfo& info);
 
 private:
     Module& m;

@@ -11,6 +11,7 @@
 #include "DevService/Chat/PhoneCalls.h"
 #include "DevService/Chat/Presence.h"
 #include "DevService/Chat/Profiles.h"
+#include "DevService/Chat/Control.h"
 #include "DevService/Chat/Pushes.h"
 #include "DevService/Chat/Resolve.h"
 #include "DevService/Chat/Roster.h"
@@ -71,7 +72,7 @@ Module::Module(Server& server, Settings settings)
       m_subChannels(std::make_unique<SubChannels>(*this)), m_profiles(std::make_unique<Profiles>(*this)),
       m_messages(std::make_unique<Messages>(*this)), m_search(std::make_unique<Search>(*this)),
       m_versioned(std::make_unique<VersionedUserData>(*this)), m_conferences(std::make_unique<Conferences>(*this)),
-      m_pushes(std::make_unique<Pushes>(*this)),
+      m_pushes(std::make_unique<Pushes>(*this)), m_control(std::make_unique<Control>(*this)),
       m_contacts(std::make_unique<Contacts>(*this)), m_callHistory(std::make_unique<CallHistory>(*this)),
       m_phoneCalls(std::make_unique<PhoneCalls>(*this)), m_serviceApi(std::make_unique<ServiceApi>(*this)),
       m_meetings(std::make_unique<Meetings>(*this)), m_numbers(std::make_unique<Numbers>(*this))

@@ -40,6 +40,7 @@ class KVPacket;
 namespace DevService::Chat {
 
 class Conferences;
+class Control;
 class CallHistory;
 class Connection;
 class Contacts;
@@ -146,6 +147,8 @@ public:
     Profiles& profiles() { return *m_profiles; }
     // Test calls that push chat events (Pushes.h) and the conference subscriptions (Conferences.h).
     Pushes& pushes() { return *m_pushes; }
+    // Test calls acting as the service or another user (Control.h).
+    Control& control() { return *m_control; }
     Conferences& conferences() { return *m_conferences; }
     // The login's storage group comes from grant (a user's own container and Bearer) instead of
     // the fixed settings; an empty function restores those.
@@ -172,6 +175,7 @@ public:
 private:
     friend class CallHistory;
     friend class Conferences;
+    friend class Control;
     friend class Contacts;
     friend class Events;
     friend class Meetings;
@@ -308,6 +312,7 @@ private:
     std::unique_ptr<VersionedUserData> m_versioned;
     std::unique_ptr<Conferences> m_conferences;
     std::unique_ptr<Pushes> m_pushes;
+    std::unique_ptr<Control> m_control;
     std::function<StorageGrant(const User&)> m_storageGrant;
     std::unique_ptr<Contacts> m_contacts;
     std::unique_ptr<CallHistory> m_callHistory;

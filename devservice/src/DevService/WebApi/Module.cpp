@@ -185,6 +185,12 @@ void Module::installRoutes()
     apiRoute("GET", "/storage/files/*", bind(&Module::fileInfo));
     apiRoute("GET", "/storage/content/*", bind(&Module::fileContent));
     apiRoute("GET", "/shared_configs/*", bind(&Module::sharedConfig));
+    // Stripe
+    apiRoute("POST", "/tallik/stripe/reload_checkout_session", bind(&Module::stripeReload));
+    apiRoute("POST", "/tallik/stripe/connect/checkout", bind(&Module::stripeCheckout));
+    apiRoute("GET", "/tallik/stripe/connect/account_status", bind(&Module::stripeAccountStatus));
+    apiRoute("POST", "/tallik/stripe/connect/account_link", bind(&Module::stripeAccountLink));
+    apiRoute("DELETE", "/tallik/stripe/connect/account", bind(&Module::stripeDeleteAccount));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
 }
@@ -295,9 +301,25 @@ void Module::revokeSessions(int64_t subscriptionId)
                               {subscriptionId});
     });
 }
+int Module::expireAccessTokens(int64_t subscriptionId)
+{
+    return onIo([&] {
+        Store& st = m_server.store();
+        const auto rows =
+            st.query("SELECT COUNT(*) FROM webapi_sessions WHERE subscription_id = ? AND state = 'active'", {subscriptionId});
+        st.exec("UPDATE webapi_sessions SET access_expires = ? WHERE subscription_id = ? AND state = 'active'",
+                {static_cast<int64_t>(now()) - 1, subscriptionId});
+        return rows.empty() ? 0 : static_cast<int>(Store::integer(rows[0][0]));
+    });
+}
 void Module::setFraudDetected(const std::string& status)
 {
     onIo([&] { m_fraudDetected = status; });
+}
+
+void Module::setStripeAccount(int64_t subscriptionId, const std::string& status, bool active)
+{
+    onIo([&] { m_stripeAccounts[subscriptionId] = StripeAccount{status, active}; });
 }
 
 std::optional<std::string> Module::verificationCode(const std::string& phone) const

@@ -63,8 +63,14 @@ public:
     void setAuthChannels(const std::vector<std::string>& channels, const std::vector<std::string>& captcha);
     int64_t createAccount(const std::string& phone, const std::string& firstName);
     void revokeSessions(int64_t subscriptionId); // every token of the account stops working
+    // The access tokens of the account's active sessions expire now (bearer calls answer
+    // "invalid_token"); their refresh tokens stay valid. Gives the sessions touched.
+    int expireAccessTokens(int64_t subscriptionId);
     // "customizations"."softphone_fraud_detected" of every subscription object; empty: absent.
+    // A non-empty status also refuses card top-ups with that status (retcode 11).
     void setFraudDetected(const std::string& status);
+    // The Stripe payout account of a subscription as the status route reports it.
+    void setStripeAccount(int64_t subscriptionId, const std::string& status, bool active);
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -137,6 +143,12 @@ private:
     void sharedConfig(const HttpRequest&, HttpResponse&);
     void checkUpdate(const HttpRequest&, HttpResponse&);
     void download(const HttpRequest&, HttpResponse&);
+    // Stripe, brokered by the service (StripeRoutes.cpp).
+    void stripeReload(const HttpRequest&, HttpResponse&);
+    void stripeCheckout(const HttpRequest&, HttpResponse&);
+    void stripeAccountStatus(const HttpRequest&, HttpResponse&);
+    void stripeAccountLink(const HttpRequest&, HttpResponse&);
+    void stripeDeleteAccount(const HttpRequest&, HttpResponse&);
 
     Server& m_server;
     Settings m_settings;
@@ -168,6 +180,12 @@ private:
     std::map<std::string, Installer> m_installers;
     std::string m_updateVersion, m_updateInstaller;
     std::string m_fraudDetected;
+    struct StripeAccount {
+        std::string status = "not_connected";
+        bool active = false;
+    };
+    std::map<int64_t, StripeAccount> m_stripeAccounts;
+    int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
 };
 

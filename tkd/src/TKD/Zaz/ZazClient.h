@@ -1,8 +1,17 @@
 #pragma once
-// TKD::Zaz::ZazClient: the model of the signed-in session's communications client, with its
-// personas and connection state. (Filled by the client model.)
+// TKD::Zaz::ZazClient: the model of the signed-in session's communications client: its connection
+// state (0 disconnected, 5 connected and ready), one ZazPersona per persona of the account (the
+// main one first), the phone-number manager, and the client-level operations. One per UI context,
+// made by the session start (ZazState::init). Thread: its UI thread.
+#include "TKD/TkdOrderedSet.h"
+#include "tkd_api.h"
+
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -10,19 +19,111 @@ class UiContext;
 
 namespace TKD::Zaz {
 
+class ZazChat;
+class ZazMeeting;
 class ZazPersona;
+class ZazPhoneNumberManager;
+
+// Participants: screens that follow the client.
+class ZazClientListenerMixin {
+public:
+    virtual ~ZazClientListenerMixin() = default;
+    virtual void onConnectionStateChanged() {}
+    virtual void onClientReady() {}
+    virtual void onUploadProgress(void* /*message*/) {}
+    virtual void onDownloadProgress(void* /*message*/) {}
+    virtual void onNLEntryUpdate(const tkd_zaz_NLCEntry& /*entry*/) {}
+};
+
+// An attachment's download: state and bytes received; zeros without a download.
+struct ZazDownloaderInfo {
+    uint32_t state = 0;
+    uint64_t received = 0;
+};
 
 class ZazClient {
 public:
-    ZazClient(UiContext&, void* handle) : m_handle(handle) {}
-    void* handle() const { return m_handle; }
+    using DisconnectStep = std::function<void(int32_t state)>;
+    static constexpr int32_t kStateDisconnected = 0;
+    static constexpr int32_t kStateReady = 5;
+    static constexpr int kRecentChats = 50;
+    static constexpr int kAssistantHistory = 100;
+
+    ZazClient(UiContext& ctx, void* handle);
+    ~ZazClient();
+    ZazClient(const ZazClient&) = delete;
+    ZazClient& operator=(const ZazClient&) = delete;
+
+    // The client of the context, or null.
+    static ZazClient* single(UiContext& ctx);
+
+    void* handle() const { return m_impl; }
+    int32_t state() const { return m_state; }
     // The network client handed to API requests' create functions.
-    void* netClient() const { return nullptr; }
-    std::shared_ptr<ZazPersona> selectedPersona() const { return nullptr; }
-    std::shared_ptr<ZazPersona> findPersona(uint64_t) const { return nullptr; }
+    void* netClient() const;
+    // The network client API requests run on: the client's when a client model exists, else the
+    // second client's (null before either).
+    static void* netClientFor(UiContext& ctx);
+    std::shared_ptr<ZazPersona> selectedPersona() const { return m_selected; }
+    std::shared_ptr<ZazPersona> findPersona(uint64_t uid) const;
+    std::shared_ptr<ZazPersona> mainPersona() const;
+    const std::vector<std::shared_ptr<ZazPersona>>& personas() const { return m_personas; }
+    bool isMainPersonaSelected() const;
+    const std::shared_ptr<ZazPhoneNumberManager>& pnm() const { return m_pnm; }
+
+    // Makes persona the selected one and moves the chats-list selection to it.
+    void selectPersona(const std::shared_ptr<ZazPersona>& persona);
+    // The first meeting with that id that the user hosts, persona by persona.
+    std::shared_ptr<ZazMeeting> findMyMeeting(uint64_t meetingId) const;
+
+    std::shared_ptr<ZazChat> privateChat(uint64_t personaId, uint64_t userId);
+    std::shared_ptr<ZazChat> findUserChat(const QString& chatId);
+    void openAttachment(void* message, int32_t index);
+    void saveAttachment(void* message, const QString& path, int32_t index);
+    void tryStartDragAttachment(void* message, int32_t index);
+    ZazDownloaderInfo downloaderInfo(void* message, int32_t index);
+    uint64_t myUID();
+    tkd_zaz_NLCEntry nlcEntry(const QString& number);
+
+    // The one owner of token refreshes on the UI side: asks the native client to refresh.
+    void requestTokenRefresh();
+    void forceReconnect();
+    // Asks the native client to disconnect; step gets every state reported until the first 0, or
+    // 0 at once when the client is disconnected. Over the null handle the step runs at once with 0.
+    void disconnect(DisconnectStep step);
+
+    void addListener(ZazClientListenerMixin* l) { m_participants.add(l); }
+    void delListener(ZazClientListenerMixin* l) { m_participants.remove(l); }
+
+    static void __onStateChanged(UiContext& ctx, int32_t index, int32_t state);
+    static void __onClientReady(UiContext& ctx, int32_t index);
+    static void __onPersonaAdded(UiContext& ctx, int32_t index, uint64_t uid);
+    static void __onPersonaRemoved(UiContext& ctx, int32_t index, uint64_t uid);
+    static void __onUploadProgress(UiContext& ctx, int32_t index, void* message, uint32_t status, uint64_t value);
+    static void __onDownloadProgress(UiContext& ctx, int32_t index, void* message, uint32_t status, uint64_t value);
+    static void __onNLEntryUpdate(UiContext& ctx, int32_t index, const tkd_zaz_NLCEntry* entry);
+    static void __onWalletChanged(UiContext& ctx, int32_t index);
 
 private:
-    void* m_handle;
+    struct Statics;
+    std::shared_ptr<ZazPersona> makePersona(void* native);
+    void onStateChanged(int32_t state);
+    void onClientReady();
+    void onPersonaRemoved(uint64_t uid);
+    template <class Fn>
+    void tell(Fn fn) const
+    {
+        m_participants.forEach(fn);
+    }
+
+    UiContext& m_ctx;
+    void* m_impl = nullptr;
+    int32_t m_state = 0;
+    std::shared_ptr<ZazPhoneNumberManager> m_pnm;
+    std::vector<std::shared_ptr<ZazPersona>> m_personas;
+    std::shared_ptr<ZazPersona> m_selected;
+    TkdOrderedSet<ZazClientListenerMixin*> m_participants;
+    DisconnectStep m_disconnectStep;
 };
 
 } // namespace TKD::Zaz

@@ -1,0 +1,53 @@
+#include "HostSettings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifndef TK_USER_LINK_HOST_PREFIXES
+#define TK_USER_LINK_HOST_PREFIXES ""
+#endif
+#ifndef TK_MEETING_LINK_HOST_PREFIXES
+#define TK_MEETING_LINK_HOST_PREFIXES ""
+#endif
+
+HostSettings HostSettings::fromDeployment(const TKE::Settings& settings, const EnvLookup& lookup)
+{
+    HostSettings out;
+    out.set("TK_WEB_HOST", settings.webHost);
+    out.set("TK_WEB_SITE_URL", settings.webSiteURL);
+    const std::pair<const char*, const char*> fromEnv[] = {
+        {"TK_USER_LINK_HOST_PREFIXES", TK_USER_LINK_HOST_PREFIXES},
+        {"TK_MEETING_LINK_HOST_PREFIXES", TK_MEETING_LINK_HOST_PREFIXES},
+        {"TK_EXTRA_CA_FILE", nullptr},
+    };
+    for (const auto& [name, build] : fromEnv) {
+        if (const char* v = lookup(name))
+            out.set(name, v);
+        else if (build)
+            out.set(name, build);
+    }
+    return out;
+}
+
+HostSettings& HostSettings::current()
+{
+    static HostSettings settings;
+    return settings;
+}
+
+std::optional<std::string> HostSettings::value(const std::string& name) const
+{
+    auto it = m_values.find(name);
+    if (it == m_values.end()) return std::nullopt;
+    return it->second;
+}
+
+int32_t HostSettings::copy(const char* name, char* buffer, int32_t capacity) const
+{
+    if (!name) return -1;
+    auto it = m_values.find(name);
+    if (it == m_values.end()) return -1;
+    const std::string& text = it->second;
+    if (buffer && capacity > 0) std::memcpy(buffer, text.data(), std::min(text.size(), size_t(capacity)));
+    return static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+}

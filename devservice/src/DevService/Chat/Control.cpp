@@ -1,0 +1,92 @@
+#include "DevService/Chat/Control.h"
+
+#include "DevService/Chat/Events.h"
+#include "DevService/Chat/Messages.h"
+#include "DevService/Chat/Module.h"
+#include "UCP/ChatMessageInfo.h"
+
+#include <stdexcept>
+
+namespace DevService::Chat {
+
+namespace {
+
+// A mention record of entry 105: user id, start and length, little-endian.
+void appendMention(std::string& out, const Injection::Mention& mention)
+{
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(mention.userId >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(mention.start >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(mention.length >> (8 * i)));
+}
+
+} // namespace
+
+Control::Control(Module& module) : m(module) {}
+
+uint64_t Control::inject(const Injection& in)
+{
+    return m.onIo([&] {
+        const UCP::ChatID id = in.chat.isZero() ? Module::privateChatId(in.sender, in.recipient) : in.chat;
+        if (id.isZero()) throw std::invalid_argument("no chat given");
+        const bool assistant = id.isPrivate() && id.first == 0;
+        if (in.sender == 0 && !assistant) throw std::invalid_argument("user 0 writes only in an assistant chat");
+        if (in.sender != 0 && !m.m_store.userById(in.sender)) throw std::invalid_argument("no such sender");
+        if (id.isPrivate() && in.sender != 0 && in.sender != id.first && in.sender != id.second)
+            throw std::invalid_argument("the sender is not a member of the chat");
+        auto row = m.m_store.chat(id);
+        if (!row && id.isPrivate()) {
+            if (Module::privateChatId(id.first, id.second) != id || id.first == id.second)
+                throw std::invalid_argument("not a private chat id");
+            for (uint64_t user : {id.first, id.second})
+                if (user != 0 && !m.m_store.userById(user)) throw std::invalid_argument("no such user");
+            const uint64_t stamp = m.newStamp();
+            m.m_store.transaction([&] {
+                row = m.m_store.createChat(id, stamp);
+                for (uint64_t user : {id.first, id.second})
+                    if (user != 0) m.m_store.addMember(row->index, user, stamp);
+            });
+        }
+        if (!row) throw std::invalid_argument("no such chat");
+        if (in.sender != 0 && !m.m_store.member(row->index, in.sender))
+            throw std::invalid_argument("the sender is not a member of the chat");
+
+        UCP::ChatMessageInfo info;
+        info.text = in.text;
+        info.text3 = in.meta;
+        info.appMeta = in.appMeta;
+        for (const Injection::Mention& mention : in.mentions) appendMention(info.list16, mention);
+        Message msg;
+        msg.stamp = msg.stamp2 = m.newStamp();
+        msg.sender = in.sender;
+        msg.body = in.text;
+        msg.entries = Messages::entriesOf(info);
+        m.m_store.transaction([&] {
+            m.m_store.addMessage(row->index, msg);
+            for (const Member& mem : m.m_store.members(row->index))
+                if (mem.hidden) m.m_store.setHidden(row->index, mem.userId, false);
+        });
+        m.toUsers(m.memberIds(row->index), m.messageBytes(*row, msg, 0));
+        return msg.stamp;
+    });
+}
+
+void Control::walletChanged(uint64_t userId, const Wallet& wallet)
+{
+    m.serviceApi().putWallet(userId, wallet);
+    m.events().push(userId, kWalletChangedEvent, std::string());
+}
+
+UCP::ChatID Control::assistantChat(uint64_t userId, const std::string& welcome)
+{
+    const UCP::ChatID id = Module::privateChatId(0, userId);
+    const bool exists = m.onIo([&] { return m.m_store.chat(id).has_value(); });
+    if (!exists) {
+        Injection first;
+        first.chat = id;
+        first.text = welcome;
+        inject(first);
+    }
+    return id;
+}
+
+} // namespace DevService::Chat

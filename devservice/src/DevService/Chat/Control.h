@@ -1,0 +1,52 @@
+#pragma once
+// DevService::Chat::Control: test calls that act as the service or another user would: a message
+// posted into a chat by any sender (text, mentions, message metadata, application metadata, for
+// attachments the attachment metadata), the wallet changed (stored, then service event 107 to the
+// account's sessions) and the assistant chat of an account (its private chat with user 0, opened by
+// a message of user 0). Each stores what it makes and pushes it live to the members' sessions;
+// callable from any thread; an unknown chat or sender throws std::invalid_argument.
+#include "DevService/Chat/ServiceApi.h"
+#include "UCP/ChatID.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DevService::Chat {
+
+class Module;
+
+struct Injection {
+    UCP::ChatID chat;        // zero: the private chat of sender and recipient
+    uint64_t sender = 0;     // 0: the assistant (only in an account's assistant chat)
+    uint64_t recipient = 0;  // with a zero chat
+    std::string text;        // entry 15; links in it are found by the client
+    std::string meta;        // entry 16: message metadata JSON (a kind of the fixture corpus, attachments)
+    std::string appMeta;     // entry 64: application metadata JSON (link previews)
+    struct Mention {
+        uint64_t userId = 0;
+        uint32_t start = 0, length = 0; // UTF-8 bytes of the text
+    };
+    std::vector<Mention> mentions; // entry 105
+};
+
+class Control {
+public:
+    static constexpr uint32_t kWalletChangedEvent = 107;
+
+    explicit Control(Module& module);
+
+    // Stores the message as the sender's and sends it to every member's sessions; gives its time
+    // stamp. A private chat of two existing users is made on first use.
+    uint64_t inject(const Injection& message);
+    // Stores the wallet and tells the account's sessions that it changed.
+    void walletChanged(uint64_t userId, const Wallet& wallet);
+    // The account's assistant chat ({0, userId}); made with a first message of user 0 carrying
+    // welcome when missing. Gives the chat id.
+    UCP::ChatID assistantChat(uint64_t userId, const std::string& welcome = "Welcome");
+
+private:
+    Module& m;
+};
+
+} // namespace DevService::Chat

@@ -1,0 +1,94 @@
+// Feeds arbitrary metadata to a message model's readers: the first byte picks the record type and
+// metadata kind, the rest is the message-metadata text, a NUL, and the app-metadata text. The kind
+// the readers set must agree with the metadata object they made, and the model's questions must
+// answer without a crash. The native side answers logs and the few lookups from stubs.
+#include "FuzzLog.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazMessageMeta.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using namespace TKD::Zaz;
+
+void logLine(const char*, int32_t) noexcept {}
+tkd_EString recordingURL() noexcept { return {"https://rec.test/r", 18, 0}; }
+tkd_zaz_CallMsg callMsg(void*) noexcept { return {3, 3725}; }
+void* noObject(void*) noexcept { return nullptr; }
+
+void* resolve(const char* name)
+{
+    const std::string_view n(name);
+    if (n.rfind("tkd_log_", 0) == 0) return reinterpret_cast<void*>(&logLine);
+    if (n == "tkd_recordingURL") return reinterpret_cast<void*>(&recordingURL);
+    if (n == "tkd_zaz_msg_parseCallMsg") return reinterpret_cast<void*>(&callMsg);
+    if (n == "tkd_zaz_atm_create" || n == "tkd_zaz_msg_uad") return reinterpret_cast<void*>(&noObject);
+    return nullptr;
+}
+
+// The metadata object each kind carries; false when they disagree.
+bool consistent(const ZazMessage& m)
+{
+    switch (m.type) {
+    case ZazMsgType::regular:
+    case ZazMsgType::smsInvite: return std::holds_alternative<std::monostate>(m.meta);
+    case ZazMsgType::attachment: return m.metaAs<ZazMsgAttachment>();
+    case ZazMsgType::quote: return m.metaAs<ZazMsgQuote>();
+    case ZazMsgType::spcRecording:
+    case ZazMsgType::confRecording: return m.metaAs<ZazRecording>();
+    case ZazMsgType::call: return m.metaAs<ZazCallMsgInfo>();
+    case ZazMsgType::giphy: return m.metaAs<ZazGiphyMeta>();
+    case ZazMsgType::voicemail: return m.metaAs<ZazVoicemailInfo>();
+    case ZazMsgType::chatInvite: return m.metaAs<QString>();
+    case ZazMsgType::poll: return m.metaAs<ZazPollInfo>();
+    case ZazMsgType::contacts: return std::holds_alternative<std::monostate>(m.meta) && m.contactsInfo && m.contactsInfo->shared;
+    case ZazMsgType::nda: return m.metaAs<ZazNdaInfo>();
+    case ZazMsgType::dropBoxSign: return m.metaAs<ZazDropBoxSignInfo>();
+    default: return !std::holds_alternative<std::monostate>(m.meta) || m.type == ZazMsgType::join ||
+                    m.type == ZazMsgType::leave || m.type == ZazMsgType::shareHistory;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::logToNull();
+    if (size == 0) return 0;
+    static TKD::UiContext* ctx = new TKD::UiContext(1, &resolve);
+    const uint8_t pick = data[0];
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t nul = rest.find('\0');
+    const std::string_view meta = rest.substr(0, nul);
+    const std::string_view app = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+
+    tkd_zaz_MsgInfo info{};
+    info.type = (pick & 0x80) ? (pick & 0x7) : 3;
+    info.kind = pick & 0x7;
+    info.meta = {meta.data(), int32_t(meta.size()), 0};
+    info.appMeta = {app.data(), int32_t(app.size()), 0};
+    auto msg = std::make_shared<ZazMessage>(*ctx, nullptr);
+    ZazMessageMeta::decodeMeta(info, *msg);
+    if (!consistent(*msg)) std::abort();
+
+    (void)msg->displayText();
+    (void)msg->isEditable();
+    (void)msg->isHubMessage();
+    (void)msg->getFirstNonContactUrl();
+    (void)ZazMessage::getAttachmentText(*msg);
+    if (const auto* q = msg->metaAs<ZazMsgQuote>()) {
+        const auto quoted = q->createQuotedMessage(msg);
+        if (!consistent(*quoted) || quoted->handle()) std::abort();
+    }
+    if (const auto* d = msg->metaAs<ZazDropBoxSignInfo>()) (void)d->signersStatLabel();
+    if (const auto* a = msg->metaAs<ZazMsgAttachment>())
+        for (const auto& i : a->items)
+            (void)ZazMsgAttachmentItem::getFileSize(i.size);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "Tallik/Utils/KeepScrollController.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+namespace Tallik::Utils {
+
+void KeepScrollController::attach(QAbstractScrollArea* area)
+{
+    detach();
+    m_area = area;
+    if (!area) return;
+    m_connection = QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { notify(); });
+}
+
+void KeepScrollController::detach()
+{
+    if (m_area) m_lastOffset = m_area->verticalScrollBar()->value();
+    QObject::disconnect(m_connection);
+    m_area = nullptr;
+}
+
+double KeepScrollController::offset() const { return m_area ? m_area->verticalScrollBar()->value() : m_lastOffset; }
+
+void KeepScrollController::notify()
+{
+    const auto listeners = m_listeners;
+    for (const auto& l : listeners) l();
+    if (m_area) m_lastOffset = m_area->verticalScrollBar()->value();
+}
+
+} // namespace Tallik::Utils

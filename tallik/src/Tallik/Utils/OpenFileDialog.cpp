@@ -1,0 +1,58 @@
+#include "Tallik/Utils/OpenFileDialog.h"
+
+#include "TKD/UiContext.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace Tallik::Utils {
+
+namespace {
+
+// The platform's save dialog, shown without a nested event loop.
+void platformSave(const QString& suggested, std::function<void(std::optional<QString>)> done)
+{
+    auto* dialog = new QFileDialog(nullptr);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(suggested);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& path) {
+        *answered = true;
+        done(path);
+    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [done, answered](int) {
+        if (!*answered) done(std::nullopt);
+    });
+    dialog->open();
+}
+
+} // namespace
+
+OpenFileDialog::OpenFileDialog(TKD::UiContext&) : picker(&platformSave) {}
+
+QString OpenFileDialog::cleanName(QString name) { return name.remove(':').replace(' ', '_'); }
+
+TallikRest::Signal::Ptr OpenFileDialog::saveAs(TKD::UiContext& ctx, const QString& suggestedName,
+                                               std::function<void(const QString& path)> action)
+{
+    auto& self = ctx.single<OpenFileDialog>();
+    auto out = TallikRest::Signal::make();
+    const QString cleaned = cleanName(suggestedName);
+    if (self.showVeil) self.showVeil();
+    auto finish = [&ctx, out, action](std::optional<QString> path) {
+        auto& s = ctx.single<OpenFileDialog>();
+        if (s.closeVeil) s.closeVeil();
+        if (path && action) action(*path);
+        out->complete({});
+    };
+    try {
+        self.picker(cleaned, finish);
+    } catch (const std::exception& e) {
+        ctx.log.error("Fail show save file dialog for [" + cleaned + "]: " + QString::fromUtf8(e.what()));
+        finish(std::nullopt);
+    }
+    return out;
+}
+
+} // namespace Tallik::Utils

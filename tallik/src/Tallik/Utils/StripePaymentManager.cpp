@@ -1,0 +1,41 @@
+#include "Tallik/Utils/StripePaymentManager.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "TallikRest/Stripe/StripeApi.h"
+
+namespace Tallik::Utils {
+
+namespace {
+
+// Only web pages are opened in the browser.
+bool isWebAddress(const QString& url)
+{
+    return url.startsWith("https://", Qt::CaseInsensitive) || url.startsWith("http://", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+StripePaymentManager& StripePaymentManager::of(TKD::UiContext& ctx) { return ctx.single<StripePaymentManager>(); }
+
+void StripePaymentManager::stripeRefill(std::function<void()> onErrorShown, std::function<void()> onUrlLaunched)
+{
+    if (m_starting) return;
+    m_starting = true;
+    const auto& identity = TKD::TkdAppConfig::of(m_ctx).identity;
+    TallikRest::Stripe::StripeApi::shared(m_ctx)
+        .refillWithStripe(TallikRest::AccessToken::fromAppConfig(m_ctx), identity.subscriptionId())
+        ->then([this, onErrorShown, onUrlLaunched](const TallikRest::Stripe::StripeRefillResult* r, std::exception_ptr) {
+            if (r && r->url && isWebAddress(*r->url)) {
+                m_ctx.tkd.openUrl(*r->url);
+                if (onUrlLaunched) onUrlLaunched();
+            } else if (r && !r->url && r->fraudDetectedStatus) {
+                Mw::MainWindowIPC::setFraudDetectedStatus(m_ctx, *r->fraudDetectedStatus);
+                if (onErrorShown) onErrorShown();
+            }
+            m_starting = false;
+        });
+}
+
+} // namespace Tallik::Utils

@@ -1,0 +1,131 @@
+#include "RestSupport/RestFixture.h"
+#include "Tallik/Utils/CustomTextPainter.h"
+#include "Tallik/Utils/KeepScrollController.h"
+#include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Utils/Semaphore.h"
+#include "TallikUtils/Nullable.h"
+#include "TallikUtils/ObjectExtension.h"
+#include "TallikUtils/StringResourceExtension.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace Tallik::Utils;
+using TallikRest::Completion;
+
+using SmallHelpers = RestSupport::RestFixture;
+
+TEST_F(SmallHelpers, SemaphoreOfFiveLetsTheSixthInWhenOneEnds)
+{
+    Semaphore sem(ctx(), 5);
+    std::vector<Completion<int>::Ptr> running;
+    std::vector<int> results;
+    int started = 0;
+    for (int i = 0; i < 6; ++i) {
+        sem.synchronize<int>([&] {
+               ++started;
+               running.push_back(Completion<int>::make());
+               return running.back();
+           })
+            ->then([&](const int* v, std::exception_ptr) { results.push_back(v ? *v : -1); });
+    }
+    EXPECT_EQ(started, 5);
+    EXPECT_EQ(sem.waiting(), 1u);
+    running[2]->fail(std::runtime_error("failed"));
+    EXPECT_EQ(started, 6); // a failing action still lets the next one in
+    EXPECT_EQ(results, std::vector<int>{-1});
+    for (size_t i : {0u, 1u, 3u, 4u, 5u}) running[i]->complete(int(i));
+    EXPECT_EQ(sem.count(), 0);
+    sem.release();
+    EXPECT_EQ(sem.count(), 0);
+    EXPECT_EQ(logs("error").back(), "Semaphore: unexpected release method call");
+}
+
+TEST_F(SmallHelpers, SpansTakeIfAndNullable)
+{
+    using namespace TallikUtils;
+    const QStringList s = StringResourceExtension::spans("Get the code again in\n@[span]0:42");
+    EXPECT_EQ(ListExtension::firstSpan(s), "Get the code again in\n");
+    EXPECT_EQ(ListExtension::secondSpan(s), "0:42");
+    EXPECT_EQ(ListExtension::thirdSpan(s), "");
+    EXPECT_EQ(ListExtension::secondSpan(StringResourceExtension::spans("no marker")), "");
+    EXPECT_EQ(ObjectExtension::takeIf(4, [](int v) { return v > 3; }), 4);
+    EXPECT_FALSE(ObjectExtension::takeIf(2, [](int v) { return v > 3; }).has_value());
+    const auto none = ObjectExtension::run(1, [](int) { return std::optional<int>(); });
+    EXPECT_FALSE(none.has_value());
+    const auto boxed = Nullable<int>::wrap(std::nullopt);
+    EXPECT_FALSE(boxed.value.has_value());
+}
+
+TEST_F(SmallHelpers, ScrollOffsetOutlivesTheList)
+{
+    KeepScrollController c;
+    EXPECT_EQ(c.offset(), 0);
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    content->setMinimumSize(100, 2000);
+    area->setWidget(content);
+    area->resize(100, 200);
+    area->show();
+    int told = 0;
+    c.addListener([&] { ++told; });
+    c.attach(area);
+    area->verticalScrollBar()->setValue(240);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(c.offset(), 240);
+    delete area;
+    EXPECT_EQ(c.offset(), 240);
+}
+
+TEST_F(SmallHelpers, TextPainterRepaintsOnlyForAnotherLayout)
+{
+    auto layout = [](const QString& text) {
+        auto l = std::make_shared<QTextLayout>(text);
+        l->beginLayout();
+        QTextLine line = l->createLine();
+        line.setLineWidth(200);
+        l->endLayout();
+        return l;
+    };
+    CustomTextPainter a(layout("hello")), same(layout("hello")), other(layout("hello world"));
+    EXPECT_TRUE(a.shouldRepaint(nullptr));
+    EXPECT_FALSE(a.shouldRepaint(&same));
+    EXPECT_TRUE(a.shouldRepaint(&other));
+    EXPECT_TRUE(CustomTextPainter(layout("hello"), 2).shouldRepaint(&same));
+}
+
+TEST_F(SmallHelpers, SaveAsCleansTheNameAndClosesTheVeilOnEveryPath)
+{
+    auto& d = ctx().single<OpenFileDialog>();
+    int veils = 0;
+    d.showVeil = [&] { ++veils; };
+    d.closeVeil = [&] { --veils; };
+    QString offered;
+    std::function<void(std::optional<QString>)> answer;
+    d.picker = [&](const QString& s, std::function<void(std::optional<QString>)> done) {
+        offered = s;
+        answer = std::move(done);
+    };
+    QString saved;
+    int actions = 0;
+    OpenFileDialog::saveAs(ctx(), "Voicemail 12:30", [&](const QString& p) { saved = p, ++actions; });
+    EXPECT_EQ(offered, "Voicemail_1230");
+    EXPECT_EQ(veils, 1);
+    answer(QString("/tmp/v.mp3"));
+    EXPECT_EQ(saved, "/tmp/v.mp3");
+    EXPECT_EQ(veils, 0);
+
+    OpenFileDialog::saveAs(ctx(), "x", [&](const QString&) { ++actions; });
+    answer(std::nullopt);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(veils, 0);
+
+    d.picker = [](const QString&, std::function<void(std::optional<QString>)>) { throw std::runtime_error("no display"); };
+    OpenFileDialog::saveAs(ctx(), "y z", [&](const QString&) { ++actions; });
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(veils, 0);
+    EXPECT_EQ(logs("error").back(), "Fail show save file dialog for [y_z]: no display");
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A window context that talks to the local service over real TLS (targets that link
+// devservice_lib): the service's web API in a fresh folder, its authority trusted through the
+// transport's extra authority file, and a bounded wait that runs the Qt loop.
+#include "DevService/Server.h"
+#include "DevService/WebApi/Module.h"
+#include "TKD/ManualScheduler.h"
+#include "TKD/UiContext.h"
+#include "TKDFake/Core.h"
+#include "TallikRest/HttpClient.h"
+#include "TestSupport/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace RestSupport {
+
+class DevServiceRest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "rest_service_tests";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        TKDFake::Core::instance().reset();
+        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.path});
+        DevService::WebApi::Settings settings;
+        settings.printCodes = false;
+        settings.downloadHost = false;
+        module = DevService::WebApi::install(*server, settings);
+        server->start();
+        base = QString("https://127.0.0.1:%1%2").arg(server->port()).arg(QString::fromStdString(settings.basePath));
+        baseBytes = base.toStdString();
+        TKDFake::Core::instance().on<decltype(&::tkd_apiURL)>("tkd_apiURL", [this] {
+            return tkd_EString{baseBytes.data(), static_cast<int32_t>(baseBytes.size()), 0};
+        });
+        ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(),
+                                               std::make_unique<TKD::ManualScheduler>());
+        ctx->start();
+        ctx->single<TallikRest::HttpClient>().setExtraCaFile(QString::fromStdString(server->certs().caCertPath()));
+    }
+    void TearDown() override
+    {
+        ctx.reset();
+        server->stop();
+        module.reset();
+        server.reset();
+        TKDFake::Core::instance().reset();
+    }
+
+    // Runs the Qt loop until done() holds (bounded); its last value.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    }
+
+    TestSupport::TempDir dir{"tk-rest"};
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> module;
+    std::unique_ptr<TKD::UiContext> ctx;
+    QString base;
+    std::string baseBytes;
+};
+
+} // namespace RestSupport

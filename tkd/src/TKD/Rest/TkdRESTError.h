@@ -1,0 +1,13 @@
+#pragma once
+// TKD::Rest::TkdRESTError: the error a web request failed with: type, code, technical detail and
+// the text for the user, as the native request reports them.
+#include "TKD/TallikError.h"
+
+namespace TKD::Rest {
+
+class TkdRESTError : public TallikError {
+public:
+    using TallikError::TallikError;
+};
+
+} // namespace TKD::Rest

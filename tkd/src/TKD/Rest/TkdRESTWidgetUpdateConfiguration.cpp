@@ -1,0 +1,19 @@
+#include "TKD/Rest/TkdRESTWidgetUpdateConfiguration.h"
+
+#include "TKD/UiContext.h"
+
+namespace TKD::Rest {
+
+TkdRESTWidgetUpdateConfiguration::TkdRESTWidgetUpdateConfiguration(UiContext& ctx, const QString& configuration,
+                                                                   uint64_t subscriptionId)
+    : TkdRESTRequest(ctx, ctx.rest.wuc_create(queue(ctx), subscriptionId))
+{
+    if (handle()) m_ctx.rest.wuc_swapConfiguration(handle(), m_ctx.tkd.tmpStr1(configuration));
+}
+
+void TkdRESTWidgetUpdateConfiguration::start(Done done)
+{
+    startWith(std::move(done), m_ctx.rest.wuc_start);
+}
+
+} // namespace TKD::Rest

@@ -1,0 +1,39 @@
+#pragma once
+// TKD::TkdCSList: the user session's call-session list as the session's call tracking uses it:
+// the phone collection and the other-device collection, the list's choice of the active call,
+// outgoing calls, and listeners of the phone collection. The call models implement it; until they
+// exist the program's session has none. Thread: its UI thread.
+#include "TKD/TkdCallSession.h"
+#include "TKD/TkdStartCallInfo.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace TKD {
+
+using TkdCallSessionPtr = std::shared_ptr<TkdCallSession>;
+
+// The four events of a call collection; an empty callback is skipped.
+struct TkdCSCListener {
+    std::function<void(const TkdCallSessionPtr&)> onNewCall;
+    std::function<void(const TkdCallSessionPtr&)> onCallChanged;
+    std::function<void(const TkdCallSessionPtr&, int32_t reason)> onCallEnded;
+    std::function<void(const TkdCallSessionPtr&)> onCallRemoved;
+};
+
+class TkdCSList {
+public:
+    virtual ~TkdCSList() = default;
+
+    virtual void* handle() const = 0;
+    virtual std::vector<TkdCallSessionPtr> phoneSessions() const = 0;
+    virtual std::vector<TkdCallSessionPtr> otherDeviceSessions() const = 0;
+    // The session that should be active now, given the present one.
+    virtual TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr& current) = 0;
+    virtual TkdCallSessionPtr startOutCall(void* userSession, const TkdStartCallInfo& info) = 0;
+    virtual void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) = 0;
+    bool isEmpty() const { return phoneSessions().empty() && otherDeviceSessions().empty(); }
+};
+
+} // namespace TKD

@@ -1,0 +1,24 @@
+#include "TKD/Zaz/Api/ZazError.h"
+
+#include "TKD/UiContext.h"
+
+namespace TKD::Zaz::Api {
+
+int32_t ZazError::mapType(uint32_t nativeType)
+{
+    switch (nativeType) {
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 0;
+    }
+}
+
+ZazError ZazError::fromNative(UiContext& ctx, void* error)
+{
+    return ZazError(mapType(ctx.zaz.error_type(error)), ctx.zaz.error_code(error),
+                    Tkd::str(ctx.zaz.error_message(error)));
+}
+
+} // namespace TKD::Zaz::Api

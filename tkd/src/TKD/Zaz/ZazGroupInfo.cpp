@@ -1,0 +1,22 @@
+#include "TKD/Zaz/ZazGroupInfo.h"
+
+#include "TKD/UiContext.h"
+
+namespace TKD::Zaz {
+
+void ZazGroupInfo::loadFromNative(UiContext& ctx, void* contact, uint64_t id)
+{
+    if (!contact) return;
+    info.loadUserInfoFromContact(ctx, contact);
+    groupId = id;
+    chatId = Tkd::str(ctx.zaz.cnt_chatHexStr(contact, ctx.tkd.scratch(1)));
+}
+
+bool ZazGroupInfo::hasChat() const
+{
+    for (QChar c : chatId)
+        if (c != u'0') return true;
+    return false;
+}
+
+} // namespace TKD::Zaz

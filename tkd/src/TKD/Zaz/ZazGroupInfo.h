@@ -1,0 +1,24 @@
+#pragma once
+// TKD::Zaz::ZazGroupInfo: a snapshot of one roster group: its id, the group's contact info and
+// its chat id as hexadecimal text. Value record. Thread: its UI thread only.
+#include "TKD/Zaz/ZazContactInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace TKD::Zaz {
+
+struct ZazGroupInfo {
+    uint64_t groupId = 0;
+    ZazContactInfo info;
+    QString chatId;
+
+    static ZazGroupInfo dummy() { return {}; }
+    // Fills the record from the group's native contact; nothing for the null handle.
+    void loadFromNative(UiContext& ctx, void* contact, uint64_t id);
+    // A chat id that is not empty and not all zeros.
+    bool hasChat() const;
+};
+
+} // namespace TKD::Zaz

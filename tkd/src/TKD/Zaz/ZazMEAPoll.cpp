@@ -1,0 +1,21 @@
+#include "TKD/Zaz/ZazMEAPoll.h"
+
+#include "TKD/Zaz/ZazMetaJson.h"
+
+namespace TKD::Zaz {
+
+QString ZazMEAPoll::serialize(bool textProvided) const
+{
+    Json o = Json::object();
+    o["type"] = "poll";
+    o["question"] = question.toStdString();
+    o["is_multiple"] = isMultiple;
+    Json opts = Json::array();
+    for (const QString& s : options)
+        opts.push_back(s.toStdString());
+    o["options"] = std::move(opts);
+    o["text_provided"] = textProvided;
+    return QString::fromStdString(o.dump());
+}
+
+} // namespace TKD::Zaz

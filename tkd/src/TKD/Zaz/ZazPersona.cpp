@@ -1,0 +1,31 @@
+#include "TKD/Zaz/ZazPersona.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazModelHooks.h"
+#include "TKD/Zaz/ZazUser.h"
+
+namespace TKD::Zaz {
+
+ZazPersona::ZazPersona(UiContext& ctx, void* handle) : m_ctx(&ctx), m_handle(handle)
+{
+    if (m_handle) m_uid = ctx.zaz.per_uid(m_handle);
+    makeLists();
+}
+
+void ZazPersona::makeLists()
+{
+    UiContext& ctx = *m_ctx;
+    ZazModelHooks& hooks = ZazModelHooks::of(ctx);
+    void* p = m_handle;
+    if (hooks.usersList) m_usersList = hooks.usersList(ctx, p ? ctx.zaz.per_usersList(p) : nullptr);
+    if (hooks.contactsList) m_contactsList = hooks.contactsList(ctx, p ? ctx.zaz.per_contacts(p) : nullptr);
+    if (hooks.chatsList) m_chatsList = hooks.chatsList(ctx, p ? ctx.zaz.per_chatsList(p) : nullptr);
+    if (hooks.phoneHistory) m_phoneHistory = hooks.phoneHistory(ctx, p ? ctx.zaz.per_phoneHistory(p) : nullptr);
+    if (hooks.meetings) m_meetings = hooks.meetings(ctx, p ? ctx.zaz.per_meetings(p) : nullptr, m_uid);
+}
+
+void* ZazPersona::userImpl() const { return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr; }
+
+std::shared_ptr<ZazUser> ZazPersona::user() const { return std::make_shared<ZazUser>(*m_ctx, userImpl()); }
+
+} // namespace TKD::Zaz

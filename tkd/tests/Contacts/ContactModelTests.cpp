@@ -1,0 +1,280 @@
+#include "ContactsFixture.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazClientContacts.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
+#include "TKD/Zaz/ZazPersona.h"
+
+#include <string>
+#include <vector>
+
+using namespace TKD::Zaz;
+
+namespace {
+
+using ContactModel = ContactsFixture;
+
+constexpr uint64_t kPstn = uint64_t(1) << 56;
+
+} // namespace
+
+TEST(ContactIds, ServiceAndTelephoneUsers)
+{
+    EXPECT_TRUE(ZazContact::isTallikUid(kPstn - 1));
+    EXPECT_FALSE(ZazContact::isTallikUid(kPstn + 42));
+    EXPECT_FALSE(ZazContact::isTallikUid(0));
+    EXPECT_TRUE(ZazContact::isTallikUid(1));
+}
+
+TEST_F(ContactModel, ShortAndFullInfoCopyTheNativeRecords)
+{
+    int native = 0, info = 0, client = 0;
+    fake().on<decltype(&::tkd_zaz_cnt_shortInfo)>("tkd_zaz_cnt_shortInfo", [](void*, void*) {
+        tkd_zaz_ShortContactInfo s{};
+        s.id = 3;
+        s.userId = kPstn + 42;
+        s.numbersCount = 2;
+        s.flags = ZazContact::kFavorite | ZazContact::kCallNumberE164;
+        s.acl = 0x1011;
+        s.key = view("A");
+        s.name = view("Ann Lee");
+        s.avatar = view("https://a/1.png");
+        s.display = view("+1 555-0100");
+        s.callNumber = view("+15550100");
+        return s;
+    });
+    fake().on<decltype(&::tkd_zaz_cnt_abInfo)>("tkd_zaz_cnt_abInfo", [&](void*) {
+        tkd_zaz_ContactInfo r{};
+        r.userId = 0;
+        r.extra = 77;
+        r.kind = 5;
+        r.numbersCount = 1;
+        r.firstName = view("Ann");
+        r.bio = view("ab bio");
+        r.source = &info;
+        return r;
+    });
+    fake().on<decltype(&::tkd_zaz_cni_number)>("tkd_zaz_cni_number", [](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.type = 3;
+        n.display = view("555");
+        n.e164 = view("1555");
+        return n;
+    });
+    auto clientModel = std::make_shared<ZazClient>(*ctx, &client); // the window's client from now on
+
+    ZazContact c(*ctx, &native);
+    c.loadFullInfo();
+    EXPECT_EQ(c.abId(), 3u);
+    EXPECT_EQ(c.userId(), kPstn + 42);
+    EXPECT_EQ(c.numbersCount(), 2u);
+    EXPECT_EQ(c.acl1(), 0x1011u);
+    EXPECT_EQ(c.sortKey(), "A");
+    EXPECT_EQ(c.displayName(), "Ann Lee");
+    EXPECT_EQ(c.avatarUrl(), "https://a/1.png");
+    EXPECT_EQ(c.defaultNumber(), "+1 555-0100");
+    EXPECT_EQ(c.callNumber(), "+15550100");
+    EXPECT_EQ(c.callNumberE164(), "15550100");
+    EXPECT_TRUE(c.isInAddressBook());
+    EXPECT_FALSE(c.isTallik());
+    EXPECT_EQ(fake().last("tkd_zaz_cnt_shortInfo")->args[1], "null");
+    EXPECT_EQ(fake().last("tkd_zaz_cnt_userInfo")->args[1], named(&client));
+    // The user block has no user id: numbers, bio and group come from the address-book block.
+    EXPECT_EQ(c.bio(), "ab bio");
+    EXPECT_TRUE(c.isGroup());
+    EXPECT_EQ(c.totalNumbers(), 1u);
+    EXPECT_EQ(c.number(0)->getLabel(), "Work");
+    EXPECT_EQ(c.number(0)->chatNumber(), "1555");
+    EXPECT_FALSE(c.number(1).has_value());
+    EXPECT_EQ(c.abInfo().value, 5u);
+}
+
+TEST_F(ContactModel, EmptyAndSyntheticContacts)
+{
+    auto empty = ZazContact::dummy(*ctx);
+    empty->loadShortInfo();
+    empty->loadFullInfo();
+    EXPECT_EQ(panics(), (std::vector<std::string>{"ZazContact.loadShortInfo contact is NULL",
+                                                  "ZazContact.loadFullInfo contact is NULL"}));
+    EXPECT_FALSE(empty->isValidObj());
+    EXPECT_FALSE(empty->isResolved());
+    EXPECT_EQ(empty->connectionStatus(), 0u);
+    EXPECT_EQ(empty->userImpl(), nullptr);
+    EXPECT_FALSE(empty->loadUserInfo().isNotEmpty());
+    auto synthetic = ZazContact::synthetic(*ctx, {.displayName = "Bob", .userId = 5});
+    EXPECT_TRUE(synthetic->isValidObj());
+    EXPECT_TRUE(synthetic->isResolved());
+    EXPECT_EQ(synthetic->displayName(), "Bob");
+    EXPECT_TRUE(synthetic->isTallik());
+    EXPECT_EQ(fake().count("tkd_zaz_cnt_isResolved"), 0u);
+}
+
+TEST_F(ContactModel, SelfPersonaContactNeedsAClientPersona)
+{
+    auto c = ZazContact::synthetic(*ctx, {.userId = 5});
+    EXPECT_FALSE(c->isSelfPersonaContact()); // no client
+}
+
+TEST_F(ContactModel, SameContactHashJoinsOneAddressBookEntry)
+{
+    int a = 0, b = 0;
+    uint64_t next = 1;
+    fake().on<decltype(&::tkd_zaz_cnt_shortInfo)>("tkd_zaz_cnt_shortInfo", [&](void*, void*) {
+        tkd_zaz_ShortContactInfo s{};
+        s.id = 40;
+        s.userId = next++;
+        return s;
+    });
+    ZazContact x(*ctx, &a), y(*ctx, &b);
+    x.loadShortInfo();
+    y.loadShortInfo();
+    EXPECT_NE(x.userId(), y.userId());
+    EXPECT_TRUE(x.isSame(y));
+    EXPECT_EQ(x.sameContactHash(), y.sameContactHash());
+    auto u1 = ZazContact::synthetic(*ctx, {.userId = 9});
+    auto u2 = ZazContact::synthetic(*ctx, {.userId = 9});
+    auto none1 = ZazContact::synthetic(*ctx, {});
+    auto none2 = ZazContact::synthetic(*ctx, {});
+    EXPECT_TRUE(u1->isSame(*u2));
+    EXPECT_EQ(u1->sameContactHash(), u2->sameContactHash());
+    EXPECT_FALSE(none1->isSame(*none2));
+    EXPECT_NE(none1->sameContactHash(), none2->sameContactHash());
+}
+
+TEST_F(ContactModel, AvatarDefaultPicture)
+{
+    struct Case {
+        uint64_t userId;
+        uint32_t flags;
+        uint64_t expected;
+    } cases[] = {{5, 0, 5}, {kPstn + 42, ZazContact::kCallNumberE164, kPstn + 42}, {kPstn + 42, 0, 2}, {0, 0, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZazContact::synthetic(*ctx, {.flags = c.flags, .userId = c.userId})->avatarDefaultIndex(), c.expected);
+}
+
+TEST(ContactInfo, DisplayNameJoinsTheNamesWithOneBlank)
+{
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* shown;
+    } cases[] = {{"Ann", "", "Ann"}, {"", "Lee", "Lee"}, {"Ann", "Lee", "Ann Lee"}, {"", "", ""}};
+    for (const Case& c : cases) {
+        ZazContactInfo info;
+        info.firstName = c.first;
+        info.lastName = c.last;
+        EXPECT_EQ(info.displayName(), c.shown);
+    }
+}
+
+TEST(ContactInfo, NotEmptyCountsNamesBioNumbersAndSocialIdsOnly)
+{
+    ZazContactInfo info;
+    info.userId = 4;
+    info.avatarUrl = "x";
+    EXPECT_FALSE(info.isNotEmpty());
+    info.socialIds.push_back({});
+    EXPECT_TRUE(info.isNotEmpty());
+}
+
+TEST(PhoneNumberInfo, ApplyKeepsParsedFormsOnlyForTheSameRawValue)
+{
+    ZazPhoneNumberInfo n;
+    n.id = 8;
+    n.label = "Desk";
+    n.raw = "555 0100";
+    n.e164 = "15550100";
+    n.display = "(555) 0100";
+    n.country = "US";
+    n.flags = 3;
+    const ZazPhoneNumberInfo same = n.apply("555 0100", 2);
+    EXPECT_EQ(same.kind, 2u);
+    EXPECT_EQ(same.e164, "15550100");
+    EXPECT_EQ(same.display, "(555) 0100");
+    EXPECT_EQ(same.flags, 3u);
+    const ZazPhoneNumberInfo other = n.apply("777", 1);
+    EXPECT_EQ(other.id, 8u);
+    EXPECT_EQ(other.label, "Desk");
+    EXPECT_EQ(other.display, "777");
+    EXPECT_TRUE(other.e164.isEmpty());
+    EXPECT_TRUE(other.country.isEmpty());
+    EXPECT_EQ(other.flags, 0u);
+}
+
+TEST(PhoneNumberInfo, LabelsChatNumberAndDigits)
+{
+    struct Case {
+        uint32_t kind;
+        const char* label;
+        const char* shown;
+    } cases[] = {{0, "", "Phone"}, {1, "", "Mobile"}, {2, "", "Home"}, {3, "", "Work"}, {4, "", "Phone"}, {4, "Fax", "Fax"}};
+    for (const Case& c : cases) {
+        ZazPhoneNumberInfo n;
+        n.kind = c.kind;
+        n.label = c.label;
+        EXPECT_EQ(n.getLabel(), c.shown) << c.kind;
+    }
+    ZazPhoneNumberInfo n = ZazPhoneNumberInfo::createNew();
+    EXPECT_EQ(n.kind, 1u);
+    n.raw = "r";
+    EXPECT_EQ(n.chatNumber(), "r");
+    n.international = "i";
+    EXPECT_EQ(n.chatNumber(), "i");
+    n.e164 = "e";
+    EXPECT_EQ(n.chatNumber(), "e");
+    EXPECT_EQ(ZazPhoneNumberInfo::makeE164("+1 (555) 01-00 x"), "1555010" "0");
+    EXPECT_EQ(ZazPhoneNumberInfo::allTypes(), (std::vector<uint32_t>{1, 2, 3}));
+}
+
+TEST(NLCEntry, PriceTexts)
+{
+    struct Case {
+        int64_t units;
+        const char* text;
+    } cases[] = {
+        {0, "$0.00"},      {5, "$0.00005"},   {100, "$0.001"},    {105, "$0.0011"},  {123, "$0.0012"},
+        {999, "$0.0099"},  {1000, "$0.01"},   {1050, "$0.01"},    {1999, "$0.019"},  {1949, "$0.019"},
+        {9000, "$0.09"},   {12000, "$0.12"},  {123456, "$1.235"}, {250000, "$2.50"}, {100000, "$1.00"},
+        {-1, "$0.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ZazNLCEntry::strPriceNew(c.units), c.text) << c.units;
+}
+
+TEST_F(ContactModel, NumberLookupEntryOfTheClient)
+{
+    int client = 0;
+    fake().on<decltype(&::tkd_zaz_cli_getNLCEntry)>("tkd_zaz_cli_getNLCEntry", [](void*, void*) {
+        tkd_zaz_NLCEntry e{};
+        e.result = 17;
+        e.callPrice = 1000;
+        e.messagePrice = 123;
+        e.number = view("+1555");
+        e.answered = 1;
+        return e;
+    });
+    const ZazNLCEntry entry = nlcEntry(*ctx, ZazClient(*ctx, &client), "+1555");
+    EXPECT_EQ(fake().last("tkd_zaz_cli_getNLCEntry")->args, (std::vector<std::string>{named(&client), quoted("+1555")}));
+    EXPECT_EQ(entry.number, "+1555");
+    EXPECT_EQ(entry.userId, 17u);
+    EXPECT_TRUE(entry.loaded);
+    EXPECT_EQ(entry.strCallPrice(), "$0.01");
+    EXPECT_EQ(entry.strMsgPrice(), "$0.0012");
+    const ZazNLCEntry none = nlcEntry(*ctx, ZazClient(*ctx, nullptr), "+1555");
+    EXPECT_FALSE(none.loaded);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_getNLCEntry"), 1u);
+}
+
+TEST_F(ContactModel, PersonaContactIsItsListsContactOfItsUser)
+{
+    int persona = 0, list = 0, contact = 0;
+    fake().on<decltype(&::tkd_zaz_per_contacts)>("tkd_zaz_per_contacts", [&](void*) -> void* { return &list; });
+    fake().on<decltype(&::tkd_zaz_per_uid)>("tkd_zaz_per_uid", [](void*) -> uint64_t { return 31; });
+    fake().on<decltype(&::tkd_zaz_cnl_needForUser)>("tkd_zaz_cnl_needForUser",
+                                                    [&](void*, uint64_t) -> void* { return &contact; });
+    auto c = personaContact(*ctx, ZazPersona(*ctx, &persona));
+    EXPECT_EQ(c->handle(), &contact);
+    EXPECT_EQ(fake().last("tkd_zaz_cnl_needForUser")->args, (std::vector<std::string>{named(&list), "31"}));
+    EXPECT_EQ(personaContact(*ctx, ZazPersona(*ctx, nullptr))->handle(), nullptr);
+    EXPECT_EQ(fake().count("tkd_zaz_cnl_needForUser"), 1u);
+}

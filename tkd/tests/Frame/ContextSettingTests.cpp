@@ -1,0 +1,55 @@
+#include "FakeFixture.h"
+#include "TKD/UiContext.h"
+#include "tkapp_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Settings {
+    std::map<std::string, std::string> values;
+    int calls = 0;
+};
+
+int32_t answer(void* host, const char* name, char* buffer, int32_t capacity)
+{
+    auto* s = static_cast<Settings*>(host);
+    ++s->calls;
+    auto it = s->values.find(name);
+    if (it == s->values.end()) return -1;
+    std::memcpy(buffer, it->second.data(), std::min(it->second.size(), size_t(capacity)));
+    return int32_t(it->second.size());
+}
+
+} // namespace
+
+using ContextSetting = FakeFixture;
+
+TEST_F(ContextSetting, AnswersTheHostTablesTextsAndEmptyForOthers)
+{
+    Settings host;
+    host.values = {{"TK_WEB_SITE_URL", "https://site.test"},
+                   {"TK_EXTRA_CA_FILE", std::string(1000, 'c')},
+                   {"TK_USER_LINK_HOST_PREFIXES", "\xC3\xA9t\xC3\xA9,\xF0\x9F\x98\x80"},
+                   {"EMPTY", ""}};
+    const tkapp_HostTable table{TKAPP_HOST_VERSION, &host, 1, nullptr, nullptr, nullptr, &answer};
+    TKD::UiContext ctx(1);
+    EXPECT_EQ(ctx.setting("TK_WEB_SITE_URL"), QString()) << "no host yet";
+    ctx.setHostSetting(TKD::UiContext::settingsOf(table));
+    EXPECT_EQ(ctx.setting("TK_WEB_SITE_URL"), "https://site.test");
+    EXPECT_EQ(ctx.setting("TK_EXTRA_CA_FILE"), QString(1000, 'c')) << "longer than the first buffer";
+    EXPECT_EQ(ctx.setting("TK_USER_LINK_HOST_PREFIXES"), QString::fromUtf8("\xC3\xA9t\xC3\xA9,\xF0\x9F\x98\x80"));
+    EXPECT_EQ(ctx.setting("EMPTY"), QString());
+    EXPECT_EQ(ctx.setting("TK_API_CLIENT_SECRET"), QString());
+}
+
+TEST_F(ContextSetting, ATableWithoutSettingsAnswersEmpty)
+{
+    const tkapp_HostTable table{TKAPP_HOST_VERSION, nullptr, 1, nullptr, nullptr, nullptr, nullptr};
+    TKD::UiContext ctx(1);
+    ctx.setHostSetting(TKD::UiContext::settingsOf(table));
+    EXPECT_EQ(ctx.setting("TK_WEB_SITE_URL"), QString());
+}
