@@ -192,3 +192,25 @@ TEST_F(NICImageTest, ClientComingBackBeforeTheTrimLeavesTheIdleListWithItsPictur
     EXPECT_FALSE(model->image().isNull());
     EXPECT_EQ(fake().count("tkd_nic_data"), 1u) << "same size: no new decode";
 }
+
+TEST_F(NICImageTest, DataForAnIdlePictureIsGivenBackUndecodedAndTheModelStaysParked)
+{
+    bytes["u"] = png(64, 64);
+    TestClient view(40, 40);
+    auto model = shownAt("u", view);
+    model->removeClient(view);
+    Native* n = nativeOf("u");
+    ASSERT_EQ(n->unlocks, 1);
+    tkd_nic_Data data{};
+    data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
+    data.size = uint32_t(n->bytes.size());
+    n->link.onData(int32_t(n->link.index), data);
+    clock->advance(0);
+    EXPECT_EQ(n->unlocks, 2) << "the cache gets its bytes back";
+    EXPECT_FALSE(model->isPendingApply());
+    EXPECT_EQ(model->idleList(), &ctx->single<NICImages>().idleList1);
+    EXPECT_EQ(ctx->single<NICImages>().idleList1.total(), 4096);
+    const auto debug = logs("debug");
+    EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
+                            [](const std::string& t) { return t.find("image created") != std::string::npos; }), 1);
+}
