@@ -82,7 +82,7 @@ TEST_F(StripeServiceTest, PayoutAccountFromLinkToRemoval)
 TEST_F(StripeServiceTest, MoneyGoesOnlyToAnAccountThatTakesCharges)
 {
     const int64_t receiver = module->createAccount("+15550123", "Bea");
-    auto send = [&] { return std::make_shared<TSRStripeSendMoney>(*ctx, source(), base, 1250, "Lunch", receiver, 0); };
+    auto send = [&] { return std::make_shared<TSRStripeSendMoney>(*ctx, source(), base, 1250, "Lunch", receiver, uint64_t(sub)); };
     auto refused = run(send());
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->type, 4);
