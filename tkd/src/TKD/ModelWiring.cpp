@@ -228,7 +228,7 @@ void wireRequests(UiContext& ctx)
                 if (const auto r = weak.lock())
                     done(TkdWalletValues{r->balance(), r->value1(), r->autoTopUpAmount(), r->card()});
             },
-            [failed = std::move(failed)](const Api::ZazError& e) { failed(e.type, e.code, e.message); });
+            [failed = std::move(failed)](const Api::ZazError& e) { failed(e.type, e.code, e.mess.value_or(QString())); });
     });
 
     if (ctx.windowId() == 1) TkdMainRequests::of(ctx).install();
