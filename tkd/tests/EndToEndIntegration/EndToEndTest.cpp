@@ -352,11 +352,15 @@ TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasCo
         if (l.value("step", "") == "client2") made = l.value("made", false);
     EXPECT_TRUE(made) << run->dump();
     // ...and answered window 1's ask, within its bounded wait, from that client's list of the
-    // main persona. (That list stays empty so far: the second client's contacts do not sync.)
+    // main persona: the contacts mirrored from the main client, each once.
     const json read = stepOk("secondWindow");
     EXPECT_EQ(read["window"], 2);
     EXPECT_EQ(read["owner"], std::to_string(run->webApi->demoSubscriptionId()));
-    EXPECT_TRUE(read["rows"].is_array());
+    EXPECT_EQ(read["complete"], true) << run->dump();
+    std::vector<std::string> names;
+    for (const json& r : read["rows"]) names.push_back(r["name"]);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"}));
 }
 
 TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
