@@ -37,8 +37,9 @@ protected:
                 r.chat->control().inject(in);
                 ++chats;
             }
+            // The assistant chat is not placed in the list: the persona's list makes it on demand.
             r.chat->control().assistantChat(user, "Welcome");
-            return json{{"chats", chats + 1}};
+            return json{{"chats", chats}};
         };
         r.handlers["walletChanged"] = [&r](const json& args) {
             DevService::Chat::Wallet w;
@@ -170,6 +171,8 @@ TEST_F(EndToEnd, TheRestartedProgramStartsTheSessionFromTheStoredIdentityUpToSta
     ASSERT_EQ(session.value("ok", false), true) << run->dump();
     EXPECT_EQ(session["subscriptionId"], std::to_string(run->webApi->demoSubscriptionId()));
     EXPECT_EQ(session["states"].back(), 5);
+    EXPECT_EQ(session["modelState"], 5) << "the client model holds the state it heard";
+    EXPECT_EQ(session["sessionSubscriptionId"], session["subscriptionId"]);
 }
 
 TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTheAssistantChat)
@@ -181,11 +184,18 @@ TEST_F(EndToEnd, TheMainPersonaIsTheAccountsChatUserAndLoadsItsRecentChatsWithTh
     EXPECT_EQ(persona["myUID"], persona["uid"]);
     const json chats = run->step("recentChats");
     ASSERT_EQ(chats.value("ok", false), true) << run->dump();
-    EXPECT_EQ(chats["placed"], 4);
+    EXPECT_EQ(chats["placed"], 3);
     std::vector<std::string> peers = chats["peers"].get<std::vector<std::string>>();
     std::sort(peers.begin(), peers.end());
-    EXPECT_EQ(peers, (std::vector<std::string>{"0", "101", "102", "103"}));
-    EXPECT_EQ(chats["systemChats"], 1) << "the private chat with user 0";
+    EXPECT_EQ(peers, (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(chats["systemChats"], 0);
+    // The private chat with user 0 is the persona's assistant chat, kept out of the list.
+    EXPECT_EQ(chats["assistantChat"], true);
+    EXPECT_EQ(chats["assistantPeer"], "0");
+    EXPECT_EQ(chats["assistantSystem"], true);
+    // The chats list is the main persona's, the one the session selected.
+    EXPECT_EQ(persona["selected"], true);
+    EXPECT_EQ(persona["contactsList"], true);
     EXPECT_EQ(run->controlCalls, (std::vector<std::string>{"verificationCode", "seedChats", "walletChanged",
                                                           "seedSearch", "injectKinds", "seedContacts", "putNumbers",
                                                           "expireToken"}));
@@ -196,6 +206,7 @@ TEST_F(EndToEnd, TheServicesWalletChangeReachesTheClient)
     const json wallet = run->step("wallet");
     ASSERT_EQ(wallet.value("ok", false), true) << run->dump();
     EXPECT_GE(wallet["walletChanges"].get<int>(), 1);
+    EXPECT_EQ(wallet["walletLoaded"], true) << "the wallet model loaded the changed wallet";
 }
 
 TEST_F(EndToEnd, ATextAndAnImageAreTakenByTheServiceAndStoredInTheChat)
@@ -207,8 +218,14 @@ TEST_F(EndToEnd, ATextAndAnImageAreTakenByTheServiceAndStoredInTheChat)
     // The link's preview was fetched from the pages origin.
     const auto asked = run->pages->requests();
     EXPECT_NE(std::find(asked.begin(), asked.end(), DriverRun::kLinkPage), asked.end()) << asked.size();
+    // The chat model tells of its own message with the flags of a sent one (newest end, scroll).
+    EXPECT_EQ(text["echoFlags"], 20);
+    EXPECT_EQ(text["model"]["loaded"], true);
+    EXPECT_EQ(text["model"]["displayText"], text["text"]);
     const json image = stepOk("sendImage");
     EXPECT_EQ(image["taken"], true);
+    EXPECT_EQ(image["echoFlags"], 20);
+    EXPECT_EQ(image["model"]["loaded"], true);
     EXPECT_EQ(image["kind"], 2) << "an attachment";
     EXPECT_EQ(image["attachments"], 1);
     EXPECT_EQ(image["name"], "picture.png");
@@ -232,12 +249,16 @@ TEST_F(EndToEnd, AnEditAndAReactionReachTheMessage)
     EXPECT_EQ(react["reactions"], 1);
     EXPECT_EQ(react["emoji"], 0x1F44D);
     EXPECT_EQ(react["emojiUser"], "1");
+    EXPECT_EQ(edit["model"]["text"], "Hello Alice, edited");
+    EXPECT_EQ(edit["model"]["flags"].get<int>() & 2, 2);
+    EXPECT_EQ(react["modelEmoji"], 1) << "the thumbs-up's index";
 }
 
 TEST_F(EndToEnd, ASearchPagesThroughEveryMatch)
 {
     const json search = stepOk("search");
     EXPECT_EQ(search["found"], kSearchMessages);
+    EXPECT_EQ(search["modelFound"], kSearchMessages) << "the search model keeps every match once";
     EXPECT_GE(search["pages"].get<int>(), 2);
     std::vector<std::string> texts = search["texts"].get<std::vector<std::string>>();
     std::sort(texts.begin(), texts.end());
@@ -256,6 +277,10 @@ TEST_F(EndToEnd, EachInjectedKindLoadsWithItsTextMetadataAndRuns)
         SCOPED_TRACE(k["name"].get<std::string>());
         EXPECT_EQ(m["party"], "101");
         EXPECT_EQ(m["text"], k.value("text", ""));
+        EXPECT_EQ(m["model"]["loaded"], true);
+        if (!k.value("text", "").empty()) {
+            EXPECT_EQ(m["model"]["displayText"], m["text"]) << "the model shows the text with its runs";
+        }
         if (k.contains("meta")) {
             EXPECT_EQ(json::parse(m["meta"].get<std::string>(), nullptr, false), k["meta"]);
         }
@@ -271,6 +296,11 @@ TEST_F(EndToEnd, EachInjectedKindLoadsWithItsTextMetadataAndRuns)
     EXPECT_EQ(kindOf("attachment")["kind"], 2);
     EXPECT_EQ(kindOf("quote")["kind"], 3);
     EXPECT_EQ(kindOf("recording")["kind"], 4);
+    // The message model reads each kind's metadata: a plain text has none, the others their object.
+    EXPECT_EQ(kindOf("plain")["model"]["metaIndex"], 0);
+    EXPECT_NE(kindOf("attachment")["model"]["metaIndex"], 0);
+    EXPECT_NE(kindOf("quote")["model"]["metaIndex"], 0);
+    EXPECT_NE(kindOf("recording")["model"]["metaIndex"], 0);
 }
 
 TEST_F(EndToEnd, ThePersonasContactsLoadFilterByTextAndKindAndTakeAFavourite)
@@ -301,6 +331,11 @@ TEST_F(EndToEnd, TheAccountsNumbersComeFromTheService)
     ASSERT_EQ(numbers["numbers"].size(), 1u) << run->dump();
     EXPECT_EQ(numbers["numbers"][0]["international"], "+1 555-0142");
     EXPECT_EQ(numbers["numbers"][0]["state"], 1);
+    // The number manager model reads the same number.
+    ASSERT_EQ(numbers["models"].size(), 1u);
+    EXPECT_EQ(numbers["models"][0]["id"], numbers["numbers"][0]["id"]);
+    EXPECT_EQ(numbers["models"][0]["name"], "Office");
+    EXPECT_EQ(numbers["models"][0]["active"], true);
 }
 
 TEST_F(EndToEnd, AnExpiredTokenIsRenewedWithWindowRequests8Then10AndTheWaitingRequestCompletes)
@@ -317,11 +352,15 @@ TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasCo
         if (l.value("step", "") == "client2") made = l.value("made", false);
     EXPECT_TRUE(made) << run->dump();
     // ...and answered window 1's ask, within its bounded wait, from that client's list of the
-    // main persona. (That list stays empty so far: the second client's contacts do not sync.)
+    // main persona: the contacts mirrored from the main client, each once.
     const json read = stepOk("secondWindow");
     EXPECT_EQ(read["window"], 2);
     EXPECT_EQ(read["owner"], std::to_string(run->webApi->demoSubscriptionId()));
-    EXPECT_TRUE(read["rows"].is_array());
+    EXPECT_EQ(read["complete"], true) << run->dump();
+    std::vector<std::string> names;
+    for (const json& r : read["rows"]) names.push_back(r["name"]);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"}));
 }
 
 TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
@@ -336,6 +375,7 @@ TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
             EXPECT_EQ(s.state, "revoked");
         }
     EXPECT_TRUE(found) << run->dump();
+    EXPECT_EQ(logout["identityCleared"], true);
     const json config = json::parse(DesktopTest::readFile(run->dir + "/home/.tk/Tallik.json"), nullptr, false);
     ASSERT_TRUE(config.is_object());
     EXPECT_EQ(config["identity"]["subscription_id"], "") << config.dump();

@@ -1,9 +1,17 @@
-// The account steps of the scenario: the account's numbers from the service, an expired access
+// The account steps of the scenario: the account's numbers from the service (through the number
+// manager model), an expired access
 // token renewed by the client while a web request waits (window requests 8, then 10), and the
-// logout that disconnects, revokes this device's session and clears the identity.
+// logout through the models: the client disconnects, this device's session is revoked and the
+// identity cleared.
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/TkdAppConfig.h"
+#include "TKD/TkdDeviceSessionList.h"
+#include "TKD/TkdMainRequests.h"
+#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <QJsonArray>
 
@@ -11,43 +19,43 @@ namespace TKD::Driver {
 
 namespace {
 
-// Window requests of the token refresh.
-constexpr int32_t kRefreshStarted = 8;
-constexpr int32_t kTokenRevoked = 9;
-constexpr int32_t kTokenUpdated = 10;
+// Window requests of the token refresh (window 2 hears them itself).
+constexpr int32_t kRefreshStarted = TkdMainRequests::kTokenRefreshStarted;
+constexpr int32_t kTokenRevoked = TkdMainRequests::kTokenRevoked;
+constexpr int32_t kTokenUpdated = TkdMainRequests::kTokenUpdated;
 
 } // namespace
 
-void Scenario::__onPnmFailed(UiContext& ctx, void*) { ctx.single<Scenario>().fail("number request failed"); }
-
-void Scenario::__onPnmCompleted(UiContext& ctx, uint32_t) { ctx.single<Scenario>().recheck(); }
-
-void Scenario::__onPnmChanged(UiContext& ctx) { ctx.single<Scenario>().recheck(); }
-
 void Scenario::numbers()
 {
-    m_pnm = m_ctx.zaz.cli_pnm(m_client);
-    if (!m_pnm) return fail("no number manager");
-    const tkd_zaz_PNMLink link{m_ctx.callables.get<&Scenario::__onPnmFailed>(),
-                               m_ctx.callables.get<&Scenario::__onPnmCompleted>(),
-                               m_ctx.callables.get<&Scenario::__onPnmChanged>()};
-    m_ctx.zaz.pnm_setLink(m_pnm, &link);
-    m_control->call("putNumbers", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+    std::shared_ptr<Zaz::ZazPhoneNumberManager> pnm = client ? client->pnm() : nullptr;
+    if (!pnm || !pnm->handle()) return fail("no number manager");
+    m_pnm = pnm->handle();
+    m_pnmListener = pnm->createListener([this] { recheck(); }, [this](uint32_t) { recheck(); },
+                                        [this](void*) { fail("number request failed"); });
+    m_control->call("putNumbers", {{"user", QString::number(m_uid)}}, [this, pnm](const QJsonObject& answer) {
         const int expected = answer.value("numbers").toInt(-1);
         if (expected <= 0) return fail("no numbers put");
-        m_ctx.zaz.pnm_tryUpdate(m_pnm, 0);
-        awaitEvents([this, expected]() -> std::optional<QJsonObject> {
-            const uint32_t size = m_ctx.zaz.pnm_size(m_pnm);
-            if (static_cast<int>(size) < expected || m_ctx.zaz.pnm_isHavePendingRequest(m_pnm)) return std::nullopt;
-            QJsonArray numbers;
+        pnm->tryUpdate();
+        awaitEvents([this, pnm, expected]() -> std::optional<QJsonObject> {
+            const uint32_t size = pnm->size();
+            if (static_cast<int>(size) < expected || pnm->isHavePendingRequest()) return std::nullopt;
+            QJsonArray numbers, models;
             for (uint32_t i = 0; i < size; ++i) {
                 const tkd_zaz_PNMNumber n = m_ctx.zaz.pnm_number(m_pnm, i);
                 numbers.append(QJsonObject{{"id", QString::number(n.id)},
                                            {"international", Tkd::str(n.international)},
                                            {"type", static_cast<int>(n.type)},
                                            {"state", static_cast<int>(n.state)}});
+                // The number as the manager model reads it.
+                if (const std::optional<Zaz::ZazPNMNumber> m = pnm->findNumber(n.id))
+                    models.append(QJsonObject{{"id", QString::number(m->id)},
+                                              {"name", m->name},
+                                              {"number", m->number},
+                                              {"active", m->isActive()}});
             }
-            return QJsonObject{{"numbers", numbers}, {"slots", m_ctx.zaz.pnm_slotsCount(m_pnm)}};
+            return QJsonObject{{"numbers", numbers}, {"slots", pnm->slotsCount()}, {"models", models}};
         });
     });
 }
@@ -80,52 +88,46 @@ void Scenario::expiredToken()
                     });
 }
 
-void Scenario::__onDeviceRevoked(UiContext& ctx, uint32_t) { ctx.single<Scenario>().recheck(); }
-
-void Scenario::__onDevicesChanged(UiContext& ctx)
-{
-    Scenario& self = ctx.single<Scenario>();
-    self.m_devicesLoaded = true;
-    self.recheck();
-}
-
 void Scenario::logout()
 {
-    m_devices = m_ctx.us.deviceSessions(m_session);
-    if (!m_devices) return fail("no device sessions");
-    const tkd_dsl_Link link{m_ctx.callables.get<&Scenario::__onDeviceRevoked>(),
-                            m_ctx.callables.get<&Scenario::__onDevicesChanged>()};
-    m_ctx.us.dsl_setLink(m_devices, &link);
-    m_ctx.us.dsl_load(m_devices);
-    // This device's session, once the list is in; then the client disconnects.
-    awaitEvents([this]() -> std::optional<QJsonObject> {
+    TkdUserSession* session = TkdUserSession::current(m_ctx);
+    std::shared_ptr<TkdDeviceSessionList> devices = session ? session->deviceSessions() : nullptr;
+    if (!devices) return fail("no device sessions");
+    m_devicesListener = devices->createListener([this] {
+        m_devicesLoaded = true;
+        recheck();
+    });
+    devices->load();
+    // This device's session, once the list is in; then the steps of the user session's logout:
+    // the client model disconnects, the device-session list revokes this device, the identity is
+    // cleared. (TkdUserSession::logout ends with the program's restart, which the run leaves out.)
+    awaitEvents([this, devices]() -> std::optional<QJsonObject> {
         if (!m_devicesLoaded) return std::nullopt;
-        void* cfg = config();
-        const int32_t pos = m_ctx.us.dsl_findDevicePos(m_devices, m_ctx.tkd.tmpStr1(Tkd::str(m_ctx.main.cfg_identity_getDeviceId(cfg))));
-        if (pos < 0) {
+        m_check = nullptr;
+        const uint32_t sessionId = devices->currentDevice().sessionId;
+        if (sessionId == 0) {
             fail("this device has no session");
             return std::nullopt;
         }
-        const uint32_t sessionId = m_ctx.us.dsl_at(m_devices, pos).id;
-        const size_t states = m_states.size();
-        m_ctx.zaz.cli_disconnect(m_client);
-        m_check = [this, sessionId, states]() -> std::optional<QJsonObject> {
-            if (m_states.size() <= states || m_states.back() != 0) return std::nullopt;
-            m_check = nullptr;
-            restRequest(
-                m_ctx.rest.dsrr_create(m_ctx.channel.queue(), sessionId),
-                [this](void* r) {
-                    m_ctx.rest.dsrr_setDeviceSessionList(r, m_devices);
-                    m_ctx.rest.dsrr_start(r);
-                },
-                [this, sessionId](void*) {
-                    void* cfg = config();
-                    m_ctx.main.cfg_identity_reset(cfg);
-                    m_ctx.main.cfg_identity_flush(cfg);
-                    pass({{"sessionId", static_cast<qint64>(sessionId)}});
-                });
+        Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+        if (!client) {
+            fail("no client");
             return std::nullopt;
-        };
+        }
+        auto ran = std::make_shared<bool>(false);
+        client->disconnect([this, devices, sessionId, ran](int32_t state) {
+            if (*ran || state != Zaz::ZazClient::kStateDisconnected) return;
+            *ran = true;
+            TkdIdentity& identity = TkdAppConfig::of(m_ctx).identity;
+            devices->revokeDevice(identity.deviceId(), [this, sessionId](const std::optional<Rest::TkdRESTError>& error) {
+                if (error) return fail("revoke failed");
+                TkdIdentity& id = TkdAppConfig::of(m_ctx).identity;
+                id.nullify();
+                id.flush();
+                pass({{"sessionId", static_cast<qint64>(sessionId)},
+                      {"identityCleared", id.subscriptionId().isEmpty() && id.wsToken().isEmpty()}});
+            });
+        });
         return std::nullopt;
     });
 }

@@ -1,9 +1,15 @@
 // The chat steps of the scenario, in the private chat with the first other user: a text and an
 // image sent and taken by the service, the text edited and reacted to, a search paged through,
-// and the messages the service injects of each kind.
+// and the messages the service injects of each kind, loaded as message models. Sending, editing
+// and reacting go through the chat model.
 #include "TKD/Driver/Scenario.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazSearchRequest.h"
+#include "TKD/Zaz/ZazSendAttachmentInfo.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -16,13 +22,44 @@ namespace {
 constexpr uint64_t kPeer = 101;
 // The upper half of a time stamp while the message is not yet taken by the service.
 constexpr uint64_t kPending = 0xFFFFFFFFull;
-// The page size of the search's further pages.
-constexpr uint32_t kSearchPage = 20;
 constexpr uint32_t kThumbsUp = 0x1F44D;
 
 bool taken(const tkd_zaz_MsgInfo& info) { return info.ts != 0 && (info.ts >> 32) != kPending; }
 
+// A picture on disk with its size, sent as it is (no preview).
+class PictureAttachment : public Zaz::ZazSendAttachmentInfo {
+public:
+    PictureAttachment(QString path, uint32_t width, uint32_t height)
+        : m_path(std::move(path)), m_width(width), m_height(height)
+    {
+    }
+    bool isReady2Send() const override { return true; }
+    void prepare(Prepared done) override { done(nullptr, QString()); }
+    void addToSMR(UiContext& ctx, void* request) override
+    {
+        addFile(ctx, request, m_path, m_width, m_height, QString(), 0, 0);
+    }
+    QString describe() const override { return m_path; }
+
+private:
+    QString m_path;
+    uint32_t m_width, m_height;
+};
+
 } // namespace
+
+QJsonObject Scenario::describeModel(void* message)
+{
+    Zaz::ZazMessage model(m_ctx, message);
+    const bool loaded = model.load();
+    return {{"loaded", loaded},
+            {"type", static_cast<int>(model.type)},
+            {"metaIndex", static_cast<int>(model.meta.index())},
+            {"flags", static_cast<int>(model.flags)},
+            {"emojis", static_cast<int>(model.emojis.size())},
+            {"text", model.text},
+            {"displayText", model.displayText()}};
+}
 
 QJsonObject Scenario::describe(void* message)
 {
@@ -65,12 +102,23 @@ void Scenario::recheck()
     if (fields) pass(*fields);
 }
 
-void Scenario::__onNewMessage(UiContext& ctx, int32_t, int32_t, void* message, uint32_t)
+void Scenario::Watch::onNewMessage(Zaz::ZazChat& chat, void* message, uint32_t flags)
 {
-    Scenario& self = ctx.single<Scenario>();
-    if (message && self.m_chat) {
-        const tkd_zaz_MsgInfo info = ctx.zaz.msg_info(message, 0);
-        if (info.party == self.m_peer && info.type == 3) {
+    Scenario& self = m_run;
+    if (message && self.m_chatModel.get() == &chat) {
+        const tkd_zaz_MsgInfo info = self.m_ctx.zaz.msg_info(message, 0);
+        if (self.m_awaitingSent) {
+            // The chat tells of its own sent message at once, inside the send.
+            self.m_awaitingSent = false;
+            self.keep(message);
+            if (std::string(self.currentName()) == "sendImage") {
+                self.m_image = message;
+                self.m_imageFlags = flags;
+            } else {
+                self.m_sent = message;
+                self.m_sentFlags = flags;
+            }
+        } else if (info.party == self.m_peer && info.type == 3) {
             self.keep(message);
             self.m_arrived.push_back(message);
         }
@@ -78,22 +126,25 @@ void Scenario::__onNewMessage(UiContext& ctx, int32_t, int32_t, void* message, u
     self.recheck();
 }
 
-void Scenario::__onMessageChanged(UiContext& ctx, int32_t, int32_t, void*)
-{
-    ctx.single<Scenario>().recheck();
-}
+void Scenario::Watch::onMessageChanged(Zaz::ZazChat&, void*) { m_run.recheck(); }
 
 void Scenario::sendText()
 {
     m_peer = kPeer;
-    m_chat = m_ctx.zaz.cli_privateChat(m_client, m_uid, m_peer);
-    if (!m_chat) return fail("no private chat");
-    m_sent = m_ctx.zaz.chat_sendMessage(m_chat, m_ctx.tkd.tmpStr1("Hello Alice, see " + m_link));
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+    m_chatModel = client ? client->privateChat(m_uid, m_peer) : nullptr;
+    if (!m_chatModel || !m_chatModel->handle()) return fail("no private chat");
+    m_chat = m_chatModel->handle();
+    m_chatModel->addListener(&m_watch);
+    m_awaitingSent = true;
+    m_chatModel->sendMessage("Hello Alice, see " + m_link);
+    m_awaitingSent = false;
     if (!m_sent) return fail("no message");
-    keep(m_sent);
     awaitEvents([this]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (!m.value("taken").toBool()) return std::nullopt;
+        m["echoFlags"] = static_cast<int>(m_sentFlags);
+        m["model"] = describeModel(m_sent);
         return m;
     });
 }
@@ -104,15 +155,17 @@ void Scenario::sendImage()
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     if (!picture.save(path)) return fail("no picture");
-    void* request = m_ctx.zaz.smr_create();
-    m_ctx.zaz.smr_addAttachment(request, m_ctx.tkd.tmpStr1(path), 40, 20, m_ctx.tkd.tmpStr2(QString()), 0, 0);
-    m_image = m_ctx.zaz.chat_sendMessageEx(m_chat, request);
-    m_ctx.zaz.smr_destroy(request);
-    if (!m_image) return fail("no message");
-    keep(m_image);
+    auto task = std::make_shared<Zaz::ZazSendMsgTask>(m_ctx);
+    task->attachments.push_back(std::make_shared<PictureAttachment>(path, 40, 20));
+    m_awaitingSent = true;
+    // Sent at once when the task needs no preparing, else once it is prepared.
+    m_chatModel->sendMessageEx(task);
     awaitEvents([this]() -> std::optional<QJsonObject> {
+        if (!m_image) return std::nullopt;
         QJsonObject m = describe(m_image);
         if (!m.value("taken").toBool()) return std::nullopt;
+        m["echoFlags"] = static_cast<int>(m_imageFlags);
+        m["model"] = describeModel(m_image);
         void* view = m_ctx.zaz.atm_create(m_image);
         m["attachments"] = static_cast<int>(m_ctx.zaz.atm_itemsCount(view));
         if (m_ctx.zaz.atm_itemsCount(view) > 0) {
@@ -130,25 +183,27 @@ void Scenario::sendImage()
 void Scenario::editText()
 {
     const QString edited = "Hello Alice, edited";
-    void* request = m_ctx.zaz.smr_create();
-    m_ctx.zaz.chat_editMessage(m_chat, m_sent, m_ctx.tkd.tmpStr1(edited), request);
-    m_ctx.zaz.smr_destroy(request);
+    m_chatModel->editMessage(m_sent, edited, {});
     awaitEvents([this, edited]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (m.value("text").toString() != edited || !(m.value("flags").toInt() & 2)) return std::nullopt;
+        m["model"] = describeModel(m_sent);
         return m;
     });
 }
 
 void Scenario::react()
 {
-    m_ctx.zaz.chat_setMsgEmoji(m_chat, m_sent, kThumbsUp);
+    m_chatModel->setMsgEmoji(m_sent, kThumbsUp);
     awaitEvents([this]() -> std::optional<QJsonObject> {
         QJsonObject m = describe(m_sent);
         if (m.value("reactions").toInt() < 1) return std::nullopt;
         const tkd_zaz_MsgEmoji e = m_ctx.zaz.msg_emoji(m_sent, 0);
         m["emoji"] = static_cast<int>(e.code);
         m["emojiUser"] = QString::number(e.userId);
+        Zaz::ZazMessage model(m_ctx, m_sent);
+        model.load();
+        m["modelEmoji"] = model.emojis.empty() ? -1 : model.emojis.front().emoji;
         return m;
     });
 }
@@ -159,39 +214,36 @@ void Scenario::search()
     m_control->call("seedSearch", {{"user", QString::number(m_uid)}, {"peer", QString::number(m_peer)}},
                     [this](const QJsonObject& answer) {
                         if (answer.value("messages").toInt() <= 0) return fail("nothing seeded");
-                        m_search = m_ctx.zaz.msr_create(m_chat);
-                        tkd_zaz_MessageSearchRequestLink link{};
-                        link.context = 1;
-                        link.onNewMessage = m_ctx.callables.get<&Scenario::__onSearchMessage>();
-                        link.onStateChanged = m_ctx.callables.get<&Scenario::__onSearchState>();
-                        m_ctx.zaz.msr_setLink(m_search, &link);
-                        m_ctx.zaz.msr_search(m_search, m_ctx.tkd.tmpStr1(answer.value("text").toString()));
+                        m_searchModel = Zaz::ZazSearchRequest::create(m_ctx, *m_chatModel);
+                        if (!m_searchModel || !m_searchModel->handle()) return fail("no search");
+                        m_search = m_searchModel->handle();
+                        m_searchListener = m_searchModel->createListener(
+                            [this](const std::shared_ptr<Zaz::ZazMessage>& message) {
+                                if (!message || !message->handle()) return;
+                                keep(message->handle());
+                                m_found.push_back(message->handle());
+                            },
+                            [this] { searchProgress(); });
+                        m_searchModel->search(answer.value("text").toString());
                         m_searchPages = 1;
                         searchProgress();
                     });
 }
 
-void Scenario::__onSearchMessage(UiContext& ctx, int32_t, void* message)
-{
-    Scenario& self = ctx.single<Scenario>();
-    if (!message) return;
-    self.keep(message);
-    self.m_found.push_back(message);
-}
-
-void Scenario::__onSearchState(UiContext& ctx, int32_t) { ctx.single<Scenario>().searchProgress(); }
-
 void Scenario::searchProgress()
 {
-    if (std::string(currentName()) != "search" || !m_search || m_ctx.zaz.msr_isLoading(m_search)) return;
-    if (m_ctx.zaz.msr_isCanLoadmore(m_search)) {
+    if (std::string(currentName()) != "search" || !m_searchModel || m_searchModel->isLoading()) return;
+    if (m_searchModel->isCanLoadmore()) {
         ++m_searchPages;
-        m_ctx.zaz.msr_loadMore(m_search, kSearchPage);
+        m_searchModel->loadMore();
         return;
     }
     QJsonArray texts;
     for (void* m : m_found) texts.append(Tkd::str(m_ctx.zaz.msg_info(m, 0).text));
-    pass({{"found", static_cast<int>(m_found.size())}, {"pages", m_searchPages}, {"texts", texts}});
+    pass({{"found", static_cast<int>(m_found.size())},
+          {"modelFound", static_cast<int>(m_searchModel->found().size())},
+          {"pages", m_searchPages},
+          {"texts", texts}});
 }
 
 void Scenario::injectedKinds()
@@ -204,7 +256,11 @@ void Scenario::injectedKinds()
                         awaitEvents([this, before]() -> std::optional<QJsonObject> {
                             if (m_arrived.size() < before + static_cast<size_t>(m_expectedKinds)) return std::nullopt;
                             QJsonArray messages;
-                            for (size_t i = before; i < m_arrived.size(); ++i) messages.append(describe(m_arrived[i]));
+                            for (size_t i = before; i < m_arrived.size(); ++i) {
+                                QJsonObject m = describe(m_arrived[i]);
+                                m["model"] = describeModel(m_arrived[i]);
+                                messages.append(m);
+                            }
                             return QJsonObject{{"messages", messages}};
                         });
                     });

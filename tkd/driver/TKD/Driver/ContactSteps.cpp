@@ -1,9 +1,14 @@
 // The contact steps of the scenario: the address book the service holds for the main persona, a
-// filter by text and by kind, and a contact made a favourite.
+// filter by text and by kind, and a contact made a favourite, through the persona's contacts list
+// model and a filter model over it.
 #include "TKD/Driver/Scenario.h"
 
 #include "TKD/Driver/ContactCodes.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 
 #include <QJsonArray>
 
@@ -11,48 +16,43 @@ namespace TKD::Driver {
 
 using namespace ContactCodes;
 
-QJsonArray Scenario::rows(void* filter)
+QJsonArray Scenario::rows(Zaz::ZazContactsFilter& filter)
 {
     QJsonArray out;
-    const int32_t size = m_ctx.zaz.cnf_size(filter);
-    for (int32_t i = 0; i < size; ++i) {
-        void* contact = m_ctx.zaz.cnf_contact(filter, static_cast<uint32_t>(i));
-        if (!contact) continue;
-        const tkd_zaz_ShortContactInfo info = m_ctx.zaz.cnt_shortInfo(contact, filter);
-        out.append(QJsonObject{{"id", QString::number(info.id)},
-                               {"userId", QString::number(info.userId)},
-                               {"name", Tkd::str(info.name)},
-                               {"flags", static_cast<int>(info.flags)}});
+    const uint32_t size = filter.size();
+    for (uint32_t i = 0; i < size; ++i) {
+        std::shared_ptr<Zaz::ZazContact> contact = filter.localObjAt(i);
+        if (!contact || !contact->handle()) continue;
+        contact->loadShortInfo(&filter);
+        out.append(QJsonObject{{"id", QString::number(contact->abId())},
+                               {"userId", QString::number(contact->userId())},
+                               {"name", contact->displayName()},
+                               {"flags", static_cast<int>(contact->flags())}});
     }
     return out;
 }
 
-void Scenario::__onContactEvent(UiContext& ctx, int32_t, void*) { ctx.single<Scenario>().recheck(); }
-
-void Scenario::__onContactsReady(UiContext& ctx, int32_t) { ctx.single<Scenario>().recheck(); }
-
 void Scenario::contacts()
 {
-    m_contacts = m_ctx.zaz.per_contacts(m_persona);
-    if (!m_contacts) return fail("no contacts list");
-    tkd_zaz_ContactsListLink listLink = contactLink<tkd_zaz_ContactsListLink>(1);
-    listLink.onContactsReady = m_ctx.callables.get<&Scenario::__onContactsReady>();
-    m_ctx.zaz.cnl_setLink(m_contacts, &listLink);
+    m_contactsList = m_mainPersona ? m_mainPersona->contactsList() : nullptr;
+    if (!m_contactsList || !m_contactsList->handle()) return fail("no contacts list");
+    m_contacts = m_contactsList->handle();
+    m_contactsListener = m_contactsList->createSimpleListener([this] { recheck(); });
     // The regular contacts, every one of them, as the contacts screen shows them.
-    m_filter = m_ctx.zaz.cnl_createFilter(m_contacts, kSourceContacts);
-    if (!m_filter) return fail("no filter");
-    tkd_zaz_ContactsFilterLink link = contactLink<tkd_zaz_ContactsFilterLink>(2);
-    link.onSourceReady = m_ctx.callables.get<&Scenario::__onContactsReady>();
-    m_ctx.zaz.cnf_setLink(m_filter, &link);
+    m_filterModel = m_contactsList->createFilter(kSourceContacts, kModeAll);
+    if (!m_filterModel || !m_filterModel->handle()) return fail("no filter");
+    m_filter = m_filterModel->handle();
+    m_filterListener = m_filterModel->createSimpleListener([this] { recheck(); });
     m_control->call("seedContacts", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {
         m_expectedContacts = answer.value("contacts").toInt(-1);
         if (m_expectedContacts <= 0) return fail("no contacts seeded");
-        m_ctx.zaz.cnf_init(m_filter, kModeAll, m_ctx.tkd.tmpStr1(QString()));
         awaitEvents([this]() -> std::optional<QJsonObject> {
             // A refilter after each change of the source: the filter keeps its rows otherwise.
-            m_ctx.zaz.cnf_setFilter(m_filter, kModeAll, m_ctx.tkd.tmpStr1(QString()), 1);
-            if (static_cast<int>(m_ctx.zaz.cnf_size(m_filter)) < m_expectedContacts) return std::nullopt;
-            return QJsonObject{{"rows", rows(m_filter)}};
+            m_filterModel->setFilter(kModeAll, QString(), true);
+            if (static_cast<int>(m_filterModel->size()) < m_expectedContacts) return std::nullopt;
+            return QJsonObject{{"rows", rows(*m_filterModel)},
+                               {"listReady", m_contactsList->isReady()},
+                               {"owner", QString::number(m_contactsList->ownerUID())}};
         });
     });
 }
@@ -60,12 +60,12 @@ void Scenario::contacts()
 void Scenario::contactsFilter()
 {
     QJsonObject out;
-    m_ctx.zaz.cnf_setFilter(m_filter, kModeAll, m_ctx.tkd.tmpStr1("ali"), 0);
-    out["text"] = rows(m_filter);
-    m_ctx.zaz.cnf_setFilter(m_filter, kModeWithoutUser, m_ctx.tkd.tmpStr1(QString()), 0);
-    out["withoutUser"] = rows(m_filter);
-    m_ctx.zaz.cnf_setFilter(m_filter, kModeAll, m_ctx.tkd.tmpStr1(QString()), 0);
-    out["all"] = rows(m_filter);
+    m_filterModel->setFilter(kModeAll, "ali");
+    out["text"] = rows(*m_filterModel);
+    m_filterModel->setFilter(kModeWithoutUser, QString());
+    out["withoutUser"] = rows(*m_filterModel);
+    m_filterModel->setFilter(kModeAll, QString());
+    out["all"] = rows(*m_filterModel);
     pass(out);
 }
 
@@ -73,16 +73,16 @@ void Scenario::favourite()
 {
     // The first contact with a service user becomes a favourite.
     uint64_t id = 0;
-    for (const QJsonValue& row : rows(m_filter))
+    for (const QJsonValue& row : rows(*m_filterModel))
         if (row.toObject().value("userId").toString() != "0") {
             id = row.toObject().value("id").toString().toULongLong();
             break;
         }
     if (id == 0) return fail("no contact with a user");
-    m_ctx.zaz.cnl_setFavorite(m_contacts, id, 1);
+    m_contactsList->setFavorite(id, true);
     awaitEvents([this, id]() -> std::optional<QJsonObject> {
-        m_ctx.zaz.cnf_setFilter(m_filter, kModeAll, m_ctx.tkd.tmpStr1(QString()), 1);
-        for (const QJsonValue& row : rows(m_filter)) {
+        m_filterModel->setFilter(kModeAll, QString(), true);
+        for (const QJsonValue& row : rows(*m_filterModel)) {
             const QJsonObject r = row.toObject();
             if (r.value("id").toString().toULongLong() == id && (r.value("flags").toInt() & kFavouriteFlag))
                 return QJsonObject{{"id", QString::number(id)}, {"flags", r.value("flags")}};

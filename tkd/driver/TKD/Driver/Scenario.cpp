@@ -1,6 +1,18 @@
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/TkdDeviceSessionList.h"
+#include "TKD/TkdMainRequests.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/TkdWallet.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazSearchRequest.h"
+#include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,13 +92,44 @@ Scenario::~Scenario()
 
 void Scenario::release()
 {
-    if (m_search) m_ctx.zaz.msr_destroy(m_search);
-    if (m_filter) m_ctx.zaz.cnf_destroy(m_filter);
-    if (m_client2Filter) m_ctx.zaz.cnf_destroy(m_client2Filter);
+    if (m_searchModel) {
+        m_searchModel->removeListener(m_searchListener);
+        m_searchModel->destroy();
+    }
+    m_searchModel = nullptr;
+    if (m_filterModel) {
+        m_filterModel->removeListener(m_filterListener);
+        m_filterModel->destroy();
+    }
+    if (m_contactsList) m_contactsList->removeListener(m_contactsListener);
+    if (m_client2Filter) {
+        m_client2Filter->removeListener(m_client2Listener);
+        m_client2Filter->destroy();
+    }
+    m_filterModel = m_client2Filter = nullptr;
+    m_contactsList = m_client2Contacts = nullptr;
     for (void* m : m_kept) m_ctx.zaz.msg_release(m);
     m_kept.clear();
+    if (m_listening)
+        if (Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx)) client->delListener(&m_watch);
+    m_listening = false;
+    if (m_chatsList) m_chatsList->delListener(&m_watch);
+    if (m_chatModel) m_chatModel->delListener(&m_watch);
+    if (m_walletListener) TkdWallet::instance(m_ctx).removeListener(m_walletListener);
+    if (m_devicesListener)
+        if (TkdUserSession* session = TkdUserSession::current(m_ctx))
+            if (session->deviceSessions()) session->deviceSessions()->removeListener(m_devicesListener);
+    if (m_pnmListener)
+        if (Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx))
+            if (client->pnm()) client->pnm()->removeListener(m_pnmListener);
+    m_pnmListener = nullptr;
+    m_walletListener = nullptr;
+    m_devicesListener = nullptr;
+    m_chatModel = nullptr;
+    m_chatsList = nullptr;
+    m_mainPersona = nullptr;
     if (m_session) stopSession(m_session);
-    m_search = m_filter = m_client2Filter = m_contacts = nullptr;
+    m_search = m_filter = m_contacts = nullptr;
     m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
 }
 
@@ -109,7 +152,23 @@ void Scenario::start()
     m_trace = std::make_unique<Trace>(m_dir + "/trace.jsonl");
     m_control = std::make_unique<ControlLink>(m_dir, *m_trace);
     if (m_ctx.windowId() != 1) return serveSecondWindow();
-    m_ctx.channel.setRequestHandler([this](int32_t code, const QString& text) { return onWindowRequest(code, text); });
+    // Window 1's requests reach the main window's handler; the run hears the token codes from its
+    // hooks and serves its own codes there.
+    TkdMainRequests& requests = TkdMainRequests::of(m_ctx);
+    auto heard = [this](int32_t code, std::function<void()> next) {
+        return [this, code, next] {
+            m_windowRequests.push_back(code);
+            if (next) next();
+            recheck();
+        };
+    };
+    requests.onRefreshStarted = heard(TkdMainRequests::kTokenRefreshStarted, requests.onRefreshStarted);
+    requests.onTokenUpdated = heard(TkdMainRequests::kTokenUpdated, requests.onTokenUpdated);
+    requests.other = [this, next = requests.other](int32_t code, const QString& text) -> std::optional<QString> {
+        if (isDriverRequest(code)) return onDriverRequest(code, text);
+        return next ? next(code, text) : std::nullopt;
+    };
+    requests.install();
     m_trace->write({{"step", "start"},
                     {"window", m_ctx.windowId()},
                     {"pid", static_cast<qint64>(QCoreApplication::applicationPid())},

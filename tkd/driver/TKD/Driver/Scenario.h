@@ -10,8 +10,13 @@
 // One per context (UiContext::single). Thread: the UI thread.
 #include "TKD/Driver/ControlLink.h"
 #include "TKD/Driver/Trace.h"
+#include "TKD/ListenerObjects.h"
 #include "TKD/Scheduler.h"
+#include "TKD/TkdListener.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "TKD/Zaz/ZazChatsListListenerMixin.h"
+#include "TKD/Zaz/ZazClient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,6 +32,18 @@ namespace TKD {
 class UiContext;
 }
 
+namespace TKD::Zaz {
+struct ZazPNMListener;
+struct ZazSearchRequestListener;
+class ZazSearchRequest;
+struct ZazContactsListListener;
+class ZazContactsFilter;
+class ZazContactsList;
+class ZazChat;
+class ZazChatsList;
+class ZazPersona;
+} // namespace TKD::Zaz
+
 namespace TKD::Driver {
 
 class Scenario {
@@ -40,26 +57,29 @@ public:
     static bool configured();
     void start();
 
-    // Link callbacks of the web requests (reference id = the step's index), of the client and of
-    // the main persona's chats list.
+    // Link callback of the web requests (reference id = the step's index). Everything else is
+    // heard through the models: the client, its chats and the chat the steps run in as their
+    // participant (Watch), the rest through listener objects.
     static void __onRestCompleted(UiContext& ctx, int32_t refId);
-    static void __onStateChanged(UiContext& ctx, int32_t context, int32_t state);
-    static void __onClientReady(UiContext& ctx, int32_t context);
-    static void __onWalletChanged(UiContext& ctx, int32_t context);
-    static void __onChatPlaced(UiContext& ctx, int32_t context, void* chat, int32_t position, int32_t previous);
-    static void __onNewMessage(UiContext& ctx, int32_t context, int32_t chatRefId, void* message, uint32_t flags);
-    static void __onMessageChanged(UiContext& ctx, int32_t context, int32_t chatRefId, void* message);
-    static void __onSearchMessage(UiContext& ctx, int32_t context, void* message);
-    static void __onSearchState(UiContext& ctx, int32_t context);
-    static void __onPnmFailed(UiContext& ctx, void* error);
-    static void __onPnmCompleted(UiContext& ctx, uint32_t code);
-    static void __onPnmChanged(UiContext& ctx);
-    static void __onDeviceRevoked(UiContext& ctx, uint32_t sessionId);
-    static void __onDevicesChanged(UiContext& ctx);
-    static void __onContactEvent(UiContext& ctx, int32_t refId, void* contact);
-    static void __onContactsReady(UiContext& ctx, int32_t refId);
 
 private:
+    // What the run hears from the models of the client, the main persona's chats list and the
+    // chat the steps run in, while added as their participant.
+    class Watch : public Zaz::ZazClientListenerMixin,
+                  public Zaz::ZazChatsListListenerMixin,
+                  public Zaz::ZazChatListenerMixin {
+    public:
+        explicit Watch(Scenario& run) : m_run(run) {}
+        void onConnectionStateChanged() override;
+        void onClientReady() override;
+        void onChatsListChanged() override;
+        void onNewMessage(Zaz::ZazChat& chat, void* message, uint32_t flags) override;
+        void onMessageChanged(Zaz::ZazChat& chat, void* message) override;
+
+    private:
+        Scenario& m_run;
+    };
+
     struct Step {
         const char* name;
         std::function<void()> run;
@@ -103,27 +123,17 @@ private:
     void contacts();
     void contactsFilter();
     void favourite();
-    // The filter's rows: name and flags of each contact.
-    QJsonArray rows(void* filter);
-    // A contacts list's or filter's link with the three contact callbacks.
-    template <class Link>
-    Link contactLink(int32_t refId)
-    {
-        Link link{};
-        link.refId = refId;
-        link.onContactAdded = m_ctx.callables.get<&Scenario::__onContactEvent>();
-        link.onContactChanged = m_ctx.callables.get<&Scenario::__onContactEvent>();
-        link.onContactRemoved = m_ctx.callables.get<&Scenario::__onContactEvent>();
-        return link;
-    }
+    // The filter's rows: id, user, name and flags of each contact.
+    QJsonArray rows(Zaz::ZazContactsFilter& filter);
     // Account steps (AccountSteps.cpp): the account's numbers, an expired access token renewed
     // while a web request waits, and the logout that revokes this device's session.
     void numbers();
     void expiredToken();
     void logout();
-    // Window requests reaching window 1's handler (token refresh 8, 9, 10; the second window's
-    // answer); every window's handler is the driver's.
+    // Window requests reaching window 2's handler (token refresh 8, 9, 10; the driver's own);
+    // window 1's go to the main window's handler (TkdMainRequests), which hands the driver's own on.
     std::optional<QString> onWindowRequest(int32_t code, const QString& text);
+    static bool isDriverRequest(int32_t code);
     // Second-window steps (SecondWindow.cpp): window 1 asks window 2 to read the contacts
     // through its own client; window 2 answers with what it read.
     void secondWindow();
@@ -138,6 +148,8 @@ private:
     void keep(void* message);
     // The message's record as the trace shows it.
     QJsonObject describe(void* message);
+    // What the message model loaded from it shows.
+    QJsonObject describeModel(void* message);
 
     UiContext& m_ctx;
     QString m_dir, m_phone, m_link;
@@ -157,6 +169,15 @@ private:
     uint64_t m_subscriptionId = 0;
     bool m_restarted = false;
 
+    Watch m_watch{*this};
+    std::shared_ptr<Zaz::ZazPersona> m_mainPersona;
+    std::shared_ptr<Zaz::ZazChatsList> m_chatsList;
+    std::shared_ptr<Zaz::ZazChat> m_chatModel;
+    std::shared_ptr<TkdListener> m_walletListener;
+    bool m_listening = false; // m_watch is a participant of the client
+    bool m_awaitingSent = false;
+    uint32_t m_sentFlags = 0, m_imageFlags = 0;
+
     void* m_session = nullptr;
     void* m_client = nullptr;
     std::vector<int32_t> m_states;
@@ -164,7 +185,6 @@ private:
     void* m_persona = nullptr;
     void* m_chats = nullptr;
     uint64_t m_uid = 0;
-    std::vector<void*> m_placed;
     int m_expectedChats = -1;
     int m_walletChanges = 0;
 
@@ -177,22 +197,29 @@ private:
     bool m_checking = false;
     std::vector<void*> m_arrived; // new messages from others in the chat, in order
     void* m_search = nullptr;
+    std::shared_ptr<Zaz::ZazSearchRequest> m_searchModel;
+    std::shared_ptr<Zaz::ZazSearchRequestListener> m_searchListener;
     std::vector<void*> m_found;
     int m_searchPages = 0;
     int m_expectedKinds = -1;
 
     void* m_pnm = nullptr;
+    std::shared_ptr<Zaz::ZazPNMListener> m_pnmListener;
     std::vector<int32_t> m_windowRequests;
-    void* m_devices = nullptr;
+    std::shared_ptr<ListenerObject<>> m_devicesListener;
     bool m_devicesLoaded = false;
     void* m_client2 = nullptr;
-    void* m_client2Contacts = nullptr;
-    void* m_client2Filter = nullptr;
+    std::shared_ptr<Zaz::ZazContactsList> m_client2Contacts;
+    std::shared_ptr<Zaz::ZazContactsFilter> m_client2Filter;
+    std::shared_ptr<Zaz::ZazContactsListListener> m_client2Listener;
     bool m_client2Answered = false;
     int m_client2Asked = -1; // contacts expected by window 1's ask; -1 before it
     int m_client2WaitMs = 5000;
     void* m_contacts = nullptr;
     void* m_filter = nullptr;
+    std::shared_ptr<Zaz::ZazContactsList> m_contactsList;
+    std::shared_ptr<Zaz::ZazContactsFilter> m_filterModel;
+    std::shared_ptr<Zaz::ZazContactsListListener> m_contactsListener, m_filterListener;
     int m_expectedContacts = -1;
 };
 

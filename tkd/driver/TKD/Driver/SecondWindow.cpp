@@ -1,5 +1,5 @@
 // The second window's part of the scenario: window 2 (the conference window, whose UI has no
-// session) makes its own client when the native side hands it the network client (request 1);
+// session) makes its own client model (ZazClient2) when the native side hands it the network client (request 1);
 // later window 1 asks it to read the main persona's contacts through that client, and window 2
 // answers with what it read once every contact expected is there or its wait
 // (TK_DRIVER_CLIENT2_MS, 5 s) has ended.
@@ -7,6 +7,9 @@
 
 #include "TKD/Driver/ContactCodes.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient2.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,10 +41,14 @@ void Scenario::serveSecondWindow()
     m_trace->write({{"step", "serve"}, {"window", m_ctx.windowId()}});
 }
 
+bool Scenario::isDriverRequest(int32_t code) { return code == kReadContacts || code == kContactsRead; }
+
 std::optional<QString> Scenario::onDriverRequest(int32_t code, const QString& text)
 {
     if (code == kInitClient2 && m_ctx.windowId() == kSecondWindow) {
-        if (!m_client2) m_client2 = m_ctx.zaz.cli2_create();
+        Zaz::ZazClient2& client2 = Zaz::ZazClient2::instance(m_ctx);
+        if (!client2.handle()) client2.init();
+        m_client2 = client2.handle();
         m_trace->write({{"step", "client2"}, {"window", m_ctx.windowId()}, {"made", m_client2 != nullptr}});
         // An ask that came first is served now.
         if (m_client2Asked >= 0) readClient2Contacts(m_client2Asked);
@@ -66,23 +73,20 @@ void Scenario::readClient2Contacts(int expected)
         m_ctx.channel.doIPC(kContactsRead, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)), 1);
     };
     if (!m_client2) return answer({{"error", "no client"}});
-    m_client2Contacts = m_ctx.zaz.cli2_contacts(m_client2, 0);
-    if (!m_client2Contacts) return answer({{"error", "no contacts list"}});
-    m_client2Filter = m_ctx.zaz.cnl_createFilter(m_client2Contacts, kSourceContacts);
-    tkd_zaz_ContactsFilterLink link = contactLink<tkd_zaz_ContactsFilterLink>(3);
-    link.onSourceReady = m_ctx.callables.get<&Scenario::__onContactsReady>();
-    m_ctx.zaz.cnf_setLink(m_client2Filter, &link);
-    m_ctx.zaz.cnf_init(m_client2Filter, kModeAll, m_ctx.tkd.tmpStr1(QString()));
+    m_client2Contacts = Zaz::ZazClient2::instance(m_ctx).personaContacts(0);
+    if (!m_client2Contacts || !m_client2Contacts->handle()) return answer({{"error", "no contacts list"}});
+    m_client2Filter = m_client2Contacts->createFilter(kSourceContacts, kModeAll);
+    m_client2Listener = m_client2Filter->createSimpleListener([this] { recheck(); });
     // What the second client read: all that was expected, or what it has when the wait ends.
     auto read = [this, answer](bool complete) {
         answer({{"window", m_ctx.windowId()},
-                {"owner", QString::number(m_ctx.zaz.cnl_ownerUID(m_client2Contacts))},
+                {"owner", QString::number(m_client2Contacts->ownerUID())},
                 {"complete", complete},
-                {"rows", rows(m_client2Filter)}});
+                {"rows", rows(*m_client2Filter)}});
     };
     m_check = [this, expected, read]() -> std::optional<QJsonObject> {
-        m_ctx.zaz.cnf_setFilter(m_client2Filter, kModeAll, m_ctx.tkd.tmpStr1(QString()), 1);
-        if (!m_client2Answered && static_cast<int>(m_ctx.zaz.cnf_size(m_client2Filter)) >= expected) read(true);
+        m_client2Filter->setFilter(kModeAll, QString(), true);
+        if (!m_client2Answered && static_cast<int>(m_client2Filter->size()) >= expected) read(true);
         return std::nullopt;
     };
     m_ctx.scheduler().after(m_client2WaitMs, [this, read] {

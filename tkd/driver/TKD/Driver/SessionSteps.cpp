@@ -1,9 +1,17 @@
 // The session steps of the scenario: the session started from the stored identity up to the
 // client's ready state 5, the main persona, its recent chats with the assistant chat, and the
-// wallet change the service announces.
+// wallet change the service announces, each through its model.
 #include "TKD/Driver/Scenario.h"
 
+#include "TKD/TkdAppConfig.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/TkdWallet.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
 
 #include <QJsonArray>
 
@@ -22,39 +30,43 @@ constexpr int32_t kRecentChats = 50;
 
 void Scenario::startDefaultSession()
 {
-    void* cfg = config();
-    m_ctx.main.cfg_identity_refresh(cfg);
-    const QString subscription = Tkd::str(m_ctx.main.cfg_identity_getSubscriptionId(cfg));
-    const QString wsToken = Tkd::str(m_ctx.main.cfg_identity_getWSToken(cfg));
-    if (subscription.isEmpty() || wsToken.isEmpty()) return fail("no stored identity");
+    TkdIdentity& identity = TkdAppConfig::of(m_ctx).identity;
+    const QString subscription = identity.subscriptionId();
+    if (subscription.isEmpty() || identity.wsToken().isEmpty()) return fail("no stored identity");
     m_subscriptionId = subscription.toULongLong();
-    tkd_us_UxLink none{};
-    m_session = m_ctx.us.create(&none);
-    if (!m_session) return fail("no session");
-    m_client = m_ctx.us.ucClient(m_session);
-    tkd_zaz_ClientLink link{};
-    link.callbacks.onStateChanged = m_ctx.callables.get<&Scenario::__onStateChanged>();
-    link.callbacks.onClientReady = m_ctx.callables.get<&Scenario::__onClientReady>();
-    link.callbacks.onWalletChanged = m_ctx.callables.get<&Scenario::__onWalletChanged>();
-    m_ctx.zaz.cli_setLink(m_client, &link);
-    Tkd& t = m_ctx.tkd;
-    m_ctx.us.start(m_session, t.tmpStr1(subscription), t.tmpStr2(wsToken), t.tmpStr4(t.talkURL()));
+    // As the main window does: the session from the stored identity, its client model with it.
+    TkdUserSession::startDefaultSession(m_ctx);
+    TkdUserSession* session = TkdUserSession::current(m_ctx);
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+    if (!session || !session->impl()) return fail("no session");
+    if (!client || !client->handle()) return fail("no client");
+    m_session = session->impl();
+    m_client = client->handle();
+    client->addListener(&m_watch);
+    m_listening = true;
+    m_walletListener = TkdWallet::instance(m_ctx).createListener([this] {
+        ++m_walletChanges;
+        if (std::string(currentName()) == "wallet" && m_control->pending() == 0)
+            pass({{"walletChanges", m_walletChanges}, {"walletLoaded", TkdWallet::instance(m_ctx).isLoaded()}});
+    });
 }
 
-void Scenario::__onStateChanged(UiContext& ctx, int32_t, int32_t state)
+void Scenario::Watch::onConnectionStateChanged()
 {
-    Scenario& self = ctx.single<Scenario>();
-    self.m_states.push_back(state);
-    self.sessionProgress();
-    self.recheck();
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_run.m_ctx);
+    if (!client) return;
+    m_run.m_states.push_back(client->state());
+    m_run.sessionProgress();
+    m_run.recheck();
 }
 
-void Scenario::__onClientReady(UiContext& ctx, int32_t)
+void Scenario::Watch::onClientReady()
 {
-    Scenario& self = ctx.single<Scenario>();
-    self.m_ready = true;
-    self.sessionProgress();
+    m_run.m_ready = true;
+    m_run.sessionProgress();
 }
+
+void Scenario::Watch::onChatsListChanged() { m_run.chatsProgress(); }
 
 void Scenario::sessionProgress()
 {
@@ -63,76 +75,72 @@ void Scenario::sessionProgress()
         return;
     QJsonArray states;
     for (int32_t s : m_states) states.append(s);
-    pass({{"states", states}, {"subscriptionId", QString::number(m_subscriptionId)}});
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+    TkdUserSession* session = TkdUserSession::current(m_ctx);
+    pass({{"states", states},
+          {"subscriptionId", QString::number(m_subscriptionId)},
+          {"modelState", client ? client->state() : -1},
+          {"sessionSubscriptionId", QString::number(session ? session->subscriptionId() : 0)}});
 }
 
 void Scenario::mainPersona()
 {
-    m_persona = m_ctx.zaz.cli_persona(m_client, 0);
-    if (!m_persona) return fail("no main persona");
-    m_uid = m_ctx.zaz.per_uid(m_persona);
-    m_chats = m_ctx.zaz.per_chatsList(m_persona);
-    pass({{"uid", QString::number(m_uid)}, {"myUID", QString::number(m_ctx.zaz.cli_myUID(m_client))},
-          {"chatsList", m_chats != nullptr}});
+    Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
+    m_mainPersona = client ? client->mainPersona() : nullptr;
+    if (!m_mainPersona || m_mainPersona->isEmpty()) return fail("no main persona");
+    m_persona = m_mainPersona->handle();
+    m_uid = m_mainPersona->uid();
+    m_chatsList = m_mainPersona->chatsList();
+    m_chats = m_chatsList ? m_chatsList->handle() : nullptr;
+    const std::shared_ptr<Zaz::ZazPersona> selected = Zaz::ZazState::of(m_ctx).selectedPersona();
+    pass({{"uid", QString::number(m_uid)},
+          {"myUID", QString::number(client->myUID())},
+          {"chatsList", m_chats != nullptr},
+          {"selected", selected == m_mainPersona},
+          {"contactsList", m_mainPersona->contactsList() != nullptr}});
 }
 
 void Scenario::recentChats()
 {
-    if (!m_chats) return fail("no chats list");
-    tkd_zaz_ChatsListLink link{};
-    link.context = 1;
-    link.callbacks.onChatPlaced = m_ctx.callables.get<&Scenario::__onChatPlaced>();
-    link.callbacks.onNewMessage = m_ctx.callables.get<&Scenario::__onNewMessage>();
-    link.callbacks.onMessageChanged = m_ctx.callables.get<&Scenario::__onMessageChanged>();
-    m_ctx.zaz.chl_setLink(m_chats, &link);
-    // The service opens chats of other users and the assistant chat, then the list loads a page.
+    if (!m_chatsList || !m_chats) return fail("no chats list");
+    m_chatsList->addListener(&m_watch);
+    // The service opens chats of other users and the assistant chat, then the list loads a page
+    // (the assistant chat stays out of it).
     m_control->call("seedChats", {{"user", QString::number(m_uid)}}, [this](const QJsonObject& answer) {
         m_expectedChats = answer.value("chats").toInt(-1);
         if (m_expectedChats < 0) return fail("no chats seeded");
-        m_ctx.zaz.chl_loadRecentChats(m_chats, kRecentChats);
+        m_chatsList->loadRecent(kRecentChats);
         chatsProgress();
     });
 }
 
-void Scenario::__onChatPlaced(UiContext& ctx, int32_t, void* chat, int32_t, int32_t)
-{
-    Scenario& self = ctx.single<Scenario>();
-    if (chat && std::find(self.m_placed.begin(), self.m_placed.end(), chat) == self.m_placed.end())
-        self.m_placed.push_back(chat);
-    self.chatsProgress();
-}
-
 void Scenario::chatsProgress()
 {
-    if (std::string(currentName()) != "recentChats" || m_expectedChats < 0 ||
-        static_cast<int>(m_placed.size()) < m_expectedChats)
+    if (std::string(currentName()) != "recentChats" || m_expectedChats < 0 || !m_chatsList ||
+        static_cast<int>(m_chatsList->chats().size()) < m_expectedChats)
         return;
     QJsonArray peers;
     int system = 0;
-    for (void* chat : m_placed) {
-        peers.append(QString::number(m_ctx.zaz.chat_peerUID(chat)));
-        if (m_ctx.zaz.chat_isSystem(chat)) ++system;
+    for (const std::shared_ptr<Zaz::ZazChat>& chat : m_chatsList->chats()) {
+        peers.append(QString::number(chat->peerUID()));
+        if (chat->isSystem()) ++system;
     }
-    pass({{"placed", static_cast<int>(m_placed.size())},
+    const std::shared_ptr<Zaz::ZazChat> assistant = m_chatsList->assistantChat();
+    pass({{"placed", static_cast<int>(m_chatsList->chats().size())},
           {"peers", peers},
           {"systemChats", system},
-          {"assistantChat", m_ctx.zaz.chl_assistantChat(m_chats) != nullptr}});
+          {"assistantChat", assistant != nullptr && assistant->handle() != nullptr},
+          {"assistantPeer", QString::number(assistant ? assistant->peerUID() : 1)},
+          {"assistantSystem", assistant != nullptr && assistant->isSystem()}});
 }
 
 void Scenario::walletChange()
 {
     const int before = m_walletChanges;
     m_control->call("walletChanged", {{"user", QString::number(m_uid)}}, [this, before](const QJsonObject&) {
-        if (m_walletChanges > before) pass({{"walletChanges", m_walletChanges}});
+        if (m_walletChanges > before)
+            pass({{"walletChanges", m_walletChanges}, {"walletLoaded", TkdWallet::instance(m_ctx).isLoaded()}});
     });
-}
-
-void Scenario::__onWalletChanged(UiContext& ctx, int32_t)
-{
-    Scenario& self = ctx.single<Scenario>();
-    ++self.m_walletChanges;
-    if (std::string(self.currentName()) == "wallet" && self.m_control->pending() == 0)
-        self.pass({{"walletChanges", self.m_walletChanges}});
 }
 
 } // namespace TKD::Driver
