@@ -108,3 +108,17 @@ TEST(ContactSources, SecondSourceAndUnknownTypeAreRefused)
     EXPECT_TRUE(log.has("ZAZ::UI contacts filter already have source"));
     f->close();
 }
+
+TEST(ContactSources, SecondInitSetsTheFilterWithoutListingRowsTwice)
+{
+    World w;
+    auto f = w.filter();
+    f->createStdSource(AContactsFilter::FavoritesFirst);
+    f->init(1, "");
+    const Names once = f->view();
+    f->init(1, "");
+    EXPECT_EQ(f->view(), once);
+    f->init(1, "Rita");
+    EXPECT_EQ(f->view(), Names{"Rita"});
+    f->close();
+}

@@ -155,12 +155,17 @@ void AContactsFilter::createGroupSource(uint64_t groupId)
 void AContactsFilter::init(uint32_t mode, const std::string& text)
 {
     if (!m_source) setSource(new DefaultContactsSource(m_client.get(), this, m_personaUid, m_channel));
-    m_source->attach();
+    // A second init only sets the filter again: attaching twice would list every row twice.
+    if (!m_sourceAttached) {
+        m_source->attach();
+        m_sourceAttached = true;
+    }
     setFilter(mode, text, false);
 }
 
 void AContactsFilter::close()
 {
+    m_sourceAttached = false;
     if (m_source) m_source->detach();
     setFlag(Alive, false);
     stopTimer();

@@ -155,6 +155,7 @@ private:
     uint64_t m_personaUid;
     uint32_t m_channel;
     RefObj::Ptr<ContactsSource> m_source;
+    bool m_sourceAttached = false;
     ContactsArray m_contacts;
     std::set<uint64_t> m_ignoreUids;
     ContactsArray m_suggestions;
