@@ -4,13 +4,13 @@
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/UiRoutes.h"
 #include "FamilySupport/Watch.h"
+#include "RestSupport/DevServiceRest.h"
 #include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
 #include "TKDFake/Core.h"
 #include "TallikRest/HttpClient.h"
 #include "TallikRest/RestApi.h"
 #include "TallikRest/ServerApiException.h"
-#include "TestSupport/DevWebApi.h"
 #include "TestSupport/TempDir.h"
 
 #include <QCoreApplication>
@@ -26,44 +26,23 @@ using FamilySupport::watch;
 
 namespace {
 
-class FamiliesIntegration : public ::testing::Test {
+class FamiliesIntegration : public RestSupport::DevServiceRest {
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "families_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        TKDFake::Core::instance().reset();
-        TestSupport::startQuietWebApi(server, module, dir.path);
+        DevServiceRest::SetUp();
         module->setUploadUrlAfterPolls(0);
         apiBase = server->baseUrl() + module->settings().basePath + "/";
         TKD_FAKE_ON(tkd_apiURL, [this] { return tkd_EString{apiBase.c_str(), int32_t(apiBase.size()), 0}; });
-        ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(),
-                                               std::make_unique<TKD::ManualScheduler>());
-        ctx->start();
-        ctx->single<HttpClient>().setExtraCaFile(QString::fromStdString(server->certs().caCertPath()));
         userId = module->createAccount("+15550111", "Ann");
         token = AccessToken{QString::fromStdString(module->issueTokens(userId).accessToken)};
-    }
-    void TearDown() override
-    {
-        ctx.reset();
-        server->stop();
-        module.reset();
-        server.reset();
-        TKDFake::Core::instance().reset();
     }
 
     // Runs the Qt loop until o has ended (bounded).
     template <class T>
     bool wait(const std::shared_ptr<FamilySupport::Outcome<T>>& o)
     {
-        QDeadlineTimer deadline(20000);
-        while (!o->done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return o->done();
+        return waitFor([&] { return o->done(); });
     }
     template <class T>
     T result(const std::shared_ptr<Completion<T>>& c)
@@ -85,10 +64,6 @@ protected:
         return {};
     }
 
-    TestSupport::TempDir dir{"tk-families"};
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> module;
-    std::unique_ptr<TKD::UiContext> ctx;
     std::string apiBase;
     int64_t userId = 0;
     AccessToken token;

@@ -36,6 +36,7 @@ protected:
         settings.printCodes = false;
         settings.downloadHost = false;
         module = DevService::WebApi::install(*server, settings);
+        beforeStart();
         server->start();
         base = QString("https://127.0.0.1:%1%2").arg(server->port()).arg(QString::fromStdString(settings.basePath));
         baseBytes = base.toStdString();
@@ -51,10 +52,15 @@ protected:
     {
         ctx.reset();
         server->stop();
+        afterStop();
         module.reset();
         server.reset();
         TKDFake::Core::instance().reset();
     }
+
+    // Hooks of a fixture that adds listeners of its own to the service.
+    virtual void beforeStart() {}
+    virtual void afterStop() {}
 
     // Runs the Qt loop until done() holds (bounded); its last value.
     static bool waitFor(const std::function<bool()>& done)

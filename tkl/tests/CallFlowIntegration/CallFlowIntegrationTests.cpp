@@ -1,3 +1,4 @@
+#include "RestSupport/DevServiceRest.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
@@ -28,41 +29,16 @@ using namespace TKL::Ivr;
 
 namespace {
 
-class CallFlowIntegrationTest : public ::testing::Test {
+class CallFlowIntegrationTest : public RestSupport::DevServiceRest {
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "callflow_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        TKDFake::Core::instance().reset();
-        server = std::make_unique<DevService::Server>(DevService::Server::Options{dir.path});
-        DevService::WebApi::Settings settings;
-        settings.printCodes = false;
-        settings.downloadHost = false;
-        module = DevService::WebApi::install(*server, settings);
-        maps = std::make_unique<DevService::WebApi::MapsHost>(*server, "maps-key-123");
-        server->start();
-        base = QString("https://127.0.0.1:%1%2").arg(server->port()).arg(QString::fromStdString(settings.basePath));
-        ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(),
-                                               std::make_unique<TKD::ManualScheduler>());
-        ctx->start();
-        ctx->single<TallikRest::HttpClient>().setExtraCaFile(QString::fromStdString(server->certs().caCertPath()));
+        DevServiceRest::SetUp();
         account = module->demoSubscriptionId();
         token = QString::fromStdString(module->issueTokens(account).accessToken);
     }
-    void TearDown() override
-    {
-        ctx.reset();
-        server->stop();
-        maps.reset();
-        module.reset();
-        server.reset();
-        TKDFake::Core::instance().reset();
-    }
+    void beforeStart() override { maps = std::make_unique<DevService::WebApi::MapsHost>(*server, "maps-key-123"); }
+    void afterStop() override { maps.reset(); }
 
     // Runs r to its report over the Qt loop (bounded); gives the failure, if any.
     std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r)
@@ -74,9 +50,7 @@ protected:
                      failure = e;
                      done = true;
                  });
-        QDeadlineTimer deadline(20000);
-        while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        EXPECT_TRUE(done) << "no report";
+        EXPECT_TRUE(waitFor([&] { return done; })) << "no report";
         return failure;
     }
     TallikWsServerRequest::TokenSource tokens()
@@ -84,12 +58,7 @@ protected:
         return [this] { return token; };
     }
 
-    TestSupport::TempDir dir{"tk-callflow"};
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> module;
     std::unique_ptr<DevService::WebApi::MapsHost> maps;
-    std::unique_ptr<TKD::UiContext> ctx;
-    QString base;
     QString token;
     int64_t account = 0;
 };
