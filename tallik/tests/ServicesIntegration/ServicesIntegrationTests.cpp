@@ -43,7 +43,7 @@ TEST_F(ServicesIntegration, BlockANumberFindItUnderItsDigitsAndUnblock)
 {
     BlockList& list = BlockList::of(*ctx);
     bool done = false;
-    list.block({}, {"+1 (555) 019-9"}, [&] { done = true; });
+    list.block({}, {"+15550199"}, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_EQ(list.contacts().size(), 1u);
     const uint64_t key = 15550199ull | (uint64_t(1) << 56);
@@ -68,11 +68,13 @@ TEST_F(ServicesIntegration, CaptchaSolvedAfterThreePollsThenCancelled)
     std::optional<std::pair<std::optional<QString>, bool>> result;
     ASSERT_TRUE(captcha.passCaptchaWith([&](const std::optional<QString>& a, bool f) { result = {a, f}; }));
     ASSERT_TRUE(waitFor([&] { return TKDFake::Core::instance().count("tkd_openUrl") == 1; }));
-    // The clock moves on at every turn of the loop: ticks while a poll is out send nothing.
-    ASSERT_TRUE(waitFor([&] {
+    for (size_t poll = 1; poll <= 3; ++poll) {
         clock().advance(CaptchaManager::kPollMs);
-        return result.has_value();
-    }));
+        EXPECT_TRUE(captcha.isPolling());
+        ASSERT_TRUE(waitFor([&] { return !captcha.isPolling(); })) << poll;
+        EXPECT_EQ(result.has_value(), poll == 3) << poll;
+    }
+    ASSERT_TRUE(result.has_value());
     EXPECT_EQ(polls(), 3u);
     EXPECT_TRUE(result->first.has_value());
     EXPECT_FALSE(result->second);

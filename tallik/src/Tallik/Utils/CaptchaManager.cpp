@@ -1,7 +1,7 @@
 #include "Tallik/Utils/CaptchaManager.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Utils/ProgressHold.h"
 #include "TallikRest/AccessToken.h"
 #include "TallikRest/RestApi.h"
 
@@ -9,7 +9,6 @@ namespace Tallik::Utils {
 
 using TallikRest::AccessToken;
 using TallikRest::Captcha::CaptchaSession;
-using Widgets::TallikProgressDialog;
 
 namespace {
 
@@ -39,8 +38,7 @@ bool CaptchaManager::passCaptchaWith(Callback callback)
 
 void CaptchaManager::_initSession()
 {
-    TallikProgressDialog::show(m_ctx);
-    m_dialogUp = true;
+    m_progress = ProgressHold::show(m_ctx);
     const uint64_t gen = m_generation;
     TallikRest::RestApi::get(m_ctx)
         .captcha.startSession(AccessToken::fromAppConfig(m_ctx))
@@ -103,10 +101,8 @@ void CaptchaManager::_tearDown()
 
 void CaptchaManager::hideDialog()
 {
-    // Shows nest: hide only the show of this flow.
-    if (!m_dialogUp) return;
-    m_dialogUp = false;
-    TallikProgressDialog::hide(m_ctx);
+    if (m_progress) m_progress->hide();
+    m_progress.reset();
 }
 
 } // namespace Tallik::Utils

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace TKD {
@@ -16,6 +17,8 @@ class UiContext;
 }
 
 namespace Tallik::Utils {
+
+class ProgressHold;
 
 class CaptchaManager {
 public:
@@ -34,6 +37,8 @@ public:
     void cancel();
 
     bool isRunning() const { return m_running; }
+    // A status request is out.
+    bool isPolling() const { return m_pollOut; }
 
 private:
     void _initSession();
@@ -47,7 +52,7 @@ private:
     bool m_running = false;
     uint64_t m_generation = 0;
     bool m_pollOut = false;
-    bool m_dialogUp = false;
+    std::shared_ptr<ProgressHold> m_progress; // this flow's show of the progress dialog
     std::optional<TallikRest::Captcha::CaptchaSession> m_session;
     std::optional<TKD::Scheduler::Id> m_timer;
     Callback m_callback;
