@@ -69,7 +69,7 @@ void BlockList::loadBlockedContacts(OnDone onDone)
             if (list)
                 _updateContacts(list->items());
             else
-                ctx.log.error("ContactsApi::getBlockedContacts Request failed with error: " +
+                ctx.log.error("BlockList::loadBlockedContacts Request failed with error: " +
                               TallikRest::errorText(error));
             if (onDone) onDone();
         });

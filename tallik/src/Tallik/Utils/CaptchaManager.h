@@ -25,7 +25,6 @@ public:
     // (answer, false) solved; (none, true) failed; (none, false) cancelled.
     using Callback = std::function<void(const std::optional<QString>& answer, bool failed)>;
     static constexpr int kPollMs = 5000;
-    static constexpr const char* kCaption = "Complete captcha in web browser";
 
     explicit CaptchaManager(TKD::UiContext& ctx) : m_ctx(ctx) {}
     ~CaptchaManager();
