@@ -85,3 +85,15 @@ function(tk_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# tk_test_layout(<target> <dir> <module> <comment>): a folder holding tallik, its crash handler and
+# <module> as data/libapp.so, for tests that run the real program with that UI module.
+function(tk_test_layout target dir module comment)
+  add_custom_target(${target} ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/data
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:tallik> ${dir}/tallik
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:crashpad_handler> ${dir}/crashpad_handler
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> ${dir}/data/libapp.so
+    DEPENDS tallik ${module} crashpad_handler
+    COMMENT "${comment}")
+endfunction()

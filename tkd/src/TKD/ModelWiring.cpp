@@ -75,7 +75,6 @@ void wireClientParts(UiContext& ctx)
     };
     h.chatWillRemoved = [](ZazChatsList& list, ZazChat& chat) { list.chatWillRemoved(chat.shared_from_this()); };
     // ZazState::selectChat schedules the one draft fix-up; the chat runs it.
-    h.fixUpDraftFlag = [](ZazChat& chat, bool force) { chat.fixUpDraftFlag(force); };
     h.setEditorText = [](ZazChat& chat, const QString& text) { chat.setEditorText(text); };
 
     h.createFilter = [](ZazContactsList& list, int kind) { return list.createFilter(kind); };

@@ -48,8 +48,7 @@ struct ZazModelHooks {
     std::function<void(ZazChatsList&, bool)> setSelected;
     std::function<void(ZazChatsList&, int count)> loadAssistantHistory;
     std::function<void(ZazChatsList&, ZazChat&)> chatWillRemoved;
-    // Chat: draft flag fix-up and the editor's text.
-    std::function<void(ZazChat&, bool)> fixUpDraftFlag;
+    // Chat: the editor's text.
     std::function<void(ZazChat&, const QString&)> setEditorText;
 
     // Contacts list: a filter of source kind (1 regular contacts, 5 suggested); its removal.

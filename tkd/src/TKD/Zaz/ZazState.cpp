@@ -54,17 +54,9 @@ void ZazState::selectPersona(const std::shared_ptr<ZazPersona>& persona)
 
 void ZazState::selectChat(const std::shared_ptr<ZazChat>& chat)
 {
-    std::weak_ptr<ZazChat> previous = m_selectedChat;
-    std::weak_ptr<ZazChat> next = chat;
+    const std::shared_ptr<ZazChat> previous = m_selectedChat;
     m_selectedChat = chat;
-    std::weak_ptr<bool> alive = m_alive;
-    m_ctx.scheduler().after(kDraftFixUpDelayMs, [this, alive, previous, next] {
-        if (alive.expired()) return;
-        ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
-        if (!hooks.fixUpDraftFlag) return;
-        if (auto p = previous.lock()) hooks.fixUpDraftFlag(*p, false);
-        if (auto n = next.lock()) hooks.fixUpDraftFlag(*n, false);
-    });
+    ZazChat::scheduleDraftFixUp(m_ctx, previous, chat);
     m_listeners.forEach([](const std::shared_ptr<ZazStateListener>& l) {
         if (l->onSelectedOtherChat) l->onSelectedOtherChat();
     });

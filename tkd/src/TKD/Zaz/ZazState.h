@@ -4,6 +4,7 @@
 // listeners told when another persona or chat is selected. One per UI context.
 // Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
+#include "TKD/Zaz/ZazChat.h"
 
 #include <QString>
 
@@ -42,7 +43,8 @@ public:
 
 class ZazState {
 public:
-    static constexpr int kDraftFixUpDelayMs = 1000;
+    // The left and the new chat fix their draft flags up this long after a change of selection.
+    static constexpr int kDraftFixUpDelayMs = ZazChat::kDraftFixUpDelayMs;
     static constexpr int kRegularContacts = 1;
     static constexpr int kSuggestedContacts = 5;
 
@@ -80,7 +82,6 @@ private:
     std::shared_ptr<ZazChat> m_selectedChat;
     TkdOrderedSet<std::shared_ptr<ZazStateListener>> m_listeners;
     TkdOrderedSet<ZazStateListenerMixIn*> m_participants;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace TKD::Zaz
