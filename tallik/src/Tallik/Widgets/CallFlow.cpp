@@ -1,0 +1,59 @@
+#include "Tallik/Widgets/CallFlow.h"
+
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/WidgetIvrItem.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Tallik::Widgets {
+
+CallFlow::CallFlow(TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected, QWidget* description,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_preset(std::move(preset)),
+      m_onTap(std::move(onTap)),
+      m_selected(selected),
+      m_item(new WidgetIvrItem(m_preset, showChevron, description, this)),
+      m_mark(new QWidget(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPaddingX, kPaddingY, kPaddingX, kPaddingY);
+    row->addWidget(m_item, 1);
+    m_mark->setFixedSize(kMarkSize, kMarkSize);
+    row->addWidget(m_mark, 0, Qt::AlignVCenter);
+    if (m_onTap) setCursor(Qt::PointingHandCursor);
+}
+
+void CallFlow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect(), kRadius, kRadius);
+    // FIXME: the radio mark of the settings screens replaces this ring once it is in the kit.
+    const double ring = m_selected ? 7 : 3;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgba(m_selected ? KitColors::accent : KitColors::lineGrey), ring));
+    const QRectF box(m_mark->geometry());
+    p.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+}
+
+void CallFlow::mousePressEvent(QMouseEvent* e)
+{
+    m_tap.press(e);
+}
+
+void CallFlow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!m_tap.release(e, rect()) || !m_onTap) return;
+    // The owner may drop the card from the callback.
+    const OnTap onTap = m_onTap;
+    const TKL::Ivr::IvrPreset preset = m_preset;
+    onTap(preset);
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,34 @@
+#pragma once
+// Tallik::Widgets::PaymentConfiguratorStyle: the look of the payment configurator and its price
+// chips: a size function applied to every length, a label function, six text styles and three
+// colours. The base values are plain ones; TallikPaymentStyle has the app's.
+#include "Tallik/Widgets/TextLook.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace Tallik::Widgets {
+
+struct PaymentConfiguratorStyle {
+    enum class Brightness { Light, Dark };
+
+    std::function<double(double)> scale = [](double v) { return v; };
+    std::function<QString(const QString&)> localize = [](const QString& s) { return s; };
+    TextLook hintStyle{16, QFont::Normal, 0xFF9E9E9E};
+    TextLook labelStyle{16, QFont::DemiBold, 0xFF000000};
+    TextLook secondaryStyle{16, QFont::DemiBold, 0xFF9E9E9E};
+    TextLook selectedStyle{16, QFont::DemiBold, 0xFFFFFFFF};
+    TextLook amountStyle{24, QFont::DemiBold, 0xFF000000};
+    TextLook amountHintStyle{24, QFont::DemiBold, 0xFF9E9E9E};
+    QRgb borderColor = 0xFF9E9E9E;
+    QRgb selectedColor = 0xFF2196F3;
+    QRgb backgroundColor = 0x1F000000; // black at 12 %
+    Brightness brightness = Brightness::Light;
+
+    // A length through the size function, in whole pixels.
+    int px(double v) const { return qRound(scale(v)); }
+};
+
+} // namespace Tallik::Widgets
