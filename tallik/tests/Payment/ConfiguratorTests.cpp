@@ -84,6 +84,7 @@ TEST_F(Configurator, EmptyDataOpensWithDefaultsAndReportsThemOnceOnTheNextTurn)
     EXPECT_TRUE(w->fixedTab()->chosen());
     EXPECT_FALSE(w->variableTab()->chosen());
     EXPECT_EQ(w->fixedTab()->label(), "Fixed");
+    EXPECT_FALSE(w->controller(Row::Minimum).animating()); // fixed rows are not scrolled
 }
 
 TEST_F(Configurator, FixedFieldReportsItsCentsAndNoneWhenEmpty)

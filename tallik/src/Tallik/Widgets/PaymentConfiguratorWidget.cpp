@@ -69,9 +69,10 @@ PaymentConfiguratorWidget::PaymentConfiguratorWidget(TKD::UiContext& ctx, Paymen
     layout->addWidget(m_variablePage);
     layout->addStretch(1);
 
-    // The field starts from the amount's digits, "$0.00" without one.
-    const int64_t fixed = data.fixedAmount.value_or(0);
-    m_amount->setAmountText(m_formatter.formatCents(fixed), fixed);
+    // The field starts as if the amount's digits were typed, "$0.00" without one.
+    const auto start = m_formatter.edit(
+        {}, TKL::Payment::TextEditingValue::atEnd(QString::number(data.fixedAmount.value_or(0))));
+    m_amount->setAmountText(start.value.text, start.cents);
 
     redraw();
     scrollToSelections(true);
