@@ -23,7 +23,10 @@ protected:
         RestFixture::SetUp();
         window = std::make_unique<QWidget>();
         window->resize(760, 1000);
-        window->setStyleSheet("background: white;");
+        QPalette white = window->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window->setPalette(white);
+        window->setAutoFillBackground(true);
         new QVBoxLayout(window.get());
         window->layout()->setContentsMargins(0, 0, 0, 0);
         Tallik::Utils::OverlayAdapter::setHost(ctx(), window.get());

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,11 +42,29 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
 
 namespace {
 
+// A grey trash can, drawn until the icon assets are in.
+QIcon trashIcon()
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor::fromRgba(KitColors::grey), 1.6);
+    p.setPen(pen);
+    p.drawLine(QPointF(3.5, 5.5), QPointF(16.5, 5.5));
+    p.drawLine(QPointF(8, 3), QPointF(12, 3));
+    p.drawRoundedRect(QRectF(5.5, 5.5, 9, 11.5), 1.5, 1.5);
+    p.drawLine(QPointF(8.5, 8.5), QPointF(8.5, 14));
+    p.drawLine(QPointF(11.5, 8.5), QPointF(11.5, 14));
+    return QIcon(pm);
+}
+
 QToolButton* trashButton(std::function<void()> onTap)
 {
     auto* b = new QToolButton;
     b->setObjectName("trash");
-    b->setText(QString::fromUtf8("\U0001F5D1"));
+    b->setIcon(trashIcon());
+    b->setIconSize(QSize(20, 20));
     b->setFixedSize(ContactUtils::kTrashSize, ContactUtils::kTrashSize);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -68,11 +87,12 @@ QWidget* ContactUtils::buildAttrEditor(const std::shared_ptr<Utils::TextControll
     if (inputWidth > 0) {
         field->setFixedWidth(inputWidth);
         layout->addWidget(field);
+        layout->addWidget(trashButton(std::move(onDelete)));
         layout->addStretch(1);
     } else {
         layout->addWidget(field, 1);
+        layout->addWidget(trashButton(std::move(onDelete)));
     }
-    layout->addWidget(trashButton(std::move(onDelete)));
     return row;
 }
 
@@ -83,8 +103,8 @@ QWidget* ContactUtils::buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& i
     auto* box = new QWidget;
     box->setObjectName("social_" + info.protocol);
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(4);
     auto* name = new QLabel(socialNetworkName(info.protocol));
     name->setObjectName("networkName");
     QFont f = name->font();

@@ -110,6 +110,19 @@ private:
     QImage m_image;
 };
 
+// A wrapping label of the 450-wide column, given the height of all its lines (the scroll area
+// would lay it out as one line).
+QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(pixelFont(label->font(), px));
+    label->setStyleSheet("color: " + KitColors::css(colour));
+    label->setMinimumHeight(label->heightForWidth(CardLayoutWidget::kColumnWidth));
+    return label;
+}
+
 // The kit's round apply button: a check; without an action faded and inert.
 QAbstractButton* roundApply(std::function<void()> action, QWidget* parent)
 {
@@ -218,13 +231,8 @@ QWidget* ProfileEditor::buildInfo(double animation)
         titled("Name");
         add(m_host.buildNameEditor(*this));
         if (strictNameCheck && !m_nameValid) {
-            auto* message = new QLabel(invalidNameMessage());
-            message->setObjectName("invalidName");
-            message->setWordWrap(true);
-            message->setFont(pixelFont(message->font(), 14));
-            message->setStyleSheet("color: " + KitColors::css(KitColors::red));
             gap(6);
-            add(message);
+            add(columnText("invalidName", invalidNameMessage(), 14, KitColors::red));
         }
         gap(kSectionGap);
     }
@@ -527,14 +535,7 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
     },
                                                   appearInSearch.value_or(false)));
     const QString hint = m_host.appearInSearchResultHint();
-    if (!hint.isEmpty()) {
-        auto* label = new QLabel(hint);
-        label->setObjectName("searchHint");
-        label->setWordWrap(true);
-        label->setFont(pixelFont(label->font(), 16));
-        label->setStyleSheet("color: " + KitColors::css(KitColors::grey));
-        column->addWidget(label);
-    }
+    if (!hint.isEmpty()) column->addWidget(columnText("searchHint", hint, 16, KitColors::grey));
     return box;
 }
 

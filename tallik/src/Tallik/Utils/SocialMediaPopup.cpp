@@ -95,9 +95,6 @@ public:
     {
         setObjectName("socialMediaPopup");
         setFixedWidth(SocialMediaPopup::kWidth);
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QString("#socialMediaPopup { background: white; border-radius: %1px; }")
-                          .arg(SocialMediaPopup::kRadius));
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(26);
         shadow->setOffset(0, 2);
@@ -109,6 +106,16 @@ public:
     }
 
     const QStringList& selection() const { return m_selection; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()), SocialMediaPopup::kRadius, SocialMediaPopup::kRadius);
+    }
 
 private:
     void build()
