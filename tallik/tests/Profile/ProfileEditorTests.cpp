@@ -4,6 +4,7 @@
 #include "Tallik/Utils/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -373,6 +376,12 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
 
     click(saveButton());
     EXPECT_EQ(held.starts, 3);
+    held.finished(std::nullopt, QString());
+    EXPECT_TRUE(page->saves.empty()) << "an upload without a URL saves nothing";
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+
+    click(saveButton());
+    EXPECT_EQ(held.starts, 4);
     held.finished(std::nullopt, QString("https://cdn/new.png"));
     ASSERT_EQ(page->saves.size(), 1u);
     EXPECT_EQ(page->saves[0].avatarUrl, "https://cdn/new.png");
@@ -412,12 +421,20 @@ TEST_F(ProfileEditorTest, EditorsSurviveRebuildsAndGoWithThePage)
     ProfileEditModel model;
     model.name = "Ann";
     model.bio = "old bio";
+    window->resize(760, 500);
+    window->show();
     open(0x0B, true, model);
     type(find<QLineEdit>("emailField"), "x@y.z");
+    auto* scroll = find<Tallik::Widgets::CardLayoutWidget>("profileEditor")->scrollArea();
+    scroll->verticalScrollBar()->setValue(120);
+    EXPECT_EQ(page->editor.scrollOffset, 120);
     page->update();
     settle();
     EXPECT_EQ(find<QLineEdit>("emailField")->text(), "x@y.z");
     EXPECT_EQ(find<QPlainTextEdit>("bioField")->toPlainText(), "old bio");
+    scroll = find<Tallik::Widgets::CardLayoutWidget>("profileEditor")->scrollArea();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 120) << "a rebuilt body starts where the last was scrolled";
     std::weak_ptr<TextController> name = page->editor.nameController();
     area->dispose();
     area.reset();

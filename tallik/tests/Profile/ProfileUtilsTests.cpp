@@ -1,4 +1,5 @@
 #include "ProfileFixture.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
@@ -89,7 +90,55 @@ TEST_F(DeleteSubscription, YesRemovesBehindTheProgressDialogAndAFailureShowsTheK
     EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Flow delete failed") << "success shows nothing";
 }
 
-TEST_F(DeleteSubscription, NoClientMeansNoLink)
+namespace {
+
+// A client whose main persona 41 has its own contact with the call number callNumber.
+class SubscriptionUrl : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        TKD_FAKE_ON(tkd_webURL, [] {
+            static const std::string web = "https://web.test";
+            return view(web);
+        });
+        TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t) -> void* { return &persona; });
+        TKD_FAKE_ON(tkd_zaz_per_uid, [](void*) -> uint64_t { return 41; });
+        TKD_FAKE_ON(tkd_zaz_per_contacts, [this](void*) -> void* { return &contacts; });
+        TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [this](void*, uint64_t) -> void* { return &contact; });
+        TKD_FAKE_ON(tkd_zaz_cnt_shortInfo, [this](void*, void*) {
+            tkd_zaz_ShortContactInfo info{};
+            info.userId = 41;
+            info.callNumber = view(callNumber);
+            return info;
+        });
+    }
+    static tkd_EString view(const std::string& text)
+    {
+        return {text.data(), static_cast<int32_t>(text.size()), 0};
+    }
+
+    int client = 0, persona = 0, contacts = 0, contact = 0;
+    std::string callNumber;
+};
+
+} // namespace
+
+TEST_F(SubscriptionUrl, IsTheWebUrlAndTheDigitsOfThePersonasNumber)
 {
-    EXPECT_EQ(ProfileUtils::getSubscriptionUrl(ctx(), 41), "");
+    EXPECT_EQ(ProfileUtils::getSubscriptionUrl(ctx(), 41), "") << "no client";
+    TKD::Zaz::ZazClient model(ctx(), &client);
+    const struct Case {
+        uint64_t id;
+        std::string number;
+        QString url;
+    } cases[] = {
+        {41, "+1 (555) 010-2030", "https://web.test/u/15550102030"},
+        {41, "", ""},
+        {99, "+1 (555) 010-2030", ""},
+    };
+    for (const Case& c : cases) {
+        callNumber = c.number;
+        EXPECT_EQ(ProfileUtils::getSubscriptionUrl(ctx(), c.id), c.url) << c.id << " " << c.number;
+    }
 }

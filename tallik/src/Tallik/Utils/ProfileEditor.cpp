@@ -279,9 +279,10 @@ QWidget* ProfileEditor::buildInfo(double animation)
         button->setObjectName("delete");
         button->setFixedHeight(kDeleteHeight);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
+        button->setFlat(true);
+        button->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: none;"
                                       " font-size: 16px; }")
-                                  .arg(KitColors::css(KitColors::grey), KitColors::css(KitColors::lightGreyFill)));
+                                  .arg(KitColors::css(KitColors::grey)));
         QObject::connect(button, &QPushButton::clicked, button, [weak = alive(), this] {
             if (!weak.expired()) m_host.onDelete();
         });

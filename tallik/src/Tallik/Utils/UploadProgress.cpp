@@ -42,7 +42,8 @@ void UploadProgress::show(TKD::UiContext& ctx, const QString& filePath, int reso
                                   auto run = weak.lock();
                                   auto* s = ctx.findSingle<UploadProgress>();
                                   if (!run || !s || s->m_run != run) return;
-                                  if (error || !url) {
+                                  // An answer without a file URL is a failure, not an empty avatar.
+                                  if (error || !url || url->isEmpty()) {
                                       Widgets::TallikProgressDialog::hide(ctx);
                                       s->m_run.reset();
                                       Widgets::TallikWarningDialog::showError(

@@ -2,8 +2,9 @@
 // Tallik::Utils::UploadProgress: a file upload behind the shared progress dialog: the caption, the
 // upload through the native file uploader, and a cancel. On success the dialog goes and the caller
 // gets the file's URL; on failure the dialog goes, the warning "Upload failed" shows and the caller
-// gets none; on cancel the upload is dropped, the caller gets none and the dialog goes. One upload
-// per window at a time. Thread: its UI thread.
+// gets none (also when the uploader answers without a URL); on cancel the upload is dropped, the
+// caller gets none and the dialog goes, and a late answer of it changes nothing. One upload per
+// window at a time. Thread: its UI thread.
 #include "TKD/Rest/TkdRESTError.h"
 
 #include <QString>
