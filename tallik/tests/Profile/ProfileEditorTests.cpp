@@ -474,4 +474,24 @@ TEST_F(ProfileEditorTest, PicturesOfTheEditor)
     open(0x17, false, contact);
     path = grab(window.get(), "profile_editor_contact");
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
+    // A tall picked picture: bands top to bottom, the crop keeps a quarter of the overflow above.
+    QTemporaryDir dir;
+    QImage tall(100, 300, QImage::Format_RGB32);
+    const QColor bands[] = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
+    for (int i = 0; i < 4; ++i)
+        for (int y = i * 75; y < (i + 1) * 75; ++y)
+            for (int x = 0; x < 100; ++x) tall.setPixelColor(x, y, bands[i]);
+    ASSERT_TRUE(tall.save(dir.filePath("tall.png")));
+    page->editor.setAvatarFile(dir.filePath("tall.png"));
+    settle();
+    click(find("phone_2")->findChild<QAbstractButton*>("phoneKind"));
+    QWidget* avatar = find("avatarFile");
+    ASSERT_NE(avatar, nullptr);
+    const QImage shown = avatar->grab().toImage();
+    // 100 x 300 covers 200 x 200 as 200 x 600: 400 over, 100 cut above, so the top is the red band.
+    EXPECT_EQ(shown.pixelColor(100, 20), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::yellow));
+    path = grab(window.get(), "profile_editor_contact_picture_and_kind_menu");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 }
