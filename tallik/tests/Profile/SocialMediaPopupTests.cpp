@@ -128,6 +128,8 @@ TEST_F(SocialPicker, CancelCloseEscapeAndReplacementNeverAddAndLetItOpenAgain)
         {"cancel", [this] { QTest::mouseClick(visible<QAbstractButton>("cancel"), Qt::LeftButton); }},
         {"close", [this] { QTest::mouseClick(visible<QAbstractButton>("roundClose"), Qt::LeftButton); }},
         {"escape", [this] { OverlayAdapter::escape(ctx()); }},
+        {"Escape key", [this] { QTest::keyClick(popup()->parentWidget(), Qt::Key_Escape); }},
+        {"tap outside", [this] { QTest::mouseClick(popup()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"another dialog", [this] { OverlayAdapter::showDialog(ctx(), new QLabel("other")); }},
     };
     for (const auto& [name, close] : ways) {
