@@ -1,0 +1,120 @@
+#include "Tallik/Contacts/ContactUtils.h"
+
+#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Tallik::Contacts {
+
+using namespace Widgets;
+
+QString ContactUtils::socialNetworkName(const QString& protocol)
+{
+    if (protocol == "facebook") return "Facebook";
+    if (protocol == "instagram") return "Instagram";
+    if (protocol == "linkedin") return "LinkedIn";
+    if (protocol == "twitter") return "Twitter";
+    return "Unknown";
+}
+
+QLineEdit* ContactUtils::outlinedField(const QString& hint)
+{
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(hint);
+    field->setMaxLength(kMaxLength);
+    field->setMinimumHeight(40);
+    field->setStyleSheet(QString("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
+                                 " font-size: 16px; color: %2; background: white; }"
+                                 " QLineEdit:focus { border-color: %3; }")
+                             .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText),
+                                  KitColors::css(KitColors::accent)));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
+    field->setPalette(pal);
+    return field;
+}
+
+namespace {
+
+// A grey trash can, drawn until the icon assets are in.
+QIcon trashIcon()
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor::fromRgba(KitColors::grey), 1.6);
+    p.setPen(pen);
+    p.drawLine(QPointF(3.5, 5.5), QPointF(16.5, 5.5));
+    p.drawLine(QPointF(8, 3), QPointF(12, 3));
+    p.drawRoundedRect(QRectF(5.5, 5.5, 9, 11.5), 1.5, 1.5);
+    p.drawLine(QPointF(8.5, 8.5), QPointF(8.5, 14));
+    p.drawLine(QPointF(11.5, 8.5), QPointF(11.5, 14));
+    return QIcon(pm);
+}
+
+QToolButton* trashButton(std::function<void()> onTap)
+{
+    auto* b = new QToolButton;
+    b->setObjectName("trash");
+    b->setIcon(trashIcon());
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(ContactUtils::kTrashSize, ContactUtils::kTrashSize);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(b, &QToolButton::clicked, b, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return b;
+}
+
+} // namespace
+
+QWidget* ContactUtils::buildAttrEditor(const std::shared_ptr<Utils::TextController>& controller, const QString& hint,
+                                       std::function<void()> onDelete, int inputWidth)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* field = outlinedField(hint);
+    controller->bind(field);
+    if (inputWidth > 0) {
+        field->setFixedWidth(inputWidth);
+        layout->addWidget(field);
+        layout->addWidget(trashButton(std::move(onDelete)));
+        layout->addStretch(1);
+    } else {
+        layout->addWidget(field, 1);
+        layout->addWidget(trashButton(std::move(onDelete)));
+    }
+    return row;
+}
+
+QWidget* ContactUtils::buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& info,
+                                              const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
+                                              std::function<void()> onRemove)
+{
+    auto* box = new QWidget;
+    box->setObjectName("social_" + info.protocol);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(4);
+    auto* name = new QLabel(socialNetworkName(info.protocol));
+    name->setObjectName("networkName");
+    QFont f = name->font();
+    f.setPixelSize(16);
+    name->setFont(f);
+    name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+    column->addWidget(name);
+    column->addWidget(
+        buildAttrEditor(controller, "Enter social identifier", std::move(onRemove), fillRow ? 0 : kSocialFieldWidth));
+    return box;
+}
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,39 @@
+#pragma once
+// Tallik::Contacts::ContactUtils: the editors of contact attributes: a social id (the network's
+// name above a field and a trash button) and a plain attribute (a field and a trash button).
+#include "TKD/Zaz/ZazContactInfo.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class QLineEdit;
+
+namespace Tallik::Utils {
+class TextController;
+}
+
+namespace Tallik::Contacts {
+
+class ContactUtils {
+public:
+    static constexpr int kSocialFieldWidth = 256;
+    static constexpr int kTrashSize = 36;
+    static constexpr int kMaxLength = 100;
+
+    // "Facebook", "Instagram", "LinkedIn", "Twitter", else "Unknown".
+    static QString socialNetworkName(const QString& protocol);
+    // fillRow: the field fills the row; else it is 256 wide.
+    static QWidget* buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& info,
+                                           const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
+                                           std::function<void()> onRemove);
+    // inputWidth 0: the field fills the row.
+    static QWidget* buildAttrEditor(const std::shared_ptr<Utils::TextController>& controller, const QString& hint,
+                                    std::function<void()> onDelete, int inputWidth = 0);
+    // The kit's outlined single-line field: grey hint, at most 100 characters.
+    static QLineEdit* outlinedField(const QString& hint);
+};
+
+} // namespace Tallik::Contacts

@@ -1,0 +1,27 @@
+#pragma once
+// Tallik::Utils::ImagePicker: the system's file-open dialog for one image file, shown without a
+// nested event loop, behind a per-window picker that tests replace.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Utils {
+
+class ImagePicker {
+public:
+    // Shows the dialog and calls done with the chosen file's path, or none after a cancel.
+    using Picker = std::function<void(std::function<void(std::optional<QString> path)> done)>;
+
+    explicit ImagePicker(TKD::UiContext&);
+
+    static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done);
+
+    Picker picker;
+};
+
+} // namespace Tallik::Utils

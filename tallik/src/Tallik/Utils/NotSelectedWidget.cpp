@@ -1,0 +1,39 @@
+#include "Tallik/Utils/NotSelectedWidget.h"
+
+#include "Tallik/Widgets/KitColors.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Utils {
+
+QWidget* NotSelectedWidget::build(const QString& title, const QString& hint, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName("notSelected");
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* t = new QLabel(title);
+    t->setObjectName("title");
+    QFont f = t->font();
+    f.setPixelSize(24);
+    f.setWeight(QFont::DemiBold);
+    t->setFont(f);
+    t->setAlignment(Qt::AlignCenter);
+    t->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
+    column->addWidget(t);
+    column->addSpacing(6);
+    auto* h = new QLabel(hint);
+    h->setObjectName("hint");
+    f.setPixelSize(16);
+    f.setWeight(QFont::Normal);
+    h->setFont(f);
+    h->setAlignment(Qt::AlignCenter);
+    h->setWordWrap(true);
+    h->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::grey));
+    column->addWidget(h);
+    column->addStretch(1);
+    return box;
+}
+
+} // namespace Tallik::Utils

@@ -1,0 +1,589 @@
+#include "Tallik/Utils/ProfileEditor.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Utils/ProfileEditorHost.h"
+#include "Tallik/Utils/SocialMediaPopup.h"
+#include "Tallik/Utils/UploadProgress.h"
+#include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/TallikSwitch.h"
+#include "TallikUtils/CommonUtils.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace Tallik::Utils {
+
+using namespace Widgets;
+using TKD::Zaz::ZazPhoneNumberInfo;
+using TKD::Zaz::ZazSocialIdInfo;
+
+const QStringList ProfileEditor::kSocialProtocols = {"facebook", "instagram", "linkedin", "twitter"};
+
+namespace {
+
+QFont pixelFont(const QFont& base, int px, QFont::Weight weight = QFont::Normal)
+{
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+// The avatar of the editor: the picked picture (cropped to fill, focus halfway between the centre
+// and the top), the avatar URL's picture, or the light grey placeholder; corners rounded by 16.
+class AvatarBox : public QWidget {
+public:
+    enum class Kind { file, url, placeholder };
+
+    AvatarBox(Kind kind, const QString& source, QSize size) : m_kind(kind), m_source(source)
+    {
+        setObjectName(kind == Kind::file ? "avatarFile" : kind == Kind::url ? "avatarUrl" : "avatarPlaceholder");
+        setFixedSize(size);
+        if (kind == Kind::file) {
+            QImageReader reader(source);
+            reader.setAutoTransform(true);
+            m_image = reader.read();
+        }
+    }
+
+    Kind kind() const { return m_kind; }
+    const QString& source() const { return m_source; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), ProfileEditor::kAvatarRadius, ProfileEditor::kAvatarRadius);
+        p.setClipPath(clip);
+        if (m_kind == Kind::file && !m_image.isNull()) {
+            const QImage scaled = m_image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            // Horizontally centred; vertically a quarter of the overflow off the top.
+            const int x = (scaled.width() - width()) / 2;
+            const int y = (scaled.height() - height()) / 4;
+            p.drawImage(QPoint(0, 0), scaled, QRect(x, y, width(), height()));
+            return;
+        }
+        p.fillRect(rect(), QColor::fromRgba(KitColors::lineGrey));
+        if (m_kind == Kind::url) return; // the picture comes with the kit's avatar cache
+        // The placeholder picture: a white frame with a hill and a sun, half the smaller side,
+        // lifted by a 30-pixel inset at the bottom.
+        const int side = std::min(width(), height()) / 2;
+        const QRectF area(0, 0, width(), height() - 30);
+        QRectF icon(0, 0, side, side);
+        icon.moveCenter(area.center());
+        p.setPen(QPen(Qt::white, std::max(2, side / 16)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, -side * 0.16), side * 0.08,
+                          side * 0.08);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(icon.left() + side * 0.35, icon.top() + side * 0.4), side * 0.07, side * 0.07);
+        QPolygonF hill;
+        hill << QPointF(icon.left() + side * 0.16, icon.bottom() - side * 0.22)
+             << QPointF(icon.left() + side * 0.45, icon.top() + side * 0.5)
+             << QPointF(icon.left() + side * 0.62, icon.top() + side * 0.64)
+             << QPointF(icon.left() + side * 0.72, icon.top() + side * 0.56)
+             << QPointF(icon.right() - side * 0.16, icon.bottom() - side * 0.22);
+        p.drawPolygon(hill);
+    }
+
+private:
+    Kind m_kind;
+    QString m_source;
+    QImage m_image;
+};
+
+// A wrapping label of the 450-wide column, given the height of all its lines (the scroll area
+// would lay it out as one line).
+QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(pixelFont(label->font(), px));
+    label->setStyleSheet("color: " + KitColors::css(colour));
+    label->setMinimumHeight(label->heightForWidth(CardLayoutWidget::kColumnWidth));
+    return label;
+}
+
+// The kit's round apply button: a check; without an action faded and inert.
+QAbstractButton* roundApply(std::function<void()> action, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName("roundApply");
+    b->setText(QString::fromUtf8("\u2713"));
+    b->setFixedSize(Button::kRoundSize, Button::kRoundSize);
+    b->setAutoRaise(true);
+    b->setEnabled(static_cast<bool>(action));
+    b->setStyleSheet(QString("QToolButton { color: %1; font-size: 20px; border-radius: 18px; }"
+                             " QToolButton:disabled { color: %2; }")
+                         .arg(KitColors::css(KitColors::accent), KitColors::css(KitColors::lineGrey)));
+    if (action) {
+        b->setCursor(Qt::PointingHandCursor);
+        QObject::connect(b, &QToolButton::clicked, b, [action = std::move(action)] { action(); });
+    }
+    return b;
+}
+
+// A left-aligned link in the accent colour.
+QPushButton* link(const QString& name, const QString& text, std::function<void()> action)
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString("QPushButton { color: %1; border: none; font-size: 16px; text-align: left;"
+                             " padding: 0; }")
+                         .arg(KitColors::css(KitColors::accent)));
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
+    return b;
+}
+
+} // namespace
+
+ProfileEditor::ProfileEditor(TKD::UiContext& ctx, ProfileEditorHost& host) : m_ctx(ctx), m_host(host) {}
+
+ProfileEditor::~ProfileEditor() = default;
+
+void ProfileEditor::update()
+{
+    if (auto page = m_host.editorPage()) page->update();
+}
+
+QWidget* ProfileEditor::createWidget(QWidget* parent)
+{
+    CardLayoutWidget::Config config;
+    config.deferPointer = contentCards;
+    config.avatarBuilder = [this](double w, double h) { return buildAvatar(w, h); };
+    config.infoBuilder = [this](double animation) { return buildInfo(animation); };
+    config.page = m_host.editorPage();
+    config.initialScrollOffset = scrollOffset;
+    config.onScroll = [weak = alive(), this](double offset) {
+        if (!weak.expired()) scrollOffset = offset;
+    };
+    auto* card = new CardLayoutWidget(std::move(config), parent);
+    card->setObjectName("profileEditor");
+    return card;
+}
+
+QWidget* ProfileEditor::rightButton(QWidget* parent)
+{
+    std::function<void()> action;
+    if (m_nameValid)
+        action = [weak = alive(), this] {
+            if (!weak.expired()) onSaveProfile();
+        };
+    return roundApply(std::move(action), parent);
+}
+
+void ProfileEditor::onPageDispose()
+{
+    m_name.reset();
+    m_bio.reset();
+    m_email.reset();
+    m_phones.reset();
+    m_socials.reset();
+}
+
+QWidget* ProfileEditor::sectionTitle(const QString& text)
+{
+    auto* title = new QLabel(text);
+    title->setObjectName("sectionTitle");
+    title->setFont(pixelFont(title->font(), 16, QFont::DemiBold));
+    title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+    return title;
+}
+
+QWidget* ProfileEditor::buildInfo(double animation)
+{
+    auto* info = new QWidget;
+    info->setObjectName("profileInfo");
+    auto* column = new QVBoxLayout(info);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto add = [column](QWidget* w) { column->addWidget(w); };
+    auto gap = [column](int px) { column->addSpacing(px); };
+    auto titled = [&](const QString& title) {
+        add(sectionTitle(title));
+        gap(8);
+    };
+
+    if (animation < 1) gap(static_cast<int>(16 * (1 - animation)));
+    if (sections & sectionName) {
+        titled("Name");
+        add(m_host.buildNameEditor(*this));
+        if (strictNameCheck && !m_nameValid) {
+            gap(6);
+            add(columnText("invalidName", invalidNameMessage(), 14, KitColors::red));
+        }
+        gap(kSectionGap);
+    }
+    auto bioSection = [&] {
+        titled("Add some info");
+        add(buildBIOEditor());
+        gap(kSectionGap);
+    };
+    if ((sections & sectionBio) && !(sections & sectionPhone)) bioSection();
+    if (sections & sectionEmail) {
+        titled("Email");
+        add(buildEmailEditor());
+        gap(kSectionGap);
+    }
+    if (sections & sectionSearch) {
+        add(buildAppearsInSearchResults());
+        gap(kSectionGap);
+    }
+    if (sections & sectionPhone) {
+        titled("Phone number");
+        for (QWidget* row : buildPhoneNumberEditors()) add(row);
+        add(link("addPhone", "+ Add phone number", [weak = alive(), this] {
+            if (!weak.expired()) addPhoneNumber();
+        }));
+        gap(kSectionGap);
+    }
+    if (sections & sectionSocial) {
+        titled("Social media");
+        for (QWidget* row : buildSocialEditors()) add(row);
+        if (m_socials->size() < kMaxSocialRows)
+            add(link("addSocial", "+ Add social media", [weak = alive(), this] {
+                if (!weak.expired()) addSocialMedia();
+            }));
+        gap(kSectionGap);
+    }
+    if ((sections & sectionBio) && (sections & sectionPhone)) bioSection();
+    if (sections & sectionContentCards) {
+        for (QWidget* w : m_host.buildUGCEditor()) add(w);
+        gap(kSectionGap);
+    }
+    const QString deleteText = m_host.deleteText();
+    if (!deleteText.isEmpty()) {
+        auto* button = new QPushButton(deleteText);
+        button->setObjectName("delete");
+        button->setFixedHeight(kDeleteHeight);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFlat(true);
+        button->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: none;"
+                                      " font-size: 16px; }")
+                                  .arg(KitColors::css(KitColors::grey)));
+        QObject::connect(button, &QPushButton::clicked, button, [weak = alive(), this] {
+            if (!weak.expired()) m_host.onDelete();
+        });
+        add(button);
+        gap(kSectionGap);
+    }
+    return info;
+}
+
+QWidget* ProfileEditor::buildAvatar(double width, double height)
+{
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
+    AvatarBox* avatar = avatarFile             ? new AvatarBox(AvatarBox::Kind::file, *avatarFile, size)
+                        : !model.avatarUrl.isEmpty() ? new AvatarBox(AvatarBox::Kind::url, model.avatarUrl, size)
+                                                     : new AvatarBox(AvatarBox::Kind::placeholder, {}, size);
+    return CardLayoutWidget::avatarWithSelector(m_ctx, avatar, [weak = alive(), this](const QString& file) {
+        if (!weak.expired()) setAvatarFile(file);
+    });
+}
+
+void ProfileEditor::setAvatarFile(const QString& file)
+{
+    avatarFile = file;
+    update();
+}
+
+bool ProfileEditor::isValidName(const QString& text) const
+{
+    return strictNameCheck ? TallikUtils::CommonUtils::isValidName(text) : !text.trimmed().isEmpty();
+}
+
+QString ProfileEditor::invalidNameMessage()
+{
+    return "Please enter a valid name (must contain at least one alpha character)";
+}
+
+QWidget* ProfileEditor::buildNameEditor()
+{
+    if (!m_name) m_name = std::make_shared<TextController>(model.name);
+    const bool valid = isValidName(m_name->text());
+    if (valid != m_nameValid) {
+        m_nameValid = valid;
+        // Never update the page while it is being built.
+        m_ctx.scheduler().after(0, [weak = alive(), this] {
+            if (!weak.expired()) update();
+        });
+    }
+    return buildLineEditor(m_name, "Name", true);
+}
+
+QWidget* ProfileEditor::buildEmailEditor()
+{
+    if (!m_email) m_email = std::make_shared<TextController>(model.email);
+    return buildLineEditor(m_email, {});
+}
+
+QWidget* ProfileEditor::buildBIOEditor()
+{
+    if (!m_bio) m_bio = std::make_shared<TextController>(model.bio);
+    auto* field = new QPlainTextEdit;
+    field->setObjectName("bioField");
+    field->setPlaceholderText("Add some info");
+    field->setStyleSheet(QString("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
+                                 " font-size: 16px; color: %2; background: white; }")
+                             .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
+    const QFontMetrics fm(pixelFont(field->font(), 16));
+    field->setFixedHeight(fm.lineSpacing() * kBioLines + 24);
+    m_bio->bind(field, kMaxLength);
+    return field;
+}
+
+QWidget* ProfileEditor::buildLineEditor(const std::shared_ptr<TextController>& controller, const QString& hint,
+                                        bool nameField)
+{
+    QLineEdit* field = Contacts::ContactUtils::outlinedField(hint);
+    field->setObjectName(nameField ? "nameField" : hint.isEmpty() ? "emailField" : "lineField");
+    controller->bind(field);
+    if (nameField) {
+        QObject::connect(field, &QLineEdit::textEdited, field, [weak = alive(), this](const QString& text) {
+            if (weak.expired()) return;
+            const bool valid = isValidName(text);
+            if (valid != m_nameValid) {
+                m_nameValid = valid;
+                update();
+            }
+            m_host.handleNameChanged();
+        });
+    }
+    return field;
+}
+
+std::vector<QWidget*> ProfileEditor::buildPhoneNumberEditors()
+{
+    if (!m_phones) {
+        m_phones.emplace();
+        for (const ZazPhoneNumberInfo& number : model.phoneNumbers) m_phones->emplace_back(++m_phoneEditorSerial, number);
+    }
+    std::vector<QWidget*> out;
+    for (PhoneNumberEdit& row : *m_phones) buildPhoneNumberEditor(out, row);
+    return out;
+}
+
+void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumberEdit& row)
+{
+    auto* box = new QWidget;
+    box->setObjectName("phone_" + QString::number(row.id));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(4);
+    const int id = row.id;
+    QPushButton* kind = link("phoneKind", PhoneNumberEdit::typeLabel(row.type) + QString::fromUtf8(" \u25BE"),
+                             [weak = alive(), this, id] {
+                                 if (!weak.expired()) showPhoneTypeMenu(id);
+                             });
+    kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent), KitColors::css(KitColors::darkText)));
+    row.kindLabel = kind;
+    column->addWidget(kind, 0, Qt::AlignLeft);
+    column->addWidget(Contacts::ContactUtils::buildAttrEditor(row.controller, "Input phone number",
+                                                              [weak = alive(), this, id] {
+                                                                  if (!weak.expired()) delPhoneNumber(id);
+                                                              }));
+    out.push_back(box);
+}
+
+void ProfileEditor::showPhoneTypeMenu(int rowId)
+{
+    if (!m_phones) return;
+    auto it = std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+    if (it == m_phones->end()) return;
+    auto* menu = new QFrame;
+    menu->setObjectName("phoneTypeMenu");
+    menu->setAttribute(Qt::WA_StyledBackground);
+    menu->setStyleSheet("#phoneTypeMenu { background: white; border: 1px solid " + KitColors::css(KitColors::lineGrey) +
+                        "; border-radius: 8px; }");
+    auto* column = new QVBoxLayout(menu);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(0);
+    for (uint32_t kind : ZazPhoneNumberInfo::allTypes()) {
+        const bool selected = kind == it->type;
+        auto* item = new QPushButton((selected ? QString::fromUtf8("\u2713 ") : QString("   ")) +
+                                     PhoneNumberEdit::typeLabel(kind));
+        item->setObjectName("kind_" + QString::number(kind));
+        item->setFlat(true);
+        item->setCheckable(true);
+        item->setChecked(selected);
+        item->setStyleSheet("QPushButton { text-align: left; padding: 6px 12px; font-size: 16px; border: none; color: " +
+                            KitColors::css(KitColors::darkText) + "; }");
+        QObject::connect(item, &QPushButton::clicked, item, [weak = alive(), this, menu, rowId, kind] {
+            if (weak.expired()) return;
+            OverlayAdapter::remove(m_ctx, menu);
+            setPhoneType(rowId, kind);
+        });
+        column->addWidget(item);
+    }
+    OverlayAdapter::showUnder(m_ctx, it->kindLabel, menu);
+}
+
+void ProfileEditor::setPhoneType(int rowId, uint32_t type)
+{
+    if (!m_phones) return;
+    for (PhoneNumberEdit& row : *m_phones)
+        if (row.id == rowId) {
+            row.type = type;
+            break;
+        }
+    update();
+}
+
+void ProfileEditor::addPhoneNumber()
+{
+    ++m_phoneEditorSerial;
+    if (m_phones) m_phones->emplace_back(m_phoneEditorSerial, ZazPhoneNumberInfo::createNew());
+    update();
+}
+
+void ProfileEditor::delPhoneNumber(int rowId)
+{
+    if (m_phones) {
+        auto it =
+            std::find_if(m_phones->begin(), m_phones->end(), [rowId](const PhoneNumberEdit& r) { return r.id == rowId; });
+        if (it != m_phones->end()) m_phones->erase(it);
+    }
+    update();
+}
+
+std::vector<QWidget*> ProfileEditor::buildSocialEditors()
+{
+    if (!m_socials) {
+        m_socials.emplace();
+        for (const ZazSocialIdInfo& social : model.socialIds) m_socials->emplace_back(social);
+    }
+    std::vector<QWidget*> out;
+    for (SocialIdEdit& row : *m_socials) buildSocialEditor(out, row);
+    return out;
+}
+
+void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row)
+{
+    const QString protocol = row.info.protocol;
+    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(row.info, row.controller, sections & sectionPhone,
+                                                                 [weak = alive(), this, protocol] {
+                                                                     if (!weak.expired()) removeSocialMedia(protocol);
+                                                                 }));
+}
+
+void ProfileEditor::removeSocialMedia(const QString& protocol)
+{
+    if (m_socials) {
+        auto it = std::find_if(m_socials->begin(), m_socials->end(),
+                               [&](const SocialIdEdit& r) { return r.info.protocol == protocol; });
+        if (it != m_socials->end()) m_socials->erase(it);
+    }
+    update();
+}
+
+void ProfileEditor::addSocialMedia()
+{
+    std::set<QString> missing(kSocialProtocols.begin(), kSocialProtocols.end());
+    if (m_socials)
+        for (const SocialIdEdit& row : *m_socials) missing.erase(row.info.protocol);
+    SocialMediaPopup::show(
+        m_ctx,
+        [weak = alive(), this](const QStringList& selection) {
+            if (!weak.expired()) addSocialRows(selection);
+        },
+        missing);
+}
+
+void ProfileEditor::addSocialRows(const QStringList& protocols)
+{
+    if (!m_socials) m_socials.emplace();
+    for (const QString& protocol : protocols) {
+        const bool present = std::any_of(m_socials->begin(), m_socials->end(),
+                                         [&](const SocialIdEdit& r) { return r.info.protocol == protocol; });
+        if (!present) m_socials->emplace_back(ZazSocialIdInfo{2, protocol, {}, {}});
+    }
+    update();
+}
+
+QWidget* ProfileEditor::buildAppearsInSearchResults()
+{
+    auto* box = new QWidget;
+    box->setObjectName("searchSwitch");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(TallikSwitch::buildWithInfo("Appear in search results", [weak = alive(), this](bool value) {
+        if (weak.expired()) return;
+        appearInSearch = value;
+        update();
+    },
+                                                  appearInSearch.value_or(false)));
+    const QString hint = m_host.appearInSearchResultHint();
+    if (!hint.isEmpty()) column->addWidget(columnText("searchHint", hint, 16, KitColors::grey));
+    return box;
+}
+
+Profile::ProfileEditModel ProfileEditor::collect() const
+{
+    Profile::ProfileEditModel out;
+    out.name = m_name ? m_name->text() : model.name;
+    out.bio = m_bio ? m_bio->text() : model.bio;
+    out.email = m_email ? m_email->text() : model.email;
+    out.appearInSearch = appearInSearch.value_or(model.appearInSearch);
+    if (m_phones) {
+        for (const PhoneNumberEdit& row : *m_phones) {
+            const QString text = row.controller->text().trimmed();
+            if (!text.isEmpty()) out.phoneNumbers.push_back(row.info.apply(text, row.type));
+        }
+    } else {
+        out.phoneNumbers = model.phoneNumbers;
+    }
+    if (m_socials) {
+        for (const SocialIdEdit& row : *m_socials) {
+            const QString& text = row.controller->text();
+            if (!text.trimmed().isEmpty())
+                out.socialIds.push_back(ZazSocialIdInfo{row.info.type, row.info.protocol, row.info.label, text});
+        }
+    } else {
+        out.socialIds = model.socialIds;
+    }
+    return out;
+}
+
+void ProfileEditor::onSaveProfile()
+{
+    Profile::ProfileEditModel out = collect();
+    if (avatarFile) return doUploadAvatarAndSaveProfile(std::move(out));
+    out.avatarUrl = model.avatarUrl;
+    m_host.doSaveProfile(out);
+}
+
+void ProfileEditor::doUploadAvatarAndSaveProfile(Profile::ProfileEditModel out)
+{
+    if (!avatarFile) return;
+    UploadProgress::show(m_ctx, *avatarFile, kAvatarResourceKind, "Upload photo",
+                         [weak = alive(), this, out](const std::optional<QString>& url) mutable {
+                             if (weak.expired() || !url) return;
+                             out.avatarUrl = *url;
+                             m_host.doSaveProfile(out);
+                         });
+}
+
+} // namespace Tallik::Utils

@@ -1,0 +1,264 @@
+#include "Tallik/Utils/SocialMediaPopup.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/RadioBox.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Tallik::Utils {
+
+using namespace Widgets;
+
+const SocialMediaPopup::Network SocialMediaPopup::kNetworks[4] = {
+    {"twitter", "assets/img/twitter.svg", "Twitter"},
+    {"instagram", "assets/img/instagram.svg", "Instagram"},
+    {"linkedin", "assets/img/linkedin.svg", "LinkedIn"},
+    {"facebook", "assets/img/facebook.svg", "Facebook"},
+};
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr int kRowGap = 16;
+
+// The network's picture until the icon assets are in: a rounded tile with the initial.
+class NetworkIcon : public QWidget {
+public:
+    NetworkIcon(const QString& key, const QString& name, QWidget* parent) : QWidget(parent), m_name(name)
+    {
+        setObjectName("icon_" + key);
+        setFixedSize(SocialMediaPopup::kIconSize, SocialMediaPopup::kIconSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(KitColors::lightAccent));
+        p.drawRoundedRect(rect(), 10, 10);
+        p.setPen(QColor::fromRgba(KitColors::accent));
+        QFont f = font();
+        f.setPixelSize(18);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignCenter, m_name.left(1));
+    }
+
+private:
+    QString m_name;
+};
+
+// A pill button, 36 high and at most 166 wide, its text on one line cut with an ellipsis. Without
+// an action its background is at 20 % opacity and it does not react.
+QPushButton* pill(const QString& name, const QString& text, QRgb background, QRgb foreground,
+                  std::function<void()> action, QWidget* parent)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFixedHeight(SocialMediaPopup::kButtonHeight);
+    b->setMaximumWidth(SocialMediaPopup::kButtonMaxWidth);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QColor fill = QColor::fromRgba(background);
+    if (!action) fill.setAlphaF(0.2);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                             " font-size: 16px; padding: 0 16px; }")
+                         .arg(fill.name(QColor::HexArgb), KitColors::css(foreground))
+                         .arg(SocialMediaPopup::kButtonHeight / 2));
+    const QFontMetrics fm(b->font());
+    b->setText(fm.elidedText(text, Qt::ElideRight, SocialMediaPopup::kButtonMaxWidth - 32));
+    b->setEnabled(static_cast<bool>(action));
+    if (action) {
+        b->setCursor(Qt::PointingHandCursor);
+        QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
+    }
+    return b;
+}
+
+// The dialog: title bar, one row per offered network, Cancel and Add. Ticking rebuilds it.
+class PopupView : public QFrame {
+public:
+    PopupView(TKD::UiContext& ctx, SocialMediaPopup::OnAdd onAdd, std::set<QString> offered)
+        : m_ctx(ctx), m_onAdd(std::move(onAdd)), m_offered(std::move(offered))
+    {
+        setObjectName("socialMediaPopup");
+        setFixedWidth(SocialMediaPopup::kWidth);
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(26);
+        shadow->setOffset(0, 2);
+        shadow->setColor(QColor(0x17, 0x2B, 0x4D, 0x18));
+        setGraphicsEffect(shadow);
+        new QVBoxLayout(this);
+        layout()->setContentsMargins(0, 0, 0, 0);
+        build();
+    }
+
+    const QStringList& selection() const { return m_selection; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()), SocialMediaPopup::kRadius, SocialMediaPopup::kRadius);
+    }
+
+private:
+    void build()
+    {
+        if (m_content) {
+            layout()->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        m_content = new QWidget(this);
+        auto* column = new QVBoxLayout(m_content);
+        column->setContentsMargins(0, 0, 0, kPadding);
+        column->setSpacing(0);
+        column->addWidget(buildTitle());
+        column->addSpacing(kPadding);
+        column->addWidget(buildInfo());
+        column->addSpacing(kPadding);
+        column->addWidget(buildButtons());
+        layout()->addWidget(m_content);
+        m_content->show();
+        adjustSize();
+    }
+
+    QWidget* buildTitle()
+    {
+        auto* bar = new QWidget;
+        auto* column = new QVBoxLayout(bar);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(kPadding, 16, 16, 16);
+        auto* title = new QLabel("Select social media");
+        title->setObjectName("title");
+        title->setWordWrap(true);
+        QFont f = title->font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        title->setFont(f);
+        title->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2);
+        title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+        row->addWidget(title, 1);
+        row->addWidget(Button::roundClose([&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }));
+        column->addLayout(row);
+        auto* line = new QFrame;
+        line->setObjectName("titleLine");
+        line->setFixedHeight(1);
+        line->setStyleSheet("background: " + KitColors::css(KitColors::lineGrey));
+        column->addWidget(line);
+        return bar;
+    }
+
+    QWidget* buildInfo()
+    {
+        auto* info = new QWidget;
+        auto* column = new QVBoxLayout(info);
+        column->setContentsMargins(kPadding, 0, kPadding, 0);
+        column->setSpacing(0);
+        for (const auto& network : SocialMediaPopup::kNetworks) {
+            const QString key = network.key;
+            if (!m_offered.count(key)) continue;
+            column->addWidget(buildMedia(network));
+            if (key != "facebook") column->addSpacing(kRowGap);
+        }
+        return info;
+    }
+
+    QWidget* buildMedia(const SocialMediaPopup::Network& network)
+    {
+        const QString key = network.key;
+        auto* row = new QWidget;
+        row->setObjectName("row_" + key);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new NetworkIcon(key, network.name, row));
+        layout->addSpacing(16);
+        auto* name = new QLabel(network.name);
+        QFont f = name->font();
+        f.setPixelSize(16);
+        name->setFont(f);
+        name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+        layout->addWidget(name, 1);
+        auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
+        mark->setObjectName("mark_" + key);
+        layout->addWidget(mark);
+        return row;
+    }
+
+    QWidget* buildButtons()
+    {
+        auto* bar = new QWidget;
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(kPadding, 0, kPadding, 0);
+        row->addWidget(pill("cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
+                            [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
+        row->addStretch(1);
+        std::function<void()> add;
+        if (!m_selection.isEmpty())
+            add = [this] {
+                auto onAdd = m_onAdd;
+                const QStringList chosen = m_selection;
+                auto& ctx = m_ctx;
+                if (onAdd) onAdd(chosen);
+                SocialMediaPopup::hide(ctx);
+            };
+        row->addWidget(pill("add", "Add", KitColors::accent, 0xFFFFFFFF, std::move(add), bar));
+        return bar;
+    }
+
+    void toggle(const QString& key)
+    {
+        if (!m_selection.removeOne(key)) m_selection.append(key);
+        build();
+    }
+
+    TKD::UiContext& m_ctx;
+    SocialMediaPopup::OnAdd m_onAdd;
+    std::set<QString> m_offered;
+    QStringList m_selection;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace
+
+void SocialMediaPopup::show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QString>& offered)
+{
+    auto& self = ctx.single<SocialMediaPopup>();
+    if (self.m_popupOpen) return;
+    auto* view = new PopupView(ctx, std::move(onAdd), offered);
+    OverlayAdapter::showDialog(ctx, view, true, [&ctx] {
+        if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
+    });
+    self.m_popupOpen = true;
+}
+
+void SocialMediaPopup::hide(TKD::UiContext& ctx)
+{
+    auto& self = ctx.single<SocialMediaPopup>();
+    if (!self.m_popupOpen) return;
+    OverlayAdapter::closeDialog(ctx);
+    self.m_popupOpen = false;
+}
+
+bool SocialMediaPopup::isOpen(TKD::UiContext& ctx) { return ctx.single<SocialMediaPopup>().m_popupOpen; }
+
+} // namespace Tallik::Utils

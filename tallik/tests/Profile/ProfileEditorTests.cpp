@@ -1,0 +1,497 @@
+#include "ProfileFixture.h"
+#include "Tallik/Utils/ImagePicker.h"
+#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Utils/ProfileEditorMixin.h"
+#include "Tallik/Utils/SocialMediaPopup.h"
+#include "Tallik/Utils/UploadProgress.h"
+#include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/RadioBox.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+using namespace Tallik::Utils;
+using Tallik::Profile::ProfileEditModel;
+using Tallik::Widgets::TallikProgressDialog;
+using Tallik::Widgets::TallikWarningDialog;
+using TKD::Zaz::ZazPhoneNumberInfo;
+using TKD::Zaz::ZazSocialIdInfo;
+
+namespace {
+
+// A profile page that records its saves, deletes and name changes.
+class EditorPage : public ProfileEditorPage {
+public:
+    EditorPage(TKD::UiContext& ctx, int sections, bool strict) : ProfileEditorPage(ctx)
+    {
+        editor.sections = sections;
+        editor.strictNameCheck = strict;
+    }
+    QString title() const override { return "Edit profile"; }
+    void doSaveProfile(const ProfileEditModel& model) override { saves.push_back(model); }
+    QString deleteText() const override { return deleteLabel; }
+    void onDelete() override { ++deletes; }
+    QString appearInSearchResultHint() const override { return searchHint; }
+    void handleNameChanged() override { ++nameChanges; }
+
+    std::vector<ProfileEditModel> saves;
+    QString deleteLabel;
+    QString searchHint;
+    int deletes = 0;
+    int nameChanges = 0;
+};
+
+ZazPhoneNumberInfo number(const QString& raw, uint32_t kind)
+{
+    ZazPhoneNumberInfo n;
+    n.id = 7;
+    n.kind = kind;
+    n.raw = raw;
+    n.e164 = "1" + raw;
+    n.international = "+1 " + raw;
+    n.label = "label";
+    return n;
+}
+
+class ProfileEditorTest : public ProfileSupport::ProfileFixture {
+protected:
+    std::shared_ptr<EditorPage> open(int sections, bool strict, ProfileEditModel model = {},
+                                     QString deleteLabel = {})
+    {
+        page = std::make_shared<EditorPage>(ctx(), sections, strict);
+        page->editor.model = std::move(model);
+        page->deleteLabel = std::move(deleteLabel);
+        showPage(page);
+        settle(); // the name rule's deferred update
+        settle();
+        return page;
+    }
+    // Types text into the line field (replacing what it holds), as the user would.
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        if (!text.isEmpty()) QTest::keyClicks(field, text);
+        settle();
+    }
+    // Types into the name field key by key; a rebuild between keys gives a new field.
+    void typeName(const QString& text, bool clear = true)
+    {
+        if (clear) {
+            nameField()->selectAll();
+            QTest::keyClick(nameField(), Qt::Key_Delete);
+            settle();
+        }
+        for (QChar ch : text) {
+            QTest::keyClicks(nameField(), QString(ch));
+            settle();
+        }
+    }
+    QLineEdit* nameField() const { return find<QLineEdit>("nameField"); }
+    QAbstractButton* saveButton() const { return find<QAbstractButton>("roundApply"); }
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+    }
+    QStringList sectionTitles() const
+    {
+        QStringList out;
+        for (QLabel* l : findAll<QLabel>("sectionTitle")) out << l->text();
+        return out;
+    }
+    // The line fields under a phone or social row, in order.
+    QList<QLineEdit*> rowFields(const QString& prefix) const
+    {
+        QList<QLineEdit*> out;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->objectName().startsWith(prefix))
+                if (auto* f = w->findChild<QLineEdit*>()) out << f;
+        return out;
+    }
+
+    std::shared_ptr<EditorPage> page;
+};
+
+} // namespace
+
+TEST_F(ProfileEditorTest, NameRulesOfTheStrictAndTheLenientPages)
+{
+    const struct Case {
+        const char* name;
+        bool strict;
+        bool saveEnabled;
+        bool message;
+    } cases[] = {
+        {"123 (45) +6.7", true, false, true},  {"123 (45) +6.7", false, true, false},
+        {"   ", true, false, true},            {"   ", false, false, false},
+        {"", false, false, false},             {"Ann 2", true, true, false},
+        {"Ann 2", false, true, false},         {"\xc3\x89mile", true, true, false},
+    };
+    for (const Case& c : cases) {
+        ProfileEditModel model;
+        model.name = QString::fromUtf8(c.name);
+        open(ProfileEditor::kDefaultSections, c.strict, model);
+        const std::string what = std::string("\"") + c.name + (c.strict ? "\" strict" : "\" lenient");
+        EXPECT_EQ(page->editor.nameValid(), c.saveEnabled) << what;
+        ASSERT_NE(saveButton(), nullptr) << what;
+        EXPECT_EQ(saveButton()->isEnabled(), c.saveEnabled) << what;
+        EXPECT_EQ(find<QLabel>("invalidName") != nullptr, c.message) << what;
+        click(saveButton());
+        EXPECT_EQ(page->saves.size(), c.saveEnabled ? 1u : 0u) << what;
+        area->dispose();
+        area.reset();
+        settle();
+    }
+}
+
+TEST_F(ProfileEditorTest, TypingANameSwitchesSaveAtOnceAndTellsThePageEachTime)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    open(ProfileEditor::kDefaultSections, true, model);
+    EXPECT_TRUE(saveButton()->isEnabled());
+    typeName("12 34");
+    EXPECT_FALSE(page->editor.nameValid());
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_NE(find<QLabel>("invalidName"), nullptr);
+    const int changes = page->nameChanges;
+    EXPECT_GT(changes, 0);
+    typeName("b", false);
+    EXPECT_EQ(page->nameChanges, changes + 1);
+    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_EQ(nameField()->text(), "12 34b");
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    EXPECT_EQ(page->saves[0].name, "12 34b");
+}
+
+TEST_F(ProfileEditorTest, SaveTrimsPhonesKeepsSocialSpacesAndDropsBlankRows)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.avatarUrl = "https://cdn/a.png";
+    model.phoneNumbers = {number("5550001", 1), number("5550002", 2), number("5550003", 3)};
+    model.socialIds = {{2, "twitter", "tw", "@ann"}, {2, "facebook", "fb", "ann.fb"}};
+    open(0x17, false, model);
+    ASSERT_EQ(rowFields("phone_").size(), 3);
+    type(rowFields("phone_")[1], "  5550009  ");
+    type(rowFields("phone_")[2], "   ");
+    ASSERT_EQ(rowFields("social_").size(), 2);
+    type(rowFields("social_")[0], "  @ann2 ");
+    type(rowFields("social_")[1], " ");
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    const ProfileEditModel& saved = page->saves[0];
+    EXPECT_EQ(saved.avatarUrl, "https://cdn/a.png");
+    ASSERT_EQ(saved.phoneNumbers.size(), 2u);
+    EXPECT_EQ(saved.phoneNumbers[0], model.phoneNumbers[0]) << "an unchanged number keeps its forms";
+    EXPECT_EQ(saved.phoneNumbers[1], model.phoneNumbers[1].apply("5550009", 2));
+    EXPECT_TRUE(saved.phoneNumbers[1].e164.isEmpty());
+    ASSERT_EQ(saved.socialIds.size(), 1u);
+    EXPECT_EQ(saved.socialIds[0], (ZazSocialIdInfo{2, "twitter", "tw", "  @ann2 "}));
+}
+
+TEST_F(ProfileEditorTest, APageWithoutASectionSavesTheLoadedValues)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.bio = "bio";
+    model.email = "a@b.c";
+    model.appearInSearch = false;
+    model.phoneNumbers = {number("5550001", 1)};
+    model.socialIds = {{2, "twitter", "", " @ann "}};
+    open(ProfileEditor::sectionName, true, model);
+    typeName("Bea");
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    ProfileEditModel expected = model;
+    expected.name = "Bea";
+    EXPECT_EQ(page->saves[0], expected);
+}
+
+TEST_F(ProfileEditorTest, SectionsShowInTheirOrderAndBioGoesLastWithPhones)
+{
+    open(0x2F, true);
+    EXPECT_EQ(sectionTitles(), (QStringList{"Name", "Add some info", "Email", "Social media"}));
+    open(0x17, false);
+    EXPECT_EQ(sectionTitles(), (QStringList{"Name", "Phone number", "Social media", "Add some info"}));
+    open(0x41, false);
+    EXPECT_EQ(sectionTitles(), QStringList{"Name"});
+    EXPECT_NE(find("searchSwitch"), nullptr);
+}
+
+TEST_F(ProfileEditorTest, TheSocialLinkGoesAtFourRowsAndRemovingTakesTheFirstOfAProtocol)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.socialIds = {{2, "twitter", "", "a"}, {2, "twitter", "", "b"}, {2, "facebook", "", "c"},
+                       {2, "linkedin", "", "d"}};
+    open(ProfileEditor::kDefaultSections, true, model);
+    EXPECT_EQ(find("addSocial"), nullptr);
+    // The trash of the second twitter row removes the first one.
+    click(findAll<QWidget>("social_twitter")[1]->findChild<QAbstractButton*>("trash"));
+    ASSERT_EQ(page->editor.socialEditors()->size(), 3u);
+    EXPECT_EQ(page->editor.socialEditors()->front().controller->text(), "b");
+    EXPECT_NE(find("addSocial"), nullptr);
+}
+
+TEST_F(ProfileEditorTest, ThePickerOffersTheMissingNetworksAndAddsRowsInTickOrder)
+{
+    window->show();
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.socialIds = {{2, "instagram", "", "i"}};
+    open(ProfileEditor::kDefaultSections, true, model);
+    click(find("addSocial"));
+    QWidget* popup = OverlayAdapter::dialog(ctx());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->findChild<QWidget*>("row_instagram"), nullptr);
+    auto tick = [&](const char* key) {
+        for (auto* m : popup->findChildren<Tallik::Widgets::RadioBox*>(QString("mark_") + key))
+            if (m->isVisibleTo(popup)) return click(m);
+    };
+    tick("linkedin");
+    tick("twitter");
+    for (auto* b : popup->findChildren<QAbstractButton*>("add"))
+        if (b->isVisibleTo(popup)) click(b);
+    QStringList protocols;
+    for (const SocialIdEdit& row : *page->editor.socialEditors()) protocols << row.info.protocol;
+    EXPECT_EQ(protocols, (QStringList{"instagram", "linkedin", "twitter"}));
+    EXPECT_EQ(page->editor.socialEditors()->back().info, (ZazSocialIdInfo{2, "twitter", "", ""}));
+    // Networks that have a row add nothing.
+    page->editor.addSocialRows({"instagram", "facebook"});
+    settle();
+    EXPECT_EQ(page->editor.socialEditors()->size(), 4u);
+    EXPECT_EQ(find("addSocial"), nullptr);
+}
+
+TEST_F(ProfileEditorTest, PhoneRowsGetIdsKindsAndANewEmptyRow)
+{
+    window->show();
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.phoneNumbers = {number("5550001", 1), number("5550002", 2)};
+    open(0x17, false, model);
+    const auto& rows = *page->editor.phoneEditors();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[1].id, 2);
+    click(find("phone_2")->findChild<QAbstractButton*>("phoneKind"));
+    QWidget* menu = find("phoneTypeMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->findChild<QAbstractButton*>("kind_2")->isChecked());
+    click(menu->findChild<QAbstractButton*>("kind_3"));
+    EXPECT_EQ(page->editor.phoneEditors()->at(1).type, 3u);
+    EXPECT_TRUE(find("phone_2")->findChild<QAbstractButton*>("phoneKind")->text().startsWith("Work"));
+    click(find("addPhone"));
+    ASSERT_EQ(page->editor.phoneEditors()->size(), 3u);
+    EXPECT_EQ(page->editor.phoneEditors()->back().id, 3);
+    EXPECT_EQ(page->editor.phoneEditors()->back().info, ZazPhoneNumberInfo::createNew());
+    click(find("phone_1")->findChild<QAbstractButton*>("trash"));
+    ASSERT_EQ(page->editor.phoneEditors()->size(), 2u);
+    EXPECT_EQ(page->editor.phoneEditors()->front().id, 2);
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    ASSERT_EQ(page->saves[0].phoneNumbers.size(), 1u) << "the new empty row is dropped";
+    EXPECT_EQ(page->saves[0].phoneNumbers[0].kind, 3u);
+}
+
+namespace {
+
+// An uploader that holds the upload until the test ends it.
+struct HeldUpload {
+    int starts = 0;
+    int drops = 0;
+    QString path;
+    int kind = 0;
+    UploadProgress::Finished finished;
+};
+
+} // namespace
+
+TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUploadsAgain)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("me.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    ctx().single<ImagePicker>().picker = [picture](auto done) { done(picture); };
+    HeldUpload held;
+    ctx().single<UploadProgress>().uploader = [&held](const QString& path, int kind, UploadProgress::Finished f) {
+        ++held.starts;
+        held.path = path;
+        held.kind = kind;
+        held.finished = std::move(f);
+        return [&held] { ++held.drops; };
+    };
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.avatarUrl = "https://cdn/old.png";
+    open(ProfileEditor::kDefaultSections, true, model);
+    EXPECT_NE(find("avatarUrl"), nullptr);
+    click(find<QAbstractButton>("changePhoto"));
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx())) << "the picker's progress dialog is closed";
+    EXPECT_EQ(page->editor.avatarFile, picture);
+    EXPECT_NE(find("avatarFile"), nullptr);
+
+    click(saveButton());
+    EXPECT_EQ(held.starts, 1);
+    EXPECT_EQ(held.path, picture);
+    EXPECT_EQ(held.kind, 1);
+    EXPECT_EQ(UploadProgress::caption(ctx()), "Upload photo");
+    EXPECT_TRUE(TallikProgressDialog::isShown(ctx()));
+    UploadProgress::cancel(ctx());
+    settle();
+    EXPECT_EQ(held.drops, 1);
+    EXPECT_TRUE(page->saves.empty());
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    EXPECT_FALSE(TallikWarningDialog::last(ctx())) << "a cancel shows nothing";
+    EXPECT_EQ(page->editor.avatarFile, picture);
+    EXPECT_NE(find("avatarFile"), nullptr);
+
+    // A late answer of the dropped upload changes nothing.
+    held.finished(std::nullopt, QString("https://cdn/late.png"));
+    EXPECT_TRUE(page->saves.empty());
+
+    click(saveButton());
+    EXPECT_EQ(held.starts, 2);
+    held.finished(TKD::Rest::TkdRESTError(1, 0, QString("timeout")), std::nullopt);
+    EXPECT_TRUE(page->saves.empty());
+    ASSERT_TRUE(TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(TallikWarningDialog::last(ctx())->first, "Upload failed");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+
+    click(saveButton());
+    EXPECT_EQ(held.starts, 3);
+    held.finished(std::nullopt, QString());
+    EXPECT_TRUE(page->saves.empty()) << "an upload without a URL saves nothing";
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+
+    click(saveButton());
+    EXPECT_EQ(held.starts, 4);
+    held.finished(std::nullopt, QString("https://cdn/new.png"));
+    ASSERT_EQ(page->saves.size(), 1u);
+    EXPECT_EQ(page->saves[0].avatarUrl, "https://cdn/new.png");
+    EXPECT_EQ(page->saves[0].name, "Ann");
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+}
+
+TEST_F(ProfileEditorTest, TheDeleteButtonAndTheSearchSwitchFollowTheHooks)
+{
+    open(0x47, true, {}, {});
+    EXPECT_EQ(find("delete"), nullptr);
+    EXPECT_EQ(find("searchHint"), nullptr);
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.appearInSearch = false;
+    page = std::make_shared<EditorPage>(ctx(), 0x47, true);
+    page->editor.model = model;
+    page->deleteLabel = "Delete persona";
+    page->searchHint = "Allows other users to find this persona by name";
+    showPage(page);
+    settle();
+    settle();
+    ASSERT_NE(find<QAbstractButton>("delete"), nullptr);
+    EXPECT_EQ(find<QAbstractButton>("delete")->height(), ProfileEditor::kDeleteHeight);
+    click(find("delete"));
+    EXPECT_EQ(page->deletes, 1);
+    EXPECT_EQ(find<QLabel>("searchHint")->text(), page->searchHint);
+    click(find("switch"));
+    EXPECT_EQ(page->editor.appearInSearch, true);
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    EXPECT_TRUE(page->saves[0].appearInSearch);
+}
+
+TEST_F(ProfileEditorTest, EditorsSurviveRebuildsAndGoWithThePage)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.bio = "old bio";
+    window->resize(760, 500);
+    window->show();
+    open(0x0B, true, model);
+    type(find<QLineEdit>("emailField"), "x@y.z");
+    auto* scroll = find<Tallik::Widgets::CardLayoutWidget>("profileEditor")->scrollArea();
+    scroll->verticalScrollBar()->setValue(120);
+    EXPECT_EQ(page->editor.scrollOffset, 120);
+    page->update();
+    settle();
+    EXPECT_EQ(find<QLineEdit>("emailField")->text(), "x@y.z");
+    EXPECT_EQ(find<QPlainTextEdit>("bioField")->toPlainText(), "old bio");
+    scroll = find<Tallik::Widgets::CardLayoutWidget>("profileEditor")->scrollArea();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 120) << "a rebuilt body starts where the last was scrolled";
+    std::weak_ptr<TextController> name = page->editor.nameController();
+    area->dispose();
+    area.reset();
+    EXPECT_FALSE(page->isDisposed()) << "the body still shows it";
+    EXPECT_TRUE(page->editor.emailController());
+    delete body.data();
+    EXPECT_TRUE(page->isDisposed());
+    EXPECT_TRUE(name.expired());
+    EXPECT_FALSE(page->editor.emailController());
+}
+
+TEST_F(ProfileEditorTest, PicturesOfTheEditor)
+{
+    window->show();
+    ProfileEditModel model;
+    model.name = "Ann Lee";
+    model.bio = "Designer at the harbour office";
+    model.email = "ann@example.com";
+    model.socialIds = {{2, "twitter", "", "@annlee"}, {2, "linkedin", "", "ann-lee"}};
+    page = std::make_shared<EditorPage>(ctx(), 0x2F, true);
+    page->editor.model = model;
+    page->deleteLabel = "Delete persona";
+    showPage(page);
+    settle();
+    settle();
+    std::string path = grab(window.get(), "profile_editor_persona");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
+    typeName("42");
+    path = grab(window.get(), "profile_editor_invalid_name");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
+    ProfileEditModel contact;
+    contact.name = "Bo Chen";
+    contact.phoneNumbers = {number("5550001", 1), number("5550002", 3)};
+    contact.socialIds = {{2, "facebook", "", "bo.chen"}};
+    open(0x17, false, contact);
+    path = grab(window.get(), "profile_editor_contact");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+
+    // A tall picked picture: bands top to bottom, the crop keeps a quarter of the overflow above.
+    QTemporaryDir dir;
+    QImage tall(100, 300, QImage::Format_RGB32);
+    const QColor bands[] = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
+    for (int i = 0; i < 4; ++i)
+        for (int y = i * 75; y < (i + 1) * 75; ++y)
+            for (int x = 0; x < 100; ++x) tall.setPixelColor(x, y, bands[i]);
+    ASSERT_TRUE(tall.save(dir.filePath("tall.png")));
+    page->editor.setAvatarFile(dir.filePath("tall.png"));
+    settle();
+    click(find("phone_2")->findChild<QAbstractButton*>("phoneKind"));
+    QWidget* avatar = find("avatarFile");
+    ASSERT_NE(avatar, nullptr);
+    const QImage shown = avatar->grab().toImage();
+    // 100 x 300 covers 200 x 200 as 200 x 600: 400 over, 100 cut above, so the top is the red band.
+    EXPECT_EQ(shown.pixelColor(100, 20), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::yellow));
+    path = grab(window.get(), "profile_editor_contact_picture_and_kind_menu");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}

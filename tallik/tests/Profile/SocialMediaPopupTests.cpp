@@ -1,0 +1,165 @@
+#include "ProfileFixture.h"
+#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Utils/SocialMediaPopup.h"
+#include "Tallik/Widgets/RadioBox.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <vector>
+
+using namespace Tallik::Utils;
+using Tallik::Widgets::RadioBox;
+
+namespace {
+
+class SocialPicker : public ProfileSupport::ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        window->show();
+    }
+    void open(const std::set<QString>& offered, std::vector<QStringList>* calls)
+    {
+        SocialMediaPopup::show(ctx(), [calls](const QStringList& s) { calls->push_back(s); }, offered);
+    }
+    QWidget* popup() const { return OverlayAdapter::dialog(const_cast<SocialPicker*>(this)->ctx()); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (QWidget* w : popup()->findChildren<QWidget*>())
+            if (w->objectName().startsWith("row_") && w->isVisibleTo(popup())) out << w->objectName().mid(4);
+        return out;
+    }
+    void tick(const QString& key)
+    {
+        auto* mark = visible<RadioBox>("mark_" + key);
+        ASSERT_NE(mark, nullptr) << key.toStdString();
+        QTest::mouseClick(mark, Qt::LeftButton);
+        settle();
+    }
+    template <class T>
+    T* visible(const QString& name) const
+    {
+        for (T* w : popup()->findChildren<T*>(name))
+            if (w->isVisibleTo(popup())) return w;
+        return nullptr;
+    }
+    QAbstractButton* add() const { return visible<QAbstractButton>("add"); }
+};
+
+} // namespace
+
+TEST_F(SocialPicker, RowsFollowTheFixedOrderWhateverTheOfferOrder)
+{
+    const struct Case {
+        std::set<QString> offered;
+        QStringList rows;
+    } cases[] = {
+        {{"facebook", "linkedin", "instagram", "twitter"}, {"twitter", "instagram", "linkedin", "facebook"}},
+        {{"facebook"}, {"facebook"}},
+        {{"linkedin", "twitter", "myspace"}, {"twitter", "linkedin"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QStringList> calls;
+        open(c.offered, &calls);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(rows(), c.rows);
+        SocialMediaPopup::hide(ctx());
+        settle();
+    }
+}
+
+TEST_F(SocialPicker, AddHandsOverTheKeysInTheOrderTheyWereTicked)
+{
+    std::vector<QStringList> calls;
+    open({"twitter", "instagram", "linkedin", "facebook"}, &calls);
+    tick("linkedin");
+    tick("facebook");
+    tick("twitter");
+    EXPECT_TRUE(visible<RadioBox>("mark_linkedin")->checked());
+    EXPECT_FALSE(visible<RadioBox>("mark_instagram")->checked());
+    QTest::mouseClick(add(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (QStringList{"linkedin", "facebook", "twitter"}));
+    EXPECT_FALSE(SocialMediaPopup::isOpen(ctx()));
+    EXPECT_EQ(OverlayAdapter::items(ctx()), 0u);
+}
+
+TEST_F(SocialPicker, AddActsOnlyWhileSomethingIsTicked)
+{
+    std::vector<QStringList> calls;
+    open({"twitter", "instagram"}, &calls);
+    EXPECT_FALSE(add()->isEnabled());
+    QTest::mouseClick(add(), Qt::LeftButton);
+    EXPECT_TRUE(calls.empty());
+    tick("instagram");
+    EXPECT_TRUE(add()->isEnabled());
+    tick("instagram");
+    EXPECT_FALSE(add()->isEnabled());
+    EXPECT_FALSE(visible<RadioBox>("mark_instagram")->checked());
+    QTest::mouseClick(add(), Qt::LeftButton);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(SocialMediaPopup::isOpen(ctx()));
+}
+
+TEST_F(SocialPicker, AShowWhileOneIsOpenLeavesItAndNeverCallsTheNewCaller)
+{
+    std::vector<QStringList> first, second;
+    open({"twitter"}, &first);
+    QWidget* shown = popup();
+    open({"facebook"}, &second);
+    EXPECT_EQ(popup(), shown);
+    EXPECT_EQ(rows(), QStringList{"twitter"});
+    tick("twitter");
+    QTest::mouseClick(add(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_TRUE(second.empty());
+}
+
+TEST_F(SocialPicker, CancelCloseEscapeAndReplacementNeverAddAndLetItOpenAgain)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"cancel", [this] { QTest::mouseClick(visible<QAbstractButton>("cancel"), Qt::LeftButton); }},
+        {"close", [this] { QTest::mouseClick(visible<QAbstractButton>("roundClose"), Qt::LeftButton); }},
+        {"escape", [this] { OverlayAdapter::escape(ctx()); }},
+        {"Escape key", [this] { QTest::keyClick(popup()->parentWidget(), Qt::Key_Escape); }},
+        {"tap outside", [this] { QTest::mouseClick(popup()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"another dialog", [this] { OverlayAdapter::showDialog(ctx(), new QLabel("other")); }},
+    };
+    for (const auto& [name, close] : ways) {
+        std::vector<QStringList> calls;
+        open({"twitter", "facebook"}, &calls);
+        tick("facebook");
+        close();
+        settle();
+        EXPECT_TRUE(calls.empty()) << name;
+        EXPECT_FALSE(SocialMediaPopup::isOpen(ctx())) << name;
+        open({"twitter"}, &calls);
+        EXPECT_TRUE(SocialMediaPopup::isOpen(ctx())) << name;
+        EXPECT_FALSE(visible<RadioBox>("mark_twitter")->checked()) << name << ": a new picker starts unticked";
+        SocialMediaPopup::hide(ctx());
+        OverlayAdapter::closeDialog(ctx());
+        settle();
+    }
+}
+
+TEST_F(SocialPicker, PictureOfThePickerWithTwoTicked)
+{
+    std::vector<QStringList> calls;
+    open({"twitter", "instagram", "linkedin", "facebook"}, &calls);
+    tick("instagram");
+    tick("facebook");
+    QWidget* view = popup();
+    EXPECT_EQ(view->width(), SocialMediaPopup::kWidth);
+    EXPECT_EQ(add()->height(), SocialMediaPopup::kButtonHeight);
+    EXPECT_LE(add()->width(), SocialMediaPopup::kButtonMaxWidth);
+    const std::string path = grab(window.get(), "social_media_picker");
+    grab(view, "social_media_picker_box");
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
