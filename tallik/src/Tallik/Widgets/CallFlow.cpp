@@ -1,6 +1,6 @@
 #include "Tallik/Widgets/CallFlow.h"
 
-#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/RadioBox.h"
 #include "Tallik/Widgets/WidgetIvrItem.h"
 
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ CallFlow::CallFlow(TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bo
       m_onTap(std::move(onTap)),
       m_selected(selected),
       m_item(new WidgetIvrItem(m_preset, showChevron, description, this)),
-      m_mark(new QWidget(this))
+      m_mark(RadioBox::build(selected, nullptr, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
@@ -34,12 +34,6 @@ void CallFlow::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(rect(), kRadius, kRadius);
-    // FIXME: the radio mark of the settings screens replaces this ring once it is in the kit.
-    const double ring = m_selected ? 7 : 3;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor::fromRgba(m_selected ? KitColors::accent : KitColors::lineGrey), ring));
-    const QRectF box(m_mark->geometry());
-    p.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
 }
 
 void CallFlow::mousePressEvent(QMouseEvent* e)
