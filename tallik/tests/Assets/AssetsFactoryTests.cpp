@@ -88,3 +88,20 @@ TEST_F(AssetsFactoryTest, CardBrandsByTheirExactNames)
     };
     for (const Expect& e : table) check(ctx(), e);
 }
+
+TEST_F(AssetsFactoryTest, AnIconControlPaintsItsPictureInItsColour)
+{
+    std::unique_ptr<QWidget> check(Assets::check(ctx(), 40, 40));
+    const QImage image = check->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(40, 40));
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 255) continue;
+            ++covered;
+            EXPECT_EQ(p, 0xFF3740F2u) << x << "," << y;
+        }
+    EXPECT_GT(covered, 20);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
