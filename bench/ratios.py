@@ -57,6 +57,10 @@ INTERLEAVED = {
          {"libphonenumber NormalizeDigitsOnly": "NormalizeDigitsOnly",
           "QRegularExpression strip": "QRegularExpression"}),
     ]),
+    "assets": ("assets/bench_assets", [
+        ("24 tinted 20x20 icons per paint", "TintedIcons24", "store",
+         {"QIcon(svg).pixmap() per paint": "QIcon", "kept QIcon, pixmap() per paint": "keptQIcon"}),
+    ]),
     "tkd": ("tkd/bench_tkd", [
         ("100,000 callbacks drained into models", "Callbacks100k", "context",
          {"invokeMethod per event": "invokeMethod"}),

@@ -87,13 +87,15 @@ function(tk_tests)
 endfunction()
 
 # tk_test_layout(<target> <dir> <module> <comment>): a folder holding tallik, its crash handler and
-# <module> as data/libapp.so, for tests that run the real program with that UI module.
+# <module> as data/libapp.so and the UI assets in data/assets, for tests that run the real program
+# with that UI module.
 function(tk_test_layout target dir module comment)
+  tk_ui_assets_into(${dir} assets)
   add_custom_target(${target} ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/data
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:tallik> ${dir}/tallik
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:crashpad_handler> ${dir}/crashpad_handler
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> ${dir}/data/libapp.so
-    DEPENDS tallik ${module} crashpad_handler
+    DEPENDS tallik ${module} crashpad_handler ${assets}
     COMMENT "${comment}")
 endfunction()

@@ -24,10 +24,22 @@ for p in "${pkgs[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO=sudo
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The UI assets come from npm: Debian's nodejs and npm unless an npm is on the PATH already.
+command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The UI assets' npm packages, exactly as assets/package-lock.json pins them (integrity checked,
+# no install scripts run); skipped while node_modules was made from this same lock.
+assets=$(cd "$(dirname "$0")/../assets" && pwd)
+if ! cmp -s "$assets/package-lock.json" "$assets/node_modules/.tallik-lock" 2>/dev/null; then
+  echo "Installing the UI assets' npm packages"
+  (cd "$assets" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$assets/package-lock.json" "$assets/node_modules/.tallik-lock"
+fi

@@ -1,0 +1,33 @@
+#pragma once
+// Tallik::Style::IconView: a control of a fixed size that shows one picture of the assets,
+// stretched to its size, in its own colours or tinted. It draws the window's cached pixmap at
+// the screen's pixel ratio.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Style {
+
+class IconView : public QWidget {
+public:
+    IconView(TKD::UiContext& ctx, QString name, QSize size, std::optional<QColor> tint, QWidget* parent = nullptr);
+
+    const QString& name() const { return m_name; }
+    const std::optional<QColor>& tint() const { return m_tint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TKD::UiContext& m_ctx;
+    QString m_name;
+    std::optional<QColor> m_tint;
+};
+
+} // namespace Tallik::Style
