@@ -121,9 +121,9 @@ TEST_F(VisualIvrIntegrationTest, AnotherAccountDoesNotSeeTheCall)
     IvrCallRoutes::setSteps(*module, "901", account, {{kMenu, 0}});
     const int64_t other = module->createAccount("+15550199", "Eve");
     const QString otherToken = QString::fromStdString(module->issueTokens(other).accessToken);
-    auto menu = std::make_shared<TSRVisualIvrCommand>(*ctx, [otherToken] { return otherToken; },
+    auto command = std::make_shared<TSRVisualIvrCommand>(*ctx, [otherToken] { return otherToken; },
                                                       IvrActionItem{"s2", "1", "dial", ""}, host, "901");
-    auto failure = run(menu);
+    auto failure = run(command);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 1);
 }

@@ -120,6 +120,7 @@ public:
                           "WHERE id = ?",
                           {id});
         const int64_t groupId = Store::integer(r[0][0]), member = Store::integer(r[0][1]);
+        const int64_t originator = Store::integer(r[0][2]);
         const std::string status = Store::text(r[0][3]);
         return {{"id", id},
                 {"created_at", Store::integer(r[0][4])},
@@ -131,8 +132,8 @@ public:
                   {"extension", std::to_string(100 + member % 900)},
                   {"sort_index", 0},
                   {"confirmation_status", status}}},
-                {"group", groupJson(groupId, Store::integer(r[0][2]))},
-                {"originator", {{"id", Store::integer(r[0][2])}, {"subscription_id", std::to_string(Store::integer(r[0][2]))}}}};
+                {"group", groupJson(groupId, originator)},
+                {"originator", {{"id", originator}, {"subscription_id", std::to_string(originator)}}}};
     }
     // The invites of a query, paged by the request's "offset" and "limit".
     void replyInvites(const HttpRequest& req, HttpResponse& res, const std::string& where,
