@@ -356,3 +356,18 @@ TEST_F(VisualIvrTest, PollerPollsEverySecondUntilARealResponseIsAttached)
     poller.setCallId("");
     EXPECT_FALSE(poller.isPolling());
 }
+
+TEST_F(VisualIvrTest, APollerGoneBeforeItsAnswerHearsNothing)
+{
+    std::vector<IvrResponse> shown;
+    {
+        VisualIvrPoller poller(ctx(), tokens(), kHost, [&](const IvrResponse& r) { shown.push_back(r); });
+        poller.setCallId("c1");
+        clock().advance(1000);
+        ASSERT_EQ(http().sent.size(), 1u);
+    }
+    last().answer(200, step("say", "{}", R"({"detached":false})").dump());
+    EXPECT_TRUE(shown.empty());
+    clock().advance(3000);
+    EXPECT_EQ(http().sent.size(), 1u) << "its timer ended with it";
+}
