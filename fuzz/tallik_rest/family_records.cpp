@@ -1,5 +1,5 @@
-// Feeds arbitrary JSON answers to the record readers of the account, captcha, contacts, storage
-// and profile-content requests. A reader either gives a record or fails with JsonTypeError (the
+// Feeds arbitrary JSON answers to the record readers of the account, captcha, contacts, groups,
+// storage and profile-content requests. A reader either gives a record or fails with JsonTypeError (the
 // requests turn that into a parse failure); nothing else may escape, crash or hang. Records that
 // write JSON read back equal.
 #include "FuzzLog.h"
@@ -7,6 +7,7 @@
 #include "TallikRest/Account/WidgetAclConfiguration.h"
 #include "TallikRest/Captcha/CaptchaApi.h"
 #include "TallikRest/Contacts/ServerRequestBlockedContacts.h"
+#include "TallikRest/Group/GroupInvite.h"
 #include "TallikRest/Storage/UploadedFile.h"
 #include "TallikRest/UserGeneratedContent/UserGeneratedContentApi.h"
 
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             else
                 (void)Contacts::Contact::fromJson(*v, log);
         }
+    });
+    reader([&] {
+        if (const Json* v = JsonRead::member(answer, "invite"); v && v->is_object()) {
+            const Group::GroupInvite invite = Group::GroupInvite::fromJson(*v, log);
+            if (invite.group.type < 0 || invite.group.type > 2 || invite.id.isEmpty()) std::abort();
+        }
+        if (const Json* v = JsonRead::member(answer, "group"); v && v->is_object()) (void)Group::Group::fromJson(*v);
     });
     reader([&] { (void)Account::IdentityVerificaiton::listFromJson(answer); });
     reader([&] {

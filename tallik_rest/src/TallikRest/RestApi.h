@@ -5,6 +5,7 @@
 #include "TallikRest/Account/AccountApi.h"
 #include "TallikRest/Captcha/CaptchaApi.h"
 #include "TallikRest/Contacts/ContactsApi.h"
+#include "TallikRest/Group/GroupApi.h"
 #include "TallikRest/Storage/StorageApi.h"
 #include "TallikRest/Stripe/StripeApi.h"
 #include "TallikRest/UserGeneratedContent/UserGeneratedContentApi.h"
@@ -34,6 +35,7 @@ public:
     Account::AccountApi account;
     Captcha::CaptchaApi captcha;
     Contacts::ContactsApi contacts;
+    Group::GroupApi group;
     HandlerApi handler;
     Storage::StorageApi storage;
     Stripe::StripeApi stripe;

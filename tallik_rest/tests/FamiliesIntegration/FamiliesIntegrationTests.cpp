@@ -44,14 +44,6 @@ protected:
     {
         return waitFor([&] { return o->done(); });
     }
-    template <class T>
-    T result(const std::shared_ptr<Completion<T>>& c)
-    {
-        auto o = watch(c);
-        EXPECT_TRUE(wait(o));
-        EXPECT_TRUE(o->value.has_value()) << (o->error ? "failed" : "pending");
-        return o->value.value_or(T());
-    }
     RestApi& api() { return RestApi::get(*ctx); }
     DevService::WebApi::UiRoutes& ui() { return module->ui(); }
     // The last recorded request whose target starts with the path under the API base.

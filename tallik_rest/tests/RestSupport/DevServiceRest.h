@@ -3,6 +3,7 @@
 // devservice_lib): the service's web API in a fresh folder, its authority trusted through the
 // transport's extra authority file, and a bounded wait that runs the Qt loop.
 #include "DevService/Server.h"
+#include "FamilySupport/Watch.h"
 #include "DevService/WebApi/Module.h"
 #include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
@@ -68,6 +69,15 @@ protected:
         QDeadlineTimer deadline(20000);
         while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return done();
+    }
+    // c's value once it has ended (bounded); a failure or no end is a test failure and gives T().
+    template <class T>
+    T result(const std::shared_ptr<TallikRest::Completion<T>>& c)
+    {
+        auto o = FamilySupport::watch(c);
+        EXPECT_TRUE(waitFor([&] { return o->done(); })) << "pending";
+        EXPECT_TRUE(o->value.has_value()) << "failed";
+        return o->value.value_or(T());
     }
 
     TestSupport::TempDir dir{"tk-rest"};

@@ -3,6 +3,8 @@
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
 #include "DevService/WebApi/FlowRoutes.h"
+#include "DevService/WebApi/GroupRoutes.h"
+#include "DevService/WebApi/IvrCallRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/UiRoutes.h"
 
@@ -202,6 +204,10 @@ void Module::installRoutes()
     m_ui->install();
     // Call flows and access controls.
     FlowRoutes::install(*this);
+
+    // Groups with the company directory, and running calls' visual call flow.
+    GroupRoutes::install(*this);
+    IvrCallRoutes::install(*this);
 }
 
 // ---- knobs ----

@@ -92,6 +92,9 @@ public:
 private:
     friend class UiRoutes;
     friend class FlowRoutes; // call-flow and access-control routes, in their own file
+    // Groups with the company directory, and running calls' visual call flow, in their own files.
+    friend class GroupRoutes;
+    friend class IvrCallRoutes;
 
     struct Caller {
         int64_t sessionId = 0;

@@ -4,6 +4,7 @@
 #include "TallikRest/Account/Name.h"
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/Chain.h"
+#include "TallikRest/Contacts/ContactMessenger.h"
 
 namespace TallikRest::Account {
 
@@ -112,15 +113,7 @@ Json AccountApi::profileBody(const std::optional<QString>& avatarUrl, const Prof
         body["last_name"] = name.last.toStdString();
     }
     if (change.bio) body["bio"] = change.bio->toStdString();
-    if (change.socialIds) {
-        Json messengers = Json::array();
-        for (const TKD::Zaz::ZazSocialIdInfo& id : *change.socialIds)
-            messengers.push_back({{"protocol", id.protocol.toStdString()},
-                                  {"type", "home"},
-                                  {"label", ""},
-                                  {"identifier", id.value.toStdString()}});
-        body["messengers"] = std::move(messengers);
-    }
+    if (change.socialIds) body["messengers"] = Contacts::ContactMessenger::listOf(*change.socialIds);
     if (change.denySearchByName)
         body["customizations"] = {{"deny_search_by_name", *change.denySearchByName ? "on" : "off"}};
     return body;

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace TKL::Ivr {
+struct IvrPrompt;
+}
+
 namespace TallikRest::Account {
 
 struct WidgetAclConfiguration {
@@ -23,6 +27,13 @@ struct WidgetAclConfiguration {
     static WidgetAclConfiguration fromJson(const Json& map);
     // The set fields but the generated text, in a fixed order.
     Json toJson() const;
+
+    // The voicemail greeting as a call-flow prompt: none gives "text_auto" and empty texts, a
+    // missing prompt type "text_auto", each missing text the empty text. Defined in tkl, beside
+    // IvrPrompt (link tkl to call these two).
+    static TKL::Ivr::IvrPrompt toIvrPrompt(const std::optional<WidgetAclConfiguration>& configuration);
+    // A configuration of the greeting prompt and the voicemail switch.
+    static WidgetAclConfiguration fromIvrPromt(const TKL::Ivr::IvrPrompt& prompt, bool voicemailEnabled);
 
     bool operator==(const WidgetAclConfiguration&) const = default;
 };

@@ -20,4 +20,15 @@ ContactMessenger ContactMessenger::fromJson(const Json& map)
     return m;
 }
 
+Json ContactMessenger::listOf(const std::vector<TKD::Zaz::ZazSocialIdInfo>& socialIds)
+{
+    Json messengers = Json::array();
+    for (const TKD::Zaz::ZazSocialIdInfo& id : socialIds)
+        messengers.push_back({{"protocol", id.protocol.toStdString()},
+                              {"type", "home"},
+                              {"label", ""},
+                              {"identifier", id.value.toStdString()}});
+    return messengers;
+}
+
 } // namespace TallikRest::Contacts

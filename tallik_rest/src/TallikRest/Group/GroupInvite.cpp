@@ -1,0 +1,69 @@
+#include "TallikRest/Group/GroupInvite.h"
+
+namespace TallikRest::Group {
+
+namespace {
+
+const Json& requiredObject(const Json& map, const char* key)
+{
+    const Json* v = JsonRead::member(map, key);
+    if (!v || !v->is_object()) throw JsonTypeError(std::string("\"") + key + "\" is not an object");
+    return *v;
+}
+
+int64_t requiredInteger(const Json& map, const char* key)
+{
+    const Json* v = JsonRead::member(map, key);
+    if (!v || !v->is_number_integer()) throw JsonTypeError(std::string("\"") + key + "\" is not an integer");
+    return v->get<int64_t>();
+}
+
+// part's value; a failure is logged with prefix and passed on.
+template <class Read>
+auto logged(const Contacts::ElementLog& log, const char* prefix, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        if (log) log(prefix + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+} // namespace
+
+QString GroupInvite::statusWord(int status)
+{
+    switch (status) {
+    case Pending: return "pending";
+    case Requested: return "requested";
+    case Confirmed: return "confirmed";
+    case Rejected: return "rejected";
+    }
+    return {};
+}
+
+GroupInvite GroupInvite::fromJson(const Json& map, const Contacts::ElementLog& log)
+{
+    if (!map.is_object()) throw JsonTypeError("an invite is not an object");
+    GroupInvite g;
+    g.id = QString::number(requiredInteger(map, "id"));
+    (void)requiredInteger(map, "created_at");
+    try {
+        (void)JsonRead::text(map, "confirmation_status");
+    } catch (const JsonTypeError& e) {
+        if (log) log("GroupInvite::fromJson::readStatus failed with error: " + QString::fromUtf8(e.what()));
+    }
+    g.member = logged(log, "GroupInvite::fromJson::readMember failed with error: ",
+                      [&] { return AccountGroupMember::fromJson(requiredObject(map, "group_member"), log); });
+    g.group = logged(log, "GroupInvite::fromJson::readGroup failed with error: ",
+                     [&] { return Group::fromJson(requiredObject(map, "group")); });
+    const Json& originator = requiredObject(map, "originator");
+    (void)requiredInteger(originator, "id");
+    const std::optional<QString> sid = JsonRead::text(originator, "subscription_id");
+    if (!sid) throw JsonTypeError("\"originator\".\"subscription_id\" is missing");
+    g.originatorSubscriptionId = *sid;
+    return g;
+}
+
+} // namespace TallikRest::Group

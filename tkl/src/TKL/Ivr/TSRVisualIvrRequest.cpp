@@ -1,0 +1,30 @@
+#include "TKL/Ivr/TSRVisualIvrRequest.h"
+
+#include "TKL/Ivr/VisualIvr.h"
+
+namespace TKL::Ivr {
+
+namespace {
+
+std::optional<QByteArray> bytesOf(const std::optional<TallikRest::Json>& body)
+{
+    if (!body) return std::nullopt;
+    return QByteArray::fromStdString(body->dump());
+}
+
+std::optional<TallikServerRequest::Headers> headersOf(const std::optional<TallikRest::Json>& body)
+{
+    if (!body) return std::nullopt;
+    return TallikServerRequest::Headers{{"Content-Type", "application/json"}};
+}
+
+} // namespace
+
+TSRVisualIvrRequest::TSRVisualIvrRequest(TKD::UiContext& ctx, TokenSource accessTokenSource, const QString& baseUrl,
+                                         const QString& callId, std::optional<TallikRest::Json> body)
+    : TallikWsServerRequest(ctx, std::move(accessTokenSource), baseUrl, VisualIvr::callPath(callId),
+                            body ? TSRType::post : TSRType::get, bytesOf(body), headersOf(body))
+{
+}
+
+} // namespace TKL::Ivr
