@@ -70,7 +70,7 @@ void* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& d
     return peer;
 }
 
-TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle), m_audioState(ctx) {}
 
 std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::dummy(UiContext& ctx)
 {
@@ -118,6 +118,7 @@ void TkdCallSessionImpl::init(void* userSession)
     link.onParticipantRemoved = m_ctx.callables.get<&TkdCallSessionImpl::__onParticipantRemoved>();
     m_ctx.csb.setLink(m_handle, &link);
     if (userSession) m_ctx.csb.setUserSession(m_handle, userSession);
+    m_audioState.setCSImpl(m_handle);
     setRefId(list.add(shared_from_this()));
     m_objectId = m_ctx.csb.objectId(m_handle);
     m_sessionId = m_ctx.csb.sessionId(m_handle);
@@ -154,6 +155,7 @@ void TkdCallSessionImpl::destroy(bool destroyNative)
     m_ctx.log.debug("Call session " + addr(m_handle) + " destroed");
     m_handle = nullptr;
     m_state = tkd_csb_CallSessionState{0, kStatusDestroyed, 0, 0, 0};
+    m_audioState.setCSImpl(nullptr);
 }
 
 int TkdCallSessionImpl::getRefId() const { return m_handle ? m_ctx.csb.refId(m_handle) : -1; }
@@ -273,6 +275,16 @@ void TkdCallSessionImpl::hungup()
 void TkdCallSessionImpl::markAsHostCall()
 {
     if (m_handle) m_ctx.csb.markAsHostCall(m_handle);
+}
+
+void TkdCallSessionImpl::setUnreadMessages(uint32_t count)
+{
+    m_ctx.log.event(QString("Set unread messages %1").arg(count));
+    if (!m_handle) {
+        m_ctx.log.warning("Can't set unread messages for nil call");
+        return;
+    }
+    m_ctx.csb.setUnreadMessages(m_handle, count);
 }
 
 void TkdCallSessionImpl::addCall(const TkdStartCallInfo& info)

@@ -5,6 +5,7 @@
 // the context's instance list (their bridge's reference id is their place) from init to destroy;
 // a destroyed or dummy session holds no handle and answers empty values. Small records of the
 // model (a call's party, a conference participant) share this header. Thread: its UI thread.
+#include "TKD/TkdASState.h"
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/TkdStartCallInfo.h"
@@ -149,7 +150,12 @@ public:
     void requestViewer(bool want);
     void hungup();
     void markAsHostCall();
+    // The number of unread chat messages of the call, for the session's own display.
+    void setUnreadMessages(uint32_t count);
     void addCall(const TkdStartCallInfo& info);
+
+    // The session's speaking levels, bound to its bridge from init to destroy.
+    TkdASState& audioState() { return m_audioState; }
 
     void addListener(TkdCallSessionListenerMixin* l) { m_listeners.add(l); }
     void delListener(TkdCallSessionListenerMixin* l) { m_listeners.remove(l); }
@@ -187,6 +193,7 @@ private:
     int m_pending = 0;
     bool m_keepHold = false;
     TkdOrderedSet<TkdCallSessionListenerMixin*> m_listeners;
+    TkdASState m_audioState;
 };
 
 } // namespace TKD
