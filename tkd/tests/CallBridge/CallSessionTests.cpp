@@ -223,3 +223,21 @@ TEST_F(CallSession, HungupWithAListLeavesTheBridgeToTheList)
     EXPECT_EQ(fake().count("tkd_csb_hungup"), 1u);
     EXPECT_EQ(fake().count("tkd_csb_destroy"), 0u);
 }
+
+TEST_F(CallSession, AReferenceIdOfNoSessionIsAPanicLineNeverAStaleSession)
+{
+    FakeCall& stranger = world->make(5, 11);
+    stranger.refId = 4; // set by no session of this context
+    auto found = TkdCallSessionImpl::fromPtr(*ctx, stranger.handle());
+    EXPECT_FALSE(found->isValid());
+    EXPECT_EQ(panics(), (std::vector<std::string>{"TkdCallSession 4 not found, have 0 instances"}));
+
+    FakeCall& call = world->make(6, 12);
+    auto session = TkdCallSessionImpl::fromPtr(*ctx, call.handle());
+    call.refId = 9;
+    session->destroy();
+    ASSERT_EQ(panics().size(), 2u);
+    EXPECT_NE(panics()[1].find("destroed with unexpected reference id 9 (length 1)"), std::string::npos);
+    EXPECT_EQ(fake().count("tkd_csb_destroy"), 0u);
+    EXPECT_TRUE(session->isValid());
+}
