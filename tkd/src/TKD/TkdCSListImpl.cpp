@@ -134,6 +134,13 @@ TkdCallSessionPtr TkdCSListImpl::startOutCall(void* userSession, const TkdStartC
                                            info.toAvatar);
     void* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
                                        static_cast<uint32_t>(info.transferCallId));
+    if (!bridge) {
+        // No call was made: nobody hears of one.
+        m_ctx.csb.cpi_destroy(from);
+        m_ctx.csb.cpi_destroy(to);
+        m_ctx.log.error("Fail start call to [" + info.toNumberValue + "]");
+        return nullptr;
+    }
     TkdCallSessionImplPtr session = std::make_shared<TkdCallSessionImpl>(m_ctx, bridge);
     session->init(m_ctx.windowId() == 1 ? userSession : nullptr);
     m_ctx.csb.cpi_destroy(from);

@@ -202,3 +202,16 @@ TEST_F(CallList, ContextWithoutAListHasNoCurrentList)
     TKD::UiContext other(2, TKD::UiContext::processResolver(), std::make_unique<TKD::ManualScheduler>());
     EXPECT_EQ(TKD::TkdCSListImpl::current(other), nullptr);
 }
+
+TEST_F(CallList, AStartTheBridgeRefusesMakesNoCallAndFreesBothParties)
+{
+    world->starting = nullptr;
+    TKD::TkdStartCallInfo info;
+    info.toNumberValue = "15550099";
+    EXPECT_EQ(list->startOutCall(nullptr, info), nullptr);
+    EXPECT_EQ(fake().count("tkd_cpi_create"), 2u);
+    EXPECT_EQ(fake().count("tkd_cpi_destroy"), 2u);
+    EXPECT_EQ(fake().count("tkd_csb_setLink"), 0u);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(fake().logTexts("error"), (std::vector<std::string>{"Fail start call to [15550099]"}));
+}
