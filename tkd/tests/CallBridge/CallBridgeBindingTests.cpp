@@ -1,7 +1,9 @@
 #include "CallBridgeFixture.h"
 
+class CallBridgeBindings : public CallBridgeFixture {};
+
 // The call-bridge bindings supply their constant arguments: the caller passes the others.
-TEST_F(CallBridgeFixture, FixedArgumentsAreSuppliedByTheBindings)
+TEST_F(CallBridgeBindings, FixedArgumentsAreSuppliedByTheBindings)
 {
     int list = 0, from = 0, to = 0, queue = 0;
     ctx->csb.csl_start(&list, &from, &to, 0, 1, 42);
