@@ -1624,4 +1624,341 @@ TKD_API int32_t tkd_vbl_state(void) TKD_NOEXCEPT;
 
 /* End of: Voicemail player, downloader, audio player bridge and virtual-background plug-ins. */
 
+/* ---- Call bridges: call sessions, the call list, call-peer records, participants, video views,
+ * camera previews, display capture, media settings and the audio-device test. ----
+ * The executable does not export these functions yet: each is declared with TKD_CSB_API instead
+ * of TKD_API, so the export list (lines beginning with TKD_API) leaves them out, while the UI's
+ * bindings and the fake native core are generated from them like any other. They become TKD_API
+ * lines when the call subsystem defines them. */
+#define TKD_CSB_API TKD_API
+
+/* One party of a call. */
+typedef struct tkd_csb_CallPeerInfo {
+    uint64_t uid;
+    tkd_EString numberDisplay;
+    tkd_EString numberValue;
+    tkd_EString name;
+    tkd_EString avatar;
+} tkd_csb_CallPeerInfo;
+
+/* The state words of a call session: three codes and two flag words. */
+typedef struct tkd_csb_CallSessionState {
+    uint32_t voipSessionId;
+    uint32_t status;
+    uint32_t unreadCount;
+    uint32_t phoneCallFlags;
+    uint32_t sessionFlags;
+} tkd_csb_CallSessionState;
+
+/* One conference participant; all zero for a bad index or an unknown call id. */
+typedef struct tkd_csb_ParticipantInfo {
+    uint32_t participantId;
+    uint32_t callId;
+    uint64_t memberId;
+    uint32_t state;
+    uint32_t reaction;
+    uint64_t userId;
+    uint64_t contactId;
+    uint32_t profileFlags;
+    uint32_t memberState;
+    tkd_EString displayName;
+    tkd_EString numberDisplay;
+    tkd_EString numberValue;
+    tkd_EString avatarURL;
+} tkd_csb_ParticipantInfo;
+
+/* One audio or video device of the media settings. */
+typedef struct tkd_msb_DeviceInfo {
+    tkd_EString id;
+    tkd_EString name;
+} tkd_msb_DeviceInfo;
+
+/* One video slot: a tile of the conference view, its screen-sharing slot or the camera preview. */
+typedef struct tkd_cvv_SlotInfo {
+    int64_t textureId;
+    uint32_t callId;
+    uint32_t width;
+    uint32_t height;
+    uint32_t unused;
+} tkd_cvv_SlotInfo;
+
+/* The visible part of the shared screen. */
+typedef struct tkd_cvv_Rect {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+} tkd_cvv_Rect;
+
+/* The remote cursor's shape: encoded image bytes and hot spot; all zero without a shape. */
+typedef struct tkd_cvv_CursorShapeInfo {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t hotSpotX;
+    uint32_t hotSpotY;
+    uint32_t unused;
+} tkd_cvv_CursorShapeInfo;
+
+/* One monitor that can be shared. */
+typedef struct tkd_dcb_MonitorInfo {
+    int32_t x;
+    int32_t y;
+    uint32_t width;
+    uint32_t height;
+    int64_t textureId;
+    tkd_EString name;
+} tkd_dcb_MonitorInfo;
+
+/* One shareable item (an application window) of a monitor; all zero for an index out of range. */
+typedef struct tkd_dcb_SharedItemInfo {
+    tkd_EString name;
+    tkd_EString iconSource;
+    uint32_t itemId;
+    int32_t selected;
+} tkd_dcb_SharedItemInfo;
+
+/* The call-session link: the UI session's instance index (its low 32 bits reach every callback),
+ * then nine callbacks in this order. */
+typedef void (*tkd_csb_SessionFn)(int32_t index);
+typedef void (*tkd_csb_EndedFn)(int32_t index, int32_t reason);
+typedef void (*tkd_csb_ParticipantFn)(int32_t index, uint32_t participantId, void* participant);
+typedef struct tkd_csb_UxLink {
+    int64_t index;
+    tkd_csb_SessionFn onBridgeReady;
+    tkd_csb_SessionFn onSessionInfoChanged;
+    tkd_csb_SessionFn onSessionStateChanged;
+    tkd_csb_EndedFn onSessionEnded;
+    tkd_csb_SessionFn onSessionStopped;
+    tkd_csb_ParticipantFn onParticipantAdded;
+    tkd_csb_ParticipantFn onParticipantInfoChanged;
+    tkd_csb_ParticipantFn onParticipantStateChanged;
+    tkd_csb_ParticipantFn onParticipantRemoved;
+} tkd_csb_UxLink;
+
+/* The call-list link: the UI list's instance index, then the new-call and call-finished
+ * callbacks (index, session number, the call's bridge). */
+typedef void (*tkd_csl_CallFn)(int32_t index, uint32_t sessionNumber, void* bridge);
+typedef struct tkd_csl_UxLink {
+    int64_t index;
+    tkd_csl_CallFn onNewCall;
+    tkd_csl_CallFn onCallFinished;
+} tkd_csl_UxLink;
+
+/* The media-settings link: the instance index, then the state callback. */
+typedef void (*tkd_msb_StateFn)(int32_t index);
+typedef struct tkd_msb_UxLink {
+    int64_t index;
+    tkd_msb_StateFn onStateChanged;
+} tkd_msb_UxLink;
+
+/* The display-capture link: the instance index, then three callbacks; the last one carries the
+ * monitor index. */
+typedef void (*tkd_dcb_InfoFn)(int32_t index);
+typedef void (*tkd_dcb_ItemsFn)(int32_t index, int32_t monitor);
+typedef struct tkd_dcb_UxLink {
+    int64_t index;
+    tkd_dcb_InfoFn onInfoChanged;
+    tkd_dcb_InfoFn onMonitorsChanged;
+    tkd_dcb_ItemsFn onSharedItemsChanged;
+} tkd_dcb_UxLink;
+
+TKD_STATIC_ASSERT(sizeof(tkd_csb_CallPeerInfo) == 72, "tkd_csb_CallPeerInfo is 72 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_CallPeerInfo, numberDisplay) == 8, "CallPeerInfo.numberDisplay at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_CallPeerInfo, numberValue) == 24, "CallPeerInfo.numberValue at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_CallPeerInfo, name) == 40, "CallPeerInfo.name at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_CallPeerInfo, avatar) == 56, "CallPeerInfo.avatar at 56");
+TKD_STATIC_ASSERT(sizeof(tkd_csb_CallSessionState) == 20, "tkd_csb_CallSessionState is 20 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_CallSessionState, sessionFlags) == 16, "CallSessionState.sessionFlags at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_csb_ParticipantInfo) == 112, "tkd_csb_ParticipantInfo is 112 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, memberId) == 8, "ParticipantInfo.memberId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, state) == 16, "ParticipantInfo.state at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, userId) == 24, "ParticipantInfo.userId at 24");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, contactId) == 32, "ParticipantInfo.contactId at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, profileFlags) == 40, "ParticipantInfo.profileFlags at 40");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, displayName) == 48, "ParticipantInfo.displayName at 48");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, numberDisplay) == 64, "ParticipantInfo.numberDisplay at 64");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, numberValue) == 80, "ParticipantInfo.numberValue at 80");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_ParticipantInfo, avatarURL) == 96, "ParticipantInfo.avatarURL at 96");
+TKD_STATIC_ASSERT(sizeof(tkd_msb_DeviceInfo) == 32, "tkd_msb_DeviceInfo is 32 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_msb_DeviceInfo, name) == 16, "DeviceInfo.name at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_cvv_SlotInfo) == 24, "tkd_cvv_SlotInfo is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_cvv_SlotInfo, callId) == 8, "SlotInfo.callId at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_cvv_SlotInfo, height) == 16, "SlotInfo.height at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_cvv_Rect) == 16, "tkd_cvv_Rect is 16 bytes");
+TKD_STATIC_ASSERT(sizeof(tkd_cvv_CursorShapeInfo) == 24, "tkd_cvv_CursorShapeInfo is 24 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_cvv_CursorShapeInfo, size) == 8, "CursorShapeInfo.size at 8");
+TKD_STATIC_ASSERT(offsetof(tkd_cvv_CursorShapeInfo, hotSpotY) == 16, "CursorShapeInfo.hotSpotY at 16");
+TKD_STATIC_ASSERT(sizeof(tkd_dcb_MonitorInfo) == 40, "tkd_dcb_MonitorInfo is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dcb_MonitorInfo, textureId) == 16, "MonitorInfo.textureId at 16");
+TKD_STATIC_ASSERT(offsetof(tkd_dcb_MonitorInfo, name) == 24, "MonitorInfo.name at 24");
+TKD_STATIC_ASSERT(sizeof(tkd_dcb_SharedItemInfo) == 40, "tkd_dcb_SharedItemInfo is 40 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_dcb_SharedItemInfo, itemId) == 32, "SharedItemInfo.itemId at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_dcb_SharedItemInfo, selected) == 36, "SharedItemInfo.selected at 36");
+TKD_STATIC_ASSERT(sizeof(tkd_csb_UxLink) == 80, "tkd_csb_UxLink is ten 8-byte slots");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_UxLink, onSessionEnded) == 32, "tkd_csb_UxLink.onSessionEnded at 32");
+TKD_STATIC_ASSERT(offsetof(tkd_csb_UxLink, onParticipantRemoved) == 72, "tkd_csb_UxLink.onParticipantRemoved at 72");
+TKD_STATIC_ASSERT(sizeof(tkd_csl_UxLink) == 24, "tkd_csl_UxLink is three 8-byte slots");
+TKD_STATIC_ASSERT(sizeof(tkd_msb_UxLink) == 16, "tkd_msb_UxLink is two 8-byte slots");
+TKD_STATIC_ASSERT(sizeof(tkd_dcb_UxLink) == 32, "tkd_dcb_UxLink is 32 bytes");
+
+/* Call-peer records of a new call: filled through scratch strings (swapped in), handed to
+ * tkd_csl_start or tkd_csb_addCall, then freed by the caller. */
+TKD_CSB_API void* tkd_cpi_create(void) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_setUID(void* peer, uint64_t uid) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapNumberDisplay(void* peer, void* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapNumberValue(void* peer, void* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapName(void* peer, void* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapAvatar(void* peer, void* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_destroy(void* peer) TKD_NOEXCEPT;
+/* A participant object handed to a participant callback. */
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_cp_info(void* participant) TKD_NOEXCEPT;
+
+/* The call list of a window. isActive: always 1 from the UI. */
+TKD_CSB_API void* tkd_csl_create(void* queue) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csl_setLink(void* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csl_callsCount(void* list) TKD_NOEXCEPT;
+TKD_CSB_API void* tkd_csl_call(void* list, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API void* tkd_csl_start(void* list, void* from, void* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
+
+/* One call's bridge. */
+TKD_CSB_API void tkd_csb_setLink(void* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setUserSession(void* session, void* userSession) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_refId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setRefId(void* session, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_objectId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_sessionId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_phoneCallId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_meetingId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_bridgeId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_callDirection(void* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_localInfo(void* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_peerInfo(void* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallSessionState tkd_csb_sessionState(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isChatCall(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_participantsCount(void* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfo(void* session, int32_t index) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfoForCallID(void* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_addCall(void* session, void* peer) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_markAsHostCall(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_upgradeToGroup(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_hungup(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnActiveFlag(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnHold(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_selfMute(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_requestViewer(void* session, int32_t want) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_accept(void* session, int32_t isTransfer) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_participantMute(void* session, uint32_t participantId, int32_t mute) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_dropParticipant(void* session, uint32_t participantId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_merge(void* session, uint32_t otherSessionId, uint64_t meetingId) TKD_NOEXCEPT;
+/* The screen-sharing list: each entry holds an id in bits 0-27 and a 4-bit state in bits 32-35. */
+TKD_CSB_API int32_t tkd_csb_asnRefresh(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_asnSize(void* session) TKD_NOEXCEPT;
+TKD_CSB_API const uint64_t* tkd_csb_asnData(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_destroy(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_release(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_ackStart(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void* tkd_csb_chat(void* session, void* client) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_completeTransfer(void* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API int64_t tkd_csb_cost(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveChat(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveMutedVoice(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveNoise(void* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_micLevel(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_openChat(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_sendDTMF(void* session, void* digits) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setASQuolity(void* session, int32_t quality) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setReaction(void* session, uint32_t reaction) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setSlotsConfig(void* session, int32_t sideBar, uint32_t slots, uint32_t quality) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setUnreadMessages(void* session, uint32_t count) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setVideoView(void* session, void* view) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_showAS(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_startScreenSharing(void* session, void* capture) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_startTime(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_stopScreenShaering(void* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_transferCallId(void* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_transferToNumber(void* session, void* number) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnAudio(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnRecording(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnWebCam(void* session, int32_t on) TKD_NOEXCEPT;
+
+/* Conference video view. */
+TKD_CSB_API void* tkd_cvv_create(void* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(void* view) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cvv_destroy(void* view) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(void* view) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_cvv_refresh(void* view) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_cvv_slotsCount(void* view) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(void* view, uint32_t slot) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(void* view) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(void* view) TKD_NOEXCEPT;
+
+/* Camera preview. */
+TKD_CSB_API void tkd_vpc_attachToCall(void* preview, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API void* tkd_vpc_create(uint32_t windowId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_vpc_destroy(void* preview) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_vpc_info(void* preview) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_vpc_refresh(void* preview) TKD_NOEXCEPT;
+
+/* Display capture for screen sharing. */
+TKD_CSB_API void* tkd_dcb_create(void* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_destroy(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_isSelectNewWindows(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(void* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_dcb_monitorsCount(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_refId(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_refreshPreview(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_requestSharedItems(void* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectAllitemsOnMonitor(void* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectMonitor(void* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectSingleItem(void* capture, uint32_t itemId) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_selectedMonitorIndex(void* capture) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_setRefId(void* capture, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_setSelectNewWindows(void* capture, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API tkd_dcb_SharedItemInfo tkd_dcb_sharedItem(void* capture, uint32_t monitor, uint32_t item) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(void* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_togleSharedItem(void* capture, uint32_t itemId) TKD_NOEXCEPT;
+
+/* Media settings of a window. flag: always 0 from the UI. */
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_audioInDevicesCount(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_audioOutDevicesCount(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API void* tkd_msb_create(void* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceId(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceName(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceId(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceName(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceId(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceName(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_destroy(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_getRefId(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_inDeviceVolume(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_isAutomaticAdjustLevelOn(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_noiseReduction(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_outDeviceVolume(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_refresh(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectAudioInDevice(void* settings, void* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectAudioOutDevice(void* settings, void* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectVideoInDevice(void* settings, void* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectVirtualBackgroundEffect(void* settings, void* name) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setAutomaticAdjustLevel(void* settings, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setInDeviceVolume(void* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setNoiseReduction(void* settings, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setOutDeviceVolume(void* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setRefId(void* settings, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_videoInDevicesCount(void* settings) TKD_NOEXCEPT;
+
+/* Audio-device test. */
+TKD_CSB_API void* tkd_apc_create(void) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_destroy(void* test) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_apc_micLevel(void* test) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_setInDevice(void* test, void* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_setOutDevice(void* test, void* id) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_apc_speakerLevel(void* test) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_testOutDevice(void* test, void* id) TKD_NOEXCEPT;
+
+/* ---- End of the call bridges. ---- */
+
 #endif /* TKD_API_H */

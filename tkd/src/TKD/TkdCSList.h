@@ -1,8 +1,9 @@
 #pragma once
 // TKD::TkdCSList: the user session's call-session list as the session's call tracking uses it:
 // the phone collection and the other-device collection, the list's choice of the active call,
-// outgoing calls, and listeners of the phone collection. The call models implement it; until they
-// exist the program's session has none. Thread: its UI thread.
+// outgoing calls, and listeners of the phone collection. TkdCSListImpl implements it over the
+// native call list; the program's session has none until the executable exports the call bridges.
+// Thread: its UI thread.
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdStartCallInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TKD::TkdCallSession: what the user session's call tracking needs of one call session of its
-// call-session list: identity, flags and the few operations it drives. The call models implement
-// it over their native sessions. Thread: its UI thread.
+// call-session list: identity, flags and the few operations it drives. TkdCallSessionImpl
+// implements it over a native session. Thread: its UI thread.
 #include <QString>
 
 namespace TKD {
@@ -26,7 +26,7 @@ public:
     virtual QString peerNumberValue() const = 0;
 
     virtual void turnActiveFlag(bool on) = 0;
-    // Holds or resumes; the hold-by-user flag stays as it is.
+    // Holds or resumes; holding leaves the hold-by-user flag as it is, resuming clears it.
     virtual void turnHold(bool hold) = 0;
     virtual void accept() = 0;
     virtual void requestViewer() = 0;

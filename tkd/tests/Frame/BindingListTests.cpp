@@ -12,6 +12,7 @@ namespace {
 // export or a method in two different rows is a conflict.
 struct Listed {
     std::map<std::string, int> perClass;
+    std::map<std::string, std::set<std::string>> exportsOf;
     std::set<std::string> exports;
     int conflicts = 0;
 };
@@ -30,6 +31,7 @@ Listed read(const std::string& path)
         std::getline(row, method, ',');
         std::getline(row, name, ',');
         ++out.perClass[cls];
+        out.exportsOf[cls].insert(name);
         out.conflicts += !out.exports.insert(name).second;
         out.conflicts += !methods.insert(cls + "::" + method).second;
     }
@@ -38,14 +40,53 @@ Listed read(const std::string& path)
 
 } // namespace
 
+// The exports declared on lines of the header that begin with prefix.
+std::set<std::string> declared(const std::string& prefix)
+{
+    std::set<std::string> out;
+    std::ifstream in(TK_SOURCE_DIR "/tallik_ux/include/tkd_api.h");
+    EXPECT_TRUE(in.good());
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t open = line.find('(');
+        const size_t start = line.rfind("tkd_", open);
+        if (open != std::string::npos && start != std::string::npos) out.insert(line.substr(start, open - start));
+    }
+    return out;
+}
+
 TEST(BindingList, CountsPerClass)
 {
     const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
-    const Listed pending = read(TK_SOURCE_DIR "/tkd/ffi_bindings_pending.list");
-    EXPECT_EQ(bound.perClass, (std::map<std::string, int>{
-                                  {"TkdFfiMain", 164}, {"TkdFfiZaz", 314}, {"TkdFfiREST", 57}, {"TkdFfiUs", 22}}));
+    EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 164},
+                                                          {"TkdFfiZaz", 314},
+                                                          {"TkdFfiCsb", 139},
+                                                          {"TkdFfiREST", 57},
+                                                          {"TkdFfiUs", 22}}));
+    EXPECT_EQ(bound.exports.size(), 696u);
     EXPECT_EQ(bound.conflicts, 0);
-    EXPECT_EQ(pending.conflicts, 0);
-    EXPECT_EQ(pending.perClass, (std::map<std::string, int>{{"TkdFfiCsb", 139}}));
-    for (const std::string& name : pending.exports) EXPECT_EQ(bound.exports.count(name), 0u) << name;
+}
+
+// The export checks skip exactly the call-bridge bindings: the header declares them on its
+// TKD_CSB_API lines, and nothing else there.
+TEST(BindingList, TheUnexportedBlockIsExactlyTheCallBridgeBindings)
+{
+    Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
+    const std::set<std::string> unexported = declared("TKD_CSB_API ");
+    EXPECT_EQ(unexported.size(), 139u);
+    EXPECT_EQ(unexported, bound.exportsOf["TkdFfiCsb"]);
+    for (const std::string& name : declared("TKD_API ")) EXPECT_EQ(unexported.count(name), 0u) << name;
+}
+
+// The generated skip list is the same set.
+TEST(BindingList, GeneratedSkipListNamesTheCallBridges)
+{
+    std::ifstream in(TKD_GENERATED_DIR "/ffi_unexported_names.txt");
+    ASSERT_TRUE(in.good());
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.insert(line);
+    EXPECT_EQ(names, declared("TKD_CSB_API "));
+    std::ifstream boundIn(TKD_GENERATED_DIR "/ffi_bound_names.txt");
+    for (std::string line; std::getline(boundIn, line);) EXPECT_EQ(names.count(line), 0u) << line;
 }

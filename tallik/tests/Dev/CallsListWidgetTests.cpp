@@ -1,0 +1,180 @@
+#include "TKD/ManualScheduler.h"
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazState.h"
+#include "TKDFake/CallBridgeFake.h"
+#include "TKDFake/MeetingsFake.h"
+#include "Tallik/Dev/CallsListWidget.h"
+#include "TestSupport/TempDir.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using Tallik::Dev::CallsListWidget;
+using TKDFake::CallBridge::FakeCall;
+
+namespace {
+
+TKDFake::Core& fake() { return TKDFake::Core::instance(); }
+
+// A main-window context over the fake core, with a client whose main persona has a meetings
+// manager (its link kept) and fake call bridges.
+class CallsListView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "tallik_dev_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        fake().reset();
+        calls = std::make_unique<TKDFake::CallBridge::CallWorld>();
+        meetings = std::make_unique<TKDFake::Meetings::MeetingWorld>();
+        TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t) -> void* { return &persona; });
+        TKD_FAKE_ON(tkd_zaz_per_uid, [](void*) -> uint64_t { return 100; });
+        TKD_FAKE_ON(tkd_zaz_per_meetings, [this](void*) -> void* { return &manager; });
+        TKD_FAKE_ON(tkd_zaz_mm_setLink, [this](void*, const tkd_zaz_mm_Link* l) { mmLink = *l; });
+        ctx = std::make_unique<TKD::UiContext>(1, TKD::UiContext::processResolver(),
+                                               std::make_unique<TKD::ManualScheduler>());
+        ctx->start();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ctx.reset();
+        meetings.reset();
+        calls.reset();
+        fake().reset();
+    }
+    void withClient() { TKD::Zaz::ZazState::of(*ctx).init(&client); }
+    void addMeeting(uint64_t id, const std::string& title, uint64_t bridge)
+    {
+        TKDFake::Meetings::FakeMeeting& m = meetings->add();
+        m.id = id;
+        m.title = title;
+        m.bridgeId = bridge;
+        mmLink.onMeetingAdded(int32_t(mmLink.index), &m);
+    }
+    void show(std::shared_ptr<TKD::TkdCSListImpl> list)
+    {
+        view = std::make_unique<CallsListWidget>(*ctx, std::move(list));
+    }
+    // The button of the current drawing (an older one waits for its deferred deletion).
+    QPushButton* button(const QString& text) const
+    {
+        QPushButton* found = nullptr;
+        for (QPushButton* b : view->findChildren<QPushButton*>())
+            if (b->text() == text) found = b;
+        return found;
+    }
+
+    std::unique_ptr<TKDFake::CallBridge::CallWorld> calls;
+    std::unique_ptr<TKDFake::Meetings::MeetingWorld> meetings;
+    std::unique_ptr<TKD::UiContext> ctx;
+    std::unique_ptr<CallsListWidget> view;
+    int client = 0, persona = 0, manager = 0;
+    tkd_zaz_mm_Link mmLink{};
+};
+
+} // namespace
+
+TEST_F(CallsListView, WithoutASessionItListsTheMeetingsOnly)
+{
+    withClient();
+    addMeeting(501, "Standup", 0);
+    addMeeting(502, "Review", 9001);
+    EXPECT_EQ(CallsListWidget::sessionList(*ctx), nullptr);
+    show(CallsListWidget::sessionList(*ctx));
+    EXPECT_EQ(view->lines(), (QStringList{"Meeting: 501 [Standup], cb: 0", "Meeting: 502 [Review], cb: 9001"}));
+}
+
+TEST_F(CallsListView, ListsTheCallsAndTheSelectedCallsDetails)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& phone = calls->make(7, 11, 0x80);
+    phone.peerName = "Bob";
+    phone.peerNumber = "15550099";
+    FakeCall& lobby = calls->make(8, 12, 0x04 | 0x10 | 0x20);
+    lobby.peerName = "Ann";
+    tkd_csb_ParticipantInfo p{};
+    p.callId = 3;
+    p.memberId = 44;
+    p.reaction = 2;
+    std::string name = "Carl";
+    p.displayName = {name.data(), int32_t(name.size()), 0};
+    lobby.participants.push_back(p);
+    calls->fireNewCall(phone);
+    calls->fireNewCall(lobby);
+    show(list);
+    EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Bob] [] [] : TkdCSCollectionType.phone",
+                                          "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby"}));
+    button("Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby")->click();
+    EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Bob] [] [] : TkdCSCollectionType.phone",
+                                          "Call #12 [Ann] [] [] : TkdCSCollectionType.hostLobby",
+                                          "Call #8 status: 1, group: true",
+                                          "Session id: 12, phone cll id: 0, meeting: 0, bridge: 0",
+                                          "Peer: 0 [Ann] [] []", "Local: 0 [] [] []",
+                                          "[Carl] [] [] user: [0] url: [], spcall: [44], voipSID: [3], reaction: [2]",
+                                          "Set unread counter"}));
+    TestSupport::TempDir temp("tk-calls-list");
+    const QByteArray gallery = qgetenv("TK_GALLERY_DIR");
+    const QString dir = gallery.isEmpty() ? QString::fromStdString(temp.path) : QString::fromLocal8Bit(gallery);
+    view->resize(640, 360);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(dir + "/calls-list.png"));
+}
+
+TEST_F(CallsListView, EachPressSendsTheNextUnreadCountToTheSelectedCall)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11);
+    FakeCall& b = calls->make(8, 12);
+    calls->fireNewCall(a);
+    calls->fireNewCall(b);
+    show(list);
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, a.handle()));
+    button("Set unread counter")->click();
+    button("Set unread counter")->click();
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, b.handle()));
+    button("Set unread counter")->click();
+    std::vector<std::vector<std::string>> sent;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_csb_setUnreadMessages") sent.push_back(c.args);
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{fake().describe(a.handle()), "1"},
+                                                            {fake().describe(a.handle()), "2"},
+                                                            {fake().describe(b.handle()), "3"}}));
+}
+
+TEST_F(CallsListView, ASelectedCallThatEndsLosesItsSelectionAtTheNextRedraw)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11);
+    calls->fireNewCall(a);
+    show(list);
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, a.handle()));
+    ASSERT_NE(view->selected(), nullptr);
+    calls->fireFinished(a);
+    EXPECT_NE(view->selected(), nullptr);
+    view->refresh();
+    EXPECT_EQ(view->selected(), nullptr);
+    EXPECT_TRUE(view->lines().isEmpty());
+}
+
+TEST_F(CallsListView, AParticipantChangeOfAListedCallRedraws)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11);
+    calls->fireNewCall(a);
+    show(list);
+    a.peerName = "Dora";
+    EXPECT_EQ(view->lines(), (QStringList{"Call #11 [] [] [] : TkdCSCollectionType.phone"}));
+    int participant = 0;
+    a.link()->onParticipantStateChanged(a.index(), 1, &participant);
+    EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Dora] [] [] : TkdCSCollectionType.phone"}));
+    view.reset();
+    a.link()->onParticipantStateChanged(a.index(), 1, &participant); // no listener left behind
+}

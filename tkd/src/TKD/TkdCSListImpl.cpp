@@ -1,0 +1,257 @@
+#include "TKD/TkdCSListImpl.h"
+
+#include "TKD/UiContext.h"
+
+#include <algorithm>
+
+namespace TKD {
+
+namespace {
+
+struct CSListState {
+    explicit CSListState(UiContext&) {}
+    std::vector<std::shared_ptr<TkdCSListImpl>> lists;
+    std::weak_ptr<TkdCSListImpl> current;
+};
+
+template <class T>
+std::vector<TkdCallSessionPtr> asSessions(const std::vector<T>& calls)
+{
+    return {calls.begin(), calls.end()};
+}
+
+} // namespace
+
+void TkdSimpleCSCollection::addCall(UiContext& ctx, const TkdCallSessionImplPtr& call)
+{
+    m_calls.push_back(call);
+    ctx.log.debug("Call " + call->sessionId() + " added to " + toText(m_type));
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
+        if (l->onNewCall) l->onNewCall(call);
+    });
+}
+
+void TkdSimpleCSCollection::delCall(UiContext& ctx, const TkdCallSessionImplPtr& call)
+{
+    auto it = std::find_if(m_calls.begin(), m_calls.end(),
+                           [&](const TkdCallSessionImplPtr& c) { return c->objectId() == call->objectId(); });
+    if (it == m_calls.end()) {
+        ctx.log.panic(QString("Call %1 not found in %2").arg(call->objectId()).arg(toText(m_type)));
+        return;
+    }
+    const TkdCallSessionImplPtr removed = *it;
+    m_calls.erase(it);
+    ctx.log.debug("Call " + removed->sessionId() + " removed from " + toText(m_type));
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
+        if (l->onCallRemoved) l->onCallRemoved(removed);
+    });
+}
+
+void TkdSimpleCSCollection::tellChanged(const TkdCallSessionImplPtr& call) const
+{
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
+        if (l->onCallChanged) l->onCallChanged(call);
+    });
+}
+
+void TkdSimpleCSCollection::tellEnded(const TkdCallSessionImplPtr& call, int32_t reason) const
+{
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSCListener>& l) {
+        if (l->onCallEnded) l->onCallEnded(call, reason);
+    });
+}
+
+TkdCSListImpl::TkdCSListImpl(UiContext& ctx, void* handle, bool master) : m_ctx(ctx), m_handle(handle), m_master(master) {}
+
+std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, void* queue, bool master)
+{
+    CSListState& state = ctx.single<CSListState>();
+    auto list = std::make_shared<TkdCSListImpl>(ctx, ctx.csb.csl_create(queue), master);
+    state.current = list;
+    if (list->m_handle) {
+        tkd_csl_UxLink link{};
+        link.index = static_cast<int64_t>(state.lists.size());
+        link.onNewCall = ctx.callables.get<&TkdCSListImpl::__onNewCall>();
+        link.onCallFinished = ctx.callables.get<&TkdCSListImpl::__onCallFinished>();
+        ctx.csb.csl_setLink(list->m_handle, &link);
+    }
+    state.lists.push_back(list);
+    return list;
+}
+
+TkdUserSession::CSListFactory TkdCSListImpl::factory()
+{
+    return [](UiContext& ctx, void* queue) -> std::shared_ptr<TkdCSList> { return create(ctx, queue, true); };
+}
+
+std::shared_ptr<TkdCSListImpl> TkdCSListImpl::current(UiContext& ctx)
+{
+    CSListState* state = ctx.findSingle<CSListState>();
+    return state ? state->current.lock() : nullptr;
+}
+
+std::vector<TkdCallSessionPtr> TkdCSListImpl::phoneSessions() const { return asSessions(m_phone.calls()); }
+
+std::vector<TkdCallSessionPtr> TkdCSListImpl::otherDeviceSessions() const { return asSessions(m_otherDevice.calls()); }
+
+uint32_t TkdCSListImpl::callsCount() { return m_handle ? m_ctx.csb.csl_callsCount(m_handle) : 0; }
+
+TkdCallSessionImplPtr TkdCSListImpl::call(uint32_t index)
+{
+    return TkdCallSessionImpl::fromPtr(m_ctx, m_handle ? m_ctx.csb.csl_call(m_handle, index) : nullptr);
+}
+
+TkdCallSessionPtr TkdCSListImpl::findActiveCall(const TkdCallSessionPtr& preferred)
+{
+    TkdCallSessionImplPtr firstActive;
+    for (const TkdCallSessionImplPtr& c : m_phone.calls()) {
+        const bool active = c->phoneCallFlags() & TkdCallSessionImpl::kActive;
+        if (c == preferred) {
+            if (c->sessionNumber() != 0 && c->isValid() && (active || c->status() == TkdCallSessionImpl::kStatusSettingUp))
+                return c;
+        } else if (active && !firstActive) {
+            firstActive = c;
+        }
+    }
+    return firstActive;
+}
+
+TkdCallSessionImplPtr TkdCSListImpl::findCallForBridge(uint64_t bridgeId)
+{
+    if (bridgeId == 0) return nullptr;
+    const uint32_t n = callsCount();
+    for (uint32_t i = 0; i < n; ++i)
+        if (TkdCallSessionImplPtr c = call(i); c->bridgeId() == bridgeId) return c;
+    return nullptr;
+}
+
+TkdCallSessionPtr TkdCSListImpl::startOutCall(void* userSession, const TkdStartCallInfo& info)
+{
+    if (!m_handle) return nullptr;
+    void* from = TkdCallSessionImpl::newPeer(m_ctx, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
+                                             info.fromName, info.fromAvatar);
+    void* to = TkdCallSessionImpl::newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
+                                           info.toAvatar);
+    void* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
+                                       static_cast<uint32_t>(info.transferCallId));
+    if (!bridge) {
+        // No call was made: nobody hears of one.
+        m_ctx.csb.cpi_destroy(from);
+        m_ctx.csb.cpi_destroy(to);
+        m_ctx.log.error("Fail start call to [" + info.toNumberValue + "]");
+        return nullptr;
+    }
+    TkdCallSessionImplPtr session = std::make_shared<TkdCallSessionImpl>(m_ctx, bridge);
+    session->init(m_ctx.windowId() == 1 ? userSession : nullptr);
+    m_ctx.csb.cpi_destroy(from);
+    m_ctx.csb.cpi_destroy(to);
+    newCallSteps(session);
+    return session;
+}
+
+std::shared_ptr<TkdCSListListener> TkdCSListImpl::createListener(std::function<void(const TkdCallSessionPtr&)> onCallChanged,
+                                                                 std::function<void(uint32_t)> onCallFinished,
+                                                                 std::function<void(const TkdCallSessionPtr&)> onNewCall)
+{
+    auto l = std::make_shared<TkdCSListListener>();
+    l->onCallChanged = std::move(onCallChanged);
+    l->onCallFinished = std::move(onCallFinished);
+    l->onNewCall = std::move(onNewCall);
+    m_listeners.add(l);
+    return l;
+}
+
+TkdCSCollectionType TkdCSListImpl::collectionFor(const TkdCallSessionImpl& call)
+{
+    if (call.phoneCallFlags() & TkdCallSessionImpl::kHostLobbyCall) return TkdCSCollectionType::hostLobby;
+    if (call.phoneCallFlags() & TkdCallSessionImpl::kOtherDevice) return TkdCSCollectionType::otherDevice;
+    return TkdCSCollectionType::phone;
+}
+
+TkdSimpleCSCollection* TkdCSListImpl::simple(TkdCSCollectionType type)
+{
+    if (type == TkdCSCollectionType::phone) return &m_phone;
+    if (type == TkdCSCollectionType::otherDevice) return &m_otherDevice;
+    return nullptr;
+}
+
+void TkdCSListImpl::newCallSteps(const TkdCallSessionImplPtr& call)
+{
+    if (call->isSessionReady()) addToCollection(call);
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
+        if (l->onNewCall) l->onNewCall(call);
+    });
+}
+
+void TkdCSListImpl::addToCollection(const TkdCallSessionImplPtr& call)
+{
+    const TkdCSCollectionType type = collectionFor(*call);
+    call->setCurrentCollection(type);
+    if (TkdSimpleCSCollection* c = simple(type))
+        c->addCall(m_ctx, call);
+    else
+        m_hostLobby.push_back(call);
+}
+
+void TkdCSListImpl::removeFromCollection(const TkdCallSessionImplPtr& call)
+{
+    const TkdCSCollectionType type = call->currentCollection();
+    if (TkdSimpleCSCollection* c = simple(type))
+        c->delCall(m_ctx, call);
+    else if (type == TkdCSCollectionType::hostLobby)
+        m_hostLobby.erase(std::remove(m_hostLobby.begin(), m_hostLobby.end(), call), m_hostLobby.end());
+    if (type != TkdCSCollectionType::unknown) call->setCurrentCollection(TkdCSCollectionType::unknown);
+}
+
+void TkdCSListImpl::onCallChanged(const TkdCallSessionImplPtr& call)
+{
+    if (!call->isSessionReady()) return;
+    if (collectionFor(*call) == call->currentCollection()) {
+        if (TkdSimpleCSCollection* c = simple(call->currentCollection())) c->tellChanged(call);
+    } else {
+        removeFromCollection(call);
+        addToCollection(call);
+    }
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
+        if (l->onCallChanged) l->onCallChanged(call);
+    });
+}
+
+void TkdCSListImpl::onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason)
+{
+    if (!call->isSessionReady()) return;
+    if (TkdSimpleCSCollection* c = simple(call->currentCollection())) c->tellEnded(call, reason);
+    m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
+        if (l->onCallEnded) l->onCallEnded(call, reason);
+    });
+}
+
+std::shared_ptr<TkdCSListImpl> TkdCSListImpl::byIndex(UiContext& ctx, const char* callback, int32_t index)
+{
+    CSListState& state = ctx.single<CSListState>();
+    if (index < 0 || size_t(index) >= state.lists.size()) {
+        ctx.log.panic(QString("TkdCSList.%1(%2) size %3").arg(callback).arg(index).arg(state.lists.size()));
+        return nullptr;
+    }
+    return state.lists[size_t(index)];
+}
+
+void TkdCSListImpl::__onNewCall(UiContext& ctx, int32_t index, uint32_t, void* bridge)
+{
+    if (std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onNewCall", index))
+        list->newCallSteps(TkdCallSessionImpl::fromPtr(ctx, bridge));
+}
+
+void TkdCSListImpl::__onCallFinished(UiContext& ctx, int32_t index, uint32_t, void* bridge)
+{
+    std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onCallFinished", index);
+    if (!list) return;
+    const uint32_t objectId = bridge ? ctx.csb.objectId(bridge) : 0;
+    TkdCallSessionImplPtr session = TkdCallSessionImpl::onPtrDestroed(ctx, bridge);
+    list->removeFromCollection(session);
+    list->m_listeners.forEach([&](const std::shared_ptr<TkdCSListListener>& l) {
+        if (l->onCallFinished) l->onCallFinished(objectId);
+    });
+}
+
+} // namespace TKD

@@ -1,0 +1,112 @@
+#pragma once
+// TKD::TkdCSListImpl: the call-session list model of a window over its native call list: learns of
+// new and finished calls through the list's link, sorts every ready session into the phone, the
+// other-device or the host-lobby collection by its phone-call flags, tells the collections' and
+// the list's listeners, starts outgoing calls and finds the active call and the call of a bridge.
+// The last list made is the context's current list, which its sessions tell of their changes.
+// Thread: its UI thread.
+#include "TKD/TkdCSList.h"
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/TkdOrderedSet.h"
+#include "TKD/TkdUserSession.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace TKD {
+
+using TkdCallSessionImplPtr = std::shared_ptr<TkdCallSessionImpl>;
+
+// Listener on the whole list; an empty callback is skipped.
+struct TkdCSListListener {
+    std::function<void(const TkdCallSessionPtr&)> onNewCall;
+    std::function<void(const TkdCallSessionPtr&)> onCallChanged;
+    std::function<void(const TkdCallSessionPtr&, int32_t reason)> onCallEnded;
+    std::function<void(uint32_t objectId)> onCallFinished;
+};
+
+// The phone or the other-device collection: its sessions in the order added.
+class TkdSimpleCSCollection {
+public:
+    explicit TkdSimpleCSCollection(TkdCSCollectionType type) : m_type(type) {}
+    TkdCSCollectionType type() const { return m_type; }
+    const std::vector<TkdCallSessionImplPtr>& calls() const { return m_calls; }
+    bool isNotEmpty() const { return !m_calls.empty(); }
+    void addListener(std::shared_ptr<TkdCSCListener> l) { m_listeners.add(l); }
+    void delListener(const std::shared_ptr<TkdCSCListener>& l) { m_listeners.remove(l); }
+
+    void addCall(UiContext& ctx, const TkdCallSessionImplPtr& call);
+    void delCall(UiContext& ctx, const TkdCallSessionImplPtr& call);
+    void tellChanged(const TkdCallSessionImplPtr& call) const;
+    void tellEnded(const TkdCallSessionImplPtr& call, int32_t reason) const;
+
+private:
+    TkdCSCollectionType m_type;
+    std::vector<TkdCallSessionImplPtr> m_calls;
+    TkdOrderedSet<std::shared_ptr<TkdCSCListener>> m_listeners;
+};
+
+class TkdCSListImpl : public TkdCSList, public std::enable_shared_from_this<TkdCSListImpl> {
+public:
+    // A list over a new native list on queue, registered and made the current list. The main
+    // window passes master = true.
+    static std::shared_ptr<TkdCSListImpl> create(UiContext& ctx, void* queue, bool master);
+    // The user session's factory: the main window's list.
+    static TkdUserSession::CSListFactory factory();
+    // The context's current list, or null.
+    static std::shared_ptr<TkdCSListImpl> current(UiContext& ctx);
+
+    TkdCSListImpl(UiContext& ctx, void* handle, bool master);
+
+    // TkdCSList.
+    void* handle() const override { return m_handle; }
+    std::vector<TkdCallSessionPtr> phoneSessions() const override;
+    std::vector<TkdCallSessionPtr> otherDeviceSessions() const override;
+    TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr& preferred) override;
+    TkdCallSessionPtr startOutCall(void* userSession, const TkdStartCallInfo& info) override;
+    void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) override { m_phone.addListener(std::move(listener)); }
+
+    bool isMaster() const { return m_master; }
+    TkdSimpleCSCollection& phone() { return m_phone; }
+    TkdSimpleCSCollection& otherDevice() { return m_otherDevice; }
+    // Host-lobby calls waiting for the main window's approval, told to nobody.
+    const std::vector<TkdCallSessionImplPtr>& hostLobbyCalls() const { return m_hostLobby; }
+
+    uint32_t callsCount();
+    TkdCallSessionImplPtr call(uint32_t index);
+    // The call of the native list whose conference bridge is bridgeId; none for 0.
+    TkdCallSessionImplPtr findCallForBridge(uint64_t bridgeId);
+
+    std::shared_ptr<TkdCSListListener> createListener(std::function<void(const TkdCallSessionPtr&)> onCallChanged,
+                                                      std::function<void(uint32_t)> onCallFinished,
+                                                      std::function<void(const TkdCallSessionPtr&)> onNewCall);
+    void addListener(std::shared_ptr<TkdCSListListener> l) { m_listeners.add(l); }
+    void delListener(const std::shared_ptr<TkdCSListListener>& l) { m_listeners.remove(l); }
+
+    // Told by the sessions.
+    void onCallChanged(const TkdCallSessionImplPtr& call);
+    void onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason);
+
+    static void __onNewCall(UiContext& ctx, int32_t index, uint32_t sessionNumber, void* bridge);
+    static void __onCallFinished(UiContext& ctx, int32_t index, uint32_t sessionNumber, void* bridge);
+
+private:
+    static TkdCSCollectionType collectionFor(const TkdCallSessionImpl& call);
+    static std::shared_ptr<TkdCSListImpl> byIndex(UiContext& ctx, const char* callback, int32_t index);
+    void newCallSteps(const TkdCallSessionImplPtr& call);
+    void addToCollection(const TkdCallSessionImplPtr& call);
+    void removeFromCollection(const TkdCallSessionImplPtr& call);
+    TkdSimpleCSCollection* simple(TkdCSCollectionType type);
+
+    UiContext& m_ctx;
+    void* m_handle;
+    bool m_master;
+    TkdOrderedSet<std::shared_ptr<TkdCSListListener>> m_listeners;
+    TkdSimpleCSCollection m_phone{TkdCSCollectionType::phone};
+    TkdSimpleCSCollection m_otherDevice{TkdCSCollectionType::otherDevice};
+    std::vector<TkdCallSessionImplPtr> m_hostLobby;
+};
+
+} // namespace TKD

@@ -1,0 +1,65 @@
+#pragma once
+// TKD::TkdMediaSettings: the media-settings model over one native media-settings bridge: the
+// device lists and selections of microphone, speaker and camera, the two volumes, and listeners
+// told when the bridge reports a change. Made with create() (registers in the context's instance
+// list); destroy() gives the bridge back; destroyAllInstances ends every one of the context.
+// After destroy it answers the defaults. Thread: its UI thread.
+#include "TKD/TkdOrderedSet.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace TKD {
+
+class UiContext;
+
+struct TkdMediaDeviceInfo {
+    QString id;
+    QString name;
+    bool operator==(const TkdMediaDeviceInfo&) const = default;
+};
+
+enum class TkdMediaDeviceType { audioInput, audioOutput, videoInput };
+
+class TkdMediaSettingsListenerMixin {
+public:
+    virtual ~TkdMediaSettingsListenerMixin() = default;
+    virtual void onMSStateChanged() = 0;
+};
+
+class TkdMediaSettings {
+public:
+    static std::shared_ptr<TkdMediaSettings> create(UiContext& ctx);
+    static void destroyAllInstances(UiContext& ctx);
+    TkdMediaSettings(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+
+    void* handle() const { return m_handle; }
+    void addListener(TkdMediaSettingsListenerMixin* l) { m_listeners.add(l); }
+    void delListener(TkdMediaSettingsListenerMixin* l) { m_listeners.remove(l); }
+
+    void refreshDevices();
+    uint32_t devicesCount(TkdMediaDeviceType type);
+    std::vector<TkdMediaDeviceInfo> devicesList(TkdMediaDeviceType type);
+    TkdMediaDeviceInfo currentDevice(TkdMediaDeviceType type);
+    void selectDevice(TkdMediaDeviceType type, const QString& id);
+    int32_t inDeviceVolume();
+    int32_t outDeviceVolume();
+    void setInDeviceVolume(int32_t percent);
+    void setOutDeviceVolume(int32_t percent);
+    void destroy();
+
+    int getRefId() const;
+    void setRefId(int id);
+
+    static void __onStateChanged(UiContext& ctx, int32_t index);
+
+private:
+    UiContext& m_ctx;
+    void* m_handle;
+    TkdOrderedSet<TkdMediaSettingsListenerMixin*> m_listeners;
+};
+
+} // namespace TKD

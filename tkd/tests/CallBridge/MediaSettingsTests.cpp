@@ -1,0 +1,88 @@
+#include "CallBridgeFixture.h"
+#include "TKD/TkdMediaSettings.h"
+
+#include <map>
+
+using TKD::TkdMediaDeviceInfo;
+using TKD::TkdMediaDeviceType;
+using TKD::TkdMediaSettings;
+
+class MediaSettings : public CallBridgeFixture {
+protected:
+    void SetUp() override
+    {
+        CallBridgeFixture::SetUp();
+        // The native side keeps the link's index as the bridge's reference id.
+        TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink* l, int32_t) -> void* {
+            TKDFake::Other& o = fake().make<TKDFake::Other>();
+            o.refId = int32_t(l->index);
+            links[o.handle()] = *l;
+            return o.handle();
+        });
+        TKD_FAKE_ON(tkd_msb_audioOutDevicesCount, [](void*) { return 2u; });
+        TKD_FAKE_ON(tkd_msb_audioOutDevice, [this](void*, uint32_t i) {
+            return tkd_msb_DeviceInfo{view(ids[i]), view(names[i])};
+        });
+    }
+    static tkd_EString view(const std::string& s) { return {s.data(), int32_t(s.size()), 0}; }
+    std::map<void*, tkd_msb_UxLink> links;
+    std::string ids[2] = {"out-1", "out-2"};
+    std::string names[2] = {"Speakers", "Headset"};
+};
+
+TEST_F(MediaSettings, CreateAlwaysPassesZeroAsTheFlag)
+{
+    auto settings = TkdMediaSettings::create(*ctx);
+    const std::vector<std::string>& args = fake().last("tkd_msb_create")->args;
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0], named(ctx->channel.queue()));
+    EXPECT_EQ(args[2], "0");
+    EXPECT_EQ(links[settings->handle()].index, 0);
+}
+
+TEST_F(MediaSettings, DevicesAreReadUpToTheCountAndADestroyedModelHasNone)
+{
+    auto settings = TkdMediaSettings::create(*ctx);
+    EXPECT_EQ(settings->devicesList(TkdMediaDeviceType::audioOutput),
+              (std::vector<TkdMediaDeviceInfo>{{"out-1", "Speakers"}, {"out-2", "Headset"}}));
+    EXPECT_TRUE(settings->devicesList(TkdMediaDeviceType::audioInput).empty());
+    settings->selectDevice(TkdMediaDeviceType::videoInput, "cam-2");
+    EXPECT_EQ(fake().last("tkd_msb_selectVideoInDevice")->args[1], "\"cam-2\"");
+    void* handle = settings->handle();
+    settings->destroy();
+    EXPECT_EQ(fake().last("tkd_msb_destroy")->args, (std::vector<std::string>{named(handle)}));
+    const size_t before = fake().calls().size();
+    EXPECT_TRUE(settings->devicesList(TkdMediaDeviceType::audioOutput).empty());
+    EXPECT_EQ(settings->currentDevice(TkdMediaDeviceType::audioInput), TkdMediaDeviceInfo{});
+    EXPECT_EQ(fake().calls().size(), before);
+}
+
+TEST_F(MediaSettings, StateChangesReachTheModelOfTheIndex)
+{
+    struct Counter : TKD::TkdMediaSettingsListenerMixin {
+        int n = 0;
+        void onMSStateChanged() override { ++n; }
+    } first, second;
+    auto a = TkdMediaSettings::create(*ctx);
+    auto b = TkdMediaSettings::create(*ctx);
+    a->addListener(&first);
+    b->addListener(&second);
+    links[b->handle()].onStateChanged(int32_t(links[b->handle()].index));
+    EXPECT_EQ(first.n, 0);
+    EXPECT_EQ(second.n, 1);
+    a->destroy(); // b moves to index 0
+    links[b->handle()].onStateChanged(0);
+    EXPECT_EQ(second.n, 2);
+    links[b->handle()].onStateChanged(1);
+    EXPECT_EQ(panics(), (std::vector<std::string>{"Bad ref id 1 (have 1 of MediaSettings"}));
+}
+
+TEST_F(MediaSettings, DestroyAllInstancesGivesEveryBridgeBack)
+{
+    auto a = TkdMediaSettings::create(*ctx);
+    auto b = TkdMediaSettings::create(*ctx);
+    auto c = TkdMediaSettings::create(*ctx);
+    TkdMediaSettings::destroyAllInstances(*ctx);
+    EXPECT_EQ(fake().count("tkd_msb_destroy"), 3u);
+    for (const auto& s : {a, b, c}) EXPECT_EQ(s->handle(), nullptr);
+}

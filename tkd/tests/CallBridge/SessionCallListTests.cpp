@@ -1,0 +1,62 @@
+// The user session over the real call list, handed to it through the session's factory hook.
+#include "Session/FakeAccount.h"
+#include "TKD/TkdCSListImpl.h"
+#include "TKD/TkdUserSession.h"
+#include "TKDFake/CallBridgeFake.h"
+
+using TKD::TkdUserSession;
+using TKDFake::CallBridge::FakeCall;
+
+class SessionCallList : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        world = std::make_unique<TKDFake::CallBridge::CallWorld>();
+        account.add(100, {"+15550001"});
+        account.script();
+        TkdUserSession::setCSListFactory(*ctx, TKD::TkdCSListImpl::factory());
+        TkdUserSession::start(*ctx, "77", "tok", "talk");
+        session = TkdUserSession::current(*ctx);
+    }
+    void TearDown() override
+    {
+        SessionFixture::TearDown();
+        world.reset();
+    }
+    static std::string named(const void* p) { return fake().describe(p); }
+
+    std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
+    FakeAccount account{fake()};
+    TkdUserSession* session = nullptr;
+};
+
+TEST_F(SessionCallList, TheSessionsListIsTheMainWindowsList)
+{
+    ASSERT_NE(session->csList(), nullptr);
+    EXPECT_EQ(session->csList()->handle(), world->list.handle());
+    EXPECT_TRUE(std::static_pointer_cast<TKD::TkdCSListImpl>(session->csList())->isMaster());
+    EXPECT_EQ(fake().last("tkd_zaz_cli_setCSList")->args[1], named(world->list.handle()));
+}
+
+TEST_F(SessionCallList, AnActiveCallOfTheListBecomesTheActiveCallAndIsBoundToTheSession)
+{
+    FakeCall& call = world->make(5, 11, 0x80);
+    world->fireNewCall(call);
+    ASSERT_NE(session->activeCall(), nullptr);
+    EXPECT_EQ(session->activeCall()->handle(), call.handle());
+    EXPECT_EQ(fake().last("tkd_csb_setUserSession")->args,
+              (std::vector<std::string>{named(call.handle()), named(session->impl())}));
+    EXPECT_EQ(fake().last("tkd_csb_turnActiveFlag")->args[1], "1");
+
+    // A second active call is held; when the first one finishes the second becomes active.
+    FakeCall& second = world->make(6, 12, 0x80);
+    world->fireNewCall(second);
+    EXPECT_EQ(session->activeCall()->handle(), call.handle());
+    ASSERT_NE(session->holdCall(), nullptr);
+    EXPECT_EQ(session->holdCall()->handle(), second.handle());
+    world->fireFinished(call);
+    ASSERT_NE(session->activeCall(), nullptr);
+    EXPECT_EQ(session->activeCall()->handle(), second.handle());
+    EXPECT_EQ(session->holdCall(), nullptr);
+}
