@@ -10,6 +10,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazMeeting.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKDFake/MeetingsFake.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
@@ -230,8 +231,8 @@ private:
         h.sendMessageToChatForNumber = [say](const QString& n, const QString& text, const QString& uid) {
             say("sendToNumber " + n.toStdString() + " [" + text.toStdString() + "] " + uid.toStdString());
         };
-        h.sendAttendeesToConfWindow = [say](const std::shared_ptr<TKD::Zaz::ZazMeeting>& m) {
-            say("attendees " + std::to_string(m->meetingId()));
+        ctx->single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [say](const TKD::Zaz::ZazMeeting& m) {
+            say("attendees " + std::to_string(m.meetingId()));
         };
         h.setAutoAcceptGroupId = [say](std::optional<int64_t> g) { say("autoAccept " + (g ? std::to_string(*g) : "none")); };
         h.acceptGroup = [say](int64_t g, int64_t m) { say("acceptGroup " + std::to_string(g) + " " + std::to_string(m)); };

@@ -1,8 +1,8 @@
 #pragma once
 // Tallik::Mw::MainWindowIPCHooks: what the main window's request handler asks of screens and
 // services built elsewhere (main window, chat avatars, contact card, phone tab, chat-by-number,
-// host lobby, conference window, app session). One per window (ctx.single); an unset hook does
-// nothing, answers empty, or as noted.
+// host lobby, app session). One per window (ctx.single); an unset hook does nothing, answers
+// empty, or as noted. Code 18's attendees go through the meetings' hook of the app session.
 #include "TKD/TkdAvatarInfo.h"
 
 #include <QList>
@@ -18,7 +18,6 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContact;
-class ZazMeeting;
 } // namespace TKD::Zaz
 
 namespace Tallik::Mw {
@@ -46,8 +45,6 @@ struct MainWindowIPCHooks {
     // Codes 14 and 15: the chat with a number from a persona.
     std::function<void(const QString& number, const QString& myUid)> openChatForNumber;
     std::function<void(const QString& number, const QString& text, const QString& uid)> sendMessageToChatForNumber;
-    // Code 18: the hosted meeting's attendees to the conference window.
-    std::function<void(const std::shared_ptr<TKD::Zaz::ZazMeeting>& meeting)> sendAttendeesToConfWindow;
     // Codes 20 to 22: the session's host lobby.
     std::function<void(std::optional<int64_t> groupId)> setAutoAcceptGroupId;
     std::function<void(int64_t groupId, int64_t masterCallId)> acceptGroup;

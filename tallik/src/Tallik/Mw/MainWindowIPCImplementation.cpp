@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazMeeting.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
@@ -226,8 +227,8 @@ void MainWindowIPCImplementation::meetingAttendees(const QString& text)
         persona->meetings() ? persona->meetings()->findByCallBridge(static_cast<uint64_t>(data.bridgeId)) : nullptr;
     if (meeting && meeting->isMeHost()) {
         m_ctx.log.debug(QString("Send attendees for CB %1 meet %2").arg(data.bridgeId).arg(meeting->meetingId()));
-        MainWindowIPCHooks& hooks = MainWindowIPCHooks::of(m_ctx);
-        if (TkdUserSession::current(m_ctx) && hooks.sendAttendeesToConfWindow) hooks.sendAttendeesToConfWindow(meeting);
+        TKD::Zaz::ZazMeetingsHooks& hooks = m_ctx.single<TKD::Zaz::ZazMeetingsHooks>();
+        if (TkdUserSession::current(m_ctx) && hooks.sendAttendeesToConfWindow) hooks.sendAttendeesToConfWindow(*meeting);
         return;
     }
     m_ctx.log.debug(QString("Meeting for call bridge %1 not found or you not a host for %2")
