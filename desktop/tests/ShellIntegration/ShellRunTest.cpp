@@ -184,6 +184,12 @@ TEST_F(ShellRun, ARestartRequestStartsTheProgramAgainAfterTheStop)
     ASSERT_NE(restartMark, std::string::npos) << log;
     EXPECT_LT(restartMark, log.find("FINISHED []"));
     EXPECT_NE(log.find("Starting application", restartMark), std::string::npos);
+    // The stop ends the main window's UI instance before the engine thread, which its session
+    // needs to close.
+    const size_t destroyed = log.find("#1 destroy");
+    ASSERT_NE(destroyed, std::string::npos) << log;
+    EXPECT_LT(destroyed, log.find("Stop main engine thread"));
+    EXPECT_LT(log.find("Stop main engine thread"), restartMark);
     EXPECT_NE(readFile(dir + "/trace/window-1.json").find("\"restarted\""), std::string::npos);
 }
 

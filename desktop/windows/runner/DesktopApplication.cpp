@@ -218,6 +218,10 @@ void DesktopApplication::stop()
 {
     if (m_guard) m_guard->stopListening();
     if (m_backgrounds) m_backgrounds->stopOnEngine();
+    // The windows' UI instances end while the engine still runs: their sessions and clients close
+    // through the engine thread and wait for it (a restart or quit with a signed-in session).
+    for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
+        if (w) w->Destroy();
     TKD::UxApplication::stop();
     TKD::UxVMPlayer::stopAll();
     // The engine thread has stopped: nothing loads into the cache any more.
@@ -225,8 +229,6 @@ void DesktopApplication::stop()
     m_backgrounds.reset();
     if (m_guard) m_guard->close();
     closeReportDialog();
-    for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
-        if (w) w->Destroy();
     if (m_tray) m_tray->destroy();
     m_sleepGuard.reset();
     ZAZ::UxClient::setDragOut(nullptr);

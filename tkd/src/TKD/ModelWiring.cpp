@@ -28,6 +28,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "TKD/Zaz/ZazRegularFileAttachmentInfo.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
@@ -161,6 +162,9 @@ void wireChats(UiContext& ctx)
             out.firstE164 = n.e164.isEmpty() ? ZazPhoneNumberInfo::makeE164(n.raw) : n.e164;
         }
         return out;
+    };
+    h.regularFileAttachment = [&ctx](const QString& path) -> std::shared_ptr<ZazSendAttachmentInfo> {
+        return std::make_shared<ZazRegularFileAttachmentInfo>(ctx, ZazRegularFileAttachment(path));
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "TKD/Tkd.h"
 #include "TKD/TkdSubscriptionList.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TallikUtils/TextUtils.h"
 
 namespace TKD {
@@ -51,6 +52,27 @@ bool TkdSubscription::isMain(UiContext& ctx) const
 {
     const auto list = TkdSubscriptionList::current(ctx);
     return list && list->mainSubscriptionId() == subscriptionId;
+}
+
+Zaz::ZazContactInfo TkdSubscription::makeContactInfo() const
+{
+    Zaz::ZazContactInfo info;
+    info.userId = subscriptionId;
+    info.firstName = fullName;
+    info.avatarUrl = avatar.url;
+    info.bio = bio;
+    info.phoneNumbers.insert(info.phoneNumbers.end(), phoneNumbers.begin(), phoneNumbers.end());
+    info.socialIds.insert(info.socialIds.end(), socialIds.begin(), socialIds.end());
+    return info;
+}
+
+std::shared_ptr<Zaz::ZazContact> TkdSubscription::makeContact(UiContext& ctx) const
+{
+    Zaz::ZazContact::SyntheticFields fields;
+    fields.userId = subscriptionId;
+    fields.userInfo = makeContactInfo();
+    fields.acl1 = 0;
+    return Zaz::ZazContact::synthetic(ctx, std::move(fields));
 }
 
 } // namespace TKD

@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace TKD {
 
 class UiContext;
+namespace Zaz {
+class ZazContact;
+}
 
 struct TkdSubscription {
     enum Category : uint32_t { Persona = 1, CallFlow = 2 };
@@ -43,8 +47,11 @@ struct TkdSubscription {
 
     // The subscription is the session's main one (false without a current list).
     bool isMain(UiContext& ctx) const;
-    // TODO: makeContactInfo() and makeContact() once the contact model's ZazContactInfo and
-    // ZazContact::synthetic are in.
+    // A contact info of the subscription: its id as user id, full name, avatar, bio, numbers and
+    // social ids.
+    Zaz::ZazContactInfo makeContactInfo() const;
+    // A contact without a native object over that info.
+    std::shared_ptr<Zaz::ZazContact> makeContact(UiContext& ctx) const;
 };
 
 } // namespace TKD

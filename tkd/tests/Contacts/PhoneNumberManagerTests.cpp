@@ -118,12 +118,16 @@ TEST_F(PhoneNumberManager, ListenersHearEventsInOrderOfAdding)
     ZazPhoneNumberManager pnm(*ctx, &native);
     auto a = pnm.createListener([&] { heard.push_back("a changed"); },
                                 [&](uint32_t k) { heard.push_back("a completed " + std::to_string(k)); },
-                                [&](void* e) { heard.push_back(e == &error ? "a failed" : "?"); });
+                                [&](const TKD::Zaz::Api::ZazError& e) { heard.push_back("a failed " + e.mess.value_or("").toStdString()); });
     auto b = pnm.createListener([&] { heard.push_back("b changed"); });
     link.onChanged();
     link.onRequestCompleted(ZazPhoneNumberManager::kSave);
+    static const char message[] = "No slots";
+    TKD_FAKE_ON(tkd_zaz_error_message, [&error](void* e) {
+        return e == &error ? tkd_EString{message, 8, 0} : tkd_EString{};
+    });
     link.onRequestFailed(&error);
-    EXPECT_EQ(heard, (std::vector<std::string>{"a changed", "b changed", "a completed 2", "a failed"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"a changed", "b changed", "a completed 2", "a failed No slots"}));
     pnm.removeListener(a);
     pnm.removeListener(nullptr);
     heard.clear();

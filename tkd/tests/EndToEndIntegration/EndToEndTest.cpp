@@ -163,7 +163,8 @@ TEST_F(EndToEnd, TheRestartedProgramStartsTheSessionFromTheStoredIdentityUpToSta
     std::vector<json> starts;
     for (const json& l : run->lines)
         if (l.value("step", "") == "start") starts.push_back(l);
-    ASSERT_EQ(starts.size(), 2u) << run->dump();
+    // The third start is the logout's restart.
+    ASSERT_EQ(starts.size(), 3u) << run->dump();
     EXPECT_FALSE(starts[0]["restarted"].get<bool>());
     EXPECT_TRUE(starts[1]["restarted"].get<bool>());
     EXPECT_NE(starts[0]["pid"], starts[1]["pid"]);
@@ -363,9 +364,18 @@ TEST_F(EndToEnd, TheSecondWindowMakesItsOwnClientAndAnswersWithTheMainPersonasCo
     EXPECT_EQ(names, (std::vector<std::string>{"Alice Demo", "Bob Demo", "Zed Plumber"}));
 }
 
-TEST_F(EndToEnd, LogoutRevokesThisDevicesSessionAndClearsTheIdentity)
+TEST_F(EndToEnd, LogoutRevokesThisDeviceClearsTheIdentityAndTheProgramComesUpAgain)
 {
+    // The user session's logout restarted the program; the new run found the identity cleared.
+    std::vector<json> starts;
+    for (const json& l : run->lines)
+        if (l.value("step", "") == "start") starts.push_back(l);
+    ASSERT_EQ(starts.size(), 3u) << run->dump();
+    EXPECT_NE(starts[2]["pid"], starts[1]["pid"]);
+    const json restart = run->step("restart");
+    EXPECT_EQ(restart["after"], "logout") << run->dump();
     const json logout = stepOk("logout");
+    EXPECT_EQ(logout["sessionId"], restart["sessionId"]);
     const auto sessions = run->webApi->deviceSessions(run->webApi->demoSubscriptionId());
     ASSERT_FALSE(sessions.empty());
     bool found = false;

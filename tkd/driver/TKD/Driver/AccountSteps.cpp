@@ -1,8 +1,8 @@
 // The account steps of the scenario: the account's numbers from the service (through the number
 // manager model), an expired access
 // token renewed by the client while a web request waits (window requests 8, then 10), and the
-// logout through the models: the client disconnects, this device's session is revoked and the
-// identity cleared.
+// logout through the user session (the client disconnects, this device's session is revoked, the
+// identity cleared and the program restarted), checked by the restarted program.
 #include "TKD/Driver/Scenario.h"
 
 #include "TKD/TkdAppConfig.h"
@@ -13,6 +13,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 namespace TKD::Driver {
@@ -33,7 +34,7 @@ void Scenario::numbers()
     if (!pnm || !pnm->handle()) return fail("no number manager");
     m_pnm = pnm->handle();
     m_pnmListener = pnm->createListener([this] { recheck(); }, [this](uint32_t) { recheck(); },
-                                        [this](void*) { fail("number request failed"); });
+                                        [this](const Zaz::Api::ZazError&) { fail("number request failed"); });
     m_control->call("putNumbers", {{"user", QString::number(m_uid)}}, [this, pnm](const QJsonObject& answer) {
         const int expected = answer.value("numbers").toInt(-1);
         if (expected <= 0) return fail("no numbers put");
@@ -98,9 +99,9 @@ void Scenario::logout()
         recheck();
     });
     devices->load();
-    // This device's session, once the list is in; then the steps of the user session's logout:
-    // the client model disconnects, the device-session list revokes this device, the identity is
-    // cleared. (TkdUserSession::logout ends with the program's restart, which the run leaves out.)
+    // Once the list is in (the logout finds this device's session in it): the user session's
+    // logout disconnects the client, revokes this device, clears the identity and restarts the
+    // program, whose run checks the identity (afterLogout).
     awaitEvents([this, devices]() -> std::optional<QJsonObject> {
         if (!m_devicesLoaded) return std::nullopt;
         m_check = nullptr;
@@ -109,27 +110,31 @@ void Scenario::logout()
             fail("this device has no session");
             return std::nullopt;
         }
-        Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx);
-        if (!client) {
-            fail("no client");
+        QFile marker(m_dir + "/" + kLoggedOutMarker);
+        if (!marker.open(QIODevice::WriteOnly)) {
+            fail("no logout marker");
             return std::nullopt;
         }
-        auto ran = std::make_shared<bool>(false);
-        client->disconnect([this, devices, sessionId, ran](int32_t state) {
-            if (*ran || state != Zaz::ZazClient::kStateDisconnected) return;
-            *ran = true;
-            TkdIdentity& identity = TkdAppConfig::of(m_ctx).identity;
-            devices->revokeDevice(identity.deviceId(), [this, sessionId](const std::optional<Rest::TkdRESTError>& error) {
-                if (error) return fail("revoke failed");
-                TkdIdentity& id = TkdAppConfig::of(m_ctx).identity;
-                id.nullify();
-                id.flush();
-                pass({{"sessionId", static_cast<qint64>(sessionId)},
-                      {"identityCleared", id.subscriptionId().isEmpty() && id.wsToken().isEmpty()}});
-            });
-        });
+        marker.write(QByteArray::number(sessionId));
+        marker.close();
+        if (m_deadline) m_ctx.scheduler().cancel(m_deadline);
+        m_deadline = 0;
+        m_done = true;
+        m_trace->write({{"step", "restart"}, {"after", "logout"}, {"sessionId", static_cast<qint64>(sessionId)}});
+        TkdUserSession::current(m_ctx)->logout();
         return std::nullopt;
     });
+}
+
+void Scenario::afterLogout()
+{
+    QFile marker(m_dir + "/" + kLoggedOutMarker);
+    if (!marker.open(QIODevice::ReadOnly)) return fail("no logout marker");
+    const qint64 sessionId = marker.readAll().toLongLong();
+    TkdIdentity& identity = TkdAppConfig::of(m_ctx).identity;
+    identity.refresh();
+    pass({{"sessionId", sessionId},
+          {"identityCleared", identity.subscriptionId().isEmpty() && identity.wsToken().isEmpty()}});
 }
 
 } // namespace TKD::Driver

@@ -52,7 +52,9 @@ Scenario::Scenario(UiContext& ctx) : m_ctx(ctx)
     // window 1's asks.
     m_restarted = QFile::exists(m_dir + "/restarted");
     if (m_ctx.windowId() != 1) return;
-    if (!m_restarted)
+    if (QFile::exists(m_dir + "/" + kLoggedOutMarker))
+        m_steps = {{"logout", [this] { afterLogout(); }}};
+    else if (!m_restarted)
         m_steps = {
             {"channels", [this] { authChannels(); }},
             {"requestCode", [this] { requestCode(); }},

@@ -130,6 +130,10 @@ private:
     void numbers();
     void expiredToken();
     void logout();
+    // The first step of the run after the logout's restart.
+    void afterLogout();
+    // Written by the logout with this device's session id; its run checks the logout.
+    static constexpr const char* kLoggedOutMarker = "logged-out";
     // Window requests reaching window 2's handler (token refresh 8, 9, 10; the driver's own);
     // window 1's go to the main window's handler (TkdMainRequests), which hands the driver's own on.
     std::optional<QString> onWindowRequest(int32_t code, const QString& text);

@@ -111,6 +111,8 @@ ZazMeetingAttendee ZazMeeting::attendee(uint32_t index) const
 
 void* ZazMeeting::errorImpl() const { return m_handle ? m_ctx.zaz.mo_error(m_handle) : nullptr; }
 
+Api::ZazError ZazMeeting::error() const { return Api::ZazError::fromNative(m_ctx, errorImpl()); }
+
 void ZazMeeting::updateInfo(const QString& description, uint32_t repeatKind, uint32_t startTime, const QString& title,
                             uint32_t repeatDays)
 {

@@ -4,6 +4,7 @@
 // meeting alert and the host lobby's lock current. Made and held by ZazMeetingsManager as a
 // shared_ptr; once detached (null handle) it keeps its last fields and calls nothing.
 // Thread: its UI thread only.
+#include "TKD/Zaz/Api/ZazError.h"
 #include "tkd_api.h"
 
 #include <QDateTime>
@@ -81,6 +82,8 @@ public:
     ZazMeetingAttendee attendee(uint32_t index) const;
     // The native error object of the last failed operation (null over the null handle).
     void* errorImpl() const;
+    // The reason of the last failed operation, read from that error object.
+    Api::ZazError error() const;
 
     void updateInfo(const QString& description, uint32_t repeatKind, uint32_t startTime, const QString& title,
                     uint32_t repeatDays);

@@ -33,7 +33,7 @@ ZazPhoneNumberManager* ZazPhoneNumberManager::instance(UiContext& ctx)
 
 ZazPhoneNumberManager::Listener ZazPhoneNumberManager::createListener(std::function<void()> onChanged,
                                                                       std::function<void(uint32_t)> onRequestCompleted,
-                                                                      std::function<void(void*)> onRequestFailed)
+                                                                      std::function<void(const Api::ZazError&)> onRequestFailed)
 {
     auto l = std::make_shared<ZazPNMListener>();
     l->onChanged = std::move(onChanged);
@@ -149,10 +149,12 @@ int32_t ZazPhoneNumberManager::slotsCount() const
 
 void ZazPhoneNumberManager::_onRequestFailed(UiContext& ctx, void* error)
 {
-    if (ZazPhoneNumberManager* m = instance(ctx))
-        m->m_listeners.forEach([&](const Listener& l) {
-            if (l->onRequestFailed) l->onRequestFailed(error);
-        });
+    ZazPhoneNumberManager* m = instance(ctx);
+    if (!m) return;
+    const Api::ZazError e = Api::ZazError::fromNative(ctx, error);
+    m->m_listeners.forEach([&](const Listener& l) {
+        if (l->onRequestFailed) l->onRequestFailed(e);
+    });
 }
 
 void ZazPhoneNumberManager::_onRequestCompleted(UiContext& ctx, uint32_t kind)

@@ -4,6 +4,7 @@
 // requests (one pending at a time, refused natively otherwise) and tells its listener objects.
 // One per window's UI, held by the UI client; callbacks reach it through the context.
 // Thread: its UI thread only.
+#include "TKD/Zaz/Api/ZazError.h"
 #include "TKD/Zaz/ZazListenerSet.h"
 #include "tkd_api.h"
 
@@ -47,12 +48,12 @@ struct ZazPNMAssignGroups {
     std::vector<ZazPNMNumber> assigned;
 };
 
-// A listener object; absent callbacks are skipped. The failure carries the native error object.
-// TODO: hand over a ZazError made over it once the API-request model provides that class.
+// A listener object; absent callbacks are skipped. The failure carries the error read from the
+// native error object.
 struct ZazPNMListener {
     std::function<void()> onChanged;
     std::function<void(uint32_t kind)> onRequestCompleted;
-    std::function<void(void* error)> onRequestFailed;
+    std::function<void(const Api::ZazError& error)> onRequestFailed;
 };
 
 class ZazPhoneNumberManager {
@@ -72,7 +73,7 @@ public:
 
     Listener createListener(std::function<void()> onChanged = nullptr,
                             std::function<void(uint32_t)> onRequestCompleted = nullptr,
-                            std::function<void(void*)> onRequestFailed = nullptr);
+                            std::function<void(const Api::ZazError&)> onRequestFailed = nullptr);
     void removeListener(const Listener& listener) { m_listeners.remove(listener); }
 
     uint32_t size() const;
