@@ -1,4 +1,5 @@
 #include "RestSupport/DevServiceRest.h"
+#include "RestSupport/RunToReport.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/Stripe/StripeApi.h"
 
@@ -21,15 +22,7 @@ protected:
     // Starts r and waits for its report; the failure, if any.
     std::optional<TKL::TSRError> run(const std::shared_ptr<TKL::TallikServerRequest>& r)
     {
-        bool done = false;
-        std::optional<TKL::TSRError> failure;
-        r->start([&](TKL::TallikServerRequest&) { done = true; },
-                 [&](TKL::TallikServerRequest&, const TKL::TSRError& e) {
-                     failure = e;
-                     done = true;
-                 });
-        EXPECT_TRUE(waitFor([&] { return done; }));
-        return failure;
+        return RestSupport::runToReport(r, &DevServiceRest::waitFor);
     }
     TKL::TallikWsServerRequest::TokenSource source()
     {

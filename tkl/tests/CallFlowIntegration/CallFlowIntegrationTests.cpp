@@ -1,4 +1,5 @@
 #include "RestSupport/DevServiceRest.h"
+#include "RestSupport/RunToReport.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
@@ -43,15 +44,7 @@ protected:
     // Runs r to its report over the Qt loop (bounded); gives the failure, if any.
     std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r)
     {
-        bool done = false;
-        std::optional<TSRError> failure;
-        r->start([&](TallikServerRequest&) { done = true; },
-                 [&](TallikServerRequest&, const TSRError& e) {
-                     failure = e;
-                     done = true;
-                 });
-        EXPECT_TRUE(waitFor([&] { return done; })) << "no report";
-        return failure;
+        return RestSupport::runToReport(r, &DevServiceRest::waitFor);
     }
     TallikWsServerRequest::TokenSource tokens()
     {

@@ -93,6 +93,8 @@ private:
     friend class UiRoutes;
     friend class FlowRoutes; // call-flow and access-control routes, in their own file
 
+    friend class BrokerRoutes; // the outside-service brokers, installed by the outside host
+
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;
