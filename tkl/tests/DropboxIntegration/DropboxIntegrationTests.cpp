@@ -185,3 +185,30 @@ TEST_F(DropboxIntegrationTest, OutsideCallsNeedAnUnexpiredBrokerToken)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 1);
 }
+
+TEST_F(DropboxIntegrationTest, TheSameListenerAnswersMapsByKeyAndRefusesANonAsciiArgument)
+{
+    const QString host = QString::fromStdString(outside->baseUrl());
+    const QString key = QString::fromStdString(outside->mapsKey());
+    ASSERT_FALSE(key.isEmpty()) << "a key of this run, none built in";
+    struct Case {
+        QString key;
+        const char* status;
+    };
+    for (const Case& c : {Case{key, "\"OK\""}, Case{"wrong", "\"REQUEST_DENIED\""}}) {
+        auto maps = std::make_shared<TSRDownloadFile>(*ctx, host + "/maps/api/place/autocomplete/json?input=main&key=" + c.key);
+        ASSERT_FALSE(run(maps));
+        EXPECT_TRUE(maps->responseBody().contains(c.status)) << maps->responseBody().toStdString();
+    }
+
+    const QString dbt = linkAndToken(false);
+    auto raw = std::make_shared<TallikServerRequest>(
+        *ctx, host + "/2/files/upload", TSRType::post,
+        TallikServerRequest::Headers{{"Authorization", "Bearer " + dbt},
+                                     {"Content-Type", "application/octet-stream"},
+                                     {"Dropbox-API-Arg", QString::fromUtf8(R"({"path":"/Résumé.pdf"})")}},
+        QByteArray("x"));
+    auto failure = run(raw);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 400);
+}
