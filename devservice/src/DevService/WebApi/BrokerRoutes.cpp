@@ -44,11 +44,6 @@ void BrokerRoutes::install()
 
 uint64_t BrokerRoutes::now() const { return m_module.now(); }
 
-void BrokerRoutes::setTokenTtl(uint32_t seconds)
-{
-    m_module.m_server.call([&] { m_settings.tokenTtlSec = seconds; });
-}
-
 std::optional<int64_t> BrokerRoutes::caller(const HttpRequest& req, HttpResponse& res)
 {
     auto c = m_module.checkBearer(req, res);

@@ -3,8 +3,8 @@
 // accounts on the web API. The service keeps each subscription's link; the client asks for the
 // linked account, a short-lived access token for the outside API, the address that starts a link
 // and the unlink. A link completes when the outside host's authorize page is confirmed with the
-// state the address carries. Tokens are stored as hashes. Handlers and the checks run on the
-// server's I/O thread; the knobs hop onto it.
+// state the address carries. Tokens and states are stored as hashes. Handlers and the checks run
+// on the server's I/O thread.
 #include "DevService/Http.h"
 
 #include <cstdint>
@@ -35,9 +35,6 @@ public:
     // Links the subscription the unexpired state names; that subscription (I/O thread).
     std::optional<int64_t> completeLink(const std::string& state);
     uint64_t now() const;
-
-    // Knob: the lifetime of the next tokens handed out.
-    void setTokenTtl(uint32_t seconds);
 
 private:
     void account(Service s, const HttpRequest& req, HttpResponse& res);

@@ -27,8 +27,6 @@ public:
     // "/s/<link>/<name>": a shared link's page or bytes; false for other paths.
     bool sharedLink(const HttpRequest& req, Storage::Reply& res);
 
-    void setPageSize(size_t n) { m_pageSize = n; }
-
 private:
     struct Cursor {
         int64_t account = 0;

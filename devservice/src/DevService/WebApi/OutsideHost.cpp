@@ -81,11 +81,6 @@ std::string OutsideHost::addSignatureRequest(int64_t subscriptionId, const std::
     return m_sign->addRequest(subscriptionId, title);
 }
 
-void OutsideHost::setPageSize(size_t n)
-{
-    m_server.call([&] { m_files->setPageSize(n); });
-}
-
 std::vector<OutsideHost::Seen> OutsideHost::requests() const
 {
     return m_server.call([&] { return m_seen; });

@@ -54,7 +54,6 @@ public:
 
     // Knobs.
     std::string addSignatureRequest(int64_t subscriptionId, const std::string& title);
-    void setPageSize(size_t n);
     std::vector<Seen> requests() const;
 
 private:
