@@ -1,5 +1,4 @@
-#include "RestSupport/DevServiceRest.h"
-#include "RestSupport/RunToReport.h"
+#include "RestSupport/DevServiceRuns.h"
 #include "TKL/Stripe/TSRStripeRequests.h"
 #include "TallikRest/Stripe/StripeApi.h"
 
@@ -11,18 +10,13 @@ using namespace TKL::Stripe;
 
 namespace {
 
-class StripeServiceTest : public RestSupport::DevServiceRest {
+class StripeServiceTest : public RestSupport::DevServiceRuns {
 protected:
     void SetUp() override
     {
         DevServiceRest::SetUp();
         sub = module->demoSubscriptionId();
         token = QString::fromStdString(module->issueTokens(sub).accessToken);
-    }
-    // Starts r and waits for its report; the failure, if any.
-    std::optional<TKL::TSRError> run(const std::shared_ptr<TKL::TallikServerRequest>& r)
-    {
-        return RestSupport::runToReport(r, &DevServiceRest::waitFor);
     }
     TKL::TallikWsServerRequest::TokenSource source()
     {

@@ -1,5 +1,4 @@
-#include "RestSupport/DevServiceRest.h"
-#include "RestSupport/RunToReport.h"
+#include "RestSupport/DevServiceRuns.h"
 #include "DevService/Server.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/Module.h"
@@ -30,7 +29,7 @@ using namespace TKL::Ivr;
 
 namespace {
 
-class CallFlowIntegrationTest : public RestSupport::DevServiceRest {
+class CallFlowIntegrationTest : public RestSupport::DevServiceRuns {
 protected:
     void SetUp() override
     {
@@ -41,11 +40,6 @@ protected:
     void beforeStart() override { maps = std::make_unique<DevService::WebApi::MapsHost>(*server, "maps-key-123"); }
     void afterStop() override { maps.reset(); }
 
-    // Runs r to its report over the Qt loop (bounded); gives the failure, if any.
-    std::optional<TSRError> run(const std::shared_ptr<TallikServerRequest>& r)
-    {
-        return RestSupport::runToReport(r, &DevServiceRest::waitFor);
-    }
     TallikWsServerRequest::TokenSource tokens()
     {
         return [this] { return token; };

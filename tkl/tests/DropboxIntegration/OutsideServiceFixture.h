@@ -2,8 +2,7 @@
 // The local service with its outside host (cloud files, e-signature) over real TLS: the window's
 // outside-service settings point at that host, a request runs to its report over the Qt loop, and
 // a link completes the way a user completes it in the browser (the authorize page confirmed).
-#include "RestSupport/DevServiceRest.h"
-#include "RestSupport/RunToReport.h"
+#include "RestSupport/DevServiceRuns.h"
 #include "DevService/WebApi/OutsideHost.h"
 #include "TKD/ManualScheduler.h"
 #include "TKDFake/Core.h"
@@ -21,11 +20,11 @@
 
 namespace OutsideSupport {
 
-class OutsideServiceTest : public RestSupport::DevServiceRest {
+class OutsideServiceTest : public RestSupport::DevServiceRuns {
 protected:
     void SetUp() override
     {
-        DevServiceRest::SetUp();
+        DevServiceRuns::SetUp();
         account = module->demoSubscriptionId();
         token = QString::fromStdString(module->issueTokens(account).accessToken);
         ctx->setHostSetting([url = outside->baseUrl()](const std::string& name) -> std::optional<std::string> {
@@ -43,10 +42,6 @@ protected:
     }
     void afterStop() override { outside.reset(); }
 
-    static std::optional<TKL::TSRError> run(const std::shared_ptr<TKL::TallikServerRequest>& r)
-    {
-        return RestSupport::runToReport(r, &DevServiceRest::waitFor);
-    }
     TKL::TallikWsServerRequest::TokenSource tokens()
     {
         return [this] { return token; };
