@@ -14,6 +14,7 @@
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/OutsideHost.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -67,11 +68,18 @@ int main(int argc, char** argv)
         DevService::Tracker::Settings trackerSettings;
         trackerSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 1) : 0;
         auto tracker = DevService::Tracker::install(server, trackerSettings);
+
+        // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
+        // the web API.
+        DevService::WebApi::OutsideHost outside(server, *webApi, {});
+
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"
                   << "devservice: test CA at " << server.certs().caCertPath() << "\n"
                   << "devservice: issue tracker at " << tracker->baseUrl() << "\n"
                   << "devservice: plug-in signing key at " << plugins->publicKeyPath() << "\n"
+                  << "devservice: outside services at " << outside.baseUrl() << "\n"
+                  << "devservice: maps key " << outside.mapsKey() << "\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);

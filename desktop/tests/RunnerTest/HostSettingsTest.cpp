@@ -35,6 +35,19 @@ TEST(HostSettings, AnswersTheSitesHostsAndPrefixesButNoCredential)
     EXPECT_FALSE(fromEnv({}).value("TK_EXTRA_CA_FILE")) << "unset: no setting";
 }
 
+TEST(HostSettings, OutsideServicesComeFromTheEnvironmentOnly)
+{
+    const char* names[] = {"TK_DROPBOX_API_HOST", "TK_DROPBOX_CONTENT_HOST", "TK_SIGN_API_HOST",
+                           "TK_SIGN_WEB_URL",     "TK_MAPS_HOST",            "TK_MAPS_KEY"};
+    std::map<std::string, std::string> env;
+    for (const char* n : names) env[n] = std::string("v-") + n;
+    const HostSettings set = fromEnv(env), unset = fromEnv({});
+    for (const char* n : names) {
+        EXPECT_EQ(set.value(n), std::string("v-") + n);
+        EXPECT_FALSE(unset.value(n)) << n << ": none built in";
+    }
+}
+
 TEST(HostSettings, CopyGivesTheWholeLengthAndAtMostCapacityBytes)
 {
     HostSettings s;

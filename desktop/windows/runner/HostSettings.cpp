@@ -19,6 +19,13 @@ HostSettings HostSettings::fromDeployment(const TKE::Settings& settings, const E
         {"TK_USER_LINK_HOST_PREFIXES", TK_USER_LINK_HOST_PREFIXES},
         {"TK_MEETING_LINK_HOST_PREFIXES", TK_MEETING_LINK_HOST_PREFIXES},
         {"TK_EXTRA_CA_FILE", nullptr},
+        // The outside services the UI calls itself; none is built in.
+        {"TK_DROPBOX_API_HOST", nullptr},
+        {"TK_DROPBOX_CONTENT_HOST", nullptr},
+        {"TK_SIGN_API_HOST", nullptr},
+        {"TK_SIGN_WEB_URL", nullptr},
+        {"TK_MAPS_HOST", nullptr},
+        {"TK_MAPS_KEY", nullptr},
     };
     for (const auto& [name, build] : fromEnv) {
         if (const char* v = lookup(name))

@@ -3,7 +3,9 @@
 // (tkapp_HostTable::setting). The names are the deployment settings' build names: TK_WEB_HOST,
 // TK_WEB_SITE_URL (the terms-of-service site), TK_USER_LINK_HOST_PREFIXES and
 // TK_MEETING_LINK_HOST_PREFIXES (comma-separated host prefixes the service-link patterns accept
-// before the web host) and TK_EXTRA_CA_FILE. Client secrets and upload or tracker keys are not
+// before the web host), TK_EXTRA_CA_FILE, and the outside services' hosts and the maps key from the
+// environment (TK_DROPBOX_API_HOST, TK_DROPBOX_CONTENT_HOST, TK_SIGN_API_HOST, TK_SIGN_WEB_URL,
+// TK_MAPS_HOST, TK_MAPS_KEY; none built in). Client secrets and upload or tracker keys are not
 // among them. Filled once at start; read on the GUI thread afterwards.
 #include "DeploymentEnv.h"
 #include "TKE/Settings.h"

@@ -12,6 +12,89 @@ HttpTransport& HttpClient::transport()
     return *m_transport;
 }
 
+namespace {
+
+// An exchange whose inactivity limit restarts with every byte that moves.
+class WatchedExchange final : public HttpExchange, public std::enable_shared_from_this<WatchedExchange> {
+public:
+    WatchedExchange(TKD::Scheduler& scheduler, std::shared_ptr<HttpExchange> inner, int limitMs)
+        : m_scheduler(scheduler), m_inner(std::move(inner)), m_limitMs(limitMs),
+          m_result(Completion<HttpResponse>::make())
+    {
+    }
+    ~WatchedExchange() override { disarm(); }
+
+    void begin()
+    {
+        std::weak_ptr<WatchedExchange> weak = weak_from_this();
+        m_inner->onProgress([weak] {
+            if (auto self = weak.lock()) self->moved();
+        });
+        arm();
+        m_inner->result()->then([weak, result = m_result](const HttpResponse* response, std::exception_ptr error) {
+            if (auto self = weak.lock()) self->disarm();
+            if (response)
+                result->complete(*response);
+            else
+                result->fail(error);
+        });
+    }
+
+    Completion<HttpResponse>::Ptr result() override { return m_result; }
+    void abort() override
+    {
+        disarm();
+        m_inner->abort();
+    }
+    void onProgress(std::function<void()> listener) override { m_listener = std::move(listener); }
+
+private:
+    void moved()
+    {
+        if (!m_timer) return; // ended
+        arm();
+        if (m_listener) m_listener();
+    }
+    void arm()
+    {
+        disarm();
+        std::weak_ptr<WatchedExchange> weak = weak_from_this();
+        m_timer = m_scheduler.after(m_limitMs, [weak] {
+            if (auto self = weak.lock()) self->expired();
+        });
+    }
+    void disarm()
+    {
+        if (m_timer) m_scheduler.cancel(m_timer);
+        m_timer = 0;
+    }
+    void expired()
+    {
+        m_timer = 0;
+        m_inner->abort();
+        m_result->fail(HttpInactivityError(QString("No data moved for %1 ms").arg(m_limitMs).toStdString()));
+    }
+
+    TKD::Scheduler& m_scheduler;
+    std::shared_ptr<HttpExchange> m_inner;
+    int m_limitMs;
+    Completion<HttpResponse>::Ptr m_result;
+    std::function<void()> m_listener;
+    TKD::Scheduler::Id m_timer = 0;
+};
+
+} // namespace
+
+std::shared_ptr<HttpExchange> HttpClient::send(HttpRequest request)
+{
+    const int limit = request.inactivityMs;
+    auto exchange = transport().send(std::move(request));
+    if (limit <= 0 || !exchange) return exchange;
+    auto watched = std::make_shared<WatchedExchange>(m_ctx.scheduler(), std::move(exchange), limit);
+    watched->begin();
+    return watched;
+}
+
 namespace Performs {
 
 namespace {
@@ -44,7 +127,7 @@ Perform make(TKD::UiContext& ctx, QByteArray method, bool query, Body body,
             r.body = encoder ? encoder(p.body) : QByteArray();
             break;
         }
-        return ctx.single<HttpClient>().transport().send(std::move(r));
+        return ctx.single<HttpClient>().send(std::move(r));
     };
 }
 
@@ -73,7 +156,7 @@ Perform multipartPost(TKD::UiContext& ctx, std::function<std::shared_ptr<QHttpMu
         r.url = HttpUtils::appendParamsToUrl(url, p.params);
         for (const auto& [k, v] : p.headers) r.headers.emplace_back(k.toUtf8(), v.toUtf8());
         r.multipart = parts ? parts() : nullptr;
-        return ctx.single<HttpClient>().transport().send(std::move(r));
+        return ctx.single<HttpClient>().send(std::move(r));
     };
 }
 

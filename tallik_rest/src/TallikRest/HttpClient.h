@@ -23,6 +23,10 @@ public:
 
     // The context's transport; a QtHttpTransport unless one was set.
     HttpTransport& transport();
+    // One exchange over the transport; with an inactivity limit it is watched on the context's
+    // scheduler and ends with HttpInactivityError (the transport's exchange aborted) once no byte
+    // moved for that long.
+    std::shared_ptr<HttpExchange> send(HttpRequest request);
     void setTransport(std::unique_ptr<HttpTransport> transport) { m_transport = std::move(transport); }
     // Where the default transport reads its extra authorities from (the executable's setting).
     void setExtraCaFile(QString path) { m_extraCaFile = std::move(path); }

@@ -6,12 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 class QHttpMultiPart;
+class QIODevice;
 
 namespace TallikRest {
 
@@ -24,6 +26,12 @@ struct HttpRequest {
     QByteArray body;
     // A multipart body instead of body; the transport owns it while the exchange runs.
     std::shared_ptr<QHttpMultiPart> multipart;
+    // A body read from this open, random-access device (a file) as it goes out, never held whole,
+    // instead of body; the transport holds it while the exchange runs.
+    std::shared_ptr<QIODevice> stream;
+    // No byte up or down for this long ends the exchange with HttpInactivityError (0: no such
+    // limit). Kept by HttpClient::send on the context's scheduler.
+    int inactivityMs = 0;
 };
 
 struct HttpResponse {
@@ -45,9 +53,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An exchange that moved no byte for its inactivity limit.
+class HttpInactivityError : public HttpConnectionError {
+public:
+    using HttpConnectionError::HttpConnectionError;
+};
+
 class HttpExchange {
 public:
     virtual ~HttpExchange() = default;
+    // listener runs (on the UI thread) each time bytes go up or come down.
+    virtual void onProgress(std::function<void()> listener) = 0;
     // The answer, or an HttpConnectionError.
     virtual Completion<HttpResponse>::Ptr result() = 0;
     // Stops the exchange; its result does not end after this.

@@ -1,6 +1,7 @@
 #include "TallikRest/QtHttpTransport.h"
 
 #include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,10 +14,17 @@ namespace {
 
 class QtExchange final : public HttpExchange {
 public:
-    QtExchange(QNetworkReply* reply, std::shared_ptr<QHttpMultiPart> multipart)
-        : m_reply(reply), m_multipart(std::move(multipart)), m_result(Completion<HttpResponse>::make())
+    QtExchange(QNetworkReply* reply, std::shared_ptr<QHttpMultiPart> multipart, std::shared_ptr<QIODevice> stream)
+        : m_reply(reply), m_multipart(std::move(multipart)), m_stream(std::move(stream)),
+          m_result(Completion<HttpResponse>::make()), m_listener(std::make_shared<std::function<void()>>())
     {
         auto result = m_result;
+        auto listener = m_listener;
+        auto moved = [listener](qint64 bytes, qint64) {
+            if (bytes > 0 && *listener) (*listener)();
+        };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, moved);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, moved);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, result] {
             reply->deleteLater();
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -36,6 +44,7 @@ public:
     ~QtExchange() override { abort(); }
 
     Completion<HttpResponse>::Ptr result() override { return m_result; }
+    void onProgress(std::function<void()> listener) override { *m_listener = std::move(listener); }
     void abort() override
     {
         if (m_reply) {
@@ -48,7 +57,9 @@ public:
 private:
     QPointer<QNetworkReply> m_reply;
     std::shared_ptr<QHttpMultiPart> m_multipart; // kept while the upload runs
+    std::shared_ptr<QIODevice> m_stream;          // likewise
     Completion<HttpResponse>::Ptr m_result;
+    std::shared_ptr<std::function<void()>> m_listener; // shared with the reply's connections
 };
 
 } // namespace
@@ -75,7 +86,13 @@ std::shared_ptr<HttpExchange> QtHttpTransport::send(HttpRequest request)
     }
     req.setSslConfiguration(tls);
     QNetworkReply* reply = nullptr;
-    if (request.multipart)
+    if (request.stream) {
+        // Read from the device as it goes out: never buffered whole.
+        if (!req.hasRawHeader("Content-Length"))
+            req.setHeader(QNetworkRequest::ContentLengthHeader, request.stream->size());
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = m_nam->sendCustomRequest(req, request.method, request.stream.get());
+    } else if (request.multipart)
         reply = m_nam->sendCustomRequest(req, request.method, request.multipart.get());
     else if (request.method == "GET")
         reply = m_nam->get(req);
@@ -83,7 +100,7 @@ std::shared_ptr<HttpExchange> QtHttpTransport::send(HttpRequest request)
         reply = m_nam->deleteResource(req);
     else
         reply = m_nam->sendCustomRequest(req, request.method, request.body);
-    return std::make_shared<QtExchange>(reply, std::move(request.multipart));
+    return std::make_shared<QtExchange>(reply, std::move(request.multipart), std::move(request.stream));
 }
 
 } // namespace TallikRest

@@ -2,6 +2,7 @@
 // A scripted HTTP transport: records every request; the test answers, fails or leaves each one.
 #include "TallikRest/HttpTransport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,16 @@ public:
         TallikRest::HttpRequest request;
         TallikRest::Completion<TallikRest::HttpResponse>::Ptr done = TallikRest::Completion<TallikRest::HttpResponse>::make();
         bool aborted = false;
+        std::function<void()> progressListener;
         TallikRest::Completion<TallikRest::HttpResponse>::Ptr result() override { return done; }
         void abort() override { aborted = true; }
+        void onProgress(std::function<void()> listener) override { progressListener = std::move(listener); }
 
+        // Some bytes went up or came down.
+        void progress()
+        {
+            if (progressListener) progressListener();
+        }
         void answer(int status, const std::string& body, TallikRest::HeaderList headers = {},
                     QByteArray reason = "OK")
         {

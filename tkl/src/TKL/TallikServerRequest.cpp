@@ -79,17 +79,25 @@ void TallikServerRequest::beginExchange()
 
     if (m_exchange) m_exchange->abort();
     if (m_timer) m_ctx.scheduler().cancel(m_timer);
+    m_timer = 0;
     const uint64_t id = ++m_exchangeId;
     std::shared_ptr<TallikServerRequest> self = shared_from_this(); // held while it runs or waits
-    m_exchange = m_ctx.single<TallikRest::HttpClient>().transport().send(std::move(request));
-    m_timer = m_ctx.scheduler().after(m_timeoutMs, [this, self, id] {
-        if (id != m_exchangeId) return;
-        m_timer = 0;
-        if (auto ex = std::move(m_exchange)) ex->abort();
-        ++m_exchangeId;
-        fail(TSRError(1, 101, QString("Request timed out after %1 ms").arg(m_timeoutMs),
-                      "Request takes too long to succeed"));
-    });
+    if (auto failure = prepareExchange(request)) {
+        m_exchange.reset();
+        return fail(*failure);
+    }
+    request.inactivityMs = m_inactivityMs;
+    m_exchange = m_ctx.single<TallikRest::HttpClient>().send(std::move(request));
+    if (m_inactivityMs <= 0) {
+        m_timer = m_ctx.scheduler().after(m_timeoutMs, [this, self, id] {
+            if (id != m_exchangeId) return;
+            m_timer = 0;
+            if (auto ex = std::move(m_exchange)) ex->abort();
+            ++m_exchangeId;
+            fail(TSRError(1, 101, QString("Request timed out after %1 ms").arg(m_timeoutMs),
+                          "Request takes too long to succeed"));
+        });
+    }
     m_exchange->result()->then(
         [this, self, id](const TallikRest::HttpResponse* response, std::exception_ptr error) {
             if (id != m_exchangeId) return;
@@ -99,6 +107,8 @@ void TallikServerRequest::beginExchange()
             if (response) return onResponse(id, *response);
             try {
                 std::rethrow_exception(error);
+            } catch (const TallikRest::HttpInactivityError& e) {
+                fail(TSRError(1, 101, QString::fromUtf8(e.what()), "Request takes too long to succeed"));
             } catch (const TallikRest::HttpConnectionError& e) {
                 fail(TSRError(1, 101, QString::fromUtf8(e.what()), "No internet connection"));
             } catch (const std::exception& e) {
@@ -144,6 +154,8 @@ void TallikServerRequest::fail(TSRError error)
 }
 
 std::optional<TSRError> TallikServerRequest::parseResponse(const QString&, const QByteArray&) { return std::nullopt; }
+
+std::optional<TSRError> TallikServerRequest::prepareExchange(TallikRest::HttpRequest&) { return std::nullopt; }
 
 void TallikServerRequest::handleSucceed()
 {

@@ -57,9 +57,16 @@ public:
     void setLoggingEnabled(bool on) { m_logging = on; }
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // With an inactivity limit (ms, 0: none) the exchange ends once no byte moved for that long,
+    // in place of the total time limit.
+    int inactivityMs() const { return m_inactivityMs; }
+    void setInactivityMs(int ms) { m_inactivityMs = ms; }
 
 protected:
     void beginExchange();
+    // Fills in what the request sends beyond url, headers and body (a streamed body), before each
+    // exchange; a failure ends the request at once and sends nothing.
+    virtual std::optional<TSRError> prepareExchange(TallikRest::HttpRequest& request);
     void setResult(std::any value) { m_result = std::move(value); }
     TKD::UiContext& m_ctx;
 
@@ -73,6 +80,7 @@ private:
     std::optional<Headers> m_headers;
     std::optional<QByteArray> m_body;
     int m_timeoutMs = kTimeoutMs;
+    int m_inactivityMs = 0;
     bool m_running = false;
     bool m_failed = false;
     bool m_logging = true;

@@ -6,6 +6,7 @@
 #include "TKL/Dropbox/TSRDropBoxApi.h"
 #include "TKL/Dropbox/TSRDropBoxService.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <any>
@@ -205,8 +206,11 @@ TEST_F(DropboxTest, UploadTargetsAndAsciiArgument)
     EXPECT_EQ(last().header("Content-Type"), "application/octet-stream");
     EXPECT_EQ(last().header("Dropbox-API-Arg"),
               R"({"path":"/Tallik Uploaded Files/R\u00e9sum\u00e9 \"1\".pdf","autorename":true,"mode":"add","mute":true})");
-    EXPECT_EQ(last().request.body, QByteArray("\x01\x02payload"));
-    EXPECT_EQ(up->timeoutMs(), TSRDropBoxUploadFile::kUploadTimeoutMs);
+    // The file goes out from the device, not from a copy in memory.
+    EXPECT_TRUE(last().request.body.isEmpty());
+    ASSERT_TRUE(last().request.stream);
+    EXPECT_EQ(last().request.stream->readAll(), QByteArray("\x01\x02payload"));
+    EXPECT_EQ(last().request.inactivityMs, TSRDropBoxUploadFile::kInactivityMs);
     last().answer(200, R"({"id":"id:n","name":"R.pdf","path_display":"/Tallik Uploaded Files/R.pdf","server_modified":"2026-01-01T00:00:00Z","size":9})");
     const auto stored = std::any_cast<DBFile>(up->result());
     EXPECT_EQ(stored.size, 9);
@@ -223,6 +227,58 @@ TEST_F(DropboxTest, UploadTargetsAndAsciiArgument)
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->type, 2);
     EXPECT_TRUE(missing->isFailed());
+}
+
+TEST_F(DropboxTest, UploadEndsOnlyAfterThirtySecondsWithoutBytesWhileOtherRequestsKeepTheirTotalLimit)
+{
+    QTemporaryDir dir;
+    const QString local = dir.filePath("big.bin");
+    QFile out(local);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(4096, 'x'));
+    out.close();
+    const int quietMs = TSRDropBoxUploadFile::kInactivityMs;
+
+    bool uploaded = false;
+    std::optional<TSRError> uploadFailure, listFailure;
+    auto up = std::make_shared<TSRDropBoxUploadFile>(ctx(), "dbt", local, "big.bin");
+    up->start([&](TallikServerRequest&) { uploaded = true; },
+              [&](TallikServerRequest&, const TSRError& e) { uploadFailure = e; });
+    auto upload = http().sent.back();
+    auto list = std::make_shared<TSRDropBoxListFolder>(ctx(), "dbt");
+    list->start(nullptr, [&](TallikServerRequest&, const TSRError& e) { listFailure = e; });
+    auto listing = http().sent.back();
+    // Bytes keep moving for eight times the quiet limit (past the old 180 s total).
+    for (int i = 0; i < 8; ++i) {
+        clock().advance(quietMs - 1);
+        upload->progress();
+        listing->progress();
+    }
+    EXPECT_FALSE(uploadFailure.has_value());
+    EXPECT_TRUE(up->isRunning());
+    ASSERT_TRUE(listFailure.has_value()) << "other requests keep their 30 s in all";
+    EXPECT_EQ(listFailure->code, 101);
+    upload->answer(200, R"({"id":"id:b","name":"big.bin","path_display":"/Tallik Uploaded Files/big.bin"})");
+    EXPECT_TRUE(uploaded);
+
+    // No byte for the quiet limit: the upload ends, its exchange aborted, a late answer unheard.
+    uploaded = false;
+    auto quiet = std::make_shared<TSRDropBoxUploadFile>(ctx(), "dbt", local, "big.bin");
+    quiet->start([&](TallikServerRequest&) { uploaded = true; },
+                 [&](TallikServerRequest&, const TSRError& e) { uploadFailure = e; });
+    auto silent = http().sent.back();
+    clock().advance(quietMs - 1);
+    EXPECT_FALSE(uploadFailure.has_value());
+    clock().advance(1);
+    ASSERT_TRUE(uploadFailure.has_value());
+    EXPECT_EQ(uploadFailure->type, 1);
+    EXPECT_EQ(uploadFailure->code, 101);
+    EXPECT_EQ(uploadFailure->mess, "Request takes too long to succeed");
+    EXPECT_TRUE(silent->aborted);
+    silent->progress();
+    silent->answer(200, R"({"id":"id:c","name":"big.bin","path_display":"/big.bin"})");
+    EXPECT_FALSE(uploaded);
+    EXPECT_TRUE(quiet->isFailed());
 }
 
 TEST_F(DropboxTest, FolderPagesConcatAndSearchOfAnotherShapeGivesNone)

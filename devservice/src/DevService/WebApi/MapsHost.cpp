@@ -32,7 +32,9 @@ std::string param(const HttpRequest& req, const char* name)
     return it == req.query.end() ? std::string() : it->second;
 }
 
-void answer(const std::string& key, const HttpRequest& req, HttpResponse& res)
+} // namespace
+
+void answerMaps(const std::string& key, const HttpRequest& req, HttpResponse& res)
 {
     if (req.method != "GET") return reply(res, 405, {{"status", "INVALID_REQUEST"}});
     if (key.empty() || param(req, "key") != key)
@@ -67,15 +69,13 @@ void answer(const std::string& key, const HttpRequest& req, HttpResponse& res)
     reply(res, 404, {{"status", "NOT_FOUND"}});
 }
 
-} // namespace
-
 MapsHost::MapsHost(Server& server, std::string apiKey) : m_key(std::move(apiKey))
 {
     m_host = std::make_unique<DownloadHost>(
         server,
         [this](const HttpRequest& req, HttpResponse& res) {
             ++m_requests;
-            answer(m_key, req, res);
+            answerMaps(m_key, req, res);
         },
         [] { return std::optional<size_t>(); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // DevService::WebApi::MapsHost: a third-party HTTPS listener on loopback standing in for the maps
-// web services: place search, geocoding and time zone, each checking the API key. Its places are
-// a fixed table. Create it before the server starts and destroy it before the server.
+// web services alone: place search, geocoding and time zone, each checking the API key. Its places
+// are a fixed table. Create it before the server starts and destroy it before the server. The
+// program's outside host (OutsideHost) answers the same routes through answerMaps.
 #include "DevService/Server.h"
 #include "DevService/WebApi/DownloadHost.h"
 
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace DevService::WebApi {
+
+// The maps answer to a request under "/maps/api/" for the given key.
+void answerMaps(const std::string& key, const HttpRequest& req, HttpResponse& res);
 
 class MapsHost {
 public:

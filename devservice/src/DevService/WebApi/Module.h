@@ -96,6 +96,8 @@ private:
     friend class GroupRoutes;
     friend class IvrCallRoutes;
 
+    friend class BrokerRoutes; // the outside-service brokers, installed by the outside host
+
     struct Caller {
         int64_t sessionId = 0;
         int64_t subscriptionId = 0;

@@ -217,36 +217,24 @@ std::optional<TSRError> TSRDropBoxFileThumbnail::parseResponse(const QString&, c
     return std::nullopt;
 }
 
-TSRDropBoxUploadFile::LocalFile TSRDropBoxUploadFile::readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, "Cannot read " + path + ": " + file.errorString()};
-    return {file.readAll(), std::nullopt};
-}
-
 TSRDropBoxUploadFile::TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, const QString& localFile,
-                                           const QString& name, const std::optional<QString>& folder)
-    : TSRDropBoxUploadFile(ctx, token, readWhole(localFile), name, folder)
-{
-}
-
-TSRDropBoxUploadFile::TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, LocalFile local,
                                            const QString& name, const std::optional<QString>& folder)
     : TSRDropBoxApiRequest(ctx, Host::content, token, "/2/files/upload",
                            Headers{{"Content-Type", "application/octet-stream"},
                                    {"Dropbox-API-Arg", apiArg(uploadArg(targetPath(name, folder)))}},
-                           std::move(local.bytes))
-    , m_readError(std::move(local.error))
+                           std::nullopt)
+    , m_localFile(localFile)
 {
-    setTimeoutMs(kUploadTimeoutMs);
+    setInactivityMs(kInactivityMs);
 }
 
-void TSRDropBoxUploadFile::start(OnSuccess onSuccess, OnError onError)
+std::optional<TSRError> TSRDropBoxUploadFile::prepareExchange(TallikRest::HttpRequest& request)
 {
-    if (!m_readError) return TSRDropBoxApiRequest::start(std::move(onSuccess), std::move(onError));
-    storeCallbacks(std::move(onSuccess), std::move(onError));
-    m_error = TSRError(2, 101, *m_readError, "Application exception");
-    handleFailed(*m_error);
+    auto file = std::make_shared<QFile>(m_localFile);
+    if (!file->open(QIODevice::ReadOnly))
+        return TSRError(2, 101, "Cannot read " + m_localFile + ": " + file->errorString(), "Application exception");
+    request.stream = std::move(file);
+    return std::nullopt;
 }
 
 QString TSRDropBoxUploadFile::targetPath(const QString& name, const std::optional<QString>& folder)

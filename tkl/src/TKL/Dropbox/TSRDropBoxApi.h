@@ -101,30 +101,25 @@ public:
     std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
 };
 
-// Stores a local file under name in folder (the app folder when none); never overwrites.
-// result: the stored file's DBFile.
+// Stores a local file under name in folder (the app folder when none); never overwrites. The file
+// is read as it goes out, never held whole, and the upload ends only once no byte moved for
+// kInactivityMs (no total limit: a large file on a slow line still passes). A file that cannot be
+// read fails at once (type 2) and sends nothing. result: the stored file's DBFile.
 class TSRDropBoxUploadFile : public TSRDropBoxApiRequest {
 public:
-    static constexpr int kUploadTimeoutMs = 180000;
+    static constexpr int kInactivityMs = 30000;
     TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, const QString& localFile, const QString& name,
                          const std::optional<QString>& folder = std::nullopt);
     QString className() const override { return "TSRDropBoxUploadFile"; }
-    // A local file that could not be read fails at once (type 2) and sends nothing.
-    void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr) override;
     std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes) override;
 
     static QString targetPath(const QString& name, const std::optional<QString>& folder);
 
-private:
-    struct LocalFile {
-        QByteArray bytes;
-        std::optional<QString> error; // why there are no bytes
-    };
-    static LocalFile readWhole(const QString& path);
-    TSRDropBoxUploadFile(TKD::UiContext& ctx, const QString& token, LocalFile local, const QString& name,
-                         const std::optional<QString>& folder);
+protected:
+    std::optional<TSRError> prepareExchange(TallikRest::HttpRequest& request) override;
 
-    std::optional<QString> m_readError;
+private:
+    QString m_localFile;
 };
 
 } // namespace TKL::Dropbox
