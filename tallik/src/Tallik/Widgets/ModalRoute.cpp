@@ -1,0 +1,55 @@
+#include "Tallik/Widgets/ModalRoute.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace Tallik::Widgets {
+
+ModalRoute::ModalRoute(QWidget* root, QColor barrier, QWidget* child)
+    : QWidget(root), m_barrier(barrier), m_child(child)
+{
+    setObjectName("modalRoute");
+    child->setParent(this);
+    root->installEventFilter(this);
+    setGeometry(root->rect());
+    layoutChild();
+    child->show();
+}
+
+void ModalRoute::layoutChild()
+{
+    const QSize s = m_child->sizeHint().boundedTo(size());
+    m_child->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+}
+
+bool ModalRoute::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == parentWidget() && e->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutChild();
+    }
+    return false;
+}
+
+bool ModalRoute::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        e->accept();
+        return true;
+    case QEvent::Resize:
+        layoutChild();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void ModalRoute::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_barrier); }
+
+} // namespace Tallik::Widgets
