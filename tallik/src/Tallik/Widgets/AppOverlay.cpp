@@ -182,8 +182,7 @@ void AppOverlay::rebuild()
     } else if (QWidget* slot = l.slotWidget()) {
         auto& e = l.slotEdges();
         if (e.fixPos) {
-            slot->ensurePolished();
-            const QSize s = slot->sizeHint();
+            const QSize s = OverlayItem::preferredSize(slot);
             if (e.left && *e.left + s.width() + 10 > W.width()) {
                 e.left.reset();
                 e.right = 10;
@@ -205,7 +204,7 @@ void AppOverlay::rebuild()
         OverlayItem probe(0, nullptr, {}, nullptr);
         probe.windowSize = W;
         probe.place = p;
-        probe.measured = slot->sizeHint();
+        probe.measured = OverlayItem::preferredSize(slot);
         place(this, slot, probe.geometry());
         shown << slot;
         region = rect();

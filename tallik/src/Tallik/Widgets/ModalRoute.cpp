@@ -18,7 +18,7 @@ ModalRoute::ModalRoute(QWidget* root, QColor barrier, QWidget* child)
 
 void ModalRoute::layoutChild()
 {
-    const QSize s = m_child->sizeHint().boundedTo(size());
+    const QSize s = m_child->sizeHint().expandedTo(m_child->minimumSize()).boundedTo(size());
     m_child->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
 }
 

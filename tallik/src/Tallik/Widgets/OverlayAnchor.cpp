@@ -4,7 +4,7 @@ namespace Tallik::Widgets {
 
 std::optional<QRect> OverlayAnchor::rectIn(const QWidget* root) const
 {
-    if (!m_widget || !root) return std::nullopt;
+    if (!m_widget || !root || m_widget->window() != root->window()) return std::nullopt;
     QRect local = m_widget->rect();
     if (m_element) {
         const auto e = m_element();

@@ -23,8 +23,7 @@ void OverlayItem::measure()
 {
     if (!m_flags.needFixPos) return;
     if (m_widget) {
-        m_widget->ensurePolished();
-        measured = m_widget->sizeHint().expandedTo(m_widget->minimumSize()).expandedTo(QSize(0, 0));
+        measured = preferredSize(m_widget);
     }
     m_flags.needFixPos = false;
 }
@@ -34,8 +33,7 @@ void OverlayItem::align(TKD::UiContext&) {}
 QSize OverlayItem::contentSize() const
 {
     if (measured.isValid() && !measured.isNull()) return measured;
-    if (!m_widget) return {0, 0};
-    return m_widget->sizeHint().expandedTo(QSize(0, 0));
+    return m_widget ? preferredSize(m_widget) : QSize(0, 0);
 }
 
 QRect OverlayItem::geometry() const
@@ -53,6 +51,12 @@ QRect OverlayItem::geometry() const
     if (place.top && place.bottom) h = H - *place.bottom - *place.top;
     double top = place.top ? *place.top : place.bottom ? H - *place.bottom - h : 0;
     return QRectF(left, top, std::max(0.0, w), std::max(0.0, h)).toRect();
+}
+
+QSize OverlayItem::preferredSize(const QWidget* w)
+{
+    const_cast<QWidget*>(w)->ensurePolished();
+    return w->sizeHint().expandedTo(w->minimumSize()).expandedTo(QSize(0, 0));
 }
 
 void OverlayItem::fixupLeftTop(double& left, double& top, QSize window, QSize size)

@@ -60,6 +60,8 @@ public:
     // Runs on the turn after the removal.
     virtual void dispose() {}
 
+    // What a widget asks for: its size hint, at least its minimum size.
+    static QSize preferredSize(const QWidget* w);
     // Moves an item that would cross the right or bottom edge to end 10 inside it.
     static void fixupLeftTop(double& left, double& top, QSize window, QSize size);
 
