@@ -89,7 +89,8 @@ ContextMenu::RowColors ContextMenu::colorsOf(const CMItem& item)
 }
 
 ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::optional<QString> title)
-    : m_ctx(ctx), m_items(std::move(items))
+    : RoundBox(nullptr, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow()), m_ctx(ctx),
+      m_items(std::move(items))
 {
     setObjectName("contextMenu");
     for (const CMItem& i : m_items) m_hasIcons = m_hasIcons || !i.icon.isEmpty();
@@ -163,9 +164,7 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         v->addWidget(t, 0, Qt::AlignLeft);
     }
     v->addWidget(table, 0, Qt::AlignLeft);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(OverlayLayer::defaultBox(column));
+    layout()->addWidget(column); // the popup box itself, so that its shadow falls on the layer
 }
 
 QWidget* ContextMenu::textCell(int row) const { return row >= 0 && row < int(m_texts.size()) ? m_texts[row] : nullptr; }

@@ -5,6 +5,7 @@
 // then runs the item's action.
 #include "Tallik/Widgets/CMItem.h"
 #include "Tallik/Widgets/OverlayAnchor.h"
+#include "Tallik/Widgets/RoundBox.h"
 
 #include <QColor>
 #include <QPointF>
@@ -22,7 +23,7 @@ namespace Tallik::Widgets {
 
 class MouseListener;
 
-class ContextMenu : public QWidget {
+class ContextMenu : public RoundBox {
 public:
     // Colours of a row: text, icon, icon background (none: transparent).
     struct RowColors {
