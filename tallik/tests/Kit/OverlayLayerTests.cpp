@@ -1,6 +1,7 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <optional>
@@ -262,6 +263,24 @@ TEST_F(OverlayLayerTest, TheFocusHookRunsOnEveryChange)
     OverlayLayer::removeItem(ctx(), id);
     EXPECT_EQ(told, 2);
     EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OverlayLayerTest, KeysGoToTheTopItemNotToThePageUnderIt)
+{
+    auto* pageField = new QLineEdit(root());
+    pageField->show();
+    pageField->setFocus();
+    ASSERT_EQ(root()->focusWidget(), pageField);
+    auto* dialog = new QWidget;
+    auto* dialogField = new QLineEdit(dialog);
+    dialog->setMinimumSize(200, 100);
+    OverlayLayer::pushDialog(ctx(), dialog);
+    turn();
+    EXPECT_EQ(root()->focusWidget(), dialogField) << "the window's focus moved into the dialog";
 }
 
 } // namespace

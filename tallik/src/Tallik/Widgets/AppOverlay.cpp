@@ -1,8 +1,10 @@
 #include "Tallik/Widgets/AppOverlay.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/Barrier.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/PointerSink.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,33 +14,6 @@
 #include <functional>
 
 namespace Tallik::Widgets {
-
-namespace {
-
-// Takes every pointer event that reaches it.
-class Barrier : public QWidget {
-public:
-    explicit Barrier(QWidget* parent) : QWidget(parent) { setObjectName("overlayBarrier"); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgba(0x80172B4D)); }
-    bool event(QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            e->accept();
-            return true;
-        default:
-            return QWidget::event(e);
-        }
-    }
-};
-
-} // namespace
 
 // Transparent; a tap (primary release) or a secondary press closes what it guards.
 class Catcher : public QWidget {
@@ -62,13 +37,8 @@ protected:
             if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) fire();
             e->accept();
             return true;
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            e->accept();
-            return true;
         default:
-            return QWidget::event(e);
+            return PointerSink::take(e) || QWidget::event(e);
         }
     }
 
@@ -80,9 +50,10 @@ private:
 };
 
 AppOverlay::AppOverlay(TKD::UiContext& ctx, QWidget* root)
-    : QWidget(root), m_ctx(ctx), m_root(root), m_barrier(new Barrier(this)), m_catcher(new Catcher(this))
+    : QWidget(root), m_ctx(ctx), m_root(root), m_barrier(new Barrier(this, QColor::fromRgba(0x80172B4D))), m_catcher(new Catcher(this))
 {
     setObjectName("appOverlay");
+    m_barrier->setObjectName("overlayBarrier");
     setAttribute(Qt::WA_NoSystemBackground);
     m_barrier->hide();
     m_catcher->hide();
@@ -220,6 +191,22 @@ void AppOverlay::rebuild()
     setMask(region);
     show();
     m_ctx.single<OverlayRoot>().raiseLayers();
+    if (!items.empty()) focusTop(items.back()->widget());
+}
+
+void AppOverlay::focusTop(QWidget* top)
+{
+    // Keys go to the popups, not to the page under them.
+    QWidget* focused = window()->focusWidget();
+    if (!top || (focused && isAncestorOf(focused))) return;
+    QWidget* target = top;
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top)) {
+            target = w;
+            break;
+        }
+    }
+    target->setFocus(Qt::PopupFocusReason);
 }
 
 bool AppOverlay::onEscape(QEvent* event)

@@ -32,6 +32,7 @@ protected:
 
 private:
     void update_();
+    void focusTop(QWidget* top);
     bool onEscape(QEvent* event);
 
     TKD::UiContext& m_ctx;

@@ -1,12 +1,11 @@
 #include "Tallik/Widgets/ModalRoute.h"
 
 #include <QEvent>
-#include <QPainter>
 
 namespace Tallik::Widgets {
 
 ModalRoute::ModalRoute(QWidget* root, QColor barrier, QWidget* child)
-    : QWidget(root), m_barrier(barrier), m_child(child)
+    : Barrier(root, barrier), m_child(child)
 {
     setObjectName("modalRoute");
     child->setParent(this);
@@ -33,23 +32,8 @@ bool ModalRoute::eventFilter(QObject* watched, QEvent* e)
 
 bool ModalRoute::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        e->accept();
-        return true;
-    case QEvent::Resize:
-        layoutChild();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
+    if (e->type() == QEvent::Resize) layoutChild();
+    return Barrier::event(e);
 }
-
-void ModalRoute::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_barrier); }
 
 } // namespace Tallik::Widgets

@@ -1,12 +1,11 @@
 #pragma once
 // Tallik::Widgets::ModalRoute: a page of the route layer: it covers its root with a barrier colour,
 // takes every pointer event that reaches it and centres its one child. It follows the root's size.
-#include <QColor>
-#include <QWidget>
+#include "Tallik/Widgets/Barrier.h"
 
 namespace Tallik::Widgets {
 
-class ModalRoute : public QWidget {
+class ModalRoute : public Barrier {
 public:
     ModalRoute(QWidget* root, QColor barrier, QWidget* child);
 
@@ -15,12 +14,10 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void paintEvent(QPaintEvent*) override;
 
 private:
     void layoutChild();
 
-    QColor m_barrier;
     QWidget* m_child;
 };
 

@@ -8,7 +8,7 @@
 #include "Tallik/Widgets/OvalLink.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/RoundBox.h"
-#include "Tallik/Widgets/WaitIndicator.h"
+#include "Tallik/Widgets/Spinner.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,7 +24,7 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
     setObjectName("progressDialog");
     QWidget* indicator = options.progressIndicator
                              ? options.progressIndicator
-                             : new WaitIndicator(ctx, 113, 7, QColor::fromRgba(KitColors::accent));
+                             : new Spinner(ctx, 113, 7, QColor::fromRgba(KitColors::accent));
     const bool boxed = !options.caption.isEmpty() || options.onCancelCallback;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +95,7 @@ void TallikProgressDialog::show(TKD::UiContext& ctx, Options options)
     record.dialog = new TallikProgressDialog(ctx, std::move(options));
     record.route = new ModalRoute(root, QColor::fromRgba(kBarrier), record.dialog);
     record.route->show();
+    record.route->setFocus(Qt::PopupFocusReason);
     layers.setRoute(record.route);
 }
 

@@ -1,7 +1,10 @@
 #include "Tallik/Widgets/WaitIndicator.h"
 
-#include "TKD/UiContext.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Spinner.h"
+#include "Tallik/Widgets/Veil.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -24,36 +27,26 @@ void WaitIndicator::paint(QPainter& p, const QRectF& rect, qreal stroke, QColor 
     p.restore();
 }
 
-WaitIndicator::WaitIndicator(TKD::UiContext& ctx, int size, qreal stroke, QColor color, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_stroke(stroke), m_color(color)
+QWidget* WaitIndicator::build(TKD::UiContext& ctx, int size)
 {
-    setObjectName("waitIndicator");
-    setFixedSize(size, size);
+    return new Spinner(ctx, size, 2, QColor::fromRgba(KitColors::accent));
 }
 
-WaitIndicator::~WaitIndicator() { stop(); }
-
-void WaitIndicator::stop()
+QWidget* WaitIndicator::center(TKD::UiContext& ctx, int size)
 {
-    if (m_timer) m_ctx.scheduler().cancel(*m_timer);
-    m_timer.reset();
+    auto* w = new QWidget;
+    w->setObjectName("waitCenter");
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(build(ctx, size), 0, Qt::AlignCenter);
+    return w;
 }
 
-void WaitIndicator::showEvent(QShowEvent*)
+QWidget* WaitIndicator::overlay(TKD::UiContext& ctx, int size, int alpha, QWidget* child)
 {
-    if (m_timer) return;
-    m_timer = m_ctx.scheduler().every(kFrameMs, [this] {
-        m_ms += kFrameMs;
-        update();
-    });
-}
-
-void WaitIndicator::hideEvent(QHideEvent*) { stop(); }
-
-void WaitIndicator::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    paint(p, QRectF(rect()), m_stroke, m_color, m_ms);
+    QColor white(Qt::white);
+    white.setAlpha(alpha);
+    return new Veil(child, white, size > 0 ? build(ctx, size) : nullptr);
 }
 
 } // namespace Tallik::Widgets

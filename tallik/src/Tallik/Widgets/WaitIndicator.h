@@ -1,14 +1,14 @@
 #pragma once
-// Tallik::Widgets::WaitIndicator: the kit's circular wait indicator: one painter for every spinner
-// (also into a given QPainter) and a widget that turns it on the context's scheduler while shown.
+// Tallik::Widgets::WaitIndicator: the kit's circular wait indicator, alone, centred or on a white
+// veil over a view, and the one painter of every spinner (also into a given QPainter). Static
+// factories only.
 #include <QColor>
-#include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
-#include <optional>
 
 class QPainter;
+class QRectF;
+class QWidget;
 
 namespace TKD {
 class UiContext;
@@ -16,30 +16,21 @@ class UiContext;
 
 namespace Tallik::Widgets {
 
-class WaitIndicator : public QWidget {
+class WaitIndicator {
 public:
-    static constexpr int kFrameMs = 16;
     static constexpr int kTurnMs = 1333;
+    static constexpr int kVeilAlpha = 144;
 
     // An arc of the indeterminate spinner at time ms, inside rect, stroke wide.
     static void paint(QPainter& p, const QRectF& rect, qreal stroke, QColor color, uint64_t ms);
 
-    WaitIndicator(TKD::UiContext& ctx, int size, qreal stroke, QColor color, QWidget* parent = nullptr);
-    ~WaitIndicator() override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent*) override;
-
-private:
-    void stop();
-
-    TKD::UiContext& m_ctx;
-    qreal m_stroke;
-    QColor m_color;
-    uint64_t m_ms = 0;
-    std::optional<uint64_t> m_timer;
+    // size x size, stroke 2, accent.
+    static QWidget* build(TKD::UiContext& ctx, int size);
+    // The same, centred in the space given.
+    static QWidget* center(TKD::UiContext& ctx, int size);
+    // A white veil at alpha with the indicator centred (none when size is not above 0); over child
+    // when given, taking the pointer input meant for it.
+    static QWidget* overlay(TKD::UiContext& ctx, int size, int alpha = kVeilAlpha, QWidget* child = nullptr);
 };
 
 } // namespace Tallik::Widgets
