@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/MouseListener.h"
 #include "Tallik/Widgets/OverlayLayer.h"
@@ -116,9 +117,7 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         if (m_hasIcons) {
             auto* icon = new RoundLink(
                 36, colors.iconBackground.value_or(Qt::transparent),
-                [asset = item.icon, color = colors.icon](QPainter& p, const QRectF& r) {
-                    TintedIcon::paint(p, QRectF(r.center() - QPointF(10, 10), QSizeF(20, 20)), asset, color);
-                },
+                TintedIcon::centred(item.icon, colors.icon, QSizeF(20, 20)),
                 [this, row] { choose(row); }, disabled);
             icon->setObjectName("menuIcon");
             auto* cell = new QWidget;
@@ -130,14 +129,9 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         } else {
             m_icons.push_back(nullptr);
         }
-        auto* text = new QLabel(item.text);
+        auto* text = KitLabel::make(item.text, KitFont::regular(16), colors.text);
         text->setObjectName("menuText");
-        text->setTextFormat(Qt::PlainText);
-        text->setFont(KitFont::regular(16));
         text->setContentsMargins(6, 6, 6, 6);
-        QPalette pal = text->palette();
-        pal.setColor(QPalette::WindowText, colors.text);
-        text->setPalette(pal);
         Link::attach(text, {[this, row] { choose(row); }, nullptr, disabled, nullptr, nullptr});
         grid->addWidget(text, row, textCol);
         m_texts.push_back(text);
@@ -152,15 +146,10 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     if (title) {
-        auto* t = new QLabel(*title);
+        auto* t = KitLabel::make(*title, KitFont::semibold(16), QColor::fromRgba(KitColors::grey));
         t->setObjectName("menuTitle");
-        t->setTextFormat(Qt::PlainText);
-        t->setFont(KitFont::semibold(16));
         t->setMinimumHeight(24);
         t->setContentsMargins(6, 0, 0, 8);
-        QPalette pal = t->palette();
-        pal.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::grey));
-        t->setPalette(pal);
         v->addWidget(t, 0, Qt::AlignLeft);
     }
     v->addWidget(table, 0, Qt::AlignLeft);

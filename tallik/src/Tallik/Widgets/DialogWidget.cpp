@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundBox.h"
 
@@ -81,14 +82,9 @@ QWidget* DialogWidget::buildTitle(const QString& title)
         row->addWidget(m_options.leftButton);
     else if (m_options.titleCentered)
         row->addWidget(Button::roundPlaceholder());
-    auto* label = new QLabel(title);
+    auto* label = KitLabel::make(title, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     label->setObjectName("dialogTitle");
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(KitFont::bold(20));
     label->setMinimumHeight(32); // line height 1.6
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::darkText));
-    label->setPalette(pal);
     label->setAlignment(m_options.titleCentered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);

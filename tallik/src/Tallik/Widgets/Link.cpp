@@ -1,13 +1,23 @@
 #include "Tallik/Widgets/Link.h"
 
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/MouseListener.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace Tallik::Widgets {
 
 Link* Link::attach(QWidget* target, Options options) { return new Link(target, std::move(options)); }
+
+QWidget* Link::span(std::function<void()> onTap, const QFont& font, QColor color, const QString& text)
+{
+    auto* label = KitLabel::make(text, font, color);
+    label->setObjectName("linkSpan");
+    attach(label, {std::move(onTap), nullptr, false, nullptr, nullptr});
+    return label;
+}
 
 Link* Link::attach(TKD::UiContext& ctx, QWidget* target, Options options, std::shared_ptr<PointerState> state)
 {

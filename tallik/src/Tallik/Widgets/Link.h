@@ -6,6 +6,8 @@
 // widget; GUI thread only.
 #include "Tallik/Widgets/PointerState.h"
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -32,6 +34,8 @@ public:
     };
 
     static Link* attach(QWidget* target, Options options);
+    // A clickable run of text: plain text in that font and colour, the click cursor, the tap.
+    static QWidget* span(std::function<void()> onTap, const QFont& font, QColor color, const QString& text);
     // Pointer work through the mouse listener with the control's own state.
     static Link* attach(TKD::UiContext& ctx, QWidget* target, Options options, std::shared_ptr<PointerState> state);
 

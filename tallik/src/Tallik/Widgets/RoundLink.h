@@ -16,7 +16,9 @@ public:
     using IconPainter = std::function<void(QPainter&, const QRectF&)>;
 
     RoundLink(int size, QColor background, IconPainter icon, std::function<void()> onTap, bool disabled = false,
-              QWidget* parent = nullptr);
+              QWidget* parent = nullptr, std::function<void(QPointF)> onContextMenu = nullptr);
+
+    void setBorder(QColor color, qreal width);
 
     QColor background() const { return m_background; }
     bool disabled() const { return m_link->disabled(); }
@@ -27,6 +29,8 @@ protected:
 private:
     QColor m_background;
     IconPainter m_icon;
+    QColor m_border;
+    qreal m_borderWidth = 0;
     Link* m_link;
 };
 

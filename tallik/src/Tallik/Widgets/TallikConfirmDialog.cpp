@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
 #include <QHBoxLayout>
@@ -32,15 +33,10 @@ TallikConfirmDialog::TallikConfirmDialog(TKD::UiContext& ctx, const Request& req
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 16);
     v->setSpacing(0);
-    auto* message = new QLabel(request.text);
+    auto* message = KitLabel::make(request.text, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
     message->setObjectName("confirmMessage");
-    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setFont(KitFont::regular(16));
     message->setContentsMargins(16, 16, 16, 16);
-    QPalette pal = message->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::darkText));
-    message->setPalette(pal);
     v->addWidget(message);
     v->addStretch(1);
     auto* row = new QHBoxLayout;

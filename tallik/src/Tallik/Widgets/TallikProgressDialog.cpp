@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/ModalRoute.h"
 #include "Tallik/Widgets/OvalLink.h"
@@ -51,11 +52,7 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
     v->addWidget(indicator, 0, Qt::AlignHCenter);
     if (options.onCancelCallback) {
         v->addSpacing(45);
-        auto* label = new QLabel("Cancel");
-        label->setFont(KitFont::semibold(16));
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::accent));
-        label->setPalette(pal);
+        auto* label = KitLabel::make("Cancel", KitFont::semibold(16), QColor::fromRgba(KitColors::accent));
         m_cancel = new OvalLink(268, 36, QColor::fromRgba(KitColors::lightAccent), label,
                                 std::move(options.onCancelCallback));
         m_cancel->setObjectName("progressCancel");

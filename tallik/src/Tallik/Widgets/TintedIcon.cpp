@@ -31,4 +31,21 @@ void paint(QPainter& p, const QRectF& rect, const QString& asset, std::optional<
     p.drawPixmap(rect, pm, QRectF(pm.rect()));
 }
 
+std::function<void(QPainter&, const QRectF&)> centred(const QString& asset, std::optional<QColor> color, QSizeF size,
+                                                      const QString& glyph)
+{
+    return [asset, color, size, glyph](QPainter& p, const QRectF& r) {
+        const QRectF at(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        if (!fileOf(asset).isEmpty()) return paint(p, at, asset, color);
+        if (glyph.isEmpty()) return;
+        QFont f = p.font();
+        f.setPixelSize(int(size.height()));
+        p.save();
+        p.setFont(f);
+        p.setPen(color.value_or(Qt::black));
+        p.drawText(at, Qt::AlignCenter, glyph);
+        p.restore();
+    };
+}
+
 } // namespace Tallik::Widgets::TintedIcon

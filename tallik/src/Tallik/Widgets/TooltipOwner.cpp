@@ -3,6 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -19,14 +20,8 @@ TooltipOwner* TooltipOwner::attach(TKD::UiContext& ctx, QWidget* child, Options 
 TooltipOwner* TooltipOwner::withText(TKD::UiContext& ctx, QWidget* child, const QString& text, bool forceEnd)
 {
     Options o;
-    o.content = [text] {
-        auto* label = new QLabel(text);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(KitFont::regular(14));
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, QColor::fromRgba(KitColors::darkText));
-        label->setPalette(pal);
-        return label;
+    o.content = [text]() -> QWidget* {
+        return KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
     };
     o.forceEnd = forceEnd;
     return attach(ctx, child, std::move(o));
