@@ -2,6 +2,13 @@
 // their colours and sizes.
 #include "KitFixture.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Button2.h"
+#include "Tallik/Widgets/ButtonWidget.h"
+#include "Tallik/Widgets/DropDownOverlayItem.h"
+#include "Tallik/Widgets/FileWidget.h"
+#include "Tallik/Widgets/ProgressOverlay.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TextTabs.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
@@ -12,6 +19,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QEnterEvent>
+#include <QGridLayout>
 #include <QLabel>
 
 using namespace Tallik::Widgets;
@@ -119,6 +127,59 @@ TEST_F(Gallery, ContextMenu)
     OverlayLayer::removeTopItem(ctx());
     ContextMenu::showAt(ctx(), {{"Copy"}, {"Delete", [] {}, "", MIState::enabled, MIStyle::destructive}}, {790, 590});
     grab("context_menu_plain_corner");
+}
+
+TEST_F(Gallery, Controls)
+{
+    auto* sheet = new QWidget(root());
+    sheet->setGeometry(0, 60, 800, 540);
+    auto* grid = new QGridLayout(sheet);
+    grid->setSpacing(12);
+    auto wide = [](int w) {
+        ButtonTextOptions o;
+        o.width = w;
+        return o;
+    };
+    grid->addWidget(Button::withText([] {}, "Solid", wide(160)), 0, 0);
+    grid->addWidget(Button::withText(nullptr, "Disabled", wide(160)), 0, 1);
+    ButtonTextOptions light = wide(160);
+    light.style = 0;
+    grid->addWidget(Button::withText([] {}, "Light", light), 0, 2);
+    ButtonTextOptions outlined = wide(160);
+    outlined.style = 1;
+    grid->addWidget(Button::withText([] {}, "Outlined", outlined), 0, 3);
+    grid->addWidget(Button::accept(ctx(), false, [] {}), 1, 0);
+    grid->addWidget(Button::decline(ctx(), true, [] {}), 1, 1);
+    grid->addWidget(new ButtonWidget("Next", false, 120, 40, 8, [] {}), 1, 2);
+    grid->addWidget(new ButtonWidget("Dimmed", true, 120, 40, 8, [] {}), 1, 3);
+    Button2TextOptions more;
+    more.showMore = [] {};
+    grid->addWidget(Button2::text([] {}, "Call", more), 2, 0);
+    grid->addWidget(Button2::smallText([] {}, "Confirm", ButtonType::confirmEmpty, true, nullptr), 2, 1);
+    grid->addWidget(Button2::bigText([] {}, "Info", false), 2, 2);
+    grid->addWidget(Button2::smallText([] {}, "Light", ButtonType::confirmLight, true, [] {}), 2, 3);
+    grid->addWidget(Button::roundClose([] {}), 3, 0);
+    grid->addWidget(Button::roundNext([] {}, true), 3, 1);
+    grid->addWidget(Button::roundNext(nullptr), 3, 2);
+    grid->addWidget(Button::contactAction("assets/img/phone.svg", [] {}, "Call"), 3, 3);
+    grid->addWidget(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}), 4, 0, 1, 2);
+    grid->addWidget(new FileWidget(ctx(), "Contract.pdf", QString("sign document")), 4, 2);
+    grid->addWidget(new ProgressOverlay(ctx(), new FileWidget(ctx(), "Report.docx", QString("uploading")), 35), 4, 3);
+    sheet->show();
+    clock().advance(300);
+    grab("controls");
+}
+
+TEST_F(Gallery, DropDown)
+{
+    auto* anchor = new QLabel("Choose a country", root());
+    anchor->setGeometry(100, 100, 260, 36);
+    anchor->show();
+    auto* list = new QWidget;
+    auto* v = new QVBoxLayout(list);
+    for (const char* c : {"Austria", "Belgium", "Canada", "Denmark", "Estonia"}) v->addWidget(new QLabel(c));
+    DropDownOverlayItem::show(ctx(), 0, nullptr, anchor, list);
+    grab("drop_down");
 }
 
 } // namespace

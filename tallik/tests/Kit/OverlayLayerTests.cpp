@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "Tallik/Widgets/DropDownOverlayItem.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
 #include <QLineEdit>
@@ -281,6 +282,30 @@ TEST_F(OverlayLayerTest, KeysGoToTheTopItemNotToThePageUnderIt)
     OverlayLayer::pushDialog(ctx(), dialog);
     turn();
     EXPECT_EQ(root()->focusWidget(), dialogField) << "the window's focus moved into the dialog";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OverlayLayerTest, ADropDownIsAsWideAsItsAnchorAndEndsSixteenAboveTheBottom)
+{
+    auto* a = new QWidget(root());
+    a->setGeometry(100, 200, 240, 30);
+    a->show();
+    QWidget* shortList = Kit::box(50, 100, "short");
+    const int64_t id = DropDownOverlayItem::show(ctx(), 0, nullptr, a, shortList);
+    turn();
+    const QRect r = layer().items().back()->widget()->geometry();
+    EXPECT_EQ(r.topLeft(), QPoint(100, 240));
+    EXPECT_EQ(r.width(), 240);
+    EXPECT_GE(r.height(), 100 + 16) << "the list and the box's padding";
+    OverlayLayer::removeItem(ctx(), id);
+
+    QWidget* longList = Kit::box(50, 2000, "long");
+    DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
+    turn();
+    EXPECT_EQ(layer().items().back()->widget()->geometry().bottom() + 1, 600 - 16);
 }
 
 } // namespace

@@ -201,7 +201,7 @@ QWidget* Button::withText(TKD::UiContext& ctx, std::function<void()> onTap, cons
     const bool pending = o.isPending;
     QWidget* button = withText(std::move(onTap), text, o);
     if (!pending) return button;
-    QWidget* veiled = WaitIndicator::overlay(ctx, o.height / 2, 255, button);
+    QWidget* veiled = WaitIndicator::overlay(ctx, o.height / 2, WaitIndicator::kVeilAlpha, button);
     if (o.width) veiled->setFixedSize(*o.width, o.height);
     return veiled;
 }

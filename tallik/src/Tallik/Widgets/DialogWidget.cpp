@@ -47,6 +47,7 @@ DialogWidget::DialogWidget(TKD::UiContext& ctx, QWidget* content, const QString&
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(content);
+        content->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
         content = scroll;
     }
