@@ -65,6 +65,26 @@ TEST_F(DialogTest, HeightModesSizeTheFrame)
     EXPECT_EQ(frameFor(0), own) << "a short content keeps its height";
 }
 
+TEST_F(DialogTest, ACentredTitleSitsInTheMiddleWithOrWithoutALeftButton)
+{
+    for (bool withLeft : {false, true}) {
+        SCOPED_TRACE(withLeft);
+        DialogWidgetOptions o;
+        o.width = 400;
+        o.height = -1;
+        o.titleCentered = true;
+        if (withLeft) o.leftButton = Kit::box(36, 36, "left");
+        auto* d = new DialogWidget(ctx(), Kit::box(100, 50), "Title", o);
+        OverlayLayer::pushDialog(ctx(), d);
+        turn();
+        QWidget* title = d->findChild<QWidget*>("dialogTitle");
+        EXPECT_EQ(title->mapTo(d->box(), title->rect().center()).x(), d->box()->rect().center().x());
+        EXPECT_EQ(d->findChild<QWidget*>("roundPlaceholder") != nullptr, !withLeft);
+        OverlayLayer::removeTopItem(ctx());
+        turn();
+    }
+}
+
 TEST_F(DialogTest, TheCloseButtonClosesOnlyItsOwnDialog)
 {
     QWidget* other = Kit::box(100, 100, "other");

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "Tallik/Widgets/Barrier.h"
 #include "Tallik/Widgets/DropDownOverlayItem.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
@@ -306,6 +307,38 @@ TEST_F(OverlayLayerTest, ADropDownIsAsWideAsItsAnchorAndEndsSixteenAboveTheBotto
     DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
     turn();
     EXPECT_EQ(layer().items().back()->widget()->geometry().bottom() + 1, 600 - 16);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OverlayLayerTest, ARouteScreenTakesEscapeForItsOwnClose)
+{
+    OverlayLayer::pushDialog(ctx(), Kit::box(100, 50));
+    turn();
+    int closes = 0;
+    auto* screen = new Barrier(root(), QColor(0x80, 0x80, 0x80, 0x80));
+    screen->setGeometry(root()->rect());
+    screen->show();
+    ctx().single<OverlayRoot>().setRoute(screen, [&] { ++closes; });
+    key(Qt::Key_Escape, true, true);
+    turn();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(layer().items().size(), 1u) << "the dialog under the screen stays";
+    ctx().single<OverlayRoot>().setRoute(nullptr);
+    delete screen;
+}
+
+TEST_F(OverlayLayerTest, ShowDialogClosesTheLowestDialogFirst)
+{
+    QWidget* first = Kit::box(10, 10, "first");
+    QWidget* second = Kit::box(10, 10, "second");
+    OverlayLayer::pushDialog(ctx(), first);
+    OverlayLayer::pushDialog(ctx(), second);
+    OverlayLayer::showDialog(ctx(), Kit::box(10, 10, "third"));
+    ASSERT_EQ(layer().items().size(), 2u);
+    EXPECT_EQ(layer().items()[0]->widget(), second);
 }
 
 } // namespace

@@ -213,8 +213,13 @@ bool AppOverlay::onEscape(QEvent* event)
 {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape) return false;
-    // The route layer above takes the key and does nothing with it.
-    if (m_ctx.single<OverlayRoot>().route()) return true;
+    // The route layer above takes the key; only its own Escape action runs.
+    auto& layers = m_ctx.single<OverlayRoot>();
+    if (layers.route()) {
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            if (auto onEscape = layers.routeEscape()) onEscape();
+        return true;
+    }
     const int64_t id = m_ctx.single<OverlayLayer>().lastEscapableId();
     if (id < 1) return false;
     if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) OverlayLayer::removeItem(m_ctx, id);

@@ -39,9 +39,10 @@ TKD::UiContext* OverlayRoot::contextOf(const QWidget* w)
     return nullptr;
 }
 
-void OverlayRoot::setRoute(QWidget* route)
+void OverlayRoot::setRoute(QWidget* route, std::function<void()> onEscape)
 {
     m_route = route;
+    m_routeEscape = route ? std::move(onEscape) : nullptr;
     raiseLayers();
 }
 

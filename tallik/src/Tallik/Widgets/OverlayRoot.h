@@ -31,9 +31,11 @@ public:
     std::function<void()> onOverlayChanged;
 
     AppOverlay* overlay() const { return m_overlay; }
-    // The route layer's one page (the progress dialog), kept above the overlay.
-    void setRoute(QWidget* route);
+    // The route layer's one page (the progress dialog, a full-window screen), kept above the
+    // overlay; Escape while it is up runs onEscape (none: the key does nothing).
+    void setRoute(QWidget* route, std::function<void()> onEscape = nullptr);
     QWidget* route() const { return m_route; }
+    const std::function<void()>& routeEscape() const { return m_routeEscape; }
     // Overlay, then route, above every other child of the root.
     void raiseLayers();
 
@@ -42,6 +44,7 @@ private:
     QPointer<QWidget> m_root;
     QPointer<AppOverlay> m_overlay;
     QPointer<QWidget> m_route;
+    std::function<void()> m_routeEscape;
 };
 
 } // namespace Tallik::Widgets
