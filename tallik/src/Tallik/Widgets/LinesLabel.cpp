@@ -1,5 +1,7 @@
 #include "Tallik/Widgets/LinesLabel.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 namespace Tallik::Widgets {
@@ -12,8 +14,15 @@ LinesLabel::LinesLabel(const QString& text, const QFont& font, QColor color, int
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+void LinesLabel::setFade(bool fade)
+{
+    m_fade = fade;
+    update();
+}
+
 QStringList LinesLabel::shownLines() const
 {
+    if (m_fade) return m_lines;
     QStringList out;
     const QFontMetrics fm(font());
     for (const QString& line : m_lines) out << fm.elidedText(line, Qt::ElideRight, width());
@@ -30,14 +39,34 @@ QSize LinesLabel::sizeHint() const
 
 void LinesLabel::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setPen(m_color);
     const QFontMetrics fm(font());
+    const qreal dpr = devicePixelRatioF();
+    QImage img((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter ip(&img);
+    ip.setFont(font());
+    ip.setPen(m_color);
     int y = 0;
+    bool tooWide = false;
     for (const QString& line : shownLines()) {
-        p.drawText(QRect(0, y, width(), fm.height()), int(m_align | Qt::AlignVCenter), line);
+        const bool wide = fm.horizontalAdvance(line) > width();
+        tooWide = tooWide || wide;
+        // A line that fades starts at the left edge, whatever the alignment.
+        const Qt::Alignment a = wide ? Qt::AlignLeft : m_align;
+        ip.drawText(QRect(0, y, width(), fm.height()), int(a | Qt::AlignVCenter), line);
         y += fm.height();
     }
+    if (m_fade && tooWide) {
+        const qreal fadeWidth = std::min(40, width());
+        QLinearGradient g(width() - fadeWidth, 0, width(), 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::transparent);
+        ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        ip.fillRect(QRectF(width() - fadeWidth, 0, fadeWidth, height()), g);
+    }
+    ip.end();
+    QPainter(this).drawImage(QPoint(0, 0), img);
 }
 
 } // namespace Tallik::Widgets

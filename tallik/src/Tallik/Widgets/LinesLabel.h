@@ -10,7 +10,10 @@ public:
     LinesLabel(const QString& text, const QFont& font, QColor color, int maxLines, Qt::Alignment align,
                QWidget* parent = nullptr);
 
-    // The lines as painted at the current width.
+    // Too-wide lines fade out at the right edge instead of ending in an ellipsis.
+    void setFade(bool fade);
+    bool fades() const { return m_fade; }
+    // The lines as painted at the current width (whole when they fade).
     QStringList shownLines() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -22,6 +25,7 @@ private:
     QStringList m_lines;
     QColor m_color;
     Qt::Alignment m_align;
+    bool m_fade = false;
 };
 
 } // namespace Tallik::Widgets

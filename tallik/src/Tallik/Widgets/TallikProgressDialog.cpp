@@ -42,7 +42,7 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
         auto* caption = new LinesLabel(options.caption, KitFont::bold(20), QColor::fromRgba(KitColors::darkText), 1,
                                        Qt::AlignHCenter);
         caption->setObjectName("progressCaption");
-        caption->setContentsMargins(20, 0, 20, 0);
+        caption->setFade(true);
         auto* captionBox = new QVBoxLayout;
         captionBox->setContentsMargins(20, 0, 20, 20);
         captionBox->addWidget(caption);
