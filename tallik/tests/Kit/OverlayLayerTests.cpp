@@ -96,8 +96,11 @@ TEST_F(OverlayLayerTest, BarrierAndCatcherGoUnderTheTopmostDialogAndClosingItem)
     // A right press on the catcher closes too.
     OverlayLayer::showAt(ctx(), {10, 10}, Kit::box(80, 40));
     turn();
-    QTest::mousePress(hit({700, 500}), Qt::RightButton, {}, QPoint(1, 1));
+    QWidget* under = hit({700, 500});
+    QTest::mousePress(under, Qt::RightButton, {}, QPoint(1, 1));
     turn();
+    EXPECT_EQ(layer().items().size(), 1u) << "closed on the press";
+    QTest::mouseRelease(under, Qt::RightButton, {}, QPoint(1, 1));
     EXPECT_EQ(layer().items().size(), 1u);
 }
 
