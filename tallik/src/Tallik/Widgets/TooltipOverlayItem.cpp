@@ -26,7 +26,14 @@ TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor
     setWidget(wrap(content));
 }
 
-TooltipOverlayItem::~TooltipOverlayItem() { stopCloseTimer(); }
+TooltipOverlayItem::~TooltipOverlayItem()
+{
+    stopCloseTimer();
+    if (ArrowBox* b = box()) { // the box outlives this part of the item
+        b->onEnter = nullptr;
+        b->onLeave = nullptr;
+    }
+}
 
 QWidget* TooltipOverlayItem::wrap(QWidget* content)
 {
