@@ -1,24 +1,114 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/ModalRoute.h"
+#include "Tallik/Widgets/OvalLink.h"
+#include "Tallik/Widgets/OverlayRoot.h"
+#include "Tallik/Widgets/RoundBox.h"
+#include "Tallik/Widgets/Spinner.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace Tallik::Widgets {
 
-void TallikProgressDialog::show(TKD::UiContext& ctx)
+namespace {
+constexpr QRgb kBarrier = 0x808993A4; // grey at 50 %
+}
+
+TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
 {
-    auto& d = ctx.single<TallikProgressDialog>();
-    ++d.m_depth;
-    ++d.m_shows;
+    setObjectName("progressDialog");
+    QWidget* indicator = options.progressIndicator
+                             ? options.progressIndicator
+                             : new Spinner(ctx, 113, 7, QColor::fromRgba(KitColors::accent));
+    const bool boxed = !options.caption.isEmpty() || options.onCancelCallback;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (!boxed) {
+        outer->addWidget(indicator, 0, Qt::AlignCenter);
+        return;
+    }
+    auto* column = new QWidget;
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addStretch(1);
+    if (!options.caption.isEmpty()) {
+        auto* caption = new LinesLabel(options.caption, KitFont::bold(20), QColor::fromRgba(KitColors::darkText), 1,
+                                       Qt::AlignHCenter);
+        caption->setObjectName("progressCaption");
+        caption->setFade(true);
+        auto* captionBox = new QVBoxLayout;
+        captionBox->setContentsMargins(20, 0, 20, 20);
+        captionBox->addWidget(caption);
+        v->addLayout(captionBox);
+        v->addSpacing(20);
+    }
+    v->addWidget(indicator, 0, Qt::AlignHCenter);
+    if (options.onCancelCallback) {
+        v->addSpacing(45);
+        auto* label = KitLabel::make("Cancel", KitFont::semibold(16), QColor::fromRgba(KitColors::accent));
+        m_cancel = new OvalLink(268, 36, QColor::fromRgba(KitColors::lightAccent), label,
+                                std::move(options.onCancelCallback));
+        m_cancel->setObjectName("progressCancel");
+        v->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    }
+    v->addStretch(1);
+    m_card = new RoundBox(column, QMargins(), 16, Qt::white, std::nullopt);
+    m_card->setFixedSize(300, 300);
+    outer->addWidget(m_card, 0, Qt::AlignCenter);
+}
+
+void TallikProgressDialog::removeRoute(Record& record)
+{
+    // Later: the Cancel button's tap may be what hides it.
+    if (QWidget* route = record.route) {
+        route->hide();
+        route->deleteLater();
+    }
+    record.route = nullptr;
+    record.dialog = nullptr;
+}
+
+void TallikProgressDialog::show(TKD::UiContext& ctx) { show(ctx, {}); }
+
+void TallikProgressDialog::show(TKD::UiContext& ctx, Options options)
+{
+    auto& record = ctx.single<Record>();
+    ++record.depth;
+    ++record.shows;
+    auto& layers = ctx.single<OverlayRoot>();
+    removeRoute(record);
+    QWidget* root = OverlayRoot::root(ctx);
+    if (!root) {
+        delete options.progressIndicator;
+        return;
+    }
+    record.dialog = new TallikProgressDialog(ctx, std::move(options));
+    record.route = new ModalRoute(root, QColor::fromRgba(kBarrier), record.dialog);
+    record.route->show();
+    record.route->setFocus(Qt::PopupFocusReason);
+    layers.setRoute(record.route);
 }
 
 void TallikProgressDialog::hide(TKD::UiContext& ctx)
 {
-    auto& d = ctx.single<TallikProgressDialog>();
-    if (d.m_depth > 0) --d.m_depth;
+    auto& record = ctx.single<Record>();
+    if (record.depth == 0) return;
+    if (--record.depth > 0) return;
+    removeRoute(record);
+    ctx.single<OverlayRoot>().setRoute(nullptr);
 }
 
-bool TallikProgressDialog::isShown(TKD::UiContext& ctx) { return ctx.single<TallikProgressDialog>().m_depth > 0; }
+bool TallikProgressDialog::isShown(TKD::UiContext& ctx) { return ctx.single<Record>().depth > 0; }
 
-int TallikProgressDialog::shows(TKD::UiContext& ctx) { return ctx.single<TallikProgressDialog>().m_shows; }
+int TallikProgressDialog::shows(TKD::UiContext& ctx) { return ctx.single<Record>().shows; }
+
+TallikProgressDialog* TallikProgressDialog::current(TKD::UiContext& ctx) { return ctx.single<Record>().dialog; }
 
 } // namespace Tallik::Widgets

@@ -1,24 +1,52 @@
 #pragma once
-// Tallik::Widgets::TallikProgressDialog: the window's one modal progress dialog. Shows nest: the
-// dialog stays up until every show has its hide. (The dialog itself comes with the widget kit.)
+// Tallik::Widgets::TallikProgressDialog: the window's one blocking progress dialog, on the route
+// layer above the overlay (it covers overlay dialogs, a tap beside it does nothing, Escape is
+// ignored). Shows nest: it stays up until every show has its hide; a show while up replaces what
+// it shows. Before the window has its root it keeps the count and shows nothing.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
 namespace TKD {
 class UiContext;
 }
 
 namespace Tallik::Widgets {
 
-class TallikProgressDialog {
+class TallikProgressDialog : public QWidget {
 public:
-    explicit TallikProgressDialog(TKD::UiContext&) {}
+    struct Options {
+        QString caption;
+        std::function<void()> onCancelCallback; // the Cancel button only calls back
+        QWidget* progressIndicator = nullptr;   // none: the 113 px spinner
+    };
 
     static void show(TKD::UiContext& ctx);
+    static void show(TKD::UiContext& ctx, Options options);
     static void hide(TKD::UiContext& ctx);
     static bool isShown(TKD::UiContext& ctx);
     static int shows(TKD::UiContext& ctx);
+    // The dialog on screen, or none.
+    static TallikProgressDialog* current(TKD::UiContext& ctx);
+
+    TallikProgressDialog(TKD::UiContext& ctx, Options options);
+    QWidget* card() const { return m_card; }
+    QWidget* cancelButton() const { return m_cancel; }
 
 private:
-    int m_depth = 0;
-    int m_shows = 0;
+    struct Record {
+        explicit Record(TKD::UiContext&) {}
+        int depth = 0;
+        int shows = 0;
+        QPointer<QWidget> route;
+        QPointer<TallikProgressDialog> dialog;
+    };
+    static void removeRoute(Record& record);
+
+    QWidget* m_card = nullptr;
+    QWidget* m_cancel = nullptr;
 };
 
 } // namespace Tallik::Widgets

@@ -1,18 +1,129 @@
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/Api/ZazError.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RoundBox.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace Tallik::Widgets {
 
-void TallikWarningDialog::showError(TKD::UiContext& ctx, const QString& title, const TKL::TallikError& error)
+namespace {
+constexpr int kWidth = 350;
+constexpr int kPadding = 24;
+} // namespace
+
+TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& title, const QString& subTitle,
+                                         const QString& message, const QString& action)
+    : m_ctx(&ctx)
+{
+    setObjectName("warningDialog");
+    const QColor dark = QColor::fromRgba(KitColors::darkText);
+    auto* body = new QWidget;
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 8, 0, kPadding);
+    v->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 8, 0);
+    top->addStretch(1);
+    m_close = Button::roundClose([this] { close_(); });
+    top->addWidget(m_close);
+    v->addLayout(top);
+    auto* text = new QVBoxLayout;
+    text->setContentsMargins(kPadding, 0, kPadding, 0);
+    text->setSpacing(0);
+    auto* titleLabel = new LinesLabel(title, KitFont::semibold(24), dark, 2, Qt::AlignHCenter);
+    titleLabel->setObjectName("warningTitle");
+    text->addWidget(titleLabel);
+    if (!subTitle.isEmpty()) {
+        text->addSpacing(16);
+        auto* sub = new LinesLabel(subTitle, KitFont::semibold(16), dark, 2, Qt::AlignHCenter);
+        sub->setObjectName("warningSubTitle");
+        text->addWidget(sub);
+    }
+    text->addSpacing(16);
+    auto* messageLabel = new LinesLabel(message, KitFont::regular(14), dark, 10, Qt::AlignHCenter);
+    messageLabel->setObjectName("warningMessage");
+    text->addWidget(messageLabel);
+    text->addSpacing(24);
+    m_action = Button::withText([this] { close_(); }, action, {2, {}, {}, 45, kWidth - 2 * kPadding, {}});
+    text->addWidget(m_action);
+    v->addLayout(text);
+
+    auto* box = new RoundBox(body, QMargins(), 16, Qt::white, std::nullopt, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box);
+    setFixedWidth(kWidth);
+}
+
+void TallikWarningDialog::close_()
+{
+    if (m_ctx) OverlayLayer::removeWidget(*m_ctx, this);
+}
+
+int64_t TallikWarningDialog::show(TKD::UiContext& ctx, const QString& message, const QString& title, Options options)
+{
+    auto* dialog = new TallikWarningDialog(ctx, title, options.subTitle, message, options.action);
+    return OverlayLayer::pushDialog(ctx, dialog, {true, 0, std::move(options.onClosed)});
+}
+
+int64_t TallikWarningDialog::show(TKD::UiContext& ctx, const QString& message, const QString& title)
+{
+    return show(ctx, message, title, Options{});
+}
+
+std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(const TKL::TallikError& e)
+{
+    if (e.type == 1)
+        return Standard{"Nerwork error",
+                        "It appears you are not connected to the Internet,\nplease check the connection and try again."};
+    if (e.type == 3) return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
+    if (e.type == 4 && e.code == 13)
+        return Standard{"Too fast", "We received too many requests from your location.\nPlease try again later."};
+    if (e.type == 4 && e.code == 6) {
+        if (e.mess.value_or("").isEmpty()) return std::nullopt;
+        return Standard{"Bad parameters", *e.mess, false};
+    }
+    if (!dynamic_cast<const TKD::Zaz::Api::ZazError*>(&e)) return std::nullopt;
+    if (e.type == 4 && e.code == 11)
+        return Standard{"Upgrade required",
+                        "You use too old version of tallik application,\nplease try update your application."};
+    if (e.type == 4 && e.code == 12)
+        return Standard{"Insufficient balance",
+                        "You not have enough funds on your balance.\nPlease add more funds to your balance and try again."};
+    return std::nullopt;
+}
+
+bool TallikWarningDialog::showStandardError(TKD::UiContext& ctx, const TKL::TallikError& error,
+                                            std::function<void()> onClosed, const QString& subTitle)
+{
+    const auto standard = standardFor(error);
+    if (!standard) return false;
+    show(ctx, standard->message, standard->title,
+         {"OK", std::move(onClosed), standard->withSubTitle ? subTitle : QString()});
+    return true;
+}
+
+void TallikWarningDialog::showError(TKD::UiContext& ctx, const QString& title, const TKL::TallikError& error,
+                                    std::function<void()> onClosed)
 {
     ctx.log.error(title + ": " + error.toString());
-    ctx.single<TallikWarningDialog>().m_last = std::make_pair(title, error);
+    ctx.single<Record>().last = std::make_pair(title, error);
+    if (!showStandardError(ctx, error, onClosed, title))
+        show(ctx, "Something went wrong", title, {"OK", std::move(onClosed), {}});
 }
 
 const std::optional<std::pair<QString, TKL::TallikError>>& TallikWarningDialog::last(TKD::UiContext& ctx)
 {
-    return ctx.single<TallikWarningDialog>().m_last;
+    return ctx.single<Record>().last;
 }
 
 } // namespace Tallik::Widgets

@@ -1,0 +1,72 @@
+#include "Tallik/Widgets/LinesLabel.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace Tallik::Widgets {
+
+LinesLabel::LinesLabel(const QString& text, const QFont& font, QColor color, int maxLines, Qt::Alignment align,
+                       QWidget* parent)
+    : QWidget(parent), m_lines(text.split('\n').mid(0, std::max(1, maxLines))), m_color(color), m_align(align)
+{
+    setFont(font);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void LinesLabel::setFade(bool fade)
+{
+    m_fade = fade;
+    update();
+}
+
+QStringList LinesLabel::shownLines() const
+{
+    if (m_fade) return m_lines;
+    QStringList out;
+    const QFontMetrics fm(font());
+    for (const QString& line : m_lines) out << fm.elidedText(line, Qt::ElideRight, width());
+    return out;
+}
+
+QSize LinesLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = 0;
+    for (const QString& line : m_lines) w = std::max(w, fm.horizontalAdvance(line));
+    return {w, int(m_lines.size()) * fm.height()};
+}
+
+void LinesLabel::paintEvent(QPaintEvent*)
+{
+    const QFontMetrics fm(font());
+    const qreal dpr = devicePixelRatioF();
+    QImage img((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter ip(&img);
+    ip.setFont(font());
+    ip.setPen(m_color);
+    int y = 0;
+    bool tooWide = false;
+    for (const QString& line : shownLines()) {
+        const bool wide = fm.horizontalAdvance(line) > width();
+        tooWide = tooWide || wide;
+        // A line that fades starts at the left edge, whatever the alignment.
+        const Qt::Alignment a = wide ? Qt::AlignLeft : m_align;
+        ip.drawText(QRect(0, y, width(), fm.height()), int(a | Qt::AlignVCenter), line);
+        y += fm.height();
+    }
+    if (m_fade && tooWide) {
+        const qreal fadeWidth = std::min(40, width());
+        QLinearGradient g(width() - fadeWidth, 0, width(), 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::transparent);
+        ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        ip.fillRect(QRectF(width() - fadeWidth, 0, fadeWidth, height()), g);
+    }
+    ip.end();
+    QPainter(this).drawImage(QPoint(0, 0), img);
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,20 @@
+#pragma once
+// Tallik::Widgets::TextTabs: a row of text tabs sharing its width equally; the selected one has a
+// dark label and a 2 px accent underline, the others a grey label and a 1 px line-grey underline.
+// Static factories only.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace Tallik::Widgets {
+
+class TextTabs {
+public:
+    static QWidget* create(const std::vector<QWidget*>& tabs);
+    static QWidget* button(bool selected, std::function<void()> onTap, const QString& label);
+};
+
+} // namespace Tallik::Widgets

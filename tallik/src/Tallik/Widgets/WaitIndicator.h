@@ -1,0 +1,36 @@
+#pragma once
+// Tallik::Widgets::WaitIndicator: the kit's circular wait indicator, alone, centred or on a white
+// veil over a view, and the one painter of every spinner (also into a given QPainter). Static
+// factories only.
+#include <QColor>
+
+#include <cstdint>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Widgets {
+
+class WaitIndicator {
+public:
+    static constexpr int kTurnMs = 1333;
+    static constexpr int kVeilAlpha = 144;
+
+    // An arc of the indeterminate spinner at time ms, inside rect, stroke wide.
+    static void paint(QPainter& p, const QRectF& rect, qreal stroke, QColor color, uint64_t ms);
+
+    // size x size, stroke 2, accent.
+    static QWidget* build(TKD::UiContext& ctx, int size);
+    // The same, centred in the space given.
+    static QWidget* center(TKD::UiContext& ctx, int size);
+    // A white veil at alpha with the indicator centred (none when size is not above 0); over child
+    // when given, taking the pointer input meant for it.
+    static QWidget* overlay(TKD::UiContext& ctx, int size, int alpha = kVeilAlpha, QWidget* child = nullptr);
+};
+
+} // namespace Tallik::Widgets

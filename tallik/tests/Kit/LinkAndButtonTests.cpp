@@ -1,0 +1,229 @@
+#include "KitFixture.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/Button2.h"
+#include "Tallik/Widgets/ButtonWidget.h"
+#include "Tallik/Widgets/HoverBg.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/MouseListener.h"
+#include "Tallik/Widgets/OvalLink.h"
+#include "Tallik/Widgets/Plain/OvalLink.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "Tallik/Widgets/TextTabs.h"
+#include "Tallik/Widgets/Veil.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QLabel>
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+class LinkTest : public Kit::KitFixture {
+protected:
+    QWidget* area(QRect r, QWidget* parent = nullptr)
+    {
+        auto* w = new QWidget(parent ? parent : root());
+        w->setGeometry(r);
+        w->show();
+        return w;
+    }
+};
+
+QColor rgba(QRgb c, qreal opacity = 1)
+{
+    QColor q = QColor::fromRgba(c);
+    q.setAlphaF(opacity);
+    return q;
+}
+
+TEST_F(LinkTest, ADisabledLinkWithholdsTheTapButStillOpensItsMenu)
+{
+    QWidget* w = area({0, 0, 100, 40});
+    int taps = 0, menus = 0;
+    Link* link = Link::attach(w, {[&] { ++taps; }, [&](QPointF) { ++menus; }, true, nullptr, nullptr});
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    clickOn(w);
+    clickOn(w, Qt::RightButton);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(menus, 1);
+    link->setDisabled(false);
+    EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+    clickOn(w);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(LinkTest, TheInnermostLinkTakesTheTap)
+{
+    QWidget* outer = area({0, 0, 200, 200});
+    QWidget* inner = area({10, 10, 50, 50}, outer);
+    std::vector<std::string> got;
+    Link::attach(outer, {[&] { got.push_back("outer"); }, nullptr, false, nullptr, nullptr});
+    Link::attach(inner, {[&] { got.push_back("inner"); }, nullptr, false, nullptr, nullptr});
+    click({20, 20});
+    click({150, 150});
+    EXPECT_EQ(got, (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST_F(LinkTest, WithAPointerStateTheTapGoesThroughTheMouseListener)
+{
+    QWidget* a = area({0, 0, 50, 50});
+    QWidget* b = area({100, 0, 50, 50});
+    int tapsA = 0, tapsB = 0;
+    Link::attach(ctx(), a, {[&] { ++tapsA; }, nullptr, false, nullptr, nullptr}, std::make_shared<PointerState>());
+    MouseListener::attach(ctx(), b, {[&] { ++tapsB; }, nullptr, nullptr, nullptr});
+    clickOn(a);
+    clickOn(b); // within the click mask's 50 ms: the listener's rule
+    EXPECT_EQ(tapsA, 1);
+    EXPECT_EQ(tapsB, 0);
+}
+
+TEST_F(LinkTest, HoverBackgroundShowsOnlyWhileThePointerIsInside)
+{
+    HoverBg plain(Kit::box(20, 20), {rgba(KitColors::lightGreyFill), std::nullopt, 8, QMargins(4, 4, 4, 4), nullptr, nullptr});
+    HoverBg withNormal(Kit::box(20, 20), {rgba(KitColors::lightGreyFill), QColor(Qt::white), std::nullopt, {}, nullptr, nullptr});
+    EXPECT_EQ(plain.fill(), std::nullopt) << "nothing but the padding until hovered";
+    EXPECT_EQ(plain.sizeHint(), QSize(28, 28));
+    EXPECT_EQ(withNormal.fill(), QColor(Qt::white));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&plain, &enter);
+    EXPECT_EQ(plain.fill(), rgba(KitColors::lightGreyFill));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&plain, &leave);
+    EXPECT_EQ(plain.fill(), std::nullopt);
+    EXPECT_EQ(plain.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(LinkTest, TextButtonsDimWithoutATapAndIgnoreItsAbsence)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> make;
+        QColor fill;
+        std::optional<QColor> border;
+        bool disabled;
+    } cases[] = {
+        {"solid", [] { return Button::solidWithText([] {}, "Go"); }, rgba(KitColors::accent), std::nullopt, false},
+        {"solid without a tap", [] { return Button::solidWithText(nullptr, "Go"); }, rgba(KitColors::accent, 0.4), std::nullopt, true},
+        {"light ignores bgColor", [] { return Button::withText([] {}, "Go", {0, QColor(Qt::red), {}, 45, 350, {}, false}); },
+         rgba(KitColors::lightGreyFill), std::nullopt, false},
+        {"outlined without a tap", [] { return Button::outlinedWithText(nullptr, "Go"); }, QColor(Qt::white), rgba(KitColors::grey), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> w(c.make());
+        auto* pill = dynamic_cast<OvalLink*>(w.get());
+        ASSERT_NE(pill, nullptr);
+        EXPECT_EQ(pill->color(), c.fill);
+        EXPECT_EQ(pill->disabled(), c.disabled);
+        EXPECT_EQ(pill->cursor().shape(), c.disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        EXPECT_EQ(pill->size().height(), 45);
+    }
+    // A given text colour is dimmed too.
+    std::unique_ptr<QWidget> w(Button::withText(nullptr, "Go", {2, {}, QColor(Qt::green), 45, 350, {}, false}));
+    EXPECT_EQ(w->findChild<QLabel*>()->palette().color(QPalette::WindowText), rgba(0xFF00FF00, 0.4));
+}
+
+TEST_F(LinkTest, PendingAcceptIsVeiledWithASpinnerHalfItsHeight)
+{
+    std::unique_ptr<QWidget> w(Button::accept(ctx(), true, [] {}));
+    auto* veil = dynamic_cast<Veil*>(w.get());
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->size(), QSize(156, 36));
+    EXPECT_EQ(veil->centred()->size(), QSize(18, 18));
+    std::unique_ptr<QWidget> plain(Button::decline(ctx(), false, [] {}));
+    EXPECT_EQ(dynamic_cast<Veil*>(plain.get()), nullptr);
+}
+
+TEST_F(LinkTest, RoundButtonsWithoutATapFadeOnlyWhereTheyAreMeantTo)
+{
+    std::unique_ptr<QAbstractButton> close(Button::roundClose(nullptr));
+    EXPECT_EQ(close->cursor().shape(), Qt::PointingHandCursor) << "close keeps its look without a tap";
+    std::unique_ptr<RoundLink> next(Button::roundNext(nullptr));
+    EXPECT_TRUE(next->disabled());
+    EXPECT_EQ(next->background(), rgba(KitColors::accent, 0.2));
+    std::unique_ptr<RoundLink> large(Button::roundNext([] {}, true));
+    EXPECT_EQ(large->size(), QSize(60, 60));
+    EXPECT_FALSE(large->disabled());
+    std::unique_ptr<RoundLink> action(Button::roundAction("assets/img/x.svg", nullptr));
+    EXPECT_EQ(action->background(), rgba(KitColors::lightAccent, 0.2));
+}
+
+TEST_F(LinkTest, SecondButtonColoursFollowTypeAndEnabled)
+{
+    struct Case {
+        ButtonType type;
+        bool enabled;
+        QColor bg, fg;
+    } cases[] = {
+        {ButtonType::regular, true, rgba(KitColors::accent), Qt::white},
+        {ButtonType::regular, false, rgba(KitColors::accent, 0.2), Qt::white},
+        {ButtonType::info, false, rgba(KitColors::lightGreyFill, 0.2), rgba(KitColors::darkText, 0.2)},
+        {ButtonType::confirm, false, rgba(KitColors::green, 0.2), Qt::white},
+        {ButtonType::confirmLight, true, rgba(KitColors::greenFill), rgba(KitColors::green)},
+        {ButtonType::confirmEmpty, false, Qt::white, rgba(KitColors::green, 0.2)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Button2::bgColor(c.type, c.enabled), c.bg) << toString(c.type).toStdString() << c.enabled;
+        EXPECT_EQ(Button2::fgColor(c.type, c.enabled), c.fg) << toString(c.type).toStdString() << c.enabled;
+    }
+    EXPECT_EQ(toString(ButtonType::confirmEmpty), "ButtonType.confirmEmpty");
+}
+
+TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
+{
+    int taps = 0, more = 0;
+    Button2TextOptions o;
+    o.showMore = [&] { ++more; };
+    QWidget* b = Button2::text([&] { ++taps; }, "Call", o);
+    b->setParent(root());
+    b->move(10, 10);
+    b->show();
+    clickOn(b->findChild<QWidget*>("showMore"));
+    EXPECT_EQ(more, 1);
+    EXPECT_EQ(taps, 0);
+    clickOn(b->findChild<QLabel*>());
+    EXPECT_EQ(taps, 1);
+
+    // Disabled: neither runs, the basic cursor.
+    Button2TextOptions off;
+    off.enabled = false;
+    off.showMore = [&] { ++more; };
+    QWidget* d = Button2::text([&] { ++taps; }, "Call", off);
+    d->setParent(root());
+    d->show();
+    clickOn(d);
+    clickOn(d->findChild<QWidget*>("showMore"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(more, 1);
+    EXPECT_EQ(d->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(LinkTest, DimmedAndReducedButtonsStillTap)
+{
+    int taps = 0;
+    ButtonWidget dimmed("Next", true, 100, 40, 8, [&] { ++taps; }, root());
+    dimmed.show();
+    EXPECT_EQ(dimmed.fill(), rgba(KitColors::dimmedAccent));
+    clickOn(&dimmed);
+    Plain::OvalLink reduced(std::nullopt, 36, Qt::white, nullptr, [&] { ++taps; }, true, root());
+    reduced.resize(100, 36); // as wide as its place
+    reduced.show();
+    clickOn(&reduced);
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(LinkTest, AnUnselectedTabIsGreyWithAThinLineGreyUnderline)
+{
+    std::unique_ptr<QWidget> tabs(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}));
+    QWidget* off = tabs->findChild<QWidget*>("tab");
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->findChild<QLabel*>()->palette().color(QPalette::WindowText), rgba(KitColors::grey));
+    QWidget* line = off->findChild<QWidget*>("tabLine");
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(line->palette().color(QPalette::Window), rgba(KitColors::lineGrey));
+    EXPECT_EQ(tabs->findChild<QWidget*>("tabSelected")->findChild<QWidget*>("tabLine")->height(), 2);
+}
+
+} // namespace
