@@ -98,7 +98,8 @@ DatePicker::DatePicker(const QDate& date, OnDate onChange, QWidget* parent)
         auto* name = new QLabel(shortDayNames()[i + m_weekStart], this);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         TextLook{16, QFont::DemiBold, KitColors::grey}.apply(name);
-        name->setGeometry(cellX(i), namesTop, int(std::lround(kCellWidth)), namesHeight);
+        // Centred on its cell; the gaps give a wide name room.
+        name->setGeometry(cellX(i) - kGap / 2, namesTop, int(std::lround(kCellWidth)) + kGap, namesHeight);
         m_names.push_back(name);
     }
     for (int i = 0; i < kDays; ++i) {

@@ -49,11 +49,11 @@ HorizontalScrollBox::HorizontalScrollBox(TKD::UiContext& ctx, RowScrollControlle
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setWidgetResizable(true);
-    m_area->viewport()->setAutoFillBackground(false);
-    m_area->setStyleSheet("QScrollArea { background: transparent; }");
+    m_area->viewport()->setObjectName("listViewport");
+    m_area->setStyleSheet("QScrollArea, #listViewport, #listContent { background: transparent; }");
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    content->setObjectName("listContent");
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
