@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/RowScrollController.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -133,6 +134,13 @@ TEST_F(ScrollBoxTest, QuickWheelNotchesAddUpAndAPauseStartsFromTheOffset)
     wheelDown(5, 3000);
     settle();
     EXPECT_EQ(offset(), 0); // clamped to the start
+
+    // A sideways trackpad swipe follows the fingers.
+    QWidget* viewport = box->list()->viewport();
+    QWheelEvent swipe(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(-75, 0), QPoint(-120, 0),
+                      Qt::NoButton, {}, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(viewport, &swipe);
+    EXPECT_EQ(offset(), 75);
 }
 
 TEST_F(ScrollBoxTest, AKeyedListComesBackAtItsOffset)
@@ -183,4 +191,52 @@ TEST_F(ScrollBoxTest, ASingleRowIsTheOneItemAndThePaddingNarrowsTheList)
     EXPECT_EQ(controller->maxScrollExtent(), 900 - 764);
     EXPECT_EQ(box->rightButton()->geometry().topLeft(), QPoint(764, 31));
     EXPECT_DOUBLE_EQ(box->viewportWidth(), 800);
+}
+
+TEST_F(ScrollBoxTest, TheMouseDragsTheListAndADragIsNoClickOfTheItem)
+{
+    box.reset();
+    controller = std::make_unique<RowScrollController>(ctx());
+    int clicks = 0;
+    HorizontalScrollBox::Config c;
+    c.itemWidth = 100;
+    c.height = 80;
+    c.itemCount = 10;
+    c.itemBuilder = [&clicks](int) {
+        auto* b = new QPushButton("item");
+        b->setFixedSize(100, 80);
+        QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+        return static_cast<QWidget*>(b);
+    };
+    box = std::make_unique<HorizontalScrollBox>(ctx(), *controller, c);
+    box->resize(400, 80);
+    box->show();
+    QCoreApplication::processEvents();
+
+    auto* item = qobject_cast<QPushButton*>(box->list()->widget()->findChildren<QPushButton*>().at(2));
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(clicks, 1);
+    // A small wobble is still a click.
+    QTest::mousePress(item, Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseMove(item, QPoint(60, 40));
+    QTest::mouseRelease(item, Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(offset(), 0);
+
+    // The pointer's place on the screen, while the item moves with the list under it.
+    auto at = [&](int boxX) { return item->mapFromGlobal(box->mapToGlobal(QPoint(boxX, 40))); };
+    QTest::mousePress(item, Qt::LeftButton, {}, at(290));
+    for (int x = 280; x >= 210; x -= 10) QTest::mouseMove(item, at(x));
+    EXPECT_FALSE(item->isDown());
+    QTest::mouseRelease(item, Qt::LeftButton, {}, at(210));
+    EXPECT_EQ(offset(), 80);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(buttons(), std::make_pair(true, true));
+
+    // Dragging towards the start stops at it.
+    QWidget* viewport = box->list()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseMove(viewport, QPoint(200, 40));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, 40));
+    EXPECT_EQ(offset(), 0);
 }

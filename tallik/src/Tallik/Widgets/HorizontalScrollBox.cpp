@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/ScrollOffsets.h"
 #include "TKD/UiContext.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -67,6 +68,8 @@ HorizontalScrollBox::HorizontalScrollBox(TKD::UiContext& ctx, RowScrollControlle
     row->addStretch(1);
     m_area->setWidget(content);
     m_area->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    for (QWidget* w : content->findChildren<QWidget*>()) w->installEventFilter(this);
 
     m_left = scrollButton(Side::left, this);
     m_right = scrollButton(Side::right, this);
@@ -164,6 +167,53 @@ void HorizontalScrollBox::fixScrollPos()
     if (canScrollLeft() != m_showLeft || canScrollRight() != m_showRight) refreshButtons();
 }
 
+bool HorizontalScrollBox::drag(QWidget* target, QEvent* event)
+{
+    if (m_cancelling) return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::LeftButton) return false;
+        m_dragOrigin = e->globalPosition();
+        m_dragStartOffset = m_controller.offset();
+        m_pressed = target;
+        m_dragging = false;
+        return false;
+    case QEvent::MouseMove: {
+        if (!(e->buttons() & Qt::LeftButton) || !m_pressed) return false;
+        const double dx = e->globalPosition().x() - m_dragOrigin.x();
+        if (!m_dragging) {
+            if (std::abs(dx) < kDragSlop) return false;
+            m_dragging = true;
+            m_controller.jumpTo(m_controller.offset()); // stops a running move
+            if (m_pressed != m_area->viewport()) {
+                const QPointF away(-1e6, -1e6);
+                QMouseEvent cancel(QEvent::MouseButtonRelease, away, m_pressed->mapToGlobal(away), Qt::LeftButton,
+                                   Qt::NoButton, e->modifiers());
+                m_cancelling = true;
+                QCoreApplication::sendEvent(m_pressed, &cancel);
+                m_cancelling = false;
+            }
+            m_area->viewport()->grabMouse();
+        }
+        m_controller.jumpTo(std::clamp(m_dragStartOffset - dx, 0.0, double(m_controller.maxScrollExtent())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (e->button() != Qt::LeftButton) return false;
+        const bool wasDragging = m_dragging;
+        m_pressed = nullptr;
+        if (wasDragging) {
+            m_dragging = false;
+            m_area->viewport()->releaseMouse();
+        }
+        return wasDragging;
+    }
+    default:
+        return false;
+    }
+}
+
 bool HorizontalScrollBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
@@ -171,7 +221,16 @@ bool HorizontalScrollBox::eventFilter(QObject* watched, QEvent* event)
         // Qt's positive angle turns away from the user (upwards); the list's delta is downwards.
         const double dy = -w->angleDelta().y() / 120.0 * kNotchPixels;
         if (dy != 0) wheel(dy, w->timestamp());
+        // A trackpad's sideways swipe drags the list with the fingers.
+        const double dx = w->pixelDelta().x() ? w->pixelDelta().x() : w->angleDelta().x() / 120.0 * kNotchPixels;
+        if (dx != 0 && dy == 0)
+            m_controller.jumpTo(std::clamp(m_controller.offset() - dx, 0.0, double(m_controller.maxScrollExtent())));
         return true;
+    }
+    if (auto* w = qobject_cast<QWidget*>(watched); w && (event->type() == QEvent::MouseButtonPress ||
+                                                          event->type() == QEvent::MouseMove ||
+                                                          event->type() == QEvent::MouseButtonRelease)) {
+        if (drag(w, event)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

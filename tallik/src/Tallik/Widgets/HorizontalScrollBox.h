@@ -32,6 +32,8 @@ public:
     static constexpr int kWheelChainMs = 250;
     // Logical pixels of one wheel notch (120 eighths of a degree).
     static constexpr double kNotchPixels = 40;
+    // How far the pointer moves sideways before a press becomes a drag of the list.
+    static constexpr int kDragSlop = 18;
 
     struct Config {
         double itemWidth = 0;
@@ -71,6 +73,9 @@ private:
     bool canScrollLeft() const;
     bool canScrollRight() const;
     void wheel(double dy, uint64_t timestamp);
+    // The mouse (and touch, which reaches widgets as mouse events) drags the list; the pressed
+    // item gets a release away from it, so a drag is never its click.
+    bool drag(QWidget* target, QEvent* event);
 
     TKD::UiContext& m_ctx;
     RowScrollController& m_controller;
@@ -80,6 +85,11 @@ private:
     QAbstractButton* m_right = nullptr;
     double m_target = 0;
     std::optional<uint64_t> m_lastWheel;
+    QPointF m_dragOrigin;
+    double m_dragStartOffset = 0;
+    QWidget* m_pressed = nullptr;
+    bool m_dragging = false;
+    bool m_cancelling = false; // the pressed item's release away from it is on its way
     bool m_showLeft = false;
     bool m_showRight = false;
     double m_viewport = 0;
