@@ -35,6 +35,17 @@ std::unique_ptr<QWidget> sheet(QWidget* w, int margin = 8)
 
 QRgb pixelAt(QWidget& w, QPoint p) { return w.grab().toImage().pixel(p); }
 
+// w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
+void grab2x(QWidget& w, const QString& name)
+{
+    QPixmap pm(w.size() * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::white);
+    w.render(&pm);
+    const QString path = QStringLiteral(TK_BINARY_DIR) + "/grabs/" + name + "@2x.png";
+    EXPECT_TRUE(pm.save(path)) << path.toStdString();
+}
+
 } // namespace
 
 // Grabs for a look against the kit's colours and sizes; a few pixels pin the colours down.
@@ -152,4 +163,27 @@ TEST_F(Gallery, ScrollBoxAndPageDots)
         pages.setPage(s.page);
         grab(*dotsPage, QString("form-") + s.name);
     }
+}
+
+TEST_F(Gallery, EveryControlAtDoubleDensity)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(12);
+    for (bool enabled : {true, false})
+        for (bool value : {true, false}) layout->addWidget(TallikSwitch::build(value, [](bool) {}, enabled));
+    layout->addWidget(Toggle::buildLabeled(false, [](bool) {}));
+    layout->addWidget(Toggle::buildLabeled(true, [](bool) {}));
+    layout->addWidget(CheckBox::build(true, [](bool) {}));
+    layout->addWidget(CheckBox::build(false, [](bool) {}));
+    layout->addWidget(CheckBox::withRightLabel(Qt::AlignLeft, true, [](bool) {}, "Remember me"));
+    auto* slider = new Slider2(0.4);
+    slider->setVal2(0.7);
+    slider->setFixedWidth(200);
+    layout->addWidget(slider);
+    PageController pages;
+    pages.setPage(5.3);
+    layout->addWidget(new PageViewDotIndicator(pages, 10, KitColors::selectionBlue, KitColors::lineGrey, 4, 5));
+    auto page = sheet(column);
+    grab2x(*page, "form-controls");
 }

@@ -96,7 +96,7 @@ TEST_F(PageDotsTest, TheIndicatorFollowsItsControllerAndItsDirection)
         EXPECT_EQ(one.size(), QSize(0, 0));
     }
     auto dots = std::make_unique<PageViewDotIndicator>(pages, 10, 0xFF6897F0, 0xFFD7D8DB, 4, 5);
-    EXPECT_EQ(dots->size(), QSize(38, 5));
+    EXPECT_EQ(dots->size(), QSize(38 + 11, 5)); // four dots and room for the growing fifth
     EXPECT_EQ(pages.listenerCount(), 1u);
     EXPECT_DOUBLE_EQ(dots->painter().page, 0);
     for (double p : {1.0, 3.0, 5.0}) pages.setPage(p);

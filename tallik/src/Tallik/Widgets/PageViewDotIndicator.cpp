@@ -22,8 +22,9 @@ PageViewDotIndicator::PageViewDotIndicator(PageController& controller, int pageC
     if (pageCount < 2) {
         setFixedSize(0, 0);
     } else {
+        // The row of n dots, and room after it for the extra dot that grows during a swipe.
         const int n = std::min(pageCount, maxDots);
-        setFixedSize(int(std::ceil(n * (diameter + kGap) - kGap)), int(std::ceil(diameter)));
+        setFixedSize(int(std::ceil(n * (diameter + kGap) - kGap + (diameter + kGap))), int(std::ceil(diameter)));
     }
     m_listener = m_controller.addListener([this] { onPageUpdated(); });
 }

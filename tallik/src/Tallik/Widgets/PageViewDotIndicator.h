@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Widgets::PageViewDotIndicator: a paged view's position as a short row of dots (at most
 // `maxDots`), the current page's dot in the active colour. It follows the page controller it was
-// made with, which must outlive it; nothing shows for fewer than two pages. Thread: the GUI thread.
+// made with, which must outlive it; nothing shows for fewer than two pages. The control is one dot
+// step wider than its row of dots, for the dot that grows at the end of a swipe.
+// Thread: the GUI thread.
 #include "Tallik/Widgets/DotPainter.h"
 #include "Tallik/Widgets/PageController.h"
 
