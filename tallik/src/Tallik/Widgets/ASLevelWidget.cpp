@@ -5,13 +5,14 @@
 
 #include <QPainter>
 
-#include <cmath>
 
 namespace Tallik::Widgets {
 
 ASLevelWidget::ASLevelWidget(TKD::UiContext& ctx, int64_t callId, AudioActivityState& state, QWidget* parent)
     : QWidget(parent), m_callId(callId), m_state(&state),
-      m_ticker(ctx.scheduler(), [this](int64_t elapsed) { onTick(elapsed); })
+      m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] {
+          if (isVisible()) update();
+      })
 {
     setFixedSize(kSize, kSize);
     init();
@@ -19,7 +20,7 @@ ASLevelWidget::ASLevelWidget(TKD::UiContext& ctx, int64_t callId, AudioActivityS
 
 ASLevelWidget::~ASLevelWidget()
 {
-    m_ticker.stop();
+    m_animation.stop();
     deinit();
 }
 
@@ -33,15 +34,15 @@ void ASLevelWidget::setSource(int64_t callId, AudioActivityState& state)
 
 double ASLevelWidget::shownLevel() const
 {
-    return m_value != 0 && m_value <= kMinShown ? kMinShown : m_value;
+    const double v = m_animation.value();
+    return v != 0 && v <= kMinShown ? kMinShown : v;
 }
 
 void ASLevelWidget::init()
 {
     m_listener = m_state->createListener([this] { onChanged(); });
     m_target = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
-    m_ticker.stop();
-    m_value = m_target;
+    m_animation.setValue(m_target);
     update();
 }
 
@@ -56,22 +57,7 @@ void ASLevelWidget::onChanged()
     const double level = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
     if (level == m_target) return;
     m_target = level;
-    m_ticker.stop();
-    if (m_value == level) return;
-    m_from = m_value;
-    m_travelMs = std::max<int64_t>(1, std::llround(std::abs(level - m_value) * kFullTravelMs));
-    m_ticker.start();
-}
-
-void ASLevelWidget::onTick(int64_t elapsedMs)
-{
-    if (elapsedMs >= m_travelMs) {
-        m_value = m_target;
-        m_ticker.stop();
-    } else {
-        m_value = m_from + (m_target - m_from) * double(elapsedMs) / double(m_travelMs);
-    }
-    if (isVisible()) update();
+    m_animation.animateTo(level);
 }
 
 void ASLevelWidget::paintEvent(QPaintEvent*)

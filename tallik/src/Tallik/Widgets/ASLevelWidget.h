@@ -3,7 +3,7 @@
 // 20 x 20 box. It listens to the session's audio-activity state from construction to destruction
 // and animates between levels (250 ms for the whole range, proportionally less for less).
 #include "Tallik/Widgets/AudioActivityState.h"
-#include "Tallik/Widgets/KitTicker.h"
+#include "Tallik/Widgets/KitAnimation.h"
 
 #include <QWidget>
 
@@ -28,9 +28,9 @@ public:
 
     double target() const { return m_target; }
     // The animated level (0..1) and the level drawn.
-    double value() const { return m_value; }
+    double value() const { return m_animation.value(); }
     double shownLevel() const;
-    bool isAnimating() const { return m_ticker.isActive(); }
+    bool isAnimating() const { return m_animation.isAnimating(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -39,16 +39,12 @@ private:
     void init();
     void deinit();
     void onChanged();
-    void onTick(int64_t elapsedMs);
 
     int64_t m_callId;
     AudioActivityState* m_state;
     AudioActivityState::ListenerId m_listener = 0;
-    KitTicker m_ticker;
+    KitAnimation m_animation;
     double m_target = 0;
-    double m_value = 0;
-    double m_from = 0;
-    int64_t m_travelMs = 0;
 };
 
 } // namespace Tallik::Widgets

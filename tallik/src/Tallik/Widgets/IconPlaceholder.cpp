@@ -3,8 +3,6 @@
 #include "Tallik/Widgets/KitColors.h"
 
 #include <QFileInfo>
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace Tallik::Widgets {
 
@@ -16,17 +14,26 @@ IconPlaceholder::IconPlaceholder(const QString& asset, QSize size, std::optional
     setFixedSize(size);
 }
 
+void IconPlaceholder::paint(QPainter& p, const QRectF& rect, const QString& asset,
+                            const std::optional<QColor>& color)
+{
+    if (asset.isEmpty()) return;
+    p.save();
+    const QColor c = color.value_or(QColor::fromRgba(KitColors::grey));
+    p.setPen(QPen(c, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont f;
+    f.setPixelSize(std::max(6, int(rect.height() / 3)));
+    p.setFont(f);
+    p.drawText(rect, Qt::AlignCenter | Qt::TextWrapAnywhere, QFileInfo(asset).baseName());
+    p.restore();
+}
+
 void IconPlaceholder::paintEvent(QPaintEvent*)
 {
-    if (m_asset.isEmpty()) return;
     QPainter p(this);
-    const QColor c = m_color.value_or(QColor::fromRgba(KitColors::grey));
-    p.setPen(QPen(c, 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    QFont f;
-    f.setPixelSize(std::max(6, height() / 3));
-    p.setFont(f);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, QFileInfo(m_asset).baseName());
+    paint(p, rect(), m_asset, m_color);
 }
 
 } // namespace Tallik::Widgets

@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/TappableWidget.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ public:
     // color: none keeps the artwork's own colours (drawn grey here).
     IconPlaceholder(const QString& asset, QSize size, std::optional<QColor> color = {},
                     std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    // The placeholder of asset in rect, for controls that paint their icons themselves.
+    static void paint(QPainter& p, const QRectF& rect, const QString& asset, const std::optional<QColor>& color);
 
     const QString& asset() const { return m_asset; }
     const std::optional<QColor>& color() const { return m_color; }
