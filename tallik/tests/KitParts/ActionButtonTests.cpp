@@ -144,4 +144,5 @@ TEST_F(ActionButtons, GrabsOfTheActionButtons)
     QTest::mouseClick(copied, Qt::LeftButton);
     clock().advance(800);
     grab(page, "action_buttons");
+    grab2x(page, "action_buttons");
 }

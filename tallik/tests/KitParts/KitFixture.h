@@ -42,5 +42,14 @@ private:
     ListenerId m_next = 0;
 };
 
-// Pixel of a grabbed image as ARGB.
-inline QRgb pixelAt(const QImage& img, int x, int y) { return img.pixel(x, y); }
+// Writes w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
+inline void grab2x(QWidget& w, const QString& name)
+{
+    QPixmap pm(w.size() * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    w.render(&pm);
+    const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(pm.save(dir + '/' + name + "@2x.png")) << name.toStdString();
+}

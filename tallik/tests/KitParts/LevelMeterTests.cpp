@@ -173,6 +173,21 @@ TEST(ProgressRing, ValuesGiveTheirArcs)
     }
 }
 
+TEST(ProgressRing, AZeroValueDrawsFivePercentFromTheTop)
+{
+    QImage img(20, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        GrowingCircularProgressIndicator::paintAt(p, QRectF(0, 0, 20, 20), 0, 0.0, Qt::black);
+    }
+    // 5 % of the ring clockwise from twelve o'clock: a short arc at the top, slightly right.
+    EXPECT_LT(qRed(img.pixel(11, 0)), 128);
+    EXPECT_EQ(img.pixel(19, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(img.pixel(10, 19), 0xFFFFFFFFu);
+    EXPECT_EQ(img.pixel(0, 10), 0xFFFFFFFFu);
+}
+
 TEST(ProgressRing, IndeterminateTweensFollowTheSawtooth)
 {
     // Start of a cycle: head and tail at 0, the arc the minimum.
@@ -246,6 +261,7 @@ TEST_F(LevelMeter, GrabsOfTheMetersAndRings)
     page.show();
     clock().advance(400);
     grab(page, "level_meters");
+    grab2x(page, "level_meters");
     const QImage img = page.grab().toImage();
     EXPECT_TRUE(isColour(img.pixel(10, 16), KitColors::green));
     EXPECT_TRUE(isColour(img.pixel(52, 10), KitColors::lineGrey));
@@ -264,4 +280,5 @@ TEST_F(LevelMeter, GrabsOfTheMetersAndRings)
     dark.show();
     clock().advance(600);
     grab(dark, "progress_ring_white");
+    grab2x(dark, "progress_ring_white");
 }

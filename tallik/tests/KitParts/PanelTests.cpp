@@ -175,4 +175,5 @@ TEST_F(Panels, GrabsOfPanels)
     page.resize(360, 480);
     page.show();
     grab(page, "panels");
+    grab2x(page, "panels");
 }

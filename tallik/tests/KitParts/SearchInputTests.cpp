@@ -162,4 +162,5 @@ TEST_F(SearchField, GrabsOfTheSearchField)
     QTest::keyClicks(typed->field(), "Ann");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grab(page, "search_input");
+    grab2x(page, "search_input");
 }

@@ -106,6 +106,7 @@ TEST_F(TickingText, GrabsOfWritingTextAndTimer)
     page.show();
     clock().advance(330);
     grab(page, "writing_text_and_timer");
+    grab2x(page, "writing_text_and_timer");
 
     // The painter form paints the same into a given painter.
     QImage img(160, 20, QImage::Format_ARGB32);
