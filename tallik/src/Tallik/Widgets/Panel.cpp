@@ -138,14 +138,14 @@ QWidget* Panel::navSection(const NavSectionOptions& o, QWidget* parent)
     const int bottom = o.bottomMargin.value_or(kDefaultMargin);
     const TextLook captionLook = o.captionTextStyle.value_or(semibold16());
 
-    QWidget* titleRow = o.title ? o.title : title(o.name, o.icon, captionLook, type);
+    // With a child, noTitle shows the child alone.
+    const bool titled = !(o.child && type == PanelTitleType::noTitle);
+    QWidget* titleRow = !titled ? nullptr : o.title ? o.title : title(o.name, o.icon, captionLook, type);
     auto* content = new QWidget;
     content->setObjectName("content");
     auto* column = bare<QVBoxLayout>(content);
     if (o.child) {
-        if (type == PanelTitleType::noTitle) {
-            delete titleRow;
-        } else {
+        if (titleRow) {
             column->addWidget(titleRow);
             column->addSpacing(kTextGap);
         }
