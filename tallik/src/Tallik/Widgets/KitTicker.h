@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Widgets::KitTicker: the frame ticker of one animated control: while running it calls
-// back every frame through the window's scheduler with the time since start(). Cancelled with its
-// owner, so no tick outlives the control.
+// back every 16 ms frame of the window's scheduler with the frames' time since start(). Cancelled
+// with its owner, so no tick outlives the control.
 #include "TKD/Scheduler.h"
 
 #include <cstdint>
