@@ -1,0 +1,93 @@
+#include "Tallik/Widgets/SearchInput.h"
+
+#include "Tallik/Widgets/IconPlaceholder.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/StyleText.h"
+
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace Tallik::Widgets {
+
+SearchInput::SearchInput(SearchInputOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(m_options.padding.value_or(QMargins()));
+    TextInputOptions field;
+    field.hintText = m_options.hintText.isEmpty() ? QStringLiteral("Search") : m_options.hintText;
+    field.internal = m_options.internal;
+    field.onChanged = [this](const QString& text) { onEdited(text); };
+    m_field = StyleText::lineInput(field, this);
+    m_field->setObjectName("SearchFocusNode");
+    layout->addWidget(m_field);
+    rebuildIcon();
+}
+
+QString SearchInput::removeSpecialChars(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("[\u200E\u200F\u202A-\u202E\u2066-\u2069]"));
+    QString out = text;
+    return out.remove(re);
+}
+
+void SearchInput::onEdited(const QString& text)
+{
+    if (m_options.onChanged) m_options.onChanged(removeSpecialChars(text));
+    if (text.isEmpty() != m_empty) {
+        m_empty = text.isEmpty();
+        rebuildIcon();
+    }
+}
+
+void SearchInput::clear()
+{
+    m_field->setText(QString());
+    m_empty = true;
+    if (m_options.onChanged) m_options.onChanged(QString());
+    rebuildIcon();
+}
+
+void SearchInput::rebuildIcon()
+{
+    if (m_icon) {
+        m_icon->hide();
+        m_icon->deleteLater(); // the clear button may be the caller
+    }
+    const QSize size(kIconSize, kIconSize);
+    if (m_empty || m_options.noClear)
+        m_icon = new IconPlaceholder(m_options.internal ? QString() : QStringLiteral("assets/img/search.svg"), size,
+                                     std::nullopt, {}, this);
+    else
+        m_icon = new IconPlaceholder(QStringLiteral("assets/img/close.svg"), size,
+                                     QColor::fromRgba(KitColors::darkText), [this] { clear(); }, this);
+    placeIcon();
+    m_icon->show();
+    m_icon->raise();
+}
+
+void SearchInput::placeIcon()
+{
+    if (!m_icon) return;
+    const QRect f = rect().marginsRemoved(m_options.padding.value_or(QMargins()));
+    m_icon->move(f.right() + 1 - kIconRight - kIconSize, f.top() + kIconTop);
+}
+
+void SearchInput::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeIcon();
+}
+
+void SearchInput::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeIcon();
+    if (m_options.autofocus && !m_focused) {
+        m_focused = true;
+        m_field->setFocus();
+    }
+}
+
+} // namespace Tallik::Widgets

@@ -1,0 +1,55 @@
+#pragma once
+// The kit's tests share the payment tests' window fixture (manual clock, fake core, grabs), and a
+// scripted audio-activity state.
+#include "../Payment/PaymentFixture.h"
+#include "Tallik/Widgets/AudioActivityState.h"
+
+#include <map>
+
+// The tests name only the options they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using KitFixture = PaymentFixture;
+
+class FakeAudioActivity : public Tallik::Widgets::AudioActivityState {
+public:
+    ListenerId createListener(std::function<void()> onChanged) override
+    {
+        m_listeners[++m_next] = std::move(onChanged);
+        return m_next;
+    }
+    void removeListener(ListenerId id) override { m_listeners.erase(id); }
+    int levelForCall(int64_t callId) const override
+    {
+        const auto it = levels.find(callId);
+        return it == levels.end() ? 0 : it->second;
+    }
+    double micLevel() const override { return mic; }
+
+    // One refresh: every listener hears it.
+    void refresh()
+    {
+        auto copy = m_listeners;
+        for (auto& [id, fn] : copy) fn();
+    }
+    size_t listeners() const { return m_listeners.size(); }
+
+    std::map<int64_t, int> levels;
+    double mic = 0;
+
+private:
+    std::map<ListenerId, std::function<void()>> m_listeners;
+    ListenerId m_next = 0;
+};
+
+// Writes w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
+inline void grab2x(QWidget& w, const QString& name)
+{
+    QPixmap pm(w.size() * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    w.render(&pm);
+    const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(pm.save(dir + '/' + name + "@2x.png")) << name.toStdString();
+}
