@@ -261,6 +261,7 @@ void Avatar::build()
         if (user && (user->flags() & ZazUser::kPresenceKnown)) {
             m_statusUser = user;
             auto* dot = new StatusDot(UserStatus::statusColor(m_ctx, *user), kDot, nullptr, 1, body);
+            dot->setObjectName("statusDot");
             dot->move(tile.width() + kDotOverhang - kDot, tile.height() + kDotOverhang - kDot);
             size = QSize(tile.width() + kDotOverhang, tile.height() + kDotOverhang);
         }
