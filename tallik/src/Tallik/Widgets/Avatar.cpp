@@ -85,7 +85,7 @@ AvatarTileView* localTile(const QString& path, double height, double width, doub
     };
     auto decoded = std::make_shared<Decoded>();
     return new AvatarTileView(QSizeF(width, height), [=](QPainter& p, const QRectF& rect) {
-        const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const double dpr = AvatarPaint::pixelRatio(p);
         if (decoded->dpr != dpr) {
             decoded->dpr = dpr;
             decoded->image = PictureSources::decodeFile(path, rect.size(), dpr);

@@ -72,6 +72,12 @@ void AvatarPaint::cover(QPainter& p, const QImage& image, const QRectF& rect, bo
     TKD::Nic::NICView::createImageWidget(p, image, smooth, rect, opacity);
 }
 
+double AvatarPaint::pixelRatio(QPainter& p)
+{
+    QPaintDevice* device = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : p.device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
 void AvatarPaint::clipped(QPainter& p, const QRectF& bounds, const QList<QPainterPath>& shapes,
                           const std::function<void(QPainter&)>& content)
 {
@@ -81,9 +87,7 @@ void AvatarPaint::clipped(QPainter& p, const QRectF& bounds, const QList<QPainte
     }
     const QRectF area = bounds.toAlignedRect();
     if (area.isEmpty()) return;
-    // The device painted at last (a backing store or a grab's image), for its pixel ratio.
-    QPaintDevice* device = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : p.device();
-    const double dpr = device ? device->devicePixelRatioF() : 1.0;
+    const double dpr = pixelRatio(p);
     const QSize pixels(int(std::ceil(area.width() * dpr)), int(std::ceil(area.height() * dpr)));
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(dpr);

@@ -24,6 +24,8 @@ public:
     static void fillRounded(QPainter& p, const QRectF& rect, double radius, const QBrush& brush);
     // The picture over rect in cover fit at alignment (0, -0.5) (the network view's painter).
     static void cover(QPainter& p, const QImage& image, const QRectF& rect, bool smooth, double opacity = 1.0);
+    // The pixel ratio of what p paints into at last (a backing store, a grab's or a render's image).
+    static double pixelRatio(QPainter& p);
     // content painted, then cut to every shape (logical coordinates of p); no shapes: drawn as is.
     static void clipped(QPainter& p, const QRectF& bounds, const QList<QPainterPath>& shapes,
                         const std::function<void(QPainter&)>& content);
