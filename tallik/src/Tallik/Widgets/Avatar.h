@@ -6,7 +6,7 @@
 // 4 px to hold it). Follows its user or contact while the chat client exists. The static builds
 // make variants without state. Sizes: height before width.
 #include "TKD/Nic/NICView.h"
-#include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Widgets/ContactChangeListener.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/AvatarType.h"
 
@@ -42,8 +42,7 @@ struct AvatarOptions {
     QString initials;
 };
 
-class Avatar : public QWidget, public TKD::Zaz::ZazUsersListListenerMixin,
-               public TKD::Zaz::ZazContactsListListenerMixin {
+class Avatar : public QWidget, public TKD::Zaz::ZazUsersListListenerMixin, public ContactChangeListener {
 public:
     static constexpr QRgb kRingColor = 0xFF6897F0;
     static constexpr QRgb kBoxColor = 0xFFF3F4F6;
@@ -87,10 +86,6 @@ public:
 
     void onUserChanged(void* user) override;
     void onContactChanged(void* contact) override;
-    void onContactAdded() override {}
-    void onContactRemoved() override {}
-    void onContactsListUpdated() override {}
-    void onSourceReady() override {}
 
 protected:
     bool isMounted() const override { return isVisible(); }
