@@ -4,6 +4,9 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Widgets/Avatar.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/GroupAvatar.h"
+#include "Tallik/Widgets/UserAvatar.h"
 #include "Tallik/Widgets/PictureSources.h"
 #include "Tallik/Widgets/StatusDot.h"
 #include "Tallik/Widgets/UnreadBadge.h"
@@ -82,7 +85,8 @@ TEST_F(Gallery, EveryTileStatusAndBadgeAtBothRatios)
         std::vector<std::function<void(QPainter&)>> cells;
         // Default pictures: every gradient, initials and icon.
         for (int i = 0; i < 7; ++i)
-            cells.push_back([&, i](QPainter& p) { Avatar2::paintDefault(ctx(), p, {0, 0}, info("AL", false, i), 56, 56); });
+            cells.push_back(
+                [&, i](QPainter& p) { Avatar2::paintDefault(ctx(), p, {0, 0}, info("AL", false, i), 56, 56); });
         cells.push_back([&](QPainter& p) { Avatar2::paintDefault(ctx(), p, {0, 0}, info("", false, 2), 56, 56); });
         // Border kinds for a service user and another, radius 4 and 16.
         for (AvatarBorderType b : {AvatarBorderType::none, AvatarBorderType::single, AvatarBorderType::dual})
@@ -194,6 +198,25 @@ TEST_F(Gallery, WidgetFormsAtBothRatios)
     add(Avatar::fill(ctx(), 48, AvatarType::Group, {}, 48));
     add(Avatar::fill(ctx(), 48, AvatarType::Phone, {}, 48, 24, "Ann Lee"));
     add(Avatar::file(ctx(), file, 56, 56));
+    // Model avatars: a user with its dot, a group, conferences of two, five and none.
+    add(new UserAvatar(ctx(), userOf(1), 48, 48, UserAvatar::Options{}));
+    add(new GroupAvatar(ctx(), nullptr, 9, 48, 48));
+    for (const char* names : {"*a", "abcd*", "abcde*", ""}) {
+        CallAvatar::Session session;
+        session.conference = true;
+        session.me = 100;
+        session.peer.initials = "GC";
+        session.peer.isTallik = true;
+        uint64_t id = 1;
+        for (const char* c = names; *c; ++c, ++id) {
+            CallAvatar::Participant p;
+            p.callId = *c == '*' ? 100 : id;
+            p.userId = id;
+            p.displayName = *c == '*' ? QString("Me") : QString(QChar(*c)).toUpper();
+            session.participants.push_back(p);
+        }
+        add(CallAvatar::build(ctx(), session, 55, 55, 8));
+    }
     for (double dpr : {1.0, 2.0}) {
         std::vector<std::function<void(QPainter&)>> cells;
         for (auto& w : widgets) cells.push_back([&w](QPainter& p) { renderWidget(p, w.get()); });

@@ -45,7 +45,10 @@ std::string text(const std::vector<TkdAvatarInfo>& entries)
     return s;
 }
 
-bool hasDot(QWidget* avatar) { return avatar->findChild<QWidget*>("statusDot") || avatar->findChild<QWidget*>("userStatus"); }
+bool hasDot(QWidget* avatar)
+{
+    return avatar->findChild<QWidget*>("statusDot") || avatar->findChild<QWidget*>("userStatus");
+}
 
 } // namespace
 
@@ -181,4 +184,27 @@ TEST_F(ModelAvatars, ControlsRebuildOnTheirOwnEventsOnlyWhileShown)
     EXPECT_EQ(group.builds(), 1);
     group.onGroupInfoChanged(77);
     EXPECT_EQ(group.builds(), 2);
+}
+
+TEST_F(ModelAvatars, ContactAvatarFollowsTheListOfItsLatestConfiguration)
+{
+    int native = 0;
+    auto contact = std::make_shared<ZazContact>(ctx(), &native);
+    auto a = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx(), nullptr);
+    auto b = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx(), nullptr);
+    ContactAvatar avatar(ctx(), a, contact, 40, 40, ContactAvatar::Options{});
+    avatar.show();
+    a->onContactChanged(&native);
+    EXPECT_EQ(avatar.builds(), 2);
+    a->onContactAdded(&native); // only changes count
+    EXPECT_EQ(avatar.builds(), 2);
+    avatar.setConfig(b, contact);
+    EXPECT_EQ(avatar.builds(), 3);
+    a->onContactChanged(&native);
+    EXPECT_EQ(avatar.builds(), 3);
+    b->onContactChanged(&native);
+    EXPECT_EQ(avatar.builds(), 4);
+    avatar.setConfig(b, contact); // the same list: still one participant
+    b->onContactChanged(&native);
+    EXPECT_EQ(avatar.builds(), 6);
 }

@@ -191,7 +191,8 @@ TEST_F(TileRenderer, GridOfThreeRoundsTheTopRowAndOnlyTheThirdTilesBottom)
 {
     std::vector<QWidget*> tiles;
     for (int i = 0; i < 3; ++i)
-        tiles.push_back(Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
+        tiles.push_back(
+            Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
     std::unique_ptr<QWidget> grid(Avatar2::buildGridWidget(tiles, 8, AvatarBorderType::none, 39, 39));
     const QImage image = shot(grid.get());
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 60);  // top row: top-left
@@ -210,7 +211,8 @@ TEST_F(TileRenderer, GridOfFourFillsTheBoxAndDualInsetsIt)
 {
     std::vector<QWidget*> tiles;
     for (int i = 0; i < 4; ++i)
-        tiles.push_back(Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
+        tiles.push_back(
+            Avatar2::buildDefaultWidget(ctx(), info("", "", false, i), 19, 19, style(AvatarBorderType::none, 0)));
     std::unique_ptr<QWidget> grid(Avatar2::buildGridWidget(tiles, 4, AvatarBorderType::dual, 39, 39));
     EXPECT_EQ(grid->size(), QSize(42, 42));
     EXPECT_EQ(tiles[0]->pos(), QPoint(2, 2));

@@ -116,7 +116,8 @@ void Avatar2::paintDefault(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, co
         const QRectF icon(f.content.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
         AssetStore::of(ctx).paint(p, icon, style.icon, QColor(Qt::white));
     }
-    if (f.ring) AvatarPaint::ring(p, QRectF(QPointF(0, 0), f.outer), f.ringRadius, kRingWidth, QColor::fromRgba(kRingColor));
+    if (f.ring)
+        AvatarPaint::ring(p, QRectF(QPointF(0, 0), f.outer), f.ringRadius, kRingWidth, QColor::fromRgba(kRingColor));
     p.restore();
 }
 

@@ -74,7 +74,8 @@ void AvatarPaint::cover(QPainter& p, const QImage& image, const QRectF& rect, bo
 
 double AvatarPaint::pixelRatio(QPainter& p)
 {
-    QPaintDevice* device = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : p.device();
+    QPaintDevice* device =
+        p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : p.device();
     return device ? device->devicePixelRatioF() : 1.0;
 }
 

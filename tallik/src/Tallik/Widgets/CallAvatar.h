@@ -51,7 +51,8 @@ public:
                           double borderRadius = 4, AvatarBorderType borderType = AvatarBorderType::dual,
                           QWidget* parent = nullptr);
     static QWidget* groupCallAvatar(TKD::UiContext& ctx, const Session& session, double borderRadius,
-                                    AvatarBorderType borderType, double height, double width, QWidget* parent = nullptr);
+                                    AvatarBorderType borderType, double height, double width,
+                                    QWidget* parent = nullptr);
 
 private:
     // One description at full size, else member tiles in a grid.

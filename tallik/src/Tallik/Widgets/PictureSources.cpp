@@ -82,7 +82,8 @@ QImage PictureSources::decodeFile(const QString& path, QSizeF size, double dpr)
     const auto target = [&](QSize src) {
         const double scale = std::max(size.width() * ratio / src.width(), size.height() * ratio / src.height());
         if (scale >= 1.0) return src;
-        return QSize(std::max(1, int(std::ceil(src.width() * scale))), std::max(1, int(std::ceil(src.height() * scale))));
+        return QSize(std::max(1, int(std::ceil(src.width() * scale))),
+                     std::max(1, int(std::ceil(src.height() * scale))));
     };
     TKD::Nic::NICDecoded out =
         TKD::Nic::decodeAtTarget(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), target);

@@ -20,7 +20,9 @@ UpdateBadge::UpdateBadge(TKD::UiContext& ctx, QWidget* decorated, std::function<
     setFixedSize(decorated->size());
     m_dot = new AvatarTileView(
         QSizeF(kDot, kDot),
-        [](QPainter& p, const QRectF& r) { AvatarPaint::fillRounded(p, r, kDot / 2.0, QColor::fromRgba(KitColors::red)); },
+        [](QPainter& p, const QRectF& r) {
+            AvatarPaint::fillRounded(p, r, kDot / 2.0, QColor::fromRgba(KitColors::red));
+        },
         this);
     m_dot->setObjectName("updateDot");
     m_dot->move(width() - kInset - kDot, kInset);
