@@ -105,9 +105,7 @@ protected:
         r.handlers["expireToken"] = [&r](const json& args) {
             return json{{"sessions", r.webApi->expireAccessTokens(std::stoll(args.value("subscription", "0")))}};
         };
-        // The second window answers as soon as it has every contact; the bound only ends a failing
-        // run, so it is generous for a loaded machine.
-        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone, "TK_DRIVER_CLIENT2_MS=20000"});
+        status = r.run({"TK_DRIVER_PHONE=" + r.webApi->settings().demoPhone, "TK_DRIVER_CLIENT2_MS=3000"});
     }
     static void TearDownTestSuite()
     {
