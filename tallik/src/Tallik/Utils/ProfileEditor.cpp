@@ -2,7 +2,6 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Utils/OverlayAdapter.h"
 #include "Tallik/Utils/ProfileEditorHost.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
@@ -10,6 +9,7 @@
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "TallikUtils/CommonUtils.h"
 
@@ -400,7 +400,7 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
     kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent), KitColors::css(KitColors::darkText)));
     row.kindLabel = kind;
     column->addWidget(kind, 0, Qt::AlignLeft);
-    column->addWidget(Contacts::ContactUtils::buildAttrEditor(row.controller, "Input phone number",
+    column->addWidget(Contacts::ContactUtils::buildAttrEditor(m_ctx, row.controller, "Input phone number",
                                                               [weak = alive(), this, id] {
                                                                   if (!weak.expired()) delPhoneNumber(id);
                                                               }));
@@ -432,12 +432,12 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
                             KitColors::css(KitColors::darkText) + "; }");
         QObject::connect(item, &QPushButton::clicked, item, [weak = alive(), this, menu, rowId, kind] {
             if (weak.expired()) return;
-            OverlayAdapter::remove(m_ctx, menu);
+            OverlayLayer::removeWidget(m_ctx, menu);
             setPhoneType(rowId, kind);
         });
         column->addWidget(item);
     }
-    OverlayAdapter::showUnder(m_ctx, it->kindLabel, menu);
+    OverlayLayer::showUnder(m_ctx, it->kindLabel.data(), menu);
 }
 
 void ProfileEditor::setPhoneType(int rowId, uint32_t type)
@@ -482,7 +482,7 @@ std::vector<QWidget*> ProfileEditor::buildSocialEditors()
 void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row)
 {
     const QString protocol = row.info.protocol;
-    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(row.info, row.controller, sections & sectionPhone,
+    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller, sections & sectionPhone,
                                                                  [weak = alive(), this, protocol] {
                                                                      if (!weak.expired()) removeSocialMedia(protocol);
                                                                  }));

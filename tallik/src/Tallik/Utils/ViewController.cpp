@@ -12,7 +12,7 @@
 
 namespace Tallik::Utils {
 
-ViewController::ViewController(std::shared_ptr<ViewPage> homePage)
+ViewController::ViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage) : m_ctx(ctx)
 {
     homePage->m_controller = this;
     m_pages.push_back(std::move(homePage));
