@@ -3,6 +3,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/TextController.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
 {
     auto* field = new QLineEdit;
     field->setPlaceholderText(hint);
+    field->setFont(KitFont::regular(16));
     field->setMaxLength(kMaxLength);
     field->setMinimumHeight(40);
     field->setStyleSheet(QString("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
@@ -93,9 +95,7 @@ QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Za
     column->setSpacing(4);
     auto* name = new QLabel(socialNetworkName(info.protocol));
     name->setObjectName("networkName");
-    QFont f = name->font();
-    f.setPixelSize(16);
-    name->setFont(f);
+    name->setFont(KitFont::regular(16));
     name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     column->addWidget(name);
     column->addWidget(

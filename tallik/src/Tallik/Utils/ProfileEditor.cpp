@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "TallikUtils/CommonUtils.h"
@@ -37,13 +38,8 @@ const QStringList ProfileEditor::kSocialProtocols = {"facebook", "instagram", "l
 
 namespace {
 
-QFont pixelFont(const QFont& base, int px, QFont::Weight weight = QFont::Normal)
-{
-    QFont f = base;
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    return f;
-}
+// The kit's face at a pixel size.
+QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) { return KitFont::of(weight, px); }
 
 // The avatar of the editor: the picked picture (cropped to fill, focus halfway between the centre
 // and the top), the avatar URL's picture, or the light grey placeholder; corners rounded by 16.
@@ -117,7 +113,7 @@ QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setWordWrap(true);
-    label->setFont(pixelFont(label->font(), px));
+    label->setFont(pixelFont(px));
     label->setStyleSheet("color: " + KitColors::css(colour));
     label->setMinimumHeight(label->heightForWidth(CardLayoutWidget::kColumnWidth));
     return label;
@@ -147,6 +143,7 @@ QPushButton* link(const QString& name, const QString& text, std::function<void()
 {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
+    b->setFont(pixelFont(16));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QString("QPushButton { color: %1; border: none; font-size: 16px; text-align: left;"
@@ -207,7 +204,7 @@ QWidget* ProfileEditor::sectionTitle(const QString& text)
 {
     auto* title = new QLabel(text);
     title->setObjectName("sectionTitle");
-    title->setFont(pixelFont(title->font(), 16, QFont::DemiBold));
+    title->setFont(pixelFont(16, QFont::DemiBold));
     title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     return title;
 }
@@ -276,6 +273,7 @@ QWidget* ProfileEditor::buildInfo(double animation)
     const QString deleteText = m_host.deleteText();
     if (!deleteText.isEmpty()) {
         auto* button = new QPushButton(deleteText);
+        button->setFont(pixelFont(16));
         button->setObjectName("delete");
         button->setFixedHeight(kDeleteHeight);
         button->setCursor(Qt::PointingHandCursor);
@@ -345,10 +343,11 @@ QWidget* ProfileEditor::buildBIOEditor()
     auto* field = new QPlainTextEdit;
     field->setObjectName("bioField");
     field->setPlaceholderText("Add some info");
+    field->setFont(pixelFont(16));
     field->setStyleSheet(QString("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
                                  " font-size: 16px; color: %2; background: white; }")
                              .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
-    const QFontMetrics fm(pixelFont(field->font(), 16));
+    const QFontMetrics fm(pixelFont(16));
     field->setFixedHeight(fm.lineSpacing() * kBioLines + 24);
     m_bio->bind(field, kMaxLength);
     return field;
@@ -425,6 +424,7 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
         auto* item = new QPushButton((selected ? QString::fromUtf8("\u2713 ") : QString("   ")) +
                                      PhoneNumberEdit::typeLabel(kind));
         item->setObjectName("kind_" + QString::number(kind));
+        item->setFont(pixelFont(16));
         item->setFlat(true);
         item->setCheckable(true);
         item->setChecked(selected);

@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RadioBox.h"
 
@@ -122,9 +123,7 @@ private:
         auto* title = new QLabel("Select social media");
         title->setObjectName("title");
         title->setWordWrap(true);
-        QFont f = title->font();
-        f.setPixelSize(20);
-        f.setBold(true);
+        const QFont f = KitFont::bold(20);
         title->setFont(f);
         title->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2);
         title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
@@ -168,9 +167,7 @@ private:
         layout->addWidget(icon);
         layout->addSpacing(16);
         auto* name = new QLabel(network.name);
-        QFont f = name->font();
-        f.setPixelSize(16);
-        name->setFont(f);
+        name->setFont(KitFont::regular(16));
         name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
         layout->addWidget(name, 1);
         auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
