@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/ProfileEditorHost.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
@@ -15,7 +16,9 @@
 #include "TallikUtils/CommonUtils.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,18 +122,23 @@ QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour
     return label;
 }
 
-// The kit's round apply button: a check; without an action faded and inert.
-QAbstractButton* roundApply(std::function<void()> action, QWidget* parent)
+// The kit's round apply button: the accent check; without an action grey and inert.
+QAbstractButton* roundApply(TKD::UiContext& ctx, std::function<void()> action, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName("roundApply");
-    b->setText(QString::fromUtf8("\u2713"));
+    auto& store = Style::AssetStore::of(ctx);
+    const QString check = QStringLiteral("assets/img/check.svg");
+    const qreal dpr = qApp->devicePixelRatio();
+    QIcon icon;
+    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::accent), dpr), QIcon::Normal);
+    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::lineGrey), dpr), QIcon::Disabled);
+    b->setIcon(icon);
+    b->setIconSize({20, 20});
     b->setFixedSize(Button::kRoundSize, Button::kRoundSize);
     b->setAutoRaise(true);
     b->setEnabled(static_cast<bool>(action));
-    b->setStyleSheet(QString("QToolButton { color: %1; font-size: 20px; border-radius: 18px; }"
-                             " QToolButton:disabled { color: %2; }")
-                         .arg(KitColors::css(KitColors::accent), KitColors::css(KitColors::lineGrey)));
+    b->setStyleSheet("QToolButton { border-radius: 18px; }");
     if (action) {
         b->setCursor(Qt::PointingHandCursor);
         QObject::connect(b, &QToolButton::clicked, b, [action = std::move(action)] { action(); });
@@ -188,7 +196,7 @@ QWidget* ProfileEditor::rightButton(QWidget* parent)
         action = [weak = alive(), this] {
             if (!weak.expired()) onSaveProfile();
         };
-    return roundApply(std::move(action), parent);
+    return roundApply(m_ctx, std::move(action), parent);
 }
 
 void ProfileEditor::onPageDispose()
