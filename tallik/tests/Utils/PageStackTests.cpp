@@ -312,7 +312,9 @@ TEST_F(PageStack, GrabsOfTitleBarsBodiesAndSplit)
         QCoreApplication::processEvents();
         auto* bar = w->findChild<QWidget*>("titleBar");
         ASSERT_NE(bar, nullptr);
-        if (c.barHeight) EXPECT_EQ(bar->height(), c.barHeight);
+        if (c.barHeight) {
+            EXPECT_EQ(bar->height(), c.barHeight);
+        }
         auto* label = w->findChild<QLabel*>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(w->findChild<QScrollArea*>()->widget()->findChild<QLabel*>()->width(), 450);
