@@ -1,5 +1,6 @@
 #include "FormControlsFixture.h"
 #include "Tallik/Widgets/DatePicker.h"
+#include "Tallik/Widgets/ScrollButton.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     std::unique_ptr<DatePicker> picker(const QDate& date)
     {
-        auto p = std::make_unique<DatePicker>(date, [this](const QDate& d) { chosen.push_back(d); });
+        auto p = std::make_unique<DatePicker>(ctx(), date, [this](const QDate& d) { chosen.push_back(d); });
         p->show();
         return p;
     }
@@ -97,8 +98,8 @@ TEST_F(DatePickerTest, ArrowsChangeOnlyTheShownMonth)
     }
     auto p = picker({2026, 7, 4});
     EXPECT_EQ(p->title(), "July, 2026");
-    EXPECT_TRUE(p->previousButton()->property("mirrored").toBool());
-    EXPECT_FALSE(p->nextButton()->property("mirrored").toBool());
+    EXPECT_EQ(p->previousButton()->arrowAsset(), "assets/img/arrow-left.svg");
+    EXPECT_EQ(p->nextButton()->arrowAsset(), "assets/img/arrow-right.svg");
 }
 
 TEST_F(DatePickerTest, AClickReportsTheDayAndTheOwnersDateSelectsIt)

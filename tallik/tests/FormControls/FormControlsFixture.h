@@ -1,7 +1,6 @@
 #pragma once
-// The payment tests' window context (manual clock, fake native core, widget application, grabs)
-// with a stepped animation driver for the controls' slides.
-#include "Payment/PaymentFixture.h"
+// The kit's window fixture (manual clock, fake native core, fonts, grabs) with a stepped animation driver for the controls' slides.
+#include "UiSupport/UiFixture.h"
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
@@ -27,15 +26,11 @@ private:
     qint64 m_ms = 0;
 };
 
-class FormControlsFixture : public PaymentFixture {
-public:
-    using PaymentFixture::grab;
-    using PaymentFixture::onWhite;
-
+class FormControlsFixture : public UiSupport::UiFixture {
 protected:
     void SetUp() override
     {
-        PaymentFixture::SetUp();
+        UiFixture::SetUp();
         m_driver = std::make_unique<StepAnimationDriver>();
         m_driver->install();
     }
@@ -43,7 +38,7 @@ protected:
     {
         m_driver->uninstall();
         m_driver.reset();
-        PaymentFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     StepAnimationDriver& animations() { return *m_driver; }

@@ -35,16 +35,7 @@ std::unique_ptr<QWidget> sheet(QWidget* w, int margin = 8)
 
 QRgb pixelAt(QWidget& w, QPoint p) { return w.grab().toImage().pixel(p); }
 
-// w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
-void grab2x(QWidget& w, const QString& name)
-{
-    QPixmap pm(w.size() * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::white);
-    w.render(&pm);
-    const QString path = QStringLiteral(TK_BINARY_DIR) + "/grabs/" + name + "@2x.png";
-    EXPECT_TRUE(pm.save(path)) << path.toStdString();
-}
+void grab2x(QWidget& w, const QString& name) { FormControlsFixture::grab2x(w, name, Qt::white); }
 
 } // namespace
 
@@ -96,18 +87,18 @@ TEST_F(Gallery, TogglesAndCheckBoxes)
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
     layout->setSpacing(12);
-    layout->addWidget(CheckBox::build(true, [](bool) {}), 0, 0);
-    layout->addWidget(CheckBox::build(false, [](bool) {}), 0, 1);
-    layout->addWidget(CheckBox::build(true, [](bool) {}, CheckBoxShape::squire), 1, 0);
-    layout->addWidget(CheckBox::build(false, [](bool) {}, CheckBoxShape::squire), 1, 1);
-    layout->addWidget(CheckBox::withRightLabel(Qt::AlignLeft, true, [](bool) {}, "Remember me"), 2, 0, 1, 3);
-    layout->addWidget(CheckBox::withRightLabel(Qt::AlignLeft, false, [](bool) {}, "Send a copy"), 3, 0, 1, 3);
+    layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}), 0, 0);
+    layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}), 0, 1);
+    layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}, CheckBoxShape::squire), 1, 0);
+    layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}, CheckBoxShape::squire), 1, 1);
+    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"), 2, 0, 1, 3);
+    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, false, [](bool) {}, "Send a copy"), 3, 0, 1, 3);
     auto page = sheet(grid);
     grab(*page, "form-checkboxes");
 
-    auto roundOn = sheet(CheckBox::buildRoundWidget(true), 0);
+    auto roundOn = sheet(CheckBox::buildRoundWidget(ctx(), true), 0);
     EXPECT_EQ(pixelAt(*roundOn, {10, 1}), KitColors::accent); // the fill reaches the top edge
-    auto roundOff = sheet(CheckBox::buildRoundWidget(false), 0);
+    auto roundOff = sheet(CheckBox::buildRoundWidget(ctx(), false), 0);
     EXPECT_EQ(pixelAt(*roundOff, {10, 1}), KitColors::lineGrey); // inside the 3 px ring
     EXPECT_EQ(pixelAt(*roundOff, {10, 10}), 0xFFFFFFFFu);
 }
@@ -174,9 +165,9 @@ TEST_F(Gallery, EveryControlAtDoubleDensity)
         for (bool value : {true, false}) layout->addWidget(TallikSwitch::build(value, [](bool) {}, enabled));
     layout->addWidget(Toggle::buildLabeled(false, [](bool) {}));
     layout->addWidget(Toggle::buildLabeled(true, [](bool) {}));
-    layout->addWidget(CheckBox::build(true, [](bool) {}));
-    layout->addWidget(CheckBox::build(false, [](bool) {}));
-    layout->addWidget(CheckBox::withRightLabel(Qt::AlignLeft, true, [](bool) {}, "Remember me"));
+    layout->addWidget(CheckBox::build(ctx(), true, [](bool) {}));
+    layout->addWidget(CheckBox::build(ctx(), false, [](bool) {}));
+    layout->addWidget(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, [](bool) {}, "Remember me"));
     auto* slider = new Slider2(0.4);
     slider->setVal2(0.7);
     slider->setFixedWidth(200);

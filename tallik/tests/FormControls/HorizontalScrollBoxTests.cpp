@@ -1,6 +1,7 @@
 #include "FormControlsFixture.h"
 #include "Tallik/Widgets/HorizontalScrollBox.h"
 #include "Tallik/Widgets/RowScrollController.h"
+#include "Tallik/Widgets/ScrollButton.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -218,12 +218,12 @@ TEST_F(CheckBoxTest, ShapesDrawTheirSizeAndTheCheckOnlyWhenChecked)
         QSize size;
         QString icon;
     } cases[] = {
-        {CheckBox::buildRoundWidget(true), {20, 20}, "assets/img/check.svg"},
-        {CheckBox::buildRoundWidget(false), {20, 20}, ""},
-        {CheckBox::buildSquireWidget(true), {16, 16}, "assets/img/check.svg"},
-        {CheckBox::buildSquireWidget(false), {16, 16}, ""},
-        {CheckBox::build(true, nullptr), {20, 20}, "assets/img/check.svg"},
-        {CheckBox::build(false, nullptr, CheckBoxShape::squire), {16, 16}, ""},
+        {CheckBox::buildRoundWidget(ctx(), true), {20, 20}, "assets/img/check.svg"},
+        {CheckBox::buildRoundWidget(ctx(), false), {20, 20}, ""},
+        {CheckBox::buildSquireWidget(ctx(), true), {16, 16}, "assets/img/check.svg"},
+        {CheckBox::buildSquireWidget(ctx(), false), {16, 16}, ""},
+        {CheckBox::build(ctx(), true, nullptr), {20, 20}, "assets/img/check.svg"},
+        {CheckBox::build(ctx(), false, nullptr, CheckBoxShape::squire), {16, 16}, ""},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CheckBox> box(c.box);
@@ -236,18 +236,18 @@ TEST_F(CheckBoxTest, AClickReportsTheOppositeAndTheBoxAlwaysShowsTheClickPointer
 {
     for (bool value : {false, true}) {
         Reports r;
-        std::unique_ptr<CheckBox> box(CheckBox::build(value, r.callback()));
+        std::unique_ptr<CheckBox> box(CheckBox::build(ctx(), value, r.callback()));
         box->show();
         QTest::mouseClick(box.get(), Qt::LeftButton);
         EXPECT_EQ(r.values, std::vector<bool>{!value});
         EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
     }
-    std::unique_ptr<CheckBox> noCallback(CheckBox::build(false, nullptr));
+    std::unique_ptr<CheckBox> noCallback(CheckBox::build(ctx(), false, nullptr));
     noCallback->show();
     QTest::mouseClick(noCallback.get(), Qt::LeftButton); // nothing to call, nothing breaks
     EXPECT_EQ(noCallback->cursor().shape(), Qt::PointingHandCursor);
 
-    std::unique_ptr<CheckBox> bare(CheckBox::buildSquireWidget(true));
+    std::unique_ptr<CheckBox> bare(CheckBox::buildSquireWidget(ctx(), true));
     bare->show();
     QTest::mouseClick(bare.get(), Qt::LeftButton);
     EXPECT_NE(bare->cursor().shape(), Qt::PointingHandCursor);
@@ -256,7 +256,7 @@ TEST_F(CheckBoxTest, AClickReportsTheOppositeAndTheBoxAlwaysShowsTheClickPointer
 TEST_F(CheckBoxTest, TheLabelledBoxReportsClicksOnTheBoxAndOnTheLabel)
 {
     Reports r;
-    std::unique_ptr<QWidget> row(CheckBox::withRightLabel(Qt::AlignLeft, true, r.callback(), "Remember me"));
+    std::unique_ptr<QWidget> row(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, r.callback(), "Remember me"));
     row->resize(300, 30);
     row->show();
     auto* box = row->findChild<CheckBox*>("box");

@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 #include "TKD/Zaz/Api/ZazError.h"
+#include "Tallik/Widgets/DialogFrameHeight.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
@@ -43,7 +44,7 @@ TEST_F(DialogTest, FlexibleHeightIsAShareOfTheWindowKeptAtLeastAtTheHeightWhereI
         {800, 0.5, std::nullopt, 360},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(DialogWidget::flexHeight(c.window, c.flex, c.height), c.frame) << c.window << " " << c.flex;
+        EXPECT_DOUBLE_EQ(DialogFrameHeight::of(c.window, c.height, c.flex), c.frame) << c.window << " " << c.flex;
 }
 
 TEST_F(DialogTest, HeightModesSizeTheFrame)

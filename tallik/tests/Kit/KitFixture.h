@@ -1,7 +1,7 @@
 #pragma once
 // The window context of the request fixture with an 800 x 600 root widget that carries the
 // overlay; clicks go to what the window's hit testing finds at a root point.
-#include "RestSupport/RestFixture.h"
+#include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/AppOverlay.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
@@ -10,11 +10,11 @@
 
 namespace Kit {
 
-class KitFixture : public RestSupport::RestFixture {
+class KitFixture : public UiSupport::UiFixture {
 protected:
     void SetUp() override
     {
-        RestFixture::SetUp();
+        UiFixture::SetUp();
         m_root = new QWidget;
         m_root->setObjectName("root");
         m_root->resize(800, 600);
@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         delete m_root;
-        RestFixture::TearDown();
+        UiFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

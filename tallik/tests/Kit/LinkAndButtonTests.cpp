@@ -138,15 +138,15 @@ TEST_F(LinkTest, PendingAcceptIsVeiledWithASpinnerHalfItsHeight)
 
 TEST_F(LinkTest, RoundButtonsWithoutATapFadeOnlyWhereTheyAreMeantTo)
 {
-    std::unique_ptr<QAbstractButton> close(Button::roundClose(nullptr));
+    std::unique_ptr<QAbstractButton> close(Button::roundClose(ctx(), nullptr));
     EXPECT_EQ(close->cursor().shape(), Qt::PointingHandCursor) << "close keeps its look without a tap";
-    std::unique_ptr<RoundLink> next(Button::roundNext(nullptr));
+    std::unique_ptr<RoundLink> next(Button::roundNext(ctx(), nullptr));
     EXPECT_TRUE(next->disabled());
     EXPECT_EQ(next->background(), rgba(KitColors::accent, 0.2));
-    std::unique_ptr<RoundLink> large(Button::roundNext([] {}, true));
+    std::unique_ptr<RoundLink> large(Button::roundNext(ctx(), [] {}, true));
     EXPECT_EQ(large->size(), QSize(60, 60));
     EXPECT_FALSE(large->disabled());
-    std::unique_ptr<RoundLink> action(Button::roundAction("assets/img/x.svg", nullptr));
+    std::unique_ptr<RoundLink> action(Button::roundAction(ctx(), "assets/img/x.svg", nullptr));
     EXPECT_EQ(action->background(), rgba(KitColors::lightAccent, 0.2));
 }
 
@@ -176,7 +176,7 @@ TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
     int taps = 0, more = 0;
     Button2TextOptions o;
     o.showMore = [&] { ++more; };
-    QWidget* b = Button2::text([&] { ++taps; }, "Call", o);
+    QWidget* b = Button2::text(ctx(), [&] { ++taps; }, "Call", o);
     b->setParent(root());
     b->move(10, 10);
     b->show();
@@ -190,7 +190,7 @@ TEST_F(LinkTest, TheChevronRunsShowMoreAndNotTheMainTap)
     Button2TextOptions off;
     off.enabled = false;
     off.showMore = [&] { ++more; };
-    QWidget* d = Button2::text([&] { ++taps; }, "Call", off);
+    QWidget* d = Button2::text(ctx(), [&] { ++taps; }, "Call", off);
     d->setParent(root());
     d->show();
     clickOn(d);

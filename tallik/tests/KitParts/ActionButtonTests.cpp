@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/ScaleAnimationButton.h"
 #include "Tallik/Widgets/ScrollButton.h"
+#include "Tallik/Widgets/TooltipOwner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +67,7 @@ TEST_F(ActionButtons, ConfirmedButtonRunsOnceAndReturnsAfterTwoSeconds)
         ConfirmedActionButton b(ctx(), {.onClick = [&] { ++copies; }, .round = c.round});
         b.show();
         EXPECT_EQ(b.size(), c.size);
-        EXPECT_EQ(b.toolTip(), "Copy to clipboard");
+        EXPECT_NE(b.findChild<TooltipOwner*>(), nullptr) << "the kit's hover tooltip";
         QTest::mouseClick(&b, Qt::LeftButton);
         QTest::mouseClick(&b, Qt::LeftButton);
         EXPECT_EQ(copies, 1) << "two quick clicks run the action once";
@@ -97,7 +98,7 @@ TEST_F(ActionButtons, ConfirmedButtonGoneBeforeTheTimerChangesNothing)
     clock().advance(3000);
 }
 
-TEST(ScrollButtonShape, CirclesAndArrow)
+TEST_F(ActionButtons, ScrollButtonCirclesAndArrow)
 {
     const QRectF inner = ScrollButton::innerCircle(40);
     EXPECT_NEAR(inner.width(), 40 * 0.78, 1e-9) << "limited to what the padding leaves";
@@ -105,17 +106,17 @@ TEST(ScrollButtonShape, CirclesAndArrow)
     const QRectF arrow = ScrollButton::arrowBox(40);
     EXPECT_NEAR(arrow.width(), 40 * 0.56, 1e-9);
     EXPECT_EQ(arrow.center(), QPointF(20, 20));
-    EXPECT_EQ(ScrollButton(40, true, {}).arrowAsset(), "assets/img/arrow-left.svg");
-    EXPECT_EQ(ScrollButton(40, false, {}).arrowAsset(), "assets/img/arrow-right.svg");
+    EXPECT_EQ(ScrollButton(ctx(), 40, true, {}).arrowAsset(), "assets/img/arrow-left.svg");
+    EXPECT_EQ(ScrollButton(ctx(), 40, false, {}).arrowAsset(), "assets/img/arrow-right.svg");
 }
 
 TEST_F(ActionButtons, InkAndScrollButtonsRunTheirTap)
 {
     int taps = 0;
-    InkButton ink("Assign number", "assets/img/add.svg", [&] { ++taps; });
+    InkButton ink(ctx(), "Assign number", "assets/img/add.svg", [&] { ++taps; });
     ink.show();
     QTest::mouseClick(&ink, Qt::LeftButton);
-    ScrollButton scroll(40, false, [&] { ++taps; });
+    ScrollButton scroll(ctx(), 40, false, [&] { ++taps; });
     scroll.show();
     QTest::mouseClick(&scroll, Qt::LeftButton);
     EXPECT_EQ(taps, 2);
@@ -137,9 +138,9 @@ TEST_F(ActionButtons, GrabsOfTheActionButtons)
     row->addWidget(copy);
     row->addWidget(copied);
     row->addWidget(bare);
-    row->addWidget(new ScrollButton(40, true, [] {}));
-    row->addWidget(new ScrollButton(40, false, [] {}));
-    row->addWidget(new InkButton("Assign number", "assets/img/add.svg", [] {}), 1);
+    row->addWidget(new ScrollButton(ctx(), 40, true, [] {}));
+    row->addWidget(new ScrollButton(ctx(), 40, false, [] {}));
+    row->addWidget(new InkButton(ctx(), "Assign number", "assets/img/add.svg", [] {}), 1);
     page.show();
     QTest::mouseClick(copied, Qt::LeftButton);
     clock().advance(800);

@@ -1,7 +1,7 @@
 #pragma once
-// The kit's tests share the payment tests' window fixture (manual clock, fake core, grabs), and a
-// scripted audio-activity state.
-#include "../Payment/PaymentFixture.h"
+// The kit's tests share the window fixture (manual clock, fake core, fonts, grabs), and a scripted
+// audio-activity state.
+#include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/AudioActivityState.h"
 
 #include <map>
@@ -9,7 +9,7 @@
 // The tests name only the options they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-using KitFixture = PaymentFixture;
+using KitFixture = UiSupport::UiFixture;
 
 class FakeAudioActivity : public Tallik::Widgets::AudioActivityState {
 public:
@@ -43,13 +43,4 @@ private:
 };
 
 // Writes w rendered at device pixel ratio 2 to <build>/grabs/<name>@2x.png.
-inline void grab2x(QWidget& w, const QString& name)
-{
-    QPixmap pm(w.size() * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    w.render(&pm);
-    const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(pm.save(dir + '/' + name + "@2x.png")) << name.toStdString();
-}
+inline void grab2x(QWidget& w, const QString& name) { KitFixture::grab2x(w, name); }

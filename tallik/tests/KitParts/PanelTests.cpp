@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/IconPlaceholder.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Panel.h"
 #include "Tallik/Widgets/PanelCard.h"
@@ -45,21 +45,21 @@ TEST_F(Panels, TitleRowsTakeTheirMarksAndIconsFromTheType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(toString(c.type).toStdString());
-        std::unique_ptr<QWidget> row(Panel::title("Notifications", "bell.svg", std::nullopt, c.type));
+        std::unique_ptr<QWidget> row(Panel::title(ctx(), "Notifications", "bell.svg", std::nullopt, c.type));
         auto* trailing = part(row.get(), "trailing");
         ASSERT_NE(trailing, nullptr);
-        auto* icon = dynamic_cast<IconPlaceholder*>(trailing);
+        auto* icon = dynamic_cast<AssetIcon*>(trailing);
         EXPECT_EQ(icon ? icon->asset().toStdString() : std::string(), c.trailing);
         EXPECT_EQ(trailing->size(), c.trailingSize);
         auto* leading = part(row.get(), "leadingIcon");
         ASSERT_NE(leading, nullptr);
         EXPECT_EQ(leading->size(), c.leadingSize);
-        auto* glyph = c.circled ? leading->findChild<IconPlaceholder*>() : dynamic_cast<IconPlaceholder*>(leading);
+        auto* glyph = c.circled ? leading->findChild<AssetIcon*>() : dynamic_cast<AssetIcon*>(leading);
         ASSERT_NE(glyph, nullptr);
         EXPECT_EQ(glyph->asset(), "assets/img/bell.svg");
         EXPECT_EQ(glyph->color(), c.circled ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));
     }
-    std::unique_ptr<QWidget> bare(Panel::title("Name"));
+    std::unique_ptr<QWidget> bare(Panel::title(ctx(), "Name"));
     EXPECT_EQ(part(bare.get(), "leadingIcon"), nullptr);
 }
 
@@ -80,7 +80,7 @@ TEST_F(Panels, SectionDescriptionsAndTheirIndent)
         SCOPED_TRACE(c.text.toStdString());
         NavSectionOptions o{.icon = "phone.svg", .name = "Calls", .text = c.text, .titleType = c.type};
         EXPECT_EQ(Panel::sectionType(o), c.shown);
-        std::unique_ptr<QWidget> s(Panel::navSection(o));
+        std::unique_ptr<QWidget> s(Panel::navSection(ctx(), o));
         auto* d = part<QLabel>(s.get(), "description");
         if (c.indent < 0) {
             EXPECT_EQ(d, nullptr);
@@ -95,21 +95,21 @@ TEST_F(Panels, SectionDescriptionsAndTheirIndent)
 TEST_F(Panels, NoTitleChildPaddingAndCaptionMargins)
 {
     auto* child = new QLabel("content");
-    std::unique_ptr<QWidget> s(Panel::navSection({.child = child, .titleType = PanelTitleType::noTitle}));
+    std::unique_ptr<QWidget> s(Panel::navSection(ctx(), {.child = child, .titleType = PanelTitleType::noTitle}));
     EXPECT_EQ(part(s.get(), "panelTitle"), nullptr);
     auto* card = part<PanelCard>(s.get(), "card");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
     EXPECT_EQ(s->layout()->contentsMargins(), QMargins(0, 8, 0, 8));
 
-    std::unique_ptr<QWidget> flush(Panel::navSection({.child = new QLabel("x"), .noPadding = true}));
+    std::unique_ptr<QWidget> flush(Panel::navSection(ctx(), {.child = new QLabel("x"), .noPadding = true}));
     EXPECT_EQ(part(flush.get(), "card")->layout()->contentsMargins(), QMargins());
     EXPECT_NE(part(flush.get(), "panelTitle"), nullptr);
 
     // A caption with top margin 0: the caption row first, the card 8 under it, the card's own top
     // margin 0.
     std::unique_ptr<QWidget> captioned(
-        Panel::navSection({.caption = "Account", .name = "Plan", .topMargin = 0}));
+        Panel::navSection(ctx(), {.caption = "Account", .name = "Plan", .topMargin = 0}));
     captioned->resize(400, 200);
     captioned->show();
     auto* caption = part<QLabel>(captioned.get(), "caption");
@@ -123,14 +123,14 @@ TEST_F(Panels, NoTitleChildPaddingAndCaptionMargins)
 TEST_F(Panels, ClickableSectionsRunTheirTap)
 {
     int taps = 0;
-    std::unique_ptr<QWidget> s(Panel::navSection({.name = "Open", .onClick = [&] { ++taps; }}));
+    std::unique_ptr<QWidget> s(Panel::navSection(ctx(), {.name = "Open", .onClick = [&] { ++taps; }}));
     s->resize(300, 80);
     s->show();
     auto* card = part<PanelCard>(s.get(), "card");
     EXPECT_TRUE(card->isTappable());
     QTest::mouseClick(card, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
-    std::unique_ptr<QWidget> still(Panel::navSection({.name = "Static"}));
+    std::unique_ptr<QWidget> still(Panel::navSection(ctx(), {.name = "Static"}));
     EXPECT_FALSE(part<PanelCard>(still.get(), "card")->isTappable());
 }
 
@@ -165,11 +165,11 @@ TEST_F(Panels, GrabsOfPanels)
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(24, 16, 24, 16);
     column->addWidget(Panel::groupTitle("Settings"));
-    column->addWidget(Panel::navSection({.icon = "user.svg", .name = "Profile", .text = "Name, bio and picture"}));
-    column->addWidget(Panel::navSection({.icon = "phone.svg", .name = "Calls", .text = "Who can call you",
+    column->addWidget(Panel::navSection(ctx(), {.icon = "user.svg", .name = "Profile", .text = "Name, bio and picture"}));
+    column->addWidget(Panel::navSection(ctx(), {.icon = "phone.svg", .name = "Calls", .text = "Who can call you",
                                          .titleType = PanelTitleType::withChevronRight}));
-    column->addWidget(Panel::navSection({.caption = "Account", .name = "A rather long panel name that fades out at its end"}));
-    column->addWidget(Panel::navSection(
+    column->addWidget(Panel::navSection(ctx(), {.caption = "Account", .name = "A rather long panel name that fades out at its end"}));
+    column->addWidget(Panel::navSection(ctx(), 
         {.child = Panel::lr(new QLabel("Ring volume"), new QLabel("80 %")), .titleType = PanelTitleType::noTitle}));
     column->addStretch(1);
     page.resize(360, 480);

@@ -1,5 +1,5 @@
 #include "KitFixture.h"
-#include "Tallik/Widgets/IconPlaceholder.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
@@ -51,7 +51,7 @@ TEST(SearchText, BidirectionalControlsAreRemoved)
 TEST_F(SearchField, TypingSwapsTheSearchIconForTheClearButtonAndBack)
 {
     std::vector<QString> heard;
-    SearchInput s({.onChanged = [&](const QString& t) { heard.push_back(t); }});
+    SearchInput s(ctx(), {.onChanged = [&](const QString& t) { heard.push_back(t); }});
     s.resize(300, 60);
     s.show();
     EXPECT_EQ(s.icon()->asset(), "assets/img/search.svg");
@@ -73,7 +73,7 @@ TEST_F(SearchField, TypingSwapsTheSearchIconForTheClearButtonAndBack)
 TEST_F(SearchField, TheClearButtonEmptiesTheFieldAndTellsTheCallback)
 {
     std::vector<QString> heard;
-    SearchInput s({.onChanged = [&](const QString& t) { heard.push_back(t); }});
+    SearchInput s(ctx(), {.onChanged = [&](const QString& t) { heard.push_back(t); }});
     s.resize(300, 60);
     s.show();
     QTest::keyClicks(s.field(), "ann");
@@ -100,7 +100,7 @@ TEST_F(SearchField, FlagsChooseTheIcon)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.noClear) + std::to_string(c.internal));
-        SearchInput s({.noClear = c.noClear, .internal = c.internal});
+        SearchInput s(ctx(), {.noClear = c.noClear, .internal = c.internal});
         EXPECT_EQ(s.icon()->asset(), c.internal ? "" : "assets/img/search.svg");
         QTest::keyClicks(s.field(), "x");
         EXPECT_EQ(s.icon()->asset().toStdString(), c.typedIcon);
@@ -110,10 +110,10 @@ TEST_F(SearchField, FlagsChooseTheIcon)
 
 TEST_F(SearchField, HintAndStandardFieldLook)
 {
-    SearchInput plain;
+    SearchInput plain(ctx());
     EXPECT_EQ(plain.field()->hint(), "Search");
     EXPECT_EQ(plain.field()->hintFont().weight(), QFont::Thin);
-    SearchInput named({.hintText = "Find a country"});
+    SearchInput named(ctx(), {.hintText = "Find a country"});
     EXPECT_EQ(named.field()->hint(), "Find a country");
 
     const QString outline = StyleText::inputStyleSheet(false, false);
@@ -154,9 +154,9 @@ TEST_F(SearchField, GrabsOfTheSearchField)
     QWidget page;
     onWhite(page);
     page.resize(320, 150);
-    auto* empty = new SearchInput({}, &page);
+    auto* empty = new SearchInput(ctx(), {}, &page);
     empty->setGeometry(8, 8, 304, 56);
-    auto* typed = new SearchInput({}, &page);
+    auto* typed = new SearchInput(ctx(), {}, &page);
     typed->setGeometry(8, 80, 304, 56);
     page.show();
     QTest::keyClicks(typed->field(), "Ann");

@@ -63,7 +63,7 @@ TEST(PresetItem, CaptionsDescriptionsAndIconsOfTheKinds)
 TEST_F(PresetCard, ATapAnywhereHandsOverThePreset)
 {
     std::vector<QString> taps;
-    CallFlow card(preset("forward"), [&](const IvrPreset& p) { taps.push_back(p.id); }, true, false);
+    CallFlow card(ctx(), preset("forward"), [&](const IvrPreset& p) { taps.push_back(p.id); }, true, false);
     card.resize(450, card.sizeHint().height());
     card.show();
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(2, 2));
@@ -72,7 +72,7 @@ TEST_F(PresetCard, ATapAnywhereHandsOverThePreset)
     EXPECT_TRUE(card.item()->chevron());
     EXPECT_EQ(descriptionText(card.item()), "Incoming calls will be redirected to another number. Standard rates apply.");
 
-    CallFlow quiet(preset("forward"), nullptr, false, true);
+    CallFlow quiet(ctx(), preset("forward"), nullptr, false, true);
     QTest::mouseClick(&quiet, Qt::LeftButton);
     EXPECT_EQ(taps.size(), 2u);
     EXPECT_FALSE(quiet.item()->chevron());
@@ -89,8 +89,8 @@ TEST_F(PresetCard, GivenDescriptionReplacesTheDefaultAndGrabsShowTheMark)
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
-    auto* chosen = CallFlow::build(preset("custom", 7), nullptr, true, true, custom, &page);
-    auto* other = CallFlow::build(preset("ring_cell"), nullptr, false, false, nullptr, &page);
+    auto* chosen = CallFlow::build(ctx(), preset("custom", 7), nullptr, true, true, custom, &page);
+    auto* other = CallFlow::build(ctx(), preset("ring_cell"), nullptr, false, false, nullptr, &page);
     column->addWidget(chosen);
     column->addWidget(other);
     page.resize(470, page.sizeHint().height());

@@ -1,6 +1,5 @@
 #include "ProfileFixture.h"
 #include "Tallik/Utils/ImagePicker.h"
-#include "Tallik/Utils/OverlayAdapter.h"
 #include "Tallik/Utils/ProfileEditorMixin.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
@@ -255,7 +254,7 @@ TEST_F(ProfileEditorTest, ThePickerOffersTheMissingNetworksAndAddsRowsInTickOrde
     model.socialIds = {{2, "instagram", "", "i"}};
     open(ProfileEditor::kDefaultSections, true, model);
     click(find("addSocial"));
-    QWidget* popup = OverlayAdapter::dialog(ctx());
+    QWidget* popup = dialog();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->findChild<QWidget*>("row_instagram"), nullptr);
     auto tick = [&](const char* key) {

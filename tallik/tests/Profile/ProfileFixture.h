@@ -2,12 +2,14 @@
 // The scripted-transport window context with a window that hosts the overlay and a page area that
 // rebuilds when its stack changes (old widgets go with deleteLater, as in the app). grab() writes a
 // PNG into the build folder.
-#include "RestSupport/RestFixture.h"
-#include "Tallik/Utils/OverlayAdapter.h"
+#include "UiSupport/UiFixture.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/OverlayRoot.h"
 
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -16,11 +18,11 @@
 
 namespace ProfileSupport {
 
-class ProfileFixture : public RestSupport::RestFixture {
+class ProfileFixture : public UiSupport::UiFixture {
 protected:
     void SetUp() override
     {
-        RestFixture::SetUp();
+        UiFixture::SetUp();
         window = std::make_unique<QWidget>();
         window->resize(760, 1000);
         QPalette white = window->palette();
@@ -29,7 +31,7 @@ protected:
         window->setAutoFillBackground(true);
         new QVBoxLayout(window.get());
         window->layout()->setContentsMargins(0, 0, 0, 0);
-        Tallik::Utils::OverlayAdapter::setHost(ctx(), window.get());
+        Tallik::Widgets::OverlayRoot::set(ctx(), window.get());
     }
     void TearDown() override
     {
@@ -37,13 +39,13 @@ protected:
         area.reset();
         window.reset();
         settle();
-        RestFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     // Shows page as the home page of an area in the window.
     void showPage(std::shared_ptr<Tallik::Utils::ViewPage> page)
     {
-        area = std::make_unique<Tallik::Utils::ViewController>(std::move(page));
+        area = std::make_unique<Tallik::Utils::ViewController>(ctx(), std::move(page));
         listener = area->createListener([this] { rebuild(); });
         rebuild();
     }
@@ -60,6 +62,23 @@ protected:
         window->layout()->activate();
     }
     // Runs what waits for the next turn of the loop and lets go of the widgets replaced.
+    // The widget of the lowest dialog in the window's overlay, or null.
+    QWidget* dialog()
+    {
+        for (const auto& item : ctx().single<Tallik::Widgets::OverlayLayer>().items())
+            if (item->modal()) return item->widget();
+        return nullptr;
+    }
+    size_t overlayItems() { return ctx().single<Tallik::Widgets::OverlayLayer>().items().size(); }
+    // Presses and releases Escape in the window.
+    void escape() { QTest::keyClick(window.get(), Qt::Key_Escape); }
+    // A click at a window point, on what the window's hit testing finds there.
+    void clickAt(QPoint p)
+    {
+        QWidget* w = window->childAt(p);
+        if (!w) w = window.get();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(window.get(), p));
+    }
     void settle()
     {
         clock().advance(0);
@@ -76,14 +95,7 @@ protected:
         return window->findChildren<T*>(name);
     }
     // Writes w's picture to <build>/grabs/<name>.png and returns the path.
-    static std::string grab(QWidget* w, const QString& name)
-    {
-        const QString dir = QString(TK_BINARY_DIR) + "/grabs";
-        QDir().mkpath(dir);
-        const QString path = dir + "/" + name + ".png";
-        w->grab().save(path);
-        return path.toStdString();
-    }
+    static std::string grab(QWidget* w, const QString& name) { return UiFixture::grab(*w, name).toStdString(); }
 
     std::unique_ptr<QWidget> window;
     std::unique_ptr<Tallik::Utils::ViewController> area;

@@ -1,5 +1,4 @@
 #include "ProfileFixture.h"
-#include "Tallik/Utils/OverlayAdapter.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Widgets/RadioBox.h"
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 using namespace Tallik::Utils;
+using Tallik::Widgets::OverlayLayer;
 using Tallik::Widgets::RadioBox;
 
 namespace {
@@ -24,8 +24,9 @@ protected:
     void open(const std::set<QString>& offered, std::vector<QStringList>* calls)
     {
         SocialMediaPopup::show(ctx(), [calls](const QStringList& s) { calls->push_back(s); }, offered);
+        settle(); // the overlay lays its items out on the next turn
     }
-    QWidget* popup() const { return OverlayAdapter::dialog(const_cast<SocialPicker*>(this)->ctx()); }
+    QWidget* popup() const { return const_cast<SocialPicker*>(this)->dialog(); }
     QStringList rows() const
     {
         QStringList out;
@@ -87,7 +88,7 @@ TEST_F(SocialPicker, AddHandsOverTheKeysInTheOrderTheyWereTicked)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (QStringList{"linkedin", "facebook", "twitter"}));
     EXPECT_FALSE(SocialMediaPopup::isOpen(ctx()));
-    EXPECT_EQ(OverlayAdapter::items(ctx()), 0u);
+    EXPECT_EQ(overlayItems(), 0u);
 }
 
 TEST_F(SocialPicker, AddActsOnlyWhileSomethingIsTicked)
@@ -127,10 +128,9 @@ TEST_F(SocialPicker, CancelCloseEscapeAndReplacementNeverAddAndLetItOpenAgain)
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"cancel", [this] { QTest::mouseClick(visible<QAbstractButton>("cancel"), Qt::LeftButton); }},
         {"close", [this] { QTest::mouseClick(visible<QAbstractButton>("roundClose"), Qt::LeftButton); }},
-        {"escape", [this] { OverlayAdapter::escape(ctx()); }},
-        {"Escape key", [this] { QTest::keyClick(popup()->parentWidget(), Qt::Key_Escape); }},
-        {"tap outside", [this] { QTest::mouseClick(popup()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5)); }},
-        {"another dialog", [this] { OverlayAdapter::showDialog(ctx(), new QLabel("other")); }},
+        {"Escape key", [this] { escape(); }},
+        {"Escape key in the picker", [this] { QTest::keyClick(popup(), Qt::Key_Escape); }},
+        {"another dialog", [this] { OverlayLayer::showDialog(ctx(), new QLabel("other")); }},
     };
     for (const auto& [name, close] : ways) {
         std::vector<QStringList> calls;
@@ -144,9 +144,14 @@ TEST_F(SocialPicker, CancelCloseEscapeAndReplacementNeverAddAndLetItOpenAgain)
         EXPECT_TRUE(SocialMediaPopup::isOpen(ctx())) << name;
         EXPECT_FALSE(visible<RadioBox>("mark_twitter")->checked()) << name << ": a new picker starts unticked";
         SocialMediaPopup::hide(ctx());
-        OverlayAdapter::closeDialog(ctx());
+        OverlayLayer::closeDialog(ctx());
         settle();
     }
+    std::vector<QStringList> calls;
+    open({"twitter"}, &calls);
+    clickAt(QPoint(5, 5));
+    settle();
+    EXPECT_TRUE(SocialMediaPopup::isOpen(ctx())) << "the dialog's barrier eats a tap outside";
 }
 
 TEST_F(SocialPicker, PictureOfThePickerWithTwoTicked)

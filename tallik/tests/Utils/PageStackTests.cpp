@@ -52,7 +52,7 @@ protected:
         RestFixture::SetUp();
         g_events = &events;
         home = std::make_shared<Home>("home");
-        vc = std::make_unique<ViewController>(home);
+        vc = std::make_unique<ViewController>(ctx(), home);
         listener = vc->createListener([this] { ++notified; });
     }
     void TearDown() override
@@ -304,7 +304,7 @@ TEST_F(PageStack, GrabsOfTitleBarsBodiesAndSplit)
                  {ViewPageTitleType::small, "title-small.png", 0},
                  {ViewPageTitleType::tiny, "title-tiny.png", 0}};
     for (const Case& c : cases) {
-        ViewController area(std::make_shared<Home>("home"));
+        ViewController area(ctx(), std::make_shared<Home>("home"));
         area.pushPage(std::make_shared<Body>(c.type));
         std::unique_ptr<QWidget> w(area.createWidgetWithTitle(nullptr, c.type));
         w->resize(800, 500);
@@ -312,7 +312,9 @@ TEST_F(PageStack, GrabsOfTitleBarsBodiesAndSplit)
         QCoreApplication::processEvents();
         auto* bar = w->findChild<QWidget*>("titleBar");
         ASSERT_NE(bar, nullptr);
-        if (c.barHeight) EXPECT_EQ(bar->height(), c.barHeight);
+        if (c.barHeight) {
+            EXPECT_EQ(bar->height(), c.barHeight);
+        }
         auto* label = w->findChild<QLabel*>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(w->findChild<QScrollArea*>()->widget()->findChild<QLabel*>()->width(), 450);

@@ -1,12 +1,15 @@
 #include "Tallik/Contacts/ContactUtils.h"
 
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/TextController.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +30,7 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
 {
     auto* field = new QLineEdit;
     field->setPlaceholderText(hint);
+    field->setFont(KitFont::regular(16));
     field->setMaxLength(kMaxLength);
     field->setMinimumHeight(40);
     field->setStyleSheet(QString("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
@@ -42,28 +46,12 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
 
 namespace {
 
-// A grey trash can, drawn until the icon assets are in.
-QIcon trashIcon()
-{
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor::fromRgba(KitColors::grey), 1.6);
-    p.setPen(pen);
-    p.drawLine(QPointF(3.5, 5.5), QPointF(16.5, 5.5));
-    p.drawLine(QPointF(8, 3), QPointF(12, 3));
-    p.drawRoundedRect(QRectF(5.5, 5.5, 9, 11.5), 1.5, 1.5);
-    p.drawLine(QPointF(8.5, 8.5), QPointF(8.5, 14));
-    p.drawLine(QPointF(11.5, 8.5), QPointF(11.5, 14));
-    return QIcon(pm);
-}
-
-QToolButton* trashButton(std::function<void()> onTap)
+QToolButton* trashButton(TKD::UiContext& ctx, std::function<void()> onTap)
 {
     auto* b = new QToolButton;
     b->setObjectName("trash");
-    b->setIcon(trashIcon());
+    b->setIcon(QIcon(Style::AssetStore::of(ctx).pixmap("assets/img/trash.svg", QSize(20, 20), std::nullopt,
+                                                       qApp->devicePixelRatio())));
     b->setIconSize(QSize(20, 20));
     b->setFixedSize(ContactUtils::kTrashSize, ContactUtils::kTrashSize);
     b->setAutoRaise(true);
@@ -76,8 +64,8 @@ QToolButton* trashButton(std::function<void()> onTap)
 
 } // namespace
 
-QWidget* ContactUtils::buildAttrEditor(const std::shared_ptr<Utils::TextController>& controller, const QString& hint,
-                                       std::function<void()> onDelete, int inputWidth)
+QWidget* ContactUtils::buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Utils::TextController>& controller,
+                                       const QString& hint, std::function<void()> onDelete, int inputWidth)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -87,16 +75,16 @@ QWidget* ContactUtils::buildAttrEditor(const std::shared_ptr<Utils::TextControll
     if (inputWidth > 0) {
         field->setFixedWidth(inputWidth);
         layout->addWidget(field);
-        layout->addWidget(trashButton(std::move(onDelete)));
+        layout->addWidget(trashButton(ctx, std::move(onDelete)));
         layout->addStretch(1);
     } else {
         layout->addWidget(field, 1);
-        layout->addWidget(trashButton(std::move(onDelete)));
+        layout->addWidget(trashButton(ctx, std::move(onDelete)));
     }
     return row;
 }
 
-QWidget* ContactUtils::buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& info,
+QWidget* ContactUtils::buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
                                               const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
                                               std::function<void()> onRemove)
 {
@@ -107,13 +95,11 @@ QWidget* ContactUtils::buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& i
     column->setSpacing(4);
     auto* name = new QLabel(socialNetworkName(info.protocol));
     name->setObjectName("networkName");
-    QFont f = name->font();
-    f.setPixelSize(16);
-    name->setFont(f);
+    name->setFont(KitFont::regular(16));
     name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     column->addWidget(name);
     column->addWidget(
-        buildAttrEditor(controller, "Enter social identifier", std::move(onRemove), fillRow ? 0 : kSocialFieldWidth));
+        buildAttrEditor(ctx, controller, "Enter social identifier", std::move(onRemove), fillRow ? 0 : kSocialFieldWidth));
     return box;
 }
 

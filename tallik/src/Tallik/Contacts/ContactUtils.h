@@ -11,6 +11,10 @@
 class QWidget;
 class QLineEdit;
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Utils {
 class TextController;
 }
@@ -26,12 +30,12 @@ public:
     // "Facebook", "Instagram", "LinkedIn", "Twitter", else "Unknown".
     static QString socialNetworkName(const QString& protocol);
     // fillRow: the field fills the row; else it is 256 wide.
-    static QWidget* buildSocialMediaEditor(const TKD::Zaz::ZazSocialIdInfo& info,
+    static QWidget* buildSocialMediaEditor(TKD::UiContext& ctx, const TKD::Zaz::ZazSocialIdInfo& info,
                                            const std::shared_ptr<Utils::TextController>& controller, bool fillRow,
                                            std::function<void()> onRemove);
     // inputWidth 0: the field fills the row.
-    static QWidget* buildAttrEditor(const std::shared_ptr<Utils::TextController>& controller, const QString& hint,
-                                    std::function<void()> onDelete, int inputWidth = 0);
+    static QWidget* buildAttrEditor(TKD::UiContext& ctx, const std::shared_ptr<Utils::TextController>& controller,
+                                    const QString& hint, std::function<void()> onDelete, int inputWidth = 0);
     // The kit's outlined single-line field: grey hint, at most 100 characters.
     static QLineEdit* outlinedField(const QString& hint);
 };

@@ -1,5 +1,6 @@
 #include "Tallik/Utils/PageWithMenu.h"
 
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -10,7 +11,8 @@ namespace Tallik::Utils {
 
 QWidget* PageWithMenu::rightButton(QWidget* parent)
 {
-    auto* button = Widgets::Button::roundDots(nullptr, parent);
+    if (!controller()) return nullptr;
+    auto* button = Widgets::Button::roundDots(controller()->uiContext(), nullptr, parent);
     QPointer<QAbstractButton> anchor(button);
     QObject::connect(button, &QAbstractButton::clicked, button, [weak = weak_from_this(), anchor] {
         if (auto self = std::static_pointer_cast<PageWithMenu>(weak.lock()); self && anchor) self->showMenu(anchor);

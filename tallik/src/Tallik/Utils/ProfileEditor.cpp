@@ -2,7 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactUtils.h"
-#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/ProfileEditorHost.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Utils/UploadProgress.h"
@@ -10,11 +10,15 @@
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikSwitch.h"
 #include "TallikUtils/CommonUtils.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,13 +41,8 @@ const QStringList ProfileEditor::kSocialProtocols = {"facebook", "instagram", "l
 
 namespace {
 
-QFont pixelFont(const QFont& base, int px, QFont::Weight weight = QFont::Normal)
-{
-    QFont f = base;
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    return f;
-}
+// The kit's face at a pixel size.
+QFont pixelFont(int px, QFont::Weight weight = QFont::Normal) { return KitFont::of(weight, px); }
 
 // The avatar of the editor: the picked picture (cropped to fill, focus halfway between the centre
 // and the top), the avatar URL's picture, or the light grey placeholder; corners rounded by 16.
@@ -117,24 +116,29 @@ QLabel* columnText(const QString& name, const QString& text, int px, QRgb colour
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setWordWrap(true);
-    label->setFont(pixelFont(label->font(), px));
+    label->setFont(pixelFont(px));
     label->setStyleSheet("color: " + KitColors::css(colour));
     label->setMinimumHeight(label->heightForWidth(CardLayoutWidget::kColumnWidth));
     return label;
 }
 
-// The kit's round apply button: a check; without an action faded and inert.
-QAbstractButton* roundApply(std::function<void()> action, QWidget* parent)
+// The kit's round apply button: the accent check; without an action grey and inert.
+QAbstractButton* roundApply(TKD::UiContext& ctx, std::function<void()> action, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName("roundApply");
-    b->setText(QString::fromUtf8("\u2713"));
+    auto& store = Style::AssetStore::of(ctx);
+    const QString check = QStringLiteral("assets/img/check.svg");
+    const qreal dpr = qApp->devicePixelRatio();
+    QIcon icon;
+    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::accent), dpr), QIcon::Normal);
+    icon.addPixmap(store.pixmap(check, {20, 20}, QColor::fromRgba(KitColors::lineGrey), dpr), QIcon::Disabled);
+    b->setIcon(icon);
+    b->setIconSize({20, 20});
     b->setFixedSize(Button::kRoundSize, Button::kRoundSize);
     b->setAutoRaise(true);
     b->setEnabled(static_cast<bool>(action));
-    b->setStyleSheet(QString("QToolButton { color: %1; font-size: 20px; border-radius: 18px; }"
-                             " QToolButton:disabled { color: %2; }")
-                         .arg(KitColors::css(KitColors::accent), KitColors::css(KitColors::lineGrey)));
+    b->setStyleSheet("QToolButton { border-radius: 18px; }");
     if (action) {
         b->setCursor(Qt::PointingHandCursor);
         QObject::connect(b, &QToolButton::clicked, b, [action = std::move(action)] { action(); });
@@ -147,6 +151,7 @@ QPushButton* link(const QString& name, const QString& text, std::function<void()
 {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
+    b->setFont(pixelFont(16));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QString("QPushButton { color: %1; border: none; font-size: 16px; text-align: left;"
@@ -191,7 +196,7 @@ QWidget* ProfileEditor::rightButton(QWidget* parent)
         action = [weak = alive(), this] {
             if (!weak.expired()) onSaveProfile();
         };
-    return roundApply(std::move(action), parent);
+    return roundApply(m_ctx, std::move(action), parent);
 }
 
 void ProfileEditor::onPageDispose()
@@ -207,7 +212,7 @@ QWidget* ProfileEditor::sectionTitle(const QString& text)
 {
     auto* title = new QLabel(text);
     title->setObjectName("sectionTitle");
-    title->setFont(pixelFont(title->font(), 16, QFont::DemiBold));
+    title->setFont(pixelFont(16, QFont::DemiBold));
     title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
     return title;
 }
@@ -276,6 +281,7 @@ QWidget* ProfileEditor::buildInfo(double animation)
     const QString deleteText = m_host.deleteText();
     if (!deleteText.isEmpty()) {
         auto* button = new QPushButton(deleteText);
+        button->setFont(pixelFont(16));
         button->setObjectName("delete");
         button->setFixedHeight(kDeleteHeight);
         button->setCursor(Qt::PointingHandCursor);
@@ -345,10 +351,11 @@ QWidget* ProfileEditor::buildBIOEditor()
     auto* field = new QPlainTextEdit;
     field->setObjectName("bioField");
     field->setPlaceholderText("Add some info");
+    field->setFont(pixelFont(16));
     field->setStyleSheet(QString("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
                                  " font-size: 16px; color: %2; background: white; }")
                              .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
-    const QFontMetrics fm(pixelFont(field->font(), 16));
+    const QFontMetrics fm(pixelFont(16));
     field->setFixedHeight(fm.lineSpacing() * kBioLines + 24);
     m_bio->bind(field, kMaxLength);
     return field;
@@ -400,7 +407,7 @@ void ProfileEditor::buildPhoneNumberEditor(std::vector<QWidget*>& out, PhoneNumb
     kind->setStyleSheet(kind->styleSheet().replace(KitColors::css(KitColors::accent), KitColors::css(KitColors::darkText)));
     row.kindLabel = kind;
     column->addWidget(kind, 0, Qt::AlignLeft);
-    column->addWidget(Contacts::ContactUtils::buildAttrEditor(row.controller, "Input phone number",
+    column->addWidget(Contacts::ContactUtils::buildAttrEditor(m_ctx, row.controller, "Input phone number",
                                                               [weak = alive(), this, id] {
                                                                   if (!weak.expired()) delPhoneNumber(id);
                                                               }));
@@ -425,6 +432,7 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
         auto* item = new QPushButton((selected ? QString::fromUtf8("\u2713 ") : QString("   ")) +
                                      PhoneNumberEdit::typeLabel(kind));
         item->setObjectName("kind_" + QString::number(kind));
+        item->setFont(pixelFont(16));
         item->setFlat(true);
         item->setCheckable(true);
         item->setChecked(selected);
@@ -432,12 +440,12 @@ void ProfileEditor::showPhoneTypeMenu(int rowId)
                             KitColors::css(KitColors::darkText) + "; }");
         QObject::connect(item, &QPushButton::clicked, item, [weak = alive(), this, menu, rowId, kind] {
             if (weak.expired()) return;
-            OverlayAdapter::remove(m_ctx, menu);
+            OverlayLayer::removeWidget(m_ctx, menu);
             setPhoneType(rowId, kind);
         });
         column->addWidget(item);
     }
-    OverlayAdapter::showUnder(m_ctx, it->kindLabel, menu);
+    OverlayLayer::showUnder(m_ctx, it->kindLabel.data(), menu);
 }
 
 void ProfileEditor::setPhoneType(int rowId, uint32_t type)
@@ -482,7 +490,7 @@ std::vector<QWidget*> ProfileEditor::buildSocialEditors()
 void ProfileEditor::buildSocialEditor(std::vector<QWidget*>& out, SocialIdEdit& row)
 {
     const QString protocol = row.info.protocol;
-    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(row.info, row.controller, sections & sectionPhone,
+    out.push_back(Contacts::ContactUtils::buildSocialMediaEditor(m_ctx, row.info, row.controller, sections & sectionPhone,
                                                                  [weak = alive(), this, protocol] {
                                                                      if (!weak.expired()) removeSocialMedia(protocol);
                                                                  }));

@@ -14,7 +14,7 @@ struct ActiveRoot {
 } // namespace
 
 RootViewController::RootViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage)
-    : ViewController(std::move(homePage)), m_ctx(ctx)
+    : ViewController(ctx, std::move(homePage)), m_ctx(ctx)
 {
 }
 

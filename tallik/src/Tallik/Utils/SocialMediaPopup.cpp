@@ -1,9 +1,11 @@
 #include "Tallik/Utils/SocialMediaPopup.h"
 
 #include "TKD/UiContext.h"
-#include "Tallik/Utils/OverlayAdapter.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RadioBox.h"
 
 #include <QAbstractButton>
@@ -31,35 +33,6 @@ namespace {
 
 constexpr int kPadding = 24;
 constexpr int kRowGap = 16;
-
-// The network's picture until the icon assets are in: a rounded tile with the initial.
-class NetworkIcon : public QWidget {
-public:
-    NetworkIcon(const QString& key, const QString& name, QWidget* parent) : QWidget(parent), m_name(name)
-    {
-        setObjectName("icon_" + key);
-        setFixedSize(SocialMediaPopup::kIconSize, SocialMediaPopup::kIconSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(KitColors::lightAccent));
-        p.drawRoundedRect(rect(), 10, 10);
-        p.setPen(QColor::fromRgba(KitColors::accent));
-        QFont f = font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(rect(), Qt::AlignCenter, m_name.left(1));
-    }
-
-private:
-    QString m_name;
-};
 
 // A pill button, 36 high and at most 166 wide, its text on one line cut with an ellipsis. Without
 // an action its background is at 20 % opacity and it does not react.
@@ -150,14 +123,12 @@ private:
         auto* title = new QLabel("Select social media");
         title->setObjectName("title");
         title->setWordWrap(true);
-        QFont f = title->font();
-        f.setPixelSize(20);
-        f.setBold(true);
+        const QFont f = KitFont::bold(20);
         title->setFont(f);
         title->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2);
         title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
         row->addWidget(title, 1);
-        row->addWidget(Button::roundClose([&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }));
+        row->addWidget(Button::roundClose(m_ctx, [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }));
         column->addLayout(row);
         auto* line = new QFrame;
         line->setObjectName("titleLine");
@@ -190,12 +161,13 @@ private:
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new NetworkIcon(key, network.name, row));
+        auto* icon = new AssetIcon(m_ctx, network.icon, QSize(SocialMediaPopup::kIconSize, SocialMediaPopup::kIconSize),
+                                   std::nullopt, {}, row);
+        icon->setObjectName("icon_" + key);
+        layout->addWidget(icon);
         layout->addSpacing(16);
         auto* name = new QLabel(network.name);
-        QFont f = name->font();
-        f.setPixelSize(16);
-        name->setFont(f);
+        name->setFont(KitFont::regular(16));
         name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
         layout->addWidget(name, 1);
         auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
@@ -245,9 +217,9 @@ void SocialMediaPopup::show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QSt
     auto& self = ctx.single<SocialMediaPopup>();
     if (self.m_popupOpen) return;
     auto* view = new PopupView(ctx, std::move(onAdd), offered);
-    OverlayAdapter::showDialog(ctx, view, true, [&ctx] {
-        if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
-    });
+    OverlayLayer::showDialog(ctx, view, {.escapable = true, .onDispose = [&ctx] {
+                                 if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
+                             }});
     self.m_popupOpen = true;
 }
 
@@ -255,7 +227,7 @@ void SocialMediaPopup::hide(TKD::UiContext& ctx)
 {
     auto& self = ctx.single<SocialMediaPopup>();
     if (!self.m_popupOpen) return;
-    OverlayAdapter::closeDialog(ctx);
+    OverlayLayer::closeDialog(ctx);
     self.m_popupOpen = false;
 }
 

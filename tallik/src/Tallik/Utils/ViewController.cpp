@@ -1,8 +1,8 @@
 #include "Tallik/Utils/ViewController.h"
 
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
 
-#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace Tallik::Utils {
 
-ViewController::ViewController(std::shared_ptr<ViewPage> homePage)
+ViewController::ViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage) : m_ctx(ctx)
 {
     homePage->m_controller = this;
     m_pages.push_back(std::move(homePage));
@@ -204,10 +204,7 @@ QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
         auto* label = new QLabel(title);
         label->setObjectName("pageTitle");
         label->setTextFormat(Qt::PlainText);
-        QFont f = label->font();
-        f.setPixelSize(20);
-        f.setWeight(QFont::Bold);
-        label->setFont(f);
+        label->setFont(Widgets::KitFont::bold(20));
         label->setStyleSheet("color: " + Widgets::KitColors::css(Widgets::KitColors::darkText));
         row->addWidget(label);
     }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+namespace TKD {
+class UiContext;
+}
 
 namespace Tallik::Utils {
 
@@ -26,7 +29,7 @@ public:
     static constexpr int kTitleButtonSlot = 36;
     static constexpr int kFullTitleHeight = 108;
 
-    explicit ViewController(std::shared_ptr<ViewPage> homePage);
+    ViewController(TKD::UiContext& ctx, std::shared_ptr<ViewPage> homePage);
     virtual ~ViewController() = default;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
@@ -56,6 +59,8 @@ public:
     virtual void onActivated() {}
     virtual void deactivate();
     bool isActive() const { return m_active; }
+    // The window the area belongs to.
+    TKD::UiContext& uiContext() const { return m_ctx; }
 
     QWidget* createWidget(QWidget* context);
     QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
@@ -70,6 +75,7 @@ private:
     std::vector<std::shared_ptr<ViewPage>> m_pages;
     std::vector<std::shared_ptr<ViewControllerListener>> m_listeners;
     QPointer<QWidget> m_context;
+    TKD::UiContext& m_ctx;
     bool m_active = false;
 };
 

@@ -18,8 +18,8 @@ QWidget* ViewPage::leftButton(QWidget* parent)
     auto tap = [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->onBack();
     };
-    return m_backButtonType == ViewPageBackButtonType::back ? Widgets::Button::roundBack(tap, parent)
-                                                            : Widgets::Button::roundClose(tap, parent);
+    return m_backButtonType == ViewPageBackButtonType::back ? Widgets::Button::roundBack(m_controller->uiContext(), tap, parent)
+                                                            : Widgets::Button::roundClose(m_controller->uiContext(), tap, parent);
 }
 
 void ViewPage::onPageRemoved()

@@ -36,7 +36,7 @@ ButtonTextOptions styled(int style)
 
 } // namespace
 
-QAbstractButton* Button::round(const QString& name, const QString& asset, const QString& glyph,
+QAbstractButton* Button::round(TKD::UiContext& ctx, const QString& name, const QString& asset, const QString& glyph,
                                std::function<void()> onTap, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
@@ -44,11 +44,11 @@ QAbstractButton* Button::round(const QString& name, const QString& asset, const 
     b->setFixedSize(kRoundSize, kRoundSize);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    if (const QString file = TintedIcon::fileOf(asset); !file.isEmpty()) {
+    if (TintedIcon::has(ctx, asset)) {
         QPixmap pm(20, 20);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        TintedIcon::paint(p, QRectF(0, 0, 20, 20), asset, rgb(KitColors::darkText));
+        TintedIcon::paint(ctx, p, QRectF(0, 0, 20, 20), asset, rgb(KitColors::darkText));
         p.end();
         b->setIcon(QIcon(pm));
         b->setIconSize(QSize(20, 20));
@@ -65,67 +65,67 @@ QAbstractButton* Button::round(const QString& name, const QString& asset, const 
     return b;
 }
 
-QAbstractButton* Button::roundBack(std::function<void()> onTap, QWidget* parent)
+QAbstractButton* Button::roundBack(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round("roundBack", "assets/img/arrow-left.svg", QString::fromUtf8("\u2190"), std::move(onTap), parent);
+    return round(ctx, "roundBack", "assets/img/arrow-left.svg", QString::fromUtf8("\u2190"), std::move(onTap), parent);
 }
 
-QAbstractButton* Button::roundClose(std::function<void()> onTap, QWidget* parent)
+QAbstractButton* Button::roundClose(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round("roundClose", "assets/img/close.svg", QString::fromUtf8("\u00d7"), std::move(onTap), parent);
+    return round(ctx, "roundClose", "assets/img/close.svg", QString::fromUtf8("\u00d7"), std::move(onTap), parent);
 }
 
-QAbstractButton* Button::roundDots(std::function<void()> onTap, QWidget* parent)
+QAbstractButton* Button::roundDots(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round("roundDots", "assets/img/dots-vertical.svg", QString::fromUtf8("\u22ee"), std::move(onTap), parent);
+    return round(ctx, "roundDots", "assets/img/dots-vertical.svg", QString::fromUtf8("\u22ee"), std::move(onTap), parent);
 }
 
-QAbstractButton* Button::roundForward(std::function<void()> onTap, QWidget* parent)
+QAbstractButton* Button::roundForward(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round("roundForward", "assets/img/arrow-right.svg", QString::fromUtf8("\u2192"), std::move(onTap), parent);
+    return round(ctx, "roundForward", "assets/img/arrow-right.svg", QString::fromUtf8("\u2192"), std::move(onTap), parent);
 }
 
-QAbstractButton* Button::roundEdit(std::function<void()> onTap, QWidget* parent)
+QAbstractButton* Button::roundEdit(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
 {
-    return round("roundEdit", "assets/img/pencil.svg", QString::fromUtf8("\u270e"), std::move(onTap), parent);
+    return round(ctx, "roundEdit", "assets/img/pencil.svg", QString::fromUtf8("\u270e"), std::move(onTap), parent);
 }
 
-RoundLink* Button::roundNext(std::function<void()> onTap, bool isLarge)
+RoundLink* Button::roundNext(TKD::UiContext& ctx, std::function<void()> onTap, bool isLarge)
 {
     const bool enabled = static_cast<bool>(onTap);
     auto* b = new RoundLink(isLarge ? 60 : kRoundSize, faded(rgb(KitColors::accent), enabled ? 1 : 0.2),
-                            TintedIcon::centred("assets/img/arrow-right.svg", QColor(Qt::white), {20, 20},
+                            TintedIcon::centred(ctx, "assets/img/arrow-right.svg", QColor(Qt::white), {20, 20},
                                                 QString::fromUtf8("\u2192")),
                             std::move(onTap), !enabled);
     b->setObjectName("roundNext");
     return b;
 }
 
-RoundLink* Button::roundAction(const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor,
+RoundLink* Button::roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor,
                                std::optional<QColor> assetColor)
 {
     const bool enabled = static_cast<bool>(onTap);
     auto* b = new RoundLink(kRoundSize, faded(bgColor.value_or(rgb(KitColors::lightAccent)), enabled ? 1 : 0.2),
-                            TintedIcon::centred(icon, assetColor.value_or(rgb(KitColors::darkText)), {20, 20}),
+                            TintedIcon::centred(ctx, icon, assetColor.value_or(rgb(KitColors::darkText)), {20, 20}),
                             std::move(onTap), !enabled);
     b->setObjectName("roundAction");
     return b;
 }
 
-RoundLink* Button::roundApply(std::function<void()> onTap)
+RoundLink* Button::roundApply(TKD::UiContext& ctx, std::function<void()> onTap)
 {
-    return roundAction("assets/img/check.svg", std::move(onTap), rgb(KitColors::accent), QColor(Qt::white));
+    return roundAction(ctx, "assets/img/check.svg", std::move(onTap), rgb(KitColors::accent), QColor(Qt::white));
 }
 
-RoundLink* Button::positionedAdd(std::function<void()> onTap)
+RoundLink* Button::positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap)
 {
     auto* b = new RoundLink(60, rgb(KitColors::accent),
-                            TintedIcon::centred("assets/img/plus.svg", std::nullopt, {30, 30}, "+"), std::move(onTap));
+                            TintedIcon::centred(ctx, "assets/img/plus.svg", std::nullopt, {30, 30}, "+"), std::move(onTap));
     b->setObjectName("positionedAdd");
     return b;
 }
 
-QWidget* Button::contactAction(const QString& icon, std::function<void()> onTap, const QString& caption)
+QWidget* Button::contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, const QString& caption)
 {
     auto* column = new QWidget;
     column->setObjectName("contactAction");
@@ -134,7 +134,7 @@ QWidget* Button::contactAction(const QString& icon, std::function<void()> onTap,
     v->setSpacing(0);
     v->addStretch(1);
     v->addWidget(new RoundLink(60, rgb(KitColors::lightAccent),
-                               TintedIcon::centred(icon, rgb(KitColors::darkText), {30, 30}), std::move(onTap)),
+                               TintedIcon::centred(ctx, icon, rgb(KitColors::darkText), {30, 30}), std::move(onTap)),
                  0, Qt::AlignHCenter);
     v->addWidget(KitLabel::make(caption, KitFont::semibold(14), rgb(KitColors::darkText)), 0, Qt::AlignHCenter);
     v->addStretch(1);
@@ -149,14 +149,14 @@ QWidget* Button::roundPlaceholder(QWidget* parent)
     return w;
 }
 
-QWidget* Button::photoSelector(std::function<void()> onTap)
+QWidget* Button::photoSelector(TKD::UiContext& ctx, std::function<void()> onTap)
 {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     auto* icon = new RoundLink(20, Qt::transparent,
-                               TintedIcon::centred("assets/img/camera.svg", rgb(KitColors::darkText), {20, 20}), nullptr);
+                               TintedIcon::centred(ctx, "assets/img/camera.svg", rgb(KitColors::darkText), {20, 20}), nullptr);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(icon);
     h->addWidget(KitLabel::make("Change photo", KitFont::semibold(18), rgb(KitColors::darkText)));

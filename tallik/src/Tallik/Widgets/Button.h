@@ -37,24 +37,24 @@ public:
     static constexpr int kRoundSize = 36;
     using TextOptions = ButtonTextOptions;
 
-    static QAbstractButton* roundBack(std::function<void()> onTap, QWidget* parent = nullptr);
-    static QAbstractButton* roundClose(std::function<void()> onTap, QWidget* parent = nullptr);
-    static QAbstractButton* roundDots(std::function<void()> onTap, QWidget* parent = nullptr);
-    static QAbstractButton* roundForward(std::function<void()> onTap, QWidget* parent = nullptr);
-    static QAbstractButton* roundEdit(std::function<void()> onTap, QWidget* parent = nullptr);
+    static QAbstractButton* roundBack(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
+    static QAbstractButton* roundClose(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
+    static QAbstractButton* roundDots(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
+    static QAbstractButton* roundForward(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
+    static QAbstractButton* roundEdit(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);
     // 60 with isLarge, else 36; accent (20 % and disabled without a tap); white arrow.
-    static RoundLink* roundNext(std::function<void()> onTap, bool isLarge = false);
-    static RoundLink* roundAction(const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor = {},
+    static RoundLink* roundNext(TKD::UiContext& ctx, std::function<void()> onTap, bool isLarge = false);
+    static RoundLink* roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, std::optional<QColor> bgColor = {},
                                   std::optional<QColor> assetColor = {});
-    static RoundLink* roundApply(std::function<void()> onTap);
+    static RoundLink* roundApply(TKD::UiContext& ctx, std::function<void()> onTap);
     // 60, accent, a 30 px plus in its own colours; placed by the caller 16 from the right and bottom.
-    static RoundLink* positionedAdd(std::function<void()> onTap);
+    static RoundLink* positionedAdd(TKD::UiContext& ctx, std::function<void()> onTap);
     // A 60 px light accent circle with the icon, and the caption under it.
-    static QWidget* contactAction(const QString& icon, std::function<void()> onTap, const QString& caption);
+    static QWidget* contactAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap, const QString& caption);
     // An empty 36 x 36 box standing where a row has no round button.
     static QWidget* roundPlaceholder(QWidget* parent = nullptr);
     // The "Change photo" pill.
-    static QWidget* photoSelector(std::function<void()> onTap);
+    static QWidget* photoSelector(TKD::UiContext& ctx, std::function<void()> onTap);
 
     static QWidget* withText(std::function<void()> onTap, const QString& text, TextOptions options = {});
     // The same; a pending button gets the veil with a spinner half its height.
@@ -69,7 +69,7 @@ public:
                               std::function<void(QPointF)> onContextMenu = nullptr);
 
 private:
-    static QAbstractButton* round(const QString& name, const QString& asset, const QString& glyph,
+    static QAbstractButton* round(TKD::UiContext& ctx, const QString& name, const QString& asset, const QString& glyph,
                                   std::function<void()> onTap, QWidget* parent);
 };
 

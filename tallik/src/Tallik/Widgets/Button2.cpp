@@ -46,7 +46,7 @@ QColor Button2::fgColor(ButtonType type, bool enabled)
     return Qt::white;
 }
 
-QWidget* Button2::build(const QString& text, const QFont& font, bool enabled, int height, int hPadding,
+QWidget* Button2::build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height, int hPadding,
                         std::function<void()> onTap, std::function<void()> showMore, ButtonType type,
                         std::optional<int> width)
 {
@@ -58,7 +58,7 @@ QWidget* Button2::build(const QString& text, const QFont& font, bool enabled, in
     if (showMore) {
         row->addSpacing(height >= 36 ? 4 : 2);
         auto* chevron = new RoundLink(20, Qt::transparent,
-                                      TintedIcon::centred("assets/img/chevron-down.svg", fg, {20, 20},
+                                      TintedIcon::centred(ctx, "assets/img/chevron-down.svg", fg, {20, 20},
                                                           QString::fromUtf8("\u25be")),
                                       enabled ? std::move(showMore) : std::function<void()>(), !enabled);
         chevron->setObjectName("showMore");
@@ -75,21 +75,21 @@ QWidget* Button2::build(const QString& text, const QFont& font, bool enabled, in
     return box;
 }
 
-QWidget* Button2::text(std::function<void()> onTap, const QString& t, TextOptions o)
+QWidget* Button2::text(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, TextOptions o)
 {
-    return build(t, KitFont::semibold(18), o.enabled, o.height, 16, std::move(onTap), std::move(o.showMore), o.type,
+    return build(ctx, t, KitFont::semibold(18), o.enabled, o.height, 16, std::move(onTap), std::move(o.showMore), o.type,
                  o.width);
 }
 
-QWidget* Button2::bigText(std::function<void()> onTap, const QString& t, bool enabled, std::optional<int> width)
+QWidget* Button2::bigText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, bool enabled, std::optional<int> width)
 {
-    return build(t, KitFont::semibold(18), enabled, 44, 12, std::move(onTap), nullptr, ButtonType::regular, width);
+    return build(ctx, t, KitFont::semibold(18), enabled, 44, 12, std::move(onTap), nullptr, ButtonType::regular, width);
 }
 
-QWidget* Button2::smallText(std::function<void()> onTap, const QString& t, ButtonType type, bool enabled,
+QWidget* Button2::smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, ButtonType type, bool enabled,
                             std::function<void()> showMore)
 {
-    return build(t, KitFont::semibold(14), enabled, 32, 12, std::move(onTap), std::move(showMore), type, std::nullopt);
+    return build(ctx, t, KitFont::semibold(14), enabled, 32, 12, std::move(onTap), std::move(showMore), type, std::nullopt);
 }
 
 } // namespace Tallik::Widgets

@@ -9,13 +9,13 @@
 
 namespace Tallik::Widgets {
 
-CallFlow::CallFlow(TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected, QWidget* description,
+CallFlow::CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected, QWidget* description,
                    QWidget* parent)
     : QWidget(parent),
       m_preset(std::move(preset)),
       m_onTap(std::move(onTap)),
       m_selected(selected),
-      m_item(new WidgetIvrItem(m_preset, showChevron, description, this)),
+      m_item(new WidgetIvrItem(ctx, m_preset, showChevron, description, this)),
       m_mark(RadioBox::build(selected, nullptr, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

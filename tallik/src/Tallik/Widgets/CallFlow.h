@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 class WidgetIvrItem;
@@ -22,12 +26,12 @@ public:
     static constexpr int kMarkSize = 20;
 
     // description (may be null) replaces the preset's default description.
-    CallFlow(TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected, QWidget* description = nullptr,
-             QWidget* parent = nullptr);
-    static CallFlow* build(TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected,
-                           QWidget* description = nullptr, QWidget* parent = nullptr)
+    CallFlow(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron, bool selected,
+             QWidget* description = nullptr, QWidget* parent = nullptr);
+    static CallFlow* build(TKD::UiContext& ctx, TKL::Ivr::IvrPreset preset, OnTap onTap, bool showChevron,
+                           bool selected, QWidget* description = nullptr, QWidget* parent = nullptr)
     {
-        return new CallFlow(std::move(preset), std::move(onTap), showChevron, selected, description, parent);
+        return new CallFlow(ctx, std::move(preset), std::move(onTap), showChevron, selected, description, parent);
     }
 
     const TKL::Ivr::IvrPreset& preset() const { return m_preset; }

@@ -1,8 +1,8 @@
 #include "Tallik/Widgets/CheckBox.h"
 
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/PendingIcon.h"
 #include "Tallik/Widgets/TextLook.h"
+#include "Tallik/Widgets/TintedIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,31 +27,31 @@ Drawing drawingOf(CheckBoxShape shape)
 
 } // namespace
 
-CheckBox::CheckBox(bool value, std::function<void(bool)> onChange, CheckBoxShape shape, bool clickable,
-                   QWidget* parent)
-    : QWidget(parent), m_value(value), m_shape(shape), m_onChange(std::move(onChange)), m_clickable(clickable)
+CheckBox::CheckBox(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape,
+                   bool clickable, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_value(value), m_shape(shape), m_onChange(std::move(onChange)), m_clickable(clickable)
 {
     const int side = drawingOf(shape).side;
     setFixedSize(side, side);
     if (clickable) setCursor(Qt::PointingHandCursor);
 }
 
-CheckBox* CheckBox::build(bool value, std::function<void(bool)> onChange, CheckBoxShape shape, QWidget* parent)
+CheckBox* CheckBox::build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape, QWidget* parent)
 {
-    return new CheckBox(value, std::move(onChange), shape, true, parent);
+    return new CheckBox(ctx, value, std::move(onChange), shape, true, parent);
 }
 
-CheckBox* CheckBox::buildRoundWidget(bool value, QWidget* parent)
+CheckBox* CheckBox::buildRoundWidget(TKD::UiContext& ctx, bool value, QWidget* parent)
 {
-    return new CheckBox(value, nullptr, CheckBoxShape::round, false, parent);
+    return new CheckBox(ctx, value, nullptr, CheckBoxShape::round, false, parent);
 }
 
-CheckBox* CheckBox::buildSquireWidget(bool value, QWidget* parent)
+CheckBox* CheckBox::buildSquireWidget(TKD::UiContext& ctx, bool value, QWidget* parent)
 {
-    return new CheckBox(value, nullptr, CheckBoxShape::squire, false, parent);
+    return new CheckBox(ctx, value, nullptr, CheckBoxShape::squire, false, parent);
 }
 
-QWidget* CheckBox::withRightLabel(Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
+QWidget* CheckBox::withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
                                   const QString& label, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -59,7 +59,7 @@ QWidget* CheckBox::withRightLabel(Qt::Alignment alignment, bool value, std::func
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setAlignment(alignment);
-    auto* box = build(value, std::move(onChange), CheckBoxShape::squire);
+    auto* box = build(ctx, value, std::move(onChange), CheckBoxShape::squire);
     box->setObjectName("box");
     layout->addWidget(box);
     layout->addSpacing(8);
@@ -83,7 +83,7 @@ void CheckBox::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(KitColors::accent));
         p.drawRoundedRect(box, d.radius, d.radius);
-        PendingIcon::paint(p, QRectF(d.padding, d.padding, kIconSize, kIconSize), kCheckIcon, 0xFFFFFFFF);
+        TintedIcon::paint(m_ctx, p, QRectF(d.padding, d.padding, kIconSize, kIconSize), kCheckIcon, QColor(Qt::white));
         return;
     }
     const double half = d.border / 2.0;

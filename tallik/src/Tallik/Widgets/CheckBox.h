@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 class CheckBox : public QWidget {
@@ -17,13 +21,13 @@ public:
     static inline const QString kCheckIcon = QStringLiteral("assets/img/check.svg");
     static constexpr int kIconSize = 12;
 
-    static CheckBox* build(bool value, std::function<void(bool)> onChange, CheckBoxShape shape = CheckBoxShape::round,
+    static CheckBox* build(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape = CheckBoxShape::round,
                            QWidget* parent = nullptr);
-    static CheckBox* buildRoundWidget(bool value, QWidget* parent = nullptr);
-    static CheckBox* buildSquireWidget(bool value, QWidget* parent = nullptr);
+    static CheckBox* buildRoundWidget(TKD::UiContext& ctx, bool value, QWidget* parent = nullptr);
+    static CheckBox* buildSquireWidget(TKD::UiContext& ctx, bool value, QWidget* parent = nullptr);
     // The square box, 8 px, then the label (16 px regular dark) in a row with the given alignment;
     // a click on the box or on the label reports the opposite value.
-    static QWidget* withRightLabel(Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
+    static QWidget* withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, bool value, std::function<void(bool)> onChange,
                                    const QString& label, QWidget* parent = nullptr);
 
     bool value() const { return m_value; }
@@ -38,10 +42,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CheckBox(bool value, std::function<void(bool)> onChange, CheckBoxShape shape, bool clickable, QWidget* parent);
+    CheckBox(TKD::UiContext& ctx, bool value, std::function<void(bool)> onChange, CheckBoxShape shape, bool clickable,
+             QWidget* parent);
     // Reports the opposite value; true when there was a callback to call.
     bool report();
 
+    TKD::UiContext& m_ctx;
     bool m_value;
     CheckBoxShape m_shape;
     std::function<void(bool)> m_onChange;

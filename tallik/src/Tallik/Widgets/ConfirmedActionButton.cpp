@@ -1,7 +1,8 @@
 #include "Tallik/Widgets/ConfirmedActionButton.h"
 
-#include "Tallik/Widgets/IconPlaceholder.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/TintedIcon.h"
+#include "Tallik/Widgets/TooltipOwner.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -11,7 +12,7 @@
 namespace Tallik::Widgets {
 
 ConfirmedActionButton::ConfirmedActionButton(TKD::UiContext& ctx, ConfirmedActionOptions options, QWidget* parent)
-    : TappableWidget([this] { clicked(); }, parent), m_scheduler(ctx.scheduler()), m_options(std::move(options)),
+    : TappableWidget([this] { clicked(); }, parent), m_ctx(ctx), m_scheduler(ctx.scheduler()), m_options(std::move(options)),
       m_fade(ctx.scheduler(), kFadeMs, 1.0, [this] {
           if (isVisible()) update();
       })
@@ -19,7 +20,7 @@ ConfirmedActionButton::ConfirmedActionButton(TKD::UiContext& ctx, ConfirmedActio
     const QSizeF box = m_options.round ? QSizeF(m_options.size, m_options.size)
                                        : QSizeF(m_options.iconWidth, m_options.iconHeight);
     setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
-    setToolTip(m_options.tooltip);
+    TooltipOwner::withText(ctx, this, m_options.tooltip);
 }
 
 ConfirmedActionButton::~ConfirmedActionButton() { m_scheduler.cancel(m_timer); }
@@ -57,8 +58,8 @@ void ConfirmedActionButton::paintLook(QPainter& p, bool confirmed, double opacit
     }
     QRectF icon(0, 0, m_options.iconWidth, m_options.iconHeight);
     icon.moveCenter(box.center());
-    IconPlaceholder::paint(p, icon, confirmed ? m_options.confirmedIcon : m_options.icon,
-                           confirmed ? m_options.confirmedIconColor : m_options.iconColor);
+    TintedIcon::paint(m_ctx, p, icon, confirmed ? m_options.confirmedIcon : m_options.icon,
+                      confirmed ? m_options.confirmedIconColor : m_options.iconColor);
     p.restore();
 }
 

@@ -53,6 +53,7 @@ private:
     void clicked();
     void paintLook(QPainter& p, bool confirmed, double opacity);
 
+    TKD::UiContext& m_ctx;
     TKD::Scheduler& m_scheduler;
     ConfirmedActionOptions m_options;
     KitAnimation m_fade;

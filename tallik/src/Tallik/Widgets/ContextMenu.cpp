@@ -30,7 +30,7 @@ QColor rgba(QRgb c, qreal opacity = 1)
 // A 10 x 10 mark: the asset in its colour, or a drawn check or chevron when the asset is absent.
 class Mark : public QWidget {
 public:
-    Mark(QString asset, bool check) : m_asset(std::move(asset)), m_check(check)
+    Mark(TKD::UiContext& ctx, QString asset, bool check) : m_ctx(ctx), m_asset(std::move(asset)), m_check(check)
     {
         setObjectName(check ? "menuCheck" : "menuChevron");
         setFixedSize(10, 10);
@@ -41,8 +41,8 @@ protected:
     {
         QPainter p(this);
         const QColor dark = QColor::fromRgba(KitColors::darkText);
-        if (!TintedIcon::fileOf(m_asset).isEmpty()) {
-            TintedIcon::paint(p, QRectF(rect()), m_asset, dark);
+        if (TintedIcon::has(m_ctx, m_asset)) {
+            TintedIcon::paint(m_ctx, p, QRectF(rect()), m_asset, dark);
             return;
         }
         p.setRenderHint(QPainter::Antialiasing);
@@ -61,6 +61,7 @@ protected:
     }
 
 private:
+    TKD::UiContext& m_ctx;
     QString m_asset;
     bool m_check;
 };
@@ -117,7 +118,7 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         if (m_hasIcons) {
             auto* icon = new RoundLink(
                 36, colors.iconBackground.value_or(Qt::transparent),
-                TintedIcon::centred(item.icon, colors.icon, QSizeF(20, 20)),
+                TintedIcon::centred(m_ctx, item.icon, colors.icon, QSizeF(20, 20)),
                 [this, row] { choose(row); }, disabled);
             icon->setObjectName("menuIcon");
             auto* cell = new QWidget;
@@ -136,9 +137,9 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         grid->addWidget(text, row, textCol);
         m_texts.push_back(text);
         if (item.checked)
-            grid->addWidget(new Mark("assets/img/chevron-check.svg", true), row, textCol + 1, Qt::AlignCenter);
+            grid->addWidget(new Mark(m_ctx, "assets/img/chevron-check.svg", true), row, textCol + 1, Qt::AlignCenter);
         else if (item.has(MIDecoration::withChevron))
-            grid->addWidget(new Mark("assets/img/chevron-right.svg", false), row, textCol + 1, Qt::AlignCenter);
+            grid->addWidget(new Mark(m_ctx, "assets/img/chevron-right.svg", false), row, textCol + 1, Qt::AlignCenter);
     }
 
     auto* column = new QWidget;

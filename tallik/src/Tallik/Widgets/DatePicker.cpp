@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/DatePicker.h"
 
 #include "Tallik/Widgets/KitColors.h"
-#include "Tallik/Widgets/PendingIcon.h"
+#include "Tallik/Widgets/ScrollButton.h"
 #include "Tallik/Widgets/TextLook.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -36,28 +36,6 @@ void paintBox(QAbstractButton* b, QRgb fill, QRgb text, QFont::Weight weight = Q
                          .arg(int(weight)));
 }
 
-QIcon chevron(bool mirrored)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    if (mirrored) p.setTransform(QTransform(-1, 0, 0, 1, 14, 0));
-    PendingIcon::paint(p, QRectF(0, 0, 14, 14), DatePicker::kChevronIcon, KitColors::darkText);
-    return QIcon(pm);
-}
-
-QAbstractButton* arrow(bool previous, QWidget* parent)
-{
-    auto* b = roundBox({}, {28, 28}, 14, parent);
-    b->setObjectName(previous ? "previousMonth" : "nextMonth");
-    b->setProperty("asset", DatePicker::kChevronIcon);
-    b->setProperty("mirrored", previous);
-    b->setIcon(chevron(previous));
-    b->setIconSize({14, 14});
-    paintBox(b, KitColors::lightAccent, KitColors::darkText);
-    return b;
-}
-
 int cellX(int column) { return int(std::lround(column * (DatePicker::kCellWidth + DatePicker::kGap))); }
 
 } // namespace
@@ -75,7 +53,7 @@ const QStringList& DatePicker::monthNames()
     return names;
 }
 
-DatePicker::DatePicker(const QDate& date, OnDate onChange, QWidget* parent)
+DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, QWidget* parent)
     : QWidget(parent), m_onChange(std::move(onChange)),
       m_weekStart(TallikUtils::DateTimeUtils::isWeekStartFromMonday() ? 1 : 0)
 {
@@ -85,12 +63,12 @@ DatePicker::DatePicker(const QDate& date, OnDate onChange, QWidget* parent)
     m_title->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
     m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
-    m_prev = arrow(true, this);
-    m_next = arrow(false, this);
+    m_prev = new ScrollButton(ctx, 28, true, [this] { showMonth(m_base.addDays(-1)); }, this);
+    m_prev->setObjectName("previousMonth");
+    m_next = new ScrollButton(ctx, 28, false, [this] { showMonth(m_base.addDays(32)); }, this);
+    m_next->setObjectName("nextMonth");
     m_prev->move(kWidth - 28 - 10 - 28, 0);
     m_next->move(kWidth - 28, 0);
-    connect(m_prev, &QAbstractButton::clicked, this, [this] { showMonth(m_base.addDays(-1)); });
-    connect(m_next, &QAbstractButton::clicked, this, [this] { showMonth(m_base.addDays(32)); });
 
     const int namesTop = kHeaderHeight;
     const int namesHeight = kHeight - kHeaderHeight - 6 * kRowHeight;

@@ -16,7 +16,13 @@
 class QAbstractButton;
 class QLabel;
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
+
+class ScrollButton;
 
 class DatePicker : public QWidget {
 public:
@@ -29,13 +35,12 @@ public:
     static constexpr int kGap = 8;
     static constexpr double kCellWidth = (kWidth - 6.0 * kGap) / 7.0;
     static constexpr int kDays = 42;
-    static inline const QString kChevronIcon = QStringLiteral("assets/img/chevron-right.svg");
 
     // Index 0 and 7 are both Sunday.
     static const QStringList& shortDayNames();
     static const QStringList& monthNames();
 
-    DatePicker(const QDate& date, OnDate onChange, QWidget* parent = nullptr);
+    DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, QWidget* parent = nullptr);
 
     // The owner's date: selects it and shows its month.
     void setDate(const QDate& date);
@@ -48,8 +53,8 @@ public:
     QStringList weekdayNames() const;
     QDate cellDate(int index) const; // 0..41, row by row
     QAbstractButton* dayButton(int index) const { return m_days[size_t(index)]; }
-    QAbstractButton* previousButton() const { return m_prev; }
-    QAbstractButton* nextButton() const { return m_next; }
+    ScrollButton* previousButton() const { return m_prev; }
+    ScrollButton* nextButton() const { return m_next; }
 
     // Seven day buttons spread with equal space between them, Monday to Sunday or Sunday to
     // Saturday as the week starts.
@@ -72,8 +77,8 @@ private:
     QLabel* m_title = nullptr;
     std::vector<QLabel*> m_names;
     std::vector<QAbstractButton*> m_days;
-    QAbstractButton* m_prev = nullptr;
-    QAbstractButton* m_next = nullptr;
+    ScrollButton* m_prev = nullptr;
+    ScrollButton* m_next = nullptr;
 };
 
 } // namespace Tallik::Widgets

@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/DialogFrameHeight.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
@@ -89,7 +90,7 @@ QWidget* DialogWidget::buildTitle(const QString& title)
     label->setAlignment(m_options.titleCentered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);
-    m_close = Button::roundClose([this] { onClose(); });
+    m_close = Button::roundClose(m_ctx, [this] { onClose(); });
     row->addWidget(m_close);
     v->addWidget(rowHost);
     if (m_options.titleBorder) v->addWidget(line(bar));
@@ -109,14 +110,6 @@ void DialogWidget::onClose()
     }
 }
 
-double DialogWidget::flexHeight(double H, double heightFlex, std::optional<double> height)
-{
-    const double A = H - 80;
-    const double F = A * heightFlex;
-    if (!height) return F;
-    return F >= *height ? F : std::min(*height, A);
-}
-
 QSize DialogWidget::sizeIn(QSize window) const
 {
     const int room = std::max(0, window.height() - 2 * kMargin);
@@ -124,7 +117,7 @@ QSize DialogWidget::sizeIn(QSize window) const
     int w = m_options.width.value_or(hint.width());
     double h = room;
     if (m_options.heightFlex)
-        h = flexHeight(window.height(), *m_options.heightFlex, m_options.height);
+        h = DialogFrameHeight::of(window.height(), m_options.height, *m_options.heightFlex);
     else if (m_options.height && *m_options.height == -1)
         h = hint.height();
     else if (m_options.height && *m_options.height == 0)

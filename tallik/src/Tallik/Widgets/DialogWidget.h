@@ -42,9 +42,6 @@ public:
 
     // The frame's size with its margin in a window of that size.
     QSize sizeIn(QSize window) const;
-    // The frame height of heightFlex: A = H - 80, F = A x flex; F without height, else F when it is
-    // at least height, else the smaller of height and A.
-    static double flexHeight(double windowHeight, double heightFlex, std::optional<double> height);
 
     // A footer: padding 20, topPadding, 20, 16, a divider line on top, the child centred.
     static QWidget* buildFooter(QWidget* child, int topPadding = 16);

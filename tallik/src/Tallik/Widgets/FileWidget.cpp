@@ -76,7 +76,7 @@ void FileWidget::paintEvent(QPaintEvent*)
     fillRounded(p, QRectF(rect()), 8, QColor::fromRgba(KitColors::lightAccent));
     const QRectF iconBox(kLeft, kTop, 40, 40);
     fillRounded(p, iconBox, 8, QColor::fromRgba(kIconBox));
-    TintedIcon::paint(p, QRectF(iconBox.center() - QPointF(12, 12), QSizeF(24, 24)),
+    TintedIcon::paint(m_ctx, p, QRectF(iconBox.center() - QPointF(12, 12), QSizeF(24, 24)),
                       TKD::Zaz::ZazMsgAttachmentItem::getFileIcon(m_path), QColor(Qt::white));
     p.setFont(KitFont::semibold(16));
     p.setPen(QColor::fromRgba(KitColors::darkText));

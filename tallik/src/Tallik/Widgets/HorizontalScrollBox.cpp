@@ -1,13 +1,12 @@
 #include "Tallik/Widgets/HorizontalScrollBox.h"
 
-#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/RowScrollController.h"
+#include "Tallik/Widgets/ScrollButton.h"
 #include "Tallik/Widgets/ScrollOffsets.h"
 #include "TKD/UiContext.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -20,22 +19,6 @@ namespace Tallik::Widgets {
 namespace {
 
 double flooredMod(double a, double b) { return a - b * std::floor(a / b); }
-
-// FIXME: the kit's round scroll button in place of this stand-in once it is in the kit.
-QAbstractButton* scrollButton(HorizontalScrollBox::Side side, QWidget* parent)
-{
-    const bool left = side == HorizontalScrollBox::Side::left;
-    auto* b = new QPushButton(left ? QStringLiteral("\u2039") : QStringLiteral("\u203A"), parent);
-    b->setObjectName(left ? "scrollLeft" : "scrollRight");
-    b->setFixedSize(HorizontalScrollBox::kButtonSize, HorizontalScrollBox::kButtonSize);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 18px;"
-                                    " color: %2; font-size: 22px; padding-bottom: 3px; }")
-                         .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
-    b->hide();
-    return b;
-}
 
 } // namespace
 
@@ -71,10 +54,12 @@ HorizontalScrollBox::HorizontalScrollBox(TKD::UiContext& ctx, RowScrollControlle
     content->installEventFilter(this);
     for (QWidget* w : content->findChildren<QWidget*>()) w->installEventFilter(this);
 
-    m_left = scrollButton(Side::left, this);
-    m_right = scrollButton(Side::right, this);
-    connect(m_left, &QAbstractButton::clicked, this, [this] { scrollBy(Side::left); });
-    connect(m_right, &QAbstractButton::clicked, this, [this] { scrollBy(Side::right); });
+    m_left = new ScrollButton(ctx, kButtonSize, true, [this] { scrollBy(Side::left); }, this);
+    m_left->setObjectName("scrollLeft");
+    m_left->hide();
+    m_right = new ScrollButton(ctx, kButtonSize, false, [this] { scrollBy(Side::right); }, this);
+    m_right->setObjectName("scrollRight");
+    m_right->hide();
 
     m_controller.attach(m_area);
     QScrollBar* bar = m_area->horizontalScrollBar();

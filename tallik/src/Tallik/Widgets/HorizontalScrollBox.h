@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QScrollArea;
 
 namespace TKD {
@@ -21,6 +20,7 @@ class UiContext;
 namespace Tallik::Widgets {
 
 class RowScrollController;
+class ScrollButton;
 
 class HorizontalScrollBox : public QWidget {
 public:
@@ -54,8 +54,8 @@ public:
     // Where a wheel step of scroll delta dy (positive: downwards) goes from start, clamped.
     static double wheelTarget(double start, double dy, double itemWidth, double maxExtent);
 
-    QAbstractButton* leftButton() const { return m_left; }
-    QAbstractButton* rightButton() const { return m_right; }
+    ScrollButton* leftButton() const { return m_left; }
+    ScrollButton* rightButton() const { return m_right; }
     QScrollArea* list() const { return m_area; }
     double viewportWidth() const { return m_viewport; }
     // How often the buttons were laid out again (only when one must appear or go).
@@ -81,8 +81,8 @@ private:
     RowScrollController& m_controller;
     Config m_config;
     QScrollArea* m_area = nullptr;
-    QAbstractButton* m_left = nullptr;
-    QAbstractButton* m_right = nullptr;
+    ScrollButton* m_left = nullptr;
+    ScrollButton* m_right = nullptr;
     double m_target = 0;
     std::optional<uint64_t> m_lastWheel;
     QPointF m_dragOrigin;

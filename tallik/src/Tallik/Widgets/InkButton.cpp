@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/InkButton.h"
 
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/IconPlaceholder.h"
 #include "Tallik/Widgets/KitColors.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 namespace Tallik::Widgets {
 
-InkButton::InkButton(const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent)
+InkButton::InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent)
     : TappableWidget(std::move(onTap), parent)
 {
     const QRgb blue = KitColors::selectionBlue;
@@ -18,7 +18,7 @@ InkButton::InkButton(const QString& text, const QString& icon, std::function<voi
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(4);
     row->addStretch(1);
-    row->addWidget(new IconPlaceholder(icon, QSize(16, 16), QColor::fromRgba(blue)));
+    row->addWidget(new AssetIcon(ctx, icon, QSize(16, 16), QColor::fromRgba(blue)));
     auto* label = new FadeText(text, {14, QFont::DemiBold, blue});
     label->setObjectName("text");
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 class InkButton : public TappableWidget {
@@ -12,7 +16,7 @@ public:
     static constexpr int kRadius = 8;
     static constexpr int kPadding = 16;
 
-    InkButton(const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent = nullptr);
+    InkButton(TKD::UiContext& ctx, const QString& text, const QString& icon, std::function<void()> onTap, QWidget* parent = nullptr);
 
     bool isPressed() const { return m_pressed; }
 

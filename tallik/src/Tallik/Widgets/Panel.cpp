@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/Panel.h"
 
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/FadeText.h"
-#include "Tallik/Widgets/IconPlaceholder.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/PanelCard.h"
 
@@ -33,13 +33,13 @@ Layout* bare(QWidget* owner)
     return layout;
 }
 
-QWidget* trailingMark(PanelTitleType type)
+QWidget* trailingMark(TKD::UiContext& ctx, PanelTitleType type)
 {
     const QColor dark = QColor::fromRgba(KitColors::darkText);
     QWidget* mark = nullptr;
     switch (type) {
     case PanelTitleType::withArrowRight:
-        mark = new IconPlaceholder(QStringLiteral("assets/img/arrow-right.svg"), QSize(20, 20), dark);
+        mark = new AssetIcon(ctx, QStringLiteral("assets/img/arrow-right.svg"), QSize(20, 20), dark);
         break;
     case PanelTitleType::noArrow:
         mark = new QWidget;
@@ -47,18 +47,18 @@ QWidget* trailingMark(PanelTitleType type)
         break;
     case PanelTitleType::withChevronRight:
     case PanelTitleType::noTitle:
-        mark = new IconPlaceholder(QStringLiteral("assets/img/chevron-right.svg"), QSize(12, 12), dark);
+        mark = new AssetIcon(ctx, QStringLiteral("assets/img/chevron-right.svg"), QSize(12, 12), dark);
         break;
     }
     mark->setObjectName("trailing");
     return mark;
 }
 
-QWidget* leadingIcon(const QString& icon, PanelTitleType type)
+QWidget* leadingIcon(TKD::UiContext& ctx, const QString& icon, PanelTitleType type)
 {
     const bool circled = type == PanelTitleType::withArrowRight || type == PanelTitleType::noArrow;
     if (!circled) {
-        auto* plain = new IconPlaceholder(assetPath(icon), QSize(16, 16), QColor::fromRgba(KitColors::darkText));
+        auto* plain = new AssetIcon(ctx, assetPath(icon), QSize(16, 16), QColor::fromRgba(KitColors::darkText));
         plain->setObjectName("leadingIcon");
         return plain;
     }
@@ -68,7 +68,7 @@ QWidget* leadingIcon(const QString& icon, PanelTitleType type)
     circle->setStyleSheet("QWidget#leadingIcon { background: " + KitColors::css(KitColors::accent) +
                           "; border-radius: 12px; }");
     circle->setAttribute(Qt::WA_StyledBackground);
-    auto* inner = new IconPlaceholder(assetPath(icon), QSize(14, 14), QColor(Qt::white), {}, circle);
+    auto* inner = new AssetIcon(ctx, assetPath(icon), QSize(14, 14), QColor(Qt::white), {}, circle);
     inner->move(5, 5);
     return circle;
 }
@@ -108,7 +108,7 @@ QWidget* Panel::build(int bottomMargin, QWidget* child, int topMargin, bool padd
     return outer;
 }
 
-QWidget* Panel::title(const QString& name, const QString& icon, std::optional<TextLook> nameTextStyle,
+QWidget* Panel::title(TKD::UiContext& ctx, const QString& name, const QString& icon, std::optional<TextLook> nameTextStyle,
                       PanelTitleType type, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -117,11 +117,11 @@ QWidget* Panel::title(const QString& name, const QString& icon, std::optional<Te
     auto* text = new FadeText(name, nameTextStyle.value_or(semibold16()));
     text->setObjectName("name");
     if (!icon.isEmpty()) {
-        layout->addWidget(leadingIcon(icon, type));
+        layout->addWidget(leadingIcon(ctx, icon, type));
         layout->addSpacing(10);
     }
     layout->addWidget(text, 1);
-    layout->addWidget(trailingMark(type), 0, Qt::AlignVCenter);
+    layout->addWidget(trailingMark(ctx, type), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -131,7 +131,7 @@ PanelTitleType Panel::sectionType(const NavSectionOptions& o)
     return o.text.isEmpty() ? PanelTitleType::withChevronRight : PanelTitleType::withArrowRight;
 }
 
-QWidget* Panel::navSection(const NavSectionOptions& o, QWidget* parent)
+QWidget* Panel::navSection(TKD::UiContext& ctx, const NavSectionOptions& o, QWidget* parent)
 {
     const PanelTitleType type = sectionType(o);
     const int top = o.topMargin.value_or(kDefaultMargin);
@@ -140,7 +140,7 @@ QWidget* Panel::navSection(const NavSectionOptions& o, QWidget* parent)
 
     // With a child, noTitle shows the child alone.
     const bool titled = !(o.child && type == PanelTitleType::noTitle);
-    QWidget* titleRow = !titled ? nullptr : o.title ? o.title : title(o.name, o.icon, captionLook, type);
+    QWidget* titleRow = !titled ? nullptr : o.title ? o.title : title(ctx, o.name, o.icon, captionLook, type);
     auto* content = new QWidget;
     content->setObjectName("content");
     auto* column = bare<QVBoxLayout>(content);

@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 struct NavSectionOptions {
@@ -44,11 +48,11 @@ public:
     // The card with a top and bottom margin around it.
     static QWidget* build(int bottomMargin, QWidget* child, int topMargin, bool padded,
                           std::function<void()> onClick = {}, QWidget* parent = nullptr);
-    static QWidget* title(const QString& name, const QString& icon = {}, std::optional<TextLook> nameTextStyle = {},
+    static QWidget* title(TKD::UiContext& ctx, const QString& name, const QString& icon = {}, std::optional<TextLook> nameTextStyle = {},
                           PanelTitleType type = PanelTitleType::withArrowRight, QWidget* parent = nullptr);
     // Without a type: withArrowRight with a text, withChevronRight without.
     static PanelTitleType sectionType(const NavSectionOptions& o);
-    static QWidget* navSection(const NavSectionOptions& o, QWidget* parent = nullptr);
+    static QWidget* navSection(TKD::UiContext& ctx, const NavSectionOptions& o, QWidget* parent = nullptr);
 };
 
 } // namespace Tallik::Widgets

@@ -1,7 +1,7 @@
 #include "Tallik/Widgets/ScrollButton.h"
 
-#include "Tallik/Widgets/IconPlaceholder.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/TintedIcon.h"
 
 #include <QPainter>
 
@@ -17,8 +17,8 @@ constexpr double kInner = 0.88;
 
 } // namespace
 
-ScrollButton::ScrollButton(double size, bool back, std::function<void()> onTap, QWidget* parent)
-    : TappableWidget(std::move(onTap), parent), m_size(size), m_back(back)
+ScrollButton::ScrollButton(TKD::UiContext& ctx, double size, bool back, std::function<void()> onTap, QWidget* parent)
+    : TappableWidget(std::move(onTap), parent), m_ctx(ctx), m_size(size), m_back(back)
 {
     const int side = int(std::ceil(size));
     setFixedSize(side, side);
@@ -51,7 +51,7 @@ void ScrollButton::paintEvent(QPaintEvent*)
     p.drawEllipse(QRectF(0, 0, m_size, m_size));
     p.setBrush(QColor::fromRgba(KitColors::lightAccent));
     p.drawEllipse(innerCircle(m_size));
-    IconPlaceholder::paint(p, arrowBox(m_size), arrowAsset(), QColor::fromRgba(KitColors::darkText));
+    TintedIcon::paint(m_ctx, p, arrowBox(m_size), arrowAsset(), QColor::fromRgba(KitColors::darkText));
 }
 
 } // namespace Tallik::Widgets

@@ -6,11 +6,15 @@
 #include <QRectF>
 #include <QString>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 class ScrollButton : public TappableWidget {
 public:
-    ScrollButton(double size, bool back, std::function<void()> onTap, QWidget* parent = nullptr);
+    ScrollButton(TKD::UiContext& ctx, double size, bool back, std::function<void()> onTap, QWidget* parent = nullptr);
 
     // Inside a button of size: the light circle and the arrow's box.
     static QRectF innerCircle(double size);
@@ -21,6 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    TKD::UiContext& m_ctx;
     double m_size;
     bool m_back;
 };

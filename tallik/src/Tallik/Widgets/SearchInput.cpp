@@ -1,6 +1,6 @@
 #include "Tallik/Widgets/SearchInput.h"
 
-#include "Tallik/Widgets/IconPlaceholder.h"
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/StyleText.h"
@@ -10,8 +10,8 @@
 
 namespace Tallik::Widgets {
 
-SearchInput::SearchInput(SearchInputOptions options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options))
+SearchInput::SearchInput(TKD::UiContext& ctx, SearchInputOptions options, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_options(std::move(options))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(m_options.padding.value_or(QMargins()));
@@ -57,11 +57,11 @@ void SearchInput::rebuildIcon()
     }
     const QSize size(kIconSize, kIconSize);
     if (m_empty || m_options.noClear)
-        m_icon = new IconPlaceholder(m_options.internal ? QString() : QStringLiteral("assets/img/search.svg"), size,
-                                     std::nullopt, {}, this);
+        m_icon = new AssetIcon(m_ctx, m_options.internal ? QString() : QStringLiteral("assets/img/search.svg"), size,
+                               std::nullopt, {}, this);
     else
-        m_icon = new IconPlaceholder(QStringLiteral("assets/img/close.svg"), size,
-                                     QColor::fromRgba(KitColors::darkText), [this] { clear(); }, this);
+        m_icon = new AssetIcon(m_ctx, QStringLiteral("assets/img/close.svg"), size,
+                               QColor::fromRgba(KitColors::darkText), [this] { clear(); }, this);
     placeIcon();
     m_icon->show();
     m_icon->raise();

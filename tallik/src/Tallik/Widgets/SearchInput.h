@@ -9,9 +9,13 @@
 #include <functional>
 #include <optional>
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
-class IconPlaceholder;
+class AssetIcon;
 class KitLineEdit;
 
 struct SearchInputOptions {
@@ -29,14 +33,14 @@ public:
     static constexpr int kIconTop = 12;
     static constexpr int kIconRight = 10;
 
-    explicit SearchInput(SearchInputOptions options = {}, QWidget* parent = nullptr);
+    explicit SearchInput(TKD::UiContext& ctx, SearchInputOptions options = {}, QWidget* parent = nullptr);
 
     // text without LRM, RLM, the embeddings and overrides and the isolates.
     static QString removeSpecialChars(const QString& text);
 
     KitLineEdit* field() const { return m_field; }
     // The icon at the right: the search icon (or an empty box) or the clear button.
-    IconPlaceholder* icon() const { return m_icon; }
+    AssetIcon* icon() const { return m_icon; }
     bool isEmpty() const { return m_empty; }
     void clear();
 
@@ -49,9 +53,10 @@ private:
     void rebuildIcon();
     void placeIcon();
 
+    TKD::UiContext& m_ctx;
     SearchInputOptions m_options;
     KitLineEdit* m_field;
-    IconPlaceholder* m_icon = nullptr;
+    AssetIcon* m_icon = nullptr;
     bool m_empty = true;
     bool m_focused = false;
 };

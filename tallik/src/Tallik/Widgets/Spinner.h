@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Widgets::Spinner: the indeterminate circular indicator as a widget, turned on the
-// context's scheduler while shown; WaitIndicator::paint draws it.
+// context's scheduler while shown; CircularProgressPainter draws it.
 #include <QColor>
 #include <QPointer>
 #include <QWidget>

@@ -33,7 +33,7 @@ TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& tit
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 8, 0);
     top->addStretch(1);
-    m_close = Button::roundClose([this] { close_(); });
+    m_close = Button::roundClose(ctx, [this] { close_(); });
     top->addWidget(m_close);
     v->addLayout(top);
     auto* text = new QVBoxLayout;

@@ -1,6 +1,8 @@
 #pragma once
 // Tallik::Widgets::TextLook: one text style of a control (pixel size, weight, colour), applied to a
 // widget's font and palette or used by painting code.
+#include "Tallik/Widgets/KitFont.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -15,10 +17,7 @@ struct TextLook {
 
     QFont font() const
     {
-        QFont f;
-        f.setPixelSize(pixelSize);
-        f.setWeight(weight);
-        return f;
+        return KitFont::of(weight, pixelSize);
     }
     // Font and text colours of w (window text, text and button text).
     void apply(QWidget* w) const

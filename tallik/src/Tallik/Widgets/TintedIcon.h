@@ -1,7 +1,7 @@
 #pragma once
-// Tallik::Widgets::TintedIcon: paints an SVG asset ("assets/img/<name>.svg", found beside the
-// executable under data/) into a rectangle in one colour, or in its own colours. Nothing when the
-// asset is not there.
+// Tallik::Widgets::TintedIcon: paints a picture of the window's assets ("assets/img/<name>.svg")
+// into a rectangle in one colour, or in its own colours, through the window's asset store.
+// Nothing when the asset is not there.
 #include <QColor>
 #include <QRectF>
 #include <QSizeF>
@@ -12,14 +12,19 @@
 
 class QPainter;
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets::TintedIcon {
 
-// The asset's file, empty when there is none.
-QString fileOf(const QString& asset);
-void paint(QPainter& p, const QRectF& rect, const QString& asset, std::optional<QColor> color);
+// Whether the asset is there and readable.
+bool has(TKD::UiContext& ctx, const QString& asset);
+void paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, const QString& asset, std::optional<QColor> color);
 // Paints the asset at size, centred in the rectangle it is given; without the asset, the glyph in
 // that colour (nothing when the glyph is empty).
-std::function<void(QPainter&, const QRectF&)> centred(const QString& asset, std::optional<QColor> color, QSizeF size,
+std::function<void(QPainter&, const QRectF&)> centred(TKD::UiContext& ctx, const QString& asset,
+                                                      std::optional<QColor> color, QSizeF size,
                                                       const QString& glyph = {});
 
 } // namespace Tallik::Widgets::TintedIcon

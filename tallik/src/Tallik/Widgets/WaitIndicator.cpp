@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/WaitIndicator.h"
 
+#include "Tallik/Widgets/CircularProgressPainter.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Spinner.h"
 #include "Tallik/Widgets/Veil.h"
@@ -7,24 +8,15 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include <cmath>
+#include <optional>
 
 namespace Tallik::Widgets {
 
 void WaitIndicator::paint(QPainter& p, const QRectF& rect, qreal stroke, QColor color, uint64_t ms)
 {
-    const qreal t = qreal(ms % kTurnMs) / kTurnMs;
-    // The arc grows and shrinks between 20 and 270 degrees while it turns.
-    const qreal sweep = 20 + 250 * (0.5 - 0.5 * std::cos(t * 2 * M_PI));
-    const qreal start = 90 - t * 360 * 2;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, stroke);
-    pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
     const qreal inset = stroke / 2;
-    p.drawArc(rect.adjusted(inset, inset, -inset, -inset), int(start * 16), int(-sweep * 16));
-    p.restore();
+    CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(ms)), std::nullopt, color, stroke)
+        .paint(p, rect.adjusted(inset, inset, -inset, -inset));
 }
 
 QWidget* WaitIndicator::build(TKD::UiContext& ctx, int size)

@@ -1,7 +1,6 @@
 #pragma once
 // Tallik::Widgets::WaitIndicator: the kit's circular wait indicator, alone, centred or on a white
-// veil over a view, and the one painter of every spinner (also into a given QPainter). Static
-// factories only.
+// veil over a view. Static factories only; the arc is CircularProgressPainter's.
 #include <QColor>
 
 #include <cstdint>
@@ -18,10 +17,9 @@ namespace Tallik::Widgets {
 
 class WaitIndicator {
 public:
-    static constexpr int kTurnMs = 1333;
     static constexpr int kVeilAlpha = 144;
 
-    // An arc of the indeterminate spinner at time ms, inside rect, stroke wide.
+    // The indeterminate spinner at time ms inside rect (the stroke within it), stroke wide.
     static void paint(QPainter& p, const QRectF& rect, qreal stroke, QColor color, uint64_t ms);
 
     // size x size, stroke 2, accent.

@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/WidgetIvrItem.h"
 
+#include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TextLook.h"
 
@@ -47,15 +48,6 @@ const Kind* kindOf(const std::optional<TKL::Ivr::IvrPreset>& preset)
     return nullptr;
 }
 
-// An icon's place; the asset name rides along for the asset layer to draw.
-QWidget* iconBox(const QString& asset, QWidget* parent)
-{
-    auto* box = new QLabel(parent);
-    box->setFixedSize(WidgetIvrItem::kIconSize, WidgetIvrItem::kIconSize);
-    box->setProperty("asset", asset);
-    return box;
-}
-
 } // namespace
 
 QString WidgetIvrItem::getCaption(const std::optional<TKL::Ivr::IvrPreset>& preset)
@@ -79,7 +71,7 @@ QString WidgetIvrItem::iconName(const std::optional<TKL::Ivr::IvrPreset>& preset
     return k ? QString::fromUtf8(k->icon) : QString();
 }
 
-WidgetIvrItem::WidgetIvrItem(std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description,
+WidgetIvrItem::WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description,
                              QWidget* parent)
     : QWidget(parent), m_caption(new QLabel(getCaption(preset), this))
 {
@@ -90,13 +82,14 @@ WidgetIvrItem::WidgetIvrItem(std::optional<TKL::Ivr::IvrPreset> preset, bool sho
     auto* first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
     first->setSpacing(kIndent - kIconSize);
-    m_icon = iconBox(iconName(preset), this);
+    m_icon = new AssetIcon(ctx, iconName(preset), QSize(kIconSize, kIconSize), std::nullopt, {}, this);
     first->addWidget(m_icon);
     m_caption->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_caption);
     first->addWidget(m_caption);
     if (showChevron) {
-        m_chevron = iconBox(QStringLiteral("assets/img/chevron-right.svg"), this);
+        m_chevron = new AssetIcon(ctx, QStringLiteral("assets/img/chevron-right.svg"), QSize(kIconSize, kIconSize),
+                                  std::nullopt, {}, this);
         first->addWidget(m_chevron);
     }
     first->addStretch(1);

@@ -11,6 +11,10 @@
 
 class QLabel;
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Widgets {
 
 class WidgetIvrItem : public QWidget {
@@ -19,7 +23,7 @@ public:
     static constexpr int kIndent = 26;
 
     // description (may be null) is taken over as the item's child.
-    WidgetIvrItem(std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description = nullptr,
+    WidgetIvrItem(TKD::UiContext& ctx, std::optional<TKL::Ivr::IvrPreset> preset, bool showChevron, QWidget* description = nullptr,
                   QWidget* parent = nullptr);
 
     // "Default" for no preset or an unknown kind.
