@@ -1,9 +1,11 @@
 #pragma once
 // A window context over the fake core (identity kept in a map, a fake account with one persona),
 // a widget application on the offscreen platform, and a parent widget standing for the host
-// window. What the context sends to the shell is kept in hostSent.
+// window; web requests go to a scripted transport. What the context sends to the shell is kept in hostSent.
 #include "../../../tkd/tests/Session/FakeAccount.h"
+#include "RestSupport/FakeTransport.h"
 #include "TKD/UiContext.h"
+#include "TallikRest/HttpClient.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,6 +29,9 @@ protected:
         SessionFixture::SetUp();
         account.add(100, {"15550001"});
         account.script();
+        auto transport = std::make_unique<RestSupport::FakeTransport>();
+        http = transport.get();
+        ctx->single<TallikRest::HttpClient>().setTransport(std::move(transport));
         ctx->setHostSender([this](const std::string& method) { hostSent.push_back(method); });
         host = std::make_unique<QWidget>();
         host->setObjectName("host");
@@ -59,6 +64,7 @@ protected:
     }
 
     FakeAccount account{fake()};
+    RestSupport::FakeTransport* http = nullptr;
     std::vector<std::string> hostSent;
     std::unique_ptr<QWidget> host;
 };

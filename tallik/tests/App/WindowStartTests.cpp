@@ -148,6 +148,22 @@ TEST_F(WindowStart, WithoutASessionTheMainWindowShowsSignIn)
     EXPECT_EQ(content->shown()->objectName(), "signIn");
 }
 
+TEST_F(WindowStart, ASessionStartedLaterShowsTheSignedInLayoutAndLoadsBlockedContacts)
+{
+    start({});
+    auto* content = Tallik::App::MainWindowContent::of(*ctx);
+    ASSERT_FALSE(content->signedIn());
+    signIn();
+    TKD::TkdUserSession::startDefaultSession(*ctx);
+    Tallik::App::MainWindow::onUserSessionStarted(*ctx);
+    EXPECT_TRUE(content->signedIn());
+    EXPECT_EQ(content->shown()->objectName(), "signedIn");
+    // The load ran (the fixture's identity holds no token, so the request itself is refused).
+    bool loaded = false;
+    for (const auto& l : lines("error")) loaded |= l.rfind("BlockList::loadBlockedContacts", 0) == 0;
+    EXPECT_TRUE(loaded);
+}
+
 TEST_F(WindowStart, ASecondaryWindowLogsItsKindAndPayload)
 {
     ASSERT_NE(start({"call", "3", "{\"id\":7}"}), nullptr);

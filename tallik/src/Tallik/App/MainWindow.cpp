@@ -8,6 +8,7 @@
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
 
@@ -35,6 +36,12 @@ void MainWindow::tryStartUserSession(TKD::UiContext& ctx)
 QWidget* MainWindow::create(TKD::UiContext& ctx, QWidget* parent)
 {
     return new AppWindow(ctx, new MainWindowContent(ctx), Qt::white, parent);
+}
+
+void MainWindow::onUserSessionStarted(TKD::UiContext& ctx)
+{
+    if (MainWindowContent* content = MainWindowContent::of(ctx)) content->refresh();
+    Utils::BlockList::of(ctx).loadBlockedContacts();
 }
 
 void MainWindow::onAccessTokenRefreshRequested(TKD::UiContext& ctx)

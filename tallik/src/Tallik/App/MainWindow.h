@@ -20,6 +20,10 @@ public:
     // The window's root widget.
     static QWidget* create(TKD::UiContext& ctx, QWidget* parent);
 
+    // The app's session has started: the window shows the signed-in layout, then the blocked
+    // contacts are loaded.
+    static void onUserSessionStarted(TKD::UiContext& ctx);
+
     static void onAccessTokenRefreshRequested(TKD::UiContext& ctx);
     static void onWindowClose(TKD::UiContext& ctx);
     static void onAppError(TKD::UiContext& ctx, const QString& message, const QString& title);
