@@ -132,6 +132,16 @@ TEST_F(MainWindowPages, EachLeftPanelButtonSelectsItsPage)
     grab("main_window_settings");
 }
 
+TEST_F(MainWindowPages, TheFirstSignedInLayoutReportsOneEmptyBanner)
+{
+    startSignedIn();
+    MWState::setPage(*ctx, MWPage::chat);
+    content().refresh();
+    ASSERT_EQ(fake().count("tkd_eventTracking"), 1u);
+    const auto& args = fake().last("tkd_eventTracking")->args;
+    EXPECT_EQ(args, (std::vector<std::string>{"\"profile\"", "\"error\"", "\"\""}));
+}
+
 TEST_F(MainWindowPages, TheSelectedButtonDrawsItsOnPictureExceptSettings)
 {
     startSignedIn();

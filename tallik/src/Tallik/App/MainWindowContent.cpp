@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace Tallik::App {
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 struct Current {
     explicit Current(TKD::UiContext&) {}
     QPointer<MainWindowContent> content;
+    std::optional<QString> lastBanner;
 };
 
 } // namespace
@@ -39,6 +42,14 @@ MainWindowContent::~MainWindowContent()
     if (MainWindowView* view = m_ctx.findSingle<MainWindowView>()) view->delListener(m_stackListener);
 }
 
+void MainWindowContent::showBanner(const QString& title)
+{
+    std::optional<QString>& last = m_ctx.single<Current>().lastBanner;
+    if (last == title) return;
+    last = title;
+    m_ctx.main.eventTracking(m_ctx.tkd.tmpStr1("profile"), m_ctx.tkd.tmpStr2("error"), m_ctx.tkd.tmpStr3(title));
+}
+
 MainWindowContent* MainWindowContent::of(TKD::UiContext& ctx) { return ctx.single<Current>().content; }
 
 void MainWindowContent::refresh()
@@ -53,6 +64,7 @@ void MainWindowContent::refresh()
         signIn->setAlignment(Qt::AlignCenter);
         next = signIn;
     } else {
+        showBanner(QString());
         next = new QWidget;
         next->setObjectName("signedIn");
         auto* row = new QHBoxLayout(next);

@@ -2,7 +2,9 @@
 // Tallik::App::MainWindowContent: what window 1 shows, chosen again on each refresh: without a user
 // session the sign-in screen (a placeholder named "signIn" until it exists), else the signed-in
 // layout: the left panel and, filling the rest, the page area. Refreshes when the selected page or
-// the page stack changes, and when told (a session started).
+// the page stack changes, and when told (a session started). Each change of the account banner
+// shown (the signed-in layout's is the empty one) is one usage event: "profile", "error", the
+// banner's title; the run's first report is always sent.
 #include "Tallik/App/MWState.h"
 
 #include <QPointer>
@@ -30,6 +32,8 @@ public:
     QWidget* shown() const { return m_shown; }
 
 private:
+    void showBanner(const QString& title);
+
     TKD::UiContext& m_ctx;
     MWState::ListenerId m_pageListener = 0;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
