@@ -2,10 +2,12 @@
 // names the GUI thread for its context first and turns whatever is thrown into a panic line.
 #include "Channel/Codec.h"
 #include "TKD/UiContext.h"
+#include "Tallik/App/Main.h"
 #include "TallikRest/RestWiring.h"
 #include "tkapp_host.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdio>
@@ -70,9 +72,16 @@ __attribute__((visibility("default"))) tkapp_Instance* tkapp_create(const tkapp_
         started = true;
     });
     if (!started) return nullptr;
-    // The app shell's root; a plain widget until the screens exist.
-    raw->root = new QWidget(static_cast<QWidget*>(parent));
-    raw->root->setObjectName("tkdRoot");
+    QStringList args;
+    for (int32_t i = 0; i < argc; ++i) args << QString::fromUtf8(argv[i] ? argv[i] : "");
+    auto* host = static_cast<QWidget*>(parent);
+    ctx.guard("UI root", [&] { raw->root = Tallik::App::Main::run(ctx, args, host); });
+    // A window whose start failed shows an empty root.
+    if (!raw->root) {
+        raw->root = new QWidget(host);
+        raw->root->setObjectName("tkdRoot");
+    }
+    raw->root->resize(host->size());
     raw->root->show();
     return instance.release();
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Tallik::App::MWHomePage: the main window's home page: the root widget of the selected page.
+// The pages' own screens come with their areas; until then each page is a titled placeholder
+// named "page.<name>".
+#include "Tallik/Utils/ViewPage.h"
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::App {
+
+class MWHomePage : public Utils::ViewPage {
+public:
+    explicit MWHomePage(TKD::UiContext& ctx);
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+
+private:
+    TKD::UiContext& m_ctx;
+};
+
+} // namespace Tallik::App

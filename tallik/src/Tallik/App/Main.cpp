@@ -1,0 +1,53 @@
+#include "Tallik/App/Main.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/App/MainWindow.h"
+#include "Tallik/App/WindowArgs.h"
+#include "Tallik/App/ZoneGuard.h"
+#include "Tallik/Style/AssetStore.h"
+
+namespace Tallik::App {
+
+namespace {
+
+// The conference and incoming-call windows' own screens come with their areas; until then each
+// is an empty window of its kind that follows its show and hide notices.
+QWidget* secondaryWindow(TKD::UiContext& ctx, const WindowArgs& args, QWidget* parent)
+{
+    const bool conference = args.kind == WindowArgs::Kind::Conference;
+    if (!conference) {
+        ctx.channel.setRequestHandler([&ctx](int32_t code, const QString& text) -> std::optional<QString> {
+            if (code == 0) AppWindow::onZeroIPCCall(ctx, text);
+            return std::nullopt;
+        });
+    }
+    auto* content = new QWidget;
+    content->setObjectName(conference ? "conferenceWindow" : "incomingCallWindow");
+    return new AppWindow(ctx, content, Qt::white, parent);
+}
+
+} // namespace
+
+QWidget* Main::run(TKD::UiContext& ctx, const QStringList& args, QWidget* parent)
+{
+    QWidget* root = nullptr;
+    ZoneGuard::run(ctx, [&] {
+        const WindowArgs window = WindowArgs::parse(args);
+        // The fonts, once per process, from the first window's asset folder.
+        Style::AssetStore::of(ctx);
+        if (window.kind != WindowArgs::Kind::Main) {
+            ctx.log.info(QStringLiteral("Starting the %1 with [%2]").arg(window.name, window.payload));
+            root = secondaryWindow(ctx, window, parent);
+            return;
+        }
+        ctx.log.info(QStringLiteral("Starting the application [%1] [%2]")
+                         .arg(TKD::Tkd::str(ctx.main.exeDir()), ctx.tkd.appDir()));
+        MainWindow::initWindow(ctx);
+        MainWindow::tryStartUserSession(ctx);
+        root = MainWindow::create(ctx, parent);
+    });
+    return root;
+}
+
+} // namespace Tallik::App

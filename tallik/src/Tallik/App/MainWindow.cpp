@@ -1,0 +1,64 @@
+#include "Tallik/App/MainWindow.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/App/MainWindowContent.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Mw/MainWindowIPCImplementation.h"
+#include "Tallik/Utils/BlockList.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikRest/RestApi.h"
+
+namespace Tallik::App {
+
+void MainWindow::initWindow(TKD::UiContext& ctx)
+{
+    Mw::MainWindowIPCImplementation::of(ctx).install();
+    Mw::MainWindowIPCHooks::of(ctx).onZeroIPCCall = [&ctx](const QString& text) { AppWindow::onZeroIPCCall(ctx, text); };
+    ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
+        onAppError(ctx, message, title);
+    });
+    ctx.channel.setCloseHandler([&ctx] { onWindowClose(ctx); });
+    TallikRest::RestApi::get(ctx).handler.refreshRequestHandler = [&ctx] { onAccessTokenRefreshRequested(ctx); };
+    AppWindow::onWindowShown(ctx);
+}
+
+void MainWindow::tryStartUserSession(TKD::UiContext& ctx)
+{
+    const TKD::TkdIdentity& identity = TKD::TkdAppConfig::of(ctx).identity;
+    if (!identity.subscriptionId().isEmpty() && !identity.wsToken().isEmpty())
+        TKD::TkdUserSession::startDefaultSession(ctx);
+}
+
+QWidget* MainWindow::create(TKD::UiContext& ctx, QWidget* parent)
+{
+    return new AppWindow(ctx, new MainWindowContent(ctx), Qt::white, parent);
+}
+
+void MainWindow::onUserSessionStarted(TKD::UiContext& ctx)
+{
+    if (MainWindowContent* content = MainWindowContent::of(ctx)) content->refresh();
+    Utils::BlockList::of(ctx).loadBlockedContacts();
+}
+
+void MainWindow::onAccessTokenRefreshRequested(TKD::UiContext& ctx)
+{
+    ctx.log.info("On access token refresh requested");
+    if (TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx)) client->requestTokenRefresh();
+}
+
+void MainWindow::onWindowClose(TKD::UiContext& ctx)
+{
+    AppWindow::onWindowHiden(ctx);
+    ctx.channel.hideWindow();
+}
+
+void MainWindow::onAppError(TKD::UiContext& ctx, const QString& message, const QString& title)
+{
+    Widgets::TallikWarningDialog::show(ctx, message, title);
+}
+
+} // namespace Tallik::App

@@ -1,0 +1,32 @@
+#pragma once
+// Tallik::App::MainWindow: window 1's start and its content. initWindow wires the window: requests
+// from other windows, application errors, the close button (hides, never closes) and the web-API
+// client's token-refresh hook. GUI thread of window 1 only.
+#include <QString>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::App {
+
+class MainWindow {
+public:
+    static void initWindow(TKD::UiContext& ctx);
+    // Starts the stored session when the identity holds a subscription id and a WebSocket token.
+    static void tryStartUserSession(TKD::UiContext& ctx);
+    // The window's root widget.
+    static QWidget* create(TKD::UiContext& ctx, QWidget* parent);
+
+    // The app's session has started: the window shows the signed-in layout, then the blocked
+    // contacts are loaded.
+    static void onUserSessionStarted(TKD::UiContext& ctx);
+
+    static void onAccessTokenRefreshRequested(TKD::UiContext& ctx);
+    static void onWindowClose(TKD::UiContext& ctx);
+    static void onAppError(TKD::UiContext& ctx, const QString& message, const QString& title);
+};
+
+} // namespace Tallik::App

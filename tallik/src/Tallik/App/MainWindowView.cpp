@@ -1,0 +1,21 @@
+#include "Tallik/App/MainWindowView.h"
+
+#include "TKD/UiContext.h"
+#include "Tallik/App/MWHomePage.h"
+#include "Tallik/Utils/RootViewController.h"
+
+namespace Tallik::App {
+
+MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(std::make_shared<MWHomePage>(ctx)), m_ctx(ctx) {}
+
+MainWindowView& MainWindowView::instance(TKD::UiContext& ctx) { return ctx.single<MainWindowView>(); }
+
+QWidget* MainWindowView::createHomeContent(QWidget* context)
+{
+    if (pages().size() <= 1) return createWidget(context);
+    // The call bar above pushed pages comes with the call screens.
+    Utils::RootViewController::deactivateCurrent(m_ctx);
+    return createWidgetWithTitle(context);
+}
+
+} // namespace Tallik::App

@@ -1,0 +1,113 @@
+// The root widget's shown state and its default-focus registry.
+#include "AppFixture.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QLineEdit>
+
+namespace AppTest {
+
+using Tallik::App::AppWindow;
+
+class AppWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        content = new QWidget;
+        window = new AppWindow(*ctx, content, Qt::white, host.get());
+        window->resize(host->size());
+        first = field("first");
+        second = field("second");
+        third = field("third");
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        // The activation focuses the first field: start with none focused.
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    }
+    QLineEdit* field(const char* name)
+    {
+        auto* f = new QLineEdit(content);
+        f->setObjectName(name);
+        f->setGeometry(10, 10 + 40 * int(content->children().size()), 200, 30);
+        return f;
+    }
+    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""; }
+
+    QWidget* content = nullptr;
+    AppWindow* window = nullptr;
+    QLineEdit* first = nullptr;
+    QLineEdit* second = nullptr;
+    QLineEdit* third = nullptr;
+};
+
+TEST_F(AppWindowTest, TwoShowNoticesKeepItShownAndHideAlwaysLogs)
+{
+    AppWindow::onZeroIPCCall(*ctx, "show");
+    AppWindow::onZeroIPCCall(*ctx, "show");
+    EXPECT_TRUE(AppWindow::isShown(*ctx));
+    AppWindow::onZeroIPCCall(*ctx, "hide");
+    AppWindow::onZeroIPCCall(*ctx, "hide");
+    EXPECT_FALSE(AppWindow::isShown(*ctx));
+    EXPECT_EQ(lines("event"), (std::vector<std::string>{"Window shown, start fixup timer",
+                                                        "Window shown, start fixup timer",
+                                                        "Window hide, stop fixup timer",
+                                                        "Window hide, stop fixup timer"}));
+}
+
+TEST_F(AppWindowTest, TheFirstDefaultNodeTakesTheFocusOnTheNextTurn)
+{
+    AppWindow::addFocusNode(*ctx, first, false);
+    AppWindow::addFocusNode(*ctx, second, true);
+    AppWindow::addFocusNode(*ctx, third, true);
+    EXPECT_EQ(focused(), "");
+    turn();
+    EXPECT_EQ(focused(), "second");
+    // A focused registered node keeps the focus.
+    third->setFocus();
+    turn();
+    EXPECT_EQ(focused(), "third");
+}
+
+TEST_F(AppWindowTest, ASecondRegistrationKeepsTheFirstFlag)
+{
+    AppWindow::addFocusNode(*ctx, first, false);
+    AppWindow::addFocusNode(*ctx, first, true);
+    AppWindow::addFocusNode(*ctx, second, true);
+    turn();
+    EXPECT_EQ(focused(), "second");
+}
+
+TEST_F(AppWindowTest, APopupKeepsTheFocusUntilItCloses)
+{
+    AppWindow::addFocusNode(*ctx, first, true);
+    turn();
+    ASSERT_EQ(focused(), "first");
+    auto* popup = new QLineEdit;
+    popup->setObjectName("popup");
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, popup);
+    popup->setFocus();
+    turn();
+    EXPECT_EQ(focused(), "popup");
+    Tallik::Widgets::OverlayLayer::closeDialog(*ctx, popup);
+    turn();
+    EXPECT_EQ(focused(), "first");
+}
+
+TEST_F(AppWindowTest, ARemovedDefaultNodeIsNoLongerFocused)
+{
+    AppWindow::addFocusNode(*ctx, first, true);
+    AppWindow::addFocusNode(*ctx, second, true);
+    AppWindow::delFocusNode(*ctx, first);
+    turn();
+    EXPECT_EQ(focused(), "second");
+}
+
+TEST_F(AppWindowTest, ThePixelRatioIsTheWindowsAndTheOverlayLiesOverIt)
+{
+    EXPECT_DOUBLE_EQ(AppWindow::pixelRatio(*ctx), window->devicePixelRatioF());
+    EXPECT_EQ(AppWindow::of(*ctx), window);
+    EXPECT_EQ(window->content(), content);
+}
+
+} // namespace AppTest

@@ -1,0 +1,159 @@
+// The main window's selected page, its left panel and its page area; grabs of the window go to
+// <build>/app_gallery/*.png for looking at.
+#include "AppFixture.h"
+#include "TKD/TkdUserSession.h"
+#include "Tallik/App/MWLeftPanel.h"
+#include "Tallik/App/MWLeftPanelButton.h"
+#include "Tallik/App/MWState.h"
+#include "Tallik/App/Main.h"
+#include "Tallik/App/MainWindowContent.h"
+#include "Tallik/App/MainWindowView.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+namespace AppTest {
+
+using namespace Tallik::App;
+
+namespace {
+
+struct PushedPage : Tallik::Utils::ViewPage {
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
+    {
+        auto* w = new QLabel("Pushed", parent);
+        w->setObjectName("pushed");
+        return w;
+    }
+};
+
+} // namespace
+
+class MainWindowPages : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        listener = MWState::of(*ctx).addListener([this] { ++notices; });
+    }
+    void TearDown() override
+    {
+        MWState::of(*ctx).delListener(listener);
+        AppFixture::TearDown();
+    }
+    QWidget* startSignedIn()
+    {
+        signIn();
+        QWidget* root = Main::run(*ctx, {}, host.get());
+        root->resize(host->size());
+        host->show();
+        return root;
+    }
+    MainWindowContent& content() { return *MainWindowContent::of(*ctx); }
+    // The classes carry no meta-object: found by name.
+    MWLeftPanelButton* button(MWPage page)
+    {
+        return static_cast<MWLeftPanelButton*>(host->findChild<QWidget*>("mwButton." + nameOf(page)));
+    }
+    // The page widget shown in the page area.
+    QString shownPage()
+    {
+        for (MWPage p : kMWPages)
+            if (content().shown()->findChild<QWidget*>("page." + nameOf(p))) return nameOf(p);
+        return content().shown()->findChild<QWidget*>("pushed") ? "pushed" : "";
+    }
+    void grab(const QString& name)
+    {
+        const QString dir = QString(TK_BINARY_DIR) + "/app_gallery";
+        QDir().mkpath(dir);
+        ASSERT_TRUE(host->grab().save(dir + "/" + name + ".png"));
+    }
+
+    MWState::ListenerId listener = 0;
+    int notices = 0;
+};
+
+TEST_F(MainWindowPages, AnotherPageIsSelectedAndTheListenersAreToldOnce)
+{
+    EXPECT_EQ(MWState::page(*ctx), MWPage::home);
+    MWState::setPage(*ctx, MWPage::contacts);
+    EXPECT_EQ(MWState::page(*ctx), MWPage::contacts);
+    EXPECT_EQ(notices, 1);
+    MWState::setPage(*ctx, MWPage::contacts);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(toString(MWPage::contacts), "MWPage.contacts");
+}
+
+TEST_F(MainWindowPages, TheRememberFlagKeepsThePageToReturnTo)
+{
+    MWState::setPage(*ctx, MWPage::contacts);
+    MWState::setPage(*ctx, MWPage::phone, true);
+    ASSERT_TRUE(MWState::prevPage(*ctx).has_value());
+    EXPECT_EQ(*MWState::prevPage(*ctx), MWPage::contacts);
+    // Selecting the selected page changes nothing, the page to return to included.
+    MWState::setPage(*ctx, MWPage::phone);
+    EXPECT_EQ(*MWState::prevPage(*ctx), MWPage::contacts);
+    MWState::setPage(*ctx, MWPage::contacts);
+    EXPECT_FALSE(MWState::prevPage(*ctx).has_value());
+}
+
+TEST_F(MainWindowPages, SelectingTheSelectedPageOverAPushedPagePopsBackOnce)
+{
+    startSignedIn();
+    MainWindowView::instance(*ctx).pushPage(std::make_shared<PushedPage>());
+    turn();
+    ASSERT_EQ(MainWindowView::instance(*ctx).pages().size(), 2u);
+    const int before = notices;
+    MWState::setPage(*ctx, MWPage::home);
+    EXPECT_EQ(MainWindowView::instance(*ctx).pages().size(), 1u);
+    EXPECT_EQ(notices, before + 1);
+    MWState::setPage(*ctx, MWPage::home);
+    EXPECT_EQ(notices, before + 1);
+    turn();
+    EXPECT_EQ(shownPage(), "home");
+}
+
+TEST_F(MainWindowPages, EachLeftPanelButtonSelectsItsPage)
+{
+    startSignedIn();
+    ASSERT_NE(TKD::TkdUserSession::current(*ctx), nullptr);
+    ASSERT_TRUE(content().signedIn());
+    grab("main_window_home");
+    for (MWPage page : kMWPages) {
+        MWLeftPanelButton* b = button(page);
+        ASSERT_NE(b, nullptr) << nameOf(page).toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        turn();
+        EXPECT_EQ(MWState::page(*ctx), page);
+        EXPECT_EQ(shownPage(), nameOf(page));
+        EXPECT_TRUE(button(page)->selected());
+    }
+    grab("main_window_settings");
+}
+
+TEST_F(MainWindowPages, TheFirstSignedInLayoutReportsOneEmptyBanner)
+{
+    startSignedIn();
+    MWState::setPage(*ctx, MWPage::chat);
+    content().refresh();
+    ASSERT_EQ(fake().count("tkd_eventTracking"), 1u);
+    const auto& args = fake().last("tkd_eventTracking")->args;
+    EXPECT_EQ(args, (std::vector<std::string>{"\"profile\"", "\"error\"", "\"\""}));
+}
+
+TEST_F(MainWindowPages, TheSelectedButtonDrawsItsOnPictureExceptSettings)
+{
+    startSignedIn();
+    MWState::setPage(*ctx, MWPage::groups);
+    turn();
+    EXPECT_EQ(button(MWPage::groups)->pictureName(), "assets/img/group-on.svg");
+    EXPECT_EQ(button(MWPage::chat)->pictureName(), "assets/img/chat.svg");
+    MWState::setPage(*ctx, MWPage::settings);
+    turn();
+    EXPECT_EQ(button(MWPage::settings)->pictureName(), "assets/img/settings.svg");
+    EXPECT_EQ(host->findChild<QWidget*>("mwLeftPanel")->width(), MWLeftPanel::kWidth);
+    grab("main_window_groups_then_settings");
+}
+
+} // namespace AppTest
