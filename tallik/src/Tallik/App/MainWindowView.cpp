@@ -6,7 +6,7 @@
 
 namespace Tallik::App {
 
-MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(std::make_shared<MWHomePage>(ctx)), m_ctx(ctx) {}
+MainWindowView::MainWindowView(TKD::UiContext& ctx) : ViewController(ctx, std::make_shared<MWHomePage>(ctx)), m_ctx(ctx) {}
 
 MainWindowView& MainWindowView::instance(TKD::UiContext& ctx) { return ctx.single<MainWindowView>(); }
 
