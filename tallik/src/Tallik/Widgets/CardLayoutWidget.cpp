@@ -1,6 +1,6 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
-#include "Tallik/Utils/ImagePicker.h"
+#include "Tallik/Widgets/PictureSources.h"
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
@@ -69,7 +69,8 @@ QWidget* CardLayoutWidget::avatarWithSelector(TKD::UiContext& ctx, QWidget* avat
     change->setGeometry(16, box->height() - 16 - 36, box->width() - 32, 36);
     QObject::connect(change, &QPushButton::clicked, change, [&ctx, onPicked] {
         TallikProgressDialog::show(ctx);
-        Utils::ImagePicker::pick(ctx, [&ctx, onPicked](std::optional<QString> path) {
+        // Through the window's picture sources, so the picked file may be shown as a "file://" picture.
+        PictureSources::pick(ctx, [&ctx, onPicked](std::optional<QString> path) {
             TallikProgressDialog::hide(ctx);
             if (path && onPicked) onPicked(*path);
         });
