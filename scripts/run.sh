@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the program: devservice on loopback and tallik of
-# the test layout (the test UI module stands in for the UI until it exists), under Xvfb when no
+# the test layout (the test UI module stands in for the UI until its screens exist), under Xvfb when no
 # display is set. Arguments go to tallik. Both helpers end with tallik.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
