@@ -1,11 +1,13 @@
 #pragma once
 // TestSupport::LogCapture: while it lives, a logger of its own keeps every record, so tests can
-// check what was logged (and nothing reaches standard output).
+// check what was logged (and nothing reaches standard output). Any thread may log while a test
+// reads: the records are read under the capture's lock.
 #include "Log/Handler.h"
 #include "Log/Levels.h"
 #include "Log/Logger.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +25,26 @@ public:
     explicit LogCapture(uint32_t mask = 0xFFFFFFFFu) : m_logger(std::make_unique<Log::Logger>())
     {
         m_logger->setRepeatSuppression(false);
-        auto* h = new Sink(m_records);
+        auto* h = new Sink(*this);
         h->setMask(mask);
         m_logger->addHandler(h);
     }
 
-    const std::vector<Record>& records() const { return m_records; }
-    void clear() { m_records.clear(); }
+    // A copy: records may arrive meanwhile.
+    std::vector<Record> records() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_records;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_records.clear();
+    }
     // Every text, each followed by a line feed.
     std::string lines() const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         std::string out;
         for (const Record& r : m_records) out += r.text + '\n';
         return out;
@@ -40,6 +52,7 @@ public:
     // The texts logged since the last take().
     std::vector<std::string> take()
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (Record& r : m_records) out.push_back(std::move(r.text));
         m_records.clear();
@@ -47,6 +60,7 @@ public:
     }
     std::vector<std::string> texts() const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const Record& r : m_records) out.push_back(r.text);
         return out;
@@ -55,6 +69,7 @@ public:
     // Records whose text is exactly text.
     size_t count(const std::string& text) const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
         for (const Record& r : m_records) n += r.text == text;
         return n;
@@ -62,6 +77,7 @@ public:
     // Records whose text contains part.
     size_t countContaining(const std::string& part) const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         size_t n = 0;
         for (const Record& r : m_records) n += r.text.find(part) != std::string::npos;
         return n;
@@ -69,6 +85,7 @@ public:
     // Texts of the records at a level.
     std::vector<std::string> texts(uint32_t level) const
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const Record& r : m_records)
             if (r.level == level) out.push_back(r.text);
@@ -78,16 +95,18 @@ public:
 private:
     class Sink : public Log::Handler {
     public:
-        explicit Sink(std::vector<Record>& out) : Log::Handler("capture"), m_out(out) {}
+        explicit Sink(LogCapture& owner) : Log::Handler("capture"), m_owner(owner) {}
         void write(uint32_t level, const char* file, int, Utils::StrSlice text) override
         {
-            m_out.push_back({level, file ? file : "", text.str()});
+            std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+            m_owner.m_records.push_back({level, file ? file : "", text.str()});
         }
 
     private:
-        std::vector<Record>& m_out;
+        LogCapture& m_owner;
     };
 
+    mutable std::mutex m_mutex;
     std::vector<Record> m_records;
     std::unique_ptr<Log::Logger> m_logger;
 };

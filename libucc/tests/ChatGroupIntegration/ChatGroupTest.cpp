@@ -182,9 +182,15 @@ TEST_F(ChatGroup, MutedThenRemovedByBobLeavesHisListAndIsReleased2500msLater)
     b.w.ui.run([&] { bobs->remove(); });
     ASSERT_TRUE(b.until([&] { return listOf(b)->findChat(bobsKey) == nullptr; })) << "the drop event takes it out";
     b.w.settle();
+    // until() moves the virtual clock while it waits: the release counts from when it was armed.
+    uint64_t armedAt = 0;
+    for (const auto& [at, ms] : b.w.clock->arms())
+        if (ms == ZAZ::UI::BaseChatsList::kDropReleaseMs) armedAt = at;
+    const uint64_t gone = b.w.clock->nowMs() - armedAt;
+    ASSERT_LT(gone, 2499u);
     int32_t held = 0;
     b.w.ui.run([&] { held = kept->refCount(); });
-    b.w.advance(2499, 2499);
+    b.w.advance(2499 - gone, 2499 - gone);
     b.w.ui.run([&] { EXPECT_EQ(kept->refCount(), held) << "still held before 2500 ms"; });
     b.w.advance(1, 1);
     b.w.ui.run([&] { EXPECT_EQ(kept->refCount(), held - 1) << "released at 2500 ms"; });

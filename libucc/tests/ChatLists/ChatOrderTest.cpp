@@ -208,6 +208,45 @@ TEST_F(ChatOrder, AGroupWaitsUnderItsUUIDUntilTheServerStartsIt)
     });
 }
 
+// The service's chat info of a new group may come before the start reply and make a chat of its own
+// for the id: the started chat takes its place (and its info), the other one leaves the order and is
+// released as a dropped chat is.
+TEST_F(ChatOrder, StartedGroupReplacesTheChatItsInfoMadeBeforeTheStartReply)
+{
+    const UserChatID key(ChatID(0x1000000000000000ull, 0x77), kOwn);
+    AChat::Ptr early;
+    RecordingChat* chat = nullptr;
+    w.ui.run([&] {
+        addGroup(1, 100);
+        ZAZ::UI::ChatCreateInfo record;
+        record.members = {20};
+        record.title = "team";
+        chat = static_cast<RecordingChat*>(list->startGroupChat(record));
+        ASSERT_NE(chat, nullptr);
+        auto info = groupInfo(0x77, 50, {20, kOwn});
+        info->data.title = "team of the service";
+        early.reset(list->addChat(info.get()));
+        ASSERT_NE(early.get(), chat) << "no UUID in the info: a chat of its own";
+
+        ZAZ::ProgressStatus started;
+        started.code = ZAZ::ProgressStatus::Ok;
+        started.objectId = key.chatId;
+        chat->onStartResult(started);
+        EXPECT_EQ(list->findChat(key), chat);
+        EXPECT_EQ(list->size(), 2u);
+        EXPECT_EQ(list->order(), (std::vector<uint64_t>{0x77, 1})) << "one entry for the id";
+        EXPECT_EQ(early->position(), -1);
+        EXPECT_EQ(static_cast<RecordingChat*>(early.get())->events, std::vector<std::string>{"dropped"});
+        EXPECT_EQ(chat->title(), "team of the service") << "the service's info is taken";
+        if (early->position() != -1) early.detach(); // still linked: kept alive so the order stays walkable
+        early = nullptr;
+    });
+    w.settle();
+    w.ui.run([&] { EXPECT_EQ(list->alive.load(), 3) << "still readable"; });
+    w.advance(2500);
+    w.ui.run([&] { EXPECT_EQ(list->alive.load(), 2) << "released 2500 ms after it gave way"; });
+}
+
 TEST_F(ChatOrder, RemovingUnpinsFirstAndANewerActivityCancelsIt)
 {
     AChat* chat = nullptr;

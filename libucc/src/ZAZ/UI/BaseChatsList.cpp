@@ -165,8 +165,7 @@ AChat* BaseChatsList::addChat(AChatInfo* info)
 {
     if (!info) return nullptr;
     if (AChat* chat = findChat(info->chatId())) {
-        if (chat->touch(info->activityTime)) reposition(chat);
-        chat->applyChatInfo(info);
+        update(chat, info);
         return chat;
     }
     if (!info->data.uuid.empty()) {
@@ -174,11 +173,10 @@ AChat* BaseChatsList::addChat(AChatInfo* info)
         if (it != m_byUUID.end()) {
             LOG_DBG("ZAZ::UI::AChatsList found not started chat by UUID [%s]", info->data.uuid.c_str());
             AChat::Ptr chat = it->second;
-            m_byUUID.erase(it);
             chat->m_chat.chatId = info->chatId().chatId;
             if (AChatInfo* own = chat->chatInfo()) own->data.chat.chatId = info->chatId().chatId;
             chat->applyChatInfo(info);
-            m_chats[chat->chatId()] = chat;
+            indexStarted(chat.get());
             chat->resumeActions();
             chat->onStarted();
             return chat.get();
@@ -202,15 +200,41 @@ void BaseChatsList::touchChat(AChat* chat, uint64_t time)
 
 void BaseChatsList::onChatStarted(AChat* chat)
 {
-    if (!chat) return;
+    if (chat) indexStarted(chat);
+}
+
+void BaseChatsList::update(AChat* chat, AChatInfo* info)
+{
+    if (chat->touch(info->activityTime)) reposition(chat);
+    chat->applyChatInfo(info);
+}
+
+void BaseChatsList::indexStarted(AChat* chat)
+{
     AChat::Ptr held(chat);
+    eraseUUIDEntry(chat);
+    const ZAZ::UserChatID key = chat->chatId();
+    auto it = m_chats.find(key);
+    if (it != m_chats.end() && it->second.get() != chat) {
+        // The service's chat info came before the start reply and made a chat of its own for the id:
+        // the started chat, which the caller holds with its queued actions, takes its place.
+        AChat::Ptr other = it->second;
+        LOG_INF("ZAZ::UI::BaseChatsList[%p] started chat %p replaces %p of " ZAZ_CHAT_FMT, static_cast<void*>(this),
+                static_cast<void*>(chat), static_cast<void*>(other.get()), ZAZ_CHAT_ARGS(key));
+        takeOut(other.get());
+        if (AChatInfo* info = other->chatInfo()) update(chat, info);
+    }
+    m_chats[key] = std::move(held);
+}
+
+void BaseChatsList::eraseUUIDEntry(const AChat* chat)
+{
     for (auto it = m_byUUID.begin(); it != m_byUUID.end(); ++it) {
         if (it->second.get() == chat) {
             m_byUUID.erase(it);
-            break;
+            return;
         }
     }
-    m_chats[chat->chatId()] = held;
 }
 
 void BaseChatsList::loadRecent(uint32_t count)
@@ -313,16 +337,17 @@ void BaseChatsList::dropChat(AChat* chat)
         return;
     }
     LOG_INF("ZAZ::UI drop chat " ZAZ_CHATID_FMT " ...", ZAZ_CHATID_ARGS(id));
+    takeOut(chat);
+}
+
+void BaseChatsList::takeOut(AChat* chat)
+{
     AChat::Ptr held(chat);
     if (isLinked(chat)) unlinkChat(chat);
     chat->m_position = -1;
-    m_chats.erase(chat->chatId());
-    for (auto it = m_byUUID.begin(); it != m_byUUID.end(); ++it) {
-        if (it->second.get() == chat) {
-            m_byUUID.erase(it);
-            break;
-        }
-    }
+    auto it = m_chats.find(chat->chatId());
+    if (it != m_chats.end() && it->second.get() == chat) m_chats.erase(it);
+    eraseUUIDEntry(chat);
     chat->onDropped();
     if (m_client) {
         APersona* p = owner();

@@ -79,6 +79,14 @@ public:
 protected:
     void insertOrdered(AChat* chat, bool notify);
     void unlinkChat(AChat* chat);
+    // Takes a newer chat info into a chat of the list.
+    void update(AChat* chat, AChatInfo* info);
+    // Indexes a chat the service started under its new id and forgets its UUID entry; a chat made
+    // meanwhile for that id gives way to it (taken out as a drop is).
+    void indexStarted(AChat* chat);
+    void eraseUUIDEntry(const AChat* chat);
+    // Takes the chat out of the order and both maps; it is released kDropReleaseMs later.
+    void takeOut(AChat* chat);
     bool isLinked(const AChat* chat) const noexcept;
     // Positions from 0 at the head; with report, moved chats and the order change are reported.
     void renumber(bool report);
