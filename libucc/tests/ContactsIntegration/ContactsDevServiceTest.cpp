@@ -120,6 +120,34 @@ protected:
         startAlice(s, kFlags);
         ASSERT_TRUE(s.until([&] { return s.list() && s.list()->isReady(); })) << "the first sync completes";
     }
+    // Contact 3 in the address book, the session connected with mirrored lists, then a second
+    // client installed on ui2 over its network client.
+    std::unique_ptr<MirrorClient> connectThenInstallSecond(Session& s, TestUiQueue& ui2)
+    {
+        chat->contacts().put(alice.id, record(3, "Three"));
+        ContactsPersona::mirror = true;
+        connect(s);
+        ContactsPersona::mirror = false;
+        syncsBeforeSecond = received(Contacts::Sync);
+        std::unique_ptr<MirrorClient> second;
+        ui2.run([&] {
+            second = std::make_unique<MirrorClient>(s.client->netClient(), ui2);
+            second->init();
+        });
+        return second;
+    }
+    // Whether the second client's list holds every id and, with ready set, has had a whole sync.
+    static bool secondHas(MirrorClient& second, TestUiQueue& ui2, std::vector<uint64_t> ids, bool ready = false)
+    {
+        bool has = false;
+        ui2.run([&] {
+            auto* list = second.mainPersona() ? second.mainPersona()->contactsList() : nullptr;
+            has = list && (!ready || list->isReady()) &&
+                  std::all_of(ids.begin(), ids.end(), [&](uint64_t id) { return list->findById(id) != nullptr; });
+        });
+        return has;
+    }
+    size_t syncsBeforeSecond = 0;
 };
 
 } // namespace
@@ -282,32 +310,31 @@ TEST_F(ContactsDevService, AMalformedSyncReplyEndsLikeARefusedOneAndTheResyncRec
 
 TEST_F(ContactsDevService, TheSecondClientsListGetsTheMirroredReplies)
 {
-    chat->contacts().put(alice.id, record(3, "Three"));
-    ContactsPersona::mirror = true;
     Session s;
-    connect(s);
-    ContactsPersona::mirror = false;
     TestUiQueue ui2;
-    std::unique_ptr<MirrorClient> second;
-    ui2.run([&] {
-        second = std::make_unique<MirrorClient>(s.client->netClient(), ui2);
-        second->init();
-    });
+    std::unique_ptr<MirrorClient> second = connectThenInstallSecond(s, ui2);
     ASSERT_TRUE(s.until([&] { return second->readyCount.load() > 0; }));
     chat->contacts().put(alice.id, record(4, "Four"));
     s.w.ui.run([&] { s.list()->resyncAll(); });
-    auto mirrored = [&] {
-        bool both = false;
-        ui2.run([&] {
-            auto* list = second->mainPersona() ? second->mainPersona()->contactsList() : nullptr;
-            both = list && list->findById(3) && list->findById(4);
-        });
-        return both;
-    };
-    ASSERT_TRUE(s.until(mirrored)) << "both contacts reach the second client's list";
+    ASSERT_TRUE(s.until([&] { return secondHas(*second, ui2, {3, 4}); }))
+        << "both contacts reach the second client's list";
     ui2.run([&] {
         EXPECT_EQ(second->mainPersona()->contactsList()->mode(), ZAZ::UI::AContactsList::NoSync);
         second.reset();
     });
+    ui2.stop();
+}
+
+TEST_F(ContactsDevService, ASecondClientInstalledAfterTheSyncGetsTheContactsSynchronisedBeforeIt)
+{
+    Session s;
+    TestUiQueue ui2;
+    std::unique_ptr<MirrorClient> second = connectThenInstallSecond(s, ui2);
+    // Nothing else asks: the install itself brings the main list's contacts over.
+    ASSERT_TRUE(s.until([&] { return secondHas(*second, ui2, {3}, true); }))
+        << "the contact synchronised before the install reaches the second client";
+    EXPECT_EQ(received(Contacts::Sync), syncsBeforeSecond + 1) << "one whole synchronisation of the main list";
+    s.w.ui.run([&] { EXPECT_NE(s.list()->findById(3), nullptr) << "the main list keeps its contact"; });
+    ui2.run([&] { second.reset(); });
     ui2.stop();
 }

@@ -596,6 +596,14 @@ void AContactsList::syncContacts()
     sendSync(m_version, m_mode == SyncMirrored);
 }
 
+void AContactsList::resyncForMirror()
+{
+    if (m_mode != SyncMirrored) return;
+    LOG_EVT("ZAZ::UI resync contacts of persona %llu for the second client", ull(ownerUid()));
+    m_version = 0;
+    if (m_persona && m_persona->isReady()) syncContacts();
+}
+
 void AContactsList::setupResyncTimer()
 {
     LOG_DBG("ZAZ::AContactsList setup sync retry timer on 30 seconds");

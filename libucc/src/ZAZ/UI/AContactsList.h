@@ -86,6 +86,9 @@ public:
     void setSuggestions(uint64_t version, std::vector<uint64_t> uids);
     // Forgets the version and synchronises the whole address book again.
     void resyncAll();
+    // A second client was installed: in mode 2 the next synchronisation is a whole one, so that
+    // its list gets every contact; it runs now when the persona is ready, else at its ready.
+    void resyncForMirror();
 
     virtual void onClientReady();
     virtual void onClientDisconnected();

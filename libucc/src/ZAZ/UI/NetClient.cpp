@@ -11,6 +11,7 @@
 #include "ZAZ/UI/AChatInfo.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AClient2.h"
+#include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/AcessTokenManager.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/APhoneCallManager.h"
@@ -161,8 +162,18 @@ void NetClient::setClient2(AClient2* client2, Barrier* barrier)
                 static_cast<void*>(client2));
     }
     if (barrier) barrier->arrive_and_wait();
-    if (this->client2())
-        for (auto& [channel, resolver] : m_resolvers) resolver->syncClient2();
+    if (!this->client2()) return;
+    for (auto& [channel, resolver] : m_resolvers) resolver->syncClient2();
+    // The new client's contact lists saw none of the replies mirrored before it came.
+    Ptr self(this);
+    postToUI(0, [self] {
+        AClient* c = self->client();
+        if (!c) return;
+        std::vector<APersona*> personas{c->mainPersona()};
+        for (const auto& [uid, persona] : c->personas()) personas.push_back(persona);
+        for (APersona* p : personas)
+            if (AContactsList* list = p ? p->contactsList() : nullptr) list->resyncForMirror();
+    });
 }
 
 void NetClient::dropClient2(AClient2* client2)
