@@ -38,9 +38,10 @@ void MWState::notifyAll()
 {
     // A listener may add or remove listeners: walk a copy, skipping the ones gone meanwhile.
     const auto listeners = m_listeners;
-    for (const auto& [id, fn] : listeners) {
+    for (const auto& entry : listeners) {
+        const auto id = entry.first;
         const bool live = std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
-        if (live && fn) fn();
+        if (live && entry.second) entry.second();
     }
 }
 
