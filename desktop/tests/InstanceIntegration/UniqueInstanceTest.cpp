@@ -126,6 +126,18 @@ TEST(InstanceArgs, OnlyAWholeArgumentAsksForASeparateInstance)
     }
 }
 
+// Owners of other data folders (another home) keep queues of their own, so a later start hands its
+// command line to the owner of its own folder, never to whichever owner started last.
+TEST(HandOverQueue, KeyIsStablePerDataFolderAndDiffersBetweenFolders)
+{
+    const std::string a = handOverQueueKey("App", "/home/ann/.tk");
+    EXPECT_EQ(a, handOverQueueKey("App", "/home/ann/.tk"));
+    EXPECT_EQ(a.rfind("App_", 0), 0u);
+    EXPECT_EQ(a.size(), std::string("App_").size() + 16);
+    EXPECT_NE(a, handOverQueueKey("App", "/home/bob/.tk"));
+    EXPECT_NE(a, handOverQueueKey("App", "/home/ann/.tk2"));
+}
+
 TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
 {
     TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, dir));

@@ -111,7 +111,7 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
 
     m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::make_unique<UniqueObjectWin>(kUniqueName, appDir));
     m_guard->setHandOver([this](const std::string& text) { postCommandLine(text); });
-    if (m_guard->startListening(kUniqueName)) return true;
+    if (m_guard->startListening(handOverQueueKey(kUniqueName, appDir))) return true;
     m_handedOver = m_guard->sendMessage(commandLineText(args));
     if (!m_handedOver) std::fprintf(stderr, "Another instance runs but did not take the command line\n");
     return false;

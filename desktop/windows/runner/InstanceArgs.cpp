@@ -1,5 +1,8 @@
 #include "InstanceArgs.h"
 
+#include <cstdint>
+#include <cstdio>
+
 bool separateInstanceRequested(const std::vector<std::string>& args)
 {
     for (size_t i = 1; i < args.size(); ++i)
@@ -15,4 +18,17 @@ std::string commandLineText(const std::vector<std::string>& args)
         text += args[i];
     }
     return text;
+}
+
+std::string handOverQueueKey(const std::string& uniqueName, const std::string& dataDir)
+{
+    // FNV-1a: stable across builds, so an older and a newer program agree on the name.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : dataDir) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return uniqueName + "_" + hex;
 }

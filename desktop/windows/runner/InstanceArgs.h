@@ -9,3 +9,6 @@
 bool separateInstanceRequested(const std::vector<std::string>& args);
 // The arguments after the program name, joined by single spaces.
 std::string commandLineText(const std::vector<std::string>& args);
+// The name of the hand-over queue of the instance that owns dataDir: the guard's name with a hash
+// of the folder, so instances over other data folders (other homes) never take each other's queue.
+std::string handOverQueueKey(const std::string& uniqueName, const std::string& dataDir);
