@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWLeftPanel.h"
 #include "Tallik/App/MainWindowView.h"
+#include "Tallik/Login/LoginWidget.h"
 #include "Tallik/Utils/RootViewController.h"
 
 #include <QHBoxLayout>
@@ -59,10 +60,7 @@ void MainWindowContent::refresh()
     if (!m_signedIn) {
         // No page stays active behind the sign-in screen.
         Utils::RootViewController::deactivateCurrent(m_ctx);
-        auto* signIn = new QLabel("Sign in");
-        signIn->setObjectName("signIn");
-        signIn->setAlignment(Qt::AlignCenter);
-        next = signIn;
+        next = new Login::LoginWidget(m_ctx);
     } else {
         showBanner(QString());
         next = new QWidget;

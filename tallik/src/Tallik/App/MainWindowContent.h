@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::App::MainWindowContent: what window 1 shows, chosen again on each refresh: without a user
-// session the sign-in screen (a placeholder named "signIn" until it exists), else the signed-in
+// session the sign-in screen, else the signed-in
 // layout: the left panel and, filling the rest, the page area. Refreshes when the selected page or
 // the page stack changes, and when told (a session started). Each change of the account banner
 // shown (the signed-in layout's is the empty one) is one usage event: "profile", "error", the
