@@ -5,6 +5,7 @@
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/App/ZoneGuard.h"
+#include "Tallik/Dev/UiProbe.h"
 #include "Tallik/Style/AssetStore.h"
 
 namespace Tallik::App {
@@ -47,6 +48,7 @@ QWidget* Main::run(TKD::UiContext& ctx, const QStringList& args, QWidget* parent
         MainWindow::tryStartUserSession(ctx);
         root = MainWindow::create(ctx, parent);
     });
+    Dev::UiProbe::installIfAsked(root, ctx.windowId());
     return root;
 }
 

@@ -1,0 +1,80 @@
+#include "Tallik/Dev/UiProbe.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace Tallik::Dev {
+
+namespace {
+
+QString textOf(const QWidget* w)
+{
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+    else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+    else text = w->property("probeText").toString();
+    return text.simplified();
+}
+
+void describeInto(const QWidget* w, QString& out)
+{
+    if (!w->isVisible()) return;
+    if (!w->objectName().isEmpty()) {
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        out += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(w->objectName())
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(w->width())
+                   .arg(w->height())
+                   .arg(textOf(w));
+    }
+    for (QObject* child : w->children()) {
+        if (auto* cw = qobject_cast<QWidget*>(child)) describeInto(cw, out);
+    }
+}
+
+} // namespace
+
+void UiProbe::installIfAsked(QWidget* root, int windowId)
+{
+    const QString dir = qEnvironmentVariable("TK_UI_PROBE");
+    if (dir.isEmpty() || !root) return;
+    QDir().mkpath(dir);
+    new UiProbe(root, dir + QStringLiteral("/window%1.txt").arg(windowId));
+}
+
+UiProbe::UiProbe(QWidget* root, QString path) : QObject(root), m_root(root), m_path(std::move(path)),
+    m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, &UiProbe::writeNow);
+    m_timer->start(100);
+}
+
+QString UiProbe::describe(const QWidget* root)
+{
+    QString out;
+    if (root) describeInto(root, out);
+    return out;
+}
+
+void UiProbe::writeNow()
+{
+    if (!m_root) return;
+    const QString now = describe(m_root->window());
+    if (now == m_last) return;
+    m_last = now;
+    QFile file(m_path + ".tmp");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(now.toUtf8());
+    file.close();
+    QFile::remove(m_path);
+    QFile::rename(m_path + ".tmp", m_path);
+}
+
+} // namespace Tallik::Dev

@@ -1,0 +1,33 @@
+#pragma once
+// Tallik::Dev::UiProbe: for end-to-end runs only. When TK_UI_PROBE names a folder, each window
+// writes <folder>/window<id>.txt with one line per shown, named widget: "<name> <x> <y> <w> <h>
+// <text>" in screen coordinates, the text of a label, button or line edit last (may be empty).
+// The file is rewritten (through a temporary file and a rename) when its content changes; a
+// driver reads it to find where to click. Without TK_UI_PROBE nothing is installed.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace Tallik::Dev {
+
+class UiProbe : public QObject {
+public:
+    // Installs a probe over root when TK_UI_PROBE is set; it lives as long as root.
+    static void installIfAsked(QWidget* root, int windowId);
+
+    UiProbe(QWidget* root, QString path);
+    // The lines the probe writes for the widgets under root.
+    static QString describe(const QWidget* root);
+    void writeNow();
+
+private:
+    QPointer<QWidget> m_root;
+    QString m_path;
+    QString m_last;
+    QTimer* m_timer;
+};
+
+} // namespace Tallik::Dev

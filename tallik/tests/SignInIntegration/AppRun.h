@@ -1,0 +1,155 @@
+#pragma once
+// SignInRun::AppRun: the real program (tallik with the UI module, <build>/app) in a window of an
+// Xvfb display of its own, against a devservice held by the test on ephemeral ports, with a home
+// folder of its own. The UI probe (TK_UI_PROBE) tells where each named control is; clicks and
+// keys go in by xdotool, grabs come out by ImageMagick's import. Every process it starts ends by
+// its own id.
+#include "DesktopTest/Child.h"
+#include "DesktopTest/FileWait.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "DevService/Storage/ChatLogin.h"
+#include "DevService/Storage/Module.h"
+#include "DevService/WebApi/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace SignInRun {
+
+// One line of the probe: a shown control with its name, screen rectangle and text.
+struct Control {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string text;
+};
+
+class AppRun {
+public:
+    AppRun()
+    {
+        serviceDir = DesktopTest::makeTempDir("tk-signin-service");
+        dir = DesktopTest::makeTempDir("tk-signin");
+        for (const char* sub : {"/home", "/run", "/probe"}) ::mkdir((dir + sub).c_str(), 0700);
+        DevService::Server::Options o;
+        o.dataDir = serviceDir;
+        server = std::make_unique<DevService::Server>(o);
+        DevService::WebApi::Settings api;
+        api.printCodes = false;
+        webApi = DevService::WebApi::install(*server, api);
+        DevService::Chat::Settings chatSettings;
+        chatSettings.announceDemo = false;
+        chat = DevService::Chat::install(*server, chatSettings);
+        storage = DevService::Storage::install(*server);
+        DevService::Storage::announceAtChatLogin(*chat, storage);
+        server->start();
+        // Xvfb picks a free display and writes its number on the given descriptor.
+        xvfb = std::make_unique<DesktopTest::Child>(std::vector<std::string>{
+            "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        const std::string number = xvfb->readLine();
+        if (!number.empty()) display = ":" + number;
+    }
+    ~AppRun()
+    {
+        app.reset();
+        xvfb.reset();
+        storage.reset();
+        chat.reset();
+        webApi.reset();
+        server->stop();
+        server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(serviceDir, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    void start(const std::vector<std::string>& env = {})
+    {
+        std::vector<std::string> all{"HOME=" + dir + "/home",
+                                     "XDG_RUNTIME_DIR=" + dir + "/run",
+                                     "DISPLAY=" + display,
+                                     "QT_QPA_PLATFORM=xcb",
+                                     "TK_UI_PROBE=" + dir + "/probe",
+                                     "TK_WEB_HOST=localhost:" + std::to_string(server->port()),
+                                     "TK_EXTRA_CA_FILE=" + server->certs().caCertPath(),
+                                     "TK_API_CLIENT_ID=" + webApi->settings().clientId,
+                                     "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret};
+        all.insert(all.end(), env.begin(), env.end());
+        app = std::make_unique<DesktopTest::Child>(
+            std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik", "--separate-instance"}, all);
+    }
+    void stop() { app.reset(); }
+
+    std::string probeFile(int window = 1) const { return dir + "/probe/window" + std::to_string(window) + ".txt"; }
+    std::vector<Control> controls(int window = 1) const
+    {
+        std::vector<Control> out;
+        std::istringstream in(DesktopTest::readFile(probeFile(window)));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            Control c;
+            f >> c.name >> c.x >> c.y >> c.w >> c.h;
+            std::getline(f >> std::ws, c.text);
+            out.push_back(c);
+        }
+        return out;
+    }
+    std::optional<Control> find(const std::string& name, int window = 1) const
+    {
+        for (const Control& c : controls(window))
+            if (c.name == name) return c;
+        return std::nullopt;
+    }
+    // Waits until the window shows a control of that name (the probe rewrites its file on change).
+    std::optional<Control> waitFor(const std::string& name, int window = 1,
+                                   std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        if (!DesktopTest::waitForText(probeFile(window), "\n" + name + " ", limit) &&
+            !DesktopTest::waitForText(probeFile(window), name + " ", std::chrono::milliseconds(1)))
+            return std::nullopt;
+        return find(name, window);
+    }
+
+    int xdotool(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> argv{"/usr/bin/xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        DesktopTest::Child tool(argv, {"DISPLAY=" + display});
+        return tool.wait();
+    }
+    void click(const Control& c) const
+    {
+        xdotool({"mousemove", std::to_string(c.x + c.w / 2), std::to_string(c.y + c.h / 2), "click", "1"});
+    }
+    void type(const std::string& text) const { xdotool({"type", "--delay", "20", text}); }
+    // The whole screen to <build>/grabs/<name>.png.
+    std::string grab(const std::string& name) const
+    {
+        const std::string grabs = std::string(TK_BINARY_DIR) + "/grabs";
+        std::filesystem::create_directories(grabs);
+        const std::string path = grabs + "/" + name + ".png";
+        DesktopTest::Child tool({"/usr/bin/import", "-window", "root", path}, {"DISPLAY=" + display});
+        tool.wait();
+        return path;
+    }
+    std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
+
+    std::string dir, serviceDir, display;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    std::shared_ptr<DevService::Storage::Module> storage;
+    std::unique_ptr<DesktopTest::Child> xvfb;
+    std::unique_ptr<DesktopTest::Child> app;
+};
+
+} // namespace SignInRun
