@@ -168,6 +168,18 @@ TEST_F(ComboBoxTest, ChoosingARowCallsBackWhileTheListIsUpThenClosesItAndTheFiel
     EXPECT_EQ(combo->text(), "Weekly");
 }
 
+TEST_F(ComboBoxTest, AnOpenListStillChoosesAndClosesWhenItsFieldIsGone)
+{
+    ComboBox* combo = field();
+    open(combo);
+    delete combo; // the owner rebuilt its form meanwhile
+    ASSERT_NE(list(), nullptr);
+    clickOn(list()->row(0));
+    EXPECT_EQ(chosen, std::vector<std::string>{"once"});
+    turn();
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
 TEST_F(ComboBoxTest, EscapeAndASecondaryClickOutsideCloseTheListWithoutAChoice)
 {
     ComboBox* combo = field();

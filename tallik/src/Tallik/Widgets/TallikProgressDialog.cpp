@@ -139,18 +139,18 @@ void TallikProgressDialog::showUploadProgress(TKD::UiContext& ctx, const QString
     show(ctx, {caption, cancel, indicator});
     uploader->start(filePath, resourceType,
                     [&ctx, run](const std::optional<TkdRESTError>& error, const std::optional<QString>& url) {
-                             if (run->ended) return;
-                             run->ended = true;
-                             hide(ctx);
-                             if (!error && url && !url->isEmpty()) {
-                                 if (run->done) run->done(url);
-                                 return;
-                             }
-                             const TkdRESTError shown = error.value_or(TkdRESTError(2, 0, "no file address"));
-                             TallikWarningDialog::showError(ctx, "Upload failed", shown, [done = run->done] {
-                                 if (done) done(std::nullopt);
-                             });
-                         });
+                        if (run->ended) return;
+                        run->ended = true;
+                        hide(ctx);
+                        if (!error && url && !url->isEmpty()) {
+                            if (run->done) run->done(url);
+                            return;
+                        }
+                        const TkdRESTError shown = error.value_or(TkdRESTError(2, 0, "no file address"));
+                        TallikWarningDialog::showError(ctx, "Upload failed", shown, [done = run->done] {
+                            if (done) done(std::nullopt);
+                        });
+                    });
 }
 
 } // namespace Tallik::Widgets
