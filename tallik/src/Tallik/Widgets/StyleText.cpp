@@ -2,6 +2,7 @@
 
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/OverflowText.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -36,6 +37,18 @@ void applyLook(QWidget* w, const TextLook& look)
 } // namespace
 
 TextLook StyleText::regular16() { return {16, QFont::Normal, KitColors::darkText}; }
+
+TextLook StyleText::semibold14() { return {14, QFont::DemiBold, KitColors::darkText}; }
+
+OverflowText* StyleText::overflow(const QString& text, QWidget* parent)
+{
+    return new OverflowText(text, semibold14(), kOverflowLineHeight, false, parent);
+}
+
+OverflowText* StyleText::expandedOverflow(const QString& text, QWidget* parent)
+{
+    return new OverflowText(text, semibold14(), kOverflowLineHeight, true, parent);
+}
 
 QString StyleText::inputStyleSheet(bool internal, bool multiLine)
 {

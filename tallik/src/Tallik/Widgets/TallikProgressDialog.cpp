@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
+#include "TKD/Rest/TkdRESTFileUploader.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -10,6 +11,8 @@
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/RoundBox.h"
 #include "Tallik/Widgets/Spinner.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/UploadProgressIndicator.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -110,5 +113,44 @@ bool TallikProgressDialog::isShown(TKD::UiContext& ctx) { return ctx.single<Reco
 int TallikProgressDialog::shows(TKD::UiContext& ctx) { return ctx.single<Record>().shows; }
 
 TallikProgressDialog* TallikProgressDialog::current(TKD::UiContext& ctx) { return ctx.single<Record>().dialog; }
+
+void TallikProgressDialog::showUploadProgress(TKD::UiContext& ctx, const QString& filePath, int resourceType,
+                                              const QString& caption, UploadDone done)
+{
+    using TKD::Rest::TkdRESTError;
+    using TKD::Rest::TkdRESTFileUploader;
+    // Completion and Cancel: whichever comes first ends the upload. The request holds the run in
+    // its callback until it ends, so the run only looks at the request.
+    struct Run {
+        std::weak_ptr<TkdRESTFileUploader> uploader;
+        UploadDone done;
+        bool ended = false;
+    };
+    const auto uploader = TkdRESTFileUploader::create(ctx);
+    auto run = std::make_shared<Run>(Run{uploader, std::move(done)});
+    auto* indicator = new UploadProgressIndicator(ctx, uploader);
+    const auto cancel = [&ctx, run] {
+        if (run->ended) return;
+        run->ended = true;
+        if (const auto request = run->uploader.lock()) request->dispose();
+        if (run->done) run->done(std::nullopt);
+        hide(ctx);
+    };
+    show(ctx, {caption, cancel, indicator});
+    uploader->start(filePath, resourceType,
+                    [&ctx, run](const std::optional<TkdRESTError>& error, const std::optional<QString>& url) {
+                        if (run->ended) return;
+                        run->ended = true;
+                        hide(ctx);
+                        if (!error && url && !url->isEmpty()) {
+                            if (run->done) run->done(url);
+                            return;
+                        }
+                        const TkdRESTError shown = error.value_or(TkdRESTError(2, 0, "no file address"));
+                        TallikWarningDialog::showError(ctx, "Upload failed", shown, [done = run->done] {
+                            if (done) done(std::nullopt);
+                        });
+                    });
+}
 
 } // namespace Tallik::Widgets

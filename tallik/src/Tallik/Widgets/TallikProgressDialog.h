@@ -3,11 +3,13 @@
 // layer above the overlay (it covers overlay dialogs, a tap beside it does nothing, Escape is
 // ignored). Shows nest: it stays up until every show has its hide; a show while up replaces what
 // it shows. Before the window has its root it keeps the count and shows nothing.
+// showUploadProgress runs a file upload behind it, with the upload's ring and Cancel.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -23,6 +25,8 @@ public:
         QWidget* progressIndicator = nullptr;   // none: the 113 px spinner
     };
 
+    using UploadDone = std::function<void(const std::optional<QString>& url)>;
+
     static void show(TKD::UiContext& ctx);
     static void show(TKD::UiContext& ctx, Options options);
     static void hide(TKD::UiContext& ctx);
@@ -30,6 +34,12 @@ public:
     static int shows(TKD::UiContext& ctx);
     // The dialog on screen, or none.
     static TallikProgressDialog* current(TKD::UiContext& ctx);
+    // Uploads filePath as resourceType to the service's storage under this dialog with caption,
+    // the upload's ring and Cancel. done runs once: with the file's address; with none on Cancel
+    // (and no later outcome); with none after the warning "Upload failed" of a failure (an answer
+    // without an address is one) has been closed.
+    static void showUploadProgress(TKD::UiContext& ctx, const QString& filePath, int resourceType,
+                                   const QString& caption, UploadDone done);
 
     TallikProgressDialog(TKD::UiContext& ctx, Options options);
     QWidget* card() const { return m_card; }

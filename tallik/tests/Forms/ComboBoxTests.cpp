@@ -1,0 +1,220 @@
+#include "FormsFixture.h"
+#include "Tallik/Style/IconView.h"
+#include "Tallik/Widgets/ComboBox.h"
+#include "Tallik/Widgets/ComboBoxList.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/StyleText.h"
+
+#include <QLabel>
+#include <QLayout>
+
+#include <string>
+#include <vector>
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+class ComboBoxTest : public FormsFixture {
+protected:
+    // A field in the window at (40, top), 300 wide, whose items come from choices with the one
+    // of current marked.
+    ComboBox* field(int top = 100)
+    {
+        auto* combo = new ComboBox(
+            ctx(), current,
+            [this] {
+                ++opened;
+                std::vector<ComboBoxItem> items;
+                for (const auto& [text, key] : choices) items.push_back({text, key, key == current});
+                return items;
+            },
+            [this](const QString& key) {
+                chosen.push_back(key.toStdString());
+                listUpWhenChosen = list() != nullptr && OverlayLayer::isShown(ctx(), list());
+            },
+            StyleText::regular16(), root());
+        combo->setGeometry(40, top, 300, ComboBox::kHeight);
+        combo->show();
+        return combo;
+    }
+    ComboBoxList* list()
+    {
+        for (auto* l : root()->findChildren<QWidget*>("comboBoxList"))
+            if (OverlayLayer::isShown(ctx(), l)) return static_cast<ComboBoxList*>(l);
+        return nullptr;
+    }
+    QRect inRoot(QWidget* w) { return QRect(w->mapTo(root(), QPoint(0, 0)), w->size()); }
+    void open(ComboBox* combo)
+    {
+        clickOn(combo);
+        turn();
+    }
+
+    std::vector<std::pair<QString, QString>> choices{{"Once", "once"}, {"Daily", "daily"}, {"Weekly", "weekly"}};
+    QString current = "daily";
+    int opened = 0;
+    std::vector<std::string> chosen;
+    bool listUpWhenChosen = false;
+};
+
+TEST_F(ComboBoxTest, TheFieldIsA44HighBorderedBoxWithTheChoiceAndADarkChevron)
+{
+    ComboBox* combo = field();
+    EXPECT_EQ(combo->height(), 44);
+    EXPECT_EQ(combo->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    auto* chevron = dynamic_cast<Tallik::Style::IconView*>(combo->chevron());
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_EQ(chevron->name(), "assets/img/chevron-down.svg");
+    EXPECT_EQ(chevron->geometry(), QRect(300 - 16 - 16, 16, 16, 16));
+    EXPECT_EQ(chevron->tint()->rgba(), KitColors::darkText);
+    EXPECT_EQ(combo->cursor().shape(), Qt::PointingHandCursor);
+
+    const QImage image = combo->grab().toImage();
+    EXPECT_EQ(image.pixel(150, 0), KitColors::lineGrey) << "the top border";
+    EXPECT_EQ(image.pixel(0, 22), KitColors::lineGrey) << "the left border";
+    // The text starts 16 in, centred on the field's height.
+    int firstInk = -1, top = 44, bottom = -1;
+    for (int x = 1; x < 100 && firstInk < 0; ++x)
+        for (int y = 2; y < 42; ++y)
+            if (qGray(image.pixel(x, y)) < 160) {
+                firstInk = x;
+                break;
+            }
+    for (int y = 2; y < 42; ++y)
+        for (int x = 16; x < 100; ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(firstInk, 16);
+    EXPECT_LE(firstInk, 19);
+    EXPECT_NEAR((top + bottom) / 2.0, 22, 3);
+}
+
+TEST_F(ComboBoxTest, WithoutAnItemsCallbackTheFieldShowsAndAClickOpensNothing)
+{
+    auto* combo = new ComboBox(ctx(), "Speaker", nullptr, [this](const QString& k) { chosen.push_back(k.toStdString()); },
+                               StyleText::regular16(), root());
+    combo->setGeometry(40, 100, 300, 44);
+    combo->show();
+    open(combo);
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+    EXPECT_EQ(combo->listId(), -1);
+    EXPECT_EQ(combo->text(), "Speaker");
+}
+
+TEST_F(ComboBoxTest, TheListDropsTwoUnderTheFieldAsWideAsItWithTheCurrentChoiceMarked)
+{
+    ComboBox* combo = field();
+    open(combo);
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(opened, 1);
+    const QRect r = inRoot(list());
+    EXPECT_EQ(r.left(), 40);
+    EXPECT_EQ(r.width(), 300);
+    EXPECT_EQ(r.top(), 100 + 44 + 2);
+    ASSERT_EQ(list()->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWidget* row = list()->row(i);
+        EXPECT_EQ(row->width(), 298) << "inside the 1 px border";
+        EXPECT_EQ(list()->rowSelected(i), i == 1);
+        EXPECT_EQ(row->layout()->contentsMargins(), QMargins(16, 10, 10, 16));
+        EXPECT_EQ(row->findChild<QLabel*>()->text(), choices[size_t(i)].first);
+        EXPECT_EQ(row->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    }
+    const QImage image = list()->grab().toImage();
+    const QRect selected = list()->row(1)->geometry();
+    EXPECT_EQ(image.pixel(selected.center()), KitColors::lightAccent);
+    EXPECT_EQ(image.pixel(list()->row(0)->geometry().center()), 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixel(150, 0), KitColors::lineGrey);
+}
+
+TEST_F(ComboBoxTest, EachOpeningAsksForTheItemsAgainAndShowsTheOwnersCurrentChoice)
+{
+    ComboBox* combo = field();
+    open(combo);
+    click({600, 500}); // outside: closes without a choice
+    turn();
+    EXPECT_EQ(list(), nullptr);
+    EXPECT_TRUE(chosen.empty());
+
+    current = "weekly"; // the owner's data changed meanwhile
+    choices.push_back({"Monthly", "monthly"});
+    open(combo);
+    EXPECT_EQ(opened, 2);
+    ASSERT_NE(list(), nullptr);
+    ASSERT_EQ(list()->rowCount(), 4);
+    EXPECT_FALSE(list()->rowSelected(1));
+    EXPECT_TRUE(list()->rowSelected(2));
+}
+
+TEST_F(ComboBoxTest, ChoosingARowCallsBackWhileTheListIsUpThenClosesItAndTheFieldWaitsForItsOwner)
+{
+    ComboBox* combo = field();
+    open(combo);
+    const int64_t id = combo->listId();
+    EXPECT_GT(id, 0);
+    clickOn(list()->row(2));
+    EXPECT_EQ(chosen, std::vector<std::string>{"weekly"});
+    EXPECT_TRUE(listUpWhenChosen);
+    turn();
+    EXPECT_EQ(list(), nullptr);
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+    EXPECT_EQ(combo->text(), "daily") << "the owner has not rebuilt it yet";
+    combo->setText("Weekly");
+    EXPECT_EQ(combo->text(), "Weekly");
+}
+
+TEST_F(ComboBoxTest, AnOpenListStillChoosesAndClosesWhenItsFieldIsGone)
+{
+    ComboBox* combo = field();
+    open(combo);
+    delete combo; // the owner rebuilt its form meanwhile
+    ASSERT_NE(list(), nullptr);
+    clickOn(list()->row(0));
+    EXPECT_EQ(chosen, std::vector<std::string>{"once"});
+    turn();
+    EXPECT_FALSE(OverlayLayer::hasItem(ctx()));
+}
+
+TEST_F(ComboBoxTest, EscapeAndASecondaryClickOutsideCloseTheListWithoutAChoice)
+{
+    ComboBox* combo = field();
+    open(combo);
+    key(Qt::Key_Escape, true, true);
+    turn();
+    EXPECT_EQ(list(), nullptr);
+    open(combo);
+    ASSERT_NE(list(), nullptr);
+    click({600, 500}, Qt::RightButton);
+    turn();
+    EXPECT_EQ(list(), nullptr);
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(ComboBoxTest, AnEmptyItemsListOpensAnEmptyWhiteBoxUnderTheField)
+{
+    choices.clear();
+    ComboBox* combo = field();
+    open(combo);
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->rowCount(), 0);
+    const QRect r = inRoot(list());
+    EXPECT_EQ(r.width(), 300);
+    EXPECT_EQ(r.height(), 2) << "its border only";
+}
+
+TEST_F(ComboBoxTest, AListThatWouldCrossTheWindowsBottomMovesUp)
+{
+    ComboBox* combo = field(540);
+    open(combo);
+    ASSERT_NE(list(), nullptr);
+    const QRect r = inRoot(list());
+    EXPECT_EQ(r.bottom() + 1, 600 - 10);
+    EXPECT_EQ(r.left(), 40);
+}
+
+} // namespace
