@@ -7,6 +7,7 @@
 #include "TKD/ManualScheduler.h"
 #include "TKDFake/CallBridgeFake.h"
 #include "Tallik/App/IncomingCallWindow.h"
+#include "Tallik/App/Main.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "UiSupport/UiFixture.h"
@@ -62,8 +63,8 @@ protected:
     // Window 3 as its start makes it.
     void startWindow()
     {
-        Tallik::App::IncomingCallWindow::initWindow(*three);
-        window = Tallik::App::IncomingCallWindow::create(*three, nullptr);
+        window = Tallik::App::Main::run(*three, {"call", "3", "{}"}, nullptr);
+        ASSERT_NE(window, nullptr);
         window->show();
     }
     Tallik::App::IncomingCallWindow::State& state() { return Tallik::App::IncomingCallWindow::state(*three); }

@@ -31,7 +31,9 @@ protected:
 
 TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsAndSendsHoldAndAccept)
 {
+    EXPECT_TRUE(logged("info Starting the call with [{}]"));
     EXPECT_EQ(callWindow()->content()->objectName(), "incomingCallEmpty");
+    EXPECT_FALSE(state().shown);
     TKDFake::CallBridge::FakeCall& call = ring(11, 7, "chat-1");
     world->fireNewCall(call);
 
