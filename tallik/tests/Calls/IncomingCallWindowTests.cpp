@@ -81,6 +81,7 @@ TEST_F(IncomingCallWindowTest, TwoRingingCallsShowOneAfterTheOtherWithoutHidingI
 {
     TKDFake::CallBridge::FakeCall& first = ring(11, 7);
     TKDFake::CallBridge::FakeCall& second = ring(12, 8);
+    first.peerNumber = "+15550071";
     second.peerName = "Second Caller";
     world->fireNewCall(first);
     world->fireNewCall(second);
@@ -90,6 +91,7 @@ TEST_F(IncomingCallWindowTest, TwoRingingCallsShowOneAfterTheOtherWithoutHidingI
     // The first is answered elsewhere: it stops ringing and the second is shown.
     setFlags(first, 0);
     EXPECT_EQ(shownCall(), "8");
+    grab(*window, "incoming-call-second-of-two");
     EXPECT_TRUE(state().shown);
     EXPECT_EQ(count("tkd_wnd_show"), 1u);
     EXPECT_EQ(count("tkd_wnd_hide"), 0u);
