@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/App/AppWindow.h"
+#include "Tallik/App/IncomingCallWindow.h"
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/App/WindowArgs.h"
 #include "Tallik/App/ZoneGuard.h"
@@ -12,19 +13,15 @@ namespace Tallik::App {
 
 namespace {
 
-// The conference and incoming-call windows' own screens come with their areas; until then each
-// is an empty window of its kind that follows its show and hide notices.
+// The conference window's own screens come with their area; until then it is an empty window.
 QWidget* secondaryWindow(TKD::UiContext& ctx, const WindowArgs& args, QWidget* parent)
 {
-    const bool conference = args.kind == WindowArgs::Kind::Conference;
-    if (!conference) {
-        ctx.channel.setRequestHandler([&ctx](int32_t code, const QString& text) -> std::optional<QString> {
-            if (code == 0) AppWindow::onZeroIPCCall(ctx, text);
-            return std::nullopt;
-        });
+    if (args.kind != WindowArgs::Kind::Conference) {
+        IncomingCallWindow::initWindow(ctx);
+        return IncomingCallWindow::create(ctx, parent);
     }
     auto* content = new QWidget;
-    content->setObjectName(conference ? "conferenceWindow" : "incomingCallWindow");
+    content->setObjectName("conferenceWindow");
     return new AppWindow(ctx, content, Qt::white, parent);
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+// Tallik::App::IncomingCallWindow: the root content of the incoming-call window (window 3). The
+// window's own call list tells it of calls; it shows the first ringing call (with the call that is
+// active then) on the incoming-call screen, shows the native window when a call starts ringing
+// and hides it when none rings any more. A chat call's avatars and hold-and-accept are asked of
+// the main window. The 600 x 600 content drags the native window with the primary mouse button.
+// State per window in ctx.single<IncomingCallWindow::State>(); GUI thread only.
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/TkdCSListImpl.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::App {
+
+class IncomingCallWindow : public QWidget {
+public:
+    static constexpr int kSize = 600;
+    static constexpr QRgb kBackground = 0xFF6BD6BB;
+
+    // A chat call's avatars: asked for once per session, kept once the main window answered.
+    struct ChatAvatars {
+        bool asked = false;
+        std::optional<QList<TKD::TkdAvatarInfo>> avatars;
+    };
+    struct State {
+        explicit State(TKD::UiContext&) {}
+        std::shared_ptr<TKD::TkdCSListImpl> list;
+        std::shared_ptr<TKD::TkdCSListListener> listener;
+        TKD::TkdCallSessionPtr ringing;
+        TKD::TkdCallSessionPtr active;
+        bool shown = false;
+        QPointer<IncomingCallWindow> window;
+        // By the sessions' object ids; dropped when a session finishes.
+        std::map<uint32_t, ChatAvatars> chatAvatars;
+        QPointF pressPosition;
+        bool dragging = false;
+    };
+    static State& state(TKD::UiContext& ctx);
+
+    // Once, before the root: the window's call list and its listeners, the screen's
+    // hold-and-accept slot and the window channel's request handler.
+    static void initWindow(TKD::UiContext& ctx);
+    // The window's root: an AppWindow holding this content.
+    static QWidget* create(TKD::UiContext& ctx, QWidget* parent);
+    static void holdAndAccept(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& ringing,
+                              const TKD::TkdCallSessionPtr& active);
+
+    explicit IncomingCallWindow(TKD::UiContext& ctx, QWidget* parent = nullptr);
+    // The shown screen, or the empty box without a ringing call.
+    QWidget* content() const { return m_content; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    static void onNewCall(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
+    static void onCallChanged(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
+    static void onCallFinished(TKD::UiContext& ctx, uint32_t objectId);
+    static void onRingingCallChanged(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
+    static void onCurrentCallStopRing(TKD::UiContext& ctx);
+    static void onActiveCallChanged(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
+    static void onActiveCallDeactivated(TKD::UiContext& ctx);
+    static void askChatAvatars(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
+    static TKD::TkdCallSessionPtr findCall(TKD::UiContext& ctx, bool ringing);
+    static void refresh(TKD::UiContext& ctx);
+    void build();
+
+    TKD::UiContext& m_ctx;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace Tallik::App

@@ -1,0 +1,84 @@
+#include "Tallik/Calls/IncomingCall.h"
+
+#include "TKD/TkdCallSessionImpl.h"
+#include "TKD/UiContext.h"
+#include "TallikUtils/TextUtils.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/CallAvatar.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/LinesLabel.h"
+
+#include <QVBoxLayout>
+
+namespace Tallik::Calls {
+
+namespace {
+
+using namespace Tallik::Widgets;
+
+constexpr int kAvatarSize = 120;
+
+CallAvatar::Session avatarSession(const TKD::TkdCallSessionPtr& call, std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
+{
+    CallAvatar::Session s;
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
+    if (!impl) return s;
+    const TKD::TkdCallPeerInfo peer = impl->peerInfo();
+    s.peer = {peer.avatar, TallikUtils::TextUtils::extractInitials(peer.name), peer.uid != 0, static_cast<int>(peer.uid), 0};
+    s.chatCall = peer.isChatCall;
+    s.conference = impl->isConference();
+    for (int32_t i = 0, n = impl->participantsCount(); i < n; ++i) {
+        const TKD::TkdParticipantInfo p = impl->participant(i);
+        s.participants.push_back({p.callId, p.uid, p.avatarURL, p.displayName});
+    }
+    s.chatAvatars = std::move(chatAvatars);
+    return s;
+}
+
+} // namespace
+
+IncomingCall::Hooks& IncomingCall::hooks(TKD::UiContext& ctx) { return ctx.single<Hooks>(); }
+
+QString IncomingCall::callerOf(const TKD::TkdCallSessionPtr& call)
+{
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(call);
+    if (!impl) return {};
+    const TKD::TkdCallPeerInfo peer = impl->peerInfo();
+    if (!peer.name.isEmpty()) return peer.name;
+    return peer.numberDisplay.isEmpty() ? peer.numberValue : peer.numberDisplay;
+}
+
+IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active,
+                           std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_ringing(std::move(ringing)), m_active(std::move(active))
+{
+    setObjectName("incomingCall");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(40, 80, 40, 60);
+    v->setSpacing(0);
+    QWidget* avatar = CallAvatar::build(ctx, avatarSession(m_ringing, std::move(chatAvatars)), kAvatarSize, kAvatarSize,
+                                        kAvatarSize / 2.0);
+    avatar->setObjectName("incomingCallAvatar");
+    v->addWidget(avatar, 0, Qt::AlignHCenter);
+    v->addSpacing(24);
+    auto* caller = new LinesLabel(callerOf(m_ringing), KitFont::semibold(24), Qt::white, 2, Qt::AlignHCenter);
+    caller->setObjectName("incomingCallCaller");
+    v->addWidget(caller);
+    v->addSpacing(8);
+    auto* what = KitLabel::make(m_active ? "Incoming call, your call will be put on hold" : "Incoming call",
+                                KitFont::regular(16), Qt::white);
+    what->setObjectName("incomingCallText");
+    what->setAlignment(Qt::AlignHCenter);
+    v->addWidget(what);
+    v->addStretch(1);
+    m_holdAndAccept = Button::withText(
+        [this] {
+            if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);
+        },
+        m_active ? "Hold & Accept" : "Accept", {2, QColor(Qt::white), QColor(0xFF38A727), 45, 260, {}});
+    m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
+    v->addWidget(m_holdAndAccept, 0, Qt::AlignHCenter);
+}
+
+} // namespace Tallik::Calls

@@ -1,0 +1,45 @@
+#pragma once
+// Tallik::Calls::IncomingCall: the incoming-call screen of the call window: the ringing call's
+// avatar (a chat call's chat avatars once the window has them), its caller and the action that
+// takes it while the active call is put on hold. The action is the window's hold-and-accept slot
+// (IncomingCall::Hooks); without one the button does nothing. A plain view of the sessions it was
+// given: the window builds a new one on each refresh. GUI thread only.
+#include "TKD/TkdAvatarInfo.h"
+#include "TKD/TkdCSList.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Calls {
+
+class IncomingCall : public QWidget {
+public:
+    using HoldAndAccept = std::function<void(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active)>;
+    // The window's slots, ctx.single<IncomingCall::Hooks>().
+    struct Hooks {
+        explicit Hooks(TKD::UiContext&) {}
+        HoldAndAccept holdAndAccept;
+    };
+    static Hooks& hooks(TKD::UiContext& ctx);
+
+    IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active,
+                 std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent = nullptr);
+
+    // What the screen shows of the caller: the peer's name, else its number.
+    static QString callerOf(const TKD::TkdCallSessionPtr& call);
+    QWidget* holdAndAcceptButton() const { return m_holdAndAccept; }
+
+private:
+    TKD::UiContext& m_ctx;
+    TKD::TkdCallSessionPtr m_ringing, m_active;
+    QWidget* m_holdAndAccept = nullptr;
+};
+
+} // namespace Tallik::Calls

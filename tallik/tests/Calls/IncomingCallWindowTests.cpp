@@ -1,0 +1,187 @@
+#include "CallsFixture.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/Calls/IncomingCall.h"
+#include "Tallik/Widgets/LinesLabel.h"
+
+#include <QMouseEvent>
+
+using Tallik::App::AppWindow;
+using Tallik::Calls::IncomingCall;
+
+namespace CallsTest {
+
+namespace {
+
+class IncomingCallWindowTest : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        startWindow();
+    }
+    IncomingCall* screen() { return callWindow()->findChild<IncomingCall*>("incomingCall"); }
+    std::vector<std::string> requestsTo1() const
+    {
+        std::vector<std::string> out;
+        for (const TKDFake::Call& c : fake().calls())
+            if (c.name == "tkd_wnd_sendRequest" && c.args.at(0) == "3") out.push_back(c.args.at(1) + " " + c.args.at(4));
+        return out;
+    }
+};
+
+TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsAndSendsHoldAndAccept)
+{
+    EXPECT_TRUE(logged("info Starting the call with [{}]"));
+    EXPECT_EQ(callWindow()->content()->objectName(), "incomingCallEmpty");
+    EXPECT_FALSE(state().shown);
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7, "chat-1");
+    world->fireNewCall(call);
+
+    EXPECT_EQ(shownCall(), "7");
+    EXPECT_TRUE(state().shown);
+    EXPECT_EQ(fake().last("tkd_wnd_show")->args, (std::vector<std::string>{"3", "1"}));
+    EXPECT_TRUE(logged("debug Show call window, have personas: true"));
+    EXPECT_TRUE(AppWindow::isShown(*three));
+    ASSERT_NE(screen(), nullptr);
+
+    // Window 1 answers with the chat's avatars; the screen is built again with them.
+    EXPECT_EQ(requestsTo1(), (std::vector<std::string>{"2 \"chat-1\""}));
+    fake().deliverWakes();
+    EXPECT_EQ(countSeen("avatars chat-1"), 1);
+    const auto& kept = state().chatAvatars.at(11).avatars;
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, (QList<TKD::TkdAvatarInfo>{{"https://a/1.png", "AB", true, 0, 0}}));
+    grab(*window, "incoming-call-chat");
+
+    // Hold-and-accept without an active call: window 1 takes call 7.
+    QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
+    EXPECT_EQ(requestsTo1().back(), "1 \"7:0\"");
+    fake().deliverWakes();
+    EXPECT_EQ(countSeen("accept 7"), 1);
+}
+
+TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
+{
+    TKDFake::CallBridge::FakeCall& active = world->make(20, 9, kActive);
+    active.peerName = "Bob Stone";
+    world->fireNewCall(active);
+    EXPECT_FALSE(state().shown);
+    TKDFake::CallBridge::FakeCall& call = ring(21, 7);
+    call.peerName = "Ann Lee";
+    world->fireNewCall(call);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"), "Ann Lee");
+    grab(*window, "incoming-call-with-active");
+    grab2x(*window, "incoming-call-with-active");
+    QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
+    EXPECT_EQ(requestsTo1().back(), "1 \"7:9\"");
+}
+
+TEST_F(IncomingCallWindowTest, TwoRingingCallsShowOneAfterTheOtherWithoutHidingInBetween)
+{
+    TKDFake::CallBridge::FakeCall& first = ring(11, 7);
+    TKDFake::CallBridge::FakeCall& second = ring(12, 8);
+    first.peerNumber = "+15550071";
+    second.peerName = "Second Caller";
+    world->fireNewCall(first);
+    world->fireNewCall(second);
+    EXPECT_EQ(shownCall(), "7");
+    grab(*window, "incoming-call-two-ringing");
+
+    // The first is answered elsewhere: it stops ringing and the second is shown.
+    setFlags(first, 0);
+    EXPECT_EQ(shownCall(), "8");
+    grab(*window, "incoming-call-second-of-two");
+    EXPECT_TRUE(state().shown);
+    EXPECT_EQ(count("tkd_wnd_show"), 1u);
+    EXPECT_EQ(count("tkd_wnd_hide"), 0u);
+
+    world->fireFinished(second);
+    EXPECT_EQ(shownCall(), "none");
+    EXPECT_FALSE(state().shown);
+    EXPECT_EQ(count("tkd_wnd_hide"), 1u);
+    EXPECT_FALSE(AppWindow::isShown(*three));
+    EXPECT_EQ(callWindow()->content()->objectName(), "incomingCallEmpty");
+}
+
+TEST_F(IncomingCallWindowTest, AFinishedCallThatWasRingingAndActiveClearsBoth)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7);
+    call.state.phoneCallFlags = kRinging | kActive;
+    world->fireNewCall(call);
+    setFlags(call, kRinging | kActive);
+    ASSERT_NE(state().active, nullptr);
+    ASSERT_NE(state().ringing, nullptr);
+    world->fireFinished(call);
+    EXPECT_EQ(state().ringing, nullptr);
+    EXPECT_EQ(state().active, nullptr);
+    EXPECT_FALSE(state().shown);
+}
+
+TEST_F(IncomingCallWindowTest, ChatAvatarsAreAskedOncePerSessionAndALateReplyIsDropped)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7, "chat-1");
+    world->fireNewCall(call);
+    setFlags(call, kRinging);
+    setFlags(call, kRinging);
+    EXPECT_EQ(requestsTo1().size(), 1u);
+    // The call ends before window 1 answers: the answer is dropped.
+    world->fireFinished(call);
+    fake().deliverWakes();
+    EXPECT_EQ(countSeen("avatars chat-1"), 1);
+    EXPECT_TRUE(logged("warning Ignore chat avatart info, ringing call changed"));
+    EXPECT_TRUE(state().chatAvatars.empty());
+}
+
+TEST_F(IncomingCallWindowTest, OnlyAPressOfThePrimaryMouseButtonAloneDragsTheWindow)
+{
+    struct Case {
+        const char* name;
+        Qt::MouseButtons buttons;
+        Qt::MouseEventSource source;
+        bool moves;
+    } cases[] = {
+        {"primary", Qt::LeftButton, Qt::MouseEventNotSynthesized, true},
+        {"secondary", Qt::RightButton, Qt::MouseEventNotSynthesized, false},
+        {"two buttons", Qt::LeftButton | Qt::RightButton, Qt::MouseEventNotSynthesized, false},
+        {"touch", Qt::LeftButton, Qt::MouseEventSynthesizedBySystem, false},
+    };
+    QWidget* target = callWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = count("tkd_wnd_move");
+        const QPointF press(100, 100), to(130.9, 95.2);
+        QMouseEvent down(QEvent::MouseButtonPress, press, press, target->mapToGlobal(press), Qt::LeftButton, c.buttons,
+                         {}, c.source);
+        QCoreApplication::sendEvent(target, &down);
+        QMouseEvent move(QEvent::MouseMove, to, to, target->mapToGlobal(to), Qt::NoButton, c.buttons, {}, c.source);
+        QCoreApplication::sendEvent(target, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, to, to, target->mapToGlobal(to), Qt::LeftButton, {}, {}, c.source);
+        QCoreApplication::sendEvent(target, &up);
+        EXPECT_EQ(count("tkd_wnd_move") - before, c.moves ? 1u : 0u);
+        if (c.moves) {
+            EXPECT_EQ(fake().last("tkd_wnd_move")->args, (std::vector<std::string>{"3", "30", "-4"}));
+        }
+        // After the release moves drag no more.
+        QCoreApplication::sendEvent(target, &move);
+        EXPECT_EQ(count("tkd_wnd_move") - before, c.moves ? 1u : 0u);
+    }
+}
+
+TEST_F(IncomingCallWindowTest, RequestsOtherThanShowAndHideChangeNothingAndAreAnsweredEmpty)
+{
+    const std::string show = "show", other = "7:0";
+    TKD::TkdWindowChannel::__onRequest(*three, 0, 0, 1, show.data(), int32_t(show.size()));
+    EXPECT_TRUE(AppWindow::isShown(*three));
+    for (uint32_t code : {1u, 2u, 5u, 22u}) {
+        SCOPED_TRACE(code);
+        TKD::TkdWindowChannel::__onRequest(*three, code, 40 + code, 1, other.data(), int32_t(other.size()));
+        EXPECT_EQ(fake().last("tkd_wnd_sendResponse")->args, (std::vector<std::string>{std::to_string(40 + code), "1", "\"\""}));
+        EXPECT_TRUE(AppWindow::isShown(*three));
+        EXPECT_EQ(shownCall(), "none");
+    }
+}
+
+} // namespace
+
+} // namespace CallsTest

@@ -1,0 +1,207 @@
+#include "CallsFixture.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/NLWaitDialog.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/PaymentNotPossibleDialog.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QLabel>
+
+using Tallik::Widgets::NLWaitDialog;
+using Tallik::Widgets::OverlayLayer;
+using Tallik::Widgets::PaymentNotPossibleDialog;
+using Tallik::Widgets::TallikWarningDialog;
+
+namespace CallsTest {
+
+namespace {
+
+class LookupDialogs : public CallsFixture {
+protected:
+    void SetUp() override
+    {
+        CallsFixture::SetUp();
+        TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [this](void*, void*) {
+            tkd_zaz_NLCEntry e{};
+            e.number = view(cached.number);
+            e.result = cached.user;
+            e.answered = cached.answered;
+            return e;
+        });
+    }
+    // A lookup answer for number reaches the client's listeners.
+    void answer(const std::string& number, uint64_t user)
+    {
+        tkd_zaz_NLCEntry e{};
+        e.number = view(number);
+        e.result = user;
+        e.answered = 1;
+        account.clientLink.callbacks.onNLEntryUpdate(0, &e);
+    }
+    // Draws what is shown and runs what waits for the next turn.
+    void frame()
+    {
+        scheduler->advance(0); // the overlay lays out what it shows
+        root->grab();
+        scheduler->advance(0);
+    }
+    NLWaitDialog* open(bool ignoreError = false)
+    {
+        return NLWaitDialog::show(*ctx, ignoreError, "15550077", [this](const TKD::Zaz::ZazNLCEntry& e) {
+            results.push_back(e.number.toStdString() + " " + std::to_string(e.userId));
+        });
+    }
+    // The root as drawn once the overlay has laid out, at dpr 1 and 2.
+    void shot(const QString& name)
+    {
+        scheduler->advance(0);
+        grab(*root, name);
+        grab2x(*root, name);
+    }
+    void escape()
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : root;
+        QTest::keyPress(target, Qt::Key_Escape);
+        QTest::keyRelease(target, Qt::Key_Escape);
+    }
+    bool warningShown() { return root->findChild<TallikWarningDialog*>("warningDialog") != nullptr && OverlayLayer::hasItem(*ctx); }
+
+    struct {
+        std::string number = "15550077";
+        uint64_t user = 0;
+        uint32_t answered = 0;
+    } cached;
+    std::vector<std::string> results;
+};
+
+TEST_F(LookupDialogs, AnEntryAlreadyResolvedClosesTheWaitDialogAfterItsFirstFrame)
+{
+    cached.user = 41;
+    cached.answered = 1;
+    NLWaitDialog* d = open();
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, d));
+    EXPECT_TRUE(results.empty());
+    frame();
+    EXPECT_EQ(fake().count("tkd_zaz_cli_getNLCEntry"), 1u);
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+    EXPECT_EQ(results, (std::vector<std::string>{"15550077 41"}));
+}
+
+TEST_F(LookupDialogs, OnlyAnAnswerForTheNumberCountsAndOnlyOnce)
+{
+    NLWaitDialog* d = open();
+    frame();
+    answer("15550099", 5);
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, d));
+    answer("15550077", 41);
+    cached.user = 41;
+    cached.answered = 1;
+    answer("15550077", 42);
+    frame();
+    EXPECT_EQ(results, (std::vector<std::string>{"15550077 41"}));
+    EXPECT_FALSE(OverlayLayer::hasItem(*ctx));
+}
+
+TEST_F(LookupDialogs, ANumberOfNoServiceUserEndsInTheWarningUnlessIgnored)
+{
+    open();
+    answer("15550077", 0);
+    EXPECT_TRUE(results.empty());
+    frame();
+    ASSERT_TRUE(warningShown());
+    EXPECT_EQ(root->findChild<Tallik::Widgets::LinesLabel*>("warningMessage")->shownLines().join("\n"),
+              "This contact is not available for chat");
+    EXPECT_EQ(root->findChild<Tallik::Widgets::LinesLabel*>("warningTitle")->shownLines().join("\n"), "Not available");
+    shot("nl-not-available");
+    OverlayLayer::closeDialog(*ctx);
+
+    open(true);
+    answer("15550077", 0);
+    EXPECT_EQ(results, (std::vector<std::string>{"15550077 0"}));
+}
+
+TEST_F(LookupDialogs, CancelCloseAndEscapeCloseTheWaitDialogWithNoCallAndNoWarning)
+{
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        NLWaitDialog* d = open();
+        if (how == 0) QTest::mouseClick(d->cancelButton(), Qt::LeftButton, {}, d->cancelButton()->rect().center());
+        if (how == 1) QTest::mouseClick(d->closeButton(), Qt::LeftButton, {}, d->closeButton()->rect().center());
+        if (how == 2) {
+            escape();
+        }
+        EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+        // An answer before the widget is gone counts no more.
+        answer("15550077", 0);
+        answer("15550077", 41);
+        EXPECT_TRUE(results.empty());
+        EXPECT_FALSE(OverlayLayer::hasItem(*ctx));
+        frame();
+    }
+}
+
+TEST_F(LookupDialogs, TheWaitDialogReplacesAnOpenDialogAndClosesOnlyItself)
+{
+    auto* before = new QWidget;
+    OverlayLayer::pushDialog(*ctx, before);
+    NLWaitDialog* d = open();
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, before));
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, d));
+    scheduler->advance(400); // the spinner a little way round
+    shot("nl-wait");
+
+    // A dialog pushed above it stays when the lookup answers.
+    auto* other = new QWidget;
+    OverlayLayer::pushDialog(*ctx, other);
+    answer("15550077", 41);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, other));
+}
+
+TEST_F(LookupDialogs, AWaitDialogReplacedByAnotherDialogNeitherClosesItNorCallsBack)
+{
+    NLWaitDialog* d = open();
+    auto* other = new QWidget;
+    OverlayLayer::showDialog(*ctx, other);
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+    answer("15550077", 41);
+    frame();
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, other));
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(LookupDialogs, BothButtonsOfThePaymentDialogCloseItAndOnlyContactUserCallsBack)
+{
+    int contacted = 0;
+    PaymentNotPossibleDialog* d = PaymentNotPossibleDialog::show(*ctx, [&] { ++contacted; });
+    root->resize(800, 700);
+    shot("payment-not-possible");
+    QTest::mouseClick(d->closeButton(), Qt::LeftButton, {}, d->closeButton()->rect().center());
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+    EXPECT_EQ(PaymentNotPossibleDialog::shown(*ctx), nullptr);
+    EXPECT_EQ(contacted, 0);
+
+    d = PaymentNotPossibleDialog::show(*ctx, [&] { ++contacted; });
+    QTest::mouseClick(d->contactButton(), Qt::LeftButton, {}, d->contactButton()->rect().center());
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, d));
+    EXPECT_EQ(contacted, 1);
+}
+
+TEST_F(LookupDialogs, ASecondPaymentDialogReplacesTheFirstAndHideLeavesOtherDialogs)
+{
+    PaymentNotPossibleDialog* first = PaymentNotPossibleDialog::show(*ctx, [] {});
+    PaymentNotPossibleDialog* second = PaymentNotPossibleDialog::show(*ctx, [] {});
+    EXPECT_FALSE(OverlayLayer::isShown(*ctx, first));
+    EXPECT_EQ(PaymentNotPossibleDialog::shown(*ctx), second);
+    // Gone by Escape: a later hide closes nothing else.
+    escape();
+    auto* other = new QWidget;
+    OverlayLayer::pushDialog(*ctx, other);
+    PaymentNotPossibleDialog::hide(*ctx);
+    EXPECT_TRUE(OverlayLayer::isShown(*ctx, other));
+}
+
+} // namespace
+
+} // namespace CallsTest
