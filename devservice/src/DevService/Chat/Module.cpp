@@ -252,6 +252,10 @@ void Module::login(Connection& c, const std::string& b)
         c.refused = true;
         return replyError(c, b, AuthFailed, "Invalid login or token");
     }
+    if (std::string reason = blockReason(u->id); !reason.empty()) {
+        c.refused = true;
+        return replyError(c, b, Blocked, reason);
+    }
     c.userId = c.ownId = u->id;
     c.login = r.login;
     answerLogin(c, b, *u, timeout);
@@ -472,6 +476,30 @@ void Module::refuseNextLogins(int count, uint32_t code, std::string text)
     m_knobs.refuse = count;
     m_knobs.refuseCode = code;
     m_knobs.refuseText = std::move(text);
+}
+
+std::string Module::blockReason(uint64_t userId) const
+{
+    std::lock_guard lk(m_knobMutex);
+    auto it = m_knobs.blocked.find(userId);
+    return it == m_knobs.blocked.end() ? std::string() : it->second;
+}
+
+void Module::blockUser(uint64_t userId, std::string reason)
+{
+    {
+        std::lock_guard lk(m_knobMutex);
+        if (reason.empty())
+            m_knobs.blocked.erase(userId);
+        else
+            m_knobs.blocked[userId] = std::move(reason);
+    }
+    m_server.post([this, userId] {
+        if (blockReason(userId).empty()) return;
+        std::vector<Connection*> ended;
+        m_sessions.forUser(userId, [&](Connection& c) { ended.push_back(&c); });
+        for (Connection* c : ended) c->abort();
+    });
 }
 
 void Module::silenceNext(int count)
