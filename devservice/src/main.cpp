@@ -18,8 +18,11 @@
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/OutsideHost.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -73,7 +76,14 @@ int main(int argc, char** argv)
         DevService::Content::Images::install(*content);
         DevService::Content::IconPages::install(*content);
         DevService::Content::Media::install(*content);
-        auto webApi = DevService::WebApi::install(server);
+        // Codes go to the person's console: the terminal, also when the output goes to a file.
+        DevService::WebApi::Settings webSettings;
+        std::ofstream terminal;
+        if (!::isatty(STDOUT_FILENO)) {
+            terminal.open("/dev/tty");
+            if (terminal.is_open()) webSettings.console = &terminal;
+        }
+        auto webApi = DevService::WebApi::install(server, webSettings);
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 2 : 0)});
         auto storage = DevService::Storage::install(server);
