@@ -71,6 +71,7 @@ TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLif
     const auto first = live.next();
     ASSERT_TRUE(first);
     ASSERT_EQ(typeOf(*first), 1u);
+    const uint64_t user = find(entries(*first, 16), 4)->num();
     ASSERT_TRUE(live.next()); // the final answer of the login
 
     for (const char* reason : {"fraud", "upgrade_required"}) {
@@ -79,7 +80,8 @@ TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLif
         EXPECT_EQ(login(std::to_string(sub), tokens.wsToken), packet(2, 0x3, 1, Body().u32(1, 8).str(2, reason).b));
     }
     while (live.next()) {
-    } // the session established before the block ends
+    } // until the connection ends
+    EXPECT_EQ(chat->sessionCount(user), 0u) << "the session established before the block ended";
     const auto other = api->issueTokens(api->createAccount("+15551239010", "Ola"), "dev-2");
     EXPECT_EQ(typeOf(login(std::to_string(other.subscriptionId), other.wsToken)), 1u) << "only that account";
     chat->blockAccount(sub, "");
