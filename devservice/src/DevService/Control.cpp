@@ -4,6 +4,7 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,6 +25,14 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
     asio::streambuf in;
     std::string out;
 };
+
+// Only processes of this user get an answer (beside the socket's own mode).
+bool samePeerUser(Local::socket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket.native_handle(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
 
 } // namespace
 
@@ -55,7 +64,7 @@ void Control::accept()
 {
     m_acceptor.async_accept([this](const boost::system::error_code& ec, Local::socket socket) {
         if (ec == asio::error::operation_aborted) return;
-        if (!ec) {
+        if (!ec && samePeerUser(socket)) {
             auto x = std::make_shared<Exchange>(std::move(socket));
             asio::async_read_until(x->socket, x->in, '\n', [this, x](const boost::system::error_code& rec, size_t) {
                 if (rec) return; // closed, or a line past the limit

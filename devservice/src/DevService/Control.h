@@ -1,8 +1,9 @@
 #pragma once
 // DevService::Control: the control socket of a running devservice, a Unix stream socket
-// "control.sock" in its data folder (the folder is 0700: only its user reaches it). A connection
-// sends one line, "<command> <argument>…" (words split at spaces), and reads one line back: "ok"
-// and the command's text, or "error" and why. Commands run on the server's I/O thread.
+// "control.sock" in its data folder (folder 0700, socket 0600; peers of another user are closed
+// unanswered). A connection sends one line, "<command> <argument>…" (words split at spaces), and
+// reads one line back: "ok" and the command's text, or "error" and why. Commands run on the
+// server's I/O thread.
 #include "DevService/Server.h"
 
 #include <boost/asio/local/stream_protocol.hpp>
