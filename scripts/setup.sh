@@ -15,6 +15,7 @@ pkgs=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
   libffi-dev imagemagick
   xdotool
+  libqrencode-dev zbar-tools
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev)

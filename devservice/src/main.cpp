@@ -1,5 +1,6 @@
 // devservice: serves the local stand-in of the service on loopback until interrupted.
 #include "DevService/CommandLine.h"
+#include "DevService/Control.h"
 #include "DevService/Server.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Content/Host.h"
@@ -12,12 +13,16 @@
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
 #include "DevService/Tracker/IssueTracker.h"
+#include "DevService/WebApi/ControlCommands.h"
 #include "DevService/WebApi/EventRoutes.h"
 #include "DevService/WebApi/Module.h"
 #include "DevService/WebApi/OutsideHost.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,7 +31,8 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: devservice [--data-dir DIR] [--port N]\n";
+    std::cerr << "usage: devservice [run] [--data-dir DIR] [--port N]\n"
+                 "       devservice qr-approve SESSION-ID [--subscription N] [--data-dir DIR]\n";
 }
 
 } // namespace
@@ -44,6 +50,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const DevService::Server::Options& opt = cl.options;
+    if (cl.command == "qr-approve") {
+        try {
+            std::string line = "qr-approve " + cl.operand;
+            if (cl.subscription) line += " " + std::to_string(cl.subscription);
+            const std::string answer = DevService::Control::send(opt.dataDir, line);
+            std::cout << "devservice: " << answer << "\n";
+            return answer.rfind("ok", 0) == 0 ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::cerr << "devservice: " << e.what() << "\n";
+            return 1;
+        }
+    }
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
@@ -58,7 +76,14 @@ int main(int argc, char** argv)
         DevService::Content::Images::install(*content);
         DevService::Content::IconPages::install(*content);
         DevService::Content::Media::install(*content);
-        auto webApi = DevService::WebApi::install(server);
+        // Codes go to the person's console: the terminal, also when the output goes to a file.
+        DevService::WebApi::Settings webSettings;
+        std::ofstream terminal;
+        if (!::isatty(STDOUT_FILENO)) {
+            terminal.open("/dev/tty");
+            if (terminal.is_open()) webSettings.console = &terminal;
+        }
+        auto webApi = DevService::WebApi::install(server, webSettings);
         auto chat = DevService::Chat::install(server);
         auto pages = DevService::Pages::install(server, {opt.host, static_cast<uint16_t>(opt.port ? opt.port + 2 : 0)});
         auto storage = DevService::Storage::install(server);
@@ -72,6 +97,9 @@ int main(int argc, char** argv)
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.
         DevService::WebApi::OutsideHost outside(server, *webApi, {});
+        // "devservice qr-approve" and the like reach this process here.
+        DevService::Control control(server);
+        DevService::WebApi::addControlCommands(control, *webApi);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

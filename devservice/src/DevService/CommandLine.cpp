@@ -2,6 +2,8 @@
 
 #include "DevService/Decimal.h"
 
+#include <cstdint>
+
 namespace DevService {
 
 std::optional<uint16_t> parsePort(const std::string& text)
@@ -14,10 +16,34 @@ std::optional<uint16_t> parsePort(const std::string& text)
 CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Options defaults)
 {
     CommandLine cl{std::move(defaults), {}};
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t i = 0;
+    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+        cl.command = args[0];
+        i = 1;
+        if (cl.command == "qr-approve") {
+            if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+                cl.error = "qr-approve: the QR session id is missing";
+                return cl;
+            }
+            cl.operand = args[1];
+            i = 2;
+        } else if (cl.command != "run") {
+            cl.error = "unknown command " + cl.command;
+            return cl;
+        }
+    }
+    for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--data-dir" && hasValue) {
+        if (a == "--subscription" && hasValue && cl.command == "qr-approve") {
+            const std::string& text = args[++i];
+            auto id = decimal(text);
+            if (!id || *id == 0 || *id > static_cast<uint64_t>(INT64_MAX)) {
+                cl.error = "--subscription " + text + ": not a subscription id";
+                return cl;
+            }
+            cl.subscription = static_cast<int64_t>(*id);
+        } else if (a == "--data-dir" && hasValue) {
             cl.options.dataDir = args[++i];
         } else if (a == "--port" && hasValue) {
             const std::string& text = args[++i];
@@ -27,7 +53,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Opt
                 return cl;
             }
             cl.options.port = *port;
-        } else if (a == "--data-dir" || a == "--port") {
+        } else if (a == "--data-dir" || a == "--port" || (a == "--subscription" && cl.command == "qr-approve")) {
             cl.error = a + ": a value is missing";
             return cl;
         } else {

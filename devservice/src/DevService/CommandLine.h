@@ -2,6 +2,7 @@
 // DevService::CommandLine: the devservice program's arguments.
 #include "DevService/Server.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,15 @@ namespace DevService {
 struct CommandLine {
     Server::Options options;
     std::string error; // why the arguments were refused; empty when they were taken
+    // "run" (serve; also without a command), or "qr-approve" (approve the QR session `operand`
+    // of the devservice running on the data folder, as the subscription `subscription`, 0: the
+    // demo account).
+    std::string command = "run";
+    std::string operand;
+    int64_t subscription = 0;
 
-    // Reads "--data-dir DIR" and "--port N" (N a decimal 0-65535; 0: any free port) over the
-    // defaults in options.
+    // Reads an optional command, then "--data-dir DIR", "--port N" (N a decimal 0-65535; 0: any
+    // free port) and, for qr-approve, "--subscription N", over the defaults in options.
     static CommandLine parse(const std::vector<std::string>& args, Server::Options defaults);
 };
 

@@ -28,6 +28,10 @@ struct HttpRequest {
     std::string header(const std::string& lowerName) const;
 };
 
+struct HttpResponse;
+// Gives a held request its answer; call it on the server's I/O thread (later calls do nothing).
+using Answer = std::function<void(HttpResponse)>;
+
 struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json";
@@ -37,6 +41,9 @@ struct HttpResponse {
     bool silent = false;    // never answer; the connection stays open until the client closes it
     bool close = false;     // close the connection after the answer
     bool drop = false;      // close the connection without an answer
+    // Set by a handler that answers later: the session takes no idle limit meanwhile and hands
+    // this function the Answer to call once the reply is known.
+    std::function<void(Answer)> later;
     void json(int st, std::string text) { status = st; body = std::move(text); }
 };
 

@@ -163,6 +163,18 @@ void HttpSession::respond(HttpRequest& req, bool keepAlive)
     }
     if (res->silent) return silent();
     if (res->drop) return idle();
+    if (res->later) {
+        m_idle.stop();
+        auto answered = std::make_shared<bool>(false);
+        auto hold = std::move(res->later);
+        hold([self = shared_from_this(), answered, keepAlive](HttpResponse r) {
+            if (*answered) return;
+            *answered = true;
+            self->watch();
+            self->write(r, keepAlive);
+        });
+        return;
+    }
     if (res->delayMs) {
         m_idle.stop();
         auto self = shared_from_this();

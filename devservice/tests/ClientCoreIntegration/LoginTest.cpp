@@ -61,6 +61,33 @@ TEST_F(AccountLogin, TheSubscriptionIdWithItsChatTokenLogsInAsTheAccountsOneChat
     EXPECT_EQ(login(std::to_string(sub), other.wsToken), refused) << "a revoked session's token";
 }
 
+TEST_F(AccountLogin, ABlockedAccountLosesItsSessionAndLoginsGetTheReasonUntilLifted)
+{
+    const int64_t sub = api->demoSubscriptionId();
+    const auto tokens = api->issueTokens(sub, "dev-1");
+    ChatClient live(*server);
+    ASSERT_NE(live.upgrade("/chat").find(" 101 "), std::string::npos);
+    live.write(loginPacket(1, std::to_string(sub), tokens.wsToken));
+    const auto first = live.next();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(typeOf(*first), 1u);
+    const uint64_t user = find(entries(*first, 16), 4)->num();
+    ASSERT_TRUE(live.next()); // the final answer of the login
+
+    for (const char* reason : {"fraud", "upgrade_required"}) {
+        SCOPED_TRACE(reason);
+        chat->blockAccount(sub, reason);
+        EXPECT_EQ(login(std::to_string(sub), tokens.wsToken), packet(2, 0x3, 1, Body().u32(1, 8).str(2, reason).b));
+    }
+    while (live.next()) {
+    } // until the connection ends
+    EXPECT_EQ(chat->sessionCount(user), 0u) << "the session established before the block ended";
+    const auto other = api->issueTokens(api->createAccount("+15551239010", "Ola"), "dev-2");
+    EXPECT_EQ(typeOf(login(std::to_string(other.subscriptionId), other.wsToken)), 1u) << "only that account";
+    chat->blockAccount(sub, "");
+    EXPECT_EQ(typeOf(login(std::to_string(sub), tokens.wsToken)), 1u);
+}
+
 TEST_F(ClientCore, LoginRefusalsCarryTheServiceCode)
 {
     const uint32_t codes[] = {2, 6, 10, 14};

@@ -52,6 +52,41 @@ TEST(DevServiceCommandLine, PortsOutsideTheRangeOrNotDecimalAreRefused)
     EXPECT_EQ(DevService::CommandLine::parse({"--data-dir", "/x"}, {"/default"}).options.dataDir, "/x");
 }
 
+TEST(DevServiceCommandLine, CommandsRunOrApproveAQrSession)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* command;
+        const char* operand;
+        int64_t subscription;
+        const char* error; // part of the error text; empty: taken
+    };
+    const Case cases[] = {
+        {{}, "run", "", 0, ""},
+        {{"run", "--port", "9"}, "run", "", 0, ""},
+        {{"qr-approve", "ab12", "--data-dir", "/d"}, "qr-approve", "ab12", 0, ""},
+        {{"qr-approve", "ab12", "--subscription", "42"}, "qr-approve", "ab12", 42, ""},
+        {{"qr-approve"}, "", "", 0, "the QR session id is missing"},
+        {{"qr-approve", "--data-dir", "/d"}, "", "", 0, "the QR session id is missing"},
+        {{"qr-approve", "ab12", "--subscription", "0"}, "", "", 0, "--subscription 0: not a subscription id"},
+        {{"qr-approve", "ab12", "--subscription"}, "", "", 0, "--subscription: a value is missing"},
+        {{"run", "--subscription", "4"}, "", "", 0, "unknown argument --subscription"},
+        {{"serve"}, "", "", 0, "unknown command serve"},
+    };
+    for (const Case& c : cases) {
+        const auto cl = DevService::CommandLine::parse(c.args, {"/default"});
+        const std::string label = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        if (*c.error) {
+            EXPECT_NE(cl.error.find(c.error), std::string::npos) << label << ": " << cl.error;
+            continue;
+        }
+        EXPECT_EQ(cl.error, "") << label;
+        EXPECT_EQ(cl.command, c.command) << label;
+        EXPECT_EQ(cl.operand, c.operand) << label;
+        EXPECT_EQ(cl.subscription, c.subscription) << label;
+    }
+}
+
 mode_t modeOf(const std::string& path)
 {
     struct stat st{};

@@ -1,5 +1,7 @@
 #include "DevService/Chat/Module.h"
 
+#include "DevService/Decimal.h"
+
 #include "DevService/Chat/CallHistory.h"
 #include "DevService/Chat/Conferences.h"
 #include "DevService/Chat/Connection.h"
@@ -247,10 +249,16 @@ void Module::login(Connection& c, const std::string& b)
     uint32_t timeout = 0;
     if (refusedByKnob(c, b, timeout)) return;
     auto u = m_store.checkLogin(r.login, r.token);
-    if (!u) u = accountUser(r.login, r.token);
+    std::optional<uint64_t> subscription; // set for a web API account's login
+    if (!u && (u = accountUser(r.login, r.token))) subscription = decimal(r.login);
     if (!u) {
         c.refused = true;
         return replyError(c, b, AuthFailed, "Invalid login or token");
+    }
+    if (std::string reason = subscription ? blockReason(static_cast<int64_t>(*subscription)) : std::string();
+        !reason.empty()) {
+        c.refused = true;
+        return replyError(c, b, Blocked, reason);
     }
     c.userId = c.ownId = u->id;
     c.login = r.login;
@@ -472,6 +480,31 @@ void Module::refuseNextLogins(int count, uint32_t code, std::string text)
     m_knobs.refuse = count;
     m_knobs.refuseCode = code;
     m_knobs.refuseText = std::move(text);
+}
+
+std::string Module::blockReason(int64_t subscriptionId) const
+{
+    std::lock_guard lk(m_knobMutex);
+    auto it = m_knobs.blocked.find(subscriptionId);
+    return it == m_knobs.blocked.end() ? std::string() : it->second;
+}
+
+void Module::blockAccount(int64_t subscriptionId, std::string reason)
+{
+    {
+        std::lock_guard lk(m_knobMutex);
+        if (reason.empty())
+            m_knobs.blocked.erase(subscriptionId);
+        else
+            m_knobs.blocked[subscriptionId] = std::move(reason);
+    }
+    m_server.post([this, subscriptionId] {
+        auto user = m_accounts.chatUser(subscriptionId);
+        if (!user || blockReason(subscriptionId).empty()) return;
+        std::vector<Connection*> ended;
+        m_sessions.forUser(*user, [&](Connection& c) { ended.push_back(&c); });
+        for (Connection* c : ended) c->abort();
+    });
 }
 
 void Module::silenceNext(int count)

@@ -85,6 +85,7 @@ struct Received {
 
 // Error codes of the Error replies.
 enum ErrorCode : uint32_t {
+    Blocked = 8, // the account is blocked; the text gives the reason
     BadRequest = 400,
     AuthFailed = 401,
     Forbidden = 403,
@@ -120,6 +121,9 @@ public:
     void setConnectionTimeout(uint32_t seconds);
     void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
     void refuseNextLogins(int count, uint32_t code = AuthFailed, std::string text = "Authentication refused");
+    // The sessions of the web API's account end now and its logins are refused with the Error
+    // Blocked whose text is reason ("fraud", "upgrade_required"); an empty reason lifts the block.
+    void blockAccount(int64_t subscriptionId, std::string reason);
     void silenceNext(int count);                   // the next requests get no answer
     void failNext(int count, uint32_t code, std::string text); // the next requests get this Error
     void dropOnNext(int count);                    // the next requests drop their connection instead
@@ -230,6 +234,7 @@ private:
     static LoginRequest readLogin(const std::string& bytes);
     // The refusal knob; true when it refused this login. Gives the time-out to announce.
     bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
+    std::string blockReason(int64_t subscriptionId) const; // empty: not blocked
     void answerLogin(Connection& c, const std::string& bytes, const User& u, uint32_t timeout);
     void sendUnseenUserData(Connection& c, const LoginRequest& r);
     // The user's stored record of key as a UserData packet, when its version is not seen.
@@ -336,6 +341,7 @@ private:
         std::string failText;
         int drop = 0;
         std::optional<std::string> replacement;
+        std::map<int64_t, std::string> blocked; // subscription → reason
     };
     mutable std::mutex m_knobMutex;
     Knobs m_knobs;

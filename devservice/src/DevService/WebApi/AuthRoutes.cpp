@@ -1,10 +1,12 @@
 // Sign-in side of DevService::WebApi::Module: server time, request signatures, proof of work,
-// verification codes, sign-up, QR sessions, number conversion, bearer tokens and their refresh.
+// verification codes, sign-up, number conversion, bearer tokens and their refresh.
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 namespace DevService::WebApi {
@@ -94,11 +96,34 @@ void Module::time(const HttpRequest&, HttpResponse& res)
     reply(res, 200, {{"retcode", 0}, {"_t", now()}});
 }
 
+Module::Channels Module::channelsOf(const std::string& iso) const
+{
+    auto it = m_countryChannels.find(iso);
+    return it != m_countryChannels.end() ? it->second : Channels{m_channels, m_captchaChannels};
+}
+
+bool Module::failedByKnob(AuthCall call, HttpResponse& res)
+{
+    auto it = m_authFailures.find(call);
+    if (it == m_authFailures.end() || it->second.count <= 0) return false;
+    --it->second.count;
+    fail(res, 200, it->second.retcode, it->second.message.empty() ? "refused" : it->second.message);
+    return true;
+}
+
+void Module::announce(const std::string& line) const
+{
+    if (m_settings.printCodes) (m_settings.console ? *m_settings.console : std::cout) << "devservice: " << line << std::endl;
+}
+
 void Module::channels(const HttpRequest& req, HttpResponse& res)
 {
     if (!checkSignature(req, res)) return;
-    if (queryOf(req, "country_code").empty()) return fail(res, 200, 1, "country_code is missing");
-    reply(res, 200, {{"retcode", 0}, {"channels", m_channels}, {"captcha_channels", m_captchaChannels}});
+    const std::string iso = queryOf(req, "country_code");
+    if (iso.empty()) return fail(res, 200, 1, "country_code is missing");
+    if (failedByKnob(AuthCall::Channels, res)) return;
+    const Channels c = channelsOf(iso);
+    reply(res, 200, {{"retcode", 0}, {"channels", c.offered}, {"captcha_channels", c.captcha}});
 }
 
 void Module::smart(const HttpRequest& req, HttpResponse& res)
@@ -136,29 +161,30 @@ void Module::smart(const HttpRequest& req, HttpResponse& res)
         channel = (*it)[0].get<std::string>();
     if (channel != "sms" && channel != "pstn" && channel != "pstn_challenge")
         return fail(res, 200, 1, "unsupported channel");
-    if (std::find(m_captchaChannels.begin(), m_captchaChannels.end(), channel) != m_captchaChannels.end() &&
-        textOf(*body, "g-recaptcha-response-data").empty()) {
-        Json j{{"retcode", 1}, {"error_description", "captcha required"}, {"errors", {{"captcha", {"required"}}}}};
-        return reply(res, 200, j);
+    if (failedByKnob(AuthCall::CodeRequest, res)) return;
+    auto refused = [&res](const char* field, const std::string& error, const char* description) {
+        reply(res, 200, {{"retcode", 1}, {"error_description", description}, {"errors", {{field, {error}}}}});
+    };
+    const Channels offered = channelsOf(textOf(*body, "country_code"));
+    if (std::find(offered.captcha.begin(), offered.captcha.end(), channel) != offered.captcha.end()) {
+        // The answer of a solved captcha session, good for one request.
+        const std::string answer = textOf(*body, "g-recaptcha-response-data");
+        if (answer.empty()) return refused("captcha", "required", "captcha required");
+        if (!m_ui->takeCaptchaAnswer(answer)) return refused("captcha", "invalid", "captcha answer not accepted");
     }
     auto phone = normalPhone(textOf(*body, "phone_number"));
-    if (!phone) {
-        Json j{{"retcode", 1}, {"error_description", "invalid phone number"}, {"errors", {{"phone_number", {"invalid"}}}}};
-        return reply(res, 200, j);
+    if (!phone) return refused("phone_number", "invalid", "invalid phone number");
+    if (m_numberRejections > 0) {
+        --m_numberRejections;
+        return refused("phone_number", m_numberError, "the number is refused");
     }
-    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty()) {
-        Json j{{"retcode", 1},
-               {"error_description", "the number belongs to the service"},
-               {"errors", {{"phone_number", {"tallik_number"}}}}};
-        return reply(res, 200, j);
-    }
+    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty())
+        return refused("phone_number", "tallik_number", "the number belongs to the service");
     if (channel == "pstn_challenge") {
         std::string session = randomHex(16), authCode = randomDigits(4), callSid = "CA" + randomHex(16);
         st.exec("INSERT INTO webapi_challenges(session_id, phone, expires) VALUES(?, ?, ?)",
                 {session, *phone, static_cast<int64_t>(now() + m_settings.codeTtlSec)});
-        if (m_settings.printCodes)
-            std::cerr << "devservice: call challenge for " << *phone << ": session " << session << ", code "
-                      << authCode << "\n";
+        announce("call challenge for " + *phone + ": digits " + authCode + " (session " + session + ")");
         return reply(res, 200,
                      {{"retcode", 0},
                       {"pstn_challenge", {{"auth_code", authCode}, {"session_id", session}, {"call_sid", callSid}}}});
@@ -167,8 +193,7 @@ void Module::smart(const HttpRequest& req, HttpResponse& res)
     st.exec("INSERT OR REPLACE INTO webapi_codes(phone, code_hash, expires, attempts) VALUES(?, ?, ?, 0)",
             {*phone, sha256Hex(code), static_cast<int64_t>(now() + m_settings.codeTtlSec)});
     m_lastCodes[*phone] = code;
-    if (m_settings.printCodes)
-        std::cerr << "devservice: verification code for " << *phone << " (" << channel << "): " << code << "\n";
+    announce("verification code for " + *phone + " (" + channel + "): " + code);
     reply(res, 200, {{"retcode", 0}});
 }
 
@@ -195,12 +220,12 @@ std::optional<std::string> Module::verifyCodeOrChallenge(const std::string& sess
                       : std::vector<Store::Row>{};
     if (rows.empty() || Store::integer(rows[0][1]) < t ||
         Store::integer(rows[0][2]) >= static_cast<int64_t>(m_settings.maxCodeAttempts)) {
-        fail(res, 200, 2, "invalid verification code");
+        fail(res, 200, 2, "no valid verification code for the number");
         return std::nullopt;
     }
     if (!constantTimeEqual(sha256Hex(code), Store::text(rows[0][0]))) {
         st.exec("UPDATE webapi_codes SET attempts = attempts + 1 WHERE phone = ?", {*phone});
-        fail(res, 200, 2, "invalid verification code");
+        fail(res, 200, 10, "invalid verification code");
         return std::nullopt;
     }
     st.exec("DELETE FROM webapi_codes WHERE phone = ?", {*phone});
@@ -208,21 +233,38 @@ std::optional<std::string> Module::verifyCodeOrChallenge(const std::string& sess
     return phone;
 }
 
+void Module::checkCodeOrChallenge(const Json& body, HttpResponse& res,
+                                  std::function<void(HttpResponse&, const std::string&)> then)
+{
+    auto check = [this, body, then](HttpResponse& r) {
+        auto phone =
+            verifyCodeOrChallenge(textOf(body, "session_id"), textOf(body, "phone_number"), textOf(body, "code"), r);
+        if (phone) then(r, *phone);
+    };
+    const std::string session = textOf(body, "session_id");
+    if (session.empty()) return check(res);
+    auto rows = m_server.store().query(
+        "SELECT 1 FROM webapi_challenges WHERE session_id = ? AND completed = 0 AND expires >= ?",
+        {session, static_cast<int64_t>(now())});
+    if (rows.empty()) return check(res);
+    m_held.hold(res, "challenge:" + session, std::chrono::milliseconds(m_settings.challengeHoldMs), check);
+}
+
 void Module::verify(const HttpRequest& req, HttpResponse& res)
 {
     if (!checkSignature(req, res)) return;
     auto body = bodyObject(req, res);
     if (!body) return;
-    auto phone = verifyCodeOrChallenge(textOf(*body, "session_id"), textOf(*body, "phone_number"),
-                                       textOf(*body, "code"), res);
-    if (!phone) return;
-    if (auto id = subscriptionByPhone(*phone)) {
-        Tokens tk = createSession(*id, textOf(*body, "device_id"), textOf(*body, "device_name"),
-                                  textOf(*body, "platform"));
-        return res.json(200, loginJson(tk, false));
-    }
-    uint64_t ts = now();
-    reply(res, 200, {{"retcode", 0}, {"signature", signupSignature(*phone, ts)}, {"timestamp", ts}});
+    if (failedByKnob(AuthCall::Verify, res)) return;
+    checkCodeOrChallenge(*body, res, [this, body](HttpResponse& r, const std::string& phone) {
+        if (auto id = subscriptionByPhone(phone)) {
+            Tokens tk = createSession(*id, textOf(*body, "device_id"), textOf(*body, "device_name"),
+                                      textOf(*body, "platform"));
+            return r.json(200, loginJson(tk, false));
+        }
+        uint64_t ts = now();
+        reply(r, 200, {{"retcode", 0}, {"signature", signupSignature(phone, ts)}, {"timestamp", ts}});
+    });
 }
 
 void Module::signup(const HttpRequest& req, HttpResponse& res)
@@ -243,51 +285,19 @@ void Module::signup(const HttpRequest& req, HttpResponse& res)
     res.json(200, loginJson(tk, false));
 }
 
-void Module::createQr(const HttpRequest& req, HttpResponse& res)
-{
-    if (!checkSignature(req, res)) return;
-    auto body = bodyObject(req, res);
-    if (!body) return;
-    if (!constantTimeEqual(textOf(*body, "client_id"), m_settings.clientId))
-        return fail(res, 401, 401, "unknown client", "invalid_client");
-    std::string id = randomHex(16);
-    m_server.store().exec("INSERT INTO webapi_qr(id, expires) VALUES(?, ?)",
-                          {id, static_cast<int64_t>(now() + m_settings.qrSessionTtlSec)});
-    reply(res, 200, {{"retcode", 0}, {"qr_auth_session", {{"id", id}, {"client_id", m_settings.clientId}}}});
-}
-
-void Module::pullQr(const HttpRequest& req, HttpResponse& res)
-{
-    if (!checkSignature(req, res)) return;
-    Store& st = m_server.store();
-    const std::string& id = req.params.at(0);
-    auto rows = st.query("SELECT subscription_id, expires FROM webapi_qr WHERE id = ?", {id});
-    if (rows.empty() || Store::integer(rows[0][1]) < static_cast<int64_t>(now()))
-        return fail(res, 200, 1, "unknown or expired QR session");
-    if (std::holds_alternative<std::nullptr_t>(rows[0][0])) return fail(res, 200, 2, "the QR session is not confirmed");
-    st.exec("DELETE FROM webapi_qr WHERE id = ?", {id}); // a confirmed session signs in once
-    Tokens tk = createSession(Store::integer(rows[0][0]), queryOf(req, "device_id"), queryOf(req, "device_name"),
-                              queryOf(req, "platform"));
-    Json j = Json::parse(loginJson(tk, false));
-    j["qr_auth_session"] = {{"id", id}};
-    reply(res, 200, j);
-}
-
 void Module::convert(const HttpRequest& req, HttpResponse& res)
 {
     auto caller = checkBearer(req, res);
     if (!caller) return;
     auto body = bodyObject(req, res);
     if (!body) return;
-    auto phone = verifyCodeOrChallenge(textOf(*body, "session_id"), textOf(*body, "phone_number"),
-                                       textOf(*body, "code"), res);
-    if (!phone) return;
-    Store& st = m_server.store();
-    if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {*phone}).empty())
-        return fail(res, 200, 4, "the number is already rented");
-    st.exec("INSERT INTO webapi_numbers(subscription_id, international_format) VALUES(?, ?)",
-            {caller->subscriptionId, *phone});
-    reply(res, 200, {{"retcode", 0}, {"rented_phone_number", {{"id", st.lastInsertId()}}}});
+    checkCodeOrChallenge(*body, res, [this, owner = caller->subscriptionId](HttpResponse& r, const std::string& phone) {
+        Store& st = m_server.store();
+        if (!st.query("SELECT 1 FROM webapi_numbers WHERE international_format = ?", {phone}).empty())
+            return fail(r, 200, 4, "the number is already rented");
+        st.exec("INSERT INTO webapi_numbers(subscription_id, international_format) VALUES(?, ?)", {owner, phone});
+        reply(r, 200, {{"retcode", 0}, {"rented_phone_number", {{"id", st.lastInsertId()}}}});
+    });
 }
 
 void Module::token(const HttpRequest& req, HttpResponse& res)

@@ -1,5 +1,8 @@
 #include "DevService/WebApi/FlowRoutes.h"
 
+#include "DevService/Content/Media.h"
+#include "DevService/Content/MediaBytes.h"
+
 #include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
@@ -198,6 +201,12 @@ void FlowRoutes::install(Module& m)
               {{"retcode", 0},
                {"publish_uri",
                 m.m_server.baseUrl() + "/tts/" + sha256Hex(text->get<std::string>()).substr(0, 16) + ".mp3"}});
+    });
+    // The spoken texts: stand-in MP3 bytes (no credentials, as a published file).
+    m.guarded("GET", "/tts/*", [](const HttpRequest& req, HttpResponse& res) {
+        const std::string& name = req.params.at(0);
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".mp3") != 0) return fail(res, 404, 404, "not found");
+        Content::answerBytes(req, res, Content::Media::audio(req.path, 16000), "audio/mpeg");
     });
     m.apiRoute("GET", "/meeting_url/*/subscription", [&m, caller](const HttpRequest& req, HttpResponse& res) {
         if (!caller(req, res)) return;

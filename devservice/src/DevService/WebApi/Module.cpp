@@ -6,6 +6,7 @@
 #include "DevService/WebApi/GroupRoutes.h"
 #include "DevService/WebApi/IvrCallRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
+#include "DevService/WebApi/QrRoutes.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <ctime>
@@ -63,7 +64,8 @@ auto Module::onIo(F&& fn) const -> decltype(fn())
     return m_server.call(std::forward<F>(fn));
 }
 
-Module::Module(Server& server, Settings settings) : m_server(server), m_settings(std::move(settings))
+Module::Module(Server& server, Settings settings)
+    : m_server(server), m_settings(std::move(settings)), m_held(server.io())
 {
     m_signupKey = m_settings.signupKey.empty() ? randomHex(32) : m_settings.signupKey;
     createSchema();
@@ -122,7 +124,7 @@ void Module::createDemo()
                      .dump()});
     }
     std::cerr << "devservice: web API demo account " << m_settings.demoPhone << " (subscription " << m_demoId
-              << "); verification codes are printed here\n";
+              << "); verification codes are printed on the console\n";
 }
 
 uint64_t Module::now() const
@@ -171,8 +173,6 @@ void Module::installRoutes()
     apiRoute("GET", "/phone_number_auth/channels", bind(&Module::channels));
     apiRoute("POST", "/phone_number_auth/smart", bind(&Module::smart));
     apiRoute("POST", "/phone_number_auth/verify", bind(&Module::verify));
-    apiRoute("POST", "/tallik/qr_auth_sessions", bind(&Module::createQr));
-    apiRoute("GET", "/tallik/qr_auth_sessions/*", bind(&Module::pullQr));
     apiRoute("POST", "/tallik/subscriptions", bind(&Module::signup));
     apiRoute("POST", "/rented_phone_numbers/convert", bind(&Module::convert));
     apiRoute("POST", "/token", bind(&Module::token));
@@ -198,6 +198,9 @@ void Module::installRoutes()
     apiRoute("DELETE", "/tallik/stripe/connect/account", bind(&Module::stripeDeleteAccount));
     guarded("GET", "/config", bind(&Module::checkUpdate));
     guarded("GET", "/desktopApp/app/*", bind(&Module::download));
+
+    m_qr = std::make_unique<QrRoutes>(*this);
+    m_qr->install();
 
     // The UI module's own requests.
     m_ui = std::make_unique<UiRoutes>(*this);
@@ -270,15 +273,36 @@ void Module::overrideInstallerSha256(const std::string& hex)
 {
     onIo([&] { m_shaOverride = hex; });
 }
-void Module::approveQrSession(const std::string& id, int64_t subscriptionId)
+bool Module::approveQrSession(const std::string& id, int64_t subscriptionId)
 {
-    onIo([&] { m_server.store().exec("UPDATE webapi_qr SET subscription_id = ? WHERE id = ?", {subscriptionId, id}); });
+    return m_qr->approve(id, subscriptionId);
 }
 void Module::completeChallenge(const std::string& sessionId)
 {
     onIo([&] {
         m_server.store().exec("UPDATE webapi_challenges SET completed = 1 WHERE session_id = ?", {sessionId});
+        m_held.release("challenge:" + sessionId);
     });
+}
+size_t Module::heldChallengeChecks(const std::string& sessionId) const
+{
+    return onIo([&] { return m_held.count("challenge:" + sessionId); });
+}
+void Module::failNextAuth(AuthCall call, int retcode, const std::string& message, int count)
+{
+    onIo([&] { m_authFailures[call] = AuthFailure{count, retcode, message}; });
+}
+void Module::rejectNextNumber(const std::string& error, int count)
+{
+    onIo([&] {
+        m_numberError = error;
+        m_numberRejections = count;
+    });
+}
+void Module::setCountryChannels(const std::string& iso, const std::vector<std::string>& channels,
+                                const std::vector<std::string>& captcha)
+{
+    onIo([&] { m_countryChannels[iso] = Channels{channels, captcha}; });
 }
 void Module::addSharedConfig(const std::string& id, const std::string& json)
 {

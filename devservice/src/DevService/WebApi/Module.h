@@ -6,9 +6,12 @@
 // server runs (they hop onto the I/O thread), or before start() from the creating thread, but not
 // after stop().
 #include "DevService/Server.h"
+#include "DevService/WebApi/HeldReplies.h"
+#include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Settings.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +21,7 @@
 namespace DevService::WebApi {
 
 class DownloadHost;
+class QrRoutes;
 class UiRoutes;
 
 class Module {
@@ -53,8 +57,21 @@ public:
     void setUpdate(const std::string& version, const std::string& installer, const std::string& bytes);
     void setStableInstaller(const std::string& bytes);
     void overrideInstallerSha256(const std::string& hex); // empty: the real digest again
-    void approveQrSession(const std::string& id, int64_t subscriptionId);
+    bool approveQrSession(const std::string& id, int64_t subscriptionId); // QrRoutes::approve
+    // The challenge call arrived: a check held on the session answers now.
     void completeChallenge(const std::string& sessionId);
+    // The next calls of this kind fail with retcode (and error_description message).
+    enum class AuthCall { Channels, CodeRequest, Verify };
+    void failNextAuth(AuthCall call, int retcode, const std::string& message, int count = 1);
+    // The next code requests are refused with "errors"."phone_number" [error] ("tallik_number",
+    // "invalid_carrier", or any other text).
+    void rejectNextNumber(const std::string& error, int count = 1);
+    // The channels offered for one country (ISO code), instead of those of setAuthChannels;
+    // empty lists: the country has no channels.
+    void setCountryChannels(const std::string& iso, const std::vector<std::string>& channels,
+                            const std::vector<std::string>& captcha = {});
+    // Checks of challenge sessions held open now.
+    size_t heldChallengeChecks(const std::string& sessionId) const;
     void addSharedConfig(const std::string& id, const std::string& json);
     // The next shared-configuration replies: this HTTP status with an error body / a 200 whose
     // body is not JSON.
@@ -88,9 +105,12 @@ public:
     uint64_t now() const;                         // the server clock with the skew
     // The routes of the UI module's own requests, with their knobs and request record.
     UiRoutes& ui() { return *m_ui; }
+    // The QR sign-in sessions, with their knobs.
+    QrRoutes& qr() { return *m_qr; }
 
 private:
     friend class UiRoutes;
+    friend class QrRoutes;
     friend class FlowRoutes; // call-flow and access-control routes, in their own file
     // Groups with the company directory, and running calls' visual call flow, in their own files.
     friend class GroupRoutes;
@@ -133,14 +153,24 @@ private:
     // Checks a code or a completed challenge; gives the verified phone or sets the failure reply.
     std::optional<std::string> verifyCodeOrChallenge(const std::string& sessionId, const std::string& phone,
                                                      const std::string& code, HttpResponse& res);
+    // Answers res by then(res, phone) once the code or challenge is checked: a challenge whose
+    // call has not arrived holds the request until it does or the hold runs out.
+    void checkCodeOrChallenge(const Json& body, HttpResponse& res,
+                              std::function<void(HttpResponse&, const std::string&)> then);
+    struct Channels {
+        std::vector<std::string> offered, captcha;
+    };
+    Channels channelsOf(const std::string& iso) const; // the channels offered for a country
+    // The failure knob of call, when armed: sets the reply and gives true.
+    bool failedByKnob(AuthCall call, HttpResponse& res);
+    // Prints a line on the console (stdout) when codes are printed.
+    void announce(const std::string& line) const;
 
     // Route bodies.
     void time(const HttpRequest&, HttpResponse&);
     void channels(const HttpRequest&, HttpResponse&);
     void smart(const HttpRequest&, HttpResponse&);
     void verify(const HttpRequest&, HttpResponse&);
-    void createQr(const HttpRequest&, HttpResponse&);
-    void pullQr(const HttpRequest&, HttpResponse&);
     void signup(const HttpRequest&, HttpResponse&);
     void convert(const HttpRequest&, HttpResponse&);
     void token(const HttpRequest&, HttpResponse&);
@@ -188,6 +218,14 @@ private:
     std::string m_shaOverride;
     std::vector<std::string> m_channels{"sms", "pstn", "pstn_challenge"};
     std::vector<std::string> m_captchaChannels;
+    std::map<std::string, Channels> m_countryChannels;
+    struct AuthFailure {
+        int count = 0, retcode = 0;
+        std::string message;
+    };
+    std::map<AuthCall, AuthFailure> m_authFailures;
+    int m_numberRejections = 0;
+    std::string m_numberError;
     std::map<std::string, std::string> m_lastCodes; // phone → last code (test view only)
     static constexpr size_t kMaxLog = 100000; // the request log stops growing there
     std::vector<std::string> m_log;
@@ -205,6 +243,8 @@ private:
     int m_checkouts = 0;
     std::unique_ptr<DownloadHost> m_downloads;
     std::unique_ptr<UiRoutes> m_ui;
+    HeldReplies m_held; // long polls: QR pulls, challenge checks
+    std::unique_ptr<QrRoutes> m_qr;
 };
 
 // Installs the web API on server (call before server.start()). Keep the module until the server

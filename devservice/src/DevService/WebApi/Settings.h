@@ -2,6 +2,7 @@
 // DevService::WebApi::Settings: the web API module's settings; tests shorten or change them.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace DevService::WebApi {
@@ -20,6 +21,11 @@ struct Settings {
     uint32_t signupTokenTtlSec = 3600;
     uint32_t accessTokenTtlSec = 3600;
     uint32_t qrSessionTtlSec = 300;
+    // A QR pull is held this long before it answers "not yet" (the client waits 60 s).
+    uint32_t qrPullHoldMs = 25000;
+    // A check of a challenge session whose call has not arrived is held this long (the client
+    // waits 90 s).
+    uint32_t challengeHoldMs = 60000;
     // Replies after the upload that carry only the file id before one carries its URL.
     uint32_t uploadUrlAfterPolls = 1;
     size_t maxUploadBytes = 64u * 1024 * 1024;
@@ -29,7 +35,8 @@ struct Settings {
     std::string stableInstaller = "TK_installer.exe";
     // A second HTTPS listener for installer downloads that can drop a body mid-way.
     bool downloadHost = true;
-    bool printCodes = true; // verification codes go to the log (stderr)
+    bool printCodes = true; // verification codes and challenge digits go to the console
+    std::ostream* console = nullptr; // where they go; null: stdout
 };
 
 } // namespace DevService::WebApi

@@ -138,7 +138,7 @@ void UiRoutes::getSubscription(const HttpRequest& req, HttpResponse& res)
 void UiRoutes::startCaptcha(const HttpRequest&, HttpResponse& res)
 {
     const std::string id = randomHex(16);
-    m_captchas[id] = CaptchaState{m_captchaPolls, m_captchaPolls == 0};
+    m_captchas[id] = CaptchaState{m_captchaPolls, m_captchaPolls == 0, "captcha-" + randomHex(16), false};
     reply(res, 200, {{"retcode", 0}, {"captcha_session", {{"id", id}, {"url", baseUrl() + "/captcha/" + id}}}});
 }
 
@@ -149,8 +149,19 @@ void UiRoutes::pollCaptcha(const HttpRequest& req, HttpResponse& res)
     CaptchaState& c = it->second;
     if (!c.solved && c.pollsLeft > 0 && --c.pollsLeft == 0) c.solved = true;
     Json session{{"id", it->first}, {"url", baseUrl() + "/captcha/" + it->first}};
-    if (c.solved) session["g-recaptcha-response-data"] = "solved-" + it->first;
+    if (c.solved) session["g-recaptcha-response-data"] = c.answer;
     reply(res, 200, {{"retcode", 0}, {"captcha_session", session}});
+}
+
+bool UiRoutes::takeCaptchaAnswer(const std::string& answer)
+{
+    for (auto& [id, c] : m_captchas) {
+        if (c.solved && !c.used && constantTimeEqual(c.answer, answer)) {
+            c.used = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void UiRoutes::captchaPage(const HttpRequest& req, HttpResponse& res)

@@ -54,7 +54,12 @@ private:
     struct CaptchaState {
         uint32_t pollsLeft = 0;
         bool solved = false;
+        std::string answer; // handed out once solved
+        bool used = false;  // a code request took the answer
     };
+    friend class Module;
+    // True once for the answer of a solved session (a code request with a captcha channel).
+    bool takeCaptchaAnswer(const std::string& answer);
 
     // The caller's subscription id, or the failure reply set.
     std::optional<int64_t> bearer(const HttpRequest& req, HttpResponse& res);
