@@ -45,11 +45,11 @@ TEST_F(AudioPlayerTest, RefreshDuringTheDownloadShowsItsProgressOnly)
 {
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    downloadReports(3, 250, 1000);
+    natives->downloadReports(3, 250, 1000);
     player.refresh();
     EXPECT_DOUBLE_EQ(player.state().loaded, 0.25);
     EXPECT_EQ(player.state().duration, 0);
-    download = {0, 10, 3, 0};
+    natives->download = {0, 10, 3, 0};
     player.refresh();
     EXPECT_DOUBLE_EQ(player.state().loaded, 0.0) << "unknown size";
 }
@@ -58,8 +58,8 @@ TEST_F(AudioPlayerTest, FinishedDownloadOpensTheFileAndPlays)
 {
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    apInfo = {2, 61000, 0};
-    downloadReports(200, 1000, 1000);
+    natives->apInfo = {2, 61000, 0};
+    natives->downloadReports(200, 1000, 1000);
     EXPECT_EQ(fake().last("tkd_ap_create")->args[0], "\"/tmp/dl/prompt.mp3\"");
     EXPECT_EQ(calls("tkd_ap_play"), 1u);
     EXPECT_EQ(calls("tkd_ap_pause"), 0u);
@@ -79,8 +79,8 @@ TEST_F(AudioPlayerTest, PauseAskedForDuringTheDownloadKeepsTheOpenedPlayerPaused
     player.onPlayAction();
     player.onPlayAction();
     ASSERT_EQ(player.state().status, TkdAudioPlayerState::paused);
-    apInfo = {2, 5000, 0};
-    downloadReports(200, 10, 10);
+    natives->apInfo = {2, 5000, 0};
+    natives->downloadReports(200, 10, 10);
     EXPECT_EQ(calls("tkd_ap_pause"), 1u);
     EXPECT_EQ(calls("tkd_ap_play"), 0u);
 }
@@ -101,9 +101,9 @@ TEST_F(AudioPlayerTest, NativeStatesMapToTheShownStatus)
     };
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    downloadReports(200);
+    natives->downloadReports(200);
     for (const Case& c : cases) {
-        apInfo = {c.native, c.durationMs, c.positionMs};
+        natives->apInfo = {c.native, c.durationMs, c.positionMs};
         player.refresh();
         EXPECT_EQ(player.state().status, c.status) << c.native;
         EXPECT_EQ(player.state().duration, c.duration) << c.native;
@@ -115,12 +115,12 @@ TEST_F(AudioPlayerTest, PlayButtonOfAnOpenPlayerPausesWhilePlayingElsePlays)
 {
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    apInfo = {3, 1000, 0};
-    downloadReports(200);
+    natives->apInfo = {3, 1000, 0};
+    natives->downloadReports(200);
     const size_t plays = calls("tkd_ap_play");
     player.onPlayAction();
     EXPECT_EQ(calls("tkd_ap_pause"), 1u);
-    apInfo.state = 4;
+    natives->apInfo.state = 4;
     player.refresh();
     player.onPlayAction();
     EXPECT_EQ(calls("tkd_ap_play"), plays + 1);
@@ -132,11 +132,11 @@ TEST_F(AudioPlayerTest, SeekMovesToTheFractionInWholeMilliseconds)
     player.seek(0.5);
     EXPECT_EQ(calls("tkd_ap_setTimeMs"), 0u) << "no native player";
     player.openURL("https://cdn.test/a.mp3");
-    apInfo = {2, 61000, 0};
-    downloadReports(200);
+    natives->apInfo = {2, 61000, 0};
+    natives->downloadReports(200);
     player.seek(0.5);
     EXPECT_EQ(fake().last("tkd_ap_setTimeMs")->args[1], "30500");
-    apInfo.duration = 1001;
+    natives->apInfo.duration = 1001;
     player.seek(0.5);
     EXPECT_EQ(fake().last("tkd_ap_setTimeMs")->args[1], "500");
 }
@@ -145,7 +145,7 @@ TEST_F(AudioPlayerTest, FailedDownloadShowsItsErrorAndPlayDoesNothing)
 {
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    downloadReports(500);
+    natives->downloadReports(500);
     EXPECT_EQ(player.state().status, TkdAudioPlayerState::failed);
     EXPECT_EQ(player.state().errorText, QString("Media download failed"));
     player.onPlayAction();
@@ -159,13 +159,13 @@ TEST_F(AudioPlayerTest, FailedDownloadShowsItsErrorAndPlayDoesNothing)
 TEST_F(AudioPlayerTest, DownloadedFileIsDeletedTenSecondsAfterClose)
 {
     QTemporaryDir dir;
-    path = (dir.path() + "/speech.mp3").toStdString();
-    QFile file(QString::fromStdString(path));
+    natives->path = (dir.path() + "/speech.mp3").toStdString();
+    QFile file(QString::fromStdString(natives->path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     TkdAudioPlayer player(*ctx);
     player.openURL("https://cdn.test/a.mp3");
-    downloadReports(200);
+    natives->downloadReports(200);
     player.openURL("https://cdn.test/b.mp3");
     EXPECT_EQ(calls("tkd_ap_destroy"), 1u);
     EXPECT_TRUE(player.filePath().isEmpty());

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(VMPlayerTest, PollPeriodFollowsPlaybackAndIsLoggedWhenItChanges)
 {
-    vmInfo.state = 1;
+    natives->vmInfo.state = 1;
     auto player = make();
     player->init(42);
     EXPECT_EQ(fake().last("tkd_vmp_request")->args[0], "42");
@@ -27,14 +27,14 @@ TEST_F(VMPlayerTest, PollPeriodFollowsPlaybackAndIsLoggedWhenItChanges)
     EXPECT_EQ(debugLines().back(), "Set VM timer to 750 msec");
     EXPECT_EQ(changes, 0) << "init does not notify";
 
-    vmInfo.playing = 1;
+    natives->vmInfo.playing = 1;
     player->play("https://vm.test/42.mp3");
     EXPECT_EQ(fake().last("tkd_vmp_play")->args[1], "\"https://vm.test/42.mp3\"");
     EXPECT_EQ(player->pollPeriod(), 20);
     EXPECT_EQ(debugLines().back(), "Set VM timer to 20 msec");
     EXPECT_EQ(changes, 1);
 
-    vmInfo.position = 100;
+    natives->vmInfo.position = 100;
     const size_t checks = calls("tkd_vmp_info");
     clock->advance(20);
     EXPECT_EQ(calls("tkd_vmp_info"), checks + 1);
@@ -51,9 +51,9 @@ TEST_F(VMPlayerTest, FastPollingStates)
         int period;
     } cases[] = {{0, 0, 20}, {1, 0, 750}, {2, 0, 20}, {3, 0, 750}, {4, 0, 20}, {5, 0, 750}, {5, 1, 20}};
     for (const Case& c : cases) {
-        vmInfo = {};
-        vmInfo.state = c.state;
-        vmInfo.playing = c.playing;
+        natives->vmInfo = {};
+        natives->vmInfo.state = c.state;
+        natives->vmInfo.playing = c.playing;
         auto player = make();
         player->init(7);
         EXPECT_EQ(player->pollPeriod(), c.period) << c.state << " " << c.playing;
@@ -75,21 +75,21 @@ TEST_F(VMPlayerTest, InitWithTheCurrentMessageChangesNothing)
 TEST_F(VMPlayerTest, BytesAreReadOnlyWhileDownloadingAndTheWaveformOnANewLength)
 {
     auto player = make();
-    vmInfo.state = 2;
-    vmInfo.downloaded = 10;
-    vmInfo.totalSize = 100;
+    natives->vmInfo.state = 2;
+    natives->vmInfo.downloaded = 10;
+    natives->vmInfo.totalSize = 100;
     player->init(1);
     EXPECT_EQ(player->downloaded(), 10);
     EXPECT_EQ(player->totalSize(), 100);
 
-    vmInfo.state = 1;
-    vmInfo.downloaded = 100;
-    vmInfo.duration = 3000;
-    levels = {1, 2, 3};
+    natives->vmInfo.state = 1;
+    natives->vmInfo.downloaded = 100;
+    natives->vmInfo.duration = 3000;
+    natives->levels = {1, 2, 3};
     clock->advance(20);
     EXPECT_EQ(player->downloaded(), 10) << "not read outside state 2";
     EXPECT_EQ(player->waveform(), (std::vector<int>{1, 2, 3}));
-    levels = {9, 9, 9};
+    natives->levels = {9, 9, 9};
     clock->advance(750);
     EXPECT_EQ(player->waveform(), (std::vector<int>{1, 2, 3})) << "same length keeps the list";
 }
@@ -97,14 +97,14 @@ TEST_F(VMPlayerTest, BytesAreReadOnlyWhileDownloadingAndTheWaveformOnANewLength)
 TEST_F(VMPlayerTest, ReadyTranscriptIsFetchedAndTold)
 {
     auto player = make();
-    vmInfo.state = 1;
-    vmInfo.transcriptState = 1;
+    natives->vmInfo.state = 1;
+    natives->vmInfo.transcriptState = 1;
     player->init(1);
     player->loadTranscript("https://vm.test/1.txt");
     EXPECT_EQ(fake().last("tkd_vmp_loadTranscript")->args[1], "\"https://vm.test/1.txt\"");
     EXPECT_EQ(calls("tkd_vmp_getTranscript"), 0u);
-    transcript = "Call me back";
-    vmInfo.transcriptState = 2;
+    natives->transcript = "Call me back";
+    natives->vmInfo.transcriptState = 2;
     const int before = changes;
     clock->advance(750);
     EXPECT_EQ(player->transcript(), "Call me back");
@@ -115,7 +115,7 @@ TEST_F(VMPlayerTest, ReadyTranscriptIsFetchedAndTold)
 TEST_F(VMPlayerTest, SeekTruncatesToWholeMilliseconds)
 {
     auto player = make();
-    vmInfo.duration = 61001;
+    natives->vmInfo.duration = 61001;
     player->init(1);
     player->setPosition(0.5);
     EXPECT_EQ(fake().last("tkd_vmp_seek")->args[1], "30500");
@@ -125,7 +125,7 @@ TEST_F(VMPlayerTest, DestroyReleasesStopsPollingAndLaterCallsDoNothing)
 {
     const size_t idle = clock->active();
     auto player = make();
-    vmInfo.state = 1;
+    natives->vmInfo.state = 1;
     player->init(5);
     EXPECT_EQ(clock->active(), idle + 1);
     player->destroy();
