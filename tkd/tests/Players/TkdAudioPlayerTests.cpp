@@ -174,3 +174,20 @@ TEST_F(AudioPlayerTest, DownloadedFileIsDeletedTenSecondsAfterClose)
     clock->advance(1);
     EXPECT_FALSE(QFile::exists(file.fileName()));
 }
+
+TEST_F(AudioPlayerTest, PlayerGoneEndsItsDownloadOrItsNativePlayer)
+{
+    {
+        TkdAudioPlayer downloading(*ctx);
+        downloading.openURL("https://cdn.test/a.mp3");
+    }
+    EXPECT_EQ(calls("tkd_dnl_destroy"), 1u);
+    {
+        TkdAudioPlayer open(*ctx);
+        open.openURL("https://cdn.test/a.mp3");
+        natives->downloadReports(200);
+    }
+    EXPECT_EQ(calls("tkd_ap_destroy"), 1u);
+    clock->advance(0);
+    EXPECT_EQ(calls("tkd_dnl_destroy"), 2u) << "the finished downloader still goes on the next turn";
+}

@@ -114,8 +114,8 @@ TallikPrompt::TallikPrompt(TKD::UiContext& ctx, OnPrompt onPromptChanged, OnFile
 TallikPrompt::~TallikPrompt()
 {
     stopContinuousUpdate();
-    if (m_speechRequest) {
-        std::exchange(m_speechRequest, nullptr)->dispose();
+    if (auto pending = m_speechRequest.lock()) {
+        pending->dispose();
         TallikProgressDialog::hide(m_ctx);
     }
     m_fileAudioPlayer->close();
@@ -329,10 +329,11 @@ void TallikPrompt::pronounce(TKD::TkdAudioPlayer& player, const QString& text)
     if (auto it = m_speechCache.find(text); it != m_speechCache.end()) return playCached(player, it->second);
     TallikProgressDialog::show(m_ctx);
     TKD::UiContext& ctx = m_ctx;
-    m_speechRequest = std::make_shared<TKL::Ivr::TSRConvertTextToSpeech>(
+    auto request = std::make_shared<TKL::Ivr::TSRConvertTextToSpeech>(
         ctx, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(), text);
+    m_speechRequest = request;
     TKD::TkdAudioPlayer* target = &player;
-    m_speechRequest->start(
+    request->start(
         [this, target, text](TKL::TallikServerRequest& r) {
             TallikProgressDialog::hide(m_ctx);
             m_speechRequest.reset();

@@ -126,7 +126,8 @@ private:
     std::unique_ptr<TKD::TkdAudioPlayer> m_fileAudioPlayer;
     TKD::TkdAudioPlayer* m_filePlayer = nullptr;
     std::map<QString, QString> m_speechCache;
-    std::shared_ptr<TKL::TallikServerRequest> m_speechRequest;
+    // The request keeps itself alive while it runs.
+    std::weak_ptr<TKL::TallikServerRequest> m_speechRequest;
     TKD::Scheduler::Id m_refreshTimer = 0;
 
     PromptTextField* m_autoField = nullptr;
