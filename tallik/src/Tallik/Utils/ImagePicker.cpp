@@ -10,9 +10,18 @@ namespace {
 
 void platformOpen(std::function<void(std::optional<QString>)> done)
 {
+    ImagePicker::openDialog("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)", std::move(done));
+}
+
+} // namespace
+
+ImagePicker::ImagePicker(TKD::UiContext&) : picker(&platformOpen) {}
+
+void ImagePicker::openDialog(const QString& nameFilter, std::function<void(std::optional<QString> path)> done)
+{
     auto* dialog = new QFileDialog(nullptr);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)");
+    dialog->setNameFilter(nameFilter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
         const QStringList files = dialog->selectedFiles();
@@ -21,10 +30,6 @@ void platformOpen(std::function<void(std::optional<QString>)> done)
     });
     dialog->open();
 }
-
-} // namespace
-
-ImagePicker::ImagePicker(TKD::UiContext&) : picker(&platformOpen) {}
 
 void ImagePicker::pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done)
 {

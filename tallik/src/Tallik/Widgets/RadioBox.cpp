@@ -19,6 +19,13 @@ RadioBox* RadioBox::build(bool checked, std::function<void(bool)> onChanged, QWi
     return new RadioBox(checked, std::move(onChanged), parent);
 }
 
+void RadioBox::setChecked(bool checked)
+{
+    if (checked == m_checked) return;
+    m_checked = checked;
+    update();
+}
+
 void RadioBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

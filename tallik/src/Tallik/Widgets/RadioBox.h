@@ -17,6 +17,8 @@ public:
     static RadioBox* build(bool checked, std::function<void(bool)> onChanged = nullptr, QWidget* parent = nullptr);
 
     bool checked() const { return m_checked; }
+    // Draws the new value (no callback).
+    void setChecked(bool checked);
     bool clickable() const { return static_cast<bool>(m_onChanged); }
 
 protected:

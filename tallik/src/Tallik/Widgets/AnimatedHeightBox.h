@@ -1,0 +1,37 @@
+#pragma once
+// Tallik::Widgets::AnimatedHeightBox: holds one content widget at its top and follows the
+// content's height (0 while it is hidden) with a linear animation, clipping it on the way. The
+// first height, and any change while the box is not shown, applies at once.
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace Tallik::Widgets {
+
+class AnimatedHeightBox : public QWidget {
+public:
+    static constexpr int kDefaultMs = 250;
+
+    explicit AnimatedHeightBox(QWidget* content = nullptr, int durationMs = kDefaultMs, QWidget* parent = nullptr);
+
+    // Replaces the content; the old one is hidden and deleted later.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    // The height the box travels to.
+    int targetHeight() const;
+    bool isAnimating() const { return m_animation.state() == QAbstractAnimation::Running; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow();
+    void placeContent();
+
+    QPointer<QWidget> m_content;
+    QVariantAnimation m_animation;
+    bool m_placed = false;
+};
+
+} // namespace Tallik::Widgets

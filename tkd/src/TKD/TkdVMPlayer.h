@@ -1,0 +1,73 @@
+#pragma once
+// TKD::TkdVMPlayer: one voicemail message through the native voicemail player, which downloads,
+// caches and plays it. The model polls the native state (20 ms while playing, downloading or in
+// states 0 and 4, else 750 ms), keeps the waveform and the transcript, and calls its change
+// callback after a check that found a change. Thread: its UI thread only.
+#include "TKD/Scheduler.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace TKD {
+
+class UiContext;
+
+class TkdVMPlayer {
+public:
+    static constexpr int kFastPollMs = 20;
+    static constexpr int kSlowPollMs = 750;
+    static constexpr uint32_t kDownloading = 2;
+    static constexpr uint32_t kTranscriptReady = 2;
+
+    explicit TkdVMPlayer(UiContext& ctx, std::function<void()> onChanged = nullptr);
+    ~TkdVMPlayer();
+    TkdVMPlayer(const TkdVMPlayer&) = delete;
+    TkdVMPlayer& operator=(const TkdVMPlayer&) = delete;
+
+    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+
+    void init(uint64_t messageId);
+    void play(const QString& url);
+    void pause();
+    // fraction of the duration, 0 to 1.
+    void setPosition(double fraction);
+    void loadTranscript(const QString& url);
+    void destroy();
+
+    uint64_t messageId() const { return m_messageId; }
+    void* handle() const { return m_handle; }
+    int state() const { return m_state; }
+    bool playing() const { return m_playing; }
+    int64_t downloaded() const { return m_downloaded; }
+    int64_t totalSize() const { return m_totalSize; }
+    uint32_t duration() const { return m_duration; }
+    uint32_t position() const { return m_position; }
+    const std::vector<int>& waveform() const { return m_waveform; }
+    const QString& transcript() const { return m_transcript; }
+    int transcriptState() const { return m_transcriptState; }
+    int pollPeriod() const { return m_pollPeriod; }
+
+private:
+    void checkState(bool notify);
+
+    UiContext& m_ctx;
+    std::function<void()> m_onChanged;
+    uint64_t m_messageId = 0;
+    void* m_handle = nullptr;
+    int m_state = -1;
+    bool m_playing = false;
+    int64_t m_downloaded = 0;
+    int64_t m_totalSize = 0;
+    uint32_t m_duration = 0;
+    uint32_t m_position = 0;
+    std::vector<int> m_waveform;
+    QString m_transcript;
+    int m_transcriptState = -1;
+    Scheduler::Id m_timer = 0;
+    int m_pollPeriod = 0;
+};
+
+} // namespace TKD
