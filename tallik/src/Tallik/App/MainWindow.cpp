@@ -7,6 +7,7 @@
 #include "Tallik/App/AppUserSession.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/App/MainWindowContent.h"
+#include "Tallik/App/MainWindowView.h"
 #include "Tallik/App/TklEnvironmentImpl.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
@@ -23,6 +24,9 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     TklEnvironmentImpl::init(ctx);
     Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(ctx);
     hooks.onZeroIPCCall = [&ctx](const QString& text) { AppWindow::onZeroIPCCall(ctx, text); };
+    hooks.showContactInfo = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+        MainWindowView::instance(ctx).showContactInfo(contact);
+    };
     hooks.onFraudDetectedStatus = [&ctx](const QString& status) { onFraudDetectedStatus(ctx, status); };
     hooks.showWarningDialog = [&ctx](const QString& message, const QString& title, const QString& action,
                                      std::function<void()> onClosed) {
