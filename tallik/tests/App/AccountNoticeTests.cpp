@@ -3,7 +3,9 @@
 #include "ShellFixture.h"
 #include "Tallik/App/MainWindow.h"
 #include "Tallik/Mw/AccountWarning.h"
+#include "Tallik/Mw/UpgradeRequired.h"
 #include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TKD/TkdWindowChannel.h"
 
@@ -94,8 +96,13 @@ TEST_F(AccountNotices, TheSuspendedNoticeNamesTheAccountAndGrabs)
     const QString texts = labels(content().shown());
     EXPECT_TRUE(texts.contains("Your account (s77) has been suspended due to suspicious activity")) << texts.toStdString();
     EXPECT_TRUE(texts.contains("If you believe this was done in error, please contact "));
-    EXPECT_NE(find("logoutButton"), nullptr);
+    EXPECT_TRUE(texts.contains("href=\"mailto:support@site.test\"")) << texts.toStdString();
     EXPECT_NE(find("termsLink"), nullptr);
+    QWidget* logout = find("logoutButton");
+    ASSERT_NE(logout, nullptr);
+    QTest::mouseClick(logout, Qt::LeftButton);
+    EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(*ctx));
+    EXPECT_EQ(fake().count("tkd_zaz_cli_disconnect"), 1u);
 }
 
 TEST_F(AccountNotices, TheSmsFlagsChooseTheContactLineOrTheRegistrationSentence)
@@ -121,6 +128,34 @@ TEST_F(AccountNotices, TheUpgradeNoticeWithoutANewVersionShowsNoButton)
     EXPECT_EQ(find("updateButton"), nullptr);
     EXPECT_EQ(find("versions"), nullptr);
     EXPECT_TRUE(labels(content().shown()).contains("Your app version is out of date"));
+}
+
+TEST_F(AccountNotices, AKnownUpdateOffersTheButtonAndItsProgressReplacesIt)
+{
+    int32_t progress = -1;
+    TKD_FAKE_ON(tkd_getVersion, [this](void* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this](void* str) { ctx->tkd.strcpy(str, QString("9.1.0")); });
+    TKD_FAKE_ON(tkd_us_progress, [&]() { return progress; });
+    startSignedIn();
+    block("upgrade_required");
+    advance(50); // the update check's answer
+    auto* versions = static_cast<QLabel*>(find("versions"));
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->text(), "You are using version <b>9.0.0</b>, the new version is <b>9.1.0</b>.<br>Please "
+                                "update the app.");
+    EXPECT_TRUE(static_cast<QLabel*>(find("downloads"))->text().contains("https://site.test/downloads/"));
+    QWidget* update = find("updateButton");
+    ASSERT_NE(update, nullptr);
+    grab("notice_upgrade_known");
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_EQ(fake().count("tkd_us_startUpdate"), 1u);
+    progress = 0;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    EXPECT_EQ(find("updateButton"), nullptr);
+    EXPECT_NE(find("updateProgress"), nullptr);
+    progress = 40;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    grab("notice_upgrade_progress");
 }
 
 TEST_F(AccountNotices, ARevokedTokenWarnsThenClearsTheIdentityAndRestarts)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace AppTest {
 
 class ShellFixture : public AppFixture {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ctx->setHostSetting([](const std::string& name) -> std::optional<std::string> {
+            if (name == "TK_WEB_SITE_URL") return "https://site.test";
+            return std::nullopt;
+        });
+    }
     QWidget* startSignedIn()
     {
         signIn();

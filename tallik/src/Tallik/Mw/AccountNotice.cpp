@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Link.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -40,8 +41,15 @@ QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vec
         column->addWidget(child, 0, fixedWidth ? Qt::AlignHCenter : Qt::Alignment());
         column->addStretch(1);
     }
-    centre->addWidget(box, 1, Qt::AlignCenter);
+    // The box grows to its largest size where the window allows and stays centred.
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box, 100);
+    row->addStretch(1);
+    centre->addStretch(1);
+    centre->addLayout(row, 100);
+    centre->addStretch(1);
     return outer;
 }
 
