@@ -3,7 +3,9 @@
 #include "ShellFixture.h"
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdNotificationCenter.h"
+#include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/MainWindowView.h"
@@ -64,6 +66,17 @@ TEST_F(MainWindowStates, ACallWhileOnThePhonePageKeepsTheRememberedPage)
     session().setActiveCall(std::make_shared<Call>(), false);
     EXPECT_EQ(MWState::page(*ctx), MWPage::phone);
     EXPECT_EQ(MWState::prevPage(*ctx), MWPage::groups);
+}
+
+TEST_F(MainWindowStates, SelectingAChatShowsTheChatPage)
+{
+    startSignedIn();
+    MWState::setPage(*ctx, MWPage::groups);
+    TKD::Zaz::ZazState::of(*ctx).selectChat(nullptr);
+    EXPECT_EQ(MWState::page(*ctx), MWPage::groups);
+    int handle = 0;
+    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, &handle));
+    EXPECT_EQ(MWState::page(*ctx), MWPage::chat);
 }
 
 TEST_F(MainWindowStates, PointerMovesOverTheWindowKeepTheSessionAwake)

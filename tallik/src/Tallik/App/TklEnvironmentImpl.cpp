@@ -21,10 +21,11 @@ struct Slot {
 void TklEnvironmentImpl::init(TKD::UiContext& ctx)
 {
     Slot& slot = ctx.single<Slot>();
-    if (!slot.env) {
+    auto& refresh = ctx.single<TKL::TklEnvironment>().requestAccessTokenRefresh;
+    if (!slot.env && !refresh) {
         slot.env = std::make_unique<TklEnvironmentImpl>(ctx);
         TklEnvironmentImpl* env = slot.env.get();
-        ctx.single<TKL::TklEnvironment>().requestAccessTokenRefresh = [env] { env->requestAccessTokenRefresh(); };
+        refresh = [env] { env->requestAccessTokenRefresh(); };
     }
     TklUtilsImpl::init(ctx);
 }
