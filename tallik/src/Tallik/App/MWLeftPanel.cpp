@@ -1,8 +1,15 @@
 #include "Tallik/App/MWLeftPanel.h"
 
+#include "TKD/TkdNotificationCenter.h"
+#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/UpdateBadge.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -22,18 +29,39 @@ MWLeftPanel::MWLeftPanel(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent)
         {"settings", MWPage::settings}};
     for (const auto& [name, page] : buttons) {
         auto* b = new MWLeftPanelButton(ctx, name, page, this);
-        column->addWidget(b, 0, Qt::AlignHCenter);
         m_buttons.push_back(b);
+        if (page != MWPage::settings) {
+            column->addWidget(b, 0, Qt::AlignHCenter);
+            continue;
+        }
+        auto* badge = new Widgets::UpdateBadge(ctx, b, [&ctx] { MWState::setPage(ctx, MWPage::settings); }, this);
+        column->addWidget(badge, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
-    m_listener = MWState::of(ctx).addListener([this] {
+    auto redraw = [this] {
         for (QWidget* b : m_buttons) b->update();
-    });
+    };
+    m_listener = MWState::of(ctx).addListener(redraw);
+    m_notices = TKD::TkdNotificationCenter::of(ctx).createListener(redraw);
+}
+
+int MWLeftPanel::getUnreadChatsCount(TKD::UiContext& ctx)
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
+    if (!session || !session->persona()) return 0;
+    auto count = static_cast<int>(session->persona()->unreadChats());
+    TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx);
+    if (client && client->state() == TKD::Zaz::ZazClient::kStateReady && session->persona()->chatsList()) {
+        std::shared_ptr<TKD::Zaz::ZazChat> assistant = session->persona()->chatsList()->assistantChat();
+        if (assistant && assistant->unreadCount() > 0) --count;
+    }
+    return count;
 }
 
 MWLeftPanel::~MWLeftPanel()
 {
     if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(m_listener);
+    if (auto* centre = m_ctx.findSingle<TKD::TkdNotificationCenter>()) centre->delListener(m_notices);
 }
 
 void MWLeftPanel::paintEvent(QPaintEvent*)

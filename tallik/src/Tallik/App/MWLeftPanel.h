@@ -1,16 +1,19 @@
 #pragma once
 // Tallik::App::MWLeftPanel: the main window's column of page buttons, 64 pixels wide with a
 // 1-pixel right border; home, phone, contacts, chat, groups, profile, then settings, 14 pixels
-// apart below 22 pixels of top padding. Redraws when the selected page changes.
+// apart below 22 pixels of top padding; settings wears the update dot. Redraws when the selected
+// page or the notification centre's counts change.
 #include "Tallik/App/MWState.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace TKD {
+class TkdListener;
 class UiContext;
-}
+} // namespace TKD
 
 namespace Tallik::App {
 
@@ -24,6 +27,9 @@ public:
     ~MWLeftPanel() override;
 
     const std::vector<MWLeftPanelButton*>& buttons() const { return m_buttons; }
+    // The selected persona's unread chats, one less while the client is ready and the assistant
+    // chat holds unread messages; 0 without a session.
+    static int getUnreadChatsCount(TKD::UiContext& ctx);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -31,6 +37,7 @@ protected:
 private:
     TKD::UiContext& m_ctx;
     MWState::ListenerId m_listener = 0;
+    std::shared_ptr<TKD::TkdListener> m_notices;
     std::vector<MWLeftPanelButton*> m_buttons;
 };
 

@@ -1,9 +1,14 @@
 #include "Tallik/App/MWLeftPanelButton.h"
 
+#include "TKD/TkdNotificationCenter.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/App/MWLeftPanel.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/UnreadBadge.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +35,22 @@ QString MWLeftPanelButton::pictureName() const
     return "assets/img/" + m_name + (on ? "-on" : "") + ".svg";
 }
 
+int MWLeftPanelButton::alerts() const
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    const uint64_t uid = session && session->persona() ? session->persona()->uid() : 0;
+    switch (m_page) {
+    case MWPage::home:
+        return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).alertedMeetingsFor(uid));
+    case MWPage::phone:
+        return static_cast<int>(TKD::TkdNotificationCenter::of(m_ctx).phoneHistoryAlersFor(uid));
+    case MWPage::chat:
+        return MWLeftPanel::getUnreadChatsCount(m_ctx);
+    default:
+        return 0;
+    }
+}
+
 void MWLeftPanelButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -47,6 +68,8 @@ void MWLeftPanelButton::paintEvent(QPaintEvent*)
         tint = QColor::fromRgba(KitColors::accent);
     const qreal at = (kSize - kPicture) / 2.0;
     Style::AssetStore::of(m_ctx).paint(p, QRectF(at, at, kPicture, kPicture), pictureName(), tint);
+    if (const int count = alerts(); count >= 1)
+        UnreadBadge::paint(p, QPointF(kSize - 5 - UnreadBadge::sizeOf(count).width(), 7), count);
 }
 
 } // namespace Tallik::App

@@ -2,7 +2,9 @@
 // Tallik::App::MWLeftPanelButton: one page button of the main window's left panel: a 45 x 45 box
 // (corner radius 8) with a centred 30 x 30 picture "assets/img/<name>.svg". Selected: the light
 // accent fill and the "-on" picture in its own colours (settings: its picture tinted with the
-// accent); otherwise no fill and the picture tinted grey. A tap selects its page.
+// accent); otherwise no fill and the picture tinted grey. A tap selects its page. Home, phone and
+// chat show their alerts (meeting alerts, missed calls, unread chats of the selected persona) as
+// a count badge 7 pixels from the top and 5 from the right.
 #include "Tallik/App/MWPage.h"
 
 #include <QWidget>
@@ -24,6 +26,7 @@ public:
     bool selected() const;
     // The picture drawn and its tint, as chosen for the current selection.
     QString pictureName() const;
+    int alerts() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

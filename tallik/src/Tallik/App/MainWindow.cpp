@@ -4,8 +4,11 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "Tallik/App/AppUserSession.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/App/MainWindowContent.h"
+#include "Tallik/App/MainWindowView.h"
+#include "Tallik/App/TklEnvironmentImpl.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
@@ -17,7 +20,18 @@ namespace Tallik::App {
 void MainWindow::initWindow(TKD::UiContext& ctx)
 {
     Mw::MainWindowIPCImplementation::of(ctx).install();
-    Mw::MainWindowIPCHooks::of(ctx).onZeroIPCCall = [&ctx](const QString& text) { AppWindow::onZeroIPCCall(ctx, text); };
+    AppUserSession::install(ctx);
+    TklEnvironmentImpl::init(ctx);
+    Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(ctx);
+    hooks.onZeroIPCCall = [&ctx](const QString& text) { AppWindow::onZeroIPCCall(ctx, text); };
+    hooks.showContactInfo = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+        MainWindowView::instance(ctx).showContactInfo(contact);
+    };
+    hooks.onFraudDetectedStatus = [&ctx](const QString& status) { onFraudDetectedStatus(ctx, status); };
+    hooks.showWarningDialog = [&ctx](const QString& message, const QString& title, const QString& action,
+                                     std::function<void()> onClosed) {
+        Widgets::TallikWarningDialog::show(ctx, message, title, {action, std::move(onClosed), QString()});
+    };
     ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
         onAppError(ctx, message, title);
     });
@@ -42,6 +56,11 @@ void MainWindow::onUserSessionStarted(TKD::UiContext& ctx)
 {
     if (MainWindowContent* content = MainWindowContent::of(ctx)) content->refresh();
     Utils::BlockList::of(ctx).loadBlockedContacts();
+}
+
+void MainWindow::onFraudDetectedStatus(TKD::UiContext& ctx, const QString& status)
+{
+    MainWindowContent::setFraudStatus(ctx, status);
 }
 
 void MainWindow::onAccessTokenRefreshRequested(TKD::UiContext& ctx)

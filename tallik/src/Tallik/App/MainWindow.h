@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::App::MainWindow: window 1's start and its content. initWindow wires the window: requests
-// from other windows, application errors, the close button (hides, never closes) and the web-API
-// client's token-refresh hook. GUI thread of window 1 only.
+// from other windows, application errors, the close button (hides, never closes), the web-API
+// client's token-refresh hook, the app's session factory and the request library's environment.
+// GUI thread of window 1 only.
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,9 @@ public:
     // The app's session has started: the window shows the signed-in layout, then the blocked
     // contacts are loaded.
     static void onUserSessionStarted(TKD::UiContext& ctx);
+
+    // Request code 5: the account flag is kept, given to the session and shown.
+    static void onFraudDetectedStatus(TKD::UiContext& ctx, const QString& status);
 
     static void onAccessTokenRefreshRequested(TKD::UiContext& ctx);
     static void onWindowClose(TKD::UiContext& ctx);

@@ -1,17 +1,21 @@
 #include "Tallik/App/MainWindowContent.h"
 
-#include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/App/MWLeftPanel.h"
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/Login/LoginWidget.h"
+#include "Tallik/Mw/AccountSuspended.h"
+#include "Tallik/Mw/AccountWarning.h"
+#include "Tallik/Mw/ConnectionStatusBar.h"
+#include "Tallik/Mw/UpgradeRequired.h"
 #include "Tallik/Utils/RootViewController.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace Tallik::App {
 
@@ -21,6 +25,7 @@ struct Current {
     explicit Current(TKD::UiContext&) {}
     QPointer<MainWindowContent> content;
     std::optional<QString> lastBanner;
+    std::optional<QString> fraudStatus;
 };
 
 } // namespace
@@ -32,16 +37,42 @@ MainWindowContent::MainWindowContent(TKD::UiContext& ctx, QWidget* parent) : QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     ctx.single<Current>().content = this;
-    m_pageListener = MWState::of(ctx).addListener([this] { refresh(); });
-    m_stackListener = MainWindowView::instance(ctx).createListener([this] { refresh(); });
+    TKD::Zaz::ZazState::of(ctx).addListener(this);
+    m_pageListener = MWState::of(ctx).addListener([this] {
+        m_pageChanged = true;
+        refresh();
+    });
+    m_stackListener = MainWindowView::instance(ctx).createListener([this] {
+        m_pageChanged = true;
+        refresh();
+    });
+    qApp->installEventFilter(this);
     refresh();
 }
 
 MainWindowContent::~MainWindowContent()
 {
+    qApp->removeEventFilter(this);
+    listenToChats(nullptr);
+    if (m_session && m_session == TKD::TkdUserSession::current(m_ctx)) m_session->delListener(this);
+    if (m_client && m_client == TKD::Zaz::ZazClient::single(m_ctx)) m_client->delListener(this);
     if (MWState* state = m_ctx.findSingle<MWState>()) state->delListener(m_pageListener);
     if (MainWindowView* view = m_ctx.findSingle<MainWindowView>()) view->delListener(m_stackListener);
+    if (auto* state = m_ctx.findSingle<TKD::Zaz::ZazState>()) state->delListener(this);
 }
+
+MainWindowContent* MainWindowContent::of(TKD::UiContext& ctx) { return ctx.single<Current>().content; }
+
+void MainWindowContent::setFraudStatus(TKD::UiContext& ctx, const QString& status)
+{
+    ctx.single<Current>().fraudStatus = status;
+    if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->setAccountStatus(status);
+    if (MainWindowContent* content = of(ctx)) content->refresh();
+}
+
+std::optional<QString> MainWindowContent::fraudStatus(TKD::UiContext& ctx) { return ctx.single<Current>().fraudStatus; }
+
+std::optional<QString> MainWindowContent::lastBanner(TKD::UiContext& ctx) { return ctx.single<Current>().lastBanner; }
 
 void MainWindowContent::showBanner(const QString& title)
 {
@@ -51,26 +82,103 @@ void MainWindowContent::showBanner(const QString& title)
     m_ctx.main.eventTracking(m_ctx.tkd.tmpStr1("profile"), m_ctx.tkd.tmpStr2("error"), m_ctx.tkd.tmpStr3(title));
 }
 
-MainWindowContent* MainWindowContent::of(TKD::UiContext& ctx) { return ctx.single<Current>().content; }
+void MainWindowContent::followSession()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (session == m_session) return;
+    if (m_session) m_session->delListener(this);
+    m_session = session;
+    if (m_session) m_session->addListener(this);
+}
+
+QWidget* MainWindowContent::buildSignedIn()
+{
+    auto* layout = new QWidget;
+    layout->setObjectName("signedIn");
+    auto* row = new QHBoxLayout(layout);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new MWLeftPanel(m_ctx));
+    row->addWidget(MainWindowView::instance(m_ctx).createHomeContent(layout), 1);
+    return layout;
+}
 
 void MainWindowContent::refresh()
 {
-    QWidget* next = nullptr;
-    m_signedIn = TKD::TkdUserSession::current(m_ctx) != nullptr;
-    if (!m_signedIn) {
-        // No page stays active behind the sign-in screen.
-        Utils::RootViewController::deactivateCurrent(m_ctx);
-        next = new Login::LoginWidget(m_ctx);
+    followSession();
+    const QString flag = m_ctx.single<Current>().fraudStatus.value_or(QString());
+    Kind kind = Kind::signedIn;
+    if (!m_session) {
+        kind = Kind::signIn;
+    } else if (m_session->isBlocked()) {
+        const QString& reason = m_session->blockReason();
+        if (reason == "fraud") {
+            kind = Kind::suspended;
+            showBanner("Account suspended");
+        } else if (reason == "upgrade_required") {
+            kind = Kind::upgrade;
+            showBanner("Upgrade required");
+        } else {
+            kind = Kind::blockedOther;
+        }
+    } else if (flag == "warning" || flag == "restricted") {
+        kind = Kind::warning;
+        showBanner("Account " + flag);
     } else {
         showBanner(QString());
-        next = new QWidget;
-        next->setObjectName("signedIn");
-        auto* row = new QHBoxLayout(next);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(new MWLeftPanel(m_ctx));
-        row->addWidget(MainWindowView::instance(m_ctx).createHomeContent(next), 1);
+        TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(m_ctx);
+        if (!m_client && client) {
+            m_client = client;
+            m_client->addListener(this);
+        }
     }
+    if (kind != Kind::signedIn) Utils::RootViewController::deactivateCurrent(m_ctx);
+
+    // What is shown stays while its kind holds; the page area is made again after page changes.
+    const bool keep = m_shown && kind == m_kind && (kind != Kind::warning || flag == m_shownFlag) &&
+                      (kind != Kind::signedIn || !m_pageChanged);
+    m_pageChanged = false;
+    QWidget* next = nullptr;
+    if (!keep) {
+        switch (kind) {
+        case Kind::signIn:
+            next = new Login::LoginWidget(m_ctx);
+            break;
+        case Kind::suspended:
+            next = Mw::AccountSuspended::create(m_ctx);
+            break;
+        case Kind::upgrade:
+            next = new Mw::UpgradeRequired(m_ctx);
+            break;
+        case Kind::warning:
+            next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] { setFraudStatus(*ctx, QString()); });
+            break;
+        case Kind::signedIn:
+            next = buildSignedIn();
+            break;
+        case Kind::none:
+        case Kind::blockedOther:
+            next = new QWidget;
+            next->setObjectName("emptyWindow");
+            break;
+        }
+    }
+    QWidget* host = next ? next : m_shown.data();
+
+    // The bar keeps its state over refreshes while the signed-in layout is shown.
+    if (kind == Kind::signedIn && m_client) {
+        if (!m_bar)
+            m_bar = new Mw::ConnectionStatusBar(m_ctx, m_client->state());
+        else
+            m_bar->setClientState(m_client->state());
+        m_bar->placeOver(host);
+    } else {
+        delete m_bar;
+    }
+
+    m_kind = kind;
+    m_shownFlag = flag;
+    if (!next) return;
     if (m_shown) {
         layout()->removeWidget(m_shown);
         m_shown->hide();
@@ -81,6 +189,54 @@ void MainWindowContent::refresh()
     // Shown and laid out now, not on a later turn: a refresh from a tap paints at once.
     if (isVisible()) next->show();
     layout()->activate();
+}
+
+bool MainWindowContent::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Wheel:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && (w == this || isAncestorOf(w)))
+            if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx)) session->onUserActivity();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowContent::onBlocked() { refresh(); }
+
+void MainWindowContent::onConnectionStateChanged() { refresh(); }
+
+void MainWindowContent::onActiveCallChanged()
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (!session || !session->activeCall()) {
+        if (std::optional<MWPage> prev = MWState::prevPage(m_ctx)) MWState::setPage(m_ctx, *prev);
+        return;
+    }
+    MWState::setPage(m_ctx, MWPage::phone, true);
+}
+
+void MainWindowContent::onSelectedOtherChat()
+{
+    if (TKD::Zaz::ZazState::of(m_ctx).selectedChat()) MWState::setPage(m_ctx, MWPage::chat);
+}
+
+void MainWindowContent::onPersonaChanged(const TKD::PersonaPtr&, const TKD::PersonaPtr& current)
+{
+    // Assistant messages follow the selected persona; group invitations come with the groups
+    // screens.
+    listenToChats(current ? current->chatsList() : nullptr);
+}
+
+void MainWindowContent::listenToChats(const std::shared_ptr<TKD::Zaz::ZazChatsList>& list)
+{
+    if (std::shared_ptr<TKD::Zaz::ZazChatsList> old = m_chats.lock()) old->delListener(this);
+    m_chats = list;
+    if (list) list->addListener(this);
 }
 
 } // namespace Tallik::App

@@ -1,19 +1,33 @@
 #pragma once
 // Tallik::App::MainWindowContent: what window 1 shows, chosen again on each refresh: without a user
-// session the sign-in screen, else the signed-in
-// layout: the left panel and, filling the rest, the page area. Refreshes when the selected page or
-// the page stack changes, and when told (a session started). Each change of the account banner
-// shown (the signed-in layout's is the empty one) is one usage event: "profile", "error", the
-// banner's title; the run's first report is always sent.
+// session the sign-in screen; a blocked account its notice (fraud: suspended, upgrade_required:
+// upgrade, any other reason nothing); a flagged one ("warning", "restricted") the warning until
+// it is acknowledged; else the signed-in layout: the left panel and, filling the rest, the page
+// area, with the connection bar over their top edge once the client exists. A refresh keeps
+// what is shown when its kind did not change (the signed-in layout's page area is made again
+// after a page or page-stack change). Refreshes on the session's block notice and start, the
+// client's connection changes, the flag notice, the selected page and the page stack. Each change
+// of the account banner shown (the signed-in layout's is the empty one) is one usage event:
+// "profile", "error", the banner's title; the run's first report is always sent. Any pointer move
+// or wheel over it counts as user activity of the session.
+#include "TKD/TkdUserSession.h"
+#include "TKD/Zaz/ZazChatsListListenerMixin.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Mw/ConnectionStatusBar.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChatsList;
 }
 namespace Tallik::Utils {
 class ViewControllerListener;
@@ -21,24 +35,58 @@ class ViewControllerListener;
 
 namespace Tallik::App {
 
-class MainWindowContent : public QWidget {
+class MainWindowContent : public QWidget,
+                          TKD::TkdUserSessionListenerMixIn,
+                          TKD::Zaz::ZazStateListenerMixIn,
+                          TKD::Zaz::ZazClientListenerMixin,
+                          TKD::Zaz::ZazChatsListListenerMixin {
 public:
+    enum class Kind { none, signIn, suspended, upgrade, blockedOther, warning, signedIn };
+
     explicit MainWindowContent(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~MainWindowContent() override;
 
     static MainWindowContent* of(TKD::UiContext& ctx);
+    // The account flag last reported (request code 5): kept, given to the session, shown.
+    static void setFraudStatus(TKD::UiContext& ctx, const QString& status);
+    static std::optional<QString> fraudStatus(TKD::UiContext& ctx);
+    static std::optional<QString> lastBanner(TKD::UiContext& ctx);
+
     void refresh();
-    bool signedIn() const { return m_signedIn; }
+    Kind kind() const { return m_kind; }
+    bool signedIn() const { return m_kind == Kind::signedIn; }
     QWidget* shown() const { return m_shown; }
+    Mw::ConnectionStatusBar* statusBar() const { return m_bar; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Session.
+    void onBlocked() override;
+    void onActiveCallChanged() override;
+    void onPersonaChanged(const TKD::PersonaPtr& previous, const TKD::PersonaPtr& current) override;
+    // Chat area.
+    void onSelectedOtherChat() override;
+    // Client.
+    void onConnectionStateChanged() override;
+
+    void followSession();
     void showBanner(const QString& title);
+    QWidget* buildSignedIn();
+    void listenToChats(const std::shared_ptr<TKD::Zaz::ZazChatsList>& list);
 
     TKD::UiContext& m_ctx;
     MWState::ListenerId m_pageListener = 0;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
+    TKD::TkdUserSession* m_session = nullptr;
+    TKD::Zaz::ZazClient* m_client = nullptr;
+    std::weak_ptr<TKD::Zaz::ZazChatsList> m_chats;
     QPointer<QWidget> m_shown;
-    bool m_signedIn = false;
+    QPointer<Mw::ConnectionStatusBar> m_bar;
+    Kind m_kind = Kind::none;
+    QString m_shownFlag;
+    bool m_pageChanged = false;
 };
 
 } // namespace Tallik::App

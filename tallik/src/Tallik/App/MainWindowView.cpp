@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/App/MWHomePage.h"
+#include "Tallik/App/MWStandInPage.h"
 #include "Tallik/Utils/RootViewController.h"
 
 namespace Tallik::App {
@@ -17,5 +18,12 @@ QWidget* MainWindowView::createHomeContent(QWidget* context)
     Utils::RootViewController::deactivateCurrent(m_ctx);
     return createWidgetWithTitle(context);
 }
+
+void MainWindowView::showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>&)
+{
+    setSecondPage(std::make_shared<MWStandInPage>("contactInfo"));
+}
+
+void MainWindowView::showPhoneNumberManager() { setSecondPage(std::make_shared<MWStandInPage>("phoneNumbers")); }
 
 } // namespace Tallik::App

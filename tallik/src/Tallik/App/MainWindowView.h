@@ -3,8 +3,13 @@
 // (MWHomePage) shows the selected page's root widget. One per window, made on first use.
 #include "Tallik/Utils/ViewController.h"
 
+#include <memory>
+
 namespace TKD {
 class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
 }
 
 namespace Tallik::App {
@@ -16,6 +21,9 @@ public:
 
     // The area's widget: the home page alone, else the stack with its title bar.
     QWidget* createHomeContent(QWidget* context);
+    // Second pages: a contact's card, the phone-number manager (stand-ins until their screens).
+    void showContactInfo(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void showPhoneNumberManager();
 
 private:
     TKD::UiContext& m_ctx;

@@ -1,0 +1,123 @@
+#include "Tallik/App/AppUserSession.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMeeting.h"
+#include "TKD/Zaz/ZazMeetingsHooks.h"
+#include "TKD/Zaz/ZazModelHooks.h"
+#include "Tallik/App/MWState.h"
+#include "Tallik/App/MainWindow.h"
+#include "Tallik/Mw/ConfWindowIPC.h"
+#include "Tallik/Mw/MainWindowIPCHooks.h"
+#include "Tallik/Utils/StripeStatusManager.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+
+namespace Tallik::App {
+
+namespace {
+
+struct Installed {
+    explicit Installed(TKD::UiContext&) {}
+    bool done = false;
+};
+
+// The revocation's done runs once: when the service answers or when the wait is over, whichever
+// comes first; a late answer finds it spent.
+void boundRevocation(TKD::UiContext& ctx)
+{
+    auto& hooks = TKD::Zaz::ZazModelHooks::of(ctx);
+    auto revoke = std::move(hooks.revokeDevice);
+    if (!revoke) return;
+    hooks.revokeDevice = [&ctx, revoke = std::move(revoke)](TKD::TkdDeviceSessionList& list, const QString& deviceId,
+                                                            std::function<void()> done) {
+        auto pending = std::make_shared<std::function<void()>>(std::move(done));
+        auto timer = std::make_shared<TKD::Scheduler::Id>(0);
+        auto finish = [&ctx, pending, timer] {
+            if (!*pending) return;
+            ctx.scheduler().cancel(*timer);
+            std::function<void()> fn = std::move(*pending);
+            *pending = nullptr;
+            fn();
+        };
+        *timer = ctx.scheduler().after(ctx.single<AppUserSession::Settings>().revokeWaitMs, [&ctx, finish] {
+            ctx.log.info("Device session revocation unanswered, logging out anyway");
+            finish();
+        });
+        revoke(list, deviceId, finish);
+    };
+}
+
+} // namespace
+
+AppUserSession::AppUserSession(Key, TKD::UiContext& ctx, void* impl, uint64_t subscriptionId)
+    : TkdUserSession(ctx, impl, subscriptionId)
+{
+}
+
+void AppUserSession::install(TKD::UiContext& ctx)
+{
+    Installed& installed = ctx.single<Installed>();
+    if (installed.done) return;
+    installed.done = true;
+    setFactory(ctx, [](TKD::UiContext& c, void* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
+        return std::make_shared<AppUserSession>(Key{}, c, impl, subscriptionId);
+    });
+    boundRevocation(ctx);
+    ctx.single<TKD::Zaz::ZazMeetingsHooks>().sendAttendeesToConfWindow = [&ctx](const TKD::Zaz::ZazMeeting& m) {
+        if (AppUserSession* s = instance(ctx)) s->sendAttendeesToConfWindow(m);
+    };
+    Mw::MainWindowIPCHooks::of(ctx).logout = [&ctx](bool revokeSession) {
+        if (AppUserSession* s = instance(ctx)) s->logout(revokeSession);
+    };
+}
+
+AppUserSession* AppUserSession::instance(TKD::UiContext& ctx)
+{
+    TkdUserSession* session = current(ctx);
+    if (!session) return nullptr;
+    auto* app = dynamic_cast<AppUserSession*>(session);
+    if (!app) ctx.log.error("The running user session is not the app's session");
+    return app;
+}
+
+void AppUserSession::logout(bool revokeSession)
+{
+    // Stays up until the program restarts.
+    Widgets::TallikProgressDialog::show(m_ctx);
+    TkdUserSession::logout(revokeSession);
+}
+
+void AppUserSession::activateCall(const TKD::TkdCallSessionPtr& call)
+{
+    TkdUserSession::activateCall(call);
+    MWState::setPage(m_ctx, MWPage::phone);
+}
+
+void AppUserSession::sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting)
+{
+    std::vector<uint64_t> ids;
+    const uint32_t count = meeting.attendeesCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const TKD::Zaz::ZazMeetingAttendee a = meeting.attendee(i);
+        if (a.state == 1 || a.state == 3) ids.push_back(a.userId);
+    }
+    const uint64_t bridgeId = meeting.bridgeId();
+    const uint64_t personaUid = meeting.personaId();
+    m_ctx.log.debug(QStringLiteral("Send %1 attendees for persona %2 call bridge %3 to conf window")
+                        .arg(ids.size())
+                        .arg(personaUid)
+                        .arg(bridgeId));
+    if (auto& send = Mw::ConfWindowIPC::of(m_ctx).sendMeetingAttendees) send(personaUid, bridgeId, ids);
+}
+
+void AppUserSession::onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting)
+{
+    if (meeting.isMeHost()) sendAttendeesToConfWindow(meeting);
+}
+
+void AppUserSession::onStarted()
+{
+    MainWindow::onUserSessionStarted(m_ctx);
+    Utils::StripeStatusManager::of(m_ctx).statusForSubId(static_cast<int64_t>(subscriptionId()));
+}
+
+} // namespace Tallik::App

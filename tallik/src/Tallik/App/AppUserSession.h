@@ -1,0 +1,43 @@
+#pragma once
+// Tallik::App::AppUserSession: window 1's user session. install() makes it the session factory's
+// product and wires what only the main window does: the main window redraws and the payout status
+// is asked when the session starts; logout shows the progress dialog and bounds the device
+// revocation (identity reset and restart follow either way); taking a meeting call selects the
+// Phone page; a hosted meeting's attendees go to the conference window. GUI thread of window 1.
+#include "TKD/TkdUserSession.h"
+
+namespace TKD::Zaz {
+class ZazMeeting;
+}
+
+namespace Tallik::App {
+
+class AppUserSession : public TKD::TkdUserSession {
+public:
+    // How long logout waits for the device revocation.
+    struct Settings {
+        explicit Settings(TKD::UiContext&) {}
+        int revokeWaitMs = 10'000;
+    };
+
+    static void install(TKD::UiContext& ctx);
+    // The running session, or null when none runs.
+    static AppUserSession* instance(TKD::UiContext& ctx);
+
+    void logout(bool revokeSession = true);
+    void activateCall(const TKD::TkdCallSessionPtr& call);
+    void sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting);
+    // A loaded meeting's conference bridge changed to a value other than 0.
+    void onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting);
+
+protected:
+    void onStarted() override;
+
+private:
+    struct Key {};
+
+public:
+    AppUserSession(Key, TKD::UiContext& ctx, void* impl, uint64_t subscriptionId);
+};
+
+} // namespace Tallik::App

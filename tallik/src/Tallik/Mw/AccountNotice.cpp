@@ -1,0 +1,155 @@
+#include "Tallik/Mw/AccountNotice.h"
+
+#include "TKD/TkdAppConfig.h"
+#include "TKD/UiContext.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace Tallik::Mw {
+
+using namespace Widgets;
+
+QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vector<QWidget*>& children)
+{
+    auto* outer = new QWidget;
+    outer->setObjectName(name);
+    auto* centre = new QVBoxLayout(outer);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QWidget;
+    box->setObjectName(name + ".box");
+    box->setMaximumSize(maxSize);
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    box->setPalette(pal);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    for (QWidget* child : children) {
+        // Texts take the box's width and centre their lines; fixed-width pieces are centred.
+        const bool fixedWidth = child->maximumWidth() < QWIDGETSIZE_MAX || child->minimumWidth() > 0;
+        column->addWidget(child, 0, fixedWidth ? Qt::AlignHCenter : Qt::Alignment());
+        column->addStretch(1);
+    }
+    // The box grows to its largest size where the window allows and stays centred.
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box, 100);
+    row->addStretch(1);
+    centre->addStretch(1);
+    centre->addLayout(row, 100);
+    centre->addStretch(1);
+    return outer;
+}
+
+QLabel* AccountNotice::title() { return text("System Notification", KitFont::bold(20), QColor::fromRgba(KitColors::darkText)); }
+
+QString AccountNotice::accountName(TKD::UiContext& ctx)
+{
+    return "Your account (s" + TKD::TkdAppConfig::of(ctx).identity.subscriptionId();
+}
+
+QWidget* AccountNotice::picture(TKD::UiContext& ctx, const QString& name, QSize size, std::optional<QColor> tint)
+{
+    auto* label = new QLabel;
+    label->setObjectName("picture");
+    label->setFixedSize(size);
+    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    label->setPixmap(Style::AssetStore::of(ctx).pixmap("assets/img/" + name + ".svg", size, tint, dpr));
+    return label;
+}
+
+QLabel* AccountNotice::text(const QString& text, const QFont& font, QColor color, bool selectable)
+{
+    QLabel* label = KitLabel::make(text, font, color);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* AccountNotice::runs(TKD::UiContext& ctx, const std::vector<Run>& runs, const QFont& font, QColor color)
+{
+    // Every run is escaped: no text here is ever read as markup.
+    QString html;
+    for (const Run& run : runs) {
+        QString piece = run.text.toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
+        if (run.bold) piece = "<b>" + piece + "</b>";
+        if (run.color) piece = "<span style=\"color:" + run.color->name() + "\">" + piece + "</span>";
+        if (!run.link.isEmpty())
+            piece = "<a style=\"text-decoration:none\" href=\"" + run.link.toHtmlEscaped() + "\">" + piece + "</a>";
+        html += piece;
+    }
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Link, QColor::fromRgba(KitColors::accent));
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, label, [&ctx](const QString& url) { ctx.tkd.openUrl(url); });
+    return label;
+}
+
+QLabel* AccountNotice::withSupportAddress(TKD::UiContext& ctx, const QString& before, const QString& after)
+{
+    const QString address = supportAddress(ctx);
+    const QColor accent = QColor::fromRgba(KitColors::accent);
+    QLabel* label = runs(ctx, {{before}, {address, false, "mailto:" + address, accent}, {after}}, KitFont::regular(16),
+                         QColor::fromRgba(KitColors::grey));
+    label->setObjectName("supportLine");
+    return label;
+}
+
+QLabel* AccountNotice::contactLine(TKD::UiContext& ctx)
+{
+    return withSupportAddress(ctx, "If you believe this was done in error, please contact ",
+                              ". You will be required to verify your identity by submitting a government issued "
+                              "form of identification along with a photo.");
+}
+
+QWidget* AccountNotice::termsLink(TKD::UiContext& ctx)
+{
+    QFont font = KitFont::semibold(14);
+    font.setUnderline(true);
+    QWidget* link = Link::span([&ctx] { ctx.tkd.openUrl(termsUrl(ctx)); }, font, QColor::fromRgba(KitColors::grey),
+                               "Terms of Service");
+    link->setObjectName("termsLink");
+    link->setFixedSize(link->sizeHint());
+    return link;
+}
+
+QString AccountNotice::webHost(TKD::UiContext& ctx)
+{
+    const QString site = ctx.setting("TK_WEB_SITE_URL");
+    const QUrl url(site.contains("://") ? site : "https://" + site);
+    return url.host();
+}
+
+QString AccountNotice::termsUrl(TKD::UiContext& ctx) { return "https://" + webHost(ctx) + "/terms-of-service"; }
+
+QString AccountNotice::downloadsUrl(TKD::UiContext& ctx) { return "https://" + webHost(ctx) + "/downloads/"; }
+
+QString AccountNotice::supportAddress(TKD::UiContext& ctx)
+{
+    const QString address = ctx.setting("TK_SUPPORT_EMAIL");
+    return address.isEmpty() ? "support@" + webHost(ctx) : address;
+}
+
+} // namespace Tallik::Mw

@@ -1,0 +1,34 @@
+#include "Tallik/Mw/AccountSuspended.h"
+
+#include "Tallik/App/AppUserSession.h"
+#include "Tallik/Mw/AccountNotice.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+
+#include <QLabel>
+
+namespace Tallik::Mw {
+
+using namespace Widgets;
+
+QWidget* AccountSuspended::create(TKD::UiContext& ctx)
+{
+    QWidget* logout = Button::withText(
+        [&ctx] {
+            if (App::AppUserSession* session = App::AppUserSession::instance(ctx)) session->logout(true);
+        },
+        "Logout");
+    logout->setObjectName("logoutButton");
+    return AccountNotice::frame(
+        "accountSuspended", QSize(kMaxWidth, kMaxHeight),
+        {AccountNotice::title(),
+         AccountNotice::picture(ctx, "info", QSize(232, 232), QColor::fromRgba(KitColors::red)),
+         AccountNotice::text("Account suspended", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)),
+         AccountNotice::text(AccountNotice::accountName(ctx) +
+                                 ") has been suspended due to suspicious activity or a violation of our terms of service.",
+                             KitFont::regular(16), QColor::fromRgba(KitColors::grey), true),
+         AccountNotice::contactLine(ctx), AccountNotice::termsLink(ctx), new QWidget, logout});
+}
+
+} // namespace Tallik::Mw

@@ -1,0 +1,131 @@
+// The connection bar over the signed-in layout: its timeline as a table of steps (client state,
+// time, reconnect click) against what it shows, and the cases where it stays away.
+#include "ShellFixture.h"
+#include "Tallik/Mw/ConnectionStatusBar.h"
+
+#include <QTest>
+
+namespace AppTest {
+
+using Bar = Tallik::Mw::ConnectionStatusBar;
+
+namespace {
+
+struct Step {
+    enum Kind { state, wait, click } kind;
+    int value;            // the client's state, or the milliseconds to wait
+    Bar::Shown shown;     // then shown
+    double slide;         // then the bar's slide (0 hidden, 1 fully in; -1: moving)
+    const char* text;     // then the text on the bar
+    const char* grabName; // a grab of the window, or null
+};
+
+} // namespace
+
+class ConnectionStatusBarTest : public ShellFixture {
+protected:
+    Bar* bar() { return content().statusBar(); }
+    void run(const std::vector<Step>& steps)
+    {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& s = steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            switch (s.kind) {
+            case Step::state:
+                clientState(s.value);
+                break;
+            case Step::wait:
+                advance(s.value);
+                break;
+            case Step::click:
+                ASSERT_NE(bar()->reconnectLink(), nullptr);
+                QTest::mouseClick(bar()->reconnectLink(), Qt::LeftButton);
+                break;
+            }
+            ASSERT_NE(bar(), nullptr);
+            EXPECT_EQ(bar()->shown(), s.shown);
+            if (s.slide >= 0)
+                EXPECT_DOUBLE_EQ(bar()->slide(), s.slide);
+            else
+                EXPECT_TRUE(bar()->slide() > 0 && bar()->slide() < 1) << bar()->slide();
+            EXPECT_EQ(bar()->text().toStdString(), s.text);
+            EXPECT_EQ(bar()->isVisible(), bar()->slide() > 0);
+            if (s.grabName) grab(s.grabName);
+        }
+    }
+};
+
+TEST_F(ConnectionStatusBarTest, DroppedThenStalledThenReconnectedFollowsTheTimeline)
+{
+    startSignedIn();
+    const Bar::Shown connected = Bar::Shown::connected, connecting = Bar::Shown::connecting, lost = Bar::Shown::lost;
+    run({
+        {Step::state, 5, connected, 0, "", "status_bar_hidden"},
+        // The sessions dropped: a connection attempt, nothing shown for 5 s.
+        {Step::state, 3, connecting, 0, "", nullptr},
+        {Step::wait, 4999, connecting, 0, "", nullptr},
+        {Step::wait, 1, connecting, 0, "", nullptr},
+        {Step::wait, 600, connecting, -1, "Connecting ", nullptr},
+        {Step::wait, 700, connecting, 1, "Connecting ", "status_bar_connecting"},
+        // Disconnected: the attempt that began at 0 is judged stalled after 7.5 s.
+        {Step::state, 0, connecting, 1, "Connecting ", nullptr},
+        {Step::wait, 1150, connecting, 1, "Connecting ", nullptr},
+        {Step::wait, 64, lost, 1, "Connection lost, click here to reconnect", "status_bar_lost"},
+        {Step::wait, 10000, lost, 1, "Connection lost, click here to reconnect", nullptr},
+        {Step::click, 0, lost, 1, "Connection lost, click here to reconnect", nullptr},
+        // The client's next report rebuilds the window: connecting again.
+        {Step::state, 2, connecting, 1, "Connecting ", nullptr},
+        {Step::state, 5, connected, 1, "Connected ", nullptr},
+        {Step::wait, 400, connected, -1, "Connected ", "status_bar_connected"},
+        {Step::wait, 1250, connected, 0, "", nullptr},
+    });
+    EXPECT_EQ(fake().count("tkd_zaz_cli_forceReconnect"), 1u);
+}
+
+TEST_F(ConnectionStatusBarTest, ADropShorterThanFiveSecondsShowsNothing)
+{
+    startSignedIn();
+    run({
+        {Step::state, 5, Bar::Shown::connected, 0, "", nullptr},
+        {Step::state, 3, Bar::Shown::connecting, 0, "", nullptr},
+        {Step::wait, 4900, Bar::Shown::connecting, 0, "", nullptr},
+        {Step::state, 5, Bar::Shown::connected, 0, "", nullptr},
+        {Step::wait, 10000, Bar::Shown::connected, 0, "", nullptr},
+    });
+}
+
+TEST_F(ConnectionStatusBarTest, ReadyAtSixSecondsSlidesOutShowingConnected)
+{
+    startSignedIn();
+    run({
+        {Step::state, 5, Bar::Shown::connected, 0, "", nullptr},
+        {Step::state, 1, Bar::Shown::connecting, 0, "", nullptr},
+        {Step::wait, 6000, Bar::Shown::connecting, -1, "Connecting ", nullptr},
+        {Step::state, 5, Bar::Shown::connected, -1, "Connected ", nullptr},
+        {Step::wait, 2000, Bar::Shown::connected, 0, "", nullptr},
+    });
+}
+
+TEST_F(ConnectionStatusBarTest, AfterTheUserChoseDisconnectNoBarShows)
+{
+    TKD_FAKE_ON(tkd_us_manualOnlineStatus, [](void*) -> int32_t { return -1; });
+    startSignedIn();
+    run({
+        {Step::state, 0, Bar::Shown::connected, 0, "", nullptr},
+        {Step::wait, 20000, Bar::Shown::connected, 0, "", nullptr},
+        {Step::state, 3, Bar::Shown::connected, 0, "", nullptr},
+        {Step::wait, 20000, Bar::Shown::connected, 0, "", nullptr},
+    });
+}
+
+TEST_F(ConnectionStatusBarTest, TheBarLiesOverTheWholeWidthOfTheSignedInLayout)
+{
+    startSignedIn();
+    clientState(3);
+    advance(7000);
+    ASSERT_TRUE(bar()->isVisible());
+    EXPECT_EQ(bar()->geometry(), QRect(0, 0, host->width(), Bar::kHeight));
+    EXPECT_EQ(bar()->parentWidget(), content().shown());
+}
+
+} // namespace AppTest
