@@ -39,6 +39,7 @@ protected:
         UiFixture::SetUp();
         scriptRest();
         scriptNic();
+        keepIdentity();
         TKD_FAKE_ON(tkd_apiURL, [this] { return view(kApi); });
         m_root = new QWidget;
         m_root->setObjectName("root");
@@ -122,6 +123,9 @@ protected:
     }
     // The bytes the image cache serves for an address.
     std::map<std::string, std::string> images;
+    // The identity section: the setters store here, the getters answer from here.
+    std::map<std::string, std::string> stored;
+    int flushes = 0;
 
 private:
     void* newHandle(const std::string& kind)
@@ -147,6 +151,30 @@ private:
         TKD_FAKE_ON(tkd_rest_setRefId, [this](void* h, int32_t id) { m_twins[h].refId = id; });
         TKD_FAKE_ON(tkd_rest_getRefId, [this](void* h) { return m_twins[h].refId; });
         TKD_FAKE_ON(tkd_rest_destroy, [this](void* h) { m_destroyed.insert({h, 1}); });
+    }
+    template <class Get, class Set>
+    void keepText(const char* getter, const char* setter, std::string key)
+    {
+        auto& core = TKDFake::Core::instance();
+        core.on<Get>(getter, [this, key](void*) { return view(stored[key]); });
+        core.on<Set>(setter, [this, key](void*, void* str) {
+            const std::string* t = TKDFake::Core::instance().text(str);
+            stored[key] = t ? *t : std::string();
+        });
+    }
+    void keepIdentity()
+    {
+#define LOGIN_KEEP(name, key)                                                                                         \
+    keepText<decltype(&::tkd_cfg_identity_get##name), decltype(&::tkd_cfg_identity_set##name)>(                      \
+        "tkd_cfg_identity_get" #name, "tkd_cfg_identity_set" #name, key)
+        LOGIN_KEEP(SubscriptionId, "subscriptionId");
+        LOGIN_KEEP(WSToken, "wsToken");
+        LOGIN_KEEP(AccessToken, "accessToken");
+        LOGIN_KEEP(RefreshToken, "refreshToken");
+        LOGIN_KEEP(TokenType, "tokenType");
+#undef LOGIN_KEEP
+        TKD_FAKE_ON(tkd_cfg_identity_setExpiresAt, [this](void*, uint64_t v) { stored["expiresAt"] = std::to_string(v); });
+        TKD_FAKE_ON(tkd_cfg_identity_flush, [this](void*) { ++flushes; });
     }
     void scriptNic()
     {
