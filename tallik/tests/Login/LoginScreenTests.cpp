@@ -9,6 +9,7 @@
 #include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TallikRest/RestApi.h"
 
 #include <QTemporaryDir>
 
@@ -239,6 +240,28 @@ TEST_F(SignupRoad, WithAPictureTheUploadAndTheAvatarChangeComeBeforeTheSession)
     turn();
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
     ASSERT_NE(session(), nullptr);
+}
+
+TEST_F(SignupRoad, AnExpiredTokenDuringTheUploadWaitsForTheMainWindowsRefreshAndRetries)
+{
+    int refreshAsked = 0;
+    TallikRest::RestApi::get(ctx()).handler.refreshRequestHandler = [&] { ++refreshAsked; };
+    screen->doSignup(ann(true));
+    signedUp = login(9, "w", "acc-old", "r");
+    complete(lastTwin("signup"));
+    turn();
+    ASSERT_EQ(http().sent.size(), 1u);
+    http().sent[0]->answer(200, R"({"error":"invalid_token"})");
+    turn();
+    EXPECT_EQ(refreshAsked, 1);
+    EXPECT_EQ(http().sent.size(), 1u) << "the screen refreshes no token itself";
+    // What request 10 does once the communications client stored the new token.
+    stored["accessToken"] = "acc-new";
+    TallikRest::RestApi::get(ctx()).handler.notifyAccessTokenRestored(ctx());
+    turn();
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(http().sent[1]->header("Authorization"), "Bearer acc-new");
+    EXPECT_EQ(stored["accessToken"], "acc-new");
 }
 
 TEST_F(SignupRoad, AFailedUploadStillSignsIn)
