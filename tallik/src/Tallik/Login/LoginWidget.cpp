@@ -44,6 +44,10 @@ LoginWidget::LoginWidget(TKD::UiContext& ctx, QWidget* parent)
 LoginWidget::~LoginWidget()
 {
     m_fade.stop();
+    // Pages (the shown one and one still waiting for its deferred delete) hold listeners on the
+    // states below: they go first.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_content = nullptr;
     m_qr.removeListener(m_qrListener);
     m_qr.dispose();
     m_pnv->removeListener(m_pnvListener);
