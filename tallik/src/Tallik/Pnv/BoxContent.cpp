@@ -25,7 +25,10 @@ void set(QWidget* box, QWidget* content, Qt::Alignment align)
         }
         delete item;
     }
-    if (content) v->addWidget(content, 1, align);
+    if (!content) return;
+    v->addWidget(content, 1, align);
+    // At once, not on the layout's queued show.
+    if (box->isVisible()) content->show();
 }
 
 } // namespace Tallik::Pnv::BoxContent

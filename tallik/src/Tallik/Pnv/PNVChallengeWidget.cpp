@@ -77,6 +77,7 @@ void PNVChallengeWidget::refresh()
         v->addWidget(startOver, 0, Qt::AlignHCenter);
     }
     layout()->addWidget(m_body);
+    if (isVisible()) m_body->show();
 }
 
 QWidget* PNVChallengeWidget::_codeBox()

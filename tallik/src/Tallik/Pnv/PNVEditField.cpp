@@ -24,18 +24,24 @@ constexpr int kFieldGap = 20;
 // program stays editable (shortening it is always allowed).
 class DigitsValidator : public QValidator {
 public:
-    DigitsValidator(QLineEdit* field, int maxTyped) : QValidator(field), m_field(field), m_maxTyped(maxTyped) {}
+    DigitsValidator(QLineEdit* field, int maxTyped) : QValidator(field), m_maxTyped(maxTyped)
+    {
+        // The field's text already holds the edit while it is validated: compare with the last text.
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
+    }
+    // A text the program is about to set: valid whatever its length.
+    void expect(const QString& text) { m_last = text; }
     State validate(QString& input, int&) const override
     {
         for (const QChar c : input)
             if (c < '0' || c > '9') return Invalid;
-        if (input.size() > m_maxTyped && input.size() > m_field->text().size()) return Invalid;
+        if (input.size() > m_maxTyped && input.size() > m_last.size()) return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit* m_field;
     int m_maxTyped;
+    QString m_last;
 };
 
 QString fieldStyle()
@@ -74,21 +80,15 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     h->setContentsMargins(kPadH, kGapAbove, kPadH, 0);
     h->setSpacing(kFieldGap);
 
-    auto* codeBox = new QWidget;
-    codeBox->setFixedWidth(kCallingCodeWidth);
-    auto* ch = new QHBoxLayout(codeBox);
-    ch->setContentsMargins(0, 0, 0, 0);
-    ch->setSpacing(0);
-    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28), QColor::fromRgba(Widgets::KitColors::darkText));
-    m_prefix->setObjectName("callingCodePrefix");
-    // The prefix stands on the field's underline.
-    m_prefix->setStyleSheet(QString("QLabel { border-bottom: 1px solid %1; padding: 2px 0px 2px 0px; }")
-                                .arg(Widgets::KitColors::css(Widgets::KitColors::lineGrey)));
     m_callingCode = makeField("callingCodeField", kMaxCallingCode);
+    m_callingCode->setFixedWidth(kCallingCodeWidth);
     m_callingCode->setText(state.countryCode().value_or(QString()));
-    ch->addWidget(m_prefix);
-    ch->addWidget(m_callingCode, 1);
-    h->addWidget(codeBox);
+    // The prefix sits inside the field, on its underline, before the digits.
+    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28), QColor::fromRgba(Widgets::KitColors::darkText),
+                                       m_callingCode);
+    m_prefix->setObjectName("callingCodePrefix");
+    m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(m_callingCode);
 
     m_phoneNumber = makeField("phoneNumberField", kMaxPhoneNumber);
     m_phoneNumber->setMaxLength(kMaxPhoneNumber);
@@ -121,6 +121,7 @@ void PNVEditField::rebuildSelector()
         m_column->replaceWidget(m_selector, selector);
         m_selector->hide();
         m_selector->deleteLater();
+        if (isVisible()) selector->show();
     } else {
         m_column->insertWidget(0, selector, 0, Qt::AlignHCenter);
     }
@@ -133,10 +134,13 @@ void PNVEditField::applyCallingCodeLook()
     const QFont font = m_isLongCallingCode ? Widgets::KitFont::semibold(18) : Widgets::KitFont::regular(28);
     m_callingCode->setFont(font);
     m_prefix->setFont(font);
-    // Both keep the height of the 28 px line so that the row does not jump.
+    // The field keeps the height of the 28 px line so that the row does not jump.
     const int h = m_phoneNumber->sizeHint().height();
     m_callingCode->setFixedHeight(h);
-    m_prefix->setFixedHeight(h);
+    const int prefixWidth = m_prefix->sizeHint().width();
+    m_callingCode->setTextMargins(prefixWidth, 0, 0, 0);
+    m_prefix->setGeometry(0, 0, prefixWidth, h - 1);
+    m_prefix->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PNVEditField::_onStateChanged()
@@ -144,6 +148,7 @@ void PNVEditField::_onStateChanged()
     const auto& code = m_state.countryCode();
     if (code && *code != m_callingCode->text()) {
         const QSignalBlocker block(m_callingCode);
+        static_cast<DigitsValidator*>(const_cast<QValidator*>(m_callingCode->validator()))->expect(*code);
         m_callingCode->setText(*code);
     }
     applyCallingCodeLook();

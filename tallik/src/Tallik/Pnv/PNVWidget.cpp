@@ -31,6 +31,7 @@ PNVWidget::PNVWidget(TKD::UiContext& ctx, PNVState& state, QWidget* parent) : QW
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
+    v->addStretch(1);
     m_isAbleStart = state.isAbleStart();
     m_listener = state.addListener([this] { _onStateChanged(); });
     rebuild();
@@ -159,7 +160,8 @@ void PNVWidget::rebuild()
         case Content::Code: m_content = new PNVVerificationField(m_ctx, m_state); break;
         case Content::Challenge: m_content = new PNVChallengeWidget(m_ctx, m_state); break;
         }
-        layout()->addWidget(m_content);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_content);
+        if (isVisible()) m_content->show();
     } else if (kind == Content::Code) {
         static_cast<PNVVerificationField*>(m_content.data())->refresh();
     } else if (kind == Content::Challenge) {
