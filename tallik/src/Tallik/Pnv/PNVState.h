@@ -115,6 +115,9 @@ protected:
     void showWarning(const QString& title, const QString& text, const QString& button,
                      std::function<void()> onClosed = {});
 
+    // "Wrong number": the number is already used by an account.
+    void showNumberInUse(std::function<void()> onClosed = {});
+
     TKD::UiContext& m_ctx;
 
 private:

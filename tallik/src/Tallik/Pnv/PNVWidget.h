@@ -11,10 +11,14 @@
 namespace TKD {
 class UiContext;
 }
+namespace TKL {
+struct TallikError;
+}
 
 namespace Tallik::Pnv {
 
 class PNVState;
+class PNVEditField;
 
 class PNVWidget : public QWidget {
 public:
@@ -30,11 +34,25 @@ public:
     // A request is under way and the veil covers the content.
     bool isBusy() const;
 
+    // What is on show: the number entry (with its edit field), the code entry or the challenge.
+    QWidget* content() const { return m_content; }
+    PNVEditField* editField() const { return m_editField; }
+    QWidget* veil() const { return m_veil; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
 private:
+    enum class Content { Number, Code, Challenge };
+
     void _onStateChanged();
     void rebuild();
     void _onContinueAction();
     void _onTryAgain();
+    QWidget* buildNumberInput();
+    void refreshNumberInput();
+    QWidget* buildInfo();
+    QWidget* buildErrorInfo(const TKL::TallikError& error);
 
     TKD::UiContext& m_ctx;
     PNVState& m_state;
@@ -42,6 +60,10 @@ private:
     bool m_isAbleStart = false;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_veil;
+    Content m_kind = Content::Number;
+    QWidget* m_infoBox = nullptr;
+    QWidget* m_buttonBox = nullptr;
+    PNVEditField* m_editField = nullptr;
 };
 
 } // namespace Tallik::Pnv
