@@ -9,7 +9,9 @@
 #include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "TKD/TkdMainRequests.h"
 #include "TallikRest/RestApi.h"
+#include "TallikRest/RestWiring.h"
 
 #include <QTemporaryDir>
 
@@ -81,6 +83,7 @@ TEST_F(LoginScreen, TheWelcomePageFadesInFirst)
     EXPECT_DOUBLE_EQ(fresh.opacity(), 0.0);
     clock().advance(kFade);
     EXPECT_DOUBLE_EQ(fresh.opacity(), 1.0);
+    EXPECT_EQ(fresh.contentBuilds(), 1);
 }
 
 TEST_F(LoginScreen, TheCurrentPageAgainNeitherFadesNorRebuilds)
@@ -181,6 +184,8 @@ protected:
         image.fill(Qt::blue);
         ASSERT_TRUE(image.save(picture));
         signupToken = {view("sig-1"), 1700000000123};
+        // As the module starts: requests read the stored token, the token requests reach them.
+        TallikRest::wireRest(ctx());
         if (!verify()) GTEST_SKIP() << "the verification state does not send its check yet";
         clock().advance(2 * kFade);
     }
@@ -255,9 +260,10 @@ TEST_F(SignupRoad, AnExpiredTokenDuringTheUploadWaitsForTheMainWindowsRefreshAnd
     turn();
     EXPECT_EQ(refreshAsked, 1);
     EXPECT_EQ(http().sent.size(), 1u) << "the screen refreshes no token itself";
-    // What request 10 does once the communications client stored the new token.
+    // The main window's requests: 8 (refresh under way), then 10 once the new token is stored.
+    TKD::TkdMainRequests::of(ctx()).onIPCCall(8, QString());
     stored["accessToken"] = "acc-new";
-    TallikRest::RestApi::get(ctx()).handler.notifyAccessTokenRestored(ctx());
+    TKD::TkdMainRequests::of(ctx()).onIPCCall(10, QString());
     turn();
     ASSERT_EQ(http().sent.size(), 2u);
     EXPECT_EQ(http().sent[1]->header("Authorization"), "Bearer acc-new");
@@ -294,7 +300,9 @@ TEST_F(SignupRoad, AnAnswerWithoutResultOffersTryAgainAndStartsOver)
     complete(lastTwin("signup")); // no valid sign-in result
     EXPECT_EQ(shownText("warningTitle"), "Error");
     grab(*root(), "login_signup_failed_dialog");
-    auto* dialog = root()->findChild<Tallik::Widgets::TallikWarningDialog*>();
+    Tallik::Widgets::TallikWarningDialog* dialog = nullptr;
+    for (auto* w : root()->findChildren<QWidget*>())
+        if (auto* d = dynamic_cast<Tallik::Widgets::TallikWarningDialog*>(w)) dialog = d;
     ASSERT_NE(dialog, nullptr);
     Tallik::Widgets::OverlayLayer::closeDialog(ctx(), dialog);
     turn();

@@ -33,11 +33,12 @@ protected:
     // Has a code sent for a number; false while the verification state cannot get there.
     bool toCodeStep()
     {
-        state->setCountryCode("+1");
+        TKD_FAKE_ON(tkd_rest_gac_info, [](void*) { return tkd_rest_AuthChannelsInfo{1, 0, 0, 0}; });
+        state->setCountryCode("1");
         state->setPhoneNumber("2025550123");
         turn();
         if (void* channels = lastTwin("gac")) complete(channels);
-        state->requestCode();
+        state->requestCode(Tallik::Pnv::PNVState::Sms);
         if (void* request = lastTwin("rvc")) complete(request);
         turn();
         return !state->isNumberInputStep();
@@ -53,6 +54,7 @@ TEST_F(PhonePage, AtTheNumberStepTheLinkSitsUnderTheEntryAndLeadsToTheQRPage)
     open();
     EXPECT_EQ(page->slide(), 0);
     EXPECT_FALSE(page->isSliding());
+    QCoreApplication::sendPostedEvents();
     grab(*root(), "login_phone_number");
     clickOn(page->qrLink());
     EXPECT_EQ(asked, (std::vector<LoginPage>{LoginPage::qr}));
@@ -76,6 +78,7 @@ TEST_F(PhonePage, TheCodeStepSlidesTheLinkDownAndStartingOverSlidesItBack)
     EXPECT_TRUE(page->isSliding());
     clock().advance(kSlide);
     EXPECT_EQ(page->slide(), LoginWithPhoneWidget::kSlide);
+    QCoreApplication::sendPostedEvents();
     grab(*root(), "login_phone_code");
     // Opened at the code step: at the bottom at once.
     open();

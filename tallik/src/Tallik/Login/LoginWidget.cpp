@@ -34,8 +34,10 @@ LoginWidget::LoginWidget(TKD::UiContext& ctx, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_content = contentFor(m_page);
     layout->addWidget(m_content);
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(0);
+    setGraphicsEffect(m_opacity);
     m_fade.setValue(0);
-    onFadeTick();
     m_fade.animateTo(1);
     m_pnvListener = m_pnv->addListener([this] { onPNVStateChanged(); });
     m_qrListener = m_qr.addListener([this] { onQRStateChanged(); });
@@ -66,11 +68,9 @@ void LoginWidget::changePageAnimated(LoginPage) { m_fade.animateTo(0); }
 
 void LoginWidget::onFadeTick()
 {
-    if (!m_opacity) {
-        m_opacity = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(m_opacity);
-    }
     m_opacity->setOpacity(m_fade.value());
+    // Fully shown, the content paints directly, not through the effect's layer.
+    m_opacity->setEnabled(m_fade.value() < 1);
     // Faded out: the page asked for last takes the place, and fades in.
     if (!m_fade.isAnimating() && m_fade.value() <= 0 && m_fade.target() <= 0) {
         QWidget* next = contentFor(m_page);
@@ -86,7 +86,6 @@ void LoginWidget::onFadeTick()
 QWidget* LoginWidget::contentFor(LoginPage page)
 {
     ++m_builds;
-    m_shownPage = page;
     const ToPage to = [this](LoginPage p) { toPage(p); };
     switch (page) {
     case LoginPage::phone:

@@ -63,7 +63,6 @@ private:
 
     TKD::UiContext& m_ctx;
     LoginPage m_page = LoginPage::wizard;
-    LoginPage m_shownPage = LoginPage::wizard;
     QWidget* m_content = nullptr;
     QGraphicsOpacityEffect* m_opacity = nullptr;
     Widgets::KitAnimation m_fade;

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/Link.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -35,7 +36,14 @@ LoginWithPhoneWidget::LoginWithPhoneWidget(TKD::UiContext& ctx, ToPage toPage, P
     title->setAlignment(Qt::AlignHCenter);
     m_column->addWidget(title);
     m_column->addSpacing(16);
-    m_column->addWidget(new Pnv::PNVWidget(ctx, state, this));
+    // The entry (at most 400 wide) stands in the middle of the page.
+    auto* entryRow = new QHBoxLayout;
+    auto* entry = new Pnv::PNVWidget(ctx, state, this);
+    entry->setSizePolicy(QSizePolicy::Expanding, entry->sizePolicy().verticalPolicy());
+    entryRow->addStretch(1);
+    entryRow->addWidget(entry, Pnv::PNVWidget::kMaxWidth);
+    entryRow->addStretch(1);
+    m_column->addLayout(entryRow);
     m_column->addStretch(0);
     auto* pad = new QWidget(this);
     auto* padLayout = new QVBoxLayout(pad);
@@ -79,6 +87,8 @@ void LoginWithPhoneWidget::relayout()
     const int entryGap = m_column->count() - 3;
     m_column->setStretch(entryGap, a);
     m_column->setStretch(m_column->count() - 1, kSlide - a);
+    // Each frame of the slide shows at once, not on the next layout pass.
+    m_column->activate();
 }
 
 } // namespace Tallik::Login
