@@ -245,6 +245,7 @@ TEST_F(SignupRoad, WithAPictureTheUploadAndTheAvatarChangeComeBeforeTheSession)
     turn();
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
     ASSERT_NE(session(), nullptr);
+    EXPECT_EQ(allLogs().find("acc-9"), std::string::npos) << "no token in the log";
 }
 
 TEST_F(SignupRoad, AnExpiredTokenDuringTheUploadWaitsForTheMainWindowsRefreshAndRetries)

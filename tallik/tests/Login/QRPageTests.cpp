@@ -129,6 +129,12 @@ TEST_F(QRPage, ANewSessionReplacesTheCode)
     complete(lastTwin("cqr"));
     turn();
     paint();
+    // A pull that names the shown session: the next pull, the same picture.
+    auto* shownImage = page->codeArea()->image();
+    complete(lastTwin("pqr"));
+    turn();
+    EXPECT_EQ(page->codeArea()->image(), shownImage);
+    EXPECT_EQ(page->codeArea()->shown(), Shown::code);
     session = "qr-2";
     complete(lastTwin("pqr")); // names qr-2, not the shown qr-1
     turn();
