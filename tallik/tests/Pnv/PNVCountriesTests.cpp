@@ -93,6 +93,7 @@ TEST_F(CountriesTest, TheScreenLiesOnTheRouteLayerWithItsGreyBarrier)
     EXPECT_EQ(route->geometry(), root()->rect());
     EXPECT_EQ(screen->panel()->size(), QSize(600, 600));
     grab(*root(), "pnv_countries");
+    grab2x(*root(), "pnv_countries", Qt::white);
     QTest::keyClicks(screen->search()->field(), "uni");
     turn();
     EXPECT_FALSE(screen->list()->entries().empty());

@@ -81,6 +81,7 @@ TEST_F(CodeStepTest, TheSixthDigitSendsTheCheck)
     ASSERT_TRUE(field());
     EXPECT_TRUE(shows(widget, "We have sent an SMS with your code to: +12025550123.\n Wrong number?"));
     grab(*widget, "pnv_code_timer");
+    grab2x(*widget, "pnv_code_timer", Qt::white);
     typeDigits("12345");
     EXPECT_EQ(count("tkd_rest_vcr_start"), 0u);
     typeDigits("6");
@@ -126,6 +127,7 @@ TEST_F(CodeStepTest, TheCountdownGivesWayToTheResendButtonsAtSixtySeconds)
     EXPECT_TRUE(shows(widget, "Having difficulties?"));
     EXPECT_EQ(resendTexts(), (std::vector<std::string>{"Call me instead", "Send the code again"}));
     grab(*widget, "pnv_code_retry");
+    grab2x(*widget, "pnv_code_retry", Qt::white);
 }
 
 TEST_F(CodeStepTest, TheViewRedrawsItselfWithinNineHundredMilliseconds)
@@ -269,6 +271,7 @@ TEST_F(CodeStepTest, APhoneChallengeShowsItsDigitsUntilTheCheckFails)
     EXPECT_TRUE(shows(widget, "We are calling you to: +12025550123."));
     ASSERT_EQ(count("tkd_rest_vcr_start"), 1u);
     grab(*widget, "pnv_challenge");
+    grab2x(*widget, "pnv_challenge", Qt::white);
     fail(last(kVcr), 4, 3);
     redraw();
     challenge = dynamic_cast<PNVChallengeWidget*>(widget->content());
