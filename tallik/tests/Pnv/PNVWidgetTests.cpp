@@ -71,6 +71,7 @@ TEST_F(PNVWidgetTest, WaitsForTheFirstChannelAnswerWithTheButtonDisabled)
     pressContinue();
     EXPECT_EQ(count("tkd_rest_rvc_start"), 0u);
     grab(*widget, "pnv_entry_empty");
+    grab2x(*widget, "pnv_entry_empty", Qt::white);
 }
 
 TEST_F(PNVWidgetTest, TheChannelLineTellsHowTheCodeComes)
@@ -113,6 +114,7 @@ TEST_F(PNVWidgetTest, ContinueVeilsTheEntryUntilTheAnswerAndARejectedNumberStays
     type(number(), "2025550123");
     ASSERT_TRUE(widget->isAbleStart());
     grab(*widget, "pnv_entry_typed");
+    grab2x(*widget, "pnv_entry_typed", Qt::white);
     pressContinue();
     ASSERT_EQ(count("tkd_rest_rvc_start"), 1u);
     EXPECT_TRUE(widget->isBusy());
@@ -186,6 +188,7 @@ TEST_F(PNVWidgetTest, TryAgainAfterAConnectionErrorQueriesTheChannelsAgain)
     EXPECT_EQ(line->text().toStdString(),
               "It appears you are not connected to the Internet,\nplease check the conenction and try again");
     grab(*widget, "pnv_entry_error");
+    grab2x(*widget, "pnv_entry_error", Qt::white);
     tapRun(line, 1);
     redraw();
     EXPECT_EQ(count("tkd_rest_gac_start"), 2u);

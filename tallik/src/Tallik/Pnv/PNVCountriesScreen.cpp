@@ -78,8 +78,9 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_list);
+    // The panel's white shows through (the scroll area fills its widget by default).
+    m_list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet("QScrollArea { background: transparent; }");
     auto* listBox = new QWidget;
     auto* lv = new QVBoxLayout(listBox);
     lv->setContentsMargins(kListInset, 0, kListInset, 0);
@@ -89,6 +90,7 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     m_panel = new Widgets::RoundBox(column, QMargins(), 16, Qt::white, std::nullopt);
     m_panel->setObjectName("countriesPanel");
     m_panel->setMaximumSize(kPanelSize, kPanelSize);
+    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     outer->addWidget(m_panel);
@@ -132,8 +134,6 @@ PNVCountriesScreen* PNVCountriesScreen::show(TKD::UiContext& ctx, OnSelected onS
     auto& shown = ctx.single<ShownScreen>();
     if (shown.screen) shown.screen->finish(std::nullopt);
     auto* screen = new PNVCountriesScreen(ctx, startId, std::move(onSelected));
-    screen->resize(kPanelSize + 2 * kMargin, kPanelSize + 2 * kMargin);
-    screen->setMinimumSize(0, 0);
     auto* route = new Widgets::ModalRoute(root, QColor::fromRgba(kBarrier), screen);
     route->setObjectName("countriesRoute");
     shown.screen = screen;

@@ -52,6 +52,9 @@ public:
     // Reports id (none: closed without a choice) and takes the screen away.
     void finish(std::optional<int64_t> id);
 
+    // The panel and its margin; the route layer bounds it by the window.
+    QSize sizeHint() const override { return QSize(kPanelSize + 2 * kMargin, kPanelSize + 2 * kMargin); }
+
 private:
     void onSearch(const QString& text);
 

@@ -28,7 +28,9 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
 {
     setObjectName("countrySelector");
     build();
-    Widgets::Link::attach(this, {.onTap = [this] { open(); }});
+    Widgets::Link::Options tap;
+    tap.onTap = [this] { open(); };
+    Widgets::Link::attach(this, std::move(tap));
 }
 
 QString PNVCountrySelector::shownText() const { return m_shown; }

@@ -114,6 +114,8 @@ PNVEditField::~PNVEditField() { m_state.removeListener(m_listener); }
 void PNVEditField::rebuildSelector()
 {
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
+    if (m_selector && m_selector->entry() == m_state.callingCodeEntry() && m_selectorInvalid == invalid) return;
+    m_selectorInvalid = invalid;
     auto* selector = new PNVCountrySelector(
         m_ctx, m_state.callingCodeEntry(), [this](const TallikUtils::CallingCodesEntry& e) { m_state.setCallingCode(e); },
         {.invalid = invalid});

@@ -51,6 +51,7 @@ private:
     QLineEdit* m_callingCode = nullptr;
     QLineEdit* m_phoneNumber = nullptr;
     bool m_isLongCallingCode = false;
+    bool m_selectorInvalid = false;
 };
 
 } // namespace Tallik::Pnv

@@ -172,7 +172,11 @@ QWidget* PNVVerificationField::_buildResend()
 QWidget* PNVVerificationField::_buildStartOver()
 {
     if (m_showError) return nullptr;
-    auto* b = Widgets::Button::text([this] { _onStartOverAction(); }, "Start over");
+    // The kit's text button at the height of its box.
+    Widgets::ButtonTextOptions look;
+    look.style = 0;
+    look.height = kStartOverHeight;
+    auto* b = Widgets::Button::withText([this] { _onStartOverAction(); }, "Start over", look);
     b->setObjectName("startOver");
     return b;
 }
