@@ -95,6 +95,7 @@ TEST_F(QRPage, FailureTextsByErrorAndTheirWordsStartOver)
         EXPECT_EQ(page->codeArea()->shown(), Shown::failed);
         EXPECT_EQ(failure->text(), c.text);
         grab(*page, c.grab);
+        grab2x(*page, c.grab, Qt::white);
         const size_t before = created("cqr");
         const auto rects = failure->clickableRects();
         ASSERT_EQ(rects.size(), 1u);

@@ -90,6 +90,7 @@ TEST_F(SignupForm, ASecondPictureReplacesTheFirstAndACancelKeepsIt)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("one.png"))) << "the replaced file is left alone";
     form->nameField()->setText("Ann");
     grab(*root(), "login_signup_filled");
+    grab2x(*root(), "login_signup_filled", Qt::white);
     clickOn(form->goButton());
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].picture, dir.filePath("two.png"));

@@ -175,6 +175,11 @@ TEST_F(Wizard, GalleryOfTheFourPages)
         page->wizard()->turnThePage(false);
         clock().advance(kTurn);
     }
+    // Half-way through a turn both pages show side by side.
+    page->wizard()->turnThePage(false);
+    clock().advance(WizardWidget::kTurnMs / 2);
+    grab(*root(), "login_wizard_turning");
+    clock().advance(kTurn);
     page->resize(360, 640);
     grab(*page, "login_wizard_narrow");
 }
