@@ -1,0 +1,21 @@
+#include "Tallik/Login/CenteredTermOfService.h"
+
+#include "Tallik/Login/RunsText.h"
+#include "Tallik/Login/TermsOfServiceLink.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+
+namespace Tallik::Login {
+
+QWidget* CenteredTermOfService::build(TKD::UiContext& ctx, QWidget* parent)
+{
+    const QColor grey = QColor::fromRgba(Widgets::KitColors::grey);
+    const QFont font = Widgets::KitFont::regular(14);
+    auto* text = new RunsText({{"By continue, you agree to the ", font, grey, false, false},
+                               {"Terms of Service", font, grey, true, true}},
+                              [&ctx] { TermsOfServiceLink::openLogged(ctx); }, false, parent);
+    text->setObjectName("centeredTermOfService");
+    return text;
+}
+
+} // namespace Tallik::Login

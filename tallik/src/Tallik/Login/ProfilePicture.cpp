@@ -1,0 +1,173 @@
+#include "Tallik/Login/ProfilePicture.h"
+
+#include "TKD/Nic/NICView.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/PictureSources.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tallik::Login {
+
+namespace {
+
+// The camera badge: a white disc, and inset by 4 px an accent disc with the white camera at 60 %.
+class CameraBadge : public QWidget {
+public:
+    CameraBadge(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) { setObjectName("cameraBadge"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF outer = QRectF(rect());
+        p.setBrush(Qt::white);
+        p.drawEllipse(outer);
+        const QRectF inner = outer.adjusted(4, 4, -4, -4);
+        p.setBrush(QColor::fromRgba(Widgets::KitColors::accent));
+        p.drawEllipse(inner);
+        const QSizeF icon = inner.size() * 0.6;
+        Style::AssetStore::of(m_ctx).paint(
+            p, QRectF(inner.center() - QPointF(icon.width() / 2, icon.height() / 2), icon), "assets/img/camera.svg",
+            QColor(Qt::white));
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+};
+
+QRectF aligned(const QRectF& box, QSizeF size, QPointF alignment)
+{
+    return {box.x() + (alignment.x() + 1) / 2 * (box.width() - size.width()),
+            box.y() + (alignment.y() + 1) / 2 * (box.height() - size.height()), size.width(), size.height()};
+}
+
+} // namespace
+
+ProfilePicture::ProfilePicture(TKD::UiContext& ctx, BadgeBuilder badgeBuilder, std::optional<QUrl> source,
+                               QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_source(std::move(source))
+{
+    setObjectName("profilePicture");
+    QRectF picture(0, 0, kSize, kSize);
+    QRectF badgeRect;
+    Badge badge;
+    if (badgeBuilder) badge = badgeBuilder(this);
+    if (badge.widget) {
+        badgeRect = aligned(picture, picture.size() * badge.sizeFactor, badge.alignment);
+        // A badge beyond the picture's edges enlarges the control on both sides alike, so the
+        // picture stays in its middle where a layout centres it.
+        const double dx = std::max({0.0, -badgeRect.left(), badgeRect.right() - kSize});
+        const double dy = std::max({0.0, -badgeRect.top(), badgeRect.bottom() - kSize});
+        picture.translate(dx, dy);
+        badgeRect.translate(dx, dy);
+    }
+    m_pictureRect = picture;
+    setFixedSize(int(std::ceil(picture.right() + picture.left())), int(std::ceil(picture.bottom() + picture.top())));
+    if (badge.widget) {
+        m_badge = badge.widget;
+        m_badge->setParent(this);
+        m_badge->setGeometry(QRectF(badgeRect.topLeft(), badgeRect.size()).toRect());
+    }
+    reload();
+}
+
+ProfilePicture::BadgeBuilder ProfilePicture::getCameraBadgeBuilder(TKD::UiContext& ctx, double dx, double dy,
+                                                                   std::function<void()> onTap)
+{
+    return [&ctx, dx, dy, onTap](QWidget* parent) {
+        auto* w = new CameraBadge(ctx, parent);
+        if (onTap) Widgets::Button::withChild(w, onTap);
+        return Badge{w, QPointF(1 + dx, 1 + dy), 0.37};
+    };
+}
+
+void ProfilePicture::setSource(std::optional<QUrl> source)
+{
+    if (source == m_source) return;
+    m_source = std::move(source);
+    reload();
+}
+
+void ProfilePicture::reload()
+{
+    ++m_reloads;
+    m_remembered.reset();
+    m_fileImage = QImage();
+    delete m_network;
+    m_network = nullptr;
+    m_shown = Shown::defaultPicture;
+    if (m_source && !m_source->isEmpty() && m_source->scheme() != QLatin1String("meeting")) m_remembered = m_source;
+    if (m_remembered) {
+        const QString text = m_remembered->toString();
+        auto& sources = Widgets::PictureSources::of(m_ctx);
+        if (m_remembered->scheme() == QLatin1String("file")) {
+            if (const auto path = sources.pickedFileOf(text)) {
+                m_fileImage = Widgets::PictureSources::decodeFile(*path, m_pictureRect.size(), devicePixelRatioF());
+                if (!m_fileImage.isNull()) m_shown = Shown::file;
+            }
+        } else if (Widgets::PictureSources::isNetworkAddress(text)) {
+            TKD::UiContext& ctx = m_ctx;
+            m_network = new TKD::Nic::NICView(
+                ctx, text, kSize, kSize,
+                [&ctx](QPainter& p, const QRectF& r, const QString&) { paintDefault(ctx, p, r); },
+                [](QPainter& p, const QImage& image, bool, const QRectF& r, double opacity) {
+                    paintPicture(p, image, r, opacity);
+                },
+                this);
+            m_network->setObjectName("profilePictureNetwork");
+            m_network->setGeometry(m_pictureRect.toAlignedRect());
+            m_network->show();
+            m_shown = Shown::network;
+        }
+    }
+    if (m_badge) m_badge->raise();
+    update();
+}
+
+void ProfilePicture::paintDefault(TKD::UiContext& ctx, QPainter& p, const QRectF& rect)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Widgets::KitColors::lightGreyFill));
+    p.drawRoundedRect(rect, kRadius, kRadius);
+    const QSizeF icon = rect.size() / 2;
+    Style::AssetStore::of(ctx).paint(p, QRectF(rect.center() - QPointF(icon.width() / 2, icon.height() / 2), icon),
+                                     kDefaultPicture, QColor::fromRgba(Widgets::KitColors::darkText));
+    p.restore();
+}
+
+void ProfilePicture::paintPicture(QPainter& p, const QImage& image, const QRectF& rect, double opacity)
+{
+    if (image.isNull() || rect.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(p.opacity() * opacity);
+    const double scale = std::max(rect.width() / image.width(), rect.height() / image.height());
+    const QRectF drawn = aligned(rect, QSizeF(image.width() * scale, image.height() * scale), QPointF(kAlignX, kAlignY));
+    // The picture as the brush of the rounded square, so its corners stay anti-aliased.
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(drawn.x(), drawn.y()).scale(scale, scale));
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawRoundedRect(rect, kRadius, kRadius);
+    p.restore();
+}
+
+void ProfilePicture::paintEvent(QPaintEvent*)
+{
+    if (m_shown == Shown::network) return;
+    QPainter p(this);
+    if (m_shown == Shown::file) paintPicture(p, m_fileImage, m_pictureRect);
+    else paintDefault(m_ctx, p, m_pictureRect);
+}
+
+} // namespace Tallik::Login

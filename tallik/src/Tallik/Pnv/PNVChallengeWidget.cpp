@@ -1,0 +1,96 @@
+#include "Tallik/Pnv/PNVChallengeWidget.h"
+
+#include "Tallik/Pnv/PNVState.h"
+#include "Tallik/Pnv/PNVVerificationField.h"
+#include "Tallik/Widgets/Button.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/RoundBox.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tallik::Pnv {
+
+namespace {
+using namespace Widgets::KitColors;
+constexpr QRgb kCodeBlue = 0xFF6897F0;
+
+QLabel* centredLabel(const QString& text, const QFont& font, QRgb color, const char* name)
+{
+    auto* l = Widgets::KitLabel::make(text, font, QColor::fromRgba(color));
+    l->setAlignment(Qt::AlignHCenter);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
+
+PNVChallengeWidget::PNVChallengeWidget(TKD::UiContext& ctx, PNVState& state, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_state(state)
+{
+    setObjectName("pnvChallenge");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    refresh();
+}
+
+QString PNVChallengeWidget::shownCode() const { return m_shownCode; }
+
+void PNVChallengeWidget::refresh()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget;
+    auto* v = new QVBoxLayout(m_body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(centredLabel("We are calling you to: +" + m_state.fullNumber() + ".", Widgets::KitFont::regular(14),
+                              grey, "calling"),
+                 0, Qt::AlignHCenter);
+    auto* wrong = Widgets::Link::span([this] { m_state.startOver(); }, Widgets::KitFont::regular(14), QColor::fromRgba(accent),
+                                      "Wrong number?");
+    wrong->setObjectName("wrongNumber");
+    v->addWidget(wrong, 0, Qt::AlignHCenter);
+    v->addSpacing(52);
+    const TKD::Rest::TkdRESTRequest* check = m_state.checkRequest();
+    m_shownCode.clear();
+    if (!check || !check->error()) {
+        v->addWidget(centredLabel("Please answer the call and when prompted enter the\nfollowing digits on your telephone keypad",
+                                  Widgets::KitFont::regular(16), grey, "prompt"),
+                     0, Qt::AlignHCenter);
+        v->addSpacing(16);
+        v->addWidget(_codeBox(), 0, Qt::AlignHCenter);
+    } else {
+        v->addWidget(centredLabel("Having difficulties?", Widgets::KitFont::regular(16), darkText, "difficulties"), 0,
+                     Qt::AlignHCenter);
+        auto* resend = PNVVerificationField::buildTryAgain(m_ctx, m_state);
+        resend->setFixedHeight(120);
+        v->addWidget(resend);
+        v->addSpacing(16);
+        auto* startOver = Widgets::Button::text([this] { m_state.startOver(); }, "Start over");
+        startOver->setObjectName("startOver");
+        v->addWidget(startOver, 0, Qt::AlignHCenter);
+    }
+    layout()->addWidget(m_body);
+    if (isVisible()) m_body->show();
+}
+
+QWidget* PNVChallengeWidget::_codeBox()
+{
+    const auto& request = m_state.requestVerificationCode();
+    m_shownCode = request ? request->challengeCode() : QString();
+    auto* code = Widgets::KitLabel::make(m_shownCode, Widgets::KitFont::bold(100), QColor::fromRgba(kCodeBlue));
+    code->setObjectName("challengeCode");
+    code->setAlignment(Qt::AlignCenter);
+    auto* box = new Widgets::RoundBox(code, QMargins(16, 0, 16, 0), 8, QColor::fromRgba(lightAccent), std::nullopt);
+    box->setObjectName("challengeCodeBox");
+    box->setMinimumSize(kCodeBoxMin, kCodeBoxMin);
+    return box;
+}
+
+} // namespace Tallik::Pnv

@@ -1,0 +1,104 @@
+#include "LoginFixture.h"
+#include "Tallik/Login/ProfilePicture.h"
+#include "Tallik/Utils/ImagePicker.h"
+#include "Tallik/Widgets/PictureSources.h"
+
+#include <QTemporaryDir>
+
+using namespace Tallik::Login;
+using Shown = ProfilePicture::Shown;
+
+namespace {
+
+class Picture : public Login::LoginFixture {
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        picked = dir.filePath("picked.png");
+        other = dir.filePath("other.png");
+        ASSERT_TRUE(image.save(picked));
+        ASSERT_TRUE(image.save(other));
+        // The window's picker hands out the picked file, which the picture sources remember.
+        ctx().single<Tallik::Utils::ImagePicker>().picker = [this](auto done) { done(picked); };
+        Tallik::Widgets::PictureSources::pick(ctx(), [](std::optional<QString>) {});
+    }
+    ProfilePicture* make(std::optional<QUrl> source, bool badge = true)
+    {
+        auto* p = new ProfilePicture(ctx(), badge ? ProfilePicture::getCameraBadgeBuilder(ctx(), 0.4, 0.4) : nullptr,
+                                     std::move(source), root());
+        p->show();
+        return p;
+    }
+
+    QTemporaryDir dir;
+    QString picked, other;
+};
+
+TEST_F(Picture, EachSourceShowsItsPictureOrTheDefault)
+{
+    struct Case {
+        std::optional<QUrl> source;
+        Shown shown;
+        const char* what;
+    } cases[] = {
+        {std::nullopt, Shown::defaultPicture, "no source"},
+        {QUrl(), Shown::defaultPicture, "empty"},
+        {QUrl("meeting:12345"), Shown::defaultPicture, "meeting"},
+        {QUrl::fromLocalFile(picked), Shown::file, "picked file"},
+        {QUrl::fromLocalFile(other), Shown::defaultPicture, "file nobody picked here"},
+        {QUrl("https://cdn.test/a.png"), Shown::network, "https"},
+        {QUrl("http://cdn.test/a.png"), Shown::defaultPicture, "plain http"},
+        {QUrl("a.png"), Shown::defaultPicture, "no scheme"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ProfilePicture> p(make(c.source));
+        EXPECT_EQ(p->shown(), c.shown) << c.what;
+    }
+}
+
+TEST_F(Picture, AnEqualSourceDoesNotReloadADifferentOneDoes)
+{
+    std::unique_ptr<ProfilePicture> p(make(QUrl::fromLocalFile(picked)));
+    const int first = p->reloads();
+    p->setSource(QUrl::fromLocalFile(picked));
+    EXPECT_EQ(p->reloads(), first);
+    p->setSource(QUrl("meeting:1"));
+    EXPECT_EQ(p->reloads(), first + 1);
+    EXPECT_EQ(p->shown(), Shown::defaultPicture);
+    p->setSource(std::nullopt);
+    EXPECT_EQ(p->reloads(), first + 2);
+}
+
+TEST_F(Picture, TheCameraBadgeOverhangsTheBottomRightCorner)
+{
+    std::unique_ptr<ProfilePicture> p(make(std::nullopt));
+    ASSERT_NE(p->badge(), nullptr);
+    const QRectF pic = p->pictureRect();
+    const QRect badge = p->badge()->geometry();
+    // 37 % of 111.1 is 41.1; at 1.4 it stands 84 px in, 14 px beyond the picture.
+    EXPECT_NEAR(badge.x() - pic.x(), 84, 1);
+    EXPECT_NEAR(badge.width(), 41, 1);
+    EXPECT_NEAR(badge.x() + badge.width() - pic.right(), 14, 1);
+    EXPECT_EQ(p->size(), QSize(140, 140)) << "the control holds the badge, the picture in its middle";
+    EXPECT_NEAR(pic.center().x(), 70, 0.5);
+    std::unique_ptr<ProfilePicture> bare(make(std::nullopt, false));
+    EXPECT_EQ(bare->size(), QSize(112, 112));
+    EXPECT_EQ(bare->badge(), nullptr);
+}
+
+TEST_F(Picture, GalleryDefaultAndFile)
+{
+    std::unique_ptr<ProfilePicture> d(make(std::nullopt));
+    onWhite(*d);
+    grab(*d, "login_profile_picture_default");
+    grab2x(*d, "login_profile_picture_default", Qt::white);
+    std::unique_ptr<ProfilePicture> f(make(QUrl::fromLocalFile(picked)));
+    onWhite(*f);
+    grab(*f, "login_profile_picture_file");
+}
+
+} // namespace
