@@ -265,6 +265,7 @@ TEST_P(PNVStateNumberErrorTest, ShowsTheDialogOfTheFailureAndDropsWhatItShould)
     } else {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown.front(), c.dialog);
+        if (c.numberError == 3) grab(*root(), "pnv_dialog_not_mobile");
     }
     EXPECT_EQ(state->phoneNumber().isEmpty(), c.numberCleared);
     EXPECT_EQ(state->requestVerificationCode() != nullptr, c.requestKept);

@@ -281,4 +281,18 @@ TEST_F(CodeStepTest, APhoneChallengeShowsItsDigitsUntilTheCheckFails)
     EXPECT_TRUE(named(widget, "startOver"));
 }
 
+TEST_F(CodeStepTest, AnsweringTheChallengeCallEndsTheCheckWithItsResult)
+{
+    m_challengeCode = "17";
+    start(3, {3});
+    int notices = 0;
+    state->addListener([&] { ++notices; });
+    complete(last(kVcr));
+    redraw();
+    ASSERT_TRUE(state->checkRequest());
+    EXPECT_TRUE(state->checkRequest()->succeeded());
+    EXPECT_EQ(notices, 1) << "the owner reads the result on the notice";
+    EXPECT_FALSE(widget->isBusy());
+}
+
 } // namespace

@@ -66,12 +66,13 @@ TEST_F(PNVWidgetTest, WaitsForTheFirstChannelAnswerWithTheButtonDisabled)
     QWidget* wait = named(widget, "channelWait");
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->size(), QSize(40, 40));
+    clock().advance(400); // the spinner's arc under way
+    grab(*widget, "pnv_entry_empty");
+    grab2x(*widget, "pnv_entry_empty", Qt::white);
     type(number(), "2025550123");
     EXPECT_FALSE(widget->isAbleStart());
     pressContinue();
     EXPECT_EQ(count("tkd_rest_rvc_start"), 0u);
-    grab(*widget, "pnv_entry_empty");
-    grab2x(*widget, "pnv_entry_empty", Qt::white);
 }
 
 TEST_F(PNVWidgetTest, TheChannelLineTellsHowTheCodeComes)
