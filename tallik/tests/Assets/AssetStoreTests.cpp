@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSvgRenderer>
+#include <QPainter>
+#include <QWidget>
 
 #include <optional>
 #include <set>
@@ -174,4 +176,48 @@ TEST_F(AssetStoreTest, AMissingPictureDrawsNothingAndIsReportedOnce)
         if (t.find("no-such-picture.svg") != std::string::npos) ++svgLines;
     EXPECT_EQ(svgLines, 1);
     EXPECT_EQ(store().cachedPixmaps(), 0);
+}
+
+namespace {
+
+// Paints one icon filling the widget, as the kit's controls do.
+class IconCanvas : public QWidget {
+public:
+    explicit IconCanvas(AssetStore& store) : m_store(store) { resize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_store.paint(p, QRectF(0, 0, 24, 24), "assets/img/add.svg", QColor(0xFF172B4D));
+    }
+
+private:
+    AssetStore& m_store;
+};
+
+} // namespace
+
+TEST_F(AssetStoreTest, AWidgetRenderedAtRatioTwoPaintsTheIconAtTwiceItsPixels)
+{
+    IconCanvas canvas(store());
+    QPixmap rendered(48, 48);
+    rendered.setDevicePixelRatio(2);
+    rendered.fill(Qt::transparent);
+    canvas.render(&rendered, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage direct(48, 48, QImage::Format_ARGB32_Premultiplied);
+    direct.setDevicePixelRatio(2);
+    direct.fill(Qt::transparent);
+    {
+        QPainter p(&direct);
+        store().paint(p, QRectF(0, 0, 24, 24), "assets/img/add.svg", QColor(0xFF172B4D));
+    }
+    const QImage a = imageOf(rendered), b = direct.convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (!near(a.pixel(x, y), b.pixel(x, y), 8) || std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 8)
+                ++differing;
+    EXPECT_EQ(differing, 0) << "the rendered widget's icon was scaled up from a 24 px picture";
 }

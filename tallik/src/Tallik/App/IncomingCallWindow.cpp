@@ -1,5 +1,7 @@
 #include "Tallik/App/IncomingCallWindow.h"
 
+#include "TKD/MissingExport.h"
+
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "Tallik/App/AppWindow.h"
@@ -52,10 +54,16 @@ State& IncomingCallWindow::state(TKD::UiContext& ctx) { return ctx.single<State>
 void IncomingCallWindow::initWindow(TKD::UiContext& ctx)
 {
     State& s = state(ctx);
-    s.list = TKD::TkdCSListImpl::create(ctx, ctx.channel.queue(), false);
-    s.listener = s.list->createListener([&ctx](const TkdCallSessionPtr& c) { onCallChanged(ctx, c); },
-                                        [&ctx](uint32_t objectId) { onCallFinished(ctx, objectId); },
-                                        [&ctx](const TkdCallSessionPtr& c) { onNewCall(ctx, c); });
+    try {
+        s.list = TKD::TkdCSListImpl::create(ctx, ctx.channel.queue(), false);
+    } catch (const TKD::MissingExport& e) {
+        // An executable without the call bridges rings no calls: the window stays hidden.
+        ctx.log.info(QStringLiteral("No call list in this window: %1 is not exported").arg(QString::fromStdString(e.name())));
+    }
+    if (s.list)
+        s.listener = s.list->createListener([&ctx](const TkdCallSessionPtr& c) { onCallChanged(ctx, c); },
+                                            [&ctx](uint32_t objectId) { onCallFinished(ctx, objectId); },
+                                            [&ctx](const TkdCallSessionPtr& c) { onNewCall(ctx, c); });
     Calls::IncomingCall::hooks(ctx).holdAndAccept = [&ctx](const TkdCallSessionPtr& ringing,
                                                            const TkdCallSessionPtr& active) {
         holdAndAccept(ctx, ringing, active);

@@ -134,7 +134,11 @@ QPixmap AssetStore::pixmap(const QString& name, QSize size, std::optional<QColor
 
 void AssetStore::paint(QPainter& painter, const QRectF& rect, const QString& name, std::optional<QColor> tint)
 {
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A widget rendered into a pixmap of a higher ratio paints on its own device (ratio 1) with
+    // the scale in the device transform: the larger of the two is what reaches the pixels.
+    const QTransform t = painter.deviceTransform();
+    const qreal scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+    const qreal dpr = std::max({painter.device() ? painter.device()->devicePixelRatioF() : 1.0, scale, 1.0});
     const QSize size(qRound(rect.width()), qRound(rect.height()));
     const QPixmap pm = pixmap(name, size, tint, dpr);
     if (!pm.isNull()) painter.drawPixmap(rect, pm, QRectF(QPointF(0, 0), QSizeF(pm.size())));
