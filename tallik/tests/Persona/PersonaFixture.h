@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPainter>
 #include <QTest>
 
@@ -158,8 +159,11 @@ protected:
     }
 
     // Writes w (on white) at ratio 1 and 2 to <build>/grabs/persona/<name>[@2x].png.
-    static void grab(QWidget& w, const QString& name)
+    static void grab(QWidget& box, const QString& name)
     {
+        // Rendering skips what lies under a shadow effect: a popup box is grabbed by its content.
+        QLayoutItem* inner = box.graphicsEffect() && box.layout() ? box.layout()->itemAt(0) : nullptr;
+        QWidget& w = inner && inner->widget() ? *inner->widget() : box;
         if (w.size().isEmpty()) w.adjustSize();
         const QString dir = QStringLiteral(TK_BINARY_DIR) + "/grabs/persona";
         QDir().mkpath(dir);

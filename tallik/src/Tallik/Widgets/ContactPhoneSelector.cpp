@@ -240,7 +240,7 @@ QWidget* ContactPhoneSelector::_buildFooter()
         };
     QWidget* button = Button::solidWithText(std::move(onTap), "Continue");
     button->setObjectName("continueButton");
-    button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+    button->setFixedWidth(kWidth - 2 * 16); // fills the box's inner width
     return button;
 }
 

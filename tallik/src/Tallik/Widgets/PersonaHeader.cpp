@@ -238,7 +238,7 @@ QWidget* PersonaHeader::buildContent()
     nh->setContentsMargins(12, 0, 4, 0);
     auto* title = new FadeText(user->name(), PersonaStyle::title());
     title->setObjectName("personaTitle");
-    nh->addWidget(title, 1);
+    nh->addWidget(title); // as wide as the name, shrinking (and fading) when the line is short
     if (contact && (contact->flags() & ZazContact::kVerified))
         nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(m_ctx), 5, 5, 0, 0), 0, Qt::AlignTop);
     auto* chevron = new QWidget;
