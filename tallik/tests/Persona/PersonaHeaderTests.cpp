@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/PersonaHooks.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "Tallik/Widgets/UnreadBadge.h"
 
@@ -167,6 +168,42 @@ TEST_F(PersonaHeaderTest, AvatarRightClickNeedsTheStatusDot)
     delete PersonaHeader::statics(*ctx).statusKey.data();
     clickOn(link, Qt::RightButton);
     EXPECT_EQ(items(), 0u) << "no status dot, no menu";
+}
+
+TEST_F(PersonaHeaderTest, RightClickOnALineOpensTheStatusMenuAtThePointer)
+{
+    start();
+    QWidget* line = find(header(), "personaNumber");
+    ASSERT_NE(line, nullptr);
+    const QPoint at = line->rect().center();
+    QTest::mouseClick(line, Qt::RightButton, {}, at);
+    turn();
+    ASSERT_EQ(items(), 1u);
+    EXPECT_EQ(topItem()->geometry().topLeft(), line->mapTo(root(), at));
+    EXPECT_NE(find(topItem(), "statusMenu"), nullptr);
+}
+
+TEST_F(PersonaHeaderTest, BellGetsTheAssistantChatAnchorAndShift)
+{
+    start();
+    QWidget* anchor = nullptr;
+    double shift = -1;
+    PersonaHooks::of(*ctx).bell = [&](const auto&, QWidget* a, double y, Tallik::Utils::RootViewController*) {
+        anchor = a;
+        shift = y;
+        auto* bell = new QWidget;
+        bell->setObjectName("bell");
+        bell->setFixedSize(36, 36);
+        return bell;
+    };
+    PersonaHeader::Options o;
+    o.overlayYOffset = 21;
+    o.key = "groupsHeader";
+    auto* h = new PersonaHeader(*ctx, nullptr, o, root());
+    EXPECT_EQ(h->objectName(), "groupsHeader");
+    EXPECT_EQ(anchor, h);
+    EXPECT_EQ(shift, 21);
+    EXPECT_NE(find(h, "bell"), nullptr);
 }
 
 TEST_F(PersonaHeaderTest, SessionErrorsShowTheWarningDialog)
