@@ -88,6 +88,22 @@ protected:
             }
             return i;
         });
+        // Each persona's contacts list holds the persona's own contact (named as its user).
+        TKD_FAKE_ON(tkd_zaz_per_contacts, [this](void* p) -> void* {
+            FakePersona* x = account.find(p);
+            return x ? &contactLists[x->uid] : nullptr;
+        });
+        TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [this](void*, uint64_t uid) -> void* { return &ownContacts[uid]; });
+        TKD_FAKE_ON(tkd_zaz_cnt_shortInfo, [this](void* c, void*) {
+            tkd_zaz_ShortContactInfo i{};
+            for (auto& [uid, handle] : ownContacts)
+                if (&handle == c) {
+                    i.userId = uid;
+                    i.flags = contactFlags[uid];
+                    i.name = view(names[uid]);
+                }
+            return i;
+        });
         TKD_FAKE_ON(tkd_zaz_user_onlineStatus, [](void*) { return 1u; });
         TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [this](void*, void* number) {
             tkd_zaz_NLCEntry e{};
@@ -180,6 +196,8 @@ protected:
     std::map<uint64_t, std::string> names;
     std::map<uint64_t, std::vector<FakeNumber>> details;
     std::map<std::string, FakeLookup> lookups;
+    std::map<uint64_t, int> contactLists, ownContacts;
+    std::map<uint64_t, uint32_t> contactFlags; // the own contacts' flags (2: verified)
     std::map<std::string, std::string> lookupKeys;
     std::vector<int32_t> statuses;
     std::vector<std::string> asked; // numbers looked up, in order

@@ -68,6 +68,16 @@ TEST_F(PersonaHeaderTest, ShowsNameAndSelectedNumber)
     grab(*header(), "header_ann");
 }
 
+TEST_F(PersonaHeaderTest, VerifiedPersonaShowsTheMark)
+{
+    contactFlags[100] = 2;
+    start();
+    EXPECT_NE(find(find(header(), "personaName"), "verifiedMark"), nullptr);
+    grab(*header(), "header_verified");
+    session->selectPersonaWithNumber(200, std::nullopt);
+    EXPECT_EQ(find(find(header(), "personaName"), "verifiedMark"), nullptr);
+}
+
 TEST_F(PersonaHeaderTest, NoNumberReadsNoNumberAndCopiesAnEmptyText)
 {
     details[100].clear();

@@ -19,6 +19,7 @@ protected:
     {
         PersonaFixture::SetUp();
         addPersona(300, "Cid", {});
+        contactFlags[200] = 2;
         // Persona 100's second number has the same E.164 form as its first.
         details[100].push_back({"15550001", "+1 (555) 0001", "US"});
         account.personas[0].numbers.push_back("15550001");
@@ -58,6 +59,8 @@ TEST_F(PersonaSelectorTest, TheCheckMarksEveryNumberWithTheSelectedE164)
     EXPECT_EQ(checked(popup, "persona_100"), (QStringList{"number_15550001", "number_15550001"}));
     EXPECT_TRUE(checked(popup, "persona_200").isEmpty());
     EXPECT_NE(find(popup, "persona_300"), nullptr);
+    EXPECT_EQ(find(find(popup, "persona_100"), "verifiedMark"), nullptr);
+    EXPECT_NE(find(find(popup, "persona_200"), "verifiedMark"), nullptr);
     EXPECT_EQ(find(find(popup, "persona_300"), "numberChecked"), nullptr)
         << "another persona without numbers shows no check";
     grab(*popup, "popup_personas");
@@ -166,6 +169,7 @@ TEST_F(PersonaSelectorTest, DropDownListsPersonasAndHandsTheChoiceOver)
     box->setParent(root());
     box->setGeometry(20, 20, 300, 70);
     box->show();
+    EXPECT_NE(find(box, "personaSelectorName"), nullptr);
     grab(*box, "persona_selector");
     clickOn(box);
     turn();

@@ -25,6 +25,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace Tallik::Widgets {
@@ -59,6 +61,34 @@ private:
     }
     QWidget* m_host;
     QWidget* m_child;
+};
+
+// The popup box with square top corners (it hangs from the header) and 8 px bottom corners.
+class BottomRoundBox : public RoundBox {
+public:
+    explicit BottomRoundBox(QWidget* content)
+        : RoundBox(content, QMargins(0, 0, 0, 0), 8, Qt::white, RoundBox::popupShadow())
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double k = radius();
+        QPainterPath path;
+        path.moveTo(r.topLeft());
+        path.lineTo(r.topRight());
+        path.lineTo(r.right(), r.bottom() - k);
+        path.quadTo(r.bottomRight(), QPointF(r.right() - k, r.bottom()));
+        path.lineTo(r.left() + k, r.bottom());
+        path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - k));
+        path.closeSubpath();
+        p.fillPath(path, fill());
+        p.strokePath(path, QPen(QColor::fromRgba(RoundBox::popupShadow().color), 1));
+    }
 };
 
 QWidget* check(TKD::UiContext& ctx)
@@ -214,7 +244,7 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
 
     auto* scroll = new FitScrollArea(column);
     scroll->setObjectName("personaPopupScroll");
-    auto* box = new RoundBox(scroll, QMargins(0, 0, 0, 0), 8, Qt::white, RoundBox::popupShadow());
+    auto* box = new BottomRoundBox(scroll);
     box->setObjectName("personaPopupBox");
     *id = OverlayLayer::nextId(ctx);
     OverlayLayer::pushItem(ctx, std::make_unique<PersonaSelectorItem>(*id, OverlayAnchor(header), nullptr, box));
