@@ -121,6 +121,24 @@ protected:
             return e;
         });
         TKD_FAKE_ON(tkd_us_setOnlineStatus, [this](void*, int32_t s) { statuses.push_back(s); });
+        // The subscription list: the ids in subscriptions, ready as given.
+        TKD_FAKE_ON(tkd_us_subscriptions, [this](void*) -> void* { return &m_subscriptionList; });
+        TKD_FAKE_ON(tkd_sl_findPos, [this](void*, uint64_t id) -> int32_t {
+            int32_t i = 0;
+            for (const auto& [sid, ready] : subscriptions) {
+                if (sid == id) return i;
+                ++i;
+            }
+            return -1;
+        });
+        TKD_FAKE_ON(tkd_sl_at, [this](void*, int32_t index) {
+            tkd_SubscriptionInfo r{};
+            auto it = subscriptions.begin();
+            std::advance(it, index);
+            r.id = it->first;
+            r.isReady = it->second ? 1 : 0;
+            return r;
+        });
         stored["subscriptionId"] = "77";
         stored["wsToken"] = "tok";
         TKD::TkdUserSession::startDefaultSession(*ctx);
@@ -197,6 +215,7 @@ protected:
     std::map<uint64_t, std::vector<FakeNumber>> details;
     std::map<std::string, FakeLookup> lookups;
     std::map<uint64_t, int> contactLists, ownContacts;
+    std::map<uint64_t, bool> subscriptions; // id -> details loaded
     std::map<uint64_t, uint32_t> contactFlags; // the own contacts' flags (2: verified)
     std::map<std::string, std::string> lookupKeys;
     std::vector<int32_t> statuses;
@@ -205,4 +224,5 @@ protected:
 
 private:
     QWidget* m_root = nullptr;
+    int m_subscriptionList = 0;
 };

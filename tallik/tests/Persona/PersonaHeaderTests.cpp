@@ -1,5 +1,6 @@
 #include "PersonaFixture.h"
 #include "TKD/TkdNotificationCenter.h"
+#include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/LinesLabel.h"
@@ -214,6 +215,23 @@ TEST_F(PersonaHeaderTest, BellGetsTheAssistantChatAnchorAndShift)
     EXPECT_EQ(anchor, h);
     EXPECT_EQ(shift, 21);
     EXPECT_NE(find(h, "bell"), nullptr);
+}
+
+TEST_F(PersonaHeaderTest, AvatarTapOpensOnlyALoadedSubscription)
+{
+    subscriptions = {{100, false}, {200, true}};
+    start();
+    std::vector<uint64_t> opened;
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) { opened.push_back(s.subscriptionId); };
+    clickOn(find(header(), "personaAvatarLink"));
+    EXPECT_TRUE(opened.empty()) << "details not loaded yet";
+    subscriptions[100] = true;
+    clickOn(find(header(), "personaAvatarLink"));
+    EXPECT_EQ(opened, std::vector<uint64_t>{100});
+    subscriptions.erase(100);
+    clickOn(find(header(), "personaAvatarLink"));
+    EXPECT_EQ(opened.size(), 1u) << "not found";
+    EXPECT_EQ(items(), 0u) << "no message";
 }
 
 TEST_F(PersonaHeaderTest, SessionErrorsShowTheWarningDialog)

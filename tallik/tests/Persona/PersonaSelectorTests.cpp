@@ -1,4 +1,5 @@
 #include "PersonaFixture.h"
+#include "TKD/TkdSubscription.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Widgets/FitScrollArea.h"
 #include "Tallik/Widgets/PersonaHeader.h"
@@ -126,6 +127,18 @@ TEST_F(PersonaSelectorTest, ArrowWithoutLoadedSubscriptionLogsAndStays)
     EXPECT_TRUE(logged("error Subscription for persona 200 not found"));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(items(), 1u);
+}
+
+TEST_F(PersonaSelectorTest, ArrowOpensALoadedSubscriptionAndCloses)
+{
+    subscriptions = {{200, true}};
+    start();
+    std::vector<uint64_t> opened;
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) { opened.push_back(s.subscriptionId); };
+    clickOn(find(openPopup(), "personaArrow_200"));
+    EXPECT_EQ(opened, std::vector<uint64_t>{200});
+    EXPECT_EQ(items(), 0u);
+    EXPECT_EQ(session->persona()->uid(), 100u) << "the arrow selects nothing";
 }
 
 TEST_F(PersonaSelectorTest, NumberManagementOpensTheManagerAndCloses)
