@@ -2,6 +2,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Widgets/ContactPhoneSelector.h"
+#include "Tallik/Widgets/LinesLabel.h"
 
 #include <QLabel>
 
@@ -106,6 +107,17 @@ TEST_F(ContactPhoneSelectorTest, SingleChoiceMovesButIsNotTakenBack)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], QString("+1 002"));
     EXPECT_EQ(items(), 0u);
+}
+
+TEST_F(ContactPhoneSelectorTest, LongNameEndsInAnEllipsis)
+{
+    start();
+    auto* d = open(contact(QString(60, 'W'), {number("1001", "+1 001")}));
+    auto* name = find<LinesLabel>(d, "contactName");
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->shownLines().size(), 1);
+    EXPECT_TRUE(name->shownLines()[0].endsWith(QChar(0x2026)));
+    EXPECT_LE(name->geometry().right(), 350 - 16);
 }
 
 TEST_F(ContactPhoneSelectorTest, CloseHandsNone)

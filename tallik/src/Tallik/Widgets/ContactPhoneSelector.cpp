@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/ListDotIndicator.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/PersonaStyle.h"
@@ -180,9 +181,10 @@ QWidget* ContactPhoneSelector::_buildBody()
     ao.borderType = AvatarBorderType::single;
     ao.showStatus = false;
     hh->addWidget(ContactAvatar::build(m_ctx, m_contact, 40, 40, ao));
-    QLabel* name = nameLabel(m_contact->displayName(), KitColors::darkText);
+    // One line, ending in an ellipsis when too long.
+    auto* name = new LinesLabel(m_contact->displayName(), KitFont::semibold(16), QColor::fromRgba(KitColors::darkText), 1,
+                                Qt::AlignLeft | Qt::AlignVCenter);
     name->setObjectName("contactName");
-    name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hh->addWidget(name, 1);
     v->addWidget(head);
