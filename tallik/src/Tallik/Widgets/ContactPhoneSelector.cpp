@@ -186,7 +186,7 @@ QWidget* ContactPhoneSelector::_buildBody()
                                 Qt::AlignLeft | Qt::AlignVCenter);
     name->setObjectName("contactName");
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    hh->addWidget(name, 1);
+    hh->addWidget(name, 1, Qt::AlignVCenter);
     v->addWidget(head);
     for (const ZazPhoneNumberInfo& n : numbers) v->addWidget(_buildNumber(n));
     return body;
