@@ -1,0 +1,95 @@
+#pragma once
+// Tallik::Widgets::PersonaHeader: the strip at the top of the main window's tabs: the selected
+// persona's avatar with the account's status dot, its name with the verified mark and a chevron
+// (with the other personas' alerts), the selected number with its flag, and the bell. A tap on
+// the name or number opens the persona and number popup, a right click the status menu. Follows
+// the session, the users list and the notification centre; rebuilds only when what it shows
+// changed. The status menu's id and the status dot are per window (ctx.single).
+#include "TKD/TkdListener.h"
+#include "TKD/TkdUserSession.h"
+#include "TKD/Zaz/ZazUsersList.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace TKD::Zaz {
+class ZazPersona;
+class ZazUser;
+}
+
+namespace Tallik::Utils {
+class RootViewController;
+}
+
+class QVBoxLayout;
+
+namespace Tallik::Widgets {
+
+class PersonaHeader : public QWidget,
+                      public TKD::TkdUserSessionListenerMixIn,
+                      public TKD::Zaz::ZazUsersListListenerMixin {
+public:
+    static constexpr int kEmptyHeight = 52;
+    struct Options {
+        QString key;                // the anchor's name; "personaHeader" when empty
+        double overlayYOffset = 10; // handed to the bell
+    };
+    // The per-window statics: the status dot of the last avatar block and the last status menu.
+    struct Statics {
+        explicit Statics(TKD::UiContext&) {}
+        QPointer<QWidget> statusKey;
+        int64_t contextMenuItemId = -1;
+    };
+    static Statics& statics(TKD::UiContext& ctx);
+
+    PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* root, Options options, QWidget* parent = nullptr);
+    PersonaHeader(TKD::UiContext& ctx, Utils::RootViewController* root, QWidget* parent = nullptr)
+        : PersonaHeader(ctx, root, Options{}, parent)
+    {
+    }
+    ~PersonaHeader() override;
+
+    // The persona's user, loaded, with the persona's id.
+    static std::shared_ptr<TKD::Zaz::ZazUser> userOf(TKD::UiContext& ctx, const TKD::Zaz::ZazPersona& persona);
+    static QWidget* personaAvatar(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazUser>& user);
+    // The status menu with its top-left corner at a global position.
+    static void showContextMenu(TKD::UiContext& ctx, QPointF globalPos);
+    static QWidget* _buildStatusItem(TKD::UiContext& ctx, const QString& label, QColor color, int32_t status);
+    static QWidget* _buildCopyNumber(TKD::UiContext& ctx);
+    // Unread chats, meeting and missed-call alerts of every persona but the one with that id.
+    static int64_t otherNotifications(TKD::UiContext& ctx, uint64_t userId);
+    // The session's error hook: the warning dialog.
+    static void _showUserSessionError(TKD::UiContext& ctx, const QString& text);
+
+    int64_t _otherNotifications(uint64_t userId) const { return otherNotifications(m_ctx, userId); }
+    void _showSelector();
+    int64_t storedCount() const { return m_otherCount; }
+    int builds() const { return m_builds; }
+    Utils::RootViewController* root() const { return m_root; }
+
+    void onUserChanged(void* user) override;
+    void onOtherPersonaOrNumberSelected() override;
+
+private:
+    void rebuild();
+    QWidget* buildContent();
+    void onNotificationsChanged();
+
+    TKD::UiContext& m_ctx;
+    Utils::RootViewController* m_root;
+    Options m_options;
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_content = nullptr;
+    void* m_shownUser = nullptr;
+    int64_t m_otherCount = 0;
+    int m_builds = 0;
+    std::shared_ptr<TKD::TkdListener> m_notifications;
+    TKD::TkdUserSession* m_session = nullptr;
+};
+
+} // namespace Tallik::Widgets

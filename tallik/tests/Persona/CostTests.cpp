@@ -1,0 +1,94 @@
+#include "PersonaFixture.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
+#include "Tallik/Widgets/CallPrice.h"
+#include "Tallik/Widgets/Recent.h"
+#include "Tallik/Widgets/RoundBox.h"
+
+#include <QLabel>
+
+#include <memory>
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+class CostTest : public PersonaFixture {};
+
+TEST_F(CostTest, CostPillTextRoundsToCents)
+{
+    struct Case {
+        int64_t cost;
+        const char* text;
+    };
+    for (const Case c : {Case{31500, "- $0.32"}, Case{12345, "- $0.12"}, Case{5000, "- $0.05"}, Case{100000, "- $1"},
+                         Case{-250000, "+ $2.50"}, Case{499, "- $0"}, Case{500, "- $0.01"}, Case{-500, "+ $0.01"},
+                         Case{0, "- $0"}, Case{INT64_MIN, "+ $92233720368547.76"}})
+        EXPECT_EQ(Recent::costText(c.cost).toStdString(), c.text) << c.cost;
+}
+
+TEST_F(CostTest, CostPillColoursChargeAndCredit)
+{
+    std::unique_ptr<QWidget> charge(Recent::buldCost(5000)), credit(Recent::buldCost(-5000));
+    auto* a = static_cast<RoundBox*>(charge.get());
+    auto* b = static_cast<RoundBox*>(credit.get());
+    EXPECT_EQ(a->height(), 20);
+    EXPECT_EQ(a->radius(), 10);
+    EXPECT_EQ(a->fill(), QColor::fromRgba(0xFFECF2FF));
+    EXPECT_EQ(b->fill(), QColor::fromRgba(0xFFEDF9F3));
+    EXPECT_EQ(find<QLabel>(a, "costText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF6897F0));
+    EXPECT_EQ(find<QLabel>(b, "costText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF38A727));
+    a->adjustSize();
+    grab(*a, "cost_charge");
+    b->adjustSize();
+    grab(*b, "cost_credit");
+}
+
+TEST_F(CostTest, StaticPriceLabel)
+{
+    const QString five = TKD::Zaz::ZazNLCEntry::strPriceNew(5000);
+    EXPECT_EQ(CallPrice::text(true, 5000, false), ", " + five + "/min");
+    EXPECT_EQ(CallPrice::text(true, 5000, true), ", " + five + "/sms");
+    EXPECT_EQ(CallPrice::text(false, 5000, false), five + "/min");
+    EXPECT_EQ(CallPrice::text(true, 0, false), "");
+    std::unique_ptr<QWidget> none(CallPrice::buildStatic(true, 0, false));
+    EXPECT_EQ(none->findChildren<QLabel*>().size(), 0);
+    EXPECT_EQ(none->objectName(), "noPrice");
+}
+
+TEST_F(CostTest, PriceFollowsTheLookupOfItsNumber)
+{
+    start();
+    lookups["15550009"] = {7, 5000, 300, false};
+    CallPrice price(*ctx, "+1 (555) 0009", false);
+    EXPECT_TRUE(price.listening());
+    EXPECT_EQ(asked.back(), "15550009");
+    EXPECT_NE(find(&price, "priceWait"), nullptr) << "waits for the answer";
+    answer("15550008", {1, 999, 0, true});
+    EXPECT_NE(find(&price, "priceWait"), nullptr) << "another number's answer is ignored";
+    answer("15550009", {7, 5000, 300, true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* label = find<QLabel>(&price, "priceText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), CallPrice::text(true, 5000, false));
+
+    CallPrice sms(*ctx, "15550009", true);
+    EXPECT_EQ(find<QLabel>(&sms, "priceText")->text(), CallPrice::text(true, 300, true));
+}
+
+TEST_F(CostTest, NumberWithoutDigitsHasNoPriceAndNoLookup)
+{
+    start();
+    const size_t before = asked.size();
+    CallPrice price(*ctx, "anonymous", false);
+    EXPECT_FALSE(price.listening());
+    EXPECT_FALSE(price.entry().has_value());
+    EXPECT_EQ(asked.size(), before);
+    EXPECT_EQ(price.findChildren<QLabel*>().size(), 0);
+    // A new number with digits: the entry follows; the registration stays as it was.
+    lookups["15550009"] = {7, 5000, 0, true};
+    price.setNumber("15550009");
+    EXPECT_TRUE(price.entry().has_value());
+    EXPECT_FALSE(price.listening());
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "PersonaFixture.h"
+#include "TKD/TkdSubscription.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Widgets/FitScrollArea.h"
+#include "Tallik/Widgets/PersonaHeader.h"
+#include "Tallik/Widgets/PersonaHooks.h"
+#include "Tallik/Widgets/PersonaNumberPopup.h"
+#include "Tallik/Widgets/PersonaSelector.h"
+#include "Tallik/Widgets/UnreadBadge.h"
+
+#include <memory>
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+class PersonaSelectorTest : public PersonaFixture {
+protected:
+    void SetUp() override
+    {
+        PersonaFixture::SetUp();
+        addPersona(300, "Cid", {});
+        contactFlags[200] = 2;
+        // Persona 100's second number has the same E.164 form as its first.
+        details[100].push_back({"15550001", "+1 (555) 0001", "US"});
+        account.personas[0].numbers.push_back("15550001");
+    }
+    PersonaHeader* header()
+    {
+        if (!m_header) {
+            m_header = new PersonaHeader(*ctx, nullptr, root());
+            m_header->setGeometry(0, 0, 360, 70);
+            m_header->show();
+        }
+        return m_header;
+    }
+    QWidget* openPopup()
+    {
+        header()->_showSelector();
+        EXPECT_EQ(items(), 1u);
+        turn();
+        return topItem();
+    }
+    QStringList checked(QWidget* popup, const QString& persona)
+    {
+        QStringList out;
+        for (QWidget* line : find(popup, persona)->findChildren<QWidget*>())
+            if (line->objectName().startsWith("number") && line->objectName() != "numberChecked" &&
+                find(line, "numberChecked"))
+                out << line->objectName();
+        return out;
+    }
+    PersonaHeader* m_header = nullptr;
+};
+
+TEST_F(PersonaSelectorTest, TheCheckMarksEveryNumberWithTheSelectedE164)
+{
+    start();
+    QWidget* popup = openPopup();
+    EXPECT_EQ(checked(popup, "persona_100"), (QStringList{"number_15550001", "number_15550001"}));
+    EXPECT_TRUE(checked(popup, "persona_200").isEmpty());
+    EXPECT_NE(find(popup, "persona_300"), nullptr);
+    EXPECT_EQ(find(find(popup, "persona_100"), "verifiedMark"), nullptr);
+    EXPECT_NE(find(find(popup, "persona_200"), "verifiedMark"), nullptr);
+    EXPECT_EQ(find(find(popup, "persona_300"), "numberChecked"), nullptr)
+        << "another persona without numbers shows no check";
+    grab(*popup, "popup_personas");
+}
+
+TEST_F(PersonaSelectorTest, SelectedPersonaWithoutNumbersIsCheckedOnNoNumber)
+{
+    start();
+    session->selectPersonaWithNumber(300, std::nullopt);
+    QWidget* popup = openPopup();
+    QWidget* none = find(find(popup, "persona_300"), "noNumber");
+    ASSERT_NE(none, nullptr);
+    EXPECT_NE(find(none, "numberChecked"), nullptr);
+}
+
+TEST_F(PersonaSelectorTest, NameSelectsTheFirstNumberAndANumberLineItself)
+{
+    start();
+    clickOn(find(openPopup(), "personaName_200"));
+    EXPECT_EQ(session->persona()->uid(), 200u);
+    ASSERT_TRUE(session->selectedNumber().has_value());
+    EXPECT_EQ(session->selectedNumber()->e164, "15550003");
+    EXPECT_EQ(items(), 0u) << "the popup closed";
+
+    clickOn(find(openPopup(), "number_4930123"));
+    EXPECT_EQ(session->persona()->uid(), 100u);
+    EXPECT_EQ(session->selectedNumber()->display, "+49 30 123");
+    EXPECT_EQ(items(), 0u);
+
+    clickOn(find(openPopup(), "personaAvatar_300"));
+    EXPECT_EQ(session->persona()->uid(), 300u);
+    EXPECT_FALSE(session->selectedNumber().has_value());
+}
+
+TEST_F(PersonaSelectorTest, SelectedChatStaysOnlyForTheSamePersona)
+{
+    start();
+    int chatHandle = 0;
+    auto chat = TKD::Zaz::ZazChat::byImpl(*ctx, &chatHandle);
+    TKD::Zaz::ZazState::of(*ctx).selectChat(chat);
+    clickOn(find(openPopup(), "number_4930123"));
+    EXPECT_EQ(TKD::Zaz::ZazState::of(*ctx).selectedChat(), chat) << "same persona, other number";
+    clickOn(find(openPopup(), "personaName_200"));
+    EXPECT_EQ(TKD::Zaz::ZazState::of(*ctx).selectedChat(), nullptr);
+}
+
+TEST_F(PersonaSelectorTest, UnknownPersonaIsLoggedAndThePopupCloses)
+{
+    start();
+    openPopup();
+    PersonaNumberPopup::select(*ctx, 999, std::nullopt);
+    EXPECT_TRUE(logged("panic Try select unknown persona 999"));
+    EXPECT_EQ(session->persona()->uid(), 100u);
+    EXPECT_EQ(items(), 0u);
+}
+
+TEST_F(PersonaSelectorTest, ArrowWithoutLoadedSubscriptionLogsAndStays)
+{
+    start();
+    int opened = 0;
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription&) { ++opened; };
+    clickOn(find(openPopup(), "personaArrow_200"));
+    EXPECT_TRUE(logged("error Subscription for persona 200 not found"));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(items(), 1u);
+}
+
+TEST_F(PersonaSelectorTest, ArrowOpensALoadedSubscriptionAndCloses)
+{
+    subscriptions = {{200, true}};
+    start();
+    std::vector<uint64_t> opened;
+    PersonaHooks::of(*ctx).openSubscription = [&](const TKD::TkdSubscription& s) { opened.push_back(s.subscriptionId); };
+    clickOn(find(openPopup(), "personaArrow_200"));
+    EXPECT_EQ(opened, std::vector<uint64_t>{200});
+    EXPECT_EQ(items(), 0u);
+    EXPECT_EQ(session->persona()->uid(), 100u) << "the arrow selects nothing";
+}
+
+TEST_F(PersonaSelectorTest, NumberManagementOpensTheManagerAndCloses)
+{
+    start();
+    int shown = 0;
+    PersonaHooks::of(*ctx).showPhoneNumberManager = [&] { ++shown; };
+    clickOn(find(openPopup(), "numberManagement"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(items(), 0u);
+}
+
+TEST_F(PersonaSelectorTest, PopupAlertsAndPlaceUnderTheHeader)
+{
+    start();
+    client().findPersona(200)->onNewUnreadChat();
+    QWidget* popup = openPopup();
+    auto* badge = find<UnreadBadge>(popup, "personaAlerts_200");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->alerts(), 1);
+    EXPECT_EQ(find(popup, "personaAlerts_100"), nullptr);
+    turn();
+    EXPECT_EQ(popup->geometry().topLeft(), QPoint(0, 70)) << "directly under the header";
+    EXPECT_EQ(popup->width(), 360) << "the header's width";
+}
+
+TEST_F(PersonaSelectorTest, ManyPersonasScrollAboveTheWindowsBottom)
+{
+    for (uint64_t uid = 400; uid < 420; ++uid) addPersona(uid, "P" + std::to_string(uid), {});
+    start();
+    QWidget* popup = openPopup();
+    turn();
+    EXPECT_EQ(popup->geometry().bottom() + 1, 600 - 32);
+}
+
+TEST_F(PersonaSelectorTest, DropDownListsPersonasAndHandsTheChoiceOver)
+{
+    start();
+    std::shared_ptr<TKD::Zaz::ZazPersona> chosen;
+    QWidget* box = PersonaSelector::build(*ctx, client().mainPersona(), [&](const auto& p) { chosen = p; });
+    box->setParent(root());
+    box->setGeometry(20, 20, 300, 70);
+    box->show();
+    EXPECT_NE(find(box, "personaSelectorName"), nullptr);
+    grab(*box, "persona_selector");
+    clickOn(box);
+    turn();
+    ASSERT_EQ(items(), 1u);
+    QWidget* list = topItem();
+    EXPECT_NE(find(list, "personaLine_100"), nullptr) << "the current persona is listed too";
+    EXPECT_LE(find<FitScrollArea>(list, "personaListScroll")->maximumHeight(), PersonaSelector::kListMaxHeight);
+    clickOn(find(list, "personaLine_200"));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->uid(), 200u);
+    EXPECT_EQ(items(), 0u);
+    EXPECT_EQ(session->persona()->uid(), 100u) << "the selector changes nothing in the session";
+}
+
+} // namespace
