@@ -76,7 +76,7 @@ TEST(RecentText, CostTextsRoundToCentsWithHalvesAwayFromZero)
     const std::pair<int64_t, const char*> cases[] = {
         {31500, "- $0.32"}, {12345, "- $0.12"},    {5000, "- $0.05"},  {100000, "- $1"},
         {-250000, "+ $2.50"}, {499, "- $0"},       {500, "- $0.01"},   {-500, "+ $0.01"},
-        {-499, "+ $0"},     {1234567, "- $12.35"}, {INT64_MIN, "+ $92233720368547.76"},
+        {-499, "+ $0"},     {1234567, "- $12.35"}, {INT64_MIN, "+ $92233720368547.76"}, {0, "- $0"},
     };
     for (const auto& [c, text] : cases) EXPECT_EQ(Recent::costText(c), text) << c;
 }

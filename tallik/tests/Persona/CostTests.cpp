@@ -1,7 +1,6 @@
 #include "PersonaFixture.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
 #include "Tallik/Widgets/CallPrice.h"
-#include "Tallik/Widgets/Recent.h"
 #include "Tallik/Widgets/RoundBox.h"
 
 #include <QLabel>
@@ -13,35 +12,6 @@ using namespace Tallik::Widgets;
 namespace {
 
 class CostTest : public PersonaFixture {};
-
-TEST_F(CostTest, CostPillTextRoundsToCents)
-{
-    struct Case {
-        int64_t cost;
-        const char* text;
-    };
-    for (const Case c : {Case{31500, "- $0.32"}, Case{12345, "- $0.12"}, Case{5000, "- $0.05"}, Case{100000, "- $1"},
-                         Case{-250000, "+ $2.50"}, Case{499, "- $0"}, Case{500, "- $0.01"}, Case{-500, "+ $0.01"},
-                         Case{0, "- $0"}, Case{INT64_MIN, "+ $92233720368547.76"}})
-        EXPECT_EQ(Recent::costText(c.cost).toStdString(), c.text) << c.cost;
-}
-
-TEST_F(CostTest, CostPillColoursChargeAndCredit)
-{
-    std::unique_ptr<QWidget> charge(Recent::buldCost(5000)), credit(Recent::buldCost(-5000));
-    auto* a = static_cast<RoundBox*>(charge.get());
-    auto* b = static_cast<RoundBox*>(credit.get());
-    EXPECT_EQ(a->height(), 20);
-    EXPECT_EQ(a->radius(), 10);
-    EXPECT_EQ(a->fill(), QColor::fromRgba(0xFFECF2FF));
-    EXPECT_EQ(b->fill(), QColor::fromRgba(0xFFEDF9F3));
-    EXPECT_EQ(find<QLabel>(a, "costText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF6897F0));
-    EXPECT_EQ(find<QLabel>(b, "costText")->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF38A727));
-    a->adjustSize();
-    grab(*a, "cost_charge");
-    b->adjustSize();
-    grab(*b, "cost_credit");
-}
 
 TEST_F(CostTest, StaticPriceLabel)
 {

@@ -1,6 +1,6 @@
 #include "Tallik/Widgets/PersonaStyle.h"
 
-#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/AssetIcon.h"
 
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@ namespace Tallik::Widgets::PersonaStyle {
 
 QWidget* flag(TKD::UiContext& ctx, const QString& iso, int size)
 {
-    auto* w = new AssetIcon(ctx, Style::AssetStore::flagName(iso), QSize(size, size));
+    QWidget* w = Pnv::CountryFlag::build(ctx, iso, size, size);
     w->setObjectName("flag_" + iso.toLower());
     return w;
 }
