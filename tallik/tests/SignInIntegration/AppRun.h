@@ -20,6 +20,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -117,6 +119,46 @@ public:
             !DesktopTest::waitForText(probeFile(window), name + " ", std::chrono::milliseconds(1)))
             return std::nullopt;
         return find(name, window);
+    }
+
+    // Waits until the control shows with text among its text.
+    bool waitForText(const std::string& name, const std::string& text, int window = 1,
+                     std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto c = find(name, window);
+            if (c && c->text.find(text) != std::string::npos) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            waitForChange(std::chrono::milliseconds(500));
+        }
+    }
+    // Waits until no control of that name shows.
+    bool waitGone(const std::string& name, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (find(name, window)) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            waitForChange(std::chrono::milliseconds(500));
+        }
+        return true;
+    }
+    // Returns when something in the probe folder changes, or after at most limit.
+    void waitForChange(std::chrono::milliseconds limit) const
+    {
+        const int fd = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(fd, (dir + "/probe").c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(limit.count()));
+        ::close(fd);
+    }
+    // The text of a QR code on the grab, or empty.
+    std::string decodeQr(const std::string& grabPath, const Control&) const
+    {
+        DesktopTest::Child tool({"/usr/bin/zbarimg", "--raw", "-q", grabPath});
+        std::string text = tool.readLine();
+        tool.wait();
+        return text;
     }
 
     int xdotool(const std::vector<std::string>& args) const

@@ -1,20 +1,123 @@
-// The real program under Xvfb: what a person sees from the first start.
+// The real program under Xvfb, driven as a person would: clicks and keys at the places the UI
+// probe reports, codes as devservice issues them.
 #include "AppRun.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-TEST(SignInRun, AFreshHomeStartsOnTheSignInScreen)
+using SignInRun::AppRun;
+using SignInRun::Control;
+
+constexpr const char* kNewNumber = "2025550143";
+constexpr const char* kNewNumberE164 = "+12025550143";
+
+// Clicks the control of that name once it shows.
+void clickWhenShown(AppRun& run, const std::string& name)
 {
-    SignInRun::AppRun run;
+    const auto c = run.waitFor(name);
+    ASSERT_TRUE(c) << name << " never showed\n" << DesktopTest::readFile(run.probeFile());
+    run.click(*c);
+}
+
+// From the first start to the code step: the carousel's Continue, the number, its Continue.
+void enterNumber(AppRun& run, const std::string& number)
+{
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneNumberField"));
+    run.type(number);
+    ASSERT_TRUE(run.waitForText("phoneNumberField", number));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "continueButton"));
+    ASSERT_TRUE(run.waitFor("pinCodeField")) << DesktopTest::readFile(run.probeFile());
+}
+
+TEST(SignInRun, AFreshHomeStartsOnTheWelcomeCarousel)
+{
+    AppRun run;
     ASSERT_FALSE(run.display.empty()) << "Xvfb gave no display";
     run.start();
     const auto signIn = run.waitFor("signIn");
     ASSERT_TRUE(signIn) << run.log();
     EXPECT_GT(signIn->w, 0);
-    EXPECT_GT(signIn->h, 0);
-    run.grab("e2e-01-sign-in");
+    ASSERT_TRUE(run.waitFor("wizardContinue"));
+    run.grab("e2e-01-welcome");
+}
+
+TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWindow)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(enterNumber(run, kNewNumber));
+    run.grab("e2e-02-code-step");
+
+    const std::optional<std::string> code = run.webApi->verificationCode(kNewNumberE164);
+    ASSERT_TRUE(code) << "devservice issued no code for " << kNewNumberE164;
+    // A wrong code first: the field says so and takes the right one after.
+    const std::string wrong = *code == "000000" ? "111111" : "000000";
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "pinCodeField"));
+    run.type(wrong);
+    ASSERT_TRUE(run.waitForText("codeError", "Invalid code")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-03-invalid-code");
+    // Shown for 2 s, then the field is empty and takes digits again.
+    ASSERT_TRUE(run.waitGone("codeError"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "pinCodeField"));
+    run.type(*code);
+
+    ASSERT_TRUE(run.waitFor("signup", 1, std::chrono::seconds(20))) << "a number without an account signs up\n" << DesktopTest::readFile(run.probeFile());
+    EXPECT_EQ(run.log().find(*code), std::string::npos) << "the code never reaches the log";
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupName"));
+    run.type("Ann");
+    ASSERT_TRUE(run.waitForText("signupName", "Ann"));
+    run.grab("e2e-04-sign-up");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupGo"));
+
+    ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
+    ASSERT_TRUE(run.waitFor("mwLeftPanel"));
+    EXPECT_FALSE(run.find("connectionStatusBar")) << "connected: the bar is hidden";
+    run.grab("e2e-05-signed-in");
+    const std::string config = run.dir + "/home/.tk/Tallik.json";
+    struct stat st {};
+    ASSERT_EQ(::stat(config.c_str(), &st), 0) << "the identity is stored";
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(DesktopTest::readFile(config).find("\"identity\""), std::string::npos);
+
+    // Each left-panel button selects its page.
+    for (const char* page : {"phone", "contacts", "chat", "groups", "profile", "settings", "home"}) {
+        SCOPED_TRACE(page);
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, std::string("mwButton.") + page));
+        EXPECT_TRUE(run.waitFor(std::string("page.") + page)) << DesktopTest::readFile(run.probeFile());
+    }
+
+    run.stop();
+    std::filesystem::remove(run.probeFile());
+    run.start();
+    ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
+    EXPECT_FALSE(run.find("signIn"));
+}
+
+TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
+    const auto image = run.waitFor("qrImage");
+    ASSERT_TRUE(image) << DesktopTest::readFile(run.probeFile());
+    // The picture arrives after the page: read the screen until the code decodes.
+    std::string id;
+    for (int i = 0; i < 50 && id.empty(); ++i) {
+        const std::string grab = run.grab("e2e-06-qr");
+        id = run.decodeQr(grab, *image);
+        if (id.empty()) run.waitForChange(std::chrono::milliseconds(200));
+    }
+    ASSERT_FALSE(id.empty()) << "no QR code could be read off the screen";
+    ASSERT_TRUE(run.webApi->approveQrSession(id, run.webApi->demoSubscriptionId())) << id;
+    ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
+    run.grab("e2e-07-qr-signed-in");
 }
 
 } // namespace
