@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program: devservice on loopback and tallik of
-# the test layout (the test UI module stands in for the UI until its screens exist), under Xvfb when no
-# display is set. Arguments go to tallik. Both helpers end with tallik.
+# Installs what is missing, builds, and runs the program: devservice on loopback and tallik with
+# its UI module (build/app), under Xvfb when no display is set. devservice prints each verification
+# code it issues on this terminal (sign in with any mobile number and the printed code; a new
+# number signs up). Arguments go to tallik. Both helpers end with tallik.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-layout=build/testlayout
+layout=build/app
 if [ ! -x "$layout/tallik" ]; then
   echo "The client executable is not built; running the foundation self-check."
   cd build && exec ctest -L unit -j"$(nproc)"
