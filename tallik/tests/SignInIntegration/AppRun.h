@@ -81,6 +81,7 @@ public:
                                      "QT_QPA_PLATFORM=xcb",
                                      "TK_UI_PROBE=" + dir + "/probe",
                                      "TK_WEB_HOST=localhost:" + std::to_string(server->port()),
+                                     "TK_WEB_SITE_URL=https://localhost:" + std::to_string(server->port()),
                                      "TK_EXTRA_CA_FILE=" + server->certs().caCertPath(),
                                      "TK_API_CLIENT_ID=" + webApi->settings().clientId,
                                      "TK_API_CLIENT_SECRET=" + webApi->settings().clientSecret};

@@ -17,8 +17,17 @@ constexpr const char* kNewNumberE164 = "+12025550143";
 // Clicks the control of that name once it shows.
 void clickWhenShown(AppRun& run, const std::string& name)
 {
-    const auto c = run.waitFor(name);
+    auto c = run.waitFor(name);
     ASSERT_TRUE(c) << name << " never showed\n" << DesktopTest::readFile(run.probeFile());
+    // Pages fade and slide in: click once the control has kept its place for a moment.
+    for (int i = 0; i < 50; ++i) {
+        run.waitForChange(std::chrono::milliseconds(300));
+        const auto now = run.find(name);
+        ASSERT_TRUE(now) << name << " went away\n" << DesktopTest::readFile(run.probeFile());
+        const bool still = now->x == c->x && now->y == c->y && now->w == c->w && now->h == c->h;
+        c = now;
+        if (still) break;
+    }
     run.click(*c);
 }
 
@@ -98,11 +107,9 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     EXPECT_FALSE(run.find("signIn"));
 }
 
-TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)
+// From the first start to the signed-in main window of the demo account, by a scanned QR code.
+void signInByQr(AppRun& run, const char* grabName = nullptr)
 {
-    AppRun run;
-    ASSERT_FALSE(run.display.empty());
-    run.start();
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
     const auto image = run.waitFor("qrImage");
@@ -110,14 +117,59 @@ TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)
     // The picture arrives after the page: read the screen until the code decodes.
     std::string id;
     for (int i = 0; i < 50 && id.empty(); ++i) {
-        const std::string grab = run.grab("e2e-06-qr");
-        id = run.decodeQr(grab, *image);
+        id = run.decodeQr(run.grab(grabName ? grabName : "e2e-qr"), *image);
         if (id.empty()) run.waitForChange(std::chrono::milliseconds(200));
     }
     ASSERT_FALSE(id.empty()) << "no QR code could be read off the screen";
     ASSERT_TRUE(run.webApi->approveQrSession(id, run.webApi->demoSubscriptionId())) << id;
     ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
+}
+
+TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run, "e2e-06-qr"));
     run.grab("e2e-07-qr-signed-in");
+}
+
+TEST(SignInRun, ALostConnectionShowsConnectingThenTheRedLinkWhoseClickReconnects)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
+    ASSERT_TRUE(run.chat->waitSessions(uint64_t(run.webApi->demoSubscriptionId()), 1, std::chrono::seconds(30)));
+    EXPECT_FALSE(run.find("connectionStatusBar"));
+    // Every session ends and each new one drops at its first request: the client keeps failing.
+    run.chat->dropOnNext(1000000);
+    run.chat->dropAll();
+    ASSERT_TRUE(run.waitForText("connectionStatusBar", "Connecting")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-08-connecting");
+    const auto link = run.waitFor("reconnectLink", 1, std::chrono::seconds(30));
+    ASSERT_TRUE(link) << DesktopTest::readFile(run.probeFile());
+    EXPECT_NE(link->text.find("click here to reconnect"), std::string::npos) << link->text;
+    run.grab("e2e-09-reconnect-link");
+    run.chat->dropOnNext(0);
+    run.click(*link);
+    ASSERT_TRUE(run.waitForText("connectionStatusBar", "Connected")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-10-connected");
+    EXPECT_TRUE(run.waitGone("connectionStatusBar")) << "the bar slides out";
+}
+
+TEST(SignInRun, ABlockedAccountShowsTheSuspendedNotice)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
+    run.chat->blockAccount(run.webApi->demoSubscriptionId(), "fraud");
+    ASSERT_TRUE(run.waitFor("logoutButton")) << DesktopTest::readFile(run.probeFile());
+    const auto support = run.find("supportLine");
+    ASSERT_TRUE(support);
+    EXPECT_NE(support->text.find("support@localhost"), std::string::npos) << support->text;
+    run.grab("e2e-11-suspended");
 }
 
 } // namespace

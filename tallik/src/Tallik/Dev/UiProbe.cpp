@@ -11,13 +11,30 @@ namespace Tallik::Dev {
 
 namespace {
 
+// The texts of shown labels below w that have no name of their own (a named one has its own line).
+QString unnamedLabelTexts(const QWidget* w)
+{
+    QString out;
+    for (QObject* child : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(child);
+        if (!cw || !cw->isVisible() || !cw->objectName().isEmpty()) continue;
+        if (auto* label = qobject_cast<const QLabel*>(cw)) {
+            if (!label->text().isEmpty()) out += (out.isEmpty() ? "" : " ") + label->text();
+        } else {
+            const QString inner = unnamedLabelTexts(cw);
+            if (!inner.isEmpty()) out += (out.isEmpty() ? "" : " ") + inner;
+        }
+    }
+    return out;
+}
+
 QString textOf(const QWidget* w)
 {
     QString text;
     if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
     else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
     else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
-    else text = w->property("probeText").toString();
+    else text = unnamedLabelTexts(w);
     return text.simplified();
 }
 
