@@ -226,10 +226,11 @@ void PNVState::notifyListeners()
     // A listener may remove itself or others, or dispose the state: walk a copy, skip the removed.
     const auto listeners = m_listeners;
     const std::weak_ptr<int> life = m_life;
-    for (const auto& [id, fn] : listeners) {
+    for (const auto& entry : listeners) {
         if (life.expired()) return;
+        const auto id = entry.first;
         const bool present = std::any_of(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; });
-        if (present && fn) fn();
+        if (present && entry.second) entry.second();
     }
 }
 
