@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <iostream>
+#include <vector>
+
 namespace {
 
 using SignInRun::AppRun;
@@ -121,14 +124,21 @@ void signInByQr(AppRun& run, const char* grabName = nullptr)
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
     const auto image = run.waitFor("qrImage");
     ASSERT_TRUE(image) << DesktopTest::readFile(run.probeFile());
-    // The picture arrives after the page: read the screen until the code decodes.
-    std::string id;
-    for (int i = 0; i < 50 && id.empty(); ++i) {
-        id = run.decodeQr(run.grab(grabName ? grabName : "e2e-qr"), *image);
-        if (id.empty()) run.waitForChange(std::chrono::milliseconds(200));
+    // The picture arrives after the page and fades in: read the screen until a code decodes
+    // that the service knows (a grab taken mid-fade may read wrong).
+    std::vector<std::string> misread;
+    bool approved = false;
+    for (int i = 0; i < 50 && !approved; ++i) {
+        const std::string id = run.decodeQr(run.grab(grabName ? grabName : "e2e-qr"), *image);
+        if (!id.empty() && run.webApi->approveQrSession(id, run.webApi->demoSubscriptionId())) approved = true;
+        else {
+            if (!id.empty()) misread.push_back(id);
+            run.waitForChange(std::chrono::milliseconds(200));
+        }
     }
-    ASSERT_FALSE(id.empty()) << "no QR code could be read off the screen";
-    ASSERT_TRUE(run.webApi->approveQrSession(id, run.webApi->demoSubscriptionId())) << id;
+    ASSERT_TRUE(approved) << "no QR code of a live session could be read off the screen; read: "
+                          << ::testing::PrintToString(misread);
+    if (!misread.empty()) std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
     ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
 }
 
