@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <vector>
 
 namespace SignInRun {
@@ -61,7 +63,7 @@ public:
     }
     ~AppRun()
     {
-        app.reset();
+        stop();
         xvfb.reset();
         storage.reset();
         chat.reset();
@@ -89,7 +91,27 @@ public:
         app = std::make_unique<DesktopTest::Child>(
             std::vector<std::string>{std::string(TK_APP_LAYOUT) + "/tallik", "--separate-instance"}, all);
     }
-    void stop() { app.reset(); }
+    // Ends the program and any program its restart started, each by its own id.
+    void stop()
+    {
+        for (const Control& c : controls())
+            if (c.name == "process" && app && c.x != app->pid() && c.x > 0) restarted.push_back(c.x);
+        app.reset();
+        for (pid_t pid : restarted) {
+            const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+            if (fd >= 0) {
+                ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+                ::close(fd);
+            }
+        }
+        restarted.clear();
+    }
+    // The id of the process that wrote the window's probe file, or 0.
+    pid_t probedProcess(int window = 1) const
+    {
+        const auto c = find("process", window);
+        return c ? c->x : 0;
+    }
 
     std::string probeFile(int window = 1) const { return dir + "/probe/window" + std::to_string(window) + ".txt"; }
     std::vector<Control> controls(int window = 1) const
@@ -133,6 +155,27 @@ public:
             if (std::chrono::steady_clock::now() >= deadline) return false;
             waitForChange(std::chrono::milliseconds(500));
         }
+    }
+    // Waits until some shown control's text holds text.
+    bool waitForAnyText(const std::string& text, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            for (const Control& c : controls(window))
+                if (c.text.find(text) != std::string::npos) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            waitForChange(std::chrono::milliseconds(500));
+        }
+    }
+    // Waits until no shown top-level window's title matches the pattern.
+    bool waitGoneWindow(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(30)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (xdotool({"search", "--onlyvisible", "--name", pattern}) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            waitForChange(std::chrono::milliseconds(200));
+        }
+        return true;
     }
     // Waits until no control of that name shows.
     bool waitGone(const std::string& name, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
@@ -193,6 +236,7 @@ public:
     std::shared_ptr<DevService::Storage::Module> storage;
     std::unique_ptr<DesktopTest::Child> xvfb;
     std::unique_ptr<DesktopTest::Child> app;
+    std::vector<pid_t> restarted;
 };
 
 } // namespace SignInRun

@@ -2,6 +2,7 @@
 // probe reports, codes as devservice issues them.
 #include "AppRun.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,7 +16,30 @@ using SignInRun::AppRun;
 using SignInRun::Control;
 
 constexpr const char* kNewNumber = "2025550143";
+constexpr const char* kKnownNumber = "2025550188";
 constexpr const char* kNewNumberE164 = "+12025550143";
+
+// The lines of a log that hold what.
+std::string grepLog(const std::string& log, const std::string& what)
+{
+    std::string out = "\n";
+    size_t at = 0;
+    while (at < log.size()) {
+        const size_t nl = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, nl - at);
+        if (line.find(what) != std::string::npos) out += line + "\n";
+        at = nl + 1;
+    }
+    return out;
+}
+
+// A small red picture, as a person's photo stands in.
+bool writePicture(const std::string& path)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(0xFF, 0x30, 0x30));
+    return image.save(QString::fromStdString(path), "PNG");
+}
 
 // Clicks the control of that name once it shows.
 void clickWhenShown(AppRun& run, const std::string& name)
@@ -90,13 +114,38 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupName"));
     run.type("Ann");
     ASSERT_TRUE(run.waitForText("signupName", "Ann"));
+    // A picture from the file dialog (the toolkit's own dialog, its file name field focused).
+    const std::string picture = run.dir + "/ann.png";
+    ASSERT_TRUE(writePicture(picture));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "cameraBadge"));
+    ASSERT_EQ(run.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Open$"}), 0);
+    run.type(picture);
+    run.xdotool({"key", "Return"});
+    ASSERT_TRUE(run.waitGoneWindow("^Open$"));
     run.grab("e2e-04-sign-up");
+    const size_t before = run.webApi->requestLog().size();
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "signupGo"));
 
-    ASSERT_TRUE(run.waitFor("signedIn")) << run.log();
+    ASSERT_TRUE(run.waitFor("signedIn")) << ::testing::PrintToString(run.webApi->requestLog()) << "\n"
+                                         << DesktopTest::readFile(run.probeFile());
     ASSERT_TRUE(run.waitFor("mwLeftPanel"));
     EXPECT_FALSE(run.find("connectionStatusBar")) << "connected: the bar is hidden";
     run.grab("e2e-05-signed-in");
+    {
+        const std::vector<std::string> all = run.webApi->requestLog();
+        const std::vector<std::string> log(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        const auto at = [&](const std::string& what) {
+            for (size_t i = 0; i < log.size(); ++i)
+                if (log[i].find(what) != std::string::npos) return static_cast<int>(i);
+            return -1;
+        };
+        // The account, the picture's upload, then its address on the account.
+        const int signup = at("POST /api/v4/tallik/subscriptions"), upload = at("POST /api/v4/storage/upload"),
+                  patch = at("PATCH /api/v4/tallik/subscriptions/");
+        EXPECT_GE(signup, 0) << ::testing::PrintToString(log);
+        EXPECT_GT(upload, signup) << ::testing::PrintToString(log);
+        EXPECT_GT(patch, upload) << ::testing::PrintToString(log) << grepLog(run.log(), "storage");
+    }
     const std::string config = run.dir + "/home/.tk/Tallik.json";
     struct stat st {};
     ASSERT_EQ(::stat(config.c_str(), &st), 0) << "the identity is stored";
@@ -187,6 +236,58 @@ TEST(SignInRun, ABlockedAccountShowsTheSuspendedNotice)
     ASSERT_TRUE(support);
     EXPECT_NE(support->text.find("support@localhost"), std::string::npos) << support->text;
     run.grab("e2e-11-suspended");
+}
+
+
+TEST(SignInRun, AKnownNumberSignsInWithItsCodeWithoutSigningUp)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.webApi->createAccount(std::string("+1") + kKnownNumber, "Ben");
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(enterNumber(run, kKnownNumber));
+    const std::optional<std::string> code = run.webApi->verificationCode(std::string("+1") + kKnownNumber);
+    ASSERT_TRUE(code);
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "pinCodeField"));
+    run.type(*code);
+    ASSERT_TRUE(run.waitFor("signedIn")) << DesktopTest::readFile(run.probeFile());
+    EXPECT_FALSE(run.find("signup"));
+}
+
+TEST(SignInRun, ARevokedDeviceIsLoggedOutAndTheRestartedProgramAsksToSignIn)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
+    const pid_t first = run.probedProcess();
+    run.webApi->revokeSessions(run.webApi->demoSubscriptionId());
+    run.chat->dropAll();
+    ASSERT_TRUE(run.waitForAnyText("You've been logged out from this device")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-12-logged-out");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "warningAction"));
+    // The program restarts with the identity cleared: the new process shows the sign-in screen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((run.probedProcess() == first || !run.find("signIn")) && std::chrono::steady_clock::now() < deadline)
+        run.waitForChange(std::chrono::milliseconds(500));
+    EXPECT_NE(run.probedProcess(), first) << "a new process";
+    EXPECT_TRUE(run.find("signIn")) << DesktopTest::readFile(run.probeFile());
+}
+
+TEST(SignInRun, TheAccountFlagAndTheUpgradeBlockShowTheirNotices)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.webApi->setFraudDetected("warning");
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(signInByQr(run));
+    ASSERT_TRUE(run.waitFor("understandButton")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-13-account-warning");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "understandButton"));
+    ASSERT_TRUE(run.waitFor("mwLeftPanel")) << "acknowledged: the signed-in layout";
+    run.chat->blockAccount(run.webApi->demoSubscriptionId(), "upgrade_required");
+    ASSERT_TRUE(run.waitForAnyText("Upgrade required")) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-14-upgrade-required");
 }
 
 } // namespace

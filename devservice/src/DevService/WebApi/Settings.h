@@ -26,8 +26,9 @@ struct Settings {
     // A check of a challenge session whose call has not arrived is held this long (the client
     // waits 90 s).
     uint32_t challengeHoldMs = 60000;
-    // Replies after the upload that carry only the file id before one carries its URL.
-    uint32_t uploadUrlAfterPolls = 1;
+    // Replies after the upload that carry only the file id before one carries its URL (0: the
+    // upload's own reply carries it, as the UI's uploads expect).
+    uint32_t uploadUrlAfterPolls = 0;
     size_t maxUploadBytes = 64u * 1024 * 1024;
     // Key of the sign-up tokens; empty: a random key per process.
     std::string signupKey;

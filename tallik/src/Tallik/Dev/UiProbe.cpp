@@ -1,6 +1,7 @@
 #include "Tallik/Dev/UiProbe.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -83,7 +84,9 @@ QString UiProbe::describe(const QWidget* root)
 void UiProbe::writeNow()
 {
     if (!m_root) return;
-    const QString now = describe(m_root->window());
+    // The first line names the process, so that a driver can follow a restart.
+    const QString now = QStringLiteral("process %1 0 0 0 0\n").arg(QCoreApplication::applicationPid()) +
+                        describe(m_root->window());
     if (now == m_last) return;
     m_last = now;
     QFile file(m_path + ".tmp");
