@@ -2,18 +2,33 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 namespace TallikRest {
 
 namespace {
 
-QString maskPairs(const QString& text, bool (*secret)(const QString&))
+bool endsWithPart(const QString& key, const QString& word)
 {
-    // a=b&c=d: mask the secret fields' values.
+    return key.compare(word, Qt::CaseInsensitive) == 0 ||
+           key.endsWith('_' + word, Qt::CaseInsensitive) || key.endsWith('-' + word, Qt::CaseInsensitive);
+}
+
+// Whether a value of key never shows; text tells whether the value is text.
+bool hidden(const QString& key, bool text)
+{
+    return LogMask::secretBodyKey(key) || (text && LogMask::codeKey(key));
+}
+
+QString maskPairs(const QString& text, bool query)
+{
+    // a=b&c=d: mask the secret fields' values (form values are text).
     QStringList parts = text.split('&');
     for (QString& p : parts) {
         const qsizetype eq = p.indexOf('=');
-        if (eq > 0 && secret(p.left(eq))) p = p.left(eq + 1) + LogMask::kMask;
+        if (eq <= 0) continue;
+        const QString key = QUrl::fromPercentEncoding(p.left(eq).toUtf8());
+        if (query ? LogMask::secretQueryKey(key) : hidden(key, true)) p = p.left(eq + 1) + LogMask::kMask;
     }
     return parts.join('&');
 }
@@ -22,21 +37,33 @@ QString maskPairs(const QString& text, bool (*secret)(const QString&))
 
 bool LogMask::secretQueryKey(const QString& key)
 {
-    static const QStringList keys{"key", "token", "access_token", "client_secret"};
-    return keys.contains(key, Qt::CaseInsensitive);
+    return key.compare("key", Qt::CaseInsensitive) == 0 || secretBodyKey(key) || codeKey(key);
 }
 
 bool LogMask::secretBodyKey(const QString& key)
 {
-    static const QStringList keys{"access_token", "refresh_token", "ws_token", "client_secret"};
-    return keys.contains(key, Qt::CaseInsensitive);
+    for (const char* word : {"token", "password", "secret"})
+        if (endsWithPart(key, QString::fromLatin1(word))) return true;
+    return key.compare("authorization", Qt::CaseInsensitive) == 0 ||
+           key.compare("g-recaptcha-response-data", Qt::CaseInsensitive) == 0;
+}
+
+bool LogMask::codeKey(const QString& key)
+{
+    for (const char* name : {"code", "auth_code", "verification_code"})
+        if (key.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 QString LogMask::header(const QString& name, const QString& value)
 {
-    if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
-        return value.startsWith("Bearer", Qt::CaseInsensitive) ? "Bearer" + kMask : kMask;
-    if (name.compare("Cookie", Qt::CaseInsensitive) == 0 || name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+    if (name.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+        name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0) {
+        const qsizetype space = value.indexOf(' ');
+        return space > 0 ? value.left(space) + kMask : kMask;
+    }
+    if (name.compare("Cookie", Qt::CaseInsensitive) == 0 || name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ||
+        secretBodyKey(name))
         return kMask;
     return value;
 }
@@ -47,14 +74,14 @@ QString LogMask::url(const QString& url)
     if (q < 0) return url;
     const qsizetype hash = url.indexOf('#', q);
     const QString query = hash < 0 ? url.mid(q + 1) : url.mid(q + 1, hash - q - 1);
-    return url.left(q + 1) + maskPairs(query, &secretQueryKey) + (hash < 0 ? QString() : url.mid(hash));
+    return url.left(q + 1) + maskPairs(query, true) + (hash < 0 ? QString() : url.mid(hash));
 }
 
 Json LogMask::masked(Json value)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (secretBodyKey(QString::fromStdString(it.key())) && !it.value().is_null())
+            if (!it.value().is_null() && hidden(QString::fromStdString(it.key()), it.value().is_string()))
                 it.value() = kMask.toStdString();
             else
                 it.value() = masked(std::move(it.value()));
@@ -67,17 +94,23 @@ Json LogMask::masked(Json value)
 
 QString LogMask::body(const QString& text)
 {
-    const std::string bytes = text.toStdString();
-    Json parsed = Json::parse(bytes, nullptr, false);
-    if (!parsed.is_discarded() && (parsed.is_object() || parsed.is_array()))
-        return QString::fromStdString(masked(std::move(parsed)).dump());
-    if (text.contains('=') && !text.contains(' ') && !text.contains('"')) return maskPairs(text, &secretBodyKey);
-    static const QRegularExpression pair(
-        R"re("(access_token|refresh_token|ws_token|client_secret)"\s*:\s*"(?:[^"\\]|\\.)*")re",
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(pair, QString("\"\\1\": \"%1\"").arg(kMask));
-    return out;
+    if (text.contains('=') && !text.contains(' ') && !text.contains('"') && !text.contains('{'))
+        return maskPairs(text, false);
+    // "key": then a text value (to its closing quote or the end of a cut-off body) or a scalar.
+    const QRegularExpression pair(
+        R"re("((?:[^"\\]|\\.)*)"\s*:\s*("(?:[^"\\]|\\.)*(?:"|$)|[^\s,{}\[\]"]+))re");
+    QString out;
+    qsizetype at = 0;
+    for (auto it = pair.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString value = m.captured(2);
+        const bool isText = value.startsWith('"');
+        if (value == "null" || !hidden(m.captured(1), isText)) continue;
+        out += text.mid(at, m.capturedStart(2) - at);
+        out += isText ? '"' + kMask + '"' : kMask;
+        at = m.capturedEnd(2);
+    }
+    return out + text.mid(at);
 }
 
 } // namespace TallikRest

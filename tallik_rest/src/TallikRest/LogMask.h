@@ -1,7 +1,9 @@
 #pragma once
-// TallikRest::LogMask: keeps credentials out of log lines: the Authorization and cookie headers,
-// the query values key, token, access_token and client_secret, and the body values
-// access_token, refresh_token, ws_token and client_secret.
+// TallikRest::LogMask: keeps credentials out of log lines. Secret keys, in any case: token and
+// every *_token / *-token, password and *_password, secret and *_secret, authorization,
+// g-recaptcha-response-data, and the verification codes code, auth_code and verification_code
+// (masked when their value is text, so numeric error codes stay readable). Queries also hide key.
+// Headers: Authorization, Proxy-Authorization, cookies and any header named like a secret key.
 #include "TallikRest/Json.h"
 
 #include <QString>
@@ -13,13 +15,17 @@ public:
     static inline const QString kMask = QStringLiteral("***");
 
     static bool secretQueryKey(const QString& key);
+    // A key whose value never shows (codes only when they are text: see codeKey).
     static bool secretBodyKey(const QString& key);
+    // A key of a verification code.
+    static bool codeKey(const QString& key);
     // A header's value as logs show it.
     static QString header(const QString& name, const QString& value);
     // url with the values of secret query keys masked.
     static QString url(const QString& url);
-    // A body as logs show it: JSON with secret members masked at any depth, a form body with
-    // secret fields masked, other text with "key": "value" pairs of secret keys masked.
+    // A body as logs show it, everything but the secret values kept as it is: a form body with
+    // secret fields masked, any other text (JSON, whole or cut off) with the values of its
+    // "key": value pairs of secret keys masked.
     static QString body(const QString& text);
     // value with secret members masked at any depth.
     static Json masked(Json value);

@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::LinesLabel: plain text that breaks only at its line breaks, shows at most a
-// number of lines, and ends a line that is too wide with an ellipsis.
+// number of lines, and ends a line that is too wide with an ellipsis. In its wrapping mode a line
+// wider than the wrap width breaks at word boundaries instead.
 #include <QWidget>
 
 namespace Tallik::Widgets {
@@ -13,6 +14,10 @@ public:
     // Too-wide lines fade out at the right edge instead of ending in an ellipsis.
     void setFade(bool fade);
     bool fades() const { return m_fade; }
+    // Lines wider than width break at word boundaries (inside a word only when the word alone is
+    // wider); the size hint asks for the broken lines. 0 turns wrapping off.
+    void setWrapWidth(int width);
+    int wrapWidth() const { return m_wrapWidth; }
     // The lines as painted at the current width (whole when they fade).
     QStringList shownLines() const;
     QSize sizeHint() const override;
@@ -22,7 +27,12 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The text lines broken at the wrap width, at most maxLines of them.
+    QStringList laidOut() const;
+
     QStringList m_lines;
+    int m_maxLines;
+    int m_wrapWidth = 0;
     QColor m_color;
     Qt::Alignment m_align;
     bool m_fade = false;

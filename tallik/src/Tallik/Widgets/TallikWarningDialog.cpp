@@ -51,6 +51,8 @@ TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& tit
     text->addSpacing(16);
     auto* messageLabel = new LinesLabel(message, KitFont::regular(14), dark, 10, Qt::AlignHCenter);
     messageLabel->setObjectName("warningMessage");
+    // A long message breaks at word boundaries within the card rather than losing its end.
+    messageLabel->setWrapWidth(kWidth - 2 * kPadding);
     text->addWidget(messageLabel);
     text->addSpacing(24);
     m_action = Button::withText([this] { close_(); }, action, {2, {}, {}, 45, kWidth - 2 * kPadding, {}});
