@@ -9,8 +9,12 @@
 #include "Tallik/Login/QRCodeArea.h"
 #include "Tallik/Login/SignupWidget.h"
 #include "Tallik/Login/WizardWidget.h"
+#include "Tallik/Pnv/PNVEditField.h"
 #include "Tallik/Pnv/PNVStateLogin.h"
+#include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Widgets/KitTicker.h"
+
+#include <QLineEdit>
 
 using namespace Tallik::Login;
 
@@ -92,8 +96,11 @@ TEST_F(SignInGallery, PhonePageNumberAndCodeSteps)
     go(LoginPage::phone);
     answerChannels();
     Gallery::golden(*root(), "signin_phone_empty");
-    screen->pnvState().setCountryCode("1");
-    screen->pnvState().setPhoneNumber("2025550123");
+    auto* entry = shown<Tallik::Pnv::PNVWidget>();
+    ASSERT_NE(entry, nullptr);
+    QLineEdit* number = entry->editField()->phoneNumberField();
+    number->setFocus();
+    QTest::keyClicks(number, "2025550123");
     answerChannels();
     Gallery::shoot(*root(), "signin_phone_typed");
     screen->pnvState().requestCode(Tallik::Pnv::PNVState::Sms);
