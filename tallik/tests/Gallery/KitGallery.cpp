@@ -134,6 +134,7 @@ TEST_F(KitGallery, Buttons)
     grid->addWidget(Button::roundClose(ctx(), [] {}), 2, 2);
     grid->addWidget(Button::roundNext(ctx(), [] {}, true), 2, 3);
     grid->addWidget(TextTabs::create({TextTabs::button(true, [] {}, "All"), TextTabs::button(false, [] {}, "Missed")}), 3, 0, 1, 2);
+    clock().advance(300); // the pending button's spinner under way
     shoot("kit_buttons");
 }
 
