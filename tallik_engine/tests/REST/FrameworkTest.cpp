@@ -92,6 +92,9 @@ TEST(RestUtil, MasksSecretMembers)
          R"({"pstn_challenge":{"auth_code":"***","session_id":"q"},"client_secret":"***"})"},
         {R"({"note":"code","list":["code",1]})", R"({"note":"code","list":["code",1]})"},
         {R"({"debug":{"code":"4242"}})", R"({"debug":{"code":"***"}})"},
+        {R"({"phone":"+1","captcha":{"g-recaptcha-response-data":"c4","captcha_token":"t"},"token":"x"})",
+         R"({"phone":"+1","captcha":{"g-recaptcha-response-data":"***","captcha_token":"***"},"token":"***"})"},
+        {R"({"password":"hunter2","token_type":"bearer"})", R"({"password":"***","token_type":"bearer"})"},
         {"not json", "not json"},
     };
     for (const auto& c : cases) EXPECT_EQ(TKE::REST::maskSecrets(c.in), c.out) << c.in;

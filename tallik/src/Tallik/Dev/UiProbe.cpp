@@ -1,5 +1,7 @@
 #include "Tallik/Dev/UiProbe.h"
 
+#include "Tallik/Widgets/LinesLabel.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +37,7 @@ QString textOf(const QWidget* w)
     if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
     else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
     else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+    else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
     else text = unnamedLabelTexts(w);
     return text.simplified();
 }

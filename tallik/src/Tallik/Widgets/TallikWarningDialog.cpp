@@ -56,6 +56,7 @@ TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& tit
     text->addWidget(messageLabel);
     text->addSpacing(24);
     m_action = Button::withText([this] { close_(); }, action, {2, {}, {}, 45, kWidth - 2 * kPadding, {}});
+    m_action->setObjectName("warningAction");
     text->addWidget(m_action);
     v->addLayout(text);
 

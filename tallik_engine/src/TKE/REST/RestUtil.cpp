@@ -120,11 +120,13 @@ namespace {
 
 bool isSecretKey(std::string_view key)
 {
-    static constexpr std::array<std::string_view, 7> keys{"access_token", "refresh_token", "ws_token", "signature",
-                                                          "auth_code",    "code",          "client_secret"};
+    static constexpr std::array<std::string_view, 10> keys{
+        "access_token",  "refresh_token", "ws_token", "signature", "auth_code",
+        "code",          "client_secret", "token",    "password",  "g-recaptcha-response-data"};
     for (auto k : keys)
         if (k == key) return true;
-    return false;
+    // Any other "..._token" (captcha, device and push tokens).
+    return key.size() > 6 && key.substr(key.size() - 6) == "_token";
 }
 
 // End of the string token starting at the quote at i (index after the closing quote).
