@@ -163,3 +163,16 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
 }
 
 } // namespace
+
+TEST_F(InputDialogTest, ALongMessageWrapsWithinTheCardAndKeepsItsEnd)
+{
+    const QString message = "Name the new menu the way your callers will hear it announced before the options";
+    TallikInputDialog::present(ctx(), "Add new menu", [](const QString&) {}, message, "Add new menu", std::nullopt);
+    turn();
+    ASSERT_NE(dialog(), nullptr);
+    auto* label = dynamic_cast<LinesLabel*>(dialog()->findChild<QWidget*>("inputMessage"));
+    ASSERT_NE(label, nullptr);
+    const QStringList lines = label->shownLines();
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(' '), message) << "nothing cut";
+}
