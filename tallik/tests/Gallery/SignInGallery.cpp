@@ -2,7 +2,7 @@
 // at its number step and its code step, the QR page loading and with its code, the sign-up form
 // empty and with its missing-name line.
 #include "GalleryShots.h"
-#include "Login/LoginFixture.h"
+#include "Login/LoginScreenFixture.h"
 #include "Tallik/Login/LoginWidget.h"
 #include "Tallik/Login/LoginWithQRWidget.h"
 #include "Tallik/Login/LoginWizardWidget.h"
@@ -21,32 +21,15 @@ using namespace Tallik::Login;
 namespace {
 
 // A fade or a page turn ends on the first frame at or after its time.
-constexpr int kFade = LoginWidget::kFadeMs + Tallik::Widgets::KitTicker::kFrameMs;
+constexpr int kFade = Login::kScreenFade;
 constexpr int kTurn = WizardWidget::kTurnMs + Tallik::Widgets::KitTicker::kFrameMs;
 
-class SignInGallery : public Login::LoginFixture {
+class SignInGallery : public Login::LoginScreenFixture {
 protected:
-    void SetUp() override
+    void script() override
     {
-        LoginFixture::SetUp();
-        TKD_FAKE_ON(tkd_rest_cqr_info, [this](void*) { return tkd_rest_QRSession{view("qr-1"), view("client")}; });
-        TKD_FAKE_ON(tkd_rest_pqr_sessionId, [this](void*) { return view("qr-1"); });
         TKD_FAKE_ON(tkd_rest_gac_info, [](void*) { return tkd_rest_AuthChannelsInfo{1, 0, 0, 0}; });
         images[std::string(Login::kApi) + "tallik/qr_auth_sessions/qr-1/image"] = png(180, 180);
-        screen = new LoginWidget(ctx(), root());
-        screen->setGeometry(root()->rect());
-        screen->show();
-        clock().advance(kFade);
-    }
-    void TearDown() override
-    {
-        delete screen;
-        LoginFixture::TearDown();
-    }
-    void go(LoginPage page)
-    {
-        screen->toPage(page);
-        clock().advance(2 * kFade);
     }
     template <class T>
     T* shown() const
@@ -65,7 +48,6 @@ protected:
         turn();
     }
 
-    LoginWidget* screen = nullptr;
 
 private:
     size_t m_answered = 0;

@@ -1,4 +1,4 @@
-#include "LoginFixture.h"
+#include "LoginScreenFixture.h"
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Login/LoginWidget.h"
 #include "Tallik/Login/LoginWithPhoneWidget.h"
@@ -21,33 +21,16 @@ using Tallik::Widgets::TallikProgressDialog;
 namespace {
 
 // A fade ends on the first frame at or after its 125 ms.
-constexpr int kFade = LoginWidget::kFadeMs + Tallik::Widgets::KitTicker::kFrameMs;
+constexpr int kFade = Login::kScreenFade;
 
-class LoginScreen : public Login::LoginFixture {
+class LoginScreen : public Login::LoginScreenFixture {
 protected:
-    void SetUp() override
+    void script() override
     {
-        LoginFixture::SetUp();
-        TKD_FAKE_ON(tkd_rest_cqr_info, [this](void*) { return tkd_rest_QRSession{view("qr-1"), view("client")}; });
-        TKD_FAKE_ON(tkd_rest_pqr_sessionId, [this](void*) { return view("qr-1"); });
         TKD_FAKE_ON(tkd_rest_pqr_loginInfo, [this](void*) { return pulled; });
         TKD_FAKE_ON(tkd_rest_vcr_loginInfo, [this](void*) { return verified; });
         TKD_FAKE_ON(tkd_rest_vcr_signupToken, [this](void*) { return signupToken; });
         TKD_FAKE_ON(tkd_rest_signup_loginInfo, [this](void*) { return signedUp; });
-        screen = new LoginWidget(ctx(), root());
-        screen->setGeometry(root()->rect());
-        screen->show();
-        clock().advance(kFade);
-    }
-    void TearDown() override
-    {
-        delete screen;
-        LoginFixture::TearDown();
-    }
-    void go(LoginPage page)
-    {
-        screen->toPage(page);
-        clock().advance(2 * kFade);
     }
     TKD::TkdUserSession* session() { return TKD::TkdUserSession::current(ctx()); }
     // Drives the verification to a finished verify-code request; false while the verification
@@ -68,7 +51,6 @@ protected:
         return false;
     }
 
-    LoginWidget* screen = nullptr;
     tkd_rest_LoginInfo pulled{};
     tkd_rest_LoginInfo verified{};
     tkd_rest_LoginInfo signedUp{};

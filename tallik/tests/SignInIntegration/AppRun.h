@@ -6,11 +6,7 @@
 // its own id.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
-#include "DevService/Chat/Module.h"
-#include "DevService/Server.h"
-#include "DevService/Storage/ChatLogin.h"
-#include "DevService/Storage/Module.h"
-#include "DevService/WebApi/Module.h"
+#include "DesktopTest/LocalService.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +32,12 @@ struct Control {
     std::string text;
 };
 
-class AppRun {
+class AppRun : public DesktopTest::LocalService {
 public:
-    AppRun()
+    AppRun() : LocalService("tk-signin-service")
     {
-        serviceDir = DesktopTest::makeTempDir("tk-signin-service");
         dir = DesktopTest::makeTempDir("tk-signin");
         for (const char* sub : {"/home", "/run", "/probe"}) ::mkdir((dir + sub).c_str(), 0700);
-        DevService::Server::Options o;
-        o.dataDir = serviceDir;
-        server = std::make_unique<DevService::Server>(o);
-        DevService::WebApi::Settings api;
-        api.printCodes = false;
-        webApi = DevService::WebApi::install(*server, api);
-        DevService::Chat::Settings chatSettings;
-        chatSettings.announceDemo = false;
-        chat = DevService::Chat::install(*server, chatSettings);
-        storage = DevService::Storage::install(*server);
-        DevService::Storage::announceAtChatLogin(*chat, storage);
-        server->start();
         // Xvfb picks a free display and writes its number on the given descriptor.
         xvfb = std::make_unique<DesktopTest::Child>(std::vector<std::string>{
             "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
@@ -65,13 +48,7 @@ public:
     {
         stop();
         xvfb.reset();
-        storage.reset();
-        chat.reset();
-        webApi.reset();
-        server->stop();
-        server.reset();
         std::error_code ec;
-        std::filesystem::remove_all(serviceDir, ec);
         std::filesystem::remove_all(dir, ec);
     }
 
@@ -229,11 +206,7 @@ public:
     }
     std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
 
-    std::string dir, serviceDir, display;
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> webApi;
-    std::shared_ptr<DevService::Chat::Module> chat;
-    std::shared_ptr<DevService::Storage::Module> storage;
+    std::string dir, display;
     std::unique_ptr<DesktopTest::Child> xvfb;
     std::unique_ptr<DesktopTest::Child> app;
     std::vector<pid_t> restarted;

@@ -7,12 +7,8 @@
 // the limit only guards against a hang.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
-#include "DevService/Chat/Module.h"
+#include "DesktopTest/LocalService.h"
 #include "DevService/Pages/Origin.h"
-#include "DevService/Server.h"
-#include "DevService/Storage/ChatLogin.h"
-#include "DevService/Storage/Module.h"
-#include "DevService/WebApi/Module.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,29 +33,16 @@ namespace EndToEnd {
 
 using nlohmann::json;
 
-class DriverRun {
+class DriverRun : public DesktopTest::LocalService {
 public:
     using Handler = std::function<json(const json& args)>;
     // The fixture page the sent text links to (its preview is fetched from the pages origin).
     static constexpr const char* kLinkPage = "/og/property-first";
 
-    DriverRun()
+    DriverRun() : LocalService("tkd-e2e-service")
     {
-        serviceDir = DesktopTest::makeTempDir("tkd-e2e-service");
         dir = DesktopTest::makeTempDir("tkd-e2e");
         for (const char* sub : {"/home", "/run", "/driver"}) ::mkdir((dir + sub).c_str(), 0700);
-        DevService::Server::Options o;
-        o.dataDir = serviceDir;
-        server = std::make_unique<DevService::Server>(o);
-        DevService::WebApi::Settings api;
-        api.printCodes = false;
-        webApi = DevService::WebApi::install(*server, api);
-        DevService::Chat::Settings chatSettings;
-        chatSettings.announceDemo = false;
-        chat = DevService::Chat::install(*server, chatSettings);
-        storage = DevService::Storage::install(*server);
-        DevService::Storage::announceAtChatLogin(*chat, storage);
-        server->start();
         pages = DevService::Pages::install(*server);
         handlers["verificationCode"] = [this](const json& args) {
             return json{{"code", webApi->verificationCode(args.value("phone", "")).value_or("")}};
@@ -69,13 +52,7 @@ public:
     {
         app.reset();
         pages.reset();
-        storage.reset();
-        chat.reset();
-        webApi.reset();
-        server->stop();
-        server.reset();
         std::error_code ec;
-        std::filesystem::remove_all(serviceDir, ec);
         std::filesystem::remove_all(dir, ec);
     }
 
@@ -172,11 +149,7 @@ public:
     }
     std::string log() const { return DesktopTest::readFile(dir + "/home/.tk/tallik-app.log"); }
 
-    std::string dir, serviceDir;
-    std::unique_ptr<DevService::Server> server;
-    std::shared_ptr<DevService::WebApi::Module> webApi;
-    std::shared_ptr<DevService::Chat::Module> chat;
-    std::shared_ptr<DevService::Storage::Module> storage;
+    std::string dir;
     std::shared_ptr<DevService::Pages::Origin> pages;
     std::map<std::string, Handler> handlers;
     std::vector<json> lines;

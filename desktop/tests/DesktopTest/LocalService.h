@@ -1,0 +1,56 @@
+#pragma once
+// DesktopTest::LocalService: a devservice held by an end-to-end test: the web API (codes not
+// printed), the chat server (no demo announcements) and storage, on ephemeral ports, in a data
+// folder of its own that it removes at the end.
+#include "DesktopTest/FileWait.h"
+#include "DevService/Chat/Module.h"
+#include "DevService/Server.h"
+#include "DevService/Storage/ChatLogin.h"
+#include "DevService/Storage/Module.h"
+#include "DevService/WebApi/Module.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace DesktopTest {
+
+class LocalService {
+public:
+    explicit LocalService(const std::string& prefix)
+    {
+        serviceDir = makeTempDir(prefix);
+        DevService::Server::Options o;
+        o.dataDir = serviceDir;
+        server = std::make_unique<DevService::Server>(o);
+        DevService::WebApi::Settings api;
+        api.printCodes = false;
+        webApi = DevService::WebApi::install(*server, api);
+        DevService::Chat::Settings chatSettings;
+        chatSettings.announceDemo = false;
+        chat = DevService::Chat::install(*server, chatSettings);
+        storage = DevService::Storage::install(*server);
+        DevService::Storage::announceAtChatLogin(*chat, storage);
+        server->start();
+    }
+    ~LocalService()
+    {
+        storage.reset();
+        chat.reset();
+        webApi.reset();
+        server->stop();
+        server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(serviceDir, ec);
+    }
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+
+    std::string serviceDir;
+    std::unique_ptr<DevService::Server> server;
+    std::shared_ptr<DevService::WebApi::Module> webApi;
+    std::shared_ptr<DevService::Chat::Module> chat;
+    std::shared_ptr<DevService::Storage::Module> storage;
+};
+
+} // namespace DesktopTest
