@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikRest/RestApi.h"
+#include "TallikRest/ServerRequest.h"
 
 #include <stdexcept>
 
@@ -118,6 +119,16 @@ TEST_F(WindowStart, AnExpiredTokenAsksTheClientForARefresh)
     TallikRest::RestApi::get(*ctx).handler.refreshRequestHandler();
     EXPECT_TRUE(logged("info", "On access token refresh requested"));
     EXPECT_FALSE(callsSince(from, "tkd_zaz_cli_requestTokenRefresh").empty());
+}
+
+TEST_F(WindowStart, WithoutAClientAnExpiredTokenFailsTheWaitingRequestsAtOnce)
+{
+    start({});
+    // A request found its token expired and waits for the refresh.
+    ASSERT_TRUE(TallikRest::ServerRequest::onAccessTokenRefreshStarted(*ctx));
+    ASSERT_FALSE(TallikRest::ServerRequest::onAccessTokenRefreshStarted(*ctx)) << "one waiter";
+    TallikRest::RestApi::get(*ctx).handler.refreshRequestHandler();
+    EXPECT_TRUE(TallikRest::ServerRequest::onAccessTokenRefreshStarted(*ctx)) << "the waiter was failed, not kept";
 }
 
 struct IdentityCase {

@@ -1,5 +1,7 @@
 #include "Tallik/App/MainWindow.h"
 
+#include "TallikRest/ServerRequest.h"
+
 #include "TKD/TkdAppConfig.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
@@ -67,6 +69,9 @@ void MainWindow::onAccessTokenRefreshRequested(TKD::UiContext& ctx)
 {
     ctx.log.info("On access token refresh requested");
     if (TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(ctx)) client->requestTokenRefresh();
+    // Without a client (during sign-up) no refresh will come: the waiting requests fail now
+    // instead of waiting for ever.
+    else TallikRest::ServerRequest::onAccessTokenRevoked(ctx);
 }
 
 void MainWindow::onWindowClose(TKD::UiContext& ctx)
