@@ -290,4 +290,43 @@ TEST(SignInRun, TheAccountFlagAndTheUpgradeBlockShowTheirNotices)
     run.grab("e2e-14-upgrade-required");
 }
 
+
+TEST(SignInRun, ACallChallengeShowsItsDigitsWrongNumberGoesBackAndTheAnsweredCallVerifies)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.webApi->setCountryChannels("US", {"pstn_challenge"});
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneNumberField"));
+    run.type(kNewNumber);
+    ASSERT_TRUE(run.waitForText("phoneNumberField", kNewNumber));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "continueButton"));
+    auto digits = run.waitFor("challengeCode");
+    ASSERT_TRUE(digits) << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-15-call-challenge");
+
+    // "Wrong number?" starts over at an empty number.
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wrongNumber"));
+    ASSERT_TRUE(run.waitGone("challengeCode")) << DesktopTest::readFile(run.probeFile());
+    const auto field = run.waitFor("phoneNumberField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text, "");
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneNumberField"));
+    run.type(kNewNumber);
+    ASSERT_TRUE(run.waitForText("phoneNumberField", kNewNumber));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "continueButton"));
+    ASSERT_TRUE(run.waitFor("challengeCode")) << DesktopTest::readFile(run.probeFile());
+
+    // The service's call is answered: the held check of the latest session passes.
+    const std::string session = run.server->call([&] {
+        auto rows = run.server->store().query(
+            "SELECT session_id FROM webapi_challenges WHERE phone = ? ORDER BY rowid DESC LIMIT 1", {kNewNumberE164});
+        return rows.empty() ? std::string() : DevService::Store::text(rows[0][0]);
+    });
+    ASSERT_FALSE(session.empty());
+    run.webApi->completeChallenge(session);
+    ASSERT_TRUE(run.waitFor("signup")) << DesktopTest::readFile(run.probeFile());
+}
+
 } // namespace
