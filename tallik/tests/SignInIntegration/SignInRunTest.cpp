@@ -1,12 +1,15 @@
 // The real program under Xvfb, driven as a person would: clicks and keys at the places the UI
 // probe reports, codes as devservice issues them.
 #include "AppRun.h"
+#include "DevService/WebApi/UiRoutes.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -327,6 +330,40 @@ TEST(SignInRun, ACallChallengeShowsItsDigitsWrongNumberGoesBackAndTheAnsweredCal
     ASSERT_FALSE(session.empty());
     run.webApi->completeChallenge(session);
     ASSERT_TRUE(run.waitFor("signup")) << DesktopTest::readFile(run.probeFile());
+}
+
+
+TEST(SignInRun, ACaptchaChannelOpensThePuzzleInTheBrowserAndTheSolvedAnswerGetsTheCode)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.webApi->setCountryChannels("US", {"sms"}, {"sms"});
+    run.webApi->ui().setCaptchaPolls(100000);
+    // The desktop's opener is a stand-in on PATH that writes down what it was given.
+    const std::string bin = run.dir + "/bin", opened = run.dir + "/opened.txt";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    run.start({"PATH=" + bin + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")});
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneNumberField"));
+    run.type(kNewNumber);
+    ASSERT_TRUE(run.waitForText("phoneNumberField", kNewNumber));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "continueButton"));
+    ASSERT_TRUE(DesktopTest::waitForText(opened, "https://", std::chrono::seconds(60)))
+        << "the puzzle's page was opened\n" << DesktopTest::readFile(run.probeFile());
+    const std::string url = DesktopTest::readFile(opened);
+    run.grab("e2e-16-captcha-waiting");
+    EXPECT_FALSE(run.webApi->verificationCode(kNewNumberE164)) << "no code before the puzzle is solved";
+    // The person solves the puzzle in the browser: the session is the last segment of the page.
+    std::string session = url.substr(0, url.find_last_not_of("\n") + 1);
+    session = session.substr(session.find_last_of("/=") + 1);
+    run.webApi->ui().solveCaptcha(session);
+    ASSERT_TRUE(run.waitFor("pinCodeField")) << url << "\n" << DesktopTest::readFile(run.probeFile());
+    EXPECT_TRUE(run.webApi->verificationCode(kNewNumberE164)) << "the answer was taken";
 }
 
 } // namespace
