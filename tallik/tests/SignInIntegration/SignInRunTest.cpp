@@ -366,4 +366,20 @@ TEST(SignInRun, ACaptchaChannelOpensThePuzzleInTheBrowserAndTheSolvedAnswerGetsT
     EXPECT_TRUE(run.webApi->verificationCode(kNewNumberE164)) << "the answer was taken";
 }
 
+
+TEST(SignInRun, AnExpiredQrSessionAsksWhetherThePersonIsStillThere)
+{
+    AppRun run;
+    ASSERT_FALSE(run.display.empty());
+    run.start();
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "wizardContinue"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "phoneToQR"));
+    ASSERT_TRUE(run.waitFor("qrImage"));
+    // An hour later on the service's clock the session has expired: the held pull says so.
+    run.webApi->setClockSkew(3600);
+    ASSERT_TRUE(run.waitForAnyText("Are you still there?", 1, std::chrono::seconds(90)))
+        << DesktopTest::readFile(run.probeFile());
+    run.grab("e2e-17-qr-expired");
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tallik/Dev/UiProbe.h"
 
+#include "Tallik/Login/RunsText.h"
+#include "Tallik/Pnv/SpanText.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 #include <QAbstractButton>
@@ -38,6 +40,8 @@ QString textOf(const QWidget* w)
     else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
     else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
+    else if (auto* runs = dynamic_cast<const Login::RunsText*>(w)) text = runs->text();
+    else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w)) text = spans->text();
     else text = unnamedLabelTexts(w);
     return text.simplified();
 }
