@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -96,12 +96,11 @@ void UiProbe::writeNow()
                         describe(m_root->window());
     if (now == m_last) return;
     m_last = now;
-    QFile file(m_path + ".tmp");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    // Written aside and renamed over the old file: a reader sees the old lines or the new, never none.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) return;
     file.write(now.toUtf8());
-    file.close();
-    QFile::remove(m_path);
-    QFile::rename(m_path + ".tmp", m_path);
+    file.commit();
 }
 
 } // namespace Tallik::Dev

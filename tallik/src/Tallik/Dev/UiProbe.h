@@ -3,7 +3,7 @@
 // writes <folder>/window<id>.txt with one line per shown, named widget: "<name> <x> <y> <w> <h>
 // <text>" in screen coordinates, the text of a label, button or line edit last (for another
 // widget the texts of its unnamed labels; may be empty).
-// The file is rewritten (through a temporary file and a rename) when its content changes; a
+// The file is replaced (written aside, then renamed over it) when its content changes; a
 // driver reads it to find where to click. Without TK_UI_PROBE nothing is installed.
 #include <QObject>
 #include <QPointer>
