@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -121,48 +122,45 @@ public:
         return find(name, window);
     }
 
+    // Checks done until it holds, again at each change in the probe folder (or half a second).
+    bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60),
+                   std::chrono::milliseconds step = std::chrono::milliseconds(500)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            waitForChange(step);
+        }
+        return true;
+    }
     // Waits until the control shows with text among its text.
     bool waitForText(const std::string& name, const std::string& text, int window = 1,
                      std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
+        return waitUntil([&] {
             const auto c = find(name, window);
-            if (c && c->text.find(text) != std::string::npos) return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            waitForChange(std::chrono::milliseconds(500));
-        }
+            return c && c->text.find(text) != std::string::npos;
+        }, limit);
     }
     // Waits until some shown control's text holds text.
     bool waitForAnyText(const std::string& text, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
+        return waitUntil([&] {
             for (const Control& c : controls(window))
                 if (c.text.find(text) != std::string::npos) return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            waitForChange(std::chrono::milliseconds(500));
-        }
+            return false;
+        }, limit);
     }
     // Waits until no shown top-level window's title matches the pattern.
     bool waitGoneWindow(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(30)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (xdotool({"search", "--onlyvisible", "--name", pattern}) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            waitForChange(std::chrono::milliseconds(200));
-        }
-        return true;
+        return waitUntil([&] { return xdotool({"search", "--onlyvisible", "--name", pattern}) != 0; }, limit,
+                         std::chrono::milliseconds(200));
     }
     // Waits until no control of that name shows.
     bool waitGone(const std::string& name, int window = 1, std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (find(name, window)) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            waitForChange(std::chrono::milliseconds(500));
-        }
-        return true;
+        return waitUntil([&] { return !find(name, window); }, limit);
     }
     // Returns when something in the probe folder changes, or after at most limit.
     void waitForChange(std::chrono::milliseconds limit) const

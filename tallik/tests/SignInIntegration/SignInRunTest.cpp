@@ -270,9 +270,7 @@ TEST(SignInRun, ARevokedDeviceIsLoggedOutAndTheRestartedProgramAsksToSignIn)
     run.grab("e2e-12-logged-out");
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "warningAction"));
     // The program restarts with the identity cleared: the new process shows the sign-in screen.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((run.probedProcess() == first || !run.find("signIn")) && std::chrono::steady_clock::now() < deadline)
-        run.waitForChange(std::chrono::milliseconds(500));
+    run.waitUntil([&] { return run.probedProcess() != first && run.find("signIn"); });
     EXPECT_NE(run.probedProcess(), first) << "a new process";
     EXPECT_TRUE(run.find("signIn")) << DesktopTest::readFile(run.probeFile());
 }

@@ -2,6 +2,7 @@
 
 #include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
@@ -128,7 +129,7 @@ QWidget* AccountNotice::termsLink(TKD::UiContext& ctx)
 {
     QFont font = KitFont::semibold(14);
     font.setUnderline(true);
-    QWidget* link = Link::span([&ctx] { ctx.tkd.openUrl(termsUrl(ctx)); }, font, QColor::fromRgba(KitColors::grey),
+    QWidget* link = Link::span([&ctx] { Login::TermsOfServiceLink::openLogged(ctx); }, font, QColor::fromRgba(KitColors::grey),
                                "Terms of Service");
     link->setObjectName("termsLink");
     link->setFixedSize(link->sizeHint());
@@ -141,8 +142,6 @@ QString AccountNotice::webHost(TKD::UiContext& ctx)
     const QUrl url(site.contains("://") ? site : "https://" + site);
     return url.host();
 }
-
-QString AccountNotice::termsUrl(TKD::UiContext& ctx) { return "https://" + webHost(ctx) + "/terms-of-service"; }
 
 QString AccountNotice::downloadsUrl(TKD::UiContext& ctx) { return "https://" + webHost(ctx) + "/downloads/"; }
 

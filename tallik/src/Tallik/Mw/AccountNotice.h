@@ -53,7 +53,6 @@ public:
     static QLabel* runs(TKD::UiContext& ctx, const std::vector<Run>& runs, const QFont& font, QColor color);
 
     static QString webHost(TKD::UiContext& ctx);
-    static QString termsUrl(TKD::UiContext& ctx);
     static QString downloadsUrl(TKD::UiContext& ctx);
     static QString supportAddress(TKD::UiContext& ctx);
 };
