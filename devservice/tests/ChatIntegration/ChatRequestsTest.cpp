@@ -1,6 +1,7 @@
 // The chat server's requests over a real loopback TLS connection: messages, rooms, history,
 // user data and lookups, with hand-written packet bytes.
 #include "ChatTestSupport.h"
+#include "DevService/Chat/Control.h"
 
 #include <optional>
 #include <utility>
@@ -115,6 +116,37 @@ TEST(ChatServer, RoomMembershipChangesReachEveryMemberWithRisingVersions)
     ASSERT_TRUE(err);
     EXPECT_EQ(ridOf(*err), 6u);
     EXPECT_EQ(find(entries(*err, 16), 1)->num(), 403u);
+}
+
+TEST(ChatServer, OnlyAnAdminOfTheRoomKicksAMember)
+{
+    TempDir dir;
+    Service svc(dir.path);
+    const uint64_t alice = svc.id("alice"), bob = svc.id("bob"), carol = svc.id("carol");
+    ChatClient a(svc.server), b(svc.server);
+    a.login("/chat", "alice", svc.token("alice"));
+    b.login("/chat", "bob", svc.token("bob"));
+    const auto room = startTeamRoom(a, bob);
+    ASSERT_TRUE(room);
+    const auto [r1, r2] = *room;
+    a.write(packet(14, 0, 2, roomFixed(r1, r2, 80).replace(24, 8, le64(carol))));
+    ASSERT_TRUE(a.take(1));
+
+    // Bob is a member, not an admin: refused, carol stays.
+    b.write(packet(15, 0, 3, roomFixed(r1, r2, 64).replace(24, 8, le64(carol))));
+    auto err = b.take(2);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(find(entries(*err, 16), 1)->num(), 403u);
+    EXPECT_EQ(find(entries(*err, 16), 2)->value, "Not an admin of the room");
+
+    // Named an admin, he may.
+    svc.chat->control().setAdmin(UCP::ChatID{r1, r2}, bob, true);
+    b.write(packet(15, 0, 4, roomFixed(r1, r2, 64).replace(24, 8, le64(carol))));
+    auto kick = b.take(15);
+    ASSERT_TRUE(kick);
+    EXPECT_EQ(get64(*kick, 40), carol);
+    EXPECT_EQ(get64(*kick, 56), bob) << "actor";
+    (void)alice;
 }
 
 TEST(ChatServer, RoomHistoryReplaysMembershipEventsBetweenTheMessages)

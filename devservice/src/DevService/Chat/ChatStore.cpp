@@ -38,6 +38,10 @@ CREATE TABLE IF NOT EXISTS chat_message_user_data(
 CREATE TABLE IF NOT EXISTS chat_events(
   idx INTEGER NOT NULL, stamp INTEGER NOT NULL, packet BLOB NOT NULL, PRIMARY KEY(idx, stamp));
 CREATE TABLE IF NOT EXISTS chat_serials(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS chat_reactions(
+  idx INTEGER NOT NULL, stamp INTEGER NOT NULL, user_id INTEGER NOT NULL, code INTEGER NOT NULL,
+  PRIMARY KEY(idx, stamp, user_id));
+CREATE TABLE IF NOT EXISTS chat_admins(idx INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY(idx, user_id));
 )";
 
 // u64 values travel through SQLite's signed integers bit for bit.
@@ -371,6 +375,42 @@ std::string ChatStore::messageUserData(uint32_t index, uint64_t stamp, uint64_t 
     auto rows = m_store.query("SELECT text FROM chat_message_user_data WHERE idx = ? AND stamp = ? AND user_id = ?",
                               {int64_t(index), s(stamp), s(userId)});
     return rows.empty() ? std::string() : Store::text(rows[0][0]);
+}
+
+void ChatStore::setReaction(uint32_t index, uint64_t stamp, uint64_t userId, uint32_t code)
+{
+    if (code == 0) {
+        m_store.exec("DELETE FROM chat_reactions WHERE idx = ? AND stamp = ? AND user_id = ?",
+                     {int64_t(index), s(stamp), s(userId)});
+        return;
+    }
+    m_store.exec("INSERT INTO chat_reactions(idx, stamp, user_id, code) VALUES(?,?,?,?) "
+                 "ON CONFLICT(idx, stamp, user_id) DO UPDATE SET code = excluded.code",
+                 {int64_t(index), s(stamp), s(userId), int64_t(code)});
+}
+
+std::vector<Reaction> ChatStore::reactions(uint32_t index, uint64_t stamp)
+{
+    std::vector<Reaction> out;
+    for (const auto& r : m_store.query("SELECT user_id, code FROM chat_reactions WHERE idx = ? AND stamp = ? "
+                                       "ORDER BY rowid",
+                                       {int64_t(index), s(stamp)}))
+        out.push_back({u(r[0]), static_cast<uint32_t>(Store::integer(r[1]))});
+    return out;
+}
+
+void ChatStore::setAdmin(uint32_t index, uint64_t userId, bool admin)
+{
+    if (admin)
+        m_store.exec("INSERT OR IGNORE INTO chat_admins(idx, user_id) VALUES(?,?)", {int64_t(index), s(userId)});
+    else
+        m_store.exec("DELETE FROM chat_admins WHERE idx = ? AND user_id = ?", {int64_t(index), s(userId)});
+}
+
+bool ChatStore::isAdmin(uint32_t index, uint64_t userId)
+{
+    return !m_store.query("SELECT 1 FROM chat_admins WHERE idx = ? AND user_id = ?", {int64_t(index), s(userId)})
+                .empty();
 }
 
 } // namespace DevService::Chat

@@ -34,6 +34,12 @@ struct Member {
     bool hidden = false;    // dropped from the member's list of chats
 };
 
+// One member's reaction to a message (an emoji code of the clients' set).
+struct Reaction {
+    uint64_t userId = 0;
+    uint32_t code = 0;
+};
+
 struct Message {
     uint64_t stamp = 0;
     uint64_t sender = 0;
@@ -107,6 +113,13 @@ public:
     void putMessageUserData(uint32_t index, uint64_t stamp, uint64_t userId, const std::string& text);
     // The user's own user data of the message (empty when none).
     std::string messageUserData(uint32_t index, uint64_t stamp, uint64_t userId);
+
+    // Reactions, one per member and message (code 0 removes it); in the order first given.
+    void setReaction(uint32_t index, uint64_t stamp, uint64_t userId, uint32_t code);
+    std::vector<Reaction> reactions(uint32_t index, uint64_t stamp);
+    // Admins of a room: its starter, and whom a test names.
+    void setAdmin(uint32_t index, uint64_t userId, bool admin);
+    bool isAdmin(uint32_t index, uint64_t userId);
 
     // Runs fn inside one transaction of the store.
     void transaction(const std::function<void()>& fn) { m_store.transaction(fn); }

@@ -23,50 +23,89 @@ void appendMention(std::string& out, const Injection::Mention& mention)
 
 Control::Control(Module& module) : m(module) {}
 
+ChatRow Control::chatFor(const Injection& in)
+{
+    const UCP::ChatID id = in.chat.isZero() ? Module::privateChatId(in.sender, in.recipient) : in.chat;
+    if (id.isZero()) throw std::invalid_argument("no chat given");
+    const bool assistant = id.isPrivate() && id.first == 0;
+    if (in.sender == 0 && !assistant) throw std::invalid_argument("user 0 writes only in an assistant chat");
+    if (in.sender != 0 && !m.m_store.userById(in.sender)) throw std::invalid_argument("no such sender");
+    if (id.isPrivate() && in.sender != 0 && in.sender != id.first && in.sender != id.second)
+        throw std::invalid_argument("the sender is not a member of the chat");
+    auto row = m.m_store.chat(id);
+    if (!row && id.isPrivate()) {
+        if (Module::privateChatId(id.first, id.second) != id || id.first == id.second)
+            throw std::invalid_argument("not a private chat id");
+        for (uint64_t user : {id.first, id.second})
+            if (user != 0 && !m.m_store.userById(user)) throw std::invalid_argument("no such user");
+        const uint64_t stamp = m.newStamp();
+        m.m_store.transaction([&] {
+            row = m.m_store.createChat(id, stamp);
+            for (uint64_t user : {id.first, id.second})
+                if (user != 0) m.m_store.addMember(row->index, user, stamp);
+        });
+    }
+    if (!row) throw std::invalid_argument("no such chat");
+    if (in.sender != 0 && !m.m_store.member(row->index, in.sender))
+        throw std::invalid_argument("the sender is not a member of the chat");
+    return *row;
+}
+
+Message Control::messageOf(const Injection& in, const std::string& text)
+{
+    UCP::ChatMessageInfo info;
+    info.text = text;
+    info.text3 = in.meta;
+    info.appMeta = in.appMeta;
+    for (const Injection::Mention& mention : in.mentions) appendMention(info.list16, mention);
+    Message msg;
+    msg.stamp = msg.stamp2 = m.newStamp();
+    msg.sender = in.sender;
+    msg.body = text;
+    msg.entries = Messages::entriesOf(info);
+    return msg;
+}
+
 uint64_t Control::inject(const Injection& in)
 {
-    return m.onIo([&] {
-        const UCP::ChatID id = in.chat.isZero() ? Module::privateChatId(in.sender, in.recipient) : in.chat;
-        if (id.isZero()) throw std::invalid_argument("no chat given");
-        const bool assistant = id.isPrivate() && id.first == 0;
-        if (in.sender == 0 && !assistant) throw std::invalid_argument("user 0 writes only in an assistant chat");
-        if (in.sender != 0 && !m.m_store.userById(in.sender)) throw std::invalid_argument("no such sender");
-        if (id.isPrivate() && in.sender != 0 && in.sender != id.first && in.sender != id.second)
-            throw std::invalid_argument("the sender is not a member of the chat");
-        auto row = m.m_store.chat(id);
-        if (!row && id.isPrivate()) {
-            if (Module::privateChatId(id.first, id.second) != id || id.first == id.second)
-                throw std::invalid_argument("not a private chat id");
-            for (uint64_t user : {id.first, id.second})
-                if (user != 0 && !m.m_store.userById(user)) throw std::invalid_argument("no such user");
-            const uint64_t stamp = m.newStamp();
-            m.m_store.transaction([&] {
-                row = m.m_store.createChat(id, stamp);
-                for (uint64_t user : {id.first, id.second})
-                    if (user != 0) m.m_store.addMember(row->index, user, stamp);
-            });
-        }
-        if (!row) throw std::invalid_argument("no such chat");
-        if (in.sender != 0 && !m.m_store.member(row->index, in.sender))
-            throw std::invalid_argument("the sender is not a member of the chat");
+    return seed(in, 1);
+}
 
-        UCP::ChatMessageInfo info;
-        info.text = in.text;
-        info.text3 = in.meta;
-        info.appMeta = in.appMeta;
-        for (const Injection::Mention& mention : in.mentions) appendMention(info.list16, mention);
-        Message msg;
-        msg.stamp = msg.stamp2 = m.newStamp();
-        msg.sender = in.sender;
-        msg.body = in.text;
-        msg.entries = Messages::entriesOf(info);
+uint64_t Control::seed(const Injection& in, uint32_t count)
+{
+    if (count == 0) throw std::invalid_argument("nothing to seed");
+    return m.onIo([&] {
+        const ChatRow row = chatFor(in);
+        Message last;
         m.m_store.transaction([&] {
-            m.m_store.addMessage(row->index, msg);
-            for (const Member& mem : m.m_store.members(row->index))
-                if (mem.hidden) m.m_store.setHidden(row->index, mem.userId, false);
+            for (uint32_t i = 1; i <= count; ++i) {
+                last = messageOf(in, count == 1 ? in.text : in.text + " " + std::to_string(i));
+                m.m_store.addMessage(row.index, last);
+            }
+            for (const Member& mem : m.m_store.members(row.index))
+                if (mem.hidden) m.m_store.setHidden(row.index, mem.userId, false);
         });
-        m.toUsers(m.memberIds(row->index), m.messageBytes(*row, msg, 0));
-        return msg.stamp;
+        m.toUsers(m.memberIds(row.index), m.messageBytes(row, last, 0));
+        return last.stamp;
+    });
+}
+
+void Control::setAdmin(const UCP::ChatID& room, uint64_t userId, bool admin)
+{
+    m.onIo([&] {
+        auto row = m.m_store.chat(room);
+        if (!row || room.isPrivate()) throw std::invalid_argument("no such room");
+        if (!m.m_store.member(row->index, userId)) throw std::invalid_argument("not a member of the room");
+        m.m_store.setAdmin(row->index, userId, admin);
+        return 0;
+    });
+}
+
+std::vector<Reaction> Control::reactions(const UCP::ChatID& chat, uint64_t stamp)
+{
+    return m.onIo([&] {
+        auto row = m.m_store.chat(chat);
+        return row ? m.m_store.reactions(row->index, stamp) : std::vector<Reaction>{};
     });
 }
 

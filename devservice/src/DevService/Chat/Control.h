@@ -41,6 +41,14 @@ public:
     // Stores the message as the sender's and sends it to every member's sessions; gives its time
     // stamp. A private chat of two existing users is made on first use.
     uint64_t inject(const Injection& message);
+    // Stores count messages of the injection's sender at once, oldest first (texts: its text, a
+    // space and 1 to count; with count 1 the text alone); only the newest goes live to the
+    // members' sessions. Gives the newest one's time stamp.
+    uint64_t seed(const Injection& message, uint32_t count);
+    // Makes a member an admin of the room, or no longer one (the room's starter is one).
+    void setAdmin(const UCP::ChatID& room, uint64_t userId, bool admin);
+    // The reactions kept for the message with this time stamp.
+    std::vector<Reaction> reactions(const UCP::ChatID& chat, uint64_t stamp);
     // Stores the wallet and tells the account's sessions that it changed.
     void walletChanged(uint64_t userId, const Wallet& wallet);
     // The account's assistant chat ({0, userId}); made with a first message of user 0 carrying
@@ -51,6 +59,10 @@ public:
     std::vector<Message> history(const UCP::ChatID& chat, uint32_t limit = 100);
 
 private:
+    // On the I/O thread: the injection's chat (a private chat is made on first use).
+    ChatRow chatFor(const Injection& in);
+    Message messageOf(const Injection& in, const std::string& text);
+
     Module& m;
 };
 

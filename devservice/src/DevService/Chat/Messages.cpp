@@ -33,6 +33,11 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     // The sender leaves out an empty fallback record; a committed transaction has none.
     const bool keepFallback = transaction && !am->hasFlag(UCP::PKT::ChatTransaction::kTransactionFlag) &&
                               !(fallback.text.empty() && fallback.text3.empty());
+    // A failure the test asked for is the service's delivery status of the message (entry 69).
+    if (std::string failure = m.takeSendFailure(); !failure.empty()) {
+        info.text5 = failure;
+        fallback.text5 = failure;
+    }
     const UCP::ChatMessageInfo& stored = keepFallback ? fallback : info;
 
     Message msg;
@@ -72,12 +77,14 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     const std::string liveBytes = m.messageBytes(chat, live, 0);
     m.toUsers(others, liveBytes);
     m.toUsers({c.userId}, liveBytes, &c);
-    m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History));
+    // The echo and the Ok may come late (a test's echo delay): the message stays pending meanwhile.
+    const uint32_t echoMs = m.echoDelay();
+    m.toConnection(c, c.userId, m.messageBytes(chat, live, UCP::PKT::BasePacket::History), echoMs);
     UCP::PKT::Ok ok(64);
     ok.addU64(4, msg.stamp);
     ok.addU64(11, msg.stamp2);
     ok.addChatID(22, chat.id);
-    m.reply(c, b, ok, true);
+    m.reply(c, b, ok, true, echoMs);
 }
 
 } // namespace DevService::Chat

@@ -382,7 +382,7 @@ void Module::ping(Connection& c, const std::string& b)
 
 // --- sending -------------------------------------------------------------------------------------
 
-void Module::sendBytes(Connection& c, std::string bytes)
+void Module::sendBytes(Connection& c, std::string bytes, uint32_t extraMs)
 {
     uint32_t delay;
     {
@@ -390,7 +390,7 @@ void Module::sendBytes(Connection& c, std::string bytes)
         if (m_knobs.silent) return;
         delay = m_knobs.delayMs;
     }
-    c.send(std::move(bytes), delay);
+    c.send(std::move(bytes), delay + extraMs);
 }
 
 void Module::send(Connection& c, const UCP::PKT::BasePacket& p)
@@ -398,13 +398,13 @@ void Module::send(Connection& c, const UCP::PKT::BasePacket& p)
     sendBytes(c, Wire::bytesOf(p));
 }
 
-void Module::reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final)
+void Module::reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final, uint32_t extraMs)
 {
     uint32_t word = (p.flagsWord() & 0xFFFFFF) | (Wire::flagsWord(req) & 0xFF000000u) | UCP::PKT::BasePacket::Response;
     if (final) word |= UCP::PKT::BasePacket::Final;
     p.setFlagsWord(word);
     p.setRequestId(Wire::requestId(req));
-    send(c, p);
+    sendBytes(c, Wire::bytesOf(p), extraMs);
 }
 
 void Module::replyOk(Connection& c, const std::string& req)
@@ -435,11 +435,11 @@ void Module::toUsers(const std::vector<uint64_t>& users, const std::string& byte
         });
 }
 
-void Module::toConnection(Connection& c, uint64_t user, const std::string& bytes)
+void Module::toConnection(Connection& c, uint64_t user, const std::string& bytes, uint32_t extraMs)
 {
     // A session that serves the user as a persona gets it on the persona's channel.
     const uint32_t channel = c.channelOf(user).value_or(0);
-    sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel));
+    sendBytes(c, channel == Wire::channel(bytes) ? bytes : Wire::onChannel(bytes, channel), extraMs);
 }
 
 void Module::toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except)
@@ -455,6 +455,46 @@ std::vector<uint64_t> Module::memberIds(uint32_t chatIndex)
 }
 
 // --- knobs and record ----------------------------------------------------------------------------
+
+void Module::setEchoDelay(uint32_t ms)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.echoDelayMs = ms;
+}
+
+void Module::failNextSends(int count, uint32_t status)
+{
+    std::lock_guard lk(m_knobMutex);
+    m_knobs.sendFailures = count;
+    m_knobs.sendFailStatus = status;
+}
+
+std::string Module::deliveryFailure(uint32_t status)
+{
+    switch (status) {
+    case 401: return "FAILED";
+    case 402: return "FORBIDDEN:rate_limit";
+    case 403: return "BLOCKED:CREDITS";
+    case 404: return "FORBIDDEN:not_enabled";
+    case 405: return "FORBIDDEN:unapproved_recipient";
+    case 406: return "FORBIDDEN:business_unregistered";
+    default: return {};
+    }
+}
+
+uint32_t Module::echoDelay()
+{
+    std::lock_guard lk(m_knobMutex);
+    return m_knobs.echoDelayMs;
+}
+
+std::string Module::takeSendFailure()
+{
+    std::lock_guard lk(m_knobMutex);
+    if (m_knobs.sendFailures <= 0) return {};
+    --m_knobs.sendFailures;
+    return deliveryFailure(m_knobs.sendFailStatus);
+}
 
 void Module::setConnectionTimeout(uint32_t seconds)
 {

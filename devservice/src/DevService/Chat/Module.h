@@ -120,6 +120,13 @@ public:
     // Key 29 of the next logins: those sessions are dropped once silent this long (0: never).
     void setConnectionTimeout(uint32_t seconds);
     void setReplyDelay(uint32_t ms);               // every packet to a client goes out this late
+    // The sender's echo and the Ok of a posted message go out this much later (0: at once).
+    void setEchoDelay(uint32_t ms);
+    // The next count posted messages carry the delivery status that clients read as status (401 to
+    // 406: failed, rate limit, credits, not enabled, unapproved recipient, unregistered business).
+    void failNextSends(int count, uint32_t status);
+    // The delivery status text of a failure status (empty for another value).
+    static std::string deliveryFailure(uint32_t status);
     void refuseNextLogins(int count, uint32_t code = AuthFailed, std::string text = "Authentication refused");
     // The sessions of the web API's account end now and its logins are refused with the Error
     // Blocked whose text is reason ("fraud", "upgrade_required"); an empty reason lifts the block.
@@ -251,6 +258,8 @@ private:
     void chatLoad(Connection& c, const std::string& bytes);
     void chatMessage(Connection& c, const std::string& bytes);
     void notify(Connection& c, const std::string& bytes);
+    // A "msg_emoji" notification text: the sender's reaction to a message of the chat is kept.
+    void keepReaction(const ChatRow& chat, uint64_t sender, const std::string& text);
     void confInvite(Connection& c, const std::string& bytes);
     void readStatus(Connection& c, const std::string& bytes);
     void userData(Connection& c, const std::string& bytes);
@@ -283,9 +292,14 @@ private:
 
     // Sending.
     void send(Connection& c, const UCP::PKT::BasePacket& p);
-    void sendBytes(Connection& c, std::string bytes);
+    // extraMs: on top of the reply delay.
+    void sendBytes(Connection& c, std::string bytes, uint32_t extraMs = 0);
     // p as the response to the request whose header is req.
-    void reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final = true);
+    void reply(Connection& c, const std::string& req, UCP::PKT::BasePacket& p, bool final = true,
+               uint32_t extraMs = 0);
+    // The echo delay, and the delivery status of the post now made when a failure is due.
+    uint32_t echoDelay();
+    std::string takeSendFailure();
     void replyOk(Connection& c, const std::string& req);
     void replyError(Connection& c, const std::string& req, uint32_t code, const std::string& text);
     // To every established session of the users (except the one given).
@@ -293,7 +307,7 @@ private:
     void toUsers(const std::vector<uint64_t>& users, const std::string& bytes, const Connection* except = nullptr);
     void toMembers(uint32_t chatIndex, const UCP::PKT::BasePacket& p, const Connection* except = nullptr);
     // To one session, on the channel where it serves user.
-    void toConnection(Connection& c, uint64_t user, const std::string& bytes);
+    void toConnection(Connection& c, uint64_t user, const std::string& bytes, uint32_t extraMs = 0);
 
     // Time stamps: seconds in the high half, a counter in the low half; increasing.
     uint64_t newStamp();
@@ -331,6 +345,9 @@ private:
     struct Knobs {
         uint32_t timeout = 0;
         uint32_t delayMs = 0;
+        uint32_t echoDelayMs = 0;
+        int sendFailures = 0;
+        uint32_t sendFailStatus = 0;
         bool silent = false;
         int refuse = 0;
         uint32_t refuseCode = 0;

@@ -21,6 +21,8 @@
 #include "UCP/PKT/PChatLaunch.h"
 #include "UCP/PKT/UserData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace DevService::Chat {
@@ -70,6 +72,16 @@ std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t
     info.timestamp = m.stamp;
     info.timestamp2 = m.stamp2;
     info.hasPeer = (m.flags & kPeer) != 0;
+    // Reactions: packed records of code (u32) and user (u64).
+    if (const std::vector<Reaction> reactions = m_store.reactions(chat.index, m.stamp); !reactions.empty()) {
+        info.list12.clear();
+        for (const Reaction& r : reactions) {
+            char record[12];
+            std::memcpy(record, &r.code, 4);
+            std::memcpy(record + 4, &r.userId, 8);
+            info.list12.append(record, sizeof record);
+        }
+    }
     UCP::PKT::ChatMessage p(chat.id, chat.index, info);
     p.addFlags(extraFlags);
     return Wire::bytesOf(p);
@@ -305,6 +317,18 @@ void Module::chatMessage(Connection& c, const std::string& b)
     m_messages->onPost(c, b, *chat);
 }
 
+void Module::keepReaction(const ChatRow& chat, uint64_t sender, const std::string& text)
+{
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || j.value("type", std::string()) != "msg_emoji") return;
+    const auto ts = j.find("msg_ts");
+    const auto code = j.find("code");
+    if (ts == j.end() || code == j.end() || !ts->is_number_unsigned() || !code->is_number_unsigned()) return;
+    const uint64_t stamp = ts->get<uint64_t>();
+    if (code->get<uint64_t>() > UINT32_MAX || !m_store.message(chat.index, stamp)) return;
+    m_store.setReaction(chat.index, stamp, sender, static_cast<uint32_t>(code->get<uint64_t>()));
+}
+
 void Module::notify(Connection& c, const std::string& b)
 {
     auto am = Wire::readMessage(b);
@@ -312,6 +336,7 @@ void Module::notify(Connection& c, const std::string& b)
     if (!chat) return;
     UCP::ChatMessageInfo info;
     info.read(*am); // checks the entries
+    keepReaction(*chat, c.userId, info.text);
     std::string ev = asEvent(b);
     put64(ev, 48, c.userId);
     toUsers(memberIds(chat->index), ev, &c);

@@ -118,7 +118,10 @@ void Resolve::addChat(UCP::PKT::KVPacket& p, const UCP::ChatID& id, uint64_t cal
         p.addU64(78, x.lastNumber);
         p.addU32(94, x.ottNumber ? 1 : 0);
     }
-    p.addU32(79, x.userFlags);
+    // Role bits 0x100: an admin of the room, unless a test gave the chat's roles outright.
+    uint32_t userFlags = x.userFlags;
+    if ((userFlags & 0x300) == 0 && !chat->id.isPrivate() && m.m_store.isAdmin(chat->index, caller)) userFlags |= 0x100;
+    p.addU32(79, userFlags);
     p.addU32(111, x.globalFlags);
     const std::vector<Member> members = m.m_store.members(chat->index);
     uint8_t* at = p.reserveString(kMembers, static_cast<uint32_t>(members.size() * 32));

@@ -100,6 +100,7 @@ void Module::roomLaunch(Connection& c, const std::string& b)
         room.lastStamp = stamp;
         m_store.saveRoom(room);
         for (uint64_t uid : ids) m_store.addMember(room.index, uid, stamp);
+        m_store.setAdmin(room.index, c.userId, true);
     });
     sendRoomState(ids, room);
     ok.addChatID(22, room.id);
@@ -152,12 +153,15 @@ void Module::roomRemove(Connection& c, const std::string& b, bool leave)
     if (room->id.isPrivate()) return replyError(c, b, BadRequest, "Not a room");
     const uint64_t who = leave ? c.userId : Wire::u64At(b, 40);
     if (!m_store.member(room->index, who)) return replyError(c, b, NotFound, "Not a member of the room");
+    if (!leave && who != c.userId && !m_store.isAdmin(room->index, c.userId))
+        return replyError(c, b, Forbidden, "Not an admin of the room");
     const std::vector<uint64_t> before = memberIds(room->index);
     const uint64_t stamp = newStamp();
     room->version += 1;
     room->lastStamp = stamp;
     m_store.transaction([&] {
         m_store.removeMember(room->index, who);
+        m_store.setAdmin(room->index, who, false);
         m_store.saveRoom(*room);
     });
     if (leave) {
