@@ -41,11 +41,11 @@ export TK_WEB_SITE_URL=https://localhost:8443
 # devservice signs the virtual-background plug-in package with a key of its own.
 key=$(sed -n 's/^devservice: plug-in signing key at //p' "$run/devservice.out")
 [ -n "$key" ] && [ -r "$key" ] && export TK_PLUGIN_KEY="$(tr -d ' \n' <"$key")"
-# The cloud-file, e-signature and maps services: devservice's outside host, with its maps key.
+# The cloud-file, e-signature, maps and animated-image services: devservice's outside host, with its maps key.
 outside=$(sed -n 's/^devservice: outside services at //p' "$run/devservice.out")
 if [ -n "$outside" ]; then
   export TK_DROPBOX_API_HOST="$outside" TK_DROPBOX_CONTENT_HOST="$outside" TK_SIGN_API_HOST="$outside"
-  export TK_SIGN_WEB_URL="$outside/signatures" TK_MAPS_HOST="$outside"
+  export TK_SIGN_WEB_URL="$outside/signatures" TK_MAPS_HOST="$outside" TK_GIPHY_HOST="$outside"
   export TK_MAPS_KEY="$(sed -n 's/^devservice: maps key //p' "$run/devservice.out")"
 fi
 

@@ -26,6 +26,7 @@ HostSettings HostSettings::fromDeployment(const TKE::Settings& settings, const E
         {"TK_SIGN_WEB_URL", nullptr},
         {"TK_MAPS_HOST", nullptr},
         {"TK_MAPS_KEY", nullptr},
+        {"TK_GIPHY_HOST", nullptr},
     };
     for (const auto& [name, build] : fromEnv) {
         if (const char* v = lookup(name))

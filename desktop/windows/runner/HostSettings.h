@@ -5,7 +5,7 @@
 // TK_MEETING_LINK_HOST_PREFIXES (comma-separated host prefixes the service-link patterns accept
 // before the web host), TK_EXTRA_CA_FILE, and the outside services' hosts and the maps key from the
 // environment (TK_DROPBOX_API_HOST, TK_DROPBOX_CONTENT_HOST, TK_SIGN_API_HOST, TK_SIGN_WEB_URL,
-// TK_MAPS_HOST, TK_MAPS_KEY; none built in). Client secrets and upload or tracker keys are not
+// TK_MAPS_HOST, TK_MAPS_KEY, TK_GIPHY_HOST; none built in). Client secrets and upload or tracker keys are not
 // among them. Filled once at start; read on the GUI thread afterwards.
 #include "DeploymentEnv.h"
 #include "TKE/Settings.h"

@@ -3,6 +3,7 @@
 #include "DevService/Storage/Listener.h"
 #include "DevService/WebApi/CloudFileRoutes.h"
 #include "DevService/WebApi/Crypto.h"
+#include "DevService/WebApi/GifRoutes.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/MapsHost.h"
 #include "DevService/WebApi/SignRoutes.h"
@@ -63,6 +64,7 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
     : m_server(server), m_settings(std::move(settings))
 {
     if (m_settings.mapsKey.empty()) m_settings.mapsKey = randomHex(16);
+    if (m_settings.gifKey.empty()) m_settings.gifKey = TK_GIPHY_KEY;
     m_listener = std::make_unique<Storage::Listener>(
         server.io(), server.tls(), server.options().host, m_settings.maxBodyBytes, 64 * 1024,
         [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); });
@@ -92,6 +94,7 @@ void OutsideHost::answer(HttpRequest req, Storage::Reply& res)
     if (m_seen.size() < kMaxSeen) m_seen.push_back({req.method, req.target, req.headers});
     const std::string& path = req.path;
     if (path.rfind("/maps/api/", 0) == 0) return answerMaps(m_settings.mapsKey, req, res);
+    if (GifRoutes::handles(path)) return GifRoutes::answer(m_settings.gifKey, baseUrl(), req, res);
     if (CloudFileRoutes::handles(path)) {
         auto account = m_brokers->accountOf(BrokerRoutes::Service::cloudFile, bearerOf(req));
         if (!account)

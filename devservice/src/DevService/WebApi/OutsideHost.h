@@ -1,8 +1,8 @@
 #pragma once
 // DevService::WebApi::OutsideHost: one third-party HTTPS listener on loopback for the outside
 // services the client calls itself: the cloud-file API (RPC and content calls) and the e-signature
-// API, each for unexpired tokens of the service's brokers only, the maps web services (key
-// checked), the authorize pages that complete a broker link, shared-link pages and the signatures
+// API, each for unexpired tokens of the service's brokers only, the maps web services and the
+// animated-image search (keys checked), the authorize pages that complete a broker link, shared-link pages and the signatures
 // web page. Installs the brokers on the web API module, so create it before the server starts and
 // destroy it after the server has stopped, before the module. Handlers run on the server's I/O
 // thread; knobs and readers may be called from any thread.
@@ -30,6 +30,7 @@ class OutsideHost {
 public:
     struct Settings {
         std::string mapsKey;                        // empty: a random key of this process
+        std::string gifKey;                         // empty: the key the program is built with
         size_t pageSize = 25;                       // folder listings and searches
         uint64_t maxBodyBytes = 160u * 1024 * 1024; // uploads past this are refused (413)
         BrokerRoutes::Settings broker;
