@@ -135,3 +135,39 @@ TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)
 }
 
 } // namespace
+
+#include "Tallik/Chat/Elements/ElementWidget.h"
+
+#include <QTest>
+
+namespace {
+
+class ElementWidgetTest : public UiSupport::UiFixture {};
+
+TEST_F(ElementWidgetTest, RoutesTheMouseToTheTreeAndShowsTheRegionsCursorAndTooltip)
+{
+    int clicks = 0;
+    auto root = std::make_unique<Column>();
+    Element& button = root->add(std::make_unique<FixedBox>(QSizeF(60, 30)));
+    Interaction i;
+    i.cursor = Qt::PointingHandCursor;
+    i.tooltip = "Open";
+    i.onClick = [&] { ++clicks; };
+    button.setInteraction(std::move(i));
+    root->add(std::make_unique<FixedBox>(QSizeF(60, 30)));
+    ElementWidget w;
+    w.setRoot(std::move(root));
+    w.show();
+    EXPECT_EQ(w.size(), QSize(60, 60));
+    QTest::mouseMove(&w, {10, 10});
+    EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.toolTip(), "Open");
+    QTest::mouseClick(&w, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(&w, Qt::LeftButton, {}, {10, 45});
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseMove(&w, {10, 45});
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w.toolTip(), "");
+}
+
+} // namespace
