@@ -181,6 +181,24 @@ TEST_F(ChatParagraphTest, LinkSpansAreHitRegionsOverTheirTextInTheAccentColour)
     EXPECT_EQ(countColour(img.copy(p->getBoxesForSelection(0, 3)[0].toAlignedRect()), ChatTextSpan::kLinkColor, 40), 0);
 }
 
+TEST_F(ChatParagraphTest, SpansThatBecomeLinksGetHitRegionsAndTheHostHearsOfTheNewElements)
+{
+    auto p = make("plain words");
+    EXPECT_TRUE(p->children().empty());
+    const int relayouts = host.relayouts;
+    int taps = 0;
+    p->setText({ChatTextSpan::plain("plain ", style()), ChatTextSpan::link("words", style(), [&] { ++taps; })});
+    ASSERT_EQ(p->children().size(), 1u);
+    EXPECT_GT(host.relayouts, relayouts);
+    p->layout(300);
+    const QPointF onLink = p->getBoxesForSelection(6, 11)[0].center();
+    Tallik::Chat::Elements::Element* hit = p->hitTest(onLink);
+    ASSERT_NE(hit, nullptr);
+    hit->interaction()->onClick();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(p->selectable()->fullText(), "plain words") << "the same text keeps its selectable's text";
+}
+
 TEST_F(ChatParagraphTest, ANonSelectableTextHasNoSelectableNorTextCursorButIsRegistered)
 {
     auto& registry = ChatTextRegistry::of(ctx());

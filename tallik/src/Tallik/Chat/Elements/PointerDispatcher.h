@@ -6,7 +6,8 @@
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // kDragDistance with the primary button held) go to the nearest region of the chain that handles
 // them. Positions are in the root's coordinates. The owner calls reset() before the tree is
-// dropped or rebuilt. Thread: the UI thread of its window.
+// dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
+// Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 
 #include <vector>

@@ -331,6 +331,8 @@ void ChatParagraph::syncLinks()
         for (int span : linkSpans)
             m_links.push_back(static_cast<ChatParagraphLink*>(&add(std::make_unique<ChatParagraphLink>(span))));
         m_dirty = true;
+        // New child elements: the host forgets pointers into the old ones.
+        relayout();
     }
     for (ChatParagraphLink* link : m_links) {
         const ChatTextSpan& span = m_spans[size_t(link->span())];
