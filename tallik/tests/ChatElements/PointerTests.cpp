@@ -120,6 +120,21 @@ TEST_F(PointerTest, ClicksAndMenusBubbleToTheNearestRegionThatHandlesThem)
     EXPECT_TRUE(events.contains("menu b 5"));
 }
 
+TEST_F(PointerTest, MovingOverAnotherTreeLeavesTheFirstAndForgetsItsPress)
+{
+    FixedBox other(QSizeF(100, 100));
+    Interaction i;
+    i.onHover = [this](bool in) { events << (in ? "in other" : "out other"); };
+    other.setInteraction(std::move(i));
+    other.layout(100);
+    pointer.move({66, 15}, false);
+    pointer.press({66, 15}, Qt::LeftButton, {});
+    pointer.retarget(&other);
+    pointer.move({10, 10}, true);
+    pointer.release({10, 10}, Qt::LeftButton);
+    EXPECT_EQ(events, QStringList({"in b", "in badge", "out badge", "out b", "in other"}));
+}
+
 TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)
 {
     Interaction dropping;

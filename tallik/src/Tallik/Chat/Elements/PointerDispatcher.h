@@ -20,6 +20,9 @@ public:
 
     void setRoot(Element* root);
     Element* root() const { return m_root; }
+    // The pointer went over another live tree (another history row): the regions hovered in the
+    // old one hear that the pointer left, a press there is forgotten, and root is used from now on.
+    void retarget(Element* root);
     // Forgets every element of the tree (hover, press) without calling it.
     void reset();
 

@@ -371,13 +371,13 @@ void ChatParagraph::paint(QPainter& painter) const
         // "…" in the style of the last character shown.
         const int cut = line.xToCursor(m_elideX, QTextLine::CursorBetweenCharacters);
         ChatTextStyle style = m_spans.empty() ? ChatTextStyle{} : m_spans.front().style;
-        int at2 = 0;
+        int spanStart = 0;
         for (const auto& span : m_spans) {
-            if (cut - 1 < at2 + int(span.text.size())) {
+            if (cut - 1 < spanStart + int(span.text.size())) {
                 style = span.style;
                 break;
             }
-            at2 += int(span.text.size());
+            spanStart += int(span.text.size());
         }
         painter.setFont(style.font);
         painter.setPen(style.color);
