@@ -52,7 +52,7 @@ TEST_F(AddMember, AGroupChatGetsEachPickedUserWithTheShareHistoryStateAndThePage
     pick(*page, "Dave");
     pick(*page, "Carol");
     EXPECT_TRUE(page->nextButton()->enabled());
-    grab(area(), "chatpages_add_members_group");
+    grabArea("chatpages_add_members_group");
 
     page->onNext();
     std::vector<std::string> added;

@@ -96,6 +96,7 @@ protected:
         m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(), std::make_shared<Tallik::App::MWStandInPage>("chat"));
         m_area = new PageArea(*m_stack, root());
         m_area->setGeometry(0, 0, 900, 700);
+        onWhite(*m_area);
         m_area->show();
     }
     void TearDown() override
@@ -107,6 +108,17 @@ protected:
     }
 
     static TKDFake::Core& fake() { return TKDFake::Core::instance(); }
+    // Lays out what changed since the last turn, as the event loop would before painting.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(); // queued shows and layouts, no deletions
+    }
+    // The page area settled, grabbed to <build>/grabs/<name>.png.
+    void grabArea(const QString& name)
+    {
+        settle();
+        grab(*m_area, name);
+    }
     Tallik::Utils::ViewController& stack() { return *m_stack; }
     PageArea& area() { return *m_area; }
     std::shared_ptr<TKD::Zaz::ZazPersona> persona() { return TKD::Zaz::ZazState::of(ctx()).selectedPersona(); }

@@ -43,6 +43,8 @@ TEST_F(ProfileEditor, StartsFromTheChatsTitleAndDescription)
     EXPECT_EQ(w->descriptionField()->toPlainText(), "Weekly");
     EXPECT_TRUE(w->error().isEmpty());
     EXPECT_TRUE(layer().hasItem(ctx()));
+    turn();
+    settle();
     grab(*root(), "chatpages_profile_editor");
 }
 
@@ -69,7 +71,11 @@ TEST_F(ProfileEditor, RefusedNamesKeepTheDialogWithTheirMessage)
         EXPECT_TRUE(w->nameField()->styleSheet().contains("#ff5f5f")) << w->nameField()->styleSheet().toStdString();
         EXPECT_TRUE(Tallik::Widgets::OverlayLayer::isShown(ctx(), w));
         EXPECT_EQ(fake().count("tkd_zaz_chat_editChatProfile"), 0u);
-        if (c.error.contains("empty")) grab(*root(), "chatpages_profile_editor_empty_name");
+        if (c.typed == "   ") {
+            turn();
+            settle();
+            grab(*root(), "chatpages_profile_editor_empty_name");
+        }
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(GroupChatInfo, ListsEveryMemberAndTheSearchFindsAnyPartOfANameInAnyCase)
     auto page = open();
     EXPECT_EQ(names(page->members()), (std::vector<std::string>{"User 1", "Bob Stone", "Carol King", "Robert Bobson"}));
     EXPECT_EQ(page->memberRows().size(), 4u);
-    grab(area(), "chatpages_group_chat_info");
+    grabArea("chatpages_group_chat_info");
     struct Case {
         QString search;
         std::vector<std::string> shown;

@@ -65,7 +65,7 @@ TEST_F(NewChat, FromAPrivateChatThePeerIsPickedAndNextFindsTheSameChat)
     ASSERT_EQ(page->selector()->selectedUIDs(), (std::vector<uint64_t>{20}));
     ASSERT_NE(page->nextButton(), nullptr);
     EXPECT_TRUE(page->nextButton()->enabled());
-    grab(area(), "chatpages_new_chat_with_peer");
+    grabArea("chatpages_new_chat_with_peer");
 
     nextStarted.push_back(privateChat->handle());
     page->onNext();
@@ -152,7 +152,7 @@ TEST_F(NewChat, ExistingChatsShowThreeThenUpToTwentyBehindTheLink)
         }
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(qobject_cast<QLabel*>(link)->text(), c.link);
-        if (c.chats == 4) grab(area(), "chatpages_new_chat_existing_collapsed");
+        if (c.chats == 4) grabArea("chatpages_new_chat_existing_collapsed");
         page->toggleShowMore();
         EXPECT_EQ(page->chatRows().size(), c.expanded);
         QWidget* less = page->moreLessButton();

@@ -82,6 +82,7 @@ ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_pt
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
+    setFixedSize(frame->sizeIn(QSize(10000, 10000)));
 }
 
 ChatEditProfileWidget* ChatEditProfileWidget::show(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat)

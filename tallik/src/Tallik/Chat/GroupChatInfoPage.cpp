@@ -202,7 +202,8 @@ QWidget* GroupChatInfoPage::_buildMember(int index)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(20, 8, 20, 8);
     layout->setSpacing(0);
-    auto user = member.user ? member.user : std::make_shared<TKD::Zaz::ZazUser>(m_ctx, nullptr, uid);
+    auto user = std::make_shared<TKD::Zaz::ZazUser>(m_ctx, member.user ? member.user->handle() : nullptr, uid);
+    if (user->handle()) user->load();
     QWidget* avatar = UserAvatar::build(m_ctx, user, 40, 40, {.borderType = AvatarBorderType::dual, .showStatus = false});
     attachTap(avatar, [this, uid] { showContact(uid); });
     layout->addWidget(avatar);
