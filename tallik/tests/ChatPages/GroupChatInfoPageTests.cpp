@@ -5,6 +5,8 @@
 #include "Tallik/Chat/GroupChatInfoPage.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 using namespace ChatPages;
@@ -194,4 +196,37 @@ TEST_F(GroupChatInfo, ATallAreaShowsTheAvatarOverABlurredCopyAWideOneAlone)
     EXPECT_GT(qAlpha(t.pixel(100, 20)), 0);
     // Rounded corners: the very corner stays clear.
     EXPECT_EQ(qAlpha(s.pixel(0, 0)), 0);
+}
+
+TEST_F(GroupChatInfo, RemoveMemberIsOfferedAndSentAlikeForAdminsAndMembers)
+{
+    // The page draws no admin rule: the service decides whether a kick holds.
+    for (int admin : {1, 0}) {
+        SCOPED_TRACE(admin);
+        TKD_FAKE_ON(tkd_zaz_chat_isMeAdminInChat, [admin](void*) { return admin; });
+        stack().popToHome();
+        auto page = open();
+        const auto menu = page->memberMenu(1);
+        EXPECT_EQ(texts(menu), (std::vector<std::string>{"Show contact", "Call", "Message", "Meet", "Remove member",
+                                                         "Share history (off)"}));
+        const size_t before = fake().count("tkd_zaz_chat_kickMember");
+        item(menu, "Remove member").action();
+        EXPECT_EQ(fake().count("tkd_zaz_chat_kickMember"), before + 1);
+        EXPECT_EQ(fake().last("tkd_zaz_chat_kickMember")->args[1], "20");
+        EXPECT_EQ(page->members().size(), 3u);
+    }
+}
+
+TEST_F(GroupChatInfo, AChatChangeRedrawsThePageAndKeepsTheSearch)
+{
+    auto page = open();
+    page->setSearchText("king");
+    chats[chat->handle()].title = "Renamed crew";
+    chat->onChanged();
+    const auto searches = area().findChildren<QWidget*>("memberSearch"); // the old page goes next turn
+    ASSERT_FALSE(searches.empty());
+    QWidget* search = searches.back();
+    EXPECT_EQ(static_cast<Tallik::Widgets::SearchInput*>(search)->field()->text(), "king");
+    EXPECT_EQ(names(page->shownMembers()), (std::vector<std::string>{"Carol King"}));
+    EXPECT_EQ(page->memberRows().size(), 1u);
 }

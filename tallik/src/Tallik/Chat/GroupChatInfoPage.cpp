@@ -23,6 +23,7 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/Link.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
@@ -173,6 +174,12 @@ QWidget* GroupChatInfoPage::_content()
     layout->addWidget(list);
     layout->addStretch(1);
     fillMembers();
+    if (!m_searchText.isEmpty()) {
+        // A rebuild keeps the search: the field shows it as if typed (its clear button too).
+        const QString kept = m_searchText;
+        search->field()->setText(kept);
+        Q_EMIT search->field()->textEdited(kept);
+    }
     return column;
 }
 
