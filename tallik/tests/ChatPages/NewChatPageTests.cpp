@@ -7,6 +7,7 @@
 #include "Tallik/Chat/NewChatChatRow.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
+#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 
 #include <QLabel>
@@ -251,4 +252,41 @@ TEST_F(NewChat, DisposingDestroysTheFilterAndStopsListening)
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u);
     addChat({.title = "After"}, {kMe, 20}); // no listener left to call
     EXPECT_TRUE(page->existingChats().empty());
+}
+
+TEST_F(NewChat, ChoosingAModeKeepsTheTypedText)
+{
+    addPeople();
+    auto page = open();
+    type("da");
+    EXPECT_TRUE(page->contactRows().empty()); // service users only
+    settle();
+    auto selectors = area().findChildren<QWidget*>("contactsModeSelector");
+    ASSERT_FALSE(selectors.empty());
+    QWidget* selector = selectors.back();
+    EXPECT_EQ(selector->findChild<QLabel*>("modeLabel")->text(), "Tallik users ");
+    clickOn(selector);
+    turn();
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(root()->findChild<QWidget*>("contextMenu"));
+    ASSERT_NE(menu, nullptr);
+    clickOn(menu->textCell(0)); // "All"
+    EXPECT_EQ(filterMode, 1u);
+    EXPECT_EQ(filterText, "da");
+    ASSERT_EQ(page->contactRows().size(), 1u);
+    EXPECT_EQ(static_cast<ContactsPickerRow*>(page->contactRows()[0])->contact()->displayName(), "Dave");
+}
+
+TEST_F(NewChat, ThePickerTakesTheFocusAtOnceAndAgainAfterEachPick)
+{
+    addPeople();
+    auto page = open();
+    settle();
+    auto* picker = static_cast<Tallik::Chat::CompactContactPicker*>(area().findChild<QWidget*>("compactContactPicker"));
+    ASSERT_NE(picker, nullptr);
+    // The window's focus child (the offscreen window is never the active one).
+    EXPECT_EQ(root()->focusWidget(), picker->field());
+    picker->setFocus();
+    ASSERT_EQ(root()->focusWidget(), picker);
+    pick(*page, "Bob");
+    EXPECT_EQ(root()->focusWidget(), picker->field());
 }
