@@ -12,6 +12,7 @@
 #include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
+#include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Chat/NewChatTap.h"
 #include "Tallik/Widgets/CheckBox.h"
 #include "Tallik/Widgets/FadeText.h"
@@ -64,16 +65,15 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_checkSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_checkSlot);
     rebuildCheckBox();
-    QPointer<QWidget> guard(body);
     ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.resolveNumbers = true;
     options.padding = QMargins(16, 0, 16, 12);
-    options.onModelChanged = [this, guard] {
-        if (!guard || m_selector->isEmpty() == m_wasEmpty) return;
-        m_wasEmpty = m_selector->isEmpty();
-        updateNext();
-    };
+    options.onModelChanged = whileAlive(*this, [](AddMemberPage& p) {
+        if (p.m_selector->isEmpty() == p.m_wasEmpty) return;
+        p.m_wasEmpty = p.m_selector->isEmpty();
+        p.updateNext();
+    });
     m_picker = new ContactsPickerWidget(m_ctx, std::move(options));
     column->addWidget(m_picker, 1);
     return body;
@@ -92,11 +92,12 @@ void AddMemberPage::rebuildCheckBox()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 12, 16, 12);
     layout->setSpacing(8);
-    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory, [this](bool on) { setShareHistory(on); }, CheckBoxShape::squire));
+    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory, whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
+                                      CheckBoxShape::squire));
     auto* label = new FadeText("Share history", TextLook{16, QFont::Normal, KitColors::darkText});
     label->setObjectName("shareHistoryLabel");
     layout->addWidget(label, 1);
-    attachTap(label, [this] { setShareHistory(!m_shareHistory); });
+    attachTap(label, whileAlive(*this, [](AddMemberPage& p) { p.setShareHistory(!p.m_shareHistory); }));
     m_checkSlot->addWidget(row);
     m_checkRow = row;
 }
@@ -117,10 +118,7 @@ QWidget* AddMemberPage::rightButton(QWidget* parent)
 void AddMemberPage::updateNext()
 {
     if (!m_next) return;
-    auto weak = weak_from_this();
-    m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>([weak] {
-        if (auto self = std::static_pointer_cast<AddMemberPage>(weak.lock())) self->onNext();
-    })
+    m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>(whileAlive(*this, [](AddMemberPage& p) { p.onNext(); }))
                                                : std::function<void()>());
 }
 

@@ -15,6 +15,7 @@
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Chat/NewChatTap.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
@@ -253,12 +254,7 @@ std::vector<CMItem> GroupChatInfoPage::memberMenu(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_shownMembers.size())) return {};
     const uint64_t uid = m_shownMembers[static_cast<size_t>(index)].uid;
-    std::weak_ptr<GroupChatInfoPage> weak = std::static_pointer_cast<GroupChatInfoPage>(shared_from_this());
-    auto act = [weak](auto fn) {
-        return [weak, fn] {
-            if (auto page = weak.lock()) fn(*page);
-        };
-    };
+    auto act = [this](auto fn) { return std::function<void()>(whileAlive(*this, fn)); };
     std::vector<CMItem> items;
     items.emplace_back("Show contact", act([uid](GroupChatInfoPage& p) { p.showContact(uid); }));
     items.emplace_back("Call", act([uid](GroupChatInfoPage& p) { p.call(uid, false); }));
@@ -272,12 +268,7 @@ std::vector<CMItem> GroupChatInfoPage::memberMenu(int index)
 
 std::vector<CMItem> GroupChatInfoPage::pageMenu()
 {
-    std::weak_ptr<GroupChatInfoPage> weak = std::static_pointer_cast<GroupChatInfoPage>(shared_from_this());
-    auto act = [weak](auto fn) {
-        return [weak, fn] {
-            if (auto page = weak.lock()) fn(*page);
-        };
-    };
+    auto act = [this](auto fn) { return std::function<void()>(whileAlive(*this, fn)); };
     const bool muted = chat->isMuted();
     std::vector<CMItem> items;
     items.emplace_back("Edit chat profile", act([](GroupChatInfoPage& p) { ChatEditProfileWidget::show(p.m_ctx, p.chat); }));
@@ -338,14 +329,14 @@ void GroupChatInfoPage::removeMember(uint64_t uid)
 
 void GroupChatInfoPage::leaveChat()
 {
-    std::weak_ptr<GroupChatInfoPage> weak = std::static_pointer_cast<GroupChatInfoPage>(shared_from_this());
     auto target = chat;
+    auto pop = whileAlive(*this, [](GroupChatInfoPage& p) { p.popPage(); });
     TallikConfirmDialog::push(m_ctx, {.title = "Leave chat",
                                       .text = "Are you sure you want to leave this chat?",
                                       .noButton = "No",
                                       .yesButton = "Yes",
-                                      .onYes = [weak, target] {
-                                          if (auto page = weak.lock()) page->popPage();
+                                      .onYes = [pop, target] {
+                                          pop();
                                           target->leave();
                                       }});
 }

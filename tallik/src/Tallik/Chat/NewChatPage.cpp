@@ -14,6 +14,7 @@
 #include "Tallik/Chat/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/NewChatChatRow.h"
 #include "Tallik/Chat/NewChatNextButton.h"
+#include "Tallik/Chat/NewChatPageGuard.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/KitColors.h"
@@ -146,10 +147,7 @@ void NewChatPage::rebuild()
 {
     if (isDisposed()) return;
     if (m_next) {
-        auto weak = std::weak_ptr<ViewPage>(weak_from_this());
-        m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>([weak] {
-            if (auto self = std::static_pointer_cast<NewChatPage>(weak.lock())) self->onNext();
-        })
+        m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>(whileAlive(*this, [](NewChatPage& p) { p.onNext(); }))
                                                    : std::function<void()>());
     }
     if (!m_body) return;
@@ -157,9 +155,9 @@ void NewChatPage::rebuild()
     fillChats();
     ContactsPickerLayout::clear(m_modeSlot);
     if (const auto& filter = m_selector->filter) {
-        m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(), [this](uint32_t mode) {
-            if (const auto& f = m_selector->filter) f->setFilter(mode, f->text());
-        }));
+        m_modeSlot->addWidget(ContactsPickerModeSelector::build(m_ctx, filter->mode(), whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
+            if (const auto& f = p.m_selector->filter) f->setFilter(mode, f->text());
+        })));
     }
     fillContacts();
 }
@@ -175,7 +173,7 @@ void NewChatPage::fillChats()
     const size_t shown = std::min(m_existingChats.size(), m_showMore ? kExpandedChats : kCollapsedChats);
     for (size_t i = 0; i < shown; ++i) m_chatsSlot->addWidget(new NewChatChatRow(m_ctx, m_existingChats[i].chat));
     if (m_existingChats.size() > kCollapsedChats) {
-        auto* link = Link::span([this] { toggleShowMore(); }, KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
+        auto* link = Link::span(whileAlive(*this, [](NewChatPage& p) { p.toggleShowMore(); }), KitFont::semibold(14), QColor::fromRgba(KitColors::accent),
                                 m_showMore ? "Show less" : "Show more");
         link->setObjectName("moreLessButton");
         m_chatsSlot->addWidget(link, 0, Qt::AlignLeft);
