@@ -41,12 +41,12 @@ struct FakeMemberNode {
 struct FakeChatData {
     int32_t type = 2;
     uint32_t position = 0;
-    std::string title;
-    std::string description;
+    std::string title{};
+    std::string description{};
     uint64_t peer = 0;
     int32_t muted = 0;
     uint64_t lastSeconds = 0; // 0: no messages
-    std::set<uint64_t> canShare;
+    std::set<uint64_t> canShare{};
     FakeMemberNode* firstMember = nullptr;
     void* lastMessage = nullptr;
 };

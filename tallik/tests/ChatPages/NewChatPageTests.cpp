@@ -290,3 +290,16 @@ TEST_F(NewChat, ThePickerTakesTheFocusAtOnceAndAgainAfterEachPick)
     pick(*page, "Bob");
     EXPECT_EQ(root()->focusWidget(), picker->field());
 }
+
+TEST_F(NewChat, AStartThatGivesNoChatKeepsTheSelectionAndThePage)
+{
+    addPeople();
+    auto shown = addChat({.title = "Shown"}, {kMe, 20});
+    TKD::Zaz::ZazState::of(ctx()).selectChat(shown);
+    auto page = open();
+    pick(*page, "Bob");
+    page->onNext(); // the native list answers no chat
+    EXPECT_EQ(fake().count("tkd_zaz_chl_startPrivateChat"), 1u);
+    EXPECT_EQ(TKD::Zaz::ZazState::of(ctx()).selectedChat(), shown);
+    EXPECT_EQ(stack().pages().size(), 2u);
+}
