@@ -1,0 +1,154 @@
+#include "Tallik/Chat/AddMemberPage.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Chat/NewChatNextButton.h"
+#include "Tallik/Chat/NewChatPage.h"
+#include "Tallik/Chat/NewChatPageGuard.h"
+#include "Tallik/Chat/NewChatTap.h"
+#include "Tallik/Widgets/CheckBox.h"
+#include "Tallik/Widgets/FadeText.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/Link.h"
+#include "Tallik/Widgets/TextLook.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Tallik::Chat {
+
+using namespace Widgets;
+using TKD::Zaz::ZazContactsFilter;
+using TKD::Zaz::ZazContactsSelectorModel;
+
+AddMemberPage::AddMemberPage(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat_)
+    : ViewPage(false), chat(std::move(chat_)), m_ctx(ctx), m_selector(std::make_shared<ZazContactsSelectorModel>(ctx))
+{
+}
+
+AddMemberPage::~AddMemberPage()
+{
+    if (!isDisposed()) onPageDispose();
+}
+
+bool AddMemberPage::isPrivate() const { return chat && chat->kind() == 1; }
+
+QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    if (!m_selector->filter) {
+        auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+        if (persona && persona->contactsList()) {
+            auto filter = persona->contactsList()->createFilter(TKD::Zaz::ZazContactsList::kAddressBook, 1, false);
+            m_selector->filter = filter;
+            filter->turnSelfContact(false);
+            filter->turnWithGroups(false);
+            filter->setFilter(ZazContactsFilter::kEvery, QString());
+        }
+    }
+    m_wasEmpty = m_selector->isEmpty();
+    auto* body = new QWidget(parent);
+    body->setObjectName("addMemberPage");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_checkSlot = new QVBoxLayout;
+    m_checkSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_checkSlot);
+    rebuildCheckBox();
+    ContactsPickerWidget::Options options;
+    options.model = m_selector;
+    options.resolveNumbers = true;
+    options.padding = QMargins(16, 0, 16, 12);
+    options.onModelChanged = whileAlive(*this, [](AddMemberPage& p) {
+        if (p.m_selector->isEmpty() == p.m_wasEmpty) return;
+        p.m_wasEmpty = p.m_selector->isEmpty();
+        p.updateNext();
+    });
+    m_picker = new ContactsPickerWidget(m_ctx, std::move(options));
+    column->addWidget(m_picker, 1);
+    return body;
+}
+
+void AddMemberPage::rebuildCheckBox()
+{
+    ContactsPickerLayout::clear(m_checkSlot);
+    if (!m_checkSlot) return;
+    if (isPrivate()) {
+        m_checkSlot->addSpacing(12);
+        return;
+    }
+    auto* row = new QWidget;
+    row->setObjectName("shareHistoryRow");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 12, 16, 12);
+    layout->setSpacing(8);
+    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory, whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
+                                      CheckBoxShape::squire));
+    auto* label = new FadeText("Share history", TextLook{16, QFont::Normal, KitColors::darkText});
+    label->setObjectName("shareHistoryLabel");
+    layout->addWidget(label, 1);
+    attachTap(label, whileAlive(*this, [](AddMemberPage& p) { p.setShareHistory(!p.m_shareHistory); }));
+    m_checkSlot->addWidget(row);
+    m_checkRow = row;
+}
+
+void AddMemberPage::setShareHistory(bool on)
+{
+    m_shareHistory = on;
+    rebuildCheckBox();
+}
+
+QWidget* AddMemberPage::rightButton(QWidget* parent)
+{
+    m_next = new NewChatNextButton(m_ctx, nullptr, parent);
+    updateNext();
+    return m_next;
+}
+
+void AddMemberPage::updateNext()
+{
+    if (!m_next) return;
+    m_next->setAction(m_selector->isNotEmpty() ? std::function<void()>(whileAlive(*this, [](AddMemberPage& p) { p.onNext(); }))
+                                               : std::function<void()>());
+}
+
+void AddMemberPage::onNext()
+{
+    if (isPrivate()) {
+        std::vector<uint64_t> uids;
+        for (uint64_t uid : m_selector->selectedUIDs())
+            if (uid != 0) uids.push_back(uid);
+        if (uids.empty()) {
+            m_ctx.log.panic("Zero uids selected for add chat members");
+            return;
+        }
+        auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+        if (!persona || !persona->chatsList()) return;
+        NewChatPage::selectChat(m_ctx, controller(), persona->chatsList()->startGroupChat(uids, chat, false));
+        return;
+    }
+    for (const auto& entry : m_selector->selection()) {
+        if (entry.userId == 0 || !chat || !chat->handle()) continue;
+        m_ctx.zaz.chat_addMember(chat->handle(), entry.userId, m_shareHistory ? 1 : 0);
+    }
+    popPage();
+}
+
+void AddMemberPage::onPageDispose()
+{
+    if (isDisposed()) return;
+    if (m_selector->filter) m_selector->filter->destroy();
+    ViewPage::onPageDispose();
+}
+
+} // namespace Tallik::Chat

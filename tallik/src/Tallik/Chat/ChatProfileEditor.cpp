@@ -1,0 +1,152 @@
+#include "Tallik/Chat/ChatProfileEditor.h"
+
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Widgets/DialogWidget.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/OvalLink.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace Tallik::Chat {
+
+using namespace Widgets;
+
+namespace {
+
+constexpr int kPadding = 20;
+constexpr int kErrorHeight = 30;
+
+QString nameSheet(bool error)
+{
+    return QStringLiteral("QLineEdit { background: white; border: none; border-bottom: 1px solid %1; padding: 5px 0px 5px 0px; color: %2; }")
+        .arg(KitColors::css(error ? KitColors::red : KitColors::lineGrey), KitColors::css(KitColors::darkText));
+}
+
+} // namespace
+
+ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat_, QWidget* parent)
+    : QWidget(parent), chat(std::move(chat_)), m_ctx(ctx)
+{
+    setObjectName("chatEditProfile");
+    const QColor dark = QColor::fromRgba(KitColors::darkText);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+    column->addWidget(KitLabel::make("Name", KitFont::semibold(16), dark));
+    column->addSpacing(10);
+    m_name = new KitLineEdit;
+    m_name->setObjectName("chatName");
+    m_name->setFont(KitFont::regular(16));
+    m_name->setText(limitCharacters(chat->title(), kNameLimit));
+    m_name->setStyleSheet(nameSheet(false));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { onNameEdited(text); });
+    column->addWidget(m_name);
+    m_errorLabel = KitLabel::make(QString(), KitFont::semibold(14), QColor::fromRgba(KitColors::red));
+    m_errorLabel->setObjectName("chatNameError");
+    m_errorLabel->setFixedHeight(kErrorHeight);
+    m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(m_errorLabel);
+    column->addWidget(KitLabel::make("Description", KitFont::semibold(16), dark));
+    column->addSpacing(10);
+    m_description = new QPlainTextEdit;
+    m_description->setObjectName("chatDescription");
+    m_description->setFont(KitFont::regular(16));
+    m_description->setPlaceholderText("Optional");
+    m_description->setPlainText(chat->description());
+    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 16px; color: %2; }")
+                                     .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
+    const QFontMetrics fm(m_description->font());
+    m_description->setFixedHeight(fm.lineSpacing() * kDescriptionLines + 2 * 16 + 2 + 2 * int(m_description->document()->documentMargin()));
+    column->addWidget(m_description);
+    column->addStretch(1);
+    auto* caption = KitLabel::make("Save", KitFont::semibold(18), Qt::white);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setContentsMargins(12, 0, 12, 0);
+    auto* save = new OvalLink(156, 45, QColor::fromRgba(KitColors::accent), caption, [this] { _saveChatInfo(); });
+    save->setObjectName("chatProfileSave");
+    m_save = save;
+    column->addWidget(save, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    DialogWidget::Options o;
+    o.width = kWidth;
+    o.height = kHeight;
+    auto* frame = new DialogWidget(ctx, content, "Edit chat profile", o);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    setFixedSize(frame->sizeIn(QSize(10000, 10000)));
+}
+
+ChatEditProfileWidget* ChatEditProfileWidget::show(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat)
+{
+    auto* dialog = new ChatEditProfileWidget(ctx, chat);
+    OverlayLayer::showDialog(ctx, dialog);
+    return dialog;
+}
+
+int ChatEditProfileWidget::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0) ++count;
+    return count;
+}
+
+QString ChatEditProfileWidget::limitCharacters(const QString& text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype end = 0;
+    while (count < limit) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        end = next;
+        ++count;
+    }
+    return text.left(end);
+}
+
+void ChatEditProfileWidget::onNameEdited(const QString& text)
+{
+    const QString limited = limitCharacters(text, kNameLimit);
+    if (limited.size() != text.size()) {
+        const int cursor = std::min<int>(m_name->cursorPosition(), limited.size());
+        m_name->setText(limited);
+        m_name->setCursorPosition(cursor);
+    }
+    setError(QString());
+}
+
+void ChatEditProfileWidget::setError(const QString& error)
+{
+    m_error = error;
+    m_errorLabel->setText(error);
+    m_name->setStyleSheet(nameSheet(!error.isEmpty()));
+}
+
+void ChatEditProfileWidget::_saveChatInfo()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.size() > kNameLimit) {
+        setError("Chat name can't be longer than 128 characters");
+        return;
+    }
+    if (name.isEmpty()) {
+        m_name->clear();
+        setError("Chat name can't be empty");
+        return;
+    }
+    chat->editChatProfile(name, m_description->toPlainText().trimmed());
+    chat->onChanged();
+    OverlayLayer::closeDialog(m_ctx, this);
+}
+
+} // namespace Tallik::Chat

@@ -1,0 +1,84 @@
+#pragma once
+// Tallik::Chat::CompactContactPicker: the compact contact picker over a selection model: the
+// picked contacts as chips (a click on a chip unpicks it) and a text field whose text becomes the
+// filter's text, with the hint "Enter the name or number" while nothing is picked. After a contact
+// is added it empties its text and the filter's text. Without the drop-down of suggestions it takes
+// the focus again after every change of the selection; with it, the filter's first rows open in a
+// SuggestionsItem under the picker while there is text. It uses the model's filter, else one of
+// its own over the main contacts in mode 3, which it destroys when it goes.
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+class ZazContactsFilter;
+class ZazContactsSelectorModel;
+}
+
+class QHBoxLayout;
+
+namespace Tallik::Widgets {
+class KitLineEdit;
+}
+
+namespace Tallik::Chat {
+
+class CompactContactPicker : public QWidget {
+public:
+    static constexpr int kSuggestionRows = 8;
+
+    struct Options {
+        bool withSuggestions = true;
+        bool withFrame = true;
+        bool autofocus = false;
+    };
+
+    CompactContactPicker(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> model,
+                         Options options, QWidget* parent = nullptr);
+    ~CompactContactPicker() override;
+
+    // The row of the filter's contact at index with a check mark while picked; a click picks or
+    // unpicks a contact whose model is valid. filter: the model's when null.
+    static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
+                                     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
+                                     std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
+    // Picks or unpicks contact; nothing for a contact without a model.
+    static void toggle(TKD::Zaz::ZazContactsSelectorModel& model, const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+
+    Widgets::KitLineEdit* field() const { return m_field; }
+    const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_filter; }
+    int chipCount() const;
+    // The item id of the open drop-down, 0 when none.
+    int64_t suggestionsId() const { return m_suggestionsId; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onModelChanged();
+    void onTextEdited(const QString& text);
+    void rebuildChips();
+    void updateSuggestions();
+    void closeSuggestions();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_model;
+    std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
+    bool m_ownsFilter = false;
+    Options m_options;
+    uint64_t m_modelKey = 0;
+    QHBoxLayout* m_chips = nullptr;
+    Widgets::KitLineEdit* m_field = nullptr;
+    int64_t m_suggestionsId = 0;
+    bool m_focusedOnce = false;
+};
+
+} // namespace Tallik::Chat

@@ -1,0 +1,44 @@
+#pragma once
+// Tallik::Chat::GroupChatInfoAvatar: the picture of a group chat (the default group picture of its
+// avatar index) until the chats list's avatar comes: a square tile with a corner radius. In an
+// area taller than wide (withBackdrop) the square sits centred over a blurred copy of itself that
+// fills the area, clipped to the radius.
+#include <QWidget>
+
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+}
+
+namespace Tallik::Chat {
+
+class GroupChatInfoAvatar : public QWidget {
+public:
+    static constexpr double kBlurSigma = 10;
+
+    GroupChatInfoAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, double radius,
+                        bool withBackdrop, QWidget* parent = nullptr);
+
+    // The area's avatar: the square alone when width >= height, else over the blurred copy.
+    static QWidget* build(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat, double width,
+                          double height, double radius);
+
+    bool withBackdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage tile(double side) const;
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
+    double m_radius;
+    bool m_backdrop;
+};
+
+} // namespace Tallik::Chat

@@ -1,0 +1,24 @@
+#pragma once
+// Tallik::Chat::SuggestionsItem: the overlay item of a compact picker's drop-down: it opens 10 px
+// under its anchor (the picker), exactly as wide, and may use the height down to 20 px above the
+// overlay's bottom; the content sits at its top left. It does not fix its own position.
+#include "Tallik/Widgets/RelatedOverlayItem.h"
+
+namespace Tallik::Chat {
+
+class SuggestionsItem : public Widgets::RelatedOverlayItem {
+public:
+    static constexpr double kGap = 10;
+    static constexpr double kBottomMargin = 20;
+
+    SuggestionsItem(int64_t id, std::function<void()> onDispose, Widgets::OverlayAnchor anchor, QWidget* content);
+
+    double left = 0;
+    double top = 0;
+    double width = 0;
+
+protected:
+    void alignRelated(QRect anchor) override;
+};
+
+} // namespace Tallik::Chat

@@ -1,0 +1,79 @@
+#include "ChatPagesFixture.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Chat/CompactContactPicker.h"
+#include "Tallik/Chat/ContactsPickerModeSelector.h"
+#include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Chat/SuggestionsItem.h"
+
+#include <QLabel>
+
+using namespace ChatPages;
+
+namespace {
+
+class Pickers : public ChatPagesFixture {};
+
+// The base placement exposed for the test.
+class PlacedItem : public Tallik::Chat::SuggestionsItem {
+public:
+    using SuggestionsItem::SuggestionsItem;
+    void placeAt(QRect anchor) { alignRelated(anchor); }
+};
+
+} // namespace
+
+TEST_F(Pickers, ModeLabels)
+{
+    using Tallik::Chat::ContactsPickerModeSelector;
+    const std::pair<uint32_t, const char*> cases[] = {{1, "All "}, {2, "Address book "}, {3, "Tallik users "},
+                                                       {4, "Favorites "}, {0, "All "}, {7, "All "}};
+    for (const auto& [mode, text] : cases) EXPECT_EQ(ContactsPickerModeSelector::label(mode), text) << mode;
+}
+
+TEST_F(Pickers, SuggestionsOpenTenPixelsUnderThePickerAsWideAsIt)
+{
+    PlacedItem item(1, nullptr, Tallik::Widgets::OverlayAnchor(root()), new QLabel("x"));
+    item.windowSize = QSize(900, 700);
+    item.placeAt(QRect(30, 100, 400, 40));
+    EXPECT_EQ(item.left, 30);
+    EXPECT_EQ(item.top, 150);
+    EXPECT_EQ(item.width, 400);
+    EXPECT_EQ(item.geometry(), QRect(30, 150, 400, 700 - 20 - 150));
+}
+
+TEST_F(Pickers, WithSuggestionsTypedTextOpensTheDropDownAndAPickClosesIt)
+{
+    addPerson({20, "Bob"});
+    addPerson({30, "Bonnie"});
+    addPerson({40, "Carol"});
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(ctx());
+    auto* picker = new Tallik::Chat::CompactContactPicker(ctx(), model, {.withSuggestions = true, .withFrame = true, .autofocus = false},
+                                                          root());
+    picker->setGeometry(30, 100, 400, 40);
+    picker->show();
+    ASSERT_NE(picker->filter(), nullptr);
+    EXPECT_EQ(picker->field()->hint(), "Enter the name or number");
+    picker->field()->setText("bo");
+    Q_EMIT picker->field()->textEdited("bo");
+    ASSERT_NE(picker->suggestionsId(), 0);
+    const auto& items = layer().items();
+    ASSERT_FALSE(items.empty());
+    auto* item = dynamic_cast<Tallik::Chat::SuggestionsItem*>(items.back().get());
+    ASSERT_NE(item, nullptr);
+    turn();
+    EXPECT_EQ(item->top, 150);
+    EXPECT_EQ(item->width, 400);
+    const auto rows = item->widget()->findChildren<QWidget*>("contactRow");
+    ASSERT_EQ(rows.size(), 2);
+    static_cast<Tallik::Chat::ContactsPickerRow*>(rows[1])->tap();
+    EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{30}));
+    EXPECT_EQ(picker->suggestionsId(), 0);
+    EXPECT_EQ(picker->field()->text(), "");
+    EXPECT_EQ(picker->filter()->text(), "");
+    EXPECT_EQ(picker->chipCount(), 1);
+    EXPECT_TRUE(picker->field()->hint().isEmpty());
+    delete picker;
+    EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u); // its own filter
+}
