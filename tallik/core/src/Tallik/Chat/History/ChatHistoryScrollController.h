@@ -68,6 +68,8 @@ public:
     double lastOffset() const { return m_lastOffset; }
 
 private:
+    void callListeners();
+
     HistoryLog m_log;
     ScrollPositionPort* m_position = nullptr;
     ScrollActivity* m_activity = nullptr;

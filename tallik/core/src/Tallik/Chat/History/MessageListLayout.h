@@ -30,6 +30,10 @@ public:
         double remainingPaintExtent = 0;  // the viewport's main-axis extent
         double viewportExtent = 0;        // the viewport's main-axis extent (G = S + this)
         double crossAxisExtent = 0;       // W, the width every child gets
+
+        // A viewport of viewportHeight at scrollOffset with cacheExtent px of cache per edge.
+        static Constraints forViewport(double scrollOffset, double viewportHeight, double width,
+                                       double cacheExtent = 250);
     };
     struct Geometry {
         double scrollExtent = 0;
@@ -76,6 +80,8 @@ private:
     MsgHistoryModel* m_model;
     std::vector<Child> m_children;
     Geometry m_geometry;
+    double m_lastEnd = 0; // the end of the visible walk
+    double m_lastOff = 0; // the running offset at the end
 };
 
 } // namespace Tallik::Chat::History

@@ -136,6 +136,9 @@ protected:
     // The summed heights from firstMsgIdx up to (not including) firstVisibleIdx minus the anchor
     // offset: the exact scroll offset of the anchor.
     double anchorScrollOffset() const;
+    // Walks from message toward newer messages, at most maxSteps, stopping at the newest: the
+    // message reached; steps taken in steps.
+    MsgHandle walkNewer(MsgHandle message, int maxSteps, int& steps) const;
     // Makes a scratch item for the message before the oldest item and initialises it against it.
     void finishTop(MsgHandle before);
     void dropItem(const std::shared_ptr<HistoryItem>& item) { item->dropCache(); }

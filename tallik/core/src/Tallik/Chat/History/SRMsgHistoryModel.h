@@ -23,6 +23,8 @@ public:
     static constexpr double kAwayDistance = 300;
 
     SRMsgHistoryModel(FoundResult& result, Deps deps);
+    // Gives the result's use back when dispose did not.
+    ~SRMsgHistoryModel() override;
 
     MsgHandle foundMsg() const { return m_foundMsg; }
     // Written by the search page; nothing else writes it.
