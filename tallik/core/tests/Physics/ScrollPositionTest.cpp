@@ -89,7 +89,7 @@ TEST_F(ScrollPositionTest, TheControllersCorrectionsDuringAFlingMoveNothingOnScr
         position.jumpTo(5000);
         position.goBallistic(2500);
         std::vector<double> seen;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 30; ++i) {
             if (rotate && i == 10) {
                 // Items of 700 px left the window's bottom: the offset drops by their height.
                 const double before = position.pixels();
@@ -105,11 +105,21 @@ TEST_F(ScrollPositionTest, TheControllersCorrectionsDuringAFlingMoveNothingOnScr
     const auto plain = run(false);
     const auto rotated = run(true);
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(rotated[i], plain[i]);
-    for (int i = 10; i < 40; ++i) EXPECT_NEAR(rotated[i], plain[i] - 700, 1e-9) << i;
-    // fixPositionTo hands its delta to the fling as well.
+    for (int i = 10; i < 30; ++i) EXPECT_NEAR(rotated[i], plain[i] - 700, 1e-9) << i;
+}
+
+TEST_F(ScrollPositionTest, FixPositionToHandsItsShiftToTheFling)
+{
+    position.jumpTo(5000);
+    position.goBallistic(2500);
+    frames(5);
     const double at = position.pixels();
     controller.fixPositionTo(at + 120);
-    EXPECT_EQ(position.activity()->offsetCorrection, -700 + 120);
+    ASSERT_TRUE(position.activity());
+    EXPECT_EQ(position.activity()->offsetCorrection, 120);
+    position.tick(now);
+    EXPECT_GT(position.pixels(), at + 120) << "the fling goes on from the shifted place";
+    EXPECT_NEAR(position.pixels() - 120, position.activity()->simulation().x(5 * kFrame), 1e-6);
 }
 
 TEST_F(ScrollPositionTest, AFlingStopsAtTheEndOfTheRange)

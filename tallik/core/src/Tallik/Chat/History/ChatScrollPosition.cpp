@@ -139,7 +139,7 @@ void ChatScrollPosition::dragUpdate(double delta)
 
 void ChatScrollPosition::dragEnd(double velocity)
 {
-    m_dragging = false;
+    // Still dragging until the fling (or rest) replaces the drag.
     if (std::abs(velocity) < kMinFlingVelocity) velocity = 0;
     goBallistic(std::clamp(velocity, -kMaxFlingVelocity, kMaxFlingVelocity));
 }

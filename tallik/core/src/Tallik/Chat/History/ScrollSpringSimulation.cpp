@@ -14,7 +14,8 @@ ScrollSpringSimulation::ScrollSpringSimulation(PhysicsSpringDescription spring, 
     const double k = spring.stiffness;
     const double x0 = start - end;
     const double discriminant = c * c - 4 * m * k;
-    if (discriminant == 0) {
+    // Within rounding of critical damping the two other forms lose all precision.
+    if (std::abs(discriminant) <= 1e-9 * (c * c + 4 * m * k)) {
         m_kind = Damping::critical;
         m_r1 = -c / (2 * m);
         m_c1 = x0;
