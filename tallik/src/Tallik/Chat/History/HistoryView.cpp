@@ -127,13 +127,7 @@ void HistoryView::runLayout()
     // A changed range may move the position (kept in range): lay out again from there.
     for (int pass = 0; pass < 3; ++pass) {
         const double S = m_position->pixels();
-        const double s = std::max(0.0, S);
-        MessageListLayout::Constraints c{.scrollOffset = s,
-                                         .cacheOrigin = -std::min(kCacheExtent, s),
-                                         .remainingCacheExtent = std::min(H + 2 * kCacheExtent, H + kCacheExtent + s),
-                                         .remainingPaintExtent = H,
-                                         .viewportExtent = H,
-                                         .crossAxisExtent = W};
+        const auto c = MessageListLayout::Constraints::forViewport(S, H, W, kCacheExtent);
         const auto g = m_layout.performLayout(c, [this](int index, double width) { return heightFor(index, width); });
         m_layoutS = S;
         m_position->applyContentDimensions(0, std::max(0.0, g.scrollExtent - H));
