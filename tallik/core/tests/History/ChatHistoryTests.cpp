@@ -261,7 +261,12 @@ TEST_F(ChatHistory, QuoteOutsideTheWindowReloadsAroundItAndMissingTargetWarns)
     h->settle();
     EXPECT_TRUE(h->yOf(far));
     model->_scrollToMsg(tsOf(99999), model->items()[0]->ts());
-    model->_scrollToMsg(0, model->items()[0]->ts());
+    const auto callback = model->scrollToMsgCallback();
+    callback(0, model->items()[0]->ts());
+    EXPECT_EQ(notFound, 2);
+    // The items' callback outlives the model harmlessly.
+    model.reset();
+    callback(0, 1);
     EXPECT_EQ(notFound, 2);
 }
 

@@ -131,6 +131,8 @@ protected:
     void update();
     double scrollOffset() const { return m_scroll ? m_scroll->offset() : 0.0; }
     void jumpTo(double offset);
+    // Alive while this model exists: callbacks handed out hold it weakly.
+    std::weak_ptr<int> aliveToken() const { return m_alive; }
     // Runs fn after delayMs unless this model is gone by then.
     TKD::Scheduler::Id later(int delayMs, std::function<void()> fn);
     // The summed heights from firstMsgIdx up to (not including) firstVisibleIdx minus the anchor
