@@ -261,7 +261,12 @@ TEST_F(ChatHistory, QuoteOutsideTheWindowReloadsAroundItAndMissingTargetWarns)
     h->settle();
     EXPECT_TRUE(h->yOf(far));
     model->_scrollToMsg(tsOf(99999), model->items()[0]->ts());
-    model->_scrollToMsg(0, model->items()[0]->ts());
+    const auto callback = model->scrollToMsgCallback();
+    callback(0, model->items()[0]->ts());
+    EXPECT_EQ(notFound, 2);
+    // The items' callback outlives the model harmlessly.
+    model.reset();
+    callback(0, 1);
     EXPECT_EQ(notFound, 2);
 }
 
@@ -402,6 +407,45 @@ TEST_F(ChatHistory, FixUpAfterScrollWaitsForTwoEqualTicks)
     }
     h->clock.advance(100);
     EXPECT_TRUE(model->messageMode());
+}
+
+TEST_F(ChatHistory, LongHistoryLoadsAsTheUserScrollsWithoutMovingTheView)
+{
+    h = std::make_unique<Harness>(5000);
+    h->chain.hidden = 5000 - 100; // the chat has loaded its newest 100
+    makeModel();
+    model->loadStartHistoryWithUnreadMark();
+    h->settle();
+    // The native side answers each request with older messages, one report each, then "loaded".
+    size_t answered = 0;
+    const auto answerLoads = [&] {
+        while (answered < h->chain.loadRequests.size()) {
+            const uint32_t count = h->chain.loadRequests[answered++];
+            for (uint32_t i = 0; i < count; ++i)
+                if (MsgHandle m = h->chain.revealOlder())
+                    model->tryAddMessageToEnd(m);
+            model->loadMoreMessagesIfNeed();
+        }
+    };
+    answerLoads();
+    h->settle();
+    const MsgHandle newest = h->chain.newestMessage();
+    int passed = 0;
+    while (passed < 300) {
+        h->scrollBy(120);
+        const MsgHandle anchored = h->firstShown();
+        const double y = *h->yOf(anchored);
+        h->settle();
+        answerLoads();
+        h->settle();
+        ASSERT_TRUE(h->yOf(anchored));
+        ASSERT_NEAR(*h->yOf(anchored), y, 1e-6);
+        passed = 5000 - h->chain.place(anchored) - 1;
+    }
+    // One request of 240 with nothing above the window, then 120 once the window runs ahead.
+    EXPECT_EQ(h->chain.loadRequests, (std::vector<uint32_t>{240, 120}));
+    EXPECT_GT(model->newerNotLoaded(), 150);
+    EXPECT_NE(model->items()[0]->handle(), newest);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ public:
     std::optional<SavedPosition> scrollPosition() const override { return position; }
     void setScrollPosition(std::optional<SavedPosition> p) override { position = p; }
     bool isHaveLoadHistoryRequest() const override { return loading; }
-    uint32_t historySize() const override { return static_cast<uint32_t>(m_ids.size()); }
+    uint32_t historySize() const override { return static_cast<uint32_t>(m_ids.size()) - static_cast<uint32_t>(hidden); }
     void loadHistory(uint32_t count) override { loadRequests.push_back(count); }
 
     // Edits.
@@ -85,6 +85,11 @@ public:
         return it == m_place.end() ? -1 : static_cast<int>(it->second);
     }
 
+    // The native side loads one more older message: the handle that became the oldest loaded.
+    MsgHandle revealOlder() { return hidden > 0 ? handleOf(m_ids[static_cast<size_t>(--hidden)]) : nullptr; }
+
+    // The oldest messages not loaded yet (prev of the oldest loaded is nil).
+    int hidden = 0;
     int unread = 0;
     bool loading = false;
     std::optional<SavedPosition> position;
@@ -96,7 +101,7 @@ private:
         if (p < 0)
             return nullptr;
         const int q = p + step;
-        return q >= 0 && q < static_cast<int>(m_ids.size()) ? handleOf(m_ids[q]) : nullptr;
+        return q >= hidden && q < static_cast<int>(m_ids.size()) ? handleOf(m_ids[q]) : nullptr;
     }
     void reindex()
     {

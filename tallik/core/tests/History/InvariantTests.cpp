@@ -72,8 +72,15 @@ TEST(HistoryInvariants, TenThousandSeededEditsAndScrollsKeepTheWindow)
             model.tryUpdateMessage(model.items()[pick(static_cast<int>(model.items().size()))]->handle());
         } else if (op < 95 && h.chain.size() > 2) {
             model.tryInsertMessage(h.chain.insertAfter(static_cast<size_t>(pick(static_cast<int>(h.chain.size()) - 1))));
-        } else if (op < 97) {
+        } else if (op < 96) {
             model.rewindToStart();
+        } else if (op < 97) {
+            // A width change: rows get taller as the list narrows and measure again later.
+            const double old = h.W;
+            while (h.W == old)
+                h.W = 360.0 + 10 * pick(9);
+            h.heightScale = 400.0 / h.W;
+            h.layoutOnce();
         } else if (!model.items().empty()) {
             model._jumpToMessage(h.chain.fromNewest(pick(static_cast<int>(h.chain.size()))));
             model.fixupLayout(true, true);

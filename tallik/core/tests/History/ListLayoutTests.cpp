@@ -165,6 +165,17 @@ TEST_F(ListLayout, ExtentGrowsUntilTheWindowsLastItemIsReached)
     EXPECT_EQ(model.extent(), 120 * 100.0);
 }
 
+TEST_F(ListLayout, TopPassEndingAtTheWindowsLastItemCountsItOnce)
+{
+    model.m_topFixRequested = true;
+    anchor(117, 0);
+    layout(11700);
+    EXPECT_EQ(model.extent(), 120 * 100.0);
+    EXPECT_EQ(h.layout.children().back().index, 119);
+    for (size_t i = 120; i < model.items().size(); ++i)
+        EXPECT_EQ(model.items()[i]->measuredHeight, 100);
+}
+
 TEST_F(ListLayout, MeasuringPassesLeaveNoChildOutsideTheWindow)
 {
     model.initFirstLastMsg2(130, 5);

@@ -138,6 +138,14 @@ void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
         m_chatDeps.onMessageNotFound();
 }
 
+std::function<void(uint64_t, uint64_t)> ChatMsgHistoryModel::scrollToMsgCallback()
+{
+    return [this, alive = aliveToken()](uint64_t ts, uint64_t fromTs) {
+        if (alive.lock())
+            _scrollToMsg(ts, fromTs);
+    };
+}
+
 void ChatMsgHistoryModel::rewindToStart()
 {
     if (m_firstMsgIdx != 0 || m_newerNotLoaded != 0) {

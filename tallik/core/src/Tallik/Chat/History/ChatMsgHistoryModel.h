@@ -3,7 +3,8 @@
 // message, at the first unread one or at the position saved when the chat was last shown; jumps
 // to a message on request, rewinds to the newest, scrolls to a quoted message, saves the position
 // when the chat is left and asks the chat to load more history. The factory in Deps makes items
-// in the chat's message context (whose scroll-to-message callback reaches _scrollToMsg).
+// in the chat's message context; items are made only by loads, so the UI can build that context
+// after the model, with scrollToMsgCallback() as its scroll-to-message callback.
 // Thread: the UI thread.
 #include "Tallik/Chat/History/MsgHistoryModel.h"
 
@@ -37,6 +38,8 @@ public:
     void _jumpToMessage(MsgHandle target);
     void onMsgJumpRequested();
     void _scrollToMsg(uint64_t ts, uint64_t fromTs);
+    // _scrollToMsg for the items' message context; does nothing once this model is gone.
+    std::function<void(uint64_t ts, uint64_t fromTs)> scrollToMsgCallback();
 
     void rewindToStart();
     bool isScrollOnStart() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Chat::History::MessageListLayout: the history list's layout over a MsgHistoryModel,
-// free of any toolkit. The view keeps one per list and calls performLayout whenever
-// needsLayout/updateModel ask; it paints the returned children.
+// free of any toolkit. The view keeps one per list; on every rebuild (the model's onUpdate) it
+// calls updateModel and lays out when that answers true; it also lays out after every change of
+// the scroll offset or the viewport's size, then paints the returned children.
 //
 // Axis: bottom-up. Scroll offset S = 0 puts the bottom edge of the window's first item at the
 // viewport's bottom; a child's layoutOffset is the distance from offset 0 to its bottom edge, its

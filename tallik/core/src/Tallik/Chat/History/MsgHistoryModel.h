@@ -24,7 +24,8 @@ namespace Tallik::Chat::History {
 
 class MessageListLayout;
 
-// Makes the item of a message; for the nil handle a scratch item of the empty message.
+// Makes the item of a message (never null); for the nil handle a scratch item of the empty
+// message. The model initialises the items it makes itself.
 using ItemFactory = std::function<std::shared_ptr<HistoryItem>(MsgHandle)>;
 
 class MsgHistoryModel {
@@ -32,10 +33,11 @@ public:
     static constexpr int maxSize = 120;
     static constexpr int kMargin = 10;
 
+    // What the model runs over; chain, scroll controller and scheduler outlive the model.
     struct Deps {
         MessageChain& chain;
         ScrollTarget* scrollController;
-        std::function<void()> onUpdate;
+        std::function<void()> onUpdate; // asks the owner to rebuild (and so lay out) the list
         TKD::Scheduler& scheduler;
         ItemFactory factory;
         HistoryLog log;
@@ -131,6 +133,8 @@ protected:
     void update();
     double scrollOffset() const { return m_scroll ? m_scroll->offset() : 0.0; }
     void jumpTo(double offset);
+    // Alive while this model exists: callbacks handed out hold it weakly.
+    std::weak_ptr<int> aliveToken() const { return m_alive; }
     // Runs fn after delayMs unless this model is gone by then.
     TKD::Scheduler::Id later(int delayMs, std::function<void()> fn);
     // The summed heights from firstMsgIdx up to (not including) firstVisibleIdx minus the anchor
