@@ -2,7 +2,6 @@
 
 #include "HistoryFixture.h"
 
-#include <QContextMenuEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,8 +145,8 @@ TEST_F(HistoryViewTest, PointerHoverClickDragAndMenuReachTheElementUnderIt)
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton + QPoint(18, -24));
     EXPECT_EQ(box->drags, 1);
     EXPECT_EQ(box->clicks, 1);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, onButton, view->viewport()->mapToGlobal(onButton));
-    QCoreApplication::sendEvent(view->viewport(), &menu);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, onButton);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, onButton);
     EXPECT_EQ(box->menus, 1);
     // Off the button: no hit, the pointer leaves the element.
     QTest::mouseMove(view->viewport(), QPoint(300, int(row.y + row.height / 2)));

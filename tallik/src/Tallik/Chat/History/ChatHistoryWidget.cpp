@@ -2,6 +2,7 @@
 
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/History/ChatHistoryStartButton.h"
+#include "Tallik/Chat/History/ZazChatChain.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 
@@ -59,8 +60,8 @@ void ChatHistoryWidget::_attachChat(std::shared_ptr<TKD::Zaz::ZazChat> chat)
     m_chat = std::move(chat);
     m_scrollController = std::make_unique<ChatHistoryScrollController>(nativeLog(m_ctx));
     m_scrollListener = m_scrollController->addListener([this] { _onScrolled(); });
-    if (!m_chat || !m_hooks.chain) return;
-    m_chain = m_hooks.chain(m_chat);
+    if (!m_chat) return;
+    m_chain = m_hooks.chain ? m_hooks.chain(m_chat) : std::make_shared<ZazChatChain>(m_chat);
     std::weak_ptr<int> alive = m_alive;
     MsgHistoryModel::Deps deps{*m_chain, m_scrollController.get(),
                                [this, alive] {

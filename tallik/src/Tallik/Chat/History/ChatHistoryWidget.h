@@ -44,7 +44,7 @@ public:
 
     // What the history is made of, supplied by the chat screen.
     struct Hooks {
-        // The chain of a chat's messages (kept while the chat is shown).
+        // The chain of a chat's messages (kept while the chat is shown); ZazChatChain when unset.
         std::function<std::shared_ptr<MessageChain>(const std::shared_ptr<TKD::Zaz::ZazChat>&)> chain;
         // The item of a message (nil: the empty message) in the chat's message context; the
         // model is the one whose scroll-to-message the context reaches.

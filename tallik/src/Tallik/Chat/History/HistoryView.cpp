@@ -5,7 +5,6 @@
 #include "Tallik/Chat/History/MsgHistoryModel.h"
 #include "TKD/UiContext.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -49,9 +48,7 @@ void HistoryView::setModel(MsgHistoryModel* model, ChatHistoryScrollController* 
 {
     if (model == m_model && controller == m_controller) return;
     m_ticker->stop();
-    setHovered(nullptr, nullptr);
-    m_pressed = nullptr;
-    m_pressedRoot.reset();
+    pointAt(nullptr);
     delete m_scrollbar;
     m_scrollbar = nullptr;
     m_position.reset();
@@ -146,6 +143,7 @@ void HistoryView::runLayout()
         row.element = elementFor(child.index, W);
         m_rows.push_back(std::move(row));
     }
+    if (m_pointerRoot && !rowOfElement(*m_pointerRoot)) pointAt(nullptr);
     // Only the drawings still shown keep their laid-out width.
     std::erase_if(m_laidOut, [this](const auto& entry) {
         return std::none_of(m_rows.begin(), m_rows.end(),
@@ -252,96 +250,75 @@ void HistoryView::wheelEvent(QWheelEvent* event)
     afterInput();
 }
 
-Elements::Element* HistoryView::hitAt(QPointF at, std::shared_ptr<Elements::Element>* root) const
+const HistoryView::Row* HistoryView::rowAt(QPointF at) const
 {
     if (m_position && m_position->shouldIgnorePointer()) return nullptr;
-    for (const Row& r : m_rows) {
-        if (!r.element || at.y() < r.y || at.y() >= r.y + r.height) continue;
-        if (Elements::Element* hit = r.element->hitTest(at - QPointF(0, r.y))) {
-            if (root) *root = r.element;
-            return hit;
-        }
-        return nullptr;
-    }
+    for (const Row& r : m_rows)
+        if (r.element && at.y() >= r.y && at.y() < r.y + r.height) return &r;
     return nullptr;
 }
 
-void HistoryView::setHovered(Elements::Element* element, std::shared_ptr<Elements::Element> root)
+void HistoryView::pointAt(const Row* row)
 {
-    if (element == m_hovered) return;
-    // The previous drawing stays alive (its root is held) until it has heard it was left.
-    Elements::Element* old = m_hovered;
-    std::shared_ptr<Elements::Element> oldRoot = std::move(m_hoveredRoot);
-    m_hovered = element;
-    m_hoveredRoot = std::move(root);
-    if (old && old->interaction() && old->interaction()->onHover) old->interaction()->onHover(false);
-    Elements::Interaction* now = element ? element->interaction() : nullptr;
-    viewport()->setCursor(now ? now->cursor : Qt::ArrowCursor);
-    viewport()->setToolTip(now ? now->tooltip : QString());
-    if (now && now->onHover) now->onHover(true);
+    std::shared_ptr<Elements::Element> root = row ? row->element : nullptr;
+    if (root == m_pointerRoot) return;
+    // The old drawing stays alive until it has heard that the pointer left it.
+    m_pointer.retarget(root.get());
+    m_pointerRoot = std::move(root);
+    showPointerLook();
+}
+
+bool HistoryView::toPointerRow(QPointF at, QPointF* local)
+{
+    const Row* row = m_pointerRoot ? rowOfElement(*m_pointerRoot) : nullptr;
+    if (!row) return false;
+    *local = at - QPointF(0, row->y);
+    return true;
+}
+
+void HistoryView::showPointerLook()
+{
+    viewport()->setCursor(m_pointer.cursor());
+    viewport()->setToolTip(m_pointer.tooltip());
 }
 
 void HistoryView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-    std::shared_ptr<Elements::Element> root;
-    m_pressed = hitAt(event->position(), &root);
-    m_pressedRoot = std::move(root);
-    m_pressAt = event->position();
-    m_dragStarted = false;
     // A press stops a fling where it is.
     if (m_position && m_position->isAnimating()) m_position->goIdle();
-    event->accept();
+    pointAt(rowAt(event->position()));
+    QPointF local;
+    const bool taken = toPointerRow(event->position(), &local) &&
+                       m_pointer.press(local, event->button(), event->globalPosition());
+    showPointerLook();
+    event->setAccepted(taken || event->button() == Qt::LeftButton);
 }
 
 void HistoryView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed && (event->buttons() & Qt::LeftButton)) {
-        const QPointF d = event->position() - m_pressAt;
-        if (!m_dragStarted && std::hypot(d.x(), d.y()) >= kDragDistance) {
-            m_dragStarted = true;
-            if (auto* i = m_pressed->interaction(); i && i->onDragStart) i->onDragStart();
-        }
-        return;
-    }
-    std::shared_ptr<Elements::Element> root;
-    Elements::Element* hit = hitAt(event->position(), &root);
-    setHovered(hit, std::move(root));
+    const bool held = event->buttons() & Qt::LeftButton;
+    // A held button keeps the pressed row (a drag may leave it).
+    if (!held) pointAt(rowAt(event->position()));
+    QPointF local;
+    if (toPointerRow(event->position(), &local)) m_pointer.move(local, held);
+    showPointerLook();
 }
 
 void HistoryView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
-    Elements::Element* pressed = m_pressed;
-    std::shared_ptr<Elements::Element> keep = std::move(m_pressedRoot);
-    m_pressed = nullptr;
-    if (pressed && !m_dragStarted && hitAt(event->position(), nullptr) == pressed) {
-        if (auto* i = pressed->interaction(); i && i->onClick) {
-            // The click may rebuild the item and drop its drawing.
-            const auto onClick = i->onClick;
-            onClick();
-        }
-    }
-    m_dragStarted = false;
+    QPointF local;
+    if (toPointerRow(event->position(), &local)) m_pointer.release(local, event->button());
+    pointAt(rowAt(event->position()));
+    showPointerLook();
     event->accept();
-}
-
-void HistoryView::contextMenuEvent(QContextMenuEvent* event)
-{
-    std::shared_ptr<Elements::Element> root;
-    Elements::Element* hit = hitAt(event->pos(), &root);
-    if (auto* i = hit ? hit->interaction() : nullptr; i && i->onContextMenu) {
-        const auto onMenu = i->onContextMenu;
-        onMenu(QPointF(event->globalPos()));
-        event->accept();
-        return;
-    }
-    event->ignore();
 }
 
 bool HistoryView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave) setHovered(nullptr, nullptr);
+    if (event->type() == QEvent::Leave) {
+        m_pointer.leave();
+        showPointerLook();
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -355,6 +332,8 @@ void HistoryView::requestRepaint(const Elements::Element& element)
 
 void HistoryView::requestRelayout(const Elements::Element& element)
 {
+    // The tree may replace elements: the dispatcher forgets what it held of it.
+    if (&rootOf(element) == m_pointerRoot.get()) m_pointer.reset();
     m_laidOut.erase(&rootOf(element));
     requestLayout();
 }

@@ -6,10 +6,12 @@
 // Layout runs in a posted step after every change and keeps the rows within 250 px of the
 // viewport; paintEvent only paints the rows of the last layout that meet the clip. Rows are
 // element trees that the row builder gets from the items; the view is their host and routes
-// hover, clicks, context menus and 30 px drags to the element hit. Wheel steps scroll, touchpad
+// hover, clicks, context menus and 30 px drags through one PointerDispatcher, retargeted to the
+// row under the pointer (kept on the pressed row while the button is held). Wheel steps scroll, touchpad
 // drags fling on release, and a frame ticker runs flings and animations. The owner (the chat
 // history widget or the search page) sets and clears the model; the UI thread.
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/History/ChatHistoryScrollController.h"
 #include "Tallik/Chat/History/ChatScrollPosition.h"
 #include "Tallik/Chat/History/HistoryItem.h"
@@ -37,7 +39,6 @@ class MsgHistoryModel;
 class HistoryView : public QAbstractScrollArea, public Elements::ElementHost {
 public:
     static constexpr double kCacheExtent = 250;
-    static constexpr double kDragDistance = 30;
 
     // The drawing of an item for a width (the item builds it lazily and caches it per width);
     // null for none. The view lays it out at that width when it is new or asked to.
@@ -86,7 +87,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -97,9 +97,12 @@ private:
     void onFrame(double now);
     void afterInput();
     const Row* rowOfElement(const Elements::Element& element) const;
-    // The interactive element under a viewport point, with its row's drawing kept alive.
-    Elements::Element* hitAt(QPointF at, std::shared_ptr<Elements::Element>* root) const;
-    void setHovered(Elements::Element* element, std::shared_ptr<Elements::Element> root);
+    const Row* rowAt(QPointF at) const;
+    // Points the dispatcher at the row's drawing (none: no row), holding it alive meanwhile.
+    void pointAt(const Row* row);
+    // A viewport point in the coordinates of the dispatcher's row; false when that row is gone.
+    bool toPointerRow(QPointF at, QPointF* local);
+    void showPointerLook();
     double roundToDevice(double v) const;
 
     TKD::UiContext& m_ctx;
@@ -117,13 +120,8 @@ private:
     // The width each drawing was last laid out at; dropped for drawings that asked to relayout.
     std::unordered_map<const Elements::Element*, std::pair<std::weak_ptr<Elements::Element>, double>> m_laidOut;
 
-    // Pointer state.
-    Elements::Element* m_hovered = nullptr;
-    std::shared_ptr<Elements::Element> m_hoveredRoot;
-    Elements::Element* m_pressed = nullptr;
-    std::shared_ptr<Elements::Element> m_pressedRoot;
-    QPointF m_pressAt;
-    bool m_dragStarted = false;
+    Elements::PointerDispatcher m_pointer;
+    std::shared_ptr<Elements::Element> m_pointerRoot;
     PhysicsVelocityTracker m_velocity;
     bool m_touchpadDrag = false;
     double m_touchpadTravel = 0;
