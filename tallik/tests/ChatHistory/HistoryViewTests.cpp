@@ -186,3 +186,56 @@ TEST_F(HistoryViewTest, AnElementAskingForRelayoutIsLaidOutAgain)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class HistoryViewHostTest : public HistoryFixture {};
+
+TEST_F(HistoryViewHostTest, APaintBeforeThePostedLayoutShowsTheLastLayoutAndLaysNothingOut)
+{
+    open(200);
+    const auto before = rowTops();
+    wheel(120);
+    ASSERT_TRUE(view->layoutPending());
+    int layouts = 0;
+    for (auto& [id, row] : rows) layouts += row->layouts;
+    view->grab();
+    EXPECT_TRUE(view->layoutPending());
+    EXPECT_EQ(rowTops(), before);
+    int after = 0;
+    for (auto& [id, row] : rows) after += row->layouts;
+    EXPECT_EQ(after, layouts);
+    settle();
+    EXPECT_EQ(*topOf(200), before.at(200) + 120);
+}
+
+TEST_F(HistoryViewHostTest, MovingFromRowToRowHandsTheHoverOver)
+{
+    open(30);
+    const auto& a = view->rows()[0];
+    const auto& b = view->rows()[1];
+    auto boxA = rows[idOf(a.item->handle())];
+    auto boxB = rows[idOf(b.item->handle())];
+    QTest::mouseMove(view->viewport(), QPoint(30, int(a.y + a.height / 2)));
+    EXPECT_TRUE(boxA->hovered);
+    QTest::mouseMove(view->viewport(), QPoint(30, int(b.y + b.height / 2)));
+    EXPECT_FALSE(boxA->hovered);
+    EXPECT_TRUE(boxB->hovered);
+}
+
+TEST_F(HistoryViewHostTest, ElementRectanglesAreGlobalOnScreenAndEmptyOffIt)
+{
+    open(400);
+    const auto& newest = view->rows().front();
+    auto box = rows[idOf(newest.item->handle())];
+    const QRectF r = view->globalRect(*box->children().front());
+    EXPECT_EQ(r.size(), QSizeF(60, 20));
+    EXPECT_EQ(r.topLeft(), view->viewport()->mapToGlobal(QPointF(12, newest.y + (newest.height - 20) / 2)));
+    wheel(2400);
+    settle();
+    EXPECT_TRUE(view->globalRect(*box).isEmpty()) << "scrolled away";
+}
+
+} // namespace

@@ -92,11 +92,13 @@ void ChatHistoryWidget::_resetModel()
     if (m_model) {
         m_model->saveScrollPosition();
         if (m_chat) m_chat->delListener(this);
-        m_view->setModel(nullptr, nullptr);
+    }
+    // The view lets the position go before the controller does.
+    m_view->setModel(nullptr, nullptr);
+    if (m_model) {
         m_model->dispose();
         m_model.reset();
     }
-    m_view->setModel(nullptr, nullptr);
     if (m_scrollController) {
         m_scrollController->removeListener(m_scrollListener);
         m_scrollController.reset();
