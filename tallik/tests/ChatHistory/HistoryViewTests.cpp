@@ -2,6 +2,8 @@
 
 #include "HistoryFixture.h"
 
+#include "Tallik/Chat/History/ChatScrollbar.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,31 @@ TEST_F(HistoryViewHostTest, ElementRectanglesAreGlobalOnScreenAndEmptyOffIt)
     wheel(2400);
     settle();
     EXPECT_TRUE(view->globalRect(*box).isEmpty()) << "scrolled away";
+}
+
+} // namespace
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class HistoryViewResizeTest : public HistoryFixture {};
+
+TEST_F(HistoryViewResizeTest, AResizedViewKeepsTheNewestMessageOnTheBottomAndLaysRowsOutAtTheNewWidth)
+{
+    open(200);
+    const uint64_t newest = idOf(view->rows().front().item->handle());
+    for (QSize size : {QSize(300, 600), QSize(300, 420), QSize(500, 700)}) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        view->resize(size);
+        settle();
+        ASSERT_FALSE(view->rows().empty());
+        const auto& front = view->rows().front();
+        EXPECT_EQ(idOf(front.item->handle()), newest);
+        EXPECT_EQ(front.y + front.height, size.height());
+        EXPECT_EQ(rows[newest]->size().width(), size.width());
+        EXPECT_EQ(view->scrollbar()->geometry(), QRect(size.width() - 12, 0, 12, size.height()));
+    }
 }
 
 } // namespace
