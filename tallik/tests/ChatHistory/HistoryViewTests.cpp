@@ -1,0 +1,268 @@
+#include "Tallik/Chat/History/HistoryView.h"
+
+#include "HistoryFixture.h"
+
+#include "Tallik/Chat/History/ChatScrollbar.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class HistoryViewTest : public HistoryFixture {};
+
+TEST_F(HistoryViewTest, TheNewestMessageSitsOnTheBottomAndOlderOnesStackAbove)
+{
+    for (int n : {4, 40}) {
+        SCOPED_TRACE(n);
+        rows.clear();
+        open(n);
+        ASSERT_FALSE(model->messageMode());
+        const auto& laid = view->rows();
+        ASSERT_FALSE(laid.empty());
+        EXPECT_EQ(laid.front().index, 0);
+        EXPECT_EQ(laid.front().y + laid.front().height, 600) << "the newest message's bottom is the viewport's";
+        for (size_t i = 1; i < laid.size(); ++i) {
+            EXPECT_EQ(laid[i].index, laid[i - 1].index + 1);
+            EXPECT_EQ(laid[i].y + laid[i].height, laid[i - 1].y) << "each older message stands on the newer one";
+        }
+    }
+}
+
+TEST_F(HistoryViewTest, WheelStepsMoveEveryRowByTheStepAndRotationsMoveNothing)
+{
+    open(5000);
+    int rotations = 0;
+    for (int step = 0; step < 300; ++step) {
+        const auto before = rowTops();
+        wheel(120);
+        view->layoutNow();
+        const auto scrolled = rowTops();
+        int common = 0;
+        for (const auto& [id, y] : scrolled) {
+            auto it = before.find(id);
+            if (it == before.end()) continue;
+            ++common;
+            ASSERT_EQ(y - it->second, 120) << "step " << step << " message " << id;
+        }
+        ASSERT_GT(common, 0);
+        // The model's reports rotate the window on the next turn; the rows stay where they are.
+        const MsgHandle windowFirst = model->items()[size_t(model->firstMsgIdx())]->handle();
+        const int last = model->lastMsgIdx();
+        settle();
+        if (model->items()[size_t(model->firstMsgIdx())]->handle() != windowFirst || model->lastMsgIdx() != last)
+            ++rotations;
+        for (const auto& [id, y] : rowTops()) {
+            auto it = scrolled.find(id);
+            if (it != scrolled.end()) {
+                ASSERT_EQ(y, it->second) << "rotation after step " << step << " moved " << id;
+            }
+        }
+    }
+    EXPECT_GT(rotations, 5) << "the window slid along the chain";
+    EXPECT_GT(model->items().size(), 120u);
+    EXPECT_LE(model->items().size(), 140u);
+    EXPECT_LE(pixels(), model->extent() - 600) << "inside the range";
+}
+
+TEST_F(HistoryViewTest, WheelingDownStopsAtTheNewestMessage)
+{
+    open(200);
+    wheel(360);
+    settle();
+    EXPECT_EQ(pixels(), 360);
+    wheel(-1200);
+    settle();
+    EXPECT_EQ(pixels(), 0);
+    EXPECT_EQ(view->rows().front().y + view->rows().front().height, 600);
+}
+
+TEST_F(HistoryViewTest, ATouchpadFlingCarriesOnSmoothlyAcrossRotationsAndComesToRest)
+{
+    open(5000);
+    // Close below the window's oldest end, so the fling rotates it.
+    for (int i = 0; i < 70; ++i) {
+        wheel(120);
+        settle();
+    }
+    const double start = pixels();
+    touchpad(40, 10); // 400 px in 100 ms
+    settle();
+    ASSERT_TRUE(view->position()->isAnimating());
+    const double released = pixels();
+    EXPECT_EQ(released, start + 400);
+    // The ticker joins Qt's animation timer on the next frame, which then carries two frames' time.
+    driver->frame();
+    driver->frame();
+    settle();
+    // Follow one row that stays in view: its moves per frame only shrink, rotations or not.
+    double lastMove = 1e9, travel = 0;
+    int frames = 0, rotated = 0;
+    int firstIdx = model->firstMsgIdx();
+    while (view->position()->isAnimating() && frames < 400) {
+        const auto before = rowTops();
+        driver->frame();
+        settle();
+        ++frames;
+        if (model->firstMsgIdx() != firstIdx) ++rotated;
+        firstIdx = model->firstMsgIdx();
+        for (const auto& [id, y] : rowTops()) {
+            auto it = before.find(id);
+            if (it == before.end()) continue;
+            const double move = y - it->second;
+            EXPECT_GE(move, 0) << "frame " << frames;
+            EXPECT_LE(move, lastMove + 1) << "frame " << frames;
+            lastMove = move;
+            travel += move;
+            break;
+        }
+    }
+    EXPECT_FALSE(view->position()->isAnimating());
+    EXPECT_GT(travel, 900) << "the fling carried the list on screen";
+    EXPECT_LT(pixels(), released + travel) << "while rotations corrected the offset";
+    EXPECT_GT(frames, 20);
+    EXPECT_GT(rotated, 0);
+}
+
+TEST_F(HistoryViewTest, PointerHoverClickDragAndMenuReachTheElementUnderIt)
+{
+    open(30);
+    const auto& row = view->rows().front();
+    auto box = rows[idOf(row.item->handle())];
+    const QPoint onButton(30, int(row.y + row.height / 2));
+    QTest::mouseMove(view->viewport(), onButton);
+    EXPECT_TRUE(box->hovered);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(view->viewport()->toolTip(), "Row " + QString::number(idOf(row.item->handle())));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(box->clicks, 1);
+    // A press that travels 30 px drags instead of clicking.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(onButton + QPoint(18, -24)), view->viewport()->mapToGlobal(QPointF(onButton + QPoint(18, -24))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton + QPoint(18, -24));
+    EXPECT_EQ(box->drags, 1);
+    EXPECT_EQ(box->clicks, 1);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, onButton);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, onButton);
+    EXPECT_EQ(box->menus, 1);
+    // Off the button: no hit, the pointer leaves the element.
+    QTest::mouseMove(view->viewport(), QPoint(300, int(row.y + row.height / 2)));
+    EXPECT_FALSE(box->hovered);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(HistoryViewTest, OnlyRowsNearTheViewportAreKeptAndOnlyThoseMeetingItArePainted)
+{
+    open(400);
+    wheel(1200);
+    settle();
+    for (auto& [id, row] : rows) row->paints = 0;
+    grab(*view, "ChatHistory_view");
+    ASSERT_FALSE(view->rows().empty());
+    // The walk up stops at the first row whose bottom passes the cache area's end (rows are at
+    // most 149 px high).
+    for (const auto& r : view->rows()) {
+        EXPECT_GE(r.y + r.height, -HistoryView::kCacheExtent - 149) << r.index;
+        EXPECT_LE(r.y, 600 + HistoryView::kCacheExtent) << r.index;
+        const bool meets = r.y < 600 && r.y + r.height > 0;
+        EXPECT_EQ(rows[idOf(r.item->handle())]->paints > 0, meets) << r.index;
+    }
+    EXPECT_TRUE(view->isInCacheArea(*rows[idOf(view->rows().front().item->handle())]));
+}
+
+TEST_F(HistoryViewTest, AnElementAskingForRelayoutIsLaidOutAgain)
+{
+    open(30);
+    auto box = rows[idOf(view->rows().front().item->handle())];
+    const int layouts = box->layouts;
+    settle();
+    EXPECT_EQ(box->layouts, layouts) << "a settled list lays nothing out again";
+    box->relayout();
+    settle();
+    EXPECT_EQ(box->layouts, layouts + 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class HistoryViewHostTest : public HistoryFixture {};
+
+TEST_F(HistoryViewHostTest, APaintBeforeThePostedLayoutShowsTheLastLayoutAndLaysNothingOut)
+{
+    open(200);
+    const auto before = rowTops();
+    wheel(120);
+    ASSERT_TRUE(view->layoutPending());
+    int layouts = 0;
+    for (auto& [id, row] : rows) layouts += row->layouts;
+    view->grab();
+    EXPECT_TRUE(view->layoutPending());
+    EXPECT_EQ(rowTops(), before);
+    int after = 0;
+    for (auto& [id, row] : rows) after += row->layouts;
+    EXPECT_EQ(after, layouts);
+    settle();
+    EXPECT_EQ(*topOf(200), before.at(200) + 120);
+}
+
+TEST_F(HistoryViewHostTest, MovingFromRowToRowHandsTheHoverOver)
+{
+    open(30);
+    const auto& a = view->rows()[0];
+    const auto& b = view->rows()[1];
+    auto boxA = rows[idOf(a.item->handle())];
+    auto boxB = rows[idOf(b.item->handle())];
+    QTest::mouseMove(view->viewport(), QPoint(30, int(a.y + a.height / 2)));
+    EXPECT_TRUE(boxA->hovered);
+    QTest::mouseMove(view->viewport(), QPoint(30, int(b.y + b.height / 2)));
+    EXPECT_FALSE(boxA->hovered);
+    EXPECT_TRUE(boxB->hovered);
+}
+
+TEST_F(HistoryViewHostTest, ElementRectanglesAreGlobalOnScreenAndEmptyOffIt)
+{
+    open(400);
+    const auto& newest = view->rows().front();
+    auto box = rows[idOf(newest.item->handle())];
+    const QRectF r = view->globalRect(*box->children().front());
+    EXPECT_EQ(r.size(), QSizeF(60, 20));
+    EXPECT_EQ(r.topLeft(), view->viewport()->mapToGlobal(QPointF(12, newest.y + (newest.height - 20) / 2)));
+    wheel(2400);
+    settle();
+    EXPECT_TRUE(view->globalRect(*box).isEmpty()) << "scrolled away";
+}
+
+} // namespace
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class HistoryViewResizeTest : public HistoryFixture {};
+
+TEST_F(HistoryViewResizeTest, AResizedViewKeepsTheNewestMessageOnTheBottomAndLaysRowsOutAtTheNewWidth)
+{
+    open(200);
+    const uint64_t newest = idOf(view->rows().front().item->handle());
+    for (QSize size : {QSize(300, 600), QSize(300, 420), QSize(500, 700)}) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        view->resize(size);
+        settle();
+        ASSERT_FALSE(view->rows().empty());
+        const auto& front = view->rows().front();
+        EXPECT_EQ(idOf(front.item->handle()), newest);
+        EXPECT_EQ(front.y + front.height, size.height());
+        EXPECT_EQ(rows[newest]->size().width(), size.width());
+        EXPECT_EQ(view->scrollbar()->geometry(), QRect(size.width() - 12, 0, 12, size.height()));
+    }
+}
+
+} // namespace

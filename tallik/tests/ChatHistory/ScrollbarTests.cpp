@@ -1,0 +1,138 @@
+#include "Tallik/Chat/History/ChatScrollbar.h"
+
+#include "HistoryFixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ChatHistoryTest;
+
+class ScrollbarTest : public HistoryFixture {
+protected:
+    ChatScrollbar& bar() { return *view->scrollbar(); }
+    // Runs what the turn queued and the layouts it asked for, without moving the clock.
+    void turn()
+    {
+        clock().advance(0);
+        view->layoutNow();
+        clock().advance(0);
+    }
+};
+
+TEST_F(ScrollbarTest, TheThumbShowsWhileScrollingAndFadesOutAfterwards)
+{
+    open(1000);
+    EXPECT_EQ(bar().fadeOpacity(), 0);
+    wheel(120);
+    turn();
+    // An animation joins the timer one frame after it starts.
+    driver->advanceBy(ChatScrollbar::kFadeMs + TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 1);
+    clock().advance(ChatScrollbar::kTimeToFadeMs - 1);
+    driver->advanceBy(100);
+    EXPECT_EQ(bar().fadeOpacity(), 1) << "shown until 600 ms after the scroll";
+    clock().advance(1);
+    driver->advanceBy(ChatScrollbar::kFadeMs / 2);
+    EXPECT_GT(bar().fadeOpacity(), 0);
+    EXPECT_LT(bar().fadeOpacity(), 1);
+    driver->advanceBy(ChatScrollbar::kFadeMs / 2 + 2 * TestAnimationDriver::kFrameMs);
+    EXPECT_EQ(bar().fadeOpacity(), 0);
+}
+
+TEST_F(ScrollbarTest, AShortHistoryHasNoThumb)
+{
+    open(3);
+    wheel(120);
+    turn();
+    driver->advanceBy(ChatScrollbar::kFadeMs);
+    EXPECT_FALSE(bar().geometryNow().scrollable());
+    EXPECT_EQ(bar().fadeOpacity(), 0);
+}
+
+TEST_F(ScrollbarTest, TheThumbIsEightPixelsWideAtLeast48LongAndStartsAtTheBottom)
+{
+    open(1000);
+    const auto g = bar().geometryNow();
+    ASSERT_TRUE(g.scrollable());
+    EXPECT_EQ(bar().width(), 12);
+    EXPECT_EQ(bar().geometry().right(), view->viewport()->width() - 1);
+    const QRectF thumb = g.thumbRect();
+    EXPECT_EQ(thumb.width(), 8);
+    EXPECT_EQ(thumb.right(), 12 - 2);
+    EXPECT_EQ(thumb.height(), 48) << "600 of about 11000 px would be 31";
+    EXPECT_EQ(thumb.bottom(), 600) << "offset 0 is the newest message, at the bottom";
+    // Half way up the range, half way up the track.
+    view->position()->jumpTo(g.maxScrollExtent / 2);
+    EXPECT_NEAR(bar().geometryNow().thumbRect().center().y(), 300, 1e-9);
+}
+
+TEST_F(ScrollbarTest, TheThumbsColourFollowsHoverAndHold)
+{
+    open(1000);
+    constexpr double kByte = 1.0 / 255;
+    EXPECT_NEAR(bar().thumbColor().alphaF(), 0.1, kByte);
+    bar().handleHover(true);
+    driver->advanceBy(ChatScrollbar::kFadeMs + 16);
+    EXPECT_NEAR(bar().thumbColor().alphaF(), 0.5, kByte);
+    EXPECT_EQ(bar().fadeOpacity(), 1) << "hovering shows the thumb";
+    const QPointF onThumb = bar().geometryNow().thumbRect().center();
+    bar().handleThumbPressStart(onThumb);
+    EXPECT_TRUE(bar().dragActive());
+    EXPECT_NEAR(bar().thumbColor().alphaF(), 0.6, kByte);
+    grab(*view, "ChatHistory_scrollbarHeld");
+    bar().handleThumbPressEnd(onThumb, 0);
+    bar().handleHover(false);
+    driver->advanceBy(ChatScrollbar::kHoverMs + 16);
+    EXPECT_NEAR(bar().thumbColor().alphaF(), 0.1, kByte);
+}
+
+TEST_F(ScrollbarTest, DraggingTheThumbMovesTheListAndTheHoldBringsItBackAfterACorrection)
+{
+    open(1000);
+    wheel(120);
+    turn();
+    driver->advanceBy(ChatScrollbar::kFadeMs);
+    const QPoint onThumb = bar().geometryNow().thumbRect().center().toPoint();
+    QTest::mousePress(&bar(), Qt::LeftButton, {}, onThumb);
+    ASSERT_TRUE(bar().dragActive());
+    QTest::mouseMove(&bar(), onThumb - QPoint(0, 100));
+    turn();
+    const double dragged = view->position()->pixels();
+    EXPECT_GT(dragged, 1000) << "the thumb went up: older messages";
+    EXPECT_EQ(bar().hold().dragTarget(), dragged);
+    // A rotation shifts the list under the held thumb.
+    controller->fixPosition(-300);
+    clock().advance(ChatScrollPositionThumbHold::kPeriodMs);
+    driver->advanceBy(ChatScrollPositionThumbHold::kAnimationMs + 32);
+    EXPECT_EQ(view->position()->pixels(), dragged);
+    QTest::mouseRelease(&bar(), Qt::LeftButton, {}, onThumb - QPoint(0, 100));
+    EXPECT_FALSE(bar().dragActive());
+    EXPECT_FALSE(bar().hold().timerActive());
+}
+
+TEST_F(ScrollbarTest, APressOnTheTrackPagesTowardIt)
+{
+    open(1000);
+    bar().handleHover(true);
+    driver->advanceBy(ChatScrollbar::kFadeMs);
+    QTest::mousePress(&bar(), Qt::LeftButton, {}, QPoint(6, 100));
+    driver->advanceBy(ChatScrollbar::kTrackPageMs + 32);
+    EXPECT_EQ(view->position()->pixels(), 0.8 * 600);
+}
+
+TEST_F(ScrollbarTest, AFadedScrollbarLetsPressesThrough)
+{
+    open(1000);
+    ASSERT_EQ(bar().fadeOpacity(), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(6, 590), bar().mapToGlobal(QPointF(6, 590)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar(), &press);
+    EXPECT_FALSE(bar().dragActive());
+    EXPECT_FALSE(view->position()->isAnimating()) << "no page either";
+    EXPECT_EQ(view->position()->pixels(), 0);
+}
+
+} // namespace
