@@ -1,0 +1,299 @@
+#include "EditorFixture.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazSendAttachmentInfo.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
+#include "TKD/Zaz/ZazTextEntry.h"
+#include "TKL/MessageEditor/MentionsPopup.h"
+#include "Tallik/Chat/EditorAttachment.h"
+#include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MessageEditorTopBar.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+using namespace ChatEditor;
+using Tallik::Chat::MessageEditor;
+using TKD::Zaz::Mention;
+
+namespace {
+
+class MessageEditorTest : public EditorFixture {};
+
+// A file whose preparation the test finishes.
+struct SlowFile : TKD::Zaz::ZazSendAttachmentInfo {
+    Prepared pending;
+    bool isReady2Send() const override { return false; }
+    void prepare(Prepared done) override { pending = std::move(done); }
+    void addToSMR(TKD::UiContext& ctx, void* request) override { addFile(ctx, request, "slow", 0, 0, "", 0, 0); }
+    QString describe() const override { return "slow"; }
+};
+
+struct SlowAttachment : Tallik::Chat::EditorAttachment {
+    std::shared_ptr<SlowFile> file = std::make_shared<SlowFile>();
+    QWidget* buildListItemWidget(TKD::UiContext&, QWidget* parent) override { return new QWidget(parent); }
+    void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&, std::function<void(bool)>) override
+    {
+        task.attachments.push_back(file);
+    }
+};
+
+} // namespace
+
+TEST_F(MessageEditorTest, EnterSendsAndShiftEnterBreaksTheLine)
+{
+    make(a);
+    EXPECT_FALSE(editor->sendEnabled());
+    EXPECT_TRUE(visible("MsgEditorGif"));
+    type("hello");
+    EXPECT_TRUE(editor->sendEnabled());
+    EXPECT_TRUE(visible("MsgEditorSend"));
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(field()->text(), "hello\n");
+    EXPECT_TRUE(callsOf("tkd_zaz_smr_swapText").empty());
+    type("there");
+    key(Qt::Key_Return);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"hello\nthere\""});
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_FALSE(editor->sendEnabled());
+    EXPECT_GT(TKDFake::Core::instance().count("tkd_zaz_chat_startTyping"), 0u);
+}
+
+TEST_F(MessageEditorTest, EnterInTheMentionPopupInsertsAndSendsNothing)
+{
+    make(a);
+    type("@an");
+    ASSERT_TRUE(field()->isMentioning());
+    key(Qt::Key_Return);
+    EXPECT_EQ(field()->text(), "Ann Lee ");
+    EXPECT_TRUE(callsOf("tkd_zaz_smr_swapText").empty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_addMention"), std::vector<std::string>{"8 0 7"});
+}
+
+TEST_F(MessageEditorTest, MentionsGoOutInUtf8BytesWhileTheDraftKeepsCharacters)
+{
+    make(a);
+    type("Hi @bo");
+    key(Qt::Key_Return);
+    field()->textCursor().insertText(QString::fromUtf8("ü 😀 "));
+    type("@an");
+    key(Qt::Key_Return);
+    EXPECT_EQ(field()->text(), QString::fromUtf8("Hi Bob ü 😀 Ann Lee "));
+    // The draft as the chat keeps it: UTF-16 code units.
+    editor->setChat(b);
+    ASSERT_TRUE(a->editorState());
+    EXPECT_EQ(a->editorState()->mentions, (std::vector<Mention>{{7, 3, 3}, {8, 12, 7}}));
+    editor->setChat(a);
+    key(Qt::Key_Return);
+    // "Hi Bob " 7 bytes, "ü " 3, "😀 " 5: Ann at 15.
+    EXPECT_EQ(callsOf("tkd_zaz_smr_addMention"), (std::vector<std::string>{"7 3 3", "8 15 7"}));
+}
+
+TEST_F(MessageEditorTest, EachChatKeepsItsDraft)
+{
+    make(a);
+    type("to @bo");
+    key(Qt::Key_Return);
+    editor->setChat(b);
+    EXPECT_EQ(field()->text(), "");
+    ASSERT_TRUE(a->editorState());
+    EXPECT_EQ(a->editorState()->text, "to Bob ");
+    EXPECT_EQ(b->editorState(), nullptr) << "a shown chat keeps no stored draft";
+    editor->setChat(a);
+    EXPECT_EQ(field()->text(), "to Bob ");
+    EXPECT_EQ(field()->mentionList().size(), 1u);
+    EXPECT_EQ(field()->extraSelections().size(), 1);
+    EXPECT_EQ(a->editorState(), nullptr);
+    // Leaving with nothing typed stores nothing.
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    editor->setChat(b);
+    EXPECT_EQ(a->editorState(), nullptr);
+}
+
+TEST_F(MessageEditorTest, FirstAttachRestoresStoredMentions)
+{
+    auto stored = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
+    stored->text = "for Carl";
+    stored->mentions = {{9, 4, 4}};
+    b->editorState(stored);
+    make(b);
+    EXPECT_EQ(field()->text(), "for Carl");
+    EXPECT_EQ(editor->_mentions(), (std::vector<Mention>{{9, 4, 4}}));
+}
+
+TEST_F(MessageEditorTest, EditShowsItsBarSendsTheChangeAndEscapeEndsIt)
+{
+    make(a);
+    auto m = message("");
+    m->textEntries = {{"Hi ", 1, 0}, {"Bob", 3, 7}};
+    a->requestMessageEdit(m);
+    EXPECT_EQ(field()->text(), "Hi Bob");
+    EXPECT_EQ(editor->_mentions(), (std::vector<Mention>{{7, 3, 3}}));
+    auto* bar = shownChild<Tallik::Chat::MessageEditorTopBar>(editor, "MessageEditorTopBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->title(), "Edit message");
+    EXPECT_FALSE(visible("MsgEditorAdd"));
+    EXPECT_TRUE(visible("MsgEditorCancel"));
+    EXPECT_FALSE(visible("MsgEditorGif"));
+    EXPECT_FALSE(editor->_isCanAddFile());
+    grab("editor-edit");
+
+    QTest::keyRelease(field(), Qt::Key_Escape);
+    EXPECT_EQ(editor->draft()->editTarget, nullptr);
+    EXPECT_EQ(field()->text(), "") << "cancelling an edit clears the field";
+
+    a->requestMessageEdit(m);
+    type("!");
+    key(Qt::Key_Return);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_editMessage"), 1u);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_addMention"), std::vector<std::string>{"7 3 3"});
+    EXPECT_EQ(editor->draft()->editTarget, nullptr);
+}
+
+TEST_F(MessageEditorTest, ReplyKeepsTheTextAndDropsGifAndFiles)
+{
+    make(a);
+    type("typed");
+    editor->attachmentsList().tryAddElement("/tmp/a.txt");
+    editor->onGifChosen("g1", "200", "100");
+    EXPECT_EQ(editor->field(), nullptr) << "no field while a GIF is chosen";
+    a->requestMessageReplay(message("the question", 7));
+    EXPECT_EQ(field()->text(), "typed");
+    EXPECT_TRUE(editor->draft()->attachments.empty());
+    EXPECT_FALSE(editor->draft()->gif.has_value());
+    EXPECT_FALSE(visible("MsgEditorGif"));
+    grab("editor-reply");
+    QTest::keyRelease(field(), Qt::Key_Escape);
+    EXPECT_EQ(editor->draft()->replyTarget, nullptr);
+    EXPECT_EQ(field()->text(), "typed");
+}
+
+TEST_F(MessageEditorTest, AWaitingSendBlocksSendingAndItsEndClearsOnlyWhatWasSent)
+{
+    make(a);
+    auto slow = std::make_shared<SlowAttachment>();
+    editor->attachmentsList().tryAddAttachment(slow);
+    type("file");
+    key(Qt::Key_Return);
+    ASSERT_NE(a->pendingSendTask(), nullptr);
+    EXPECT_TRUE(visible("MsgEditorBusy"));
+    EXPECT_FALSE(editor->_testSendEnabled());
+    type(" more");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(TKDFake::Core::instance().logTexts("panic").empty()) << "no second task reaches the chat";
+    slow->file->pending(slow->file, "");
+    EXPECT_EQ(a->pendingSendTask(), nullptr);
+    EXPECT_EQ(field()->text(), " more");
+    EXPECT_TRUE(editor->draft()->attachments.empty());
+    EXPECT_FALSE(visible("MsgEditorBusy"));
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"file\""});
+}
+
+TEST_F(MessageEditorTest, AForwardIntoTheShownChatKeepsItsDraft)
+{
+    make(a);
+    type("my draft");
+    auto fwd = message("forwarded text", 9);
+    a->setMessageForward(fwd, b);
+    EXPECT_EQ(editor->field(), nullptr);
+    EXPECT_TRUE(visible("MessageEditorForwardPreview"));
+    EXPECT_TRUE(visible("MsgEditorSend"));
+    EXPECT_EQ(editor->_text(), "my draft");
+    EXPECT_EQ(a->editorState(), nullptr);
+    QTest::mouseClick(shownChild<QWidget>(editor, "MsgEditorSend"), Qt::LeftButton);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_forwardMessage"), 1u);
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field()->text(), "my draft");
+
+    a->setMessageForward(fwd, b);
+    editor->_onCancelEdit();
+    EXPECT_EQ(editor->draft()->forwardMessage, nullptr);
+    EXPECT_EQ(field()->text(), "my draft");
+}
+
+TEST_F(MessageEditorTest, AChatThatRefusesMessagesWarnsAndKeepsTheDraft)
+{
+    fakes.front().able = 0;
+    make(a);
+    type("hello");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(callsOf("tkd_zaz_smr_swapText").empty());
+    EXPECT_EQ(field()->text(), "hello");
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(ctx()));
+}
+
+TEST_F(MessageEditorTest, AChosenGifIsSentAsItsMetadata)
+{
+    make(a);
+    type("kept");
+    editor->_onEmojiClicked();
+    EXPECT_TRUE(editor->isGifPickerOpen());
+    editor->onGifChosen("abc", "200", "113");
+    EXPECT_FALSE(editor->isGifPickerOpen());
+    const auto logs = TKDFake::Core::instance().logTexts("debug");
+    const std::string json = R"({"type":"giphy","giphy":{"id":"abc","width":"200","height":"113"}})";
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "Giphy selected: " + json), logs.end());
+    EXPECT_EQ(editor->_text(), "kept");
+    QTest::mouseClick(shownChild<QWidget>(editor, "MsgEditorSend"), Qt::LeftButton);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Giphy\""});
+    ASSERT_EQ(callsOf("tkd_zaz_smr_setAppMeta").size(), 1u);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_setAppMeta")[0], "\"" + json + "\"");
+}
+
+TEST_F(MessageEditorTest, PastedPicturesBecomeAttachmentsWhereFilesAreAllowed)
+{
+    int32_t number = 3;
+    TKD_FAKE_ON(tkd_getImageFromClipBoard, [&] { return number; });
+    make(a);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(editor->draft()->attachments.size(), 1u);
+    auto* file = dynamic_cast<Tallik::Chat::EditorAttachmentRegularFile*>(editor->draft()->attachments[0].get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->attachmentPath.endsWith("/tmp/tallik_clipboard_3.png"));
+
+    // No picture: the text paste goes on.
+    number = 0;
+    QApplication::clipboard()->setText("words");
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field()->text(), "words");
+    EXPECT_EQ(editor->draft()->attachments.size(), 1u);
+
+    // A full strip takes no more.
+    number = 4;
+    for (int i = 0; i < 9; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/f%1").arg(i));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->draft()->attachments.size(), 10u);
+    EXPECT_EQ(field()->text(), "wordswords");
+}
+
+TEST_F(MessageEditorTest, SmsChatsOfferNoGifAndRefuseFilesOnAnEmptyStrip)
+{
+    make(chat({{7, "Bob"}}, 1));
+    EXPECT_FALSE(visible("MsgEditorGif"));
+    EXPECT_FALSE(editor->_isCanAddFile());
+    editor->_onDropFile("/tmp/x.txt");
+    EXPECT_TRUE(editor->draft()->attachments.empty());
+}
+
+TEST_F(MessageEditorTest, EditorStatesLookAsDrawn)
+{
+    make(a);
+    grab("editor-empty");
+    type("Hello there");
+    grab("editor-text");
+    field()->clear();
+    type("Hi @");
+    turn();
+    auto* popup = shownChild<TKL::MessageEditor::MentionsPopup>(root(), "MentionsPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(popup->width(), 250);
+    grab("editor-mention-popup");
+    field()->clear();
+    editor->attachmentsList().tryAddElement(QString(TK_SOURCE_DIR) + "/README.md");
+    type("with a file");
+    grab("editor-attachment");
+}
