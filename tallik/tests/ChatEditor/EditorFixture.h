@@ -137,8 +137,7 @@ protected:
     }
     bool visible(const char* name) const
     {
-        auto* w = editor->findChild<QWidget*>(name);
-        return w && w->isVisibleTo(editor);
+        return shownChild<QWidget>(editor, name) != nullptr;
     }
 
     std::deque<FakeChat> fakes;

@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "Channel/Value.h"
+#include "TKD/Zaz/ZazState.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazSendAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
@@ -296,4 +298,85 @@ TEST_F(MessageEditorTest, EditorStatesLookAsDrawn)
     editor->attachmentsList().tryAddElement(QString(TK_SOURCE_DIR) + "/README.md");
     type("with a file");
     grab("editor-attachment");
+}
+
+TEST_F(MessageEditorTest, ArrowUpOnAnEmptyFieldEditsTheLatestOwnMessage)
+{
+    // Newest first: the peer's, then the user's own (editable or empty), then an older own one.
+    struct Case {
+        const char* name;
+        const char* own; // "" : an own message that can't be edited
+        const char* typed;
+        const char* field;
+    };
+    std::vector<Case> cases = {
+        {"latest own message", "mine", "", "mine"},
+        {"latest own message not editable", "", "", ""},
+        {"text in the field", "mine", "abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        auto& peer = TKDFake::Core::instance().make<TKDFake::Message>();
+        auto& own = TKDFake::Core::instance().make<TKDFake::Message>();
+        auto& older = TKDFake::Core::instance().make<TKDFake::Message>();
+        peer.info.party = 7;
+        peer.info.text = peer.view("from Bob");
+        own.info.party = 1;
+        own.info.text = own.view(c.own);
+        older.info.party = 1;
+        older.info.text = older.view("older");
+        TKD_FAKE_ON(tkd_zaz_chat_lastMessage, [&](void*) -> void* { return peer.handle(); });
+        TKD_FAKE_ON(tkd_zaz_msg_prev, [&](void* m) -> void* {
+            if (m == peer.handle()) return own.handle();
+            if (m == own.handle()) return older.handle();
+            return nullptr;
+        });
+        TKD::Zaz::ZazState::of(ctx()).selectChat(a);
+        make(a);
+        type(c.typed);
+        key(Qt::Key_Up);
+        EXPECT_EQ(field()->text(), c.field) << c.name;
+        EXPECT_EQ(editor->draft()->editTarget != nullptr, QString(c.own) == "mine" && !*c.typed) << c.name;
+        delete editor;
+        editor = nullptr;
+        a->editorState(nullptr);
+    }
+}
+
+TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
+{
+    make(a);
+    QStringList chosen;
+    for (int i = 0; i < 12; ++i) chosen << QString("/tmp/file%1.txt").arg(i);
+    editor->attachmentsList().filesPicker = [&](std::function<void(QStringList)> done) { done(chosen); };
+    editor->_onAddBtnClick();
+    ASSERT_EQ(editor->draft()->attachments.size(), 10u);
+    auto* last = dynamic_cast<Tallik::Chat::EditorAttachmentRegularFile*>(editor->draft()->attachments.back().get());
+    EXPECT_EQ(last->attachmentPath, "/tmp/file9.txt");
+    EXPECT_TRUE(editor->attachmentsList().isLimitErrorShown());
+    EXPECT_TRUE(visible("AttachmentsLimitError"));
+    EXPECT_FALSE(visible("AttachmentsAddMore"));
+    EXPECT_FALSE(visible("MsgEditorAdd"));
+    grab("editor-attachments-limit");
+    clock().advance(9999);
+    EXPECT_TRUE(editor->attachmentsList().isLimitErrorShown());
+    clock().advance(1);
+    EXPECT_FALSE(editor->attachmentsList().isLimitErrorShown());
+
+    // Removing one brings the "+" back and ends an error at once.
+    editor->attachmentsList().tryAddElement("/tmp/eleventh");
+    EXPECT_TRUE(editor->attachmentsList().isLimitErrorShown());
+    editor->attachmentsList().removeAt(0);
+    EXPECT_FALSE(editor->attachmentsList().isLimitErrorShown());
+    EXPECT_TRUE(visible("AttachmentsAddMore"));
+}
+
+TEST_F(MessageEditorTest, FilesDroppedOnTheWindowJoinTheStripUnlessEditing)
+{
+    make(a);
+    ctx().channel.onMethod("onDropFile", Channel::Value("/tmp/dropped.txt"));
+    EXPECT_EQ(editor->draft()->attachments.size(), 1u);
+    a->requestMessageEdit(message("mine"));
+    EXPECT_TRUE(editor->draft()->attachments.empty());
+    ctx().channel.onMethod("onDropFile", Channel::Value("/tmp/second.txt"));
+    EXPECT_TRUE(editor->draft()->attachments.empty());
 }

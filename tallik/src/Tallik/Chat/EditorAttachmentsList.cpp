@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace Tallik::Chat {
 
@@ -90,6 +92,26 @@ protected:
 private:
     TKD::UiContext& m_ctx;
     std::function<void()> m_onTap;
+};
+
+// Turns the wheel's vertical steps into steps along the row.
+class RowWheel : public QObject {
+public:
+    explicit RowWheel(QScrollArea* area) : QObject(area), m_area(area) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel) return false;
+        auto* wheel = static_cast<QWheelEvent*>(e);
+        const QPoint d = wheel->angleDelta();
+        QScrollBar* bar = m_area->horizontalScrollBar();
+        bar->setValue(bar->value() - (d.x() ? d.x() : d.y()) / 2);
+        return true;
+    }
+
+private:
+    QScrollArea* m_area;
 };
 
 } // namespace
@@ -222,7 +244,8 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     auto* scroll = new QScrollArea(view);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(new RowWheel(scroll));
     scroll->setFixedHeight(kTileHeight);
     auto* row = new QWidget;
     auto* tiles = new QHBoxLayout(row);
