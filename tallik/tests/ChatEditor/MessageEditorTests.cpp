@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKD/Zaz/ZazTextEntry.h"
 #include "TKL/MessageEditor/MentionsPopup.h"
+#include "Tallik/Chat/AddMenu.h"
 #include "Tallik/Chat/EditorAttachment.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
@@ -349,6 +350,9 @@ TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
     for (int i = 0; i < 12; ++i) chosen << QString("/tmp/file%1.txt").arg(i);
     editor->attachmentsList().filesPicker = [&](std::function<void(QStringList)> done) { done(chosen); };
     editor->_onAddBtnClick();
+    ASSERT_NE(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
+    EXPECT_TRUE(Tallik::Chat::AddMenu::shown(ctx())->tap("File"));
+    EXPECT_EQ(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
     ASSERT_EQ(editor->draft()->attachments.size(), 10u);
     auto* last = dynamic_cast<Tallik::Chat::EditorAttachmentRegularFile*>(editor->draft()->attachments.back().get());
     EXPECT_EQ(last->attachmentPath, "/tmp/file9.txt");
@@ -379,4 +383,44 @@ TEST_F(MessageEditorTest, FilesDroppedOnTheWindowJoinTheStripUnlessEditing)
     EXPECT_TRUE(editor->draft()->attachments.empty());
     ctx().channel.onMethod("onDropFile", Channel::Value("/tmp/second.txt"));
     EXPECT_TRUE(editor->draft()->attachments.empty());
+}
+
+TEST_F(MessageEditorTest, TheAddMenuOffersWhatTheChatAllows)
+{
+    struct Case {
+        const char* name;
+        int32_t sms;
+        std::vector<QString> entries;
+    };
+    std::vector<Case> cases = {
+        {"chat", 0, {"Poll", "Dropbox", "Dropbox Sign", "Meeting request", "Contact", "File"}},
+        {"SMS chat", 1, {"Dropbox Sign"}},
+    };
+    for (const Case& c : cases) {
+        make(chat({{7, "Bob"}}, c.sms));
+        editor->_onAddBtnClick();
+        turn();
+        auto* menu = Tallik::Chat::AddMenu::shown(ctx());
+        ASSERT_NE(menu, nullptr) << c.name;
+        std::vector<QString> got;
+        for (const auto& e : menu->entries()) got.push_back(e.label);
+        EXPECT_EQ(got, c.entries) << c.name;
+        EXPECT_FALSE(menu->isInvoiceEnabled());
+        if (!c.sms) grab("editor-add-menu");
+        Tallik::Chat::AddMenu::hide(ctx());
+        turn();
+        delete editor;
+        editor = nullptr;
+    }
+    // A reply opens the file chooser at once.
+    make(a);
+    int asked = 0;
+    editor->attachmentsList().filesPicker = [&](std::function<void(QStringList)> done) {
+        ++asked;
+        done({});
+    };
+    a->requestMessageReplay(message("q", 7));
+    editor->_onAddBtnClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
 }

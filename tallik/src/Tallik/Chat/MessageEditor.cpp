@@ -17,6 +17,7 @@
 #include "TKL/MessageEditor/MentionsPopup.h"
 #include "TKL/MessageEditor/MessageField.h"
 #include "Tallik/App/AppWindow.h"
+#include "Tallik/Chat/AddMenu.h"
 #include "Tallik/Chat/EditorAttachment.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
@@ -533,8 +534,8 @@ void MessageEditor::_onCancelEdit()
 
 void MessageEditor::_onAddBtnClick()
 {
-    // The add menu comes with the attachment menu; until then a file is chosen at once.
-    m_attachmentsList->addNewFile();
+    if (m_state->replyTarget) m_attachmentsList->addNewFile();
+    else AddMenu::show(m_ctx, m_addButton, *m_attachmentsList, m_chat);
 }
 
 void MessageEditor::_onEmojiClicked()
