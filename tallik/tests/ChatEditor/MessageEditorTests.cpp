@@ -424,3 +424,22 @@ TEST_F(MessageEditorTest, TheAddMenuOffersWhatTheChatAllows)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
 }
+
+TEST_F(MessageEditorTest, LeavingDuringAWaitingSendStoresOnlyWhatWasNotSent)
+{
+    make(a);
+    auto slow = std::make_shared<SlowAttachment>();
+    editor->attachmentsList().tryAddAttachment(slow);
+    type("file");
+    key(Qt::Key_Return);
+    ASSERT_NE(a->pendingSendTask(), nullptr);
+    type(" more");
+    editor->setChat(b);
+    ASSERT_NE(a->editorState(), nullptr);
+    EXPECT_EQ(a->editorState()->text, " more");
+    EXPECT_TRUE(a->editorState()->attachments.empty());
+    slow->file->pending(slow->file, "");
+    editor->setChat(a);
+    EXPECT_EQ(field()->text(), " more");
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"file\""});
+}

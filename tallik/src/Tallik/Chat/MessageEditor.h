@@ -28,6 +28,7 @@ class ZazChat;
 class ZazMessage;
 class ZazMsgEditorAttachment;
 class ZazMsgEditorState;
+class ZazPersona;
 class ZazSendMsgTask;
 }
 namespace TKL::MessageEditor {
@@ -104,9 +105,13 @@ private:
     void syncField();
     void storeFieldInDraft();
     void sendTask();
+    // Takes what the last send took out of the draft and the field.
+    void dropSent();
     void addAttachmentsFrom(size_t index, std::shared_ptr<TKD::Zaz::ZazSendMsgTask> task, bool waited);
     void finishSend(bool pending);
     void showPopup(QWidget* popup);
+    static QString targetText(const TKD::Zaz::ZazMessage& m);
+    static std::shared_ptr<TKD::Zaz::ZazPersona> mainPersona(TKD::UiContext& ctx);
     void buildStatic();
     void rebuild();
 

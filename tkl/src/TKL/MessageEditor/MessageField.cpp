@@ -54,6 +54,8 @@ MessageField::~MessageField()
     m_controller->onMentionsChanged = nullptr;
 }
 
+MentionsPopup* MessageField::popup() const { return m_popup; }
+
 QString MessageField::text() const { return m_controller->text(); }
 
 void MessageField::setText(const QString& text)
@@ -303,6 +305,7 @@ void MessageField::paintMentions()
 
 void MessageField::fitHeight()
 {
+    m_maxLines = m_style.maxLines(*this);
     const int line = QFontMetrics(font()).lineSpacing();
     const int margin = int(std::ceil(document()->documentMargin() * 2));
     const int frame = contentsMargins().top() + contentsMargins().bottom();

@@ -57,7 +57,7 @@ public:
     const std::vector<ChatMember>& mentionCandidates() const { return m_mentionCandidates; }
     int selectedCandidate() const { return m_selectedCandidate; }
     const QString& mentionQuery() const { return m_mentionQuery; }
-    MentionsPopup* popup() const { return m_popup; }
+    MentionsPopup* popup() const;
     MentionsPopupKeyNavigationHub& navigationHub() { return m_hub; }
     int maxLines() const { return m_maxLines; }
 
