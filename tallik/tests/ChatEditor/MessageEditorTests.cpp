@@ -186,6 +186,7 @@ TEST_F(MessageEditorTest, AWaitingSendBlocksSendingAndItsEndClearsOnlyWhatWasSen
     EXPECT_FALSE(editor->_testSendEnabled());
     type(" more");
     key(Qt::Key_Return);
+    grab("editor-busy");
     EXPECT_TRUE(TKDFake::Core::instance().logTexts("panic").empty()) << "no second task reaches the chat";
     slow->file->pending(slow->file, "");
     EXPECT_EQ(a->pendingSendTask(), nullptr);
@@ -240,6 +241,8 @@ TEST_F(MessageEditorTest, AChosenGifIsSentAsItsMetadata)
     const std::string json = R"({"type":"giphy","giphy":{"id":"abc","width":"200","height":"113"}})";
     EXPECT_NE(std::find(logs.begin(), logs.end(), "Giphy selected: " + json), logs.end());
     EXPECT_EQ(editor->_text(), "kept");
+    EXPECT_TRUE(visible("GiphyPreview"));
+    grab("editor-gif");
     QTest::mouseClick(shownChild<QWidget>(editor, "MsgEditorSend"), Qt::LeftButton);
     EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Giphy\""});
     ASSERT_EQ(callsOf("tkd_zaz_smr_setAppMeta").size(), 1u);
@@ -442,4 +445,18 @@ TEST_F(MessageEditorTest, LeavingDuringAWaitingSendStoresOnlyWhatWasNotSent)
     editor->setChat(a);
     EXPECT_EQ(field()->text(), " more");
     EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"file\""});
+}
+
+TEST_F(MessageEditorTest, CopyWithoutASelectionInTheFieldCopiesTheHistorys)
+{
+    make(a);
+    int history = 0;
+    editor->setCopyFallback([&] { ++history; });
+    type("some text");
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(history, 1);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(history, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "some text");
 }

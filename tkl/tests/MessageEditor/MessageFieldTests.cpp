@@ -232,10 +232,10 @@ TEST_F(MessageFieldTest, SetTextDropsMentionsWithoutTellingTheOwner)
 TEST_F(MessageFieldTest, PasteInsertsPlainTextOnly)
 {
     make();
-    QMimeData rich;
-    rich.setHtml("<b>bold</b>");
-    rich.setText("bold");
-    QApplication::clipboard()->setMimeData(&rich);
+    auto* rich = new QMimeData; // the clipboard owns it
+    rich->setHtml("<b>bold</b>");
+    rich->setText("bold");
+    QApplication::clipboard()->setMimeData(rich);
     field->paste();
     EXPECT_EQ(field->text(), "bold");
     EXPECT_FALSE(field->document()->toHtml().contains("font-weight:700"));
