@@ -183,9 +183,9 @@ TEST_F(MessageEditorTest, AWaitingSendBlocksSendingAndItsEndClearsOnlyWhatWasSen
     key(Qt::Key_Return);
     ASSERT_NE(a->pendingSendTask(), nullptr);
     EXPECT_TRUE(visible("MsgEditorBusy"));
-    EXPECT_FALSE(editor->_testSendEnabled());
     type(" more");
     key(Qt::Key_Return);
+    QTest::mouseClick(shownChild<QWidget>(editor, "MsgEditorSend"), Qt::LeftButton);
     grab("editor-busy");
     EXPECT_TRUE(TKDFake::Core::instance().logTexts("panic").empty()) << "no second task reaches the chat";
     slow->file->pending(slow->file, "");

@@ -283,3 +283,21 @@ TEST_F(MessageFieldTest, HeightGrowsUpToTheLineLimit)
     field->refresh();
     EXPECT_GT(field->height(), capped);
 }
+
+TEST_F(MessageFieldTest, TypingAtTheStartMovesAMentionThere)
+{
+    make("Bob here");
+    field->setMentions({{7, 0, 3}});
+    field->moveCursorRightMost();
+    QTextCursor c = field->textCursor();
+    c.setPosition(0);
+    field->setTextCursor(c);
+    type("Hi ");
+    EXPECT_EQ(field->text(), "Hi Bob here");
+    EXPECT_EQ(field->mentions(), (std::vector<Mention>{{7, 3, 3}}));
+    c = field->textCursor();
+    c.setPosition(6);
+    field->setTextCursor(c);
+    type("s"); // right after the name: the name stays as it was
+    EXPECT_EQ(field->mentions(), (std::vector<Mention>{{7, 3, 3}}));
+}

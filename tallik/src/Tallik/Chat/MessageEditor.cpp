@@ -341,13 +341,13 @@ void MessageEditor::onEditorStateUpdated() { rebuild(); }
 
 bool MessageEditor::_testSendEnabled() const
 {
-    if (m_chat && m_chat->pendingSendTask()) return false;
     return !_text().isEmpty() || m_state->isAttachmentsNotEmpty() || m_state->gif || m_state->forwardMessage;
 }
 
 void MessageEditor::_sendMessage()
 {
-    if (!_testSendEnabled()) return;
+    // One send at a time: while the chat prepares one, nothing else goes.
+    if (!_testSendEnabled() || (m_chat && m_chat->pendingSendTask())) return;
     if (!m_chat || !m_chat->isAbleSendMsg()) {
         TallikWarningDialog::Options options;
         options.action = "Ok";
@@ -551,7 +551,10 @@ void MessageEditor::onGifChosen(const QString& id, const QString& width, const Q
 
 void MessageEditor::onGifPickerClosed()
 {
-    if (m_gifPicker) m_gifPicker->deleteLater();
+    if (m_gifPicker) {
+        m_gifPicker->hide();
+        m_gifPicker->deleteLater();
+    }
     m_gifPicker = nullptr;
     syncField();
     rebuild();
