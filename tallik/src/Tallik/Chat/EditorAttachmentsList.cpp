@@ -1,0 +1,279 @@
+#include "Tallik/Chat/EditorAttachmentsList.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMsgEditorState.h"
+#include "Tallik/Chat/EditorAttachment.h"
+#include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/TallikProgressDialog.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace Tallik::Chat {
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+// The dashed "+" tile.
+class AddMoreTile : public QWidget {
+public:
+    AddMoreTile(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap))
+    {
+        setObjectName("AttachmentsAddMore");
+        setFixedSize(EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor::fromRgba(KitColors::lineGrey), 1);
+        pen.setDashPattern({4, 4});
+        p.setPen(pen);
+        p.drawRoundedRect(QRectF(rect()).adjusted(5.5, 0.5, -5.5, -0.5), 8, 8);
+        const QRect icon(width() / 2 - 20, height() / 2 - 20, 40, 40);
+        p.drawPixmap(icon, Style::AssetStore::of(m_ctx).pixmap("assets/img/add.svg", icon.size(),
+                                                                QColor::fromRgba(KitColors::dimmedAccent),
+                                                                devicePixelRatioF()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::function<void()> m_onTap;
+};
+
+// The remove button of a tile: a dark translucent circle with a white cross.
+class RemoveButton : public QWidget {
+public:
+    RemoveButton(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap))
+    {
+        setObjectName("AttachmentRemove");
+        setFixedSize(15, 15);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 140));
+        p.drawEllipse(rect());
+        p.drawPixmap(QRect(3, 3, 9, 9),
+                     Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(9, 9), Qt::white, devicePixelRatioF()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && m_onTap) m_onTap();
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::function<void()> m_onTap;
+};
+
+// Turns the wheel's vertical steps into steps along the row.
+class RowWheel : public QObject {
+public:
+    explicit RowWheel(QScrollArea* area) : QObject(area), m_area(area) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel) return false;
+        auto* wheel = static_cast<QWheelEvent*>(e);
+        const QPoint d = wheel->angleDelta();
+        QScrollBar* bar = m_area->horizontalScrollBar();
+        bar->setValue(bar->value() - (d.x() ? d.x() : d.y()) / 2);
+        return true;
+    }
+
+private:
+    QScrollArea* m_area;
+};
+
+} // namespace
+
+EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                                             std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state,
+                                             std::function<void()> onChanged)
+    : m_ctx(ctx), m_chat(std::move(chat)), m_state(std::move(state)), m_onChanged(std::move(onChanged))
+{
+    filesPicker = [](std::function<void(QStringList)> done) {
+        auto* dialog = new QFileDialog(nullptr, QString());
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [done](const QStringList& files) { done(files); });
+        QObject::connect(dialog, &QFileDialog::rejected, dialog, [done] { done({}); });
+        dialog->open();
+    };
+}
+
+EditorAttachmentsList::~EditorAttachmentsList()
+{
+    *m_alive = false;
+    if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
+}
+
+void EditorAttachmentsList::bind(std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                                 std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state)
+{
+    m_chat = std::move(chat);
+    m_state = std::move(state);
+}
+
+size_t EditorAttachmentsList::count() const { return m_state ? m_state->attachments.size() : 0; }
+
+void EditorAttachmentsList::changed()
+{
+    if (m_onChanged) m_onChanged();
+}
+
+void EditorAttachmentsList::tryAddElement(const QString& attachmentPath)
+{
+    m_ctx.log.debug(QString("Try add attachment [%1] have %2").arg(attachmentPath).arg(count()));
+    tryAddAttachment(std::make_shared<EditorAttachmentRegularFile>(m_ctx, attachmentPath));
+}
+
+void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment)
+{
+    if (m_state && attachment) {
+        if (m_state->attachments.size() < kLimit) m_state->attachments.push_back(std::move(attachment));
+        else showError();
+    }
+    changed();
+}
+
+void EditorAttachmentsList::removeAt(size_t index)
+{
+    if (!m_state || index >= m_state->attachments.size()) return;
+    m_state->attachments.erase(m_state->attachments.begin() + std::ptrdiff_t(index));
+    m_isLimitErrorShown = false;
+    changed();
+}
+
+void EditorAttachmentsList::showError()
+{
+    m_isLimitErrorShown = true;
+    if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
+    std::weak_ptr<bool> alive = m_alive;
+    m_errorTimer = m_ctx.scheduler().after(kErrorMs, [this, alive] {
+        if (!alive.lock() || !*alive.lock()) return;
+        m_errorTimer = 0;
+        m_isLimitErrorShown = false;
+        changed();
+    });
+}
+
+void EditorAttachmentsList::addNewFile()
+{
+    TallikProgressDialog::show(m_ctx);
+    std::weak_ptr<bool> alive = m_alive;
+    TKD::UiContext* ctx = &m_ctx;
+    filesPicker([this, alive, ctx](QStringList files) {
+        TallikProgressDialog::hide(*ctx);
+        auto live = alive.lock();
+        if (!live || !*live) return;
+        for (const QString& file : files) tryAddElement(file);
+    });
+}
+
+void EditorAttachmentsList::addMoreAttachments()
+{
+    if (!m_state || m_state->attachments.empty()) return;
+    if (auto* last = dynamic_cast<EditorAttachment*>(m_state->attachments.back().get())) last->addMore(*this);
+}
+
+QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName("AttachmentsList");
+    view->setFixedHeight(kTileHeight + kNoteHeight);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* note = new QWidget(view);
+    note->setFixedHeight(kNoteHeight);
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(6);
+    std::optional<QString> noteText;
+    if (!m_isLimitErrorShown && m_state)
+        for (const auto& a : m_state->attachments)
+            if (auto* kind = dynamic_cast<EditorAttachment*>(a.get()); kind && (noteText = kind->buildNoteWidget())) break;
+    if (m_isLimitErrorShown) {
+        noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18), QColor::fromRgba(KitColors::red)));
+        auto* label = new QLabel("You can only send up to 10 files at a time", note);
+        label->setObjectName("AttachmentsLimitError");
+        label->setFont(KitFont::regular(14));
+        label->setStyleSheet("color: " + KitColors::css(KitColors::red));
+        noteRow->addWidget(label, 1);
+    } else if (noteText) {
+        auto* label = new QLabel(*noteText, note);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(KitFont::regular(14));
+        noteRow->addWidget(label, 1);
+    } else {
+        noteRow->addStretch(1);
+    }
+    column->addWidget(note);
+
+    auto* scroll = new QScrollArea(view);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(new RowWheel(scroll));
+    scroll->setFixedHeight(kTileHeight);
+    auto* row = new QWidget;
+    auto* tiles = new QHBoxLayout(row);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(0);
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i) {
+        auto* tile = new QWidget(row);
+        tile->setObjectName("AttachmentTile");
+        tile->setFixedSize(kTileWidth, kTileHeight);
+        auto* kind = dynamic_cast<EditorAttachment*>(m_state->attachments[i].get());
+        if (!kind) {
+            m_ctx.log.panic("Can't build element - no required data");
+        } else if (QWidget* content = kind->buildListItemWidget(m_ctx, tile)) {
+            content->setGeometry(0, 0, kTileWidth, kTileHeight);
+        }
+        auto* remove = new RemoveButton(m_ctx, [this, i] { removeAt(i); }, tile);
+        remove->move(kTileWidth - 11 - remove->width(), 6);
+        remove->raise();
+        tiles->addWidget(tile);
+    }
+    auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
+    if (first && first->isSupportManyItems() && n < kLimit)
+        tiles->addWidget(new AddMoreTile(m_ctx, [this] { addMoreAttachments(); }, row));
+    tiles->addStretch(1);
+    scroll->setWidget(row);
+    column->addWidget(scroll);
+    return view;
+}
+
+} // namespace Tallik::Chat

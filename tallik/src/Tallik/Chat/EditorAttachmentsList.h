@@ -1,0 +1,74 @@
+#pragma once
+// Tallik::Chat::EditorAttachmentsList: the message editor's attachment strip over the draft's list
+// (at most 10 items): adding files, the limit error (10 s), the tiles with their remove buttons and
+// the "+" tile. The attachments live in the draft; the strip holds the draft and its view state.
+// Made once by the editor and bound to each chat it attaches to. Thread: the UI thread.
+#include "TKD/Scheduler.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+class ZazMsgEditorAttachment;
+class ZazMsgEditorState;
+}
+
+namespace Tallik::Chat {
+
+class EditorAttachmentsList {
+public:
+    static constexpr size_t kLimit = 10;
+    static constexpr int kErrorMs = 10000;
+    static constexpr int kTileWidth = 150;
+    static constexpr int kTileHeight = 115;
+    static constexpr int kNoteHeight = 23;
+    // Opens the platform's file dialog (several files) and answers the chosen paths, or none.
+    using FilesPicker = std::function<void(std::function<void(QStringList)>)>;
+
+    EditorAttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                          std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state, std::function<void()> onChanged);
+    ~EditorAttachmentsList();
+    EditorAttachmentsList(const EditorAttachmentsList&) = delete;
+    EditorAttachmentsList& operator=(const EditorAttachmentsList&) = delete;
+
+    void bind(std::shared_ptr<TKD::Zaz::ZazChat> chat, std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state);
+    const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
+
+    // A local file, as a regular-file attachment.
+    void tryAddElement(const QString& attachmentPath);
+    void tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment);
+    void removeAt(size_t index);
+    void addNewFile();
+    bool isLimitErrorShown() const { return m_isLimitErrorShown; }
+    size_t count() const;
+
+    // The strip: the note or error line above a row of tiles.
+    QWidget* buildListView(QWidget* parent);
+
+    FilesPicker filesPicker;
+
+private:
+    void showError();
+    void changed();
+    void addMoreAttachments();
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
+    std::shared_ptr<TKD::Zaz::ZazMsgEditorState> m_state;
+    std::function<void()> m_onChanged;
+    bool m_isLimitErrorShown = false;
+    TKD::Scheduler::Id m_errorTimer = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+using AttachmentsList = EditorAttachmentsList;
+
+} // namespace Tallik::Chat

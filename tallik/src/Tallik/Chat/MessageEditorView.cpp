@@ -1,0 +1,234 @@
+// MessageEditor's views: the static row and what each rebuild shows.
+#include "Tallik/Chat/MessageEditor.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazMsgEditorState.h"
+#include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
+#include "TKD/Zaz/ZazUsersList.h"
+#include "TKL/MessageEditor/MessageField.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MessageEditorForwardPreview.h"
+#include "Tallik/Chat/MessageEditorTopBar.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/ProgressOverlay.h"
+#include "Tallik/Widgets/RoundLink.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Tallik::Chat {
+
+using namespace Tallik::Widgets;
+
+namespace {
+
+constexpr int kButton = 24;
+
+QString senderName(uint64_t uid, const std::shared_ptr<TKD::Zaz::ZazPersona>& main)
+{
+    if (!main || !main->usersList()) return {};
+    auto user = main->usersList()->findUser(uid);
+    return user ? user->name() : QString();
+}
+
+} // namespace
+
+// Building.
+
+void MessageEditor::buildStatic()
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(8);
+    m_column->addWidget(m_body);
+
+    m_separator = new QWidget(m_body);
+    m_separator->setObjectName("MsgEditorSeparator");
+    m_separator->setFixedHeight(1);
+    m_separator->setAutoFillBackground(true);
+    QPalette pal = m_separator->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::lineGrey));
+    m_separator->setPalette(pal);
+
+    auto* rowWidget = new QWidget(m_body);
+    m_row = new QHBoxLayout(rowWidget);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(12);
+    const QColor grey = QColor::fromRgba(KitColors::grey);
+    m_addButton = new AssetIcon(m_ctx, "assets/img/add.svg", QSize(kButton, kButton), grey, [this] { _onAddBtnClick(); },
+                                rowWidget);
+    m_addButton->setObjectName("MsgEditorAdd");
+    m_closeButton = new AssetIcon(m_ctx, "assets/img/close.svg", QSize(kButton, kButton), grey,
+                                  [this] { _onCancelEdit(); }, rowWidget);
+    m_closeButton->setObjectName("MsgEditorCancel");
+    m_input = new QWidget(rowWidget);
+    m_input->setObjectName("MsgEditorInput");
+    auto* input = new QVBoxLayout(m_input);
+    input->setContentsMargins(0, 0, 0, 0);
+    m_input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_sendButton = new RoundLink(
+        kSendSize, QColor::fromRgba(KitColors::accent),
+        [this](QPainter& p, const QRectF& box) {
+            const QString icon = m_state->editTarget ? "assets/img/check.svg" : "assets/img/send.svg";
+            QRectF r(0, 0, 20, 20);
+            r.moveCenter(box.center());
+            p.drawPixmap(r, Style::AssetStore::of(m_ctx).pixmap(icon, QSize(20, 20), Qt::white, p.device()->devicePixelRatioF()),
+                         QRectF());
+        },
+        [this] { _sendMessage(); }, false, rowWidget);
+    m_sendButton->setObjectName("MsgEditorSend");
+    m_gifButton = new AssetIcon(m_ctx, "assets/img/emoji.svg", QSize(kButton, kButton), grey, [this] { _onEmojiClicked(); },
+                                rowWidget);
+    m_gifButton->setObjectName("MsgEditorGif");
+    m_row->addWidget(m_addButton, 0, Qt::AlignBottom);
+    m_row->addWidget(m_closeButton, 0, Qt::AlignBottom);
+    m_row->addWidget(m_input, 1);
+    m_row->addWidget(m_sendButton, 0, Qt::AlignBottom);
+    m_row->addWidget(m_gifButton, 0, Qt::AlignBottom);
+    body->addWidget(m_separator);
+    body->addWidget(rowWidget);
+}
+
+void MessageEditor::rebuild()
+{
+    if (!*m_alive) return;
+    syncField();
+    m_sendEnabled = _testSendEnabled();
+    auto* body = static_cast<QVBoxLayout*>(m_body->layout());
+
+    if (m_gifPicker) {
+        if (m_column->indexOf(m_gifPicker) < 0) m_column->insertWidget(0, m_gifPicker);
+        m_gifPicker->show();
+        m_body->hide();
+    } else {
+        m_body->show();
+    }
+
+    // The top part.
+    if (m_top) {
+        m_top->hide();
+        m_top->deleteLater();
+        m_top = nullptr;
+    }
+    if (m_state->gif) {
+        auto* preview = new QWidget(m_body);
+        preview->setObjectName("GiphyPreview");
+        preview->setFixedHeight(120);
+        auto* label = new QLabel("GIF", preview);
+        label->setGeometry(0, 0, 160, 120);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("background: " + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; color: " +
+                             KitColors::css(KitColors::grey));
+        auto* close = new RoundLink(
+            20, Qt::white,
+            [this](QPainter& p, const QRectF& box) {
+                p.drawPixmap(box.adjusted(4, 4, -4, -4),
+                             Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(12, 12),
+                                                                 QColor::fromRgba(KitColors::red),
+                                                                 p.device()->devicePixelRatioF()),
+                             QRectF());
+            },
+            [this] {
+                m_state->gif.reset();
+                syncField();
+                rebuild();
+            },
+            false, preview);
+        close->setObjectName("GiphyPreviewClose");
+        close->move(160 - 24, 4);
+        m_top = preview;
+    } else if (m_state->editTarget) {
+        m_top = new MessageEditorTopBar(m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
+                                        [this] { _onCancelEdit(); }, m_body);
+    } else if (m_state->replyTarget) {
+        m_top = new MessageEditorTopBar(m_ctx, "assets/img/corner-up-left.svg",
+                                        senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)), targetText(*m_state->replyTarget),
+                                        [this] { _onCancelEdit(); }, m_body);
+    }
+    if (m_top) {
+        body->insertWidget(0, m_top);
+        m_top->show();
+    }
+
+    // The strip.
+    if (m_strip) {
+        m_strip->hide();
+        m_strip->deleteLater();
+        m_strip = nullptr;
+    }
+    if (m_state->isAttachmentsNotEmpty()) {
+        m_strip = m_attachmentsList->buildListView(m_body);
+        body->insertWidget(m_top ? 1 : 0, m_strip);
+        m_strip->show();
+    }
+    m_separator->setVisible(m_state->gif || m_state->isAttachmentsNotEmpty() || m_state->replyTarget);
+
+    // The input row.
+    const bool editing = m_state->editTarget != nullptr;
+    const bool forwarding = m_state->forwardMessage != nullptr;
+    m_addButton->setVisible(!m_state->isAttachmentsNotEmpty() && !editing && !forwarding);
+    m_closeButton->setVisible(editing || forwarding);
+    auto* input = static_cast<QVBoxLayout*>(m_input->layout());
+    while (QLayoutItem* item = input->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && w != m_field) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (forwarding) {
+        const auto& fwd = *m_state->forwardMessage;
+        QString name;
+        if (auto main = mainPersona(m_ctx); main && main->contactsList())
+            if (auto contact = main->contactsList()->needForUser(fwd.fromUid)) name = contact->displayName();
+        auto* preview = new MessageEditorForwardPreview(name, fwd.displayText(), m_input);
+        input->addWidget(preview);
+        preview->show();
+    } else if (m_field) {
+        m_field->setParent(m_input);
+        input->addWidget(m_field);
+        m_field->show();
+        m_field->refresh();
+    } else {
+        input->addSpacing(kSendSize);
+    }
+    m_sendButton->setVisible(m_sendEnabled);
+    m_sendButton->update();
+    m_gifButton->setVisible(!m_sendEnabled && !(m_chat && m_chat->isSMS()) && !editing && !m_state->replyTarget);
+
+    // Busy while the chat prepares a send.
+    const bool pending = m_chat && m_chat->pendingSendTask();
+    if (pending && !m_busy) {
+        m_busy = new ProgressOverlay(m_ctx, new QWidget, 24);
+        m_busy->setParent(this);
+        m_busy->setObjectName("MsgEditorBusy");
+        m_busy->setGeometry(rect());
+        m_busy->show();
+        m_busy->raise();
+    } else if (!pending && m_busy) {
+        m_busy->hide();
+        m_busy->deleteLater();
+        m_busy = nullptr;
+    }
+}
+
+void MessageEditor::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_busy) m_busy->setGeometry(rect());
+}
+
+} // namespace Tallik::Chat
