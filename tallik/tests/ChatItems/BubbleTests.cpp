@@ -1,5 +1,6 @@
 #include "ItemsFixture.h"
 
+#include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/CallMessage.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
@@ -41,8 +42,8 @@ TextElement* textNamed(Element& row, const QString& text)
 }
 bool hasIcon(Element& row, const QString& name)
 {
-    for (auto* p : all<PaintElement>(row))
-        if (p->assetName() == name) return true;
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(row))
+        if (i->name() == name) return true;
     return false;
 }
 
@@ -88,14 +89,14 @@ TEST_F(ItemBubbles, TheFailureAlertOpensTheErrorPopupOutsideSearchResults)
     auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
     m->errorCode = 406;
     auto item = UIMessage::create(m, chatContext(chat));
-    for (auto* p : all<PaintElement>(item->getWidget4Render()))
-        if (p->assetName() == "assets/img/alert-circle.svg") p->interaction()->onClick();
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(item->getWidget4Render()))
+        if (i->name() == "assets/img/alert-circle.svg") i->interaction()->onClick();
     EXPECT_EQ(shown, m);
 
     auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
     search->initAsSearchResponse();
-    for (auto* p : all<PaintElement>(search->getWidget4Render()))
-        if (p->assetName() == "assets/img/alert-circle.svg") EXPECT_EQ(p->interaction(), nullptr);
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(search->getWidget4Render()))
+        if (i->name() == "assets/img/alert-circle.svg") EXPECT_EQ(i->interaction(), nullptr);
 }
 
 TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChats)

@@ -54,8 +54,10 @@ Element* Element::hitTest(QPointF point)
         if (Element* hit = (*it)->hitTest(point - (*it)->pos()))
             return hit;
     }
-    return m_interaction ? this : nullptr;
+    return m_interaction && hitsSelf(point) ? this : nullptr;
 }
+
+bool Element::hitsSelf(QPointF) const { return true; }
 
 void Element::repaint() const
 {

@@ -75,8 +75,13 @@ public:
     // The interaction of this element, if it is a hit region.
     Interaction* interaction() { return m_interaction.get(); }
     void setInteraction(Interaction interaction);
+    // The element stops being a hit region.
+    void clearInteraction() { m_interaction.reset(); }
     // The deepest element under point (in this element's coordinates) that has an interaction.
     Element* hitTest(QPointF point);
+    // Whether point (in this element's coordinates, inside its rectangle) hits this element
+    // itself; regions of another shape than their rectangle (a link wrapping over lines) narrow it.
+    virtual bool hitsSelf(QPointF point) const;
 
     void repaint() const;
     void relayout() const;

@@ -3,6 +3,10 @@
 // name on a tile of the user's colour, or the default picture when there is no name.
 #include "Tallik/Chat/Messages/PaintElement.h"
 
+namespace TKD {
+class UiContext;
+}
+
 namespace Tallik::Chat::Messages {
 
 class AvatarElement {

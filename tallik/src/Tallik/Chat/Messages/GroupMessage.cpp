@@ -11,6 +11,9 @@
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextElement.h"
@@ -28,7 +31,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPainter>
 
 namespace Tallik::Chat::Messages {
 
@@ -109,13 +111,13 @@ std::unique_ptr<Element> GroupMessage::_bubbleRow(std::unique_ptr<Element> bubbl
         m_hover = hover.get();
     }
     if (isMine) {
-        row->add(PaintElement::space(80, 0));
+        row->add(std::make_unique<Elements::FixedBox>(QSizeF(80, 0)));
         if (hover) row->add(std::move(hover));
         row->add(std::move(bubble), Align::start, true);
     } else {
         row->add(std::move(bubble), Align::start, true);
         if (hover) row->add(std::move(hover));
-        row->add(PaintElement::space(80, 0));
+        row->add(std::make_unique<Elements::FixedBox>(QSizeF(80, 0)));
     }
     if (MsgHoverBtn* h = m_hover) {
         Elements::Interaction act;
@@ -133,11 +135,7 @@ std::unique_ptr<Element> GroupMessage::_msgBox(std::unique_ptr<Element> row)
                         : MsgEmoji::buildEmoji(message, std::move(row), 84.0, std::nullopt);
     } else if (isMine && message->time == ZazMessage::kPendingTime) {
         auto stack = std::make_unique<StackElement>(std::move(row));
-        auto spinner = std::make_unique<PaintElement>(QSizeF(16, 16), [](QPainter& p, const QSizeF& s) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor(MsgColors::accent), 2, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(QPointF(1, 1), s - QSizeF(2, 2)), 90 * 16, -270 * 16);
-        });
+        auto spinner = std::make_unique<Elements::Spinner>(ui(), 16, 2, QColor(MsgColors::accent));
         stack->over(std::move(spinner), [](const QSizeF& base, const QSizeF& own) {
             return QPointF(base.width() - 10 - own.width(), 4);
         });
@@ -210,7 +208,7 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
     time->oneLine(false).key(message->ts, MsgTextPart::headerTime);
     auto row = FlexElement::row();
     row->add(std::move(nameText), Align::end, true);
-    row->add(PaintElement::space(6, 0));
+    row->add(std::make_unique<Elements::FixedBox>(QSizeF(6, 0)));
     row->add(std::move(time), Align::end);
     auto box = std::make_unique<BoxElement>(std::move(row));
     box->padding({68, 26, 80, 0}).fillWidth();
@@ -240,7 +238,7 @@ std::unique_ptr<Element> GroupMessage::_buildSelfMsg()
     if (showsFailureAlert()) {
         auto stack = std::make_unique<StackElement>(std::move(bubble));
         TKD::UiContext& ctx = ui();
-        auto alert = PaintElement::icon(ctx, QStringLiteral("assets/img/alert-circle.svg"), {16, 16},
+        auto alert = std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/alert-circle.svg"), QSizeF(16, 16),
                                         QColor(MsgColors::error));
         if (!isSearchContext()) {
             Elements::Interaction act;

@@ -5,6 +5,8 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextElement.h"
@@ -58,7 +60,7 @@ std::unique_ptr<Elements::Element> MsgEmoji::buildEmoji(const std::shared_ptr<TK
         if (n[i] > 0) balloons->add(ballon(message, i, n[i]));
     auto column = FlexElement::column();
     column->add(std::move(row));
-    column->add(PaintElement::space(0, 12));
+    column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 12)));
     auto stack = std::make_unique<StackElement>(std::move(column));
     stack->over(std::move(balloons), [left, right](const QSizeF& base, const QSizeF& own) {
         const double x = right ? base.width() - *right - own.width() : left.value_or(0);

@@ -1,12 +1,11 @@
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 
+#include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/EmojiSelectorRow.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
-#include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 
@@ -14,8 +13,6 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazState.h"
-
-#include <QPainter>
 
 #include <variant>
 
@@ -131,19 +128,17 @@ void MsgHoverBtn::rebuild()
         const bool emoji = isEmojiAvailable(), menu = isMenuAvailable();
         std::weak_ptr<int> alive = m_alive;
         const auto button = [&](const char* asset, bool MsgHoverBtn::*flag, std::function<void()> tap) {
-            const QString name = QString::fromLatin1(asset);
-            // The tint follows the hover flag at paint time, so hovering only repaints.
-            auto e = std::make_unique<PaintElement>(QSizeF(18, 18), [this, name, flag](QPainter& p, const QSizeF& s) {
-                Style::AssetStore::of(ui()).paint(p, QRectF(QPointF(0, 0), s), name,
-                                                  QColor((this->*flag) ? MsgColors::text : MsgColors::lightGrey));
-            });
+            const auto tint = [](bool hovered) { return QColor(hovered ? MsgColors::text : MsgColors::lightGrey); };
+            auto e = std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18),
+                                                      tint(this->*flag));
             Elements::Interaction act;
             act.cursor = Qt::PointingHandCursor;
-            Elements::Element* self = e.get();
-            act.onHover = [this, alive, flag, self](bool inside) {
+            Elements::Icon* self = e.get();
+            // Hovering only retints.
+            act.onHover = [this, alive, flag, self, tint](bool inside) {
                 if (alive.expired() || this->*flag == inside) return;
                 this->*flag = inside;
-                self->repaint();
+                self->setTint(tint(inside));
             };
             act.onClick = std::move(tap);
             e->setInteraction(std::move(act));

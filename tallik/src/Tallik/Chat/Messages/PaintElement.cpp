@@ -1,7 +1,5 @@
 #include "Tallik/Chat/Messages/PaintElement.h"
 
-#include "Tallik/Style/AssetStore.h"
-
 #include <QPainter>
 
 namespace Tallik::Chat::Messages {
@@ -9,16 +7,6 @@ namespace Tallik::Chat::Messages {
 PaintElement::PaintElement(QSizeF size, Painter painter, bool stretch)
     : m_natural(size), m_painter(std::move(painter)), m_stretch(stretch)
 {
-}
-
-std::unique_ptr<PaintElement> PaintElement::icon(TKD::UiContext& ctx, QString name, QSizeF size,
-                                                 std::optional<QColor> tint)
-{
-    auto e = std::make_unique<PaintElement>(size, [&ctx, name, tint](QPainter& p, const QSizeF& s) {
-        Style::AssetStore::of(ctx).paint(p, QRectF(QPointF(0, 0), s), name, tint);
-    });
-    e->m_asset = std::move(name);
-    return e;
 }
 
 std::unique_ptr<PaintElement> PaintElement::rule(double h, double y, QColor color)

@@ -4,6 +4,8 @@
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/TextElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
@@ -37,7 +39,7 @@ std::unique_ptr<Element> QuoteMessage::createContent()
         if (c && c->scrollToMsg) c->scrollToMsg(target, asking);
     };
 
-    auto icon = PaintElement::icon(ui(), QStringLiteral("assets/img/corner-up-left.svg"), {20, 20},
+    auto icon = std::make_unique<Elements::Icon>(ui(), QStringLiteral("assets/img/corner-up-left.svg"), QSizeF(20, 20),
                                    QColor(canScroll ? MsgColors::accent : MsgColors::lightGrey));
     auto name = std::make_unique<TextElement>(q->fromName, KitFont::semibold(16),
                                               QColor(canScroll ? MsgColors::accent : MsgColors::text));
@@ -54,13 +56,13 @@ std::unique_ptr<Element> QuoteMessage::createContent()
     m_name = name.get();
     auto nameLine = FlexElement::row();
     nameLine->add(std::move(icon), Align::center);
-    nameLine->add(PaintElement::space(4, 0));
+    nameLine->add(std::make_unique<Elements::FixedBox>(QSizeF(4, 0)));
     nameLine->add(std::move(name), Align::center, true);
 
     auto quoted = FlexElement::column();
     quoted->add(std::move(nameLine));
     if (m_quoted) {
-        quoted->add(PaintElement::space(0, 5));
+        quoted->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 5)));
         quoted->add(m_quoted->createWidget());
     } else {
         quoted->add(TextMessage::buildText(*this, true, false));

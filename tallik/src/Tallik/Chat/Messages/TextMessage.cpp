@@ -3,6 +3,8 @@
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextElement.h"
@@ -31,7 +33,7 @@ std::unique_ptr<Element> TextMessage::withEditedMark(TKD::UiContext& ctx, std::u
     auto padded = std::make_unique<BoxElement>(std::move(text));
     padded->padding({0, 0, 26, 0});
     auto stack = std::make_unique<StackElement>(std::move(padded));
-    stack->over(PaintElement::icon(ctx, QStringLiteral("assets/img/edited.svg"), {16, 16}),
+    stack->over(std::make_unique<Elements::Icon>(ctx, QStringLiteral("assets/img/edited.svg"), QSizeF(16, 16)),
                 [](const QSizeF& base, const QSizeF& own) {
                     return QPointF(base.width() - own.width(), base.height() - own.height());
                 });

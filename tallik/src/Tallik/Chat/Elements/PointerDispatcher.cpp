@@ -1,0 +1,111 @@
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
+
+#include <QLineF>
+
+#include <algorithm>
+
+namespace Tallik::Chat::Elements {
+
+void PointerDispatcher::setRoot(Element* root)
+{
+    reset();
+    m_root = root;
+}
+
+void PointerDispatcher::reset()
+{
+    m_chain.clear();
+    m_pressed = nullptr;
+    m_dragging = false;
+}
+
+std::vector<Element*> PointerDispatcher::chainOf(Element* element)
+{
+    std::vector<Element*> chain;
+    for (Element* e = element; e; e = e->parent())
+        if (e->interaction())
+            chain.push_back(e);
+    return chain;
+}
+
+Element* PointerDispatcher::hit(QPointF pos) const { return m_root ? m_root->hitTest(pos - m_root->pos()) : nullptr; }
+
+void PointerDispatcher::setHovered(Element* element)
+{
+    if (element == hovered())
+        return;
+    const std::vector<Element*> old = std::move(m_chain);
+    m_chain = chainOf(element);
+    // Handlers are copied before the calls: a callback may rebuild what holds them.
+    std::vector<std::pair<std::function<void(bool)>, bool>> calls;
+    for (Element* e : old)
+        if (std::find(m_chain.begin(), m_chain.end(), e) == m_chain.end() && e->interaction()->onHover)
+            calls.emplace_back(e->interaction()->onHover, false);
+    for (auto it = m_chain.rbegin(); it != m_chain.rend(); ++it)
+        if (std::find(old.begin(), old.end(), *it) == old.end() && (*it)->interaction()->onHover)
+            calls.emplace_back((*it)->interaction()->onHover, true);
+    for (auto& [fn, inside] : calls)
+        fn(inside);
+}
+
+void PointerDispatcher::move(QPointF pos, bool primaryHeld)
+{
+    if (m_pressed && primaryHeld && !m_dragging && QLineF(m_pressPos, pos).length() >= kDragDistance) {
+        m_dragging = true;
+        if (Element* target = handlerOf(m_pressed, &Interaction::onDragStart)) {
+            auto fn = target->interaction()->onDragStart;
+            fn();
+            return;
+        }
+    }
+    setHovered(hit(pos));
+}
+
+bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globalPos)
+{
+    Element* target = hit(pos);
+    setHovered(target);
+    if (!target)
+        return false;
+    if (button == Qt::RightButton) {
+        Element* menu = handlerOf(target, &Interaction::onContextMenu);
+        if (!menu)
+            return false;
+        auto fn = menu->interaction()->onContextMenu;
+        fn(globalPos);
+        return true;
+    }
+    if (button != Qt::LeftButton)
+        return false;
+    m_pressed = target;
+    m_pressPos = pos;
+    m_dragging = false;
+    return true;
+}
+
+void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    Element* pressed = m_pressed;
+    const bool dragged = m_dragging;
+    m_pressed = nullptr;
+    m_dragging = false;
+    if (!pressed || dragged || hit(pos) != pressed)
+        return;
+    if (Element* target = handlerOf(pressed, &Interaction::onClick)) {
+        auto fn = target->interaction()->onClick;
+        fn();
+    }
+}
+
+void PointerDispatcher::leave() { setHovered(nullptr); }
+
+Qt::CursorShape PointerDispatcher::cursor() const
+{
+    return hovered() ? hovered()->interaction()->cursor : Qt::ArrowCursor;
+}
+
+QString PointerDispatcher::tooltip() const { return hovered() ? hovered()->interaction()->tooltip : QString(); }
+
+} // namespace Tallik::Chat::Elements

@@ -1,0 +1,60 @@
+#pragma once
+// Tallik::Chat::Elements::PointerDispatcher: routes a view's pointer input to the hit regions of
+// one element tree. The regions under the pointer form a chain from the deepest up to the root:
+// each gets onHover(true) when the pointer enters the chain and onHover(false) when it leaves;
+// the deepest gives the cursor and tooltip; a click (primary press and release on the same deepest
+// region without a drag), a context menu (secondary press) and a drag start (the pointer moved
+// kDragDistance with the primary button held) go to the nearest region of the chain that handles
+// them. Positions are in the root's coordinates. The owner calls reset() before the tree is
+// dropped or rebuilt. Thread: the UI thread of its window.
+#include "Tallik/Chat/Elements/Element.h"
+
+#include <vector>
+
+namespace Tallik::Chat::Elements {
+
+class PointerDispatcher {
+public:
+    static constexpr double kDragDistance = 30;
+
+    void setRoot(Element* root);
+    Element* root() const { return m_root; }
+    // Forgets every element of the tree (hover, press) without calling it.
+    void reset();
+
+    void move(QPointF pos, bool primaryHeld);
+    // Returns whether a hit region took the press.
+    bool press(QPointF pos, Qt::MouseButton button, QPointF globalPos);
+    void release(QPointF pos, Qt::MouseButton button);
+    void leave();
+
+    // The deepest region under the pointer.
+    Element* hovered() const { return m_chain.empty() ? nullptr : m_chain.front(); }
+    bool dragging() const { return m_dragging; }
+    Qt::CursorShape cursor() const;
+    QString tooltip() const;
+
+    // The regions from element up to the root, deepest first.
+    static std::vector<Element*> chainOf(Element* element);
+    // The nearest region of element's chain whose interaction has the handler.
+    template <class Member>
+    static Element* handlerOf(Element* element, Member member)
+    {
+        for (Element* e : chainOf(element))
+            if (e->interaction()->*member)
+                return e;
+        return nullptr;
+    }
+
+private:
+    Element* hit(QPointF pos) const;
+    void setHovered(Element* element);
+
+    Element* m_root = nullptr;
+    std::vector<Element*> m_chain;
+    Element* m_pressed = nullptr;
+    QPointF m_pressPos;
+    bool m_dragging = false;
+};
+
+} // namespace Tallik::Chat::Elements

@@ -1,0 +1,52 @@
+#include "Tallik/Chat/Elements/ProgressRing.h"
+
+#include "Tallik/Widgets/CircularProgressPainter.h"
+
+#include <algorithm>
+
+namespace Tallik::Chat::Elements {
+
+namespace {
+std::optional<double> clamped(std::optional<double> v)
+{
+    if (v)
+        return std::clamp(*v, 0.0, 1.0);
+    return std::nullopt;
+}
+} // namespace
+
+ProgressRing::ProgressRing(TKD::UiContext& ctx, double diameter, double stroke, QColor color,
+                           std::optional<double> value, QColor background)
+    : m_diameter(diameter), m_stroke(stroke), m_color(color), m_background(background), m_value(clamped(value)),
+      m_ticker(ctx, *this)
+{
+}
+
+QSizeF ProgressRing::layout(double)
+{
+    const QSizeF s(m_diameter, m_diameter);
+    setSize(s);
+    return s;
+}
+
+void ProgressRing::setValue(std::optional<double> value)
+{
+    value = clamped(value);
+    if (value == m_value)
+        return;
+    m_value = value;
+    repaint();
+}
+
+void ProgressRing::paint(QPainter& painter) const
+{
+    using Widgets::CircularProgressPainter;
+    m_ticker.ensureRunning();
+    auto frame = CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(m_ticker.elapsedMs())),
+                                             m_value, m_color, m_stroke);
+    frame.backgroundColor = m_background;
+    const double inset = m_stroke / 2;
+    frame.paint(painter, QRectF(0, 0, m_diameter, m_diameter).adjusted(inset, inset, -inset, -inset));
+}
+
+} // namespace Tallik::Chat::Elements

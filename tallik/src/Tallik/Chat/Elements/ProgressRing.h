@@ -1,0 +1,37 @@
+#pragma once
+// Tallik::Chat::Elements::ProgressRing: the kit's circular progress as an element: an arc of
+// the value's fraction that keeps turning, or without a value the indeterminate arc (a spinner),
+// drawn by CircularProgressPainter with the stroke inside the diameter. Animates while it lies
+// in the host's cache area.
+#include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Elements/FrameTicker.h"
+
+#include <QColor>
+
+#include <optional>
+
+namespace Tallik::Chat::Elements {
+
+class ProgressRing : public Element {
+public:
+    ProgressRing(TKD::UiContext& ctx, double diameter, double stroke, QColor color,
+                 std::optional<double> value = std::nullopt, QColor background = Qt::transparent);
+
+    QSizeF layout(double width) override;
+    void paint(QPainter& painter) const override;
+
+    // The shown fraction (0..1, clamped); none turns the ring into a spinner.
+    void setValue(std::optional<double> value);
+    std::optional<double> value() const { return m_value; }
+    const FrameTicker& ticker() const { return m_ticker; }
+
+private:
+    double m_diameter;
+    double m_stroke;
+    QColor m_color;
+    QColor m_background;
+    std::optional<double> m_value;
+    mutable FrameTicker m_ticker;
+};
+
+} // namespace Tallik::Chat::Elements

@@ -1,0 +1,137 @@
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
+#include "Tallik/Chat/Elements/Column.h"
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Row.h"
+
+#include "UiSupport/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tallik::Chat::Elements;
+
+namespace {
+
+// A padded column holding a row of two 40 x 20 buttons, the second with a nested 10 x 10 badge.
+class PointerTest : public UiSupport::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        BoxStyle style;
+        style.padding = QMarginsF(8, 8, 8, 8);
+        root = std::make_unique<Column>(style);
+        auto row = std::make_unique<Row>();
+        a = &row->add(std::make_unique<FixedBox>(QSizeF(40, 20)));
+        b = &row->add(std::make_unique<FixedBox>(QSizeF(40, 20), std::make_unique<FixedBox>(QSizeF(10, 10))));
+        badge = b->children()[0].get();
+        root->add(std::move(row));
+        a->setInteraction(track("a", Qt::PointingHandCursor, "first"));
+        b->setInteraction(track("b", Qt::PointingHandCursor, "second"));
+        badge->setInteraction(track("badge", Qt::SizeAllCursor, "badge"));
+        root->layout(400);
+        pointer.setRoot(root.get());
+    }
+
+    Interaction track(QString name, Qt::CursorShape cursor, QString tip)
+    {
+        Interaction i;
+        i.cursor = cursor;
+        i.tooltip = tip;
+        i.onClick = [this, name] { events << "click " + name; };
+        i.onHover = [this, name](bool in) { events << (in ? "in " : "out ") + name; };
+        i.onDragStart = [this, name] { events << "drag " + name; };
+        i.onContextMenu = [this, name](QPointF g) { events << QString("menu %1 %2").arg(name).arg(g.x()); };
+        return i;
+    }
+
+    std::unique_ptr<Column> root;
+    Element* a = nullptr;
+    Element* b = nullptr;
+    Element* badge = nullptr;
+    PointerDispatcher pointer;
+    QStringList events;
+};
+
+TEST_F(PointerTest, HitTestFindsTheDeepestRegionThroughPaddingAndPositions)
+{
+    EXPECT_EQ(root->hitTest({10, 10}), a);
+    EXPECT_EQ(root->hitTest({50, 10}), b) << "b starts at 8 + 40";
+    EXPECT_EQ(root->hitTest({8 + 40 + 15 + 2, 8 + 5 + 2}), badge) << "badge centred in b";
+    EXPECT_EQ(root->hitTest({4, 4}), nullptr) << "padding has no region";
+    EXPECT_EQ(root->hitTest({200, 10}), nullptr) << "outside the shrunk column";
+}
+
+TEST_F(PointerTest, HoverFollowsTheChainOfRegionsWithTheDeepestsCursorAndTooltip)
+{
+    pointer.move({10, 10}, false);
+    EXPECT_EQ(pointer.cursor(), Qt::PointingHandCursor);
+    EXPECT_EQ(pointer.tooltip(), "first");
+    pointer.move({66, 15}, false);
+    EXPECT_EQ(pointer.cursor(), Qt::SizeAllCursor);
+    pointer.leave();
+    EXPECT_EQ(pointer.cursor(), Qt::ArrowCursor);
+    EXPECT_EQ(events, QStringList({"in a", "out a", "in b", "in badge", "out badge", "out b"}))
+        << "moving into the badge keeps b hovered";
+}
+
+struct DragCase {
+    double distance;
+    const char* expected;
+};
+
+class PointerDrag : public PointerTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(PointerDrag, AMoveOfThirtyPixelsWithTheButtonHeldStartsADragInsteadOfAClick)
+{
+    pointer.press({10, 10}, Qt::LeftButton, {});
+    pointer.move({10 + GetParam().distance, 10}, true);
+    pointer.move({10, 10}, true);
+    pointer.release({10, 10}, Qt::LeftButton);
+    EXPECT_TRUE(events.contains(GetParam().expected)) << events.join(", ").toStdString();
+    EXPECT_EQ(events.contains("click a") + events.contains("drag a"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerDrag, ::testing::Values(DragCase{29.9, "click a"}, DragCase{30, "drag a"}));
+
+TEST_F(PointerTest, AClickNeedsPressAndReleaseOnTheSameRegionAndTheMenuTakesTheSecondaryButton)
+{
+    pointer.press({10, 10}, Qt::LeftButton, {});
+    pointer.release({50, 10}, Qt::LeftButton);
+    EXPECT_FALSE(events.contains("click a"));
+    EXPECT_FALSE(events.contains("click b"));
+
+    pointer.press({50, 10}, Qt::RightButton, {321, 0});
+    pointer.release({50, 10}, Qt::RightButton);
+    EXPECT_TRUE(events.contains("menu b 321"));
+    EXPECT_FALSE(events.contains("click b"));
+    EXPECT_FALSE(pointer.press({200, 10}, Qt::LeftButton, {})) << "nothing there";
+}
+
+TEST_F(PointerTest, ClicksAndMenusBubbleToTheNearestRegionThatHandlesThem)
+{
+    Interaction beam;
+    beam.cursor = Qt::IBeamCursor;
+    badge->setInteraction(std::move(beam));
+    pointer.press({66, 15}, Qt::LeftButton, {});
+    pointer.release({66, 15}, Qt::LeftButton);
+    pointer.press({66, 15}, Qt::RightButton, {5, 0});
+    EXPECT_EQ(pointer.cursor(), Qt::IBeamCursor);
+    EXPECT_TRUE(events.contains("click b"));
+    EXPECT_TRUE(events.contains("menu b 5"));
+}
+
+TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)
+{
+    Interaction dropping;
+    dropping.onClick = [this] {
+        pointer.reset();
+        root.reset();
+    };
+    a->setInteraction(std::move(dropping));
+    pointer.press({10, 10}, Qt::LeftButton, {});
+    pointer.release({10, 10}, Qt::LeftButton);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(pointer.hovered(), nullptr);
+}
+
+} // namespace
