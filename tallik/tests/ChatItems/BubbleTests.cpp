@@ -1,6 +1,7 @@
 #include "ItemsFixture.h"
 
 #include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/CallMessage.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
@@ -8,6 +9,7 @@
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
+#include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
 
@@ -290,4 +292,68 @@ TEST_F(ItemBubbles, ARebuildRequestDropsTheRowAndTellsTheChatOnTheNextTurnOutsid
     clock().advance(0);
     EXPECT_EQ(spy.changed.size(), 1u) << "nothing from search results or a dropped item";
     chat->delListener(&spy);
+}
+
+TEST_F(ItemBubbles, AForwardedMessageNamesWhereItCameFrom)
+{
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+    m->forwardInfo = TKD::Zaz::ZazForwardInfo{0, "Zed Quinn"};
+    auto item = UIMessage::create(m, chatContext(makeChat()));
+    Element& row = item->getWidget4Render();
+    EXPECT_TRUE(hasText(row, "Forwarded from: "));
+    TextElement* name = textNamed(row, "Zed Quinn");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->color().rgba(), MsgColors::accent);
+    EXPECT_EQ(name->interaction(), nullptr) << "an unknown sender opens nothing";
+    EXPECT_TRUE(hasText(row, "Hello"));
+}
+
+TEST_F(ItemBubbles, OnlyAnOwnUnconfirmedMessageWithoutReactionsShowsTheWaitIndicator)
+{
+    struct Case {
+        uint64_t from;
+        bool pending, reactions, spinner;
+    } cases[] = {
+        {1, true, false, true},
+        {1, false, false, false},
+        {2, true, false, false},
+        {1, true, true, false},
+    };
+    auto context = chatContext(makeChat({.me = 1}));
+    for (const Case& c : cases) {
+        auto m = msg(ZazMsgType::regular, c.pending ? ZazMessage::kPendingTime : 1'700'000'000, c.from);
+        if (c.reactions) m->emojis = {{2, 1}};
+        auto item = UIMessage::create(m, context);
+        EXPECT_EQ(all<Tallik::Chat::Elements::Spinner>(item->getWidget4Render()).size(), c.spinner ? 1u : 0u)
+            << c.from << c.pending << c.reactions;
+    }
+}
+
+TEST_F(ItemBubbles, LinksFromMessagesOpenOnlyOverHttpAndHttps)
+{
+    struct Case {
+        const char* url;
+        const char* opened;
+    } cases[] = {
+        {"", ""},
+        {"example.com/a", "https://example.com/a"},
+        {"http://a.example/x?y=1", "http://a.example/x?y=1"},
+        {"HTTPS://a.example", "HTTPS://a.example"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://a.example/f", ""},
+        {"mailto:a@b.example", ""},
+        {"https://", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MsgUrl::checked(c.url), QString(c.opened)) << c.url;
+    MsgUrl::open(ctx(), "file:///etc/passwd");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openUrl"), 0u);
+    EXPECT_NE(allLogs().find("Refused to open url [file://]"), std::string::npos);
+    MsgUrl::open(ctx(), "example.com");
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_openUrl"), 1u);
+    // With the chat screen's opener installed, it decides.
+    QString seen;
+    ctx().single<MessageActions>().openUrl = [&](const QString& u) { seen = u; };
+    MsgUrl::open(ctx(), "ftp://x.example");
+    EXPECT_EQ(seen, "ftp://x.example");
 }

@@ -1,7 +1,10 @@
 #include "ItemsFixture.h"
 
+#include "Tallik/Chat/Messages/EmojiSelectorRow.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
+
+#include "Tallik/Widgets/OverlayLayer.h"
 
 #include "TKD/Zaz/ZazMsgQuote.h"
 
@@ -92,4 +95,17 @@ TEST_F(ItemGallery, SearchResultsAndTheFoundMessage)
     RowHost host(760);
     host.setItems(raw(items));
     grab(host, "chat_items_search");
+}
+
+TEST_F(ItemGallery, TheReactionSelectorMarksTheCurrentReaction)
+{
+    QWidget frame;
+    UiSupport::UiFixture::onWhite(frame);
+    QWidget* box = Tallik::Widgets::OverlayLayer::defaultBox(new EmojiSelectorRow(ctx(), 1, nullptr));
+    box->setParent(&frame);
+    box->adjustSize();
+    box->move(12, 12);
+    frame.resize(box->width() + 24, box->height() + 24);
+    grab2x(frame, "chat_items_reaction_selector", Qt::white);
+    EXPECT_EQ(box->findChild<EmojiSelectorRow*>()->current(), 1);
 }

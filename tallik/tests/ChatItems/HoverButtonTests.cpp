@@ -3,10 +3,13 @@
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/EmojiSelectorRow.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+
+#include "TKD/Zaz/ZazChatListenerMixin.h"
 
 using namespace ChatItems;
 using namespace Tallik::Chat::Messages;
@@ -182,4 +185,37 @@ TEST_F(HoverButtons, AMissingAnchorShowsNothingAndUnlocks)
     buttons->smileButton()->interaction()->onClick();
     EXPECT_FALSE(buttons->locked());
     EXPECT_NE(allLogs().find("showAboveRight: Fail get render box for control"), std::string::npos);
+}
+
+namespace {
+struct EditorSpy : TKD::Zaz::ZazChatListenerMixin {
+    int replies = 0, edits = 0;
+    void onMessageReplayRequested(const std::shared_ptr<ZazMessage>&) override { ++replies; }
+    void onMessageEditRequested(const std::shared_ptr<ZazMessage>&) override { ++edits; }
+};
+} // namespace
+
+TEST_F(HoverButtons, ReplyAndForwardKeepTheMessageAliveAndReachTheEditorAndTheForwardDialog)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    EditorSpy spy;
+    chat->addListener(&spy);
+    std::shared_ptr<ZazMessage> forwarded;
+    std::shared_ptr<ZazChat> from;
+    ctx().single<MessageActions>().showForwardDialog = [&](const auto& m, const auto& c) {
+        forwarded = m;
+        from = c;
+    };
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
+    const size_t kept = ctx().gc.messageCount();
+    MsgHoverBtn b(true, m, chatContext(chat));
+    for (auto& i : b.moreMenuItems())
+        if (i.text != "Delete") i.action();
+    EXPECT_EQ(spy.replies, 1);
+    EXPECT_EQ(spy.edits, 1);
+    EXPECT_EQ(forwarded, m);
+    EXPECT_EQ(from, chat);
+    EXPECT_GE(ctx().gc.messageCount(), kept + 1);
+    chat->delListener(&spy);
 }

@@ -175,8 +175,7 @@ std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
     column->add(std::move(boxed));
     auto stack = std::make_unique<StackElement>(std::move(column));
     const bool phone = (message->flags & ZazMessage::kFlagGuest) != 0;
-    const QString name = phone ? QString() : MsgUsers::name(ui(), context ? context->chat : nullptr, message->fromUid);
-    auto avatar = AvatarElement::make(ui(), phone ? QString() : name, message->fromUid, 40, 4);
+    auto avatar = AvatarElement::make(ui(), phone ? QString() : senderName(), message->fromUid, 40, 4);
     if (!phone) {
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;
@@ -187,15 +186,17 @@ std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
     return stack;
 }
 
+QString GroupMessage::senderName() const
+{
+    if (auto user = MsgUsers::find(context ? context->chat : nullptr, message->fromUid); user && !user->name().isEmpty())
+        return user->name();
+    return message->peerName();
+}
+
 std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
 {
     const bool phone = (message->flags & ZazMessage::kFlagGuest) != 0;
-    const auto user = phone ? nullptr : MsgUsers::find(context ? context->chat : nullptr, message->fromUid);
-    QString name;
-    if (user && !user->name().isEmpty())
-        name = user->name();
-    else
-        name = message->peerName() + (phone ? QStringLiteral(" - (Guest)") : QString());
+    const QString name = phone ? message->peerName() + QStringLiteral(" - (Guest)") : senderName();
     auto nameText = std::make_unique<TextElement>(name, KitFont::semibold(16), QColor(MsgColors::text));
     nameText->oneLine(false).key(message->ts, MsgTextPart::peerName);
     if (!phone) {

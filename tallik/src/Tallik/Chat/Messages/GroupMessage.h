@@ -28,7 +28,7 @@ public:
 
     std::unique_ptr<Elements::Element> _createContent();
     // The hover buttons of the last build (null in search results and before a build).
-    MsgHoverBtn* hoverButtons() const { return m_hover; }
+    MsgHoverBtn* hoverButtons() const { return cachedWidget ? m_hover : nullptr; }
     // Whether the failure alert stands on the bubble.
     bool showsFailureAlert() const;
     bool isQuoted() const;
@@ -48,6 +48,8 @@ private:
     std::unique_ptr<Elements::Element> _bubbleRow(std::unique_ptr<Elements::Element> bubble);
     void _contextMenuBox(Elements::Element& bubble);
     void _showContextMenu(QPointF globalPos);
+    // A user sender's name in the users list, else the message's peer name.
+    QString senderName() const;
     void _openPeerProfile() const;
     void openContact(uint64_t uid) const;
 
