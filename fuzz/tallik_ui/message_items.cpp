@@ -4,6 +4,7 @@
 // and the app-metadata text. Every item builds and lays out its row at a few widths; a quote's
 // quoted item too. The native side answers logs and the few lookups from stubs.
 #include "FuzzLog.h"
+#include "MessageMetaStubs.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
@@ -24,21 +25,6 @@ namespace {
 using namespace TKD::Zaz;
 namespace M = Tallik::Chat::Messages;
 
-void logLine(const char*, int32_t) noexcept {}
-tkd_EString recordingURL() noexcept { return {"https://rec.test/r", 18, 0}; }
-tkd_zaz_CallMsg callMsg(void*) noexcept { return {3, 3725}; }
-void* noObject(void*) noexcept { return nullptr; }
-
-void* resolve(const char* name)
-{
-    const std::string_view n(name);
-    if (n.rfind("tkd_log_", 0) == 0) return reinterpret_cast<void*>(&logLine);
-    if (n == "tkd_recordingURL") return reinterpret_cast<void*>(&recordingURL);
-    if (n == "tkd_zaz_msg_parseCallMsg") return reinterpret_cast<void*>(&callMsg);
-    if (n == "tkd_zaz_atm_create" || n == "tkd_zaz_msg_uad") return reinterpret_cast<void*>(&noObject);
-    return nullptr;
-}
-
 TKD::UiContext& context()
 {
     static TKD::UiContext* ctx = [] {
@@ -47,7 +33,7 @@ TKD::UiContext& context()
         static char name[] = "fuzz_message_items";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
-        return new TKD::UiContext(1, &resolve, std::make_unique<TKD::ManualScheduler>());
+        return new TKD::UiContext(1, &FuzzStubs::messageMetaResolve, std::make_unique<TKD::ManualScheduler>());
     }();
     return *ctx;
 }
