@@ -109,3 +109,31 @@ TEST_F(ItemGallery, TheReactionSelectorMarksTheCurrentReaction)
     grab2x(frame, "chat_items_reaction_selector", Qt::white);
     EXPECT_EQ(box->findChild<EmojiSelectorRow*>()->current(), 1);
 }
+
+TEST_F(ItemGallery, EveryKindOwnAndPeer)
+{
+    auto chat = makeChat({.me = 1});
+    auto context = chatContext(chat);
+    const ZazMsgType kinds[] = {ZazMsgType::regular,     ZazMsgType::attachment, ZazMsgType::join,
+                                ZazMsgType::quote,       ZazMsgType::giphy,      ZazMsgType::spcRecording,
+                                ZazMsgType::call,        ZazMsgType::voicemail,  ZazMsgType::smsInvite,
+                                ZazMsgType::chatInvite,  ZazMsgType::stripePayment, ZazMsgType::contacts,
+                                ZazMsgType::nda,         ZazMsgType::dropBoxSign, ZazMsgType::poll,
+                                ZazMsgType::meetingInfo, ZazMsgType::podcast,    ZazMsgType::email,
+                                ZazMsgType::mentionNotify};
+    std::vector<std::unique_ptr<UIMessage>> items;
+    int64_t t = at(2026, 3, 5, 9, 0, 0);
+    for (ZazMsgType type : kinds)
+        for (uint64_t from : {2u, 1u}) {
+            auto m = msg(type, t += 600, from, TKD::Zaz::toString(type).mid(11) + (from == 1 ? " (own)" : " (peer)"));
+            if (type == ZazMsgType::call) m->meta = TKD::Zaz::ZazCallMsgInfo(3, 75);
+            if (type == ZazMsgType::join) m->otherUid = from;
+            items.push_back(UIMessage::create(m, context));
+        }
+    auto before = UIMessage::create(msg(ZazMsgType::regular, 0, 0, "", true), context);
+    chain(items, nullptr, before.get());
+    RowHost host(760);
+    host.setItems(raw(items));
+    EXPECT_GT(host.height(), int(items.size()) * 20);
+    grab(host, "chat_items_kinds");
+}
