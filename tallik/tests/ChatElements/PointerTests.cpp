@@ -120,6 +120,21 @@ TEST_F(PointerTest, ClicksAndMenusBubbleToTheNearestRegionThatHandlesThem)
     EXPECT_TRUE(events.contains("menu b 5"));
 }
 
+TEST_F(PointerTest, MovingOverAnotherTreeLeavesTheFirstAndForgetsItsPress)
+{
+    FixedBox other(QSizeF(100, 100));
+    Interaction i;
+    i.onHover = [this](bool in) { events << (in ? "in other" : "out other"); };
+    other.setInteraction(std::move(i));
+    other.layout(100);
+    pointer.move({66, 15}, false);
+    pointer.press({66, 15}, Qt::LeftButton, {});
+    pointer.retarget(&other);
+    pointer.move({10, 10}, true);
+    pointer.release({10, 10}, Qt::LeftButton);
+    EXPECT_EQ(events, QStringList({"in b", "in badge", "out badge", "out b", "in other"}));
+}
+
 TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)
 {
     Interaction dropping;
@@ -132,6 +147,42 @@ TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)
     pointer.release({10, 10}, Qt::LeftButton);
     EXPECT_EQ(root, nullptr);
     EXPECT_EQ(pointer.hovered(), nullptr);
+}
+
+} // namespace
+
+#include "Tallik/Chat/Elements/ElementWidget.h"
+
+#include <QTest>
+
+namespace {
+
+class ElementWidgetTest : public UiSupport::UiFixture {};
+
+TEST_F(ElementWidgetTest, RoutesTheMouseToTheTreeAndShowsTheRegionsCursorAndTooltip)
+{
+    int clicks = 0;
+    auto root = std::make_unique<Column>();
+    Element& button = root->add(std::make_unique<FixedBox>(QSizeF(60, 30)));
+    Interaction i;
+    i.cursor = Qt::PointingHandCursor;
+    i.tooltip = "Open";
+    i.onClick = [&] { ++clicks; };
+    button.setInteraction(std::move(i));
+    root->add(std::make_unique<FixedBox>(QSizeF(60, 30)));
+    ElementWidget w;
+    w.setRoot(std::move(root));
+    w.show();
+    EXPECT_EQ(w.size(), QSize(60, 60));
+    QTest::mouseMove(&w, {10, 10});
+    EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.toolTip(), "Open");
+    QTest::mouseClick(&w, Qt::LeftButton, {}, {10, 10});
+    QTest::mouseClick(&w, Qt::LeftButton, {}, {10, 45});
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseMove(&w, {10, 45});
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w.toolTip(), "");
 }
 
 } // namespace

@@ -70,6 +70,7 @@ void ElementWidget::requestRepaint(const Element& element)
 
 void ElementWidget::requestRelayout(const Element&)
 {
+    m_pointer.reset();
     if (!m_inLayout && m_root)
         layoutAt(width());
 }

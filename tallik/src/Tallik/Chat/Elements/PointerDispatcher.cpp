@@ -12,6 +12,15 @@ void PointerDispatcher::setRoot(Element* root)
     m_root = root;
 }
 
+void PointerDispatcher::retarget(Element* root)
+{
+    if (root == m_root)
+        return;
+    leave();
+    reset();
+    m_root = root;
+}
+
 void PointerDispatcher::reset()
 {
     m_chain.clear();

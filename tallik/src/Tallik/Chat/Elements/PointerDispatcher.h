@@ -6,7 +6,8 @@
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // kDragDistance with the primary button held) go to the nearest region of the chain that handles
 // them. Positions are in the root's coordinates. The owner calls reset() before the tree is
-// dropped or rebuilt. Thread: the UI thread of its window.
+// dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
+// Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 
 #include <vector>
@@ -19,6 +20,9 @@ public:
 
     void setRoot(Element* root);
     Element* root() const { return m_root; }
+    // The pointer went over another live tree (another history row): the regions hovered in the
+    // old one hear that the pointer left, a press there is forgotten, and root is used from now on.
+    void retarget(Element* root);
     // Forgets every element of the tree (hover, press) without calling it.
     void reset();
 

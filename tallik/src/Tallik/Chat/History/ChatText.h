@@ -1,0 +1,67 @@
+#pragma once
+// Tallik::Chat::History::ChatText: the description of one text of the history (message bodies,
+// headers, quote headers, poll texts, notes, dates, captions): its spans, key, content provider,
+// alignment, overflow and wrapping, and whether it joins the enclosing selection. build() makes
+// the ChatParagraph element that lays it out and paints it, update() brings a built one up to
+// date. Other screens use it with the zero key. A plain value.
+#include "Tallik/Chat/History/ChatTextContentProvider.h"
+#include "Tallik/Chat/History/ChatTextKey.h"
+#include "Tallik/Chat/History/ChatTextSpan.h"
+
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Chat::History {
+
+class ChatParagraph;
+class ChatTextSelectionRegistrar;
+
+enum class ChatTextOverflow { clip, fade, ellipsis, visible };
+
+struct ChatText {
+    // The highlight when the region gives no selection colour: grey at half opacity.
+    static constexpr QRgb kDefaultSelectionColor = 0x80808080;
+
+    ChatTextSpans spans;
+    ChatTextKey textKey;
+    // Qt::AlignLeft (start), Qt::AlignHCenter or Qt::AlignRight; lines always run left to right.
+    Qt::Alignment textAlign = Qt::AlignLeft;
+    ChatTextOverflow overflow = ChatTextOverflow::clip;
+    bool softWrap = true;
+    bool selectable = true;
+    bool selectionCursor = true;
+    // At most this many lines are shown (0: no limit); the rest overflows in height.
+    int maxLines = 0;
+    // What a fading end fades into: the colour under the text (the bubble's).
+    QColor fadeColor = Qt::white;
+    // None: addNewLineToEndProvider.
+    ChatTextContentProvider selectedContentProvider;
+
+    // One span of text in style; with fixTextHeight the line height is the font size.
+    static ChatText text(QString text, ChatTextStyle style, bool fixTextHeight = false);
+
+    // The piece, with "\n" after it when it reaches the end of the text and is not empty.
+    static std::optional<QString> addNewLineToEndProvider(const QString& text, int start, int end);
+    // Nothing: highlighted but never copied (day dividers, other members' header times).
+    static std::optional<QString> zeroContanetProvide(const QString& text, int start, int end);
+
+    // The paragraph; registrar is the enclosing selection region's (ignored when not selectable),
+    // selectionColor the region's highlight (none: kDefaultSelectionColor).
+    std::unique_ptr<ChatParagraph> build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
+                                         std::optional<QColor> selectionColor = std::nullopt) const;
+    // Sets the text, alignment, wrapping, overflow, registrar and colour, then the key and provider.
+    void update(ChatParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
+                std::optional<QColor> selectionColor = std::nullopt) const;
+
+    ChatTextSelectionRegistrar* registrarFor(ChatTextSelectionRegistrar* enclosing) const
+    {
+        return selectable ? enclosing : nullptr;
+    }
+    ChatTextContentProvider provider() const;
+};
+
+} // namespace Tallik::Chat::History
