@@ -12,6 +12,7 @@
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "TKD/Zaz/ZazMsgQuote.h"
@@ -35,12 +36,6 @@ std::vector<QString> titles(const std::vector<Tallik::Widgets::CMItem>& items)
     std::vector<QString> out;
     for (const auto& i : items) out.push_back(i.text);
     return out;
-}
-TextElement* textNamed(Element& row, const QString& text)
-{
-    for (auto* t : all<TextElement>(row))
-        if (t->text() == text) return t;
-    return nullptr;
 }
 bool hasIcon(Element& row, const QString& name)
 {
@@ -74,8 +69,8 @@ TEST_F(ItemBubbles, BubbleColoursFollowTheAuthorAndTheStatusCode)
         auto item = UIMessage::create(m, context);
         Element& row = item->getWidget4Render();
         EXPECT_TRUE(has(grounds(row), c.bubble)) << c.from << " " << c.status;
-        ASSERT_NE(textNamed(row, "Hello"), nullptr);
-        EXPECT_EQ(textNamed(row, "Hello")->color().rgba(), c.text) << c.status;
+        ASSERT_NE(spanNamed(row, "Hello"), nullptr);
+        EXPECT_EQ(spanNamed(row, "Hello")->style.color.rgba(), c.text) << c.status;
         EXPECT_EQ(hasIcon(row, "assets/img/alert-circle.svg"), c.alert) << c.status;
     }
 }
@@ -104,10 +99,10 @@ TEST_F(ItemBubbles, TheFailureAlertOpensTheErrorPopupOutsideSearchResults)
 TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChats)
 {
     auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2, ""), chatContext(makeChat()));
-    TextElement* removed = textNamed(item->getWidget4Render(), "Removed");
+    const ChatTextSpan* removed = spanNamed(item->getWidget4Render(), "Removed");
     ASSERT_NE(removed, nullptr);
-    EXPECT_TRUE(removed->font().italic());
-    EXPECT_EQ(removed->color().rgba(), MsgColors::grey);
+    EXPECT_TRUE(removed->style.font.italic());
+    EXPECT_EQ(removed->style.color.rgba(), MsgColors::grey);
 
     for (int32_t sms : {0, 1}) {
         auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
@@ -176,7 +171,10 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     ASSERT_NE(quote.quoteIcon(), nullptr);
     ASSERT_NE(quote.quoteIcon()->interaction(), nullptr);
     quote.quoteIcon()->interaction()->onClick();
-    quote.quoteName()->interaction()->onClick();
+    auto* name = static_cast<ChatParagraph*>(quote.quoteName());
+    ASSERT_TRUE(name->spans().front().onTap);
+    EXPECT_EQ(name->spans().front().style.color.rgba(), MsgColors::accent);
+    name->spans().front().onTap();
     ASSERT_EQ(scrolls.size(), 2u);
     EXPECT_EQ(scrolls[0], std::make_pair(q.sentTS, m->ts));
 
@@ -186,7 +184,12 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     search->getWidget4Render();
     auto& sq = static_cast<QuoteMessage&>(*search);
     EXPECT_EQ(sq.quoteIcon()->interaction(), nullptr);
-    EXPECT_EQ(static_cast<TextElement*>(sq.quoteName())->color().rgba(), MsgColors::text);
+    auto* plainName = static_cast<ChatParagraph*>(sq.quoteName());
+    EXPECT_EQ(plainName->spans().front().style.color.rgba(), MsgColors::text);
+    EXPECT_FALSE(plainName->spans().front().onTap);
+    // A piece of the name copies as a quote line.
+    EXPECT_EQ(plainName->provider(plainName->plainText(), 0, 2), QString("> An:\n"));
+    EXPECT_EQ(plainName->provider(plainName->plainText(), 1, 1), std::nullopt);
 }
 
 TEST_F(ItemBubbles, SearchResultsHaveNoHoverButtonsNoReadInformationAndAHeaderWithDate)
@@ -215,9 +218,9 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
     auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
     item->setFlag(H::showHeader);
     Element& row = item->getWidget4Render();
-    TextElement* name = textNamed(row, "Peer Name - (Guest)");
+    const ChatTextSpan* name = spanNamed(row, "Peer Name - (Guest)");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->interaction(), nullptr);
+    EXPECT_FALSE(name->onTap) << "a guest has no profile";
     for (auto* p : all<PaintElement>(row))
         if (p->layout(0) == QSizeF(40, 40)) EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";
 }
@@ -301,10 +304,10 @@ TEST_F(ItemBubbles, AForwardedMessageNamesWhereItCameFrom)
     auto item = UIMessage::create(m, chatContext(makeChat()));
     Element& row = item->getWidget4Render();
     EXPECT_TRUE(hasText(row, "Forwarded from: "));
-    TextElement* name = textNamed(row, "Zed Quinn");
+    const ChatTextSpan* name = spanNamed(row, "Zed Quinn");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->color().rgba(), MsgColors::accent);
-    EXPECT_EQ(name->interaction(), nullptr) << "an unknown sender opens nothing";
+    EXPECT_EQ(name->style.color.rgba(), MsgColors::accent);
+    EXPECT_FALSE(name->onTap) << "an unknown sender opens nothing";
     EXPECT_TRUE(hasText(row, "Hello"));
 }
 
@@ -356,4 +359,29 @@ TEST_F(ItemBubbles, LinksFromMessagesOpenOnlyOverHttpAndHttps)
     ctx().single<MessageActions>().openUrl = [&](const QString& u) { seen = u; };
     MsgUrl::open(ctx(), "ftp://x.example");
     EXPECT_EQ(seen, "ftp://x.example");
+}
+
+TEST_F(ItemBubbles, HeaderTextsCopyAsASenderLineOnlyFromTheirStart)
+{
+    auto chat = makeChat({.me = 1});
+    const QString when = TallikUtils::DateTimeUtils::formatDateAndTime(QDateTime::fromSecsSinceEpoch(1'700'000'000));
+    auto peer = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2), chatContext(chat));
+    peer->setFlag(H::showHeader);
+    ChatParagraph* name = nullptr;
+    ASSERT_NE(spanNamed(peer->getWidget4Render(), "Peer Name", &name), nullptr);
+    EXPECT_EQ(name->textKey.partCode, Tallik::Chat::History::SelectionKey::kSender);
+    EXPECT_EQ(name->provider(name->plainText(), 0, 4), "\n[" + when + "] Peer Name:\n");
+    EXPECT_EQ(name->provider(name->plainText(), 2, 5), std::nullopt);
+    EXPECT_EQ(name->provider(name->plainText(), 0, 0), std::nullopt);
+    ChatParagraph* time = nullptr;
+    ASSERT_NE(spanNamed(peer->getWidget4Render(), peer->timeString(), &time), nullptr);
+    EXPECT_EQ(time->provider(time->plainText(), 0, int(time->plainText().size())), std::nullopt);
+
+    auto own = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
+    own->setFlag(H::showHeader);
+    ChatParagraph* ownTime = nullptr;
+    ASSERT_NE(spanNamed(own->getWidget4Render(), own->timeString(), &ownTime), nullptr);
+    const int n = int(ownTime->plainText().size());
+    EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n), "\n[" + when + "] Mia Park:\n");
+    EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n - 1), std::nullopt) << "only the whole time";
 }

@@ -1,7 +1,6 @@
 #include "ItemsFixture.h"
 
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 using namespace ChatItems;

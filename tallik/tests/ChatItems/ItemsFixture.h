@@ -7,7 +7,8 @@
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Elements/Label.h"
+#include "Tallik/Chat/History/ChatParagraph.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 
@@ -124,11 +125,29 @@ std::vector<T*> all(Element& root)
     });
     return out;
 }
+using Tallik::Chat::History::ChatParagraph;
+using Tallik::Chat::History::ChatTextSpan;
+// The texts of a tree: each paragraph's whole text and each of its spans, and the labels.
 inline std::vector<QString> texts(Element& root)
 {
     std::vector<QString> out;
-    for (auto* t : all<Tallik::Chat::Messages::TextElement>(root)) out.push_back(t->text());
+    for (auto* p : all<ChatParagraph>(root)) {
+        out.push_back(p->plainText());
+        for (const auto& s : p->spans()) out.push_back(s.text);
+    }
+    for (auto* l : all<Tallik::Chat::Elements::Label>(root)) out.push_back(l->text());
     return out;
+}
+// The span with this text, and its paragraph.
+inline const ChatTextSpan* spanNamed(Element& root, const QString& text, ChatParagraph** paragraph = nullptr)
+{
+    for (auto* p : all<ChatParagraph>(root))
+        for (const auto& s : p->spans())
+            if (s.text == text) {
+                if (paragraph) *paragraph = p;
+                return &s;
+            }
+    return nullptr;
 }
 inline bool hasText(Element& root, const QString& text)
 {

@@ -1,9 +1,8 @@
 #include "Tallik/Chat/Messages/CallMessage.h"
 
 #include "Tallik/Chat/Messages/BoxElement.h"
-#include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include "TKD/Zaz/ZazCallMsgInfo.h"
@@ -29,12 +28,11 @@ std::unique_ptr<Elements::Element> CallMessage::createWidget()
 {
     const auto s = spans();
     const QColor grey(MsgColors::grey);
-    auto row = FlexElement::row();
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto t = std::make_unique<TextElement>(s[i], i == 0 ? KitFont::semibold(16) : KitFont::regular(16), grey);
-        t->oneLine(false);
-        row->add(std::move(t), FlexElement::Align::end);
-    }
+    History::ChatText text;
+    for (size_t i = 0; i < s.size(); ++i)
+        text.spans.push_back(MsgText::span(s[i], i == 0 ? KitFont::semibold(16) : KitFont::regular(16), grey));
+    text.textAlign = Qt::AlignHCenter;
+    auto row = MsgText::build(*this, History::SelectionKey::kMainText, std::move(text));
     auto box = std::make_unique<BoxElement>(std::move(row));
     box->padding({0, 8, 0, 8}).fillWidth(Qt::AlignHCenter);
     return box;

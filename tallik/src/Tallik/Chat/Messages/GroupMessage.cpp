@@ -16,10 +16,12 @@
 #include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Chat/History/ChatTextProviders.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
@@ -39,6 +41,7 @@ using TKD::Zaz::ZazMessage;
 using Widgets::CMItem;
 namespace KitFont = Widgets::KitFont;
 using Align = FlexElement::Align;
+using TallikUtils::DateTimeUtils;
 
 GroupMessage::GroupMessage(MessagePtr m, ContextPtr c) : UIMessage(std::move(m), std::move(c))
 {
@@ -61,7 +64,23 @@ QColor GroupMessage::bodyTextColor() const
 
 std::unique_ptr<Element> GroupMessage::displayTextContent() const
 {
-    return std::make_unique<TextElement>(message->displayText(), KitFont::regular(16), bodyTextColor());
+    auto t = History::ChatText::text(message->displayText(), MsgText::style(KitFont::regular(16), bodyTextColor()));
+    t.selectedContentProvider = History::MsgMainTextProvider(message);
+    return MsgText::build(*this, History::SelectionKey::kMainText, std::move(t));
+}
+
+QColor GroupMessage::bubbleColor() const
+{
+    if (!isMine) return QColor(MsgColors::peerBubble);
+    return QColor(message->errorCode != 0 ? MsgColors::ownDelivered : MsgColors::ownBubble);
+}
+
+History::ChatTextContentProvider GroupMessage::headerProvider(const QString& date, const QString& name, bool whole)
+{
+    return [date, name, whole](const QString& text, int start, int end) -> std::optional<QString> {
+        if (start != 0 || end <= start || (whole && end < text.size())) return std::nullopt;
+        return QStringLiteral("\n[") + date + QStringLiteral("] ") + name + QStringLiteral(":\n");
+    };
 }
 
 std::unique_ptr<Element> GroupMessage::_createContent()
@@ -74,22 +93,22 @@ std::unique_ptr<Element> GroupMessage::_createContent()
         if (auto owner = context->chat->owner(); owner && owner->contactsList())
             contact = owner->contactsList()->needForUser(fwd.fromUid);
     const QString name = contact && !contact->displayName().isEmpty() ? contact->displayName() : fwd.fromName;
-    auto line = FlexElement::row();
-    line->add(std::make_unique<TextElement>(QStringLiteral("Forwarded from: "), KitFont::regular(14),
-                                            QColor(MsgColors::grey)));
-    auto nameText = std::make_unique<TextElement>(name, KitFont::semibold(14), QColor(MsgColors::accent));
-    nameText->oneLine();
+    History::ChatText line;
+    line.spans.push_back(MsgText::span(QStringLiteral("Forwarded from: "), KitFont::regular(14), QColor(MsgColors::grey)));
+    const auto nameStyle = MsgText::style(KitFont::semibold(14), QColor(MsgColors::accent));
     if (contact && !isSearchContext()) {
-        Elements::Interaction act;
-        act.cursor = Qt::PointingHandCursor;
         TKD::UiContext* ui = &this->ui();
-        act.onClick = [ui, contact] {
+        line.spans.push_back(History::ChatTextSpan::link(name, nameStyle, [ui, contact] {
             if (auto& show = ui->single<MessageActions>().showContactPage) show(contact);
-        };
-        nameText->setInteraction(std::move(act));
+        }));
+    } else {
+        line.spans.push_back(History::ChatTextSpan::plain(name, nameStyle));
     }
-    line->add(std::move(nameText), Align::start, true);
-    auto lineBox = std::make_unique<BoxElement>(std::move(line));
+    line.softWrap = false;
+    line.overflow = History::ChatTextOverflow::fade;
+    line.fadeColor = bubbleColor();
+    line.selectable = false;
+    auto lineBox = std::make_unique<BoxElement>(MsgText::build(*this, 0, std::move(line)));
     lineBox->padding({0, 0, 0, 4});
     auto column = FlexElement::column();
     column->add(std::move(lineBox));
@@ -161,7 +180,7 @@ void GroupMessage::_contextMenuBox(Element& bubble)
 std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
 {
     auto inner = std::make_unique<BoxElement>(_createContent());
-    inner->ground(QColor(MsgColors::peerBubble), {0, 8, 8, hasFlag(History::lastInGroup) ? 8.0 : 0.0})
+    inner->ground(bubbleColor(), {0, 8, 8, hasFlag(History::lastInGroup) ? 8.0 : 0.0})
         .padding({16, 8, 16, 8});
     _contextMenuBox(*inner);
     auto bubble = std::make_unique<BoxElement>(std::move(inner));
@@ -197,20 +216,22 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
 {
     const bool phone = (message->flags & ZazMessage::kFlagGuest) != 0;
     const QString name = phone ? message->peerName() + QStringLiteral(" - (Guest)") : senderName();
-    auto nameText = std::make_unique<TextElement>(name, KitFont::semibold(16), QColor(MsgColors::text));
-    nameText->oneLine(false).key(message->ts, MsgTextPart::peerName);
-    if (!phone) {
-        Elements::Interaction act;
-        act.cursor = Qt::PointingHandCursor;
-        act.onClick = [this] { _openPeerProfile(); };
-        nameText->setInteraction(std::move(act));
-    }
-    auto time = std::make_unique<TextElement>(timeString(), KitFont::regular(16), QColor(MsgColors::grey));
-    time->oneLine(false).key(message->ts, MsgTextPart::headerTime);
+    const auto nameStyle = MsgText::style(KitFont::semibold(16), QColor(MsgColors::text));
+    History::ChatText nameText;
+    nameText.spans.push_back(History::ChatTextSpan::plain(name, nameStyle));
+    if (!phone) nameText.spans.back().onTap = [this] { _openPeerProfile(); };
+    nameText.softWrap = false;
+    nameText.overflow = History::ChatTextOverflow::ellipsis;
+    nameText.selectionCursor = false;
+    nameText.selectedContentProvider = headerProvider(DateTimeUtils::formatDateAndTime(date), name, false);
+    History::ChatText time = History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
+    time.softWrap = false;
+    time.selectionCursor = false;
+    time.selectedContentProvider = &History::ChatText::zeroContanetProvide;
     auto row = FlexElement::row();
-    row->add(std::move(nameText), Align::end, true);
+    row->add(MsgText::build(*this, History::SelectionKey::kSender, std::move(nameText)), Align::end, true);
     row->add(std::make_unique<Elements::FixedBox>(QSizeF(6, 0)));
-    row->add(std::move(time), Align::end);
+    row->add(MsgText::build(*this, History::SelectionKey::kTime, std::move(time)), Align::end);
     auto box = std::make_unique<BoxElement>(std::move(row));
     box->padding({68, 26, 80, 0}).fillWidth();
     return box;
@@ -218,18 +239,20 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
 
 std::unique_ptr<Element> GroupMessage::_buildSelfHdr()
 {
-    auto time = std::make_unique<TextElement>(timeString(), KitFont::regular(16), QColor(MsgColors::grey));
-    time->oneLine(false).key(message->ts, MsgTextPart::headerTime);
-    auto box = std::make_unique<BoxElement>(std::move(time));
+    History::ChatText time = History::ChatText::text(timeString(), MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
+    time.softWrap = false;
+    time.selectionCursor = false;
+    const QString own = MsgUsers::name(ui(), context ? context->chat : nullptr, message->fromUid);
+    time.selectedContentProvider = headerProvider(DateTimeUtils::formatDateAndTime(date), own, true);
+    auto box = std::make_unique<BoxElement>(MsgText::build(*this, History::SelectionKey::kTime, std::move(time)));
     box->padding({0, 26, 30, 0}).fillWidth(Qt::AlignRight);
     return box;
 }
 
 std::unique_ptr<Element> GroupMessage::_buildSelfMsg()
 {
-    const bool delivered = message->errorCode != 0;
     auto inner = std::make_unique<BoxElement>(_createContent());
-    inner->ground(QColor(delivered ? MsgColors::ownDelivered : MsgColors::ownBubble),
+    inner->ground(bubbleColor(),
                   {8, 0, hasFlag(History::lastInGroup) ? 8.0 : 0.0, 8})
         .padding({16, 8, 16, 8});
     _contextMenuBox(*inner);

@@ -4,6 +4,7 @@
 // indicator, the failure alert, the "Forwarded from: " line and the context menu. A kind gives
 // the inside of its bubble through createContent.
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Widgets/CMItem.h"
 
 #include <vector>
@@ -32,12 +33,16 @@ public:
     // Whether the failure alert stands on the bubble.
     bool showsFailureAlert() const;
     bool isQuoted() const;
+    // What a header text adds to copied text: "\n[<date>] <name>:\n" for a piece from its start
+    // (the whole text when whole is set), else nothing.
+    static History::ChatTextContentProvider headerProvider(const QString& date, const QString& name, bool whole);
 
 protected:
     // The message's display text as bubble content (the kinds whose own view comes later).
     std::unique_ptr<Elements::Element> displayTextContent() const;
     // Text in the bubble's body style and colour.
     QColor bodyTextColor() const;
+    QColor bubbleColor() const;
 
 private:
     std::unique_ptr<Elements::Element> _buildPeerMsg();

@@ -1,11 +1,10 @@
 #include "Tallik/Chat/Messages/JoinLeaveMessage.h"
 
 #include "Tallik/Chat/Messages/BoxElement.h"
-#include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include "TKD/Zaz/ZazMessage.h"
@@ -13,7 +12,6 @@
 namespace Tallik::Chat::Messages {
 
 using TKD::Zaz::ZazMsgType;
-using Align = FlexElement::Align;
 namespace KitFont = Widgets::KitFont;
 
 QString JoinLeaveMessage::actionText(ZazMsgType type, bool same)
@@ -39,18 +37,14 @@ std::unique_ptr<Elements::Element> JoinLeaveMessage::createWidget()
 {
     const auto p = parts();
     const QColor grey(MsgColors::grey);
-    auto row = FlexElement::row();
-    auto actor = std::make_unique<TextElement>(p[0], KitFont::semibold(16), grey);
-    actor->oneLine(false);
-    row->add(std::move(actor), Align::end, true);
-    auto action = std::make_unique<TextElement>(p[1], KitFont::regular(16), grey);
-    action->oneLine(false);
-    row->add(std::move(action), Align::end);
-    if (!p[2].isEmpty()) {
-        auto other = std::make_unique<TextElement>(p[2], KitFont::semibold(16), grey);
-        other->oneLine(false);
-        row->add(std::move(other), Align::end, true);
-    }
+    History::ChatText text;
+    text.spans.push_back(MsgText::span(p[0], KitFont::semibold(16), grey));
+    text.spans.push_back(MsgText::span(p[1], KitFont::regular(16), grey));
+    if (!p[2].isEmpty()) text.spans.push_back(MsgText::span(p[2], KitFont::semibold(16), grey));
+    text.textAlign = Qt::AlignHCenter;
+    text.softWrap = false;
+    text.overflow = History::ChatTextOverflow::ellipsis;
+    auto row = MsgText::build(*this, History::SelectionKey::kMainText, std::move(text));
     auto box = std::make_unique<BoxElement>(std::move(row));
     box->padding({16, 8, 16, 8}).fillWidth(Qt::AlignHCenter);
     return box;

@@ -1,8 +1,13 @@
 #pragma once
 // Tallik::Chat::Messages::MessageContext: how an item reaches the history it lives in: the
-// scroll-to-message callback (target ts, asking ts); none where nothing scrolls.
+// scroll-to-message callback (target ts, asking ts; none where nothing scrolls) and the selection
+// region its texts join.
 #include <cstdint>
 #include <functional>
+
+namespace Tallik::Chat::History {
+class ChatTextSelectionRegistrar;
+}
 
 namespace Tallik::Chat::Messages {
 
@@ -13,6 +18,8 @@ public:
     virtual ~MessageContext() = default;
 
     ScrollToMsg scrollToMsg;
+    // The selection region of the history the items live in; none: their texts are not selectable.
+    History::ChatTextSelectionRegistrar* selectionRegistrar = nullptr;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -1,9 +1,6 @@
 #pragma once
-// Tallik::Chat::Messages::MsgColors: the colours of the message items and the chat text key part
-// codes of the texts they draw.
+// Tallik::Chat::Messages::MsgColors: the colours of the message items.
 #include <QColor>
-
-#include <cstdint>
 
 namespace Tallik::Chat::Messages::MsgColors {
 
@@ -20,13 +17,3 @@ inline constexpr QRgb unreadBar = 0xFFF3F4F6;
 
 } // namespace Tallik::Chat::Messages::MsgColors
 
-namespace Tallik::Chat::Messages::MsgTextPart {
-
-inline constexpr uint64_t headerTime = 0x0100000000000000ull;
-inline constexpr uint64_t peerName = 0x0200000000000000ull;
-inline constexpr uint64_t dayDivider = 0x0300000000000000ull;
-inline constexpr uint64_t mainText = 0x0A00000000000000ull;
-inline constexpr uint64_t quoteName = 0x0B00000000000000ull;
-inline constexpr uint64_t altText = 0x0C00000000000000ull;
-
-} // namespace Tallik::Chat::Messages::MsgTextPart

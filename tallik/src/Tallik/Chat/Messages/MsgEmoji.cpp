@@ -9,7 +9,7 @@
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/KitFont.h"
 
@@ -76,8 +76,8 @@ std::unique_ptr<Elements::Element> MsgEmoji::ballon(const std::shared_ptr<TKD::Z
     auto content = FlexElement::row();
     content->add(icon(ctx, 18, index), FlexElement::Align::center);
     if (count >= 2) {
-        auto text = std::make_unique<TextElement>(QString::number(count), Widgets::KitFont::regular(14),
-                                                  QColor(MsgColors::text));
+        auto text = std::make_unique<Elements::Label>(QString::number(count), Widgets::KitFont::regular(14),
+                                                      QColor(MsgColors::text));
         auto box = std::make_unique<BoxElement>(std::move(text));
         box->padding({2, 0, 2, 0});
         content->add(std::move(box), FlexElement::Align::center);

@@ -7,7 +7,7 @@
 #include "Tallik/Chat/Elements/FixedBox.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
 #include "Tallik/Widgets/KitFont.h"
 
@@ -41,16 +41,25 @@ std::unique_ptr<Element> QuoteMessage::createContent()
 
     auto icon = std::make_unique<Elements::Icon>(ui(), QStringLiteral("assets/img/corner-up-left.svg"), QSizeF(20, 20),
                                    QColor(canScroll ? MsgColors::accent : MsgColors::lightGrey));
-    auto name = std::make_unique<TextElement>(q->fromName, KitFont::semibold(16),
-                                              QColor(canScroll ? MsgColors::accent : MsgColors::text));
-    name->oneLine().key(message->ts, MsgTextPart::quoteName);
+    History::ChatText nameText;
+    const auto nameStyle = MsgText::style(KitFont::semibold(16), QColor(MsgColors::text));
+    nameText.spans.push_back(canScroll ? History::ChatTextSpan::link(q->fromName, nameStyle, scroll)
+                                       : History::ChatTextSpan::plain(q->fromName, nameStyle));
+    nameText.softWrap = false;
+    nameText.overflow = History::ChatTextOverflow::fade;
+    nameText.fadeColor = bubbleColor();
+    nameText.selectionCursor = !canScroll;
+    nameText.selectedContentProvider = [](const QString& text, int start, int end) -> std::optional<QString> {
+        const QString piece = text.mid(start, end - start);
+        if (piece.isEmpty()) return std::nullopt;
+        return QStringLiteral("> ") + piece + QStringLiteral(":\n");
+    };
+    auto name = MsgText::build(*this, History::SelectionKey::kQuoteHeader, std::move(nameText));
     if (canScroll) {
-        for (Element* e : {static_cast<Element*>(icon.get()), static_cast<Element*>(name.get())}) {
-            Elements::Interaction act;
-            act.cursor = Qt::PointingHandCursor;
-            act.onClick = scroll;
-            e->setInteraction(std::move(act));
-        }
+        Elements::Interaction act;
+        act.cursor = Qt::PointingHandCursor;
+        act.onClick = scroll;
+        icon->setInteraction(std::move(act));
     }
     m_icon = icon.get();
     m_name = name.get();
@@ -83,7 +92,9 @@ std::unique_ptr<Element> QuoteMessage::createContent()
         QStringList names;
         for (const auto& f : q->files->items)
             names << f.name;
-        column->add(std::make_unique<TextElement>(names.join('\n'), KitFont::regular(14), QColor(MsgColors::grey)));
+        auto files = History::ChatText::text(names.join('\n'), MsgText::style(KitFont::regular(14), QColor(MsgColors::grey)));
+        files.selectable = false;
+        column->add(MsgText::build(*this, 0, std::move(files)));
     }
     column->add(TextMessage::buildMainText(*this, true));
     return column;

@@ -1,5 +1,6 @@
 #include "Tallik/Chat/Messages/TextMessage.h"
 
+#include "Tallik/Chat/History/ChatTextProviders.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
@@ -7,7 +8,7 @@
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/StackElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include "TKD/Zaz/ZazMessage.h"
@@ -42,11 +43,22 @@ std::unique_ptr<Element> TextMessage::withEditedMark(TKD::UiContext& ctx, std::u
 
 std::unique_ptr<Element> TextMessage::buildText(const GroupMessage& item, bool alternative, bool showEditedMark)
 {
+    return buildText(item, alternative, showEditedMark, QColor(MsgColors::text));
+}
+
+std::unique_ptr<Element> TextMessage::buildText(const GroupMessage& item, bool alternative, bool showEditedMark,
+                                                QColor color)
+{
     const ZazMessage& m = *item.message;
     QString plain = alternative ? m.altText : m.text;
     if (plain.isEmpty()) plain = plainOf(alternative ? m.altTextEntries : m.textEntries);
-    auto text = std::make_unique<TextElement>(plain, KitFont::regular(16), QColor(MsgColors::text));
-    text->key(m.ts, alternative ? MsgTextPart::altText : MsgTextPart::mainText);
+    auto t = History::ChatText::text(plain, MsgText::style(KitFont::regular(16), color));
+    if (alternative)
+        t.selectedContentProvider = History::MsgAltTextProvider(item.message);
+    else
+        t.selectedContentProvider = History::MsgMainTextProvider(item.message);
+    auto text = MsgText::build(item, alternative ? History::SelectionKey::kAltText : History::SelectionKey::kMainText,
+                               std::move(t));
     if (showEditedMark && (m.flags & ZazMessage::kFlagEdited)) return withEditedMark(item.ui(), std::move(text));
     return text;
 }
@@ -59,22 +71,14 @@ std::unique_ptr<Element> TextMessage::buildMainText(const GroupMessage& item, bo
 std::unique_ptr<Element> TextMessage::createContent()
 {
     const ZazMessage& m = *message;
-    std::unique_ptr<TextElement> text;
-    if (m.text.isEmpty()) {
-        if (m.textEntries.empty()) {
-            QFont italic = KitFont::regular(16);
-            italic.setItalic(true);
-            text = std::make_unique<TextElement>(QStringLiteral("Removed"), italic, QColor(MsgColors::grey));
-            text->key(m.ts, MsgTextPart::mainText);
-            return text;
-        }
-        text = std::make_unique<TextElement>(plainOf(m.textEntries), KitFont::regular(16), bodyTextColor());
-    } else {
-        text = std::make_unique<TextElement>(m.text, KitFont::regular(16), bodyTextColor());
+    if (m.text.isEmpty() && m.textEntries.empty()) {
+        QFont italic = KitFont::regular(16);
+        italic.setItalic(true);
+        return MsgText::plain(*this, History::SelectionKey::kMainText, QStringLiteral("Removed"), italic,
+                              QColor(MsgColors::grey));
     }
-    text->key(m.ts, MsgTextPart::mainText);
-    if (!(context && context->isSMS()) && (m.flags & ZazMessage::kFlagEdited)) return withEditedMark(ui(), std::move(text));
-    return text;
+    // Edited marks stay out of telephone chats.
+    return buildText(*this, false, !(context && context->isSMS()), bodyTextColor());
 }
 
 } // namespace Tallik::Chat::Messages

@@ -17,6 +17,8 @@ public:
     // The main or the alternative text.
     static std::unique_ptr<Elements::Element> buildText(const GroupMessage& item, bool alternative,
                                                         bool showEditedMark);
+    static std::unique_ptr<Elements::Element> buildText(const GroupMessage& item, bool alternative,
+                                                        bool showEditedMark, QColor color);
     // text with 26 px free on its right and the 16 px edited picture at the bottom right.
     static std::unique_ptr<Elements::Element> withEditedMark(TKD::UiContext& ctx, std::unique_ptr<Elements::Element> text);
 };

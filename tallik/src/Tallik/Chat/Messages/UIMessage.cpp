@@ -1,5 +1,6 @@
 #include "Tallik/Chat/Messages/UIMessage.h"
 
+#include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/FlexElement.h"
@@ -7,7 +8,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
-#include "Tallik/Chat/Messages/TextElement.h"
+#include "Tallik/Chat/Messages/MsgText.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -140,9 +141,9 @@ QString UIMessage::timeString() const
 
 std::unique_ptr<Elements::Element> UIMessage::buildNotice(const QString& text) const
 {
-    auto t = std::make_unique<TextElement>(text, KitFont::regular(16), QColor(MsgColors::grey));
-    t->centred();
-    auto box = std::make_unique<BoxElement>(std::move(t));
+    auto t = History::ChatText::text(text, MsgText::style(KitFont::regular(16), QColor(MsgColors::grey)));
+    t.textAlign = Qt::AlignHCenter;
+    auto box = std::make_unique<BoxElement>(MsgText::build(*this, History::SelectionKey::kMainText, std::move(t)));
     box->padding({16, 8, 16, 8}).fillWidth(Qt::AlignHCenter);
     return box;
 }
@@ -153,10 +154,13 @@ std::unique_ptr<Elements::Element> UIMessage::_buildDayDivider() const
     row->fill();
     const QColor rule(MsgColors::lightGrey);
     row->add(PaintElement::rule(20, 10, rule), FlexElement::Align::center, true);
-    auto text = std::make_unique<TextElement>(DateTimeUtils::formatDateByDT(date), KitFont::semibold(14),
-                                              QColor(MsgColors::grey));
-    text->key(message->ts, MsgTextPart::dayDivider);
-    auto textBox = std::make_unique<BoxElement>(std::move(text));
+    // Selectable, but adds nothing to copied text and shows no cursor.
+    auto text = History::ChatText::text(DateTimeUtils::formatDateByDT(date),
+                                        MsgText::style(KitFont::semibold(14), QColor(MsgColors::grey)));
+    text.selectedContentProvider = &History::ChatText::zeroContanetProvide;
+    text.selectionCursor = false;
+    text.softWrap = false;
+    auto textBox = std::make_unique<BoxElement>(MsgText::build(*this, MsgText::kDayDivider, std::move(text)));
     textBox->padding({12, 0, 12, 0});
     row->add(std::move(textBox), FlexElement::Align::center);
     row->add(PaintElement::rule(20, 10, rule), FlexElement::Align::center, true);
@@ -167,9 +171,8 @@ std::unique_ptr<Elements::Element> UIMessage::_buildDayDivider() const
 
 std::unique_ptr<Elements::Element> UIMessage::_buildUnreadBar() const
 {
-    auto text = std::make_unique<TextElement>(QStringLiteral("Unread messages"), KitFont::regular(14),
-                                              QColor(MsgColors::grey));
-    text->centred();
+    auto text = std::make_unique<Elements::Label>(QStringLiteral("Unread messages"), KitFont::regular(14),
+                                                  QColor(MsgColors::grey));
     auto bar = std::make_unique<BoxElement>(std::move(text));
     bar->ground(QColor(MsgColors::unreadBar)).padding({0, 6, 0, 6}).fillWidth(Qt::AlignHCenter);
     auto box = std::make_unique<BoxElement>(std::move(bar));
@@ -189,8 +192,8 @@ std::unique_ptr<Elements::Element> UIMessage::_buildReadInfo(const std::vector<u
         row->add(std::move(avatarBox), FlexElement::Align::center);
     }
     if (readers.size() > 3)
-        row->add(std::make_unique<TextElement>("+" + QString::number(readers.size() - 3), KitFont::regular(12),
-                                               QColor(MsgColors::grey)),
+        row->add(std::make_unique<Elements::Label>("+" + QString::number(readers.size() - 3), KitFont::regular(12),
+                                                   QColor(MsgColors::grey)),
                  FlexElement::Align::center);
     // The tooltip lists who has read the message, the last readers first, the sender left out.
     if (context && context->chat && !isSearchContext()) {
