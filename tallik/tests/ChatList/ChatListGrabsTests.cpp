@@ -1,0 +1,63 @@
+// Pictures of the chats list's rows and of the forward dialog, for looking at; a few pixel checks.
+#include "ChatListFixture.h"
+#include "TKD/Zaz/ZazMsgEditorState.h"
+#include "Tallik/Chat/ChatListItem.h"
+#include "Tallik/Chat/ChatsListWidget.h"
+#include "Tallik/Chat/MessageForwardDialog.h"
+
+#include <QApplication>
+#include <QListView>
+
+namespace ChatListTest {
+namespace {
+
+using Tallik::Chat::ChatListItem;
+
+class ChatListGrabs : public ChatListFixture {};
+
+TEST_F(ChatListGrabs, RowsPlainUnreadDraftPinnedMutedSelectedAndGroup)
+{
+    startClient();
+    auto& plain = addChat({.type = 1, .peer = 21, .name = "Alice Smith", .last = &message("See you tomorrow", 1700000000)});
+    addChat({.type = 1, .unread = 3, .peer = 22, .name = "Bob Stone", .last = &message("Are you there?", 1700000100)});
+    auto& drafted = addChat({.type = 1, .peer = 23, .name = "Carol King", .last = &message("ok", 1700000200)});
+    addChat({.type = 1, .peer = 24, .pinned = 1, .name = "Dan Pinned", .last = &message("pinned chat", 1700000300)});
+    addChat({.type = 2, .muted = 1, .name = "Muted group", .last = &message("quiet here", 1700000400)});
+    auto& selected = addChat({.type = 1, .peer = 25, .name = "Eve Selected", .last = &message("selected row", 1700000500)});
+    FakeChat group{.type = 2, .membersCount = 7, .name = "Project team", .last = &message("four tiles", 1700000600)};
+    for (int i = 0; i < 4; ++i) group.members.push_back({uint64_t(30 + i), std::string(1, char('A' + i)) + " Member"});
+    addChat(std::move(group));
+    (void)plain;
+    auto draft = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
+    draft->text = "unsent";
+    model(drafted)->setEditorState(draft);
+    turn();
+
+    Tallik::Chat::ChatsListWidget list(ctx(), persona(), nullptr, nullptr, model(selected), true);
+    onWhite(list);
+    list.resize(360, 80 + 7 * ChatListItem::height());
+    list.show();
+    QApplication::processEvents();
+    grab(list, "chatlist_rows");
+
+    const QImage shot = list.view()->viewport()->grab().toImage();
+    // The selected row's background, right of its texts; a plain row stays white.
+    const int x = shot.width() - 3;
+    const int selectedTop = 5 * ChatListItem::height();
+    EXPECT_EQ(shot.pixel(x, selectedTop + 4) & 0xFFFFFF, ChatListItem::kSelected & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(x, 4) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(ChatListGrabs, ForwardDialog)
+{
+    startClient();
+    addChat({.type = 1, .peer = 21, .name = "Alice Smith", .last = &message("See you tomorrow", 1700000000)});
+    addChat({.type = 2, .unread = 12, .name = "Book club", .last = &message("Next Friday", 1700000100)});
+    auto* dialog = Tallik::Chat::MessageForwardDialog::showChatSelector(ctx(), nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(dialog->height(), 600);
+    grab(*dialog, "chatlist_forward_dialog");
+}
+
+} // namespace
+} // namespace ChatListTest

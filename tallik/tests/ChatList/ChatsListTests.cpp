@@ -1,0 +1,266 @@
+// The chats list: paging, order, search with groups and suggestions, rows, menus, the left pane.
+#include "ChatListFixture.h"
+#include "TKD/Zaz/ZazMsgEditorState.h"
+#include "Tallik/Chat/ChatListItem.h"
+#include "Tallik/Chat/ChatsListModel.h"
+#include "Tallik/Chat/ChatsListState.h"
+#include "Tallik/Chat/ChatsListWidget.h"
+#include "Tallik/Chat/LeftWidget.h"
+#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/SearchInput.h"
+
+#include <QApplication>
+#include <QListView>
+
+#include <algorithm>
+
+namespace ChatListTest {
+namespace {
+
+using Tallik::Chat::ChatListItem;
+using Tallik::Chat::ChatsListModel;
+using Tallik::Chat::ChatsListWidget;
+
+class ChatsList : public ChatListFixture {
+protected:
+    std::unique_ptr<ChatsListWidget> makeList(std::shared_ptr<Tallik::Utils::TextController> search = nullptr,
+                                              bool withMenu = true)
+    {
+        auto w = std::make_unique<ChatsListWidget>(
+            ctx(), persona(), [this](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, search,
+            nullptr, withMenu);
+        w->resize(360, 600);
+        return w;
+    }
+    std::vector<std::string> names(const ChatsListModel& m)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.rowCount(); ++i) out.push_back(m.data(m.index(i), Qt::DisplayRole).toString().toStdString());
+        return out;
+    }
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+};
+
+TEST_F(ChatsList, ReachingTheLastLoadedChatAsksForTwentyMoreOnceAndNotWhileALoadRuns)
+{
+    startClient();
+    for (int i = 0; i < 3; ++i) addChat({.type = 2, .name = "Chat " + std::to_string(i)});
+    auto list = makeList();
+    list->show();
+    QApplication::processEvents();
+    ASSERT_EQ(loads(), std::vector<std::string>{"20"});
+    const auto debug = fake().logTexts("debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Requested last chat item 2, try load more ..."), debug.end());
+
+    loading = 1;
+    list->model().fetchMore({});
+    EXPECT_EQ(loads().size(), 1u);
+    loading = 0;
+    allLoaded = 1;
+    list->model().fetchMore({});
+    EXPECT_EQ(loads().size(), 1u);
+}
+
+TEST_F(ChatsList, RowsFollowTheOrderOfThePersonasChatsList)
+{
+    startClient();
+    addChat({.name = "Ann"});
+    addChat({.name = "Bob"});
+    FakeChat& carl = addChat({.name = "Carl"});
+    auto list = makeList();
+    EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Ann", "Bob", "Carl"}));
+    // The native list moves Carl to the top.
+    chats[0].position = 1;
+    chats[1].position = 2;
+    carl.position = 0;
+    personas[0].link.callbacks.onChatPlaced(int32_t(personas[0].link.context), &carl, 0, 2);
+    EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Carl", "Ann", "Bob"}));
+}
+
+TEST_F(ChatsList, SearchLoadsFiftyMoreBelowOneHundredFiftyLoadedChats)
+{
+    startClient();
+    for (int i = 0; i < 120; ++i) addChat({.name = "Chat " + std::to_string(i)});
+    auto fifties = [this] {
+        const std::vector<std::string> all = loads();
+        return std::count(all.begin(), all.end(), "50");
+    };
+    {
+        allLoaded = 1;
+        ChatsListModel all(ctx(), persona());
+        all.setSearchText("chat 1");
+        EXPECT_EQ(fifties(), 0) << "all loaded";
+        allLoaded = 0;
+    }
+    ChatsListModel model(ctx(), persona());
+    model.setSearchText("chat 1");
+    EXPECT_EQ(fifties(), 1) << "120 loaded";
+    // The 50 arrive while the load runs.
+    loading = 1;
+    for (int i = 120; i < 150; ++i) addChat({.name = "Chat " + std::to_string(i)});
+    loading = 0;
+    EXPECT_EQ(fifties(), 1);
+    model.setSearchText("chat 14");
+    EXPECT_EQ(fifties(), 1) << "150 loaded";
+    EXPECT_EQ(model.foundCount(), 11); // 14, 140 .. 149
+}
+
+TEST_F(ChatsList, SearchFindsChatsByNameAndLeavesTheirPeersOutOfTheSuggestions)
+{
+    startClient();
+    int filter = 0;
+    uint32_t suggestions = 2;
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size, [&](void*) { return suggestions; });
+    addChat({.type = 1, .peer = 42, .name = "Alice Smith"});
+    addChat({.type = 2, .name = "Book club"});
+    addChat({.type = 2, .name = "alice's party"});
+    ChatsListModel model(ctx(), persona());
+    model.setSearchText(QString::fromUtf8("\u200E ALICE "));
+    EXPECT_EQ(model.filterText(), "alice");
+    EXPECT_EQ(model.foundCount(), 2);
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.rowAt(0).chat->displayName(), "Alice Smith");
+    EXPECT_EQ(model.rowAt(1).chat->displayName(), "alice's party");
+    EXPECT_EQ(model.rowAt(2).kind, ChatsListModel::RowKind::suggestion);
+    EXPECT_TRUE(model.rowAt(2).header);
+    EXPECT_FALSE(model.rowAt(3).header);
+    ASSERT_EQ(fake().count("tkd_zaz_cnf_addIgnoreUID"), 1u);
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_addIgnoreUID")->args.at(1), "42");
+    EXPECT_EQ(fake().last("tkd_zaz_cnf_setFilter")->args.at(3), "1"); // forced
+
+    // No match and no suggestions: an empty list without the header.
+    suggestions = 0;
+    model.setSearchText("zzz");
+    EXPECT_EQ(model.rowCount(), 0);
+    // An empty search drops the filter and lists every chat again.
+    model.setSearchText("");
+    EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), 1u);
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(ChatsList, ASuggestedContactWithoutUserOrNumberWarnsThatTheChatCannotOpen)
+{
+    startClient();
+    int filter = 0;
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+    auto list = makeList();
+    list->search()->field()->setText("nobody");
+    ASSERT_EQ(list->model().rowCount(), 1);
+    list->tapRow(0);
+    EXPECT_TRUE(tapped.empty());
+    ASSERT_NE(topItem(), nullptr);
+    EXPECT_EQ(linesOf(topItem(), "warningTitle"), "Unable open chat");
+    EXPECT_EQ(linesOf(topItem(), "warningMessage"), "This contact not have a phone number");
+}
+
+struct LookCase {
+    const char* name;
+    bool typing;
+    bool draft;
+    bool selected;
+    const char* text; // last message, "" for none
+    const char* line;
+};
+
+TEST_F(ChatsList, SecondLineShowsTypingThenDraftThenTheLastMessage)
+{
+    startClient();
+    const LookCase cases[] = {
+        {"typing beats draft", true, true, false, "Hi", "Typing"},
+        {"draft", false, true, false, "Hi", "<draft>"},
+        {"selected hides draft", false, true, true, "Hi", "Hi"},
+        {"last message", false, false, false, "Hi", "Hi"},
+        {"no messages", false, false, false, "", "No messages"},
+    };
+    for (const LookCase& c : cases) {
+        FakeMessage* last = *c.text ? &message(c.text, 1700000000) : nullptr;
+        FakeChat& f = addChat({.type = 1, .peer = 7, .typing = c.typing ? 1 : 0, .name = "Peer", .typingFirst = "Bob", .last = last});
+        auto chat = model(f);
+        if (c.draft) {
+            auto draft = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
+            draft->text = "unsent";
+            chat->setEditorState(draft);
+        }
+        Tallik::Chat::ChatsListState state;
+        if (c.selected) state.selectedChat = chat;
+        const ChatListItem::Look look = ChatListItem::lookOf(ctx(), *chat, state);
+        EXPECT_EQ(look.secondLine.toStdString(), c.line) << c.name;
+    }
+}
+
+TEST_F(ChatsList, UnreadCountAndUnconfirmedLastMessageShowOnTheRow)
+{
+    startClient();
+    FakeMessage& pending = messages.emplace_back(FakeMessage{uint64_t(0xFFFFFFFFu) << 32, "sending"});
+    FakeChat& f = addChat({.type = 2, .unread = 5, .name = "Team", .last = &pending});
+    const ChatListItem::Look look = ChatListItem::lookOf(ctx(), *model(f), {});
+    EXPECT_EQ(look.unread, 5);
+    EXPECT_TRUE(look.hasLast);
+    EXPECT_TRUE(look.pending);
+    EXPECT_TRUE(look.time.isEmpty());
+}
+
+TEST_F(ChatsList, ContextMenuEntriesFollowMembershipAndChatKind)
+{
+    startClient();
+    struct Case {
+        const char* name;
+        FakeChat chat;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"member of a group chat", {.type = 2, .name = "G"}, {"Pin", "Mute", "Leave", "Delete"}},
+        {"left group chat", {.type = 2, .member = 0, .name = "G"}, {"Pin", "Delete"}},
+        {"private chat", {.type = 1, .peer = 3, .name = "P"}, {"Pin", "Mute", "Delete"}},
+        {"group-linked chat", {.type = 2, .group = 9, .name = "T"}, {"Pin", "Mute", "Delete"}},
+        {"pinned and muted", {.type = 1, .peer = 3, .muted = 1, .pinned = 1, .name = "P"}, {"Unpin", "Unmute", "Delete"}},
+    };
+    for (const Case& c : cases) {
+        auto chat = model(addChat(c.chat));
+        std::vector<std::string> got;
+        for (const auto& item : ChatListItem::menuItems(ctx(), chat, chat->isChatMember())) got.push_back(item.text.toStdString());
+        EXPECT_EQ(got, c.items) << c.name;
+    }
+    auto chat = model(chats.back());
+    auto items = ChatListItem::menuItems(ctx(), chat, true);
+    items.at(0).action();
+    EXPECT_EQ(fake().last("tkd_zaz_chat_pin")->args.at(1), "0");
+    items.at(1).action();
+    EXPECT_EQ(fake().last("tkd_zaz_chat_mute")->args.at(1), "0");
+}
+
+TEST_F(ChatsList, LeftPaneFollowsTheSelectedChatAndATapSelectsIt)
+{
+    startClient();
+    FakeChat& a = addChat({.name = "Ann"});
+    FakeChat& b = addChat({.name = "Bob"});
+    Tallik::Chat::LeftWidget pane(ctx());
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.selectChat(model(a));
+    EXPECT_EQ(pane.list()->model().listState().selectedChat, model(a));
+    EXPECT_EQ(pane.shownChat(), model(a));
+    pane.list()->tapRow(1);
+    EXPECT_EQ(state.selectedChat(), model(b));
+    EXPECT_EQ(pane.list()->model().listState().selectedChat, model(b));
+}
+
+TEST_F(ChatsList, SearchTextOfTheLeftPaneSurvivesANewPane)
+{
+    startClient();
+    addChat({.name = "Ann"});
+    addChat({.name = "Bob"});
+    {
+        Tallik::Chat::LeftWidget pane(ctx());
+        pane.list()->search()->field()->setText("bo");
+        EXPECT_EQ(pane.list()->model().rowCount(), 1);
+    }
+    Tallik::Chat::LeftWidget again(ctx());
+    EXPECT_EQ(again.list()->search()->field()->text(), "bo");
+    EXPECT_EQ(again.list()->model().rowCount(), 1);
+}
+
+} // namespace
+} // namespace ChatListTest
