@@ -54,6 +54,9 @@ struct FakeChat {
     std::string typingFirst;
     FakeMessage* last = nullptr;
     std::deque<FakeMember> members;
+    uint32_t history = 0;
+    int32_t allHistory = 0;
+    std::string cid;
 };
 
 struct FakePersonaParts {
@@ -79,6 +82,8 @@ protected:
     void TearDown() override
     {
         TKD::Zaz::ZazState::of(ctx()).selectChat(nullptr);
+        // The draft fix-ups of the selections run (and let their chats go) before the context ends.
+        clock().advance(TKD::Zaz::ZazState::kDraftFixUpDelayMs);
         delete m_root;
         UiFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -145,6 +150,9 @@ protected:
             i.count = uint32_t(chatOf(c)->typing);
             return i;
         });
+        TKD_FAKE_ON(tkd_zaz_chat_historySize, [](void* c) { return chatOf(c)->history; });
+        TKD_FAKE_ON(tkd_zaz_chat_isAllHistoryLoaded, [](void* c) { return chatOf(c)->allHistory; });
+        TKD_FAKE_ON(tkd_zaz_chat_chatID, [](void* c, void*) { return str(chatOf(c)->cid); });
         TKD_FAKE_ON(tkd_zaz_chat_displayName, [](void* c) { return str(chatOf(c)->name); });
         TKD_FAKE_ON(tkd_zaz_chat_lastMessage, [](void* c) -> void* { return chatOf(c)->last; });
         TKD_FAKE_ON(tkd_zaz_chat_firstMember, [](void* c) -> void* {

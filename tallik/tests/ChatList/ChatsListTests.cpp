@@ -7,6 +7,7 @@
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
 
@@ -260,6 +261,149 @@ TEST_F(ChatsList, SearchTextOfTheLeftPaneSurvivesANewPane)
     Tallik::Chat::LeftWidget again(ctx());
     EXPECT_EQ(again.list()->search()->field()->text(), "bo");
     EXPECT_EQ(again.list()->model().rowCount(), 1);
+}
+
+} // namespace
+} // namespace ChatListTest
+
+namespace ChatListTest {
+namespace {
+
+using Tallik::Chat::LeftWidget;
+
+class LeftPaneWarning : public ChatListFixture {};
+
+TEST_F(LeftPaneWarning, EmptyTextMessageChatWarnsOnceAndOnlyWithItsWholeHistoryKnown)
+{
+    startClient();
+    struct Case {
+        const char* name;
+        FakeChat chat;
+        bool limited;
+        bool shownBefore;
+        LeftWidget::WarningStep step;
+    };
+    const std::vector<Case> cases = {
+        {"empty, all loaded", {.sms = 1, .allHistory = 1, .cid = "a"}, true, false, LeftWidget::WarningStep::show},
+        {"not all loaded yet", {.sms = 1, .cid = "b"}, true, false, LeftWidget::WarningStep::wait},
+        {"already warned", {.sms = 1, .allHistory = 1, .cid = "c"}, true, true, LeftWidget::WarningStep::none},
+        {"has history", {.sms = 1, .history = 3, .allHistory = 1, .cid = "d"}, true, false, LeftWidget::WarningStep::none},
+        {"not limited", {.sms = 1, .allHistory = 1, .cid = "e"}, false, false, LeftWidget::WarningStep::none},
+        {"not a text-message chat", {.allHistory = 1, .cid = "f"}, true, false, LeftWidget::WarningStep::none},
+    };
+    for (const Case& c : cases) {
+        auto chat = model(addChat(c.chat));
+        QSet<QString> shown;
+        if (c.shownBefore) shown.insert(QString::fromStdString(c.chat.cid));
+        EXPECT_EQ(LeftWidget::warningStep(*chat, c.limited, shown), c.step) << c.name;
+    }
+}
+
+class ChatsListRows : public ChatListFixture {};
+
+TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
+{
+    startClient();
+    struct Group {
+        std::string name, chat;
+    };
+    std::map<uint64_t, Group> groups = {{5, {"Design team", "c5"}}, {6, {"Design crew", "c6"}}, {7, {"Design void", ""}}};
+    const std::vector<uint64_t> ids = {0, 5, 6, 7};
+    int user = 0;
+    TKD_FAKE_ON(tkd_zaz_per_user, [&](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [&](void*) { return uint32_t(ids.size()); });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [&](void*, uint32_t i) { return ids.at(i); });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [&](void*, uint64_t id) -> void* {
+        auto it = groups.find(id);
+        return it == groups.end() ? nullptr : &it->second;
+    });
+    TKD_FAKE_ON(tkd_zaz_cnt_userInfo, [&](void* contact, void*) {
+        tkd_zaz_ContactInfo info{};
+        for (auto& [id, g] : groups)
+            if (&g == contact) info.firstName = str(g.name);
+        return info;
+    });
+    TKD_FAKE_ON(tkd_zaz_cnt_chatHexStr, [&](void* contact, void*) { return str(static_cast<Group*>(contact)->chat); });
+    addChat({.type = 2, .group = 5, .name = "ignored: group chats take the group's name"});
+    FakeChat& crewChat = addChat({.type = 2, .name = "Crew room"});
+    TKD_FAKE_ON(tkd_zaz_chl_chatWithId, [&](void*, void*) { return crewChat.refId; });
+
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    ChatsListWidget list(ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); },
+                         nullptr, nullptr, true);
+    list.search()->field()->setText("design");
+    ChatsListModel& m = list.model();
+    ASSERT_EQ(m.foundCount(), 2);
+    EXPECT_EQ(m.rowAt(0).kind, ChatsListModel::RowKind::chat);
+    EXPECT_EQ(m.rowAt(0).chat->displayName(), "Design team");
+    EXPECT_EQ(m.rowAt(1).kind, ChatsListModel::RowKind::group);
+    EXPECT_EQ(m.rowAt(1).group.groupId, 6u);
+    list.tapRow(1);
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], model(crewChat));
+}
+
+TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
+{
+    startClient();
+    int filter = 0;
+    auto& contact = fake().make<TKDFake::Contact>();
+    contact.info.userId = 77;
+    contact.info.name = contact.view("Zed Zulu");
+    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    FakeChat& zed = addChat({.type = 1, .peer = 77, .name = "Zed"});
+    TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &zed; });
+
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    ChatsListWidget list(ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); },
+                         nullptr, nullptr, true);
+    list.search()->field()->setText("zulu");
+    ASSERT_EQ(list.model().rowCount(), 1);
+    list.tapRow(0);
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], model(zed));
+    EXPECT_EQ(fake().last("tkd_zaz_chl_startPrivateChat")->args.at(1), "77");
+    const auto debug = fake().logTexts("debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested contact 77"), debug.end());
+}
+
+TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
+{
+    startClient();
+    addChat({.name = "Ann"});
+    FakeChat& bob = addChat({.name = "Bob"});
+    ChatsListModel m(ctx(), persona());
+    std::vector<int> changed;
+    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex&) {
+        changed.push_back(a.row());
+    });
+    int msg = 0;
+    auto chat = model(bob);
+    chat->onNewMessage(&msg, TKD::Zaz::ZazChat::kFlagLive);
+    EXPECT_TRUE(changed.empty()) << "a live message that is neither unread nor the newest";
+    chat->onNewMessage(&msg, TKD::Zaz::ZazChat::kFlagCountsUnread);
+    EXPECT_EQ(changed, std::vector<int>{1});
+    changed.clear();
+    chat->onChanged();
+    EXPECT_EQ(changed, std::vector<int>{1});
+    changed.clear();
+    m.setSelectedChat(chat);
+    EXPECT_EQ(changed, std::vector<int>{1});
+}
+
+TEST_F(ChatsListRows, RightClickMenuOpensOnlyWithMenusOn)
+{
+    startClient();
+    addChat({.type = 2, .name = "G"});
+    ChatsListWidget plain(ctx(), persona(), nullptr, nullptr, nullptr, false);
+    plain.showMenu(0, QPointF(10, 10));
+    EXPECT_EQ(topItem(), nullptr);
+    ChatsListWidget menus(ctx(), persona(), nullptr, nullptr, nullptr, true);
+    menus.showMenu(0, QPointF(10, 10));
+    ASSERT_NE(topItem(), nullptr);
+    EXPECT_NE(dynamic_cast<Tallik::Widgets::ContextMenu*>(topItem()), nullptr);
 }
 
 } // namespace

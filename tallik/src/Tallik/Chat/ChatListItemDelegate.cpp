@@ -99,7 +99,8 @@ void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovere
     if (hovered) p.fillRect(rect, QColor::fromRgba(ChatListItem::kHover));
     const auto& filter = m_model.suggestions();
     const std::shared_ptr<TKD::Zaz::ZazContact> contact = filter ? filter->localObjAt(row.suggestion) : nullptr;
-    if (contact) {
+    if (contact && contact->handle()) {
+        contact->loadShortInfo(filter.get());
         const TKD::TkdAvatarInfo info = Widgets::ContactAvatar::avatarInfo(*contact);
         const QPointF at(rect.left() + ChatListItem::kPadding, rect.top() + kRowPadding);
         const double a = ChatListItem::kAvatar;

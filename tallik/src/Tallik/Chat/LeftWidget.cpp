@@ -71,23 +71,33 @@ void LeftWidget::onHistoryLoaded(ZazChat& chat)
     if (m_shownChat.get() == &chat) testWarningForChat(false);
 }
 
+LeftWidget::WarningStep LeftWidget::warningStep(const ZazChat& chat, bool smsLimited, const QSet<QString>& shown)
+{
+    if (!chat.isSMS() || !smsLimited) return WarningStep::none;
+    if (shown.contains(chat.chatID()) || chat.historySize() != 0) return WarningStep::none;
+    return chat.isAllHistoryLoaded() ? WarningStep::show : WarningStep::wait;
+}
+
 void LeftWidget::testWarningForChat(bool canListen)
 {
-    if (!m_shownChat || !m_shownChat->isSMS()) return;
+    if (!m_shownChat) return;
     App::AppUserSession* session = App::AppUserSession::instance(m_ctx);
-    if (!session || !session->isSMSLimited()) return;
     Statics& s = statics(m_ctx);
-    const QString id = m_shownChat->chatID();
-    if (s.shownWarnings.contains(id) || m_shownChat->historySize() != 0) return;
-    if (m_shownChat->isAllHistoryLoaded()) {
+    switch (warningStep(*m_shownChat, session && session->isSMSLimited(), s.shownWarnings)) {
+    case WarningStep::none:
+        return;
+    case WarningStep::show: {
         ChatsListHooks& hooks = ChatsListHooks::of(m_ctx);
         if (hooks.showAccountWarning) hooks.showAccountWarning(session->accountStatus());
-        s.shownWarnings.insert(id);
+        s.shownWarnings.insert(m_shownChat->chatID());
         return;
     }
-    if (canListen && !m_listening) {
-        m_shownChat->addListener(this);
-        m_listening = true;
+    case WarningStep::wait:
+        if (canListen && !m_listening) {
+            m_shownChat->addListener(this);
+            m_listening = true;
+        }
+        return;
     }
 }
 

@@ -38,6 +38,11 @@ public:
     };
     static Statics& statics(TKD::UiContext& ctx);
 
+    // What the account warning of a shown chat needs now: nothing, the warning, or to hear of its
+    // history (not all loaded yet).
+    enum class WarningStep { none, show, wait };
+    static WarningStep warningStep(const TKD::Zaz::ZazChat& chat, bool smsLimited, const QSet<QString>& shown);
+
     explicit LeftWidget(TKD::UiContext& ctx, QWidget* parent = nullptr);
     ~LeftWidget() override;
 
