@@ -2,6 +2,8 @@
 #include "ChatListFixture.h"
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Chat/MembersTooltip.h"
+#include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Widgets/ContactAvatar.h"
 
 #include <QScrollArea>
@@ -72,6 +74,20 @@ TEST_F(ChatAvatars, DescriptionsForAnotherWindow)
 
     wanted = nullptr;
     EXPECT_TRUE(ChatAvatar::avatarInfo(ctx(), "none").isEmpty());
+}
+
+TEST_F(ChatAvatars, AnotherWindowAskingForAChatsAvatarGetsItsDescriptions)
+{
+    startClient();
+    FakeChat& group = groupOf(2, 2);
+    TKD_FAKE_ON(tkd_zaz_cli_findUserChat, [&](void*, void*) -> void* { return &group; });
+    const std::optional<QString> reply = Tallik::Mw::MainWindowIPCImplementation::of(ctx()).onIPCCall(
+        Tallik::Mw::MainWindowIPC::kChatAvatarInfo, "c1");
+    ASSERT_TRUE(reply.has_value());
+    nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+    for (const auto& a : ChatAvatar::avatarInfo(ctx(), "c1")) expected.push_back(a.toJson());
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(reply->toStdString(), expected.dump());
 }
 
 TEST_F(ChatAvatars, TextMessageChatAvatarKeepsCornerRadiusFour)
