@@ -7,7 +7,9 @@
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/ContactPhoneSelector.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/NLWaitDialog.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
 
@@ -367,6 +369,71 @@ TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
     EXPECT_EQ(fake().last("tkd_zaz_chl_startPrivateChat")->args.at(1), "77");
     const auto debug = fake().logTexts("debug");
     EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested contact 77"), debug.end());
+}
+
+TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> numbers;
+        uint32_t answered;
+        bool opens;
+        bool waits;
+        bool chooser;
+    };
+    const std::vector<Case> cases = {
+        {"one number, known user", {"15550001"}, 1, true, false, false},
+        {"one number, lookup running", {"15550001"}, 0, false, true, false},
+        {"two numbers", {"15550001", "15550002"}, 1, false, false, true},
+    };
+    startClient();
+    FakeChat& peer = addChat({.type = 1, .peer = 88, .name = "Number owner"});
+    for (const Case& c : cases) {
+        int filter = 0;
+        int abSource = 0;
+        auto& contact = fake().make<TKDFake::Contact>();
+        contact.info.name = contact.view("Pat Phone");
+        TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
+        TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+        TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+        TKD_FAKE_ON(tkd_zaz_cnt_abInfo, [&](void*) {
+            tkd_zaz_ContactInfo info{};
+            info.numbersCount = uint32_t(c.numbers.size());
+            info.source = &abSource;
+            return info;
+        });
+        TKD_FAKE_ON(tkd_zaz_cni_number, [&](void*, uint32_t i) {
+            tkd_zaz_PhoneNumberInfo n{};
+            n.e164 = str(c.numbers.at(i));
+            return n;
+        });
+        TKD_FAKE_ON(tkd_zaz_cli_getNLCEntry, [&](void*, void*) {
+            tkd_zaz_NLCEntry e{};
+            e.result = c.answered ? 88 : 0;
+            e.answered = c.answered;
+            return e;
+        });
+        TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &peer; });
+
+        std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+        auto list = std::make_unique<ChatsListWidget>(
+            ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& ch) { tapped.push_back(ch); }, nullptr,
+            nullptr, true);
+        list->search()->field()->setText("pat");
+        ASSERT_EQ(list->model().rowCount(), 1) << c.name;
+        list->tapRow(0);
+        EXPECT_EQ(tapped.size(), c.opens ? 1u : 0u) << c.name;
+        QWidget* top = topItem();
+        EXPECT_EQ(top && dynamic_cast<Tallik::Widgets::NLWaitDialog*>(top), c.waits) << c.name;
+        EXPECT_EQ(top && dynamic_cast<Tallik::Widgets::ContactPhoneSelector*>(top), c.chooser) << c.name;
+        if (!c.chooser) {
+            const auto debug = fake().logTexts("debug");
+            EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested number 15550001"), debug.end())
+                << c.name;
+        }
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+        turn();
+    }
 }
 
 TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
