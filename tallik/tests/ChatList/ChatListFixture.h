@@ -106,6 +106,7 @@ protected:
     TKDFake::Core& fake() { return TKDFake::Core::instance(); }
 
     static FakeChat* chatOf(void* c) { return static_cast<FakeChat*>(c); }
+    static FakePersonaParts* partsOf(void* p) { return static_cast<FakePersonaParts*>(p); }
     static tkd_EString str(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
     FakePersonaParts* partsOfList(void* list)
     {
@@ -122,8 +123,8 @@ protected:
             return nullptr;
         });
         TKD_FAKE_ON(tkd_zaz_per_uid, [](void* p) { return static_cast<FakePersonaParts*>(p)->uid; });
-        TKD_FAKE_ON(tkd_zaz_per_chatsList, [](void* p) -> void* { return &static_cast<FakePersonaParts*>(p)->chatsList; });
-        TKD_FAKE_ON(tkd_zaz_per_contacts, [](void* p) -> void* { return &static_cast<FakePersonaParts*>(p)->contacts; });
+        TKD_FAKE_ON(tkd_zaz_per_chatsList, [](void* p) -> void* { return &partsOf(p)->chatsList; });
+        TKD_FAKE_ON(tkd_zaz_per_contacts, [](void* p) -> void* { return &partsOf(p)->contacts; });
         TKD_FAKE_ON(tkd_zaz_per_usersList, [](void* p) -> void* { return &static_cast<FakePersonaParts*>(p)->users; });
         TKD_FAKE_ON(tkd_zaz_chl_setLink, [this](void* list, const tkd_zaz_ChatsListLink* l) {
             if (FakePersonaParts* p = partsOfList(list)) p->link = *l;

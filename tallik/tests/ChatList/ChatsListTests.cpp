@@ -39,7 +39,8 @@ protected:
     std::vector<std::string> names(const ChatsListModel& m)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < m.rowCount(); ++i) out.push_back(m.data(m.index(i), Qt::DisplayRole).toString().toStdString());
+        for (int i = 0; i < m.rowCount(); ++i)
+            out.push_back(m.data(m.index(i), Qt::DisplayRole).toString().toStdString());
         return out;
     }
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
@@ -180,7 +181,8 @@ TEST_F(ChatsList, SecondLineShowsTypingThenDraftThenTheLastMessage)
     };
     for (const LookCase& c : cases) {
         FakeMessage* last = *c.text ? &message(c.text, 1700000000) : nullptr;
-        FakeChat& f = addChat({.type = 1, .peer = 7, .typing = c.typing ? 1 : 0, .name = "Peer", .typingFirst = "Bob", .last = last});
+        FakeChat& f = addChat(
+            {.type = 1, .peer = 7, .typing = c.typing ? 1 : 0, .name = "Peer", .typingFirst = "Bob", .last = last});
         auto chat = model(f);
         if (c.draft) {
             auto draft = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
@@ -219,12 +221,15 @@ TEST_F(ChatsList, ContextMenuEntriesFollowMembershipAndChatKind)
         {"left group chat", {.type = 2, .member = 0, .name = "G"}, {"Pin", "Delete"}},
         {"private chat", {.type = 1, .peer = 3, .name = "P"}, {"Pin", "Mute", "Delete"}},
         {"group-linked chat", {.type = 2, .group = 9, .name = "T"}, {"Pin", "Mute", "Delete"}},
-        {"pinned and muted", {.type = 1, .peer = 3, .muted = 1, .pinned = 1, .name = "P"}, {"Unpin", "Unmute", "Delete"}},
+        {"pinned and muted",
+         {.type = 1, .peer = 3, .muted = 1, .pinned = 1, .name = "P"},
+         {"Unpin", "Unmute", "Delete"}},
     };
     for (const Case& c : cases) {
         auto chat = model(addChat(c.chat));
         std::vector<std::string> got;
-        for (const auto& item : ChatListItem::menuItems(ctx(), chat, chat->isChatMember())) got.push_back(item.text.toStdString());
+        for (const auto& item : ChatListItem::menuItems(ctx(), chat, chat->isChatMember()))
+            got.push_back(item.text.toStdString());
         EXPECT_EQ(got, c.items) << c.name;
     }
     auto chat = model(chats.back());
@@ -289,7 +294,11 @@ TEST_F(LeftPaneWarning, EmptyTextMessageChatWarnsOnceAndOnlyWithItsWholeHistoryK
         {"empty, all loaded", {.sms = 1, .allHistory = 1, .cid = "a"}, true, false, LeftWidget::WarningStep::show},
         {"not all loaded yet", {.sms = 1, .cid = "b"}, true, false, LeftWidget::WarningStep::wait},
         {"already warned", {.sms = 1, .allHistory = 1, .cid = "c"}, true, true, LeftWidget::WarningStep::none},
-        {"has history", {.sms = 1, .history = 3, .allHistory = 1, .cid = "d"}, true, false, LeftWidget::WarningStep::none},
+        {"has history",
+         {.sms = 1, .history = 3, .allHistory = 1, .cid = "d"},
+         true,
+         false,
+         LeftWidget::WarningStep::none},
         {"not limited", {.sms = 1, .allHistory = 1, .cid = "e"}, false, false, LeftWidget::WarningStep::none},
         {"not a text-message chat", {.allHistory = 1, .cid = "f"}, true, false, LeftWidget::WarningStep::none},
     };
@@ -309,7 +318,8 @@ TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
     struct Group {
         std::string name, chat;
     };
-    std::map<uint64_t, Group> groups = {{5, {"Design team", "c5"}}, {6, {"Design crew", "c6"}}, {7, {"Design void", ""}}};
+    std::map<uint64_t, Group> groups = {
+        {5, {"Design team", "c5"}}, {6, {"Design crew", "c6"}}, {7, {"Design void", ""}}};
     const std::vector<uint64_t> ids = {0, 5, 6, 7};
     int user = 0;
     TKD_FAKE_ON(tkd_zaz_per_user, [&](void*) -> void* { return &user; });

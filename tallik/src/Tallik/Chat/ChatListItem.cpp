@@ -40,7 +40,8 @@ TextLook nameLook() { return TextLook{16, QFont::DemiBold, ChatListItem::kText};
 TextLook timeLook() { return TextLook{12, QFont::Normal, ChatListItem::kGrey}; }
 TextLook secondLook(int unread)
 {
-    return unread > 0 ? TextLook{14, QFont::DemiBold, ChatListItem::kText} : TextLook{14, QFont::Normal, ChatListItem::kGrey};
+    if (unread > 0) return TextLook{14, QFont::DemiBold, ChatListItem::kText};
+    return TextLook{14, QFont::Normal, ChatListItem::kGrey};
 }
 
 bool peerVerified(ZazChat& chat, const ChatsListState& state)
@@ -179,7 +180,9 @@ void ChatListItem::paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, c
     const double nameBox = std::max(0.0, std::min(nameW, nameRight - left - markW));
     Widgets::FadeText::paint(p, QRectF(left, top, nameBox, firstH), look.name, nl);
     if (look.verified)
-        assets.paint(p, QRectF(left + nameBox + kVerifiedGap, top + (firstH - kVerifySize) / 2, kVerifySize, kVerifySize),
+        assets.paint(p,
+                     QRectF(left + nameBox + kVerifiedGap, top + (firstH - kVerifySize) / 2, kVerifySize,
+                            kVerifySize),
                      kVerify);
 
     // Second line, laid out from the right: pin, unread badge; the text takes the rest.

@@ -64,9 +64,9 @@ public:
                                                   bool isMember);
     static int height();
     // The row into rect; dots follow a typing text; ms drives the wait indicator.
-    static void paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
-                      const Look& look, bool hovered, const ChatAvatar::Pictures& pictures, const QString& dots,
-                      uint64_t ms);
+    static void paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect,
+                      const std::shared_ptr<TKD::Zaz::ZazChat>& chat, const Look& look, bool hovered,
+                      const ChatAvatar::Pictures& pictures, const QString& dots, uint64_t ms);
 };
 
 } // namespace Tallik::Chat

@@ -22,6 +22,15 @@ namespace {
 Widgets::TextLook rowName() { return Widgets::TextLook{16, QFont::Normal, ChatListItem::kText}; }
 Widgets::TextLook headerLook() { return Widgets::TextLook{14, QFont::DemiBold, ChatListItem::kGrey}; }
 
+// One name line, centred down rect between left and the right padding.
+void paintName(QPainter& p, const QRectF& rect, double left, const QString& name)
+{
+    const Widgets::TextLook look = rowName();
+    const double h = QFontMetricsF(look.font()).height();
+    const QRectF line(left, rect.top() + (rect.height() - h) / 2, rect.right() - ChatListItem::kPadding - left, h);
+    Widgets::FadeText::paint(p, line, name, look);
+}
+
 } // namespace
 
 const QString ChatListItemDelegate::kSuggestions = QStringLiteral("Suggestions");
@@ -78,8 +87,7 @@ void ChatListItemDelegate::paintGroup(QPainter& p, const QRectF& rect, bool hove
     style.icon = Widgets::Avatar2::kUsersIcon;
     Widgets::Avatar2::paint(m_ctx, p, at, info, a, a, style, m_pictures.picture(info.url, QSizeF(a, a)));
     const double left = at.x() + a + ChatListItem::kPadding;
-    Widgets::FadeText::paint(p, QRectF(left, rect.top(), rect.right() - ChatListItem::kPadding - left, rect.height()),
-                             row.group.info.displayName(), rowName());
+    paintName(p, rect, left, row.group.info.displayName());
     p.restore();
 }
 
@@ -106,9 +114,7 @@ void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovere
         const double a = ChatListItem::kAvatar;
         Widgets::Avatar2::paint(m_ctx, p, at, info, a, a, {}, m_pictures.picture(info.url, QSizeF(a, a)));
         const double left = at.x() + a + ChatListItem::kPadding;
-        Widgets::FadeText::paint(p,
-                                 QRectF(left, rect.top(), rect.right() - ChatListItem::kPadding - left, rect.height()),
-                                 contact->displayName(), rowName());
+        paintName(p, rect, left, contact->displayName());
     }
     p.restore();
 }

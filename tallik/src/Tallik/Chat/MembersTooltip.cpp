@@ -31,8 +31,8 @@ QWidget* row(TKD::UiContext& ctx, const TKD::Zaz::ZazContact& contact, bool titl
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, titled ? 16 : 8, 16, titled ? 0 : 8);
     h->setSpacing(0);
-    h->addWidget(Widgets::Avatar2::buildWidget(ctx, Widgets::ContactAvatar::avatarInfo(contact), MembersTooltip::kAvatar,
-                                               MembersTooltip::kAvatar));
+    const double a = MembersTooltip::kAvatar;
+    h->addWidget(Widgets::Avatar2::buildWidget(ctx, Widgets::ContactAvatar::avatarInfo(contact), a, a));
     h->addSpacing(MembersTooltip::kNameGap);
     auto* name = new Widgets::FadeText(contact.displayName(), Widgets::TextLook{14, QFont::Normal, 0xFF172B4D});
     h->addWidget(name, 1);

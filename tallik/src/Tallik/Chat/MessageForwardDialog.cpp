@@ -110,7 +110,8 @@ MessageForwardDialog* MessageForwardDialog::showChatSelector(TKD::UiContext& ctx
     return dialog;
 }
 
-MessageForwardDialog* MessageForwardDialog::show(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazMessage>& message,
+MessageForwardDialog* MessageForwardDialog::show(TKD::UiContext& ctx,
+                                                 const std::shared_ptr<TKD::Zaz::ZazMessage>& message,
                                                  const std::shared_ptr<ZazChat>& source)
 {
     return showChatSelector(ctx, [message, source](const std::shared_ptr<ZazChat>& chat) {
