@@ -4,6 +4,8 @@
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatsListWidget.h"
+#include "Tallik/Chat/LeftWidget.h"
+#include "Tallik/Chat/MembersTooltip.h"
 #include "Tallik/Chat/MessageForwardDialog.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
@@ -109,6 +111,27 @@ TEST_F(ChatListGrabs, ChatAvatarWidgets)
     strip.show();
     QApplication::processEvents();
     grab(strip, "chatlist_avatars");
+}
+
+TEST_F(ChatListGrabs, LeftPaneAndMembersTooltip)
+{
+    startClient();
+    FakeChat& ann = addChat({.type = 1, .peer = 21, .name = "Ann Lee", .last = &message("Hello", 1700000000)});
+    addChat({.type = 2, .unread = 2, .name = "Team", .last = &message("Standup at 10", 1700000100)});
+    TKD::Zaz::ZazState::of(ctx()).selectChat(model(ann));
+    Tallik::Chat::LeftWidget pane(ctx());
+    onWhite(pane);
+    pane.resize(360, 400);
+    pane.show();
+    QApplication::processEvents();
+    grab(pane, "chatlist_left_pane");
+
+    std::unique_ptr<QWidget> tip(
+        Tallik::Chat::MembersTooltip::build(ctx(), {1, 2, 3}, {.title = "Seen by", .uidsTop = std::set<uint64_t>{2}}));
+    onWhite(*tip);
+    tip->show();
+    QApplication::processEvents();
+    grab(*tip, "chatlist_members_tooltip");
 }
 
 TEST_F(ChatListGrabs, ForwardDialog)
