@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/SearchInput.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QListView>
 
 #include <algorithm>
@@ -148,8 +149,11 @@ TEST_F(ChatsList, ASuggestedContactWithoutUserOrNumberWarnsThatTheChatCannotOpen
 {
     startClient();
     int filter = 0;
+    auto& contact = fake().make<TKDFake::Contact>();
+    contact.info.name = contact.view("Nobody Known");
     TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
     TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
     auto list = makeList();
     list->search()->field()->setText("nobody");
     ASSERT_EQ(list->model().rowCount(), 1);
@@ -481,6 +485,39 @@ TEST_F(ChatsListRows, RightClickMenuOpensOnlyWithMenusOn)
     menus.showMenu(0, QPointF(10, 10));
     ASSERT_NE(topItem(), nullptr);
     EXPECT_NE(dynamic_cast<Tallik::Widgets::ContextMenu*>(topItem()), nullptr);
+}
+
+} // namespace
+} // namespace ChatListTest
+
+namespace ChatListTest {
+namespace {
+
+class ChatsListMouse : public ChatListFixture {};
+
+TEST_F(ChatsListMouse, LeftClickTapsTheRowAndRightClickOnlyOpensTheMenu)
+{
+    startClient();
+    addChat({.name = "Ann"});
+    FakeChat& bob = addChat({.name = "Bob"});
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    Tallik::Chat::ChatsListWidget list(
+        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, nullptr, nullptr,
+        true, m_root);
+    list.resize(360, 400);
+    list.show();
+    QApplication::processEvents();
+    QWidget* viewport = list.view()->viewport();
+    const QPoint second = list.view()->visualRect(list.model().index(1)).center();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, second);
+    EXPECT_TRUE(tapped.empty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], model(bob));
+    // Pressed on one row, released on another: no tap.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, list.view()->visualRect(list.model().index(0)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, second);
+    EXPECT_EQ(tapped.size(), 1u);
 }
 
 } // namespace

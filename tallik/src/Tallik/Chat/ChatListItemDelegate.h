@@ -6,6 +6,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace TKD {
 class UiContext;
 }
@@ -29,9 +31,11 @@ public:
     void setDots(const QString& dots) { m_dots = dots; }
     // The animation time of the wait indicators.
     void setTime(uint64_t ms) { m_ms = ms; }
-    // Whether the last paint drew a typing text or a wait indicator (the list keeps a timer).
+    // Whether a paint since the last clear drew a typing text or a wait indicator; onAnimated runs
+    // at each such paint (the list keeps its timer going).
     bool animated() const { return m_animated; }
     void clearAnimated() const { m_animated = false; }
+    void setOnAnimated(std::function<void()> fn) { m_onAnimated = std::move(fn); }
 
     static int headerHeight();
     static int contactRowHeight();
@@ -45,6 +49,7 @@ private:
     mutable ChatsListPictures m_pictures;
     QString m_dots = QStringLiteral("..");
     mutable bool m_animated = false;
+    std::function<void()> m_onAnimated;
     uint64_t m_ms = 0;
 };
 

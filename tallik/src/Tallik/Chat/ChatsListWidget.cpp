@@ -22,6 +22,9 @@
 #include "Tallik/Widgets/WritingText.h"
 
 #include <QListView>
+#include <QMouseEvent>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -66,7 +69,8 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(m_view, 1);
 
-    QObject::connect(m_view, &QListView::clicked, this, [this](const QModelIndex& i) { tapRow(i.row()); });
+    m_view->viewport()->installEventFilter(this);
+    m_delegate->setOnAnimated([this] { scheduleTick(); });
     QObject::connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex i = m_view->indexAt(at);
         if (i.isValid())
@@ -88,6 +92,26 @@ ChatsListWidget::~ChatsListWidget()
 {
     *m_alive = false;
     if (m_tick) m_ctx.scheduler().cancel(m_tick);
+    // The view and its delegate end before the model they draw.
+    delete m_view;
+}
+
+// A tap is a left press and release over the same row (a right click opens the menu only).
+bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        const QModelIndex at = m_view->indexAt(e->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressedRow = at.isValid() ? at.row() : -1;
+        } else {
+            const int pressed = std::exchange(m_pressedRow, -1);
+            if (at.isValid() && at.row() == pressed) tapRow(pressed);
+        }
+    }
+    return false;
 }
 
 QWidget* ChatsListWidget::buildItem(TKD::UiContext& ctx, const std::shared_ptr<ZazChat>& chat, OnTap onTap,
@@ -157,7 +181,7 @@ void ChatsListWidget::tapSuggestion(uint32_t index)
     const auto& filter = m_model->suggestions();
     if (!filter) return;
     const std::shared_ptr<TKD::Zaz::ZazContact> contact = filter->at(index);
-    if (!contact) return;
+    if (!contact || !contact->handle()) return;
     contact->loadFullInfo();
     if (contact->userId() != 0) {
         m_ctx.log.debug(QString("Start chat for suggested contact %1").arg(contact->userId()));

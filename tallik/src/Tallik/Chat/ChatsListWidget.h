@@ -39,6 +39,8 @@ public:
                     std::shared_ptr<TKD::Zaz::ZazChat> selectedChat, bool withMenu, QWidget* parent = nullptr);
     ~ChatsListWidget() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // One chat's row alone, with a list state of its own and no menu.
     static QWidget* buildItem(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat, OnTap onTap,
                               QWidget* parent = nullptr);
@@ -70,6 +72,7 @@ private:
     ChatListItemDelegate* m_delegate;
     QListView* m_view;
     Widgets::SearchInput* m_search;
+    int m_pressedRow = -1;
     uint64_t m_tick = 0;
     uint64_t m_ms = 0;
     QString m_dots = QStringLiteral("..");
