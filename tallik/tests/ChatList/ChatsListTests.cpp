@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QListView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -65,6 +66,23 @@ TEST_F(ChatsList, ReachingTheLastLoadedChatAsksForTwentyMoreOnceAndNotWhileALoad
     allLoaded = 1;
     list->model().fetchMore({});
     EXPECT_EQ(loads().size(), 1u);
+}
+
+TEST_F(ChatsList, ANewPageOfChatsKeepsTheScrollPosition)
+{
+    startClient();
+    for (int i = 0; i < 20; ++i) addChat({.type = 2, .name = "Chat " + std::to_string(i)});
+    auto list = makeList();
+    list->show();
+    QApplication::processEvents();
+    QScrollBar* bar = list->view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int before = bar->value();
+    ASSERT_GT(before, 0);
+    for (int i = 20; i < 40; ++i) addChat({.type = 2, .name = "Chat " + std::to_string(i)});
+    QApplication::processEvents();
+    EXPECT_EQ(list->model().rowCount(), 40);
+    EXPECT_EQ(bar->value(), before);
 }
 
 TEST_F(ChatsList, RowsFollowTheOrderOfThePersonasChatsList)
@@ -460,7 +478,7 @@ TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
     QObject::connect(&m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex&) {
         changed.push_back(a.row());
     });
-    int msg = 0;
+    FakeMessage& msg = message("new", 1700000000);
     auto chat = model(bob);
     chat->onNewMessage(&msg, TKD::Zaz::ZazChat::kFlagLive);
     EXPECT_TRUE(changed.empty()) << "a live message that is neither unread nor the newest";
@@ -518,6 +536,37 @@ TEST_F(ChatsListMouse, LeftClickTapsTheRowAndRightClickOnlyOpensTheMenu)
     QTest::mousePress(viewport, Qt::LeftButton, {}, list.view()->visualRect(list.model().index(0)).center());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, second);
     EXPECT_EQ(tapped.size(), 1u);
+}
+
+} // namespace
+} // namespace ChatListTest
+
+namespace ChatListTest {
+namespace {
+
+class ChatListItemAlone : public ChatListFixture {};
+
+TEST_F(ChatListItemAlone, AStandingRowHasItsOwnStateAndTapsItsChat)
+{
+    startClient();
+    FakeChat& f = addChat({.type = 1, .peer = 4, .name = "Solo", .last = &message("hi", 1700000000)});
+    auto chat = model(f);
+    auto draft = std::make_shared<TKD::Zaz::ZazMsgEditorState>();
+    draft->text = "later";
+    chat->setEditorState(draft);
+    // Selected in the chat tab, yet a standing row knows nothing of it: its draft shows.
+    TKD::Zaz::ZazState::of(ctx()).selectChat(chat);
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+    std::unique_ptr<QWidget> row(ChatsListWidget::buildItem(
+        ctx(), chat, [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, m_root));
+    row->resize(360, ChatListItem::height());
+    row->show();
+    QApplication::processEvents();
+    EXPECT_EQ(ChatListItem::lookOf(ctx(), *chat, {}).line, ChatListItem::Line::draft);
+    QTest::mouseClick(row.get(), Qt::LeftButton, {}, QPoint(100, 20));
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], chat);
+    grab(*row, "chatlist_row_alone");
 }
 
 } // namespace

@@ -26,6 +26,7 @@ ChatsListModel::ChatsListModel(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
     : QAbstractListModel(parent), m_ctx(ctx)
 {
     attachPersona(persona);
+    if (m_chatsList) m_plain = m_chatsList->chats();
     listensToContacts = true;
     TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
     m_usersListening = true;
@@ -78,6 +79,7 @@ void ChatsListModel::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& per
     beginResetModel();
     detachPersona();
     attachPersona(persona);
+    m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
     m_busy = false;
     endResetModel();
     rebuild();
@@ -113,6 +115,7 @@ void ChatsListModel::rebuild()
         const QString text = normalize(m_searchText);
         if (text != m_filterText) filterChats(text);
     } while (m_again && normalize(m_searchText) != m_filterText);
+    m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
     endResetModel();
     m_busy = false;
 }
@@ -168,7 +171,7 @@ ChatsListModel::Row ChatsListModel::rowAt(int row) const
     Row r;
     if (row < 0) return r;
     if (m_filterText.isEmpty()) {
-        if (m_chatsList && size_t(row) < m_chatsList->chats().size()) r.chat = m_chatsList->chats()[size_t(row)];
+        if (size_t(row) < m_plain.size()) r.chat = m_plain[size_t(row)];
         return r;
     }
     if (size_t(row) < m_found.size()) {
@@ -190,7 +193,7 @@ int ChatsListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
     if (!m_filterText.isEmpty()) return int(m_found.size()) + int(m_suggestions ? m_suggestions->size() : 0);
-    return m_chatsList ? int(m_chatsList->chats().size()) : 0;
+    return int(m_plain.size());
 }
 
 QVariant ChatsListModel::data(const QModelIndex& index, int role) const
@@ -210,7 +213,7 @@ bool ChatsListModel::canFetchMore(const QModelIndex& parent) const
 void ChatsListModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
-    const int last = std::max(0, int(m_chatsList->chats().size()) - 1);
+    const int last = std::max(0, int(m_plain.size()) - 1);
     m_ctx.log.debug(QString("Requested last chat item %1, try load more ...").arg(last));
     m_chatsList->loadRecent(kPage);
 }
@@ -233,16 +236,38 @@ void ChatsListModel::onChatsListChanged()
 {
     listenToChats();
     m_filterText.clear();
-    rebuild();
+    if (!m_busy && normalize(m_searchText).isEmpty()) syncPlain();
+    else rebuild();
+}
+
+void ChatsListModel::syncPlain()
+{
+    const std::vector<std::shared_ptr<ZazChat>> empty;
+    const auto& now = m_chatsList ? m_chatsList->chats() : empty;
+    if (now == m_plain) return;
+    const size_t old = m_plain.size();
+    if (now.size() > old && std::equal(m_plain.begin(), m_plain.end(), now.begin())) {
+        beginInsertRows({}, int(old), int(now.size()) - 1);
+        m_plain = now;
+        endInsertRows();
+        return;
+    }
+    if (now.size() == old && std::is_permutation(now.begin(), now.end(), m_plain.begin())) {
+        Q_EMIT layoutAboutToBeChanged();
+        m_plain = now;
+        Q_EMIT layoutChanged();
+        return;
+    }
+    beginResetModel();
+    m_plain = now;
+    endResetModel();
 }
 
 int ChatsListModel::rowOf(const ZazChat& chat) const
 {
     if (m_filterText.isEmpty()) {
-        if (!m_chatsList) return -1;
-        const auto& chats = m_chatsList->chats();
-        auto it = std::find_if(chats.begin(), chats.end(), [&](const auto& c) { return c.get() == &chat; });
-        return it == chats.end() ? -1 : int(it - chats.begin());
+        auto it = std::find_if(m_plain.begin(), m_plain.end(), [&](const auto& c) { return c.get() == &chat; });
+        return it == m_plain.end() ? -1 : int(it - m_plain.begin());
     }
     for (size_t i = 0; i < m_found.size(); ++i)
         if (const auto* c = std::get_if<std::shared_ptr<ZazChat>>(&m_found[i]); c && c->get() == &chat) return int(i);

@@ -102,6 +102,10 @@ private:
     void filterChats(const QString& text);
     void listenToChats();
     void unlistenChats();
+    // Takes the chats list's new order into the plain rows: appended rows are inserted, a new
+    // order of the same chats is a layout change (the view keeps its scroll position), anything
+    // else resets.
+    void syncPlain();
     void chatRowChanged(const TKD::Zaz::ZazChat& chat);
     void allRowsChanged();
     int rowOf(const TKD::Zaz::ZazChat& chat) const;
@@ -117,6 +121,8 @@ private:
     // The lower-case names the search compares, by chat; recomputed on a new search.
     QHash<const TKD::Zaz::ZazChat*, QString> m_searchKeys;
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_listened;
+    // The rows of the plain list, as the view last heard of them.
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_plain;
     bool m_usersListening = false;
     bool m_mounted = true;
     bool m_busy = false;
