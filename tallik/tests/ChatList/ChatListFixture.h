@@ -50,13 +50,13 @@ struct FakeChat {
     int32_t member = 1;
     int32_t typing = 0;
     uint32_t membersCount = 2;
-    std::string name;
-    std::string typingFirst;
+    std::string name{};
+    std::string typingFirst{};
     FakeMessage* last = nullptr;
-    std::deque<FakeMember> members;
+    std::deque<FakeMember> members{};
     uint32_t history = 0;
     int32_t allHistory = 0;
-    std::string cid;
+    std::string cid{};
 };
 
 struct FakePersonaParts {

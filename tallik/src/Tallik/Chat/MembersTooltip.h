@@ -20,8 +20,8 @@ namespace Tallik::Chat {
 
 struct MembersTooltipOptions {
     uint64_t skipUID = 0;
-    std::optional<QString> title;
-    std::optional<std::set<uint64_t>> uidsTop;
+    std::optional<QString> title{};
+    std::optional<std::set<uint64_t>> uidsTop{};
 };
 
 class MembersTooltip {
