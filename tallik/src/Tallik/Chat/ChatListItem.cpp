@@ -127,6 +127,56 @@ int ChatListItem::height()
     return int(std::ceil(frame.outer.height())) + 2 * kPadding;
 }
 
+ChatListItem::Layout ChatListItem::layoutOf(const QRectF& rect, const Look& look)
+{
+    Layout l;
+    const auto frame = Widgets::Avatar2::frameOf(avatarStyle(), true, kAvatar, kAvatar, false);
+    l.avatarAt = QPointF(rect.left() + kPadding, rect.top() + (rect.height() - frame.outer.height()) / 2);
+    const double left = l.avatarAt.x() + frame.outer.width() + kPadding;
+    const double right = rect.right() - kPadding;
+
+    // First line, laid out from the right: time or wait, muted icon; the name takes the rest.
+    const QFontMetricsF nfm(nameLook().font());
+    const QFontMetricsF sfm(secondLook(look.unread).font());
+    const double firstH = std::max<double>(nfm.height(), kIcon);
+    const double secondH = std::max<double>(sfm.height(), Widgets::UnreadBadge::kHeight);
+    const double top = rect.top() + (rect.height() - firstH - kLineGap - secondH) / 2;
+    double x = right;
+    if (look.hasLast) {
+        const double w = look.pending ? kWait : QFontMetricsF(timeLook().font()).horizontalAdvance(look.time);
+        x -= w;
+        l.time = look.pending ? QRectF(x, top + (firstH - kWait) / 2, kWait, kWait) : QRectF(x, top, w + 1, firstH);
+        x -= kIconGap;
+    }
+    if (look.muted) {
+        x -= kIcon;
+        l.muted = QRectF(x, top + (firstH - kIcon) / 2, kIcon, kIcon);
+        x -= kIconGap;
+    }
+    const double markW = look.verified ? kVerifiedGap + kVerifySize : 0;
+    const double nameBox = std::max(0.0, std::min(nfm.horizontalAdvance(look.name), x - left - markW));
+    l.name = QRectF(left, top, nameBox, firstH);
+    if (look.verified)
+        l.verified = QRectF(left + nameBox + kVerifiedGap, top + (firstH - kVerifySize) / 2, kVerifySize, kVerifySize);
+
+    // Second line, laid out from the right: pin, unread badge; the text takes the rest.
+    const double secondTop = top + firstH + kLineGap;
+    x = right;
+    if (look.pinned) {
+        x -= kIcon;
+        l.pin = QRectF(x, secondTop + (secondH - kIcon) / 2, kIcon, kIcon);
+        x -= kIconGap;
+    }
+    if (look.unread > 0) {
+        const QSize badge = Widgets::UnreadBadge::sizeOf(look.unread);
+        x -= badge.width();
+        l.badge = QRectF(QPointF(x, secondTop + (secondH - badge.height()) / 2), QSizeF(badge));
+        x -= kIconGap;
+    }
+    l.second = QRectF(left, secondTop, std::max(0.0, x - left), secondH);
+    return l;
+}
+
 void ChatListItem::paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, const std::shared_ptr<ZazChat>& chat,
                          const Look& look, bool hovered, const ChatAvatar::Pictures& pictures, const QString& dots,
                          uint64_t ms)
@@ -136,77 +186,30 @@ void ChatListItem::paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, c
     if (look.selected) p.fillRect(rect, QColor::fromRgba(kSelected));
     else if (hovered) p.fillRect(rect, QColor::fromRgba(kHover));
 
-    const auto frame = Widgets::Avatar2::frameOf(avatarStyle(), true, kAvatar, kAvatar, false);
-    const QPointF avatarAt(rect.left() + kPadding, rect.top() + (rect.height() - frame.outer.height()) / 2);
-    ChatAvatar::paint(ctx, p, avatarAt, chat, kAvatar, kAvatar, ChatAvatar::Options{}, pictures);
-
-    const double left = avatarAt.x() + frame.outer.width() + kPadding;
-    const double right = rect.right() - kPadding;
+    const Layout l = layoutOf(rect, look);
+    ChatAvatar::paint(ctx, p, l.avatarAt, chat, kAvatar, kAvatar, ChatAvatar::Options{}, pictures);
     Style::AssetStore& assets = Style::AssetStore::of(ctx);
+    if (look.hasLast && look.pending) {
+        Widgets::WaitIndicator::paint(p, l.time, 2, QColor::fromRgba(Widgets::KitColors::accent), ms);
+    } else if (look.hasLast) {
+        const TextLook tl = timeLook();
+        p.setFont(tl.font());
+        p.setPen(QColor::fromRgba(tl.color));
+        p.drawText(l.time, Qt::AlignVCenter | Qt::AlignLeft, look.time);
+    }
+    if (look.muted) assets.paint(p, l.muted, kMuted);
+    Widgets::FadeText::paint(p, l.name, look.name, nameLook());
+    if (look.verified) assets.paint(p, l.verified, kVerify);
+    if (look.pinned) assets.paint(p, l.pin, kPin);
+    if (look.unread > 0) Widgets::UnreadBadge::paint(p, l.badge.topLeft(), look.unread);
 
-    // First line, laid out from the right: time or wait, muted icon; the name takes the rest.
-    const TextLook nl = nameLook();
-    const QFontMetricsF nfm(nl.font());
     const TextLook sl = secondLook(look.unread);
-    const QFontMetricsF sfm(sl.font());
-    const double firstH = std::max<double>(nfm.height(), kIcon);
-    const double secondH = std::max<double>(sfm.height(), Widgets::UnreadBadge::kHeight);
-    const double top = rect.top() + (rect.height() - firstH - kLineGap - secondH) / 2;
-    double x = right;
-    if (look.hasLast) {
-        if (look.pending) {
-            x -= kWait;
-            Widgets::WaitIndicator::paint(p, QRectF(x, top + (firstH - kWait) / 2, kWait, kWait), 2,
-                                          QColor::fromRgba(Widgets::KitColors::accent), ms);
-        } else {
-            const TextLook tl = timeLook();
-            const QFontMetricsF tfm(tl.font());
-            const double w = tfm.horizontalAdvance(look.time);
-            x -= w;
-            p.setFont(tl.font());
-            p.setPen(QColor::fromRgba(tl.color));
-            p.drawText(QRectF(x, top, w + 1, firstH), Qt::AlignVCenter | Qt::AlignLeft, look.time);
-        }
-        x -= kIconGap;
-    }
-    if (look.muted) {
-        x -= kIcon;
-        assets.paint(p, QRectF(x, top + (firstH - kIcon) / 2, kIcon, kIcon), kMuted);
-        x -= kIconGap;
-    }
-    double nameRight = x;
-    const double nameW = nfm.horizontalAdvance(look.name);
-    const double markW = look.verified ? kVerifiedGap + kVerifySize : 0;
-    const double nameBox = std::max(0.0, std::min(nameW, nameRight - left - markW));
-    Widgets::FadeText::paint(p, QRectF(left, top, nameBox, firstH), look.name, nl);
-    if (look.verified)
-        assets.paint(p,
-                     QRectF(left + nameBox + kVerifiedGap, top + (firstH - kVerifySize) / 2, kVerifySize,
-                            kVerifySize),
-                     kVerify);
-
-    // Second line, laid out from the right: pin, unread badge; the text takes the rest.
-    const double secondTop = top + firstH + kLineGap;
-    x = right;
-    if (look.pinned) {
-        x -= kIcon;
-        assets.paint(p, QRectF(x, secondTop + (secondH - kIcon) / 2, kIcon, kIcon), kPin);
-        x -= kIconGap;
-    }
-    if (look.unread > 0) {
-        const QSize badge = Widgets::UnreadBadge::sizeOf(look.unread);
-        x -= badge.width();
-        Widgets::UnreadBadge::paint(p, QPointF(x, secondTop + (secondH - badge.height()) / 2), look.unread);
-        x -= kIconGap;
-    }
-    const QString text = look.line == Line::typing ? look.secondLine + dots : look.secondLine;
-    const double textW = std::max(0.0, x - left);
+    QString text = look.line == Line::typing ? look.secondLine + dots : look.secondLine;
+    text.replace('\n', ' ');
     p.setFont(sl.font());
     p.setPen(QColor::fromRgba(sl.color));
-    QString oneLine = text;
-    oneLine.replace('\n', ' ');
-    p.drawText(QRectF(left, secondTop, textW, secondH), Qt::AlignVCenter | Qt::AlignLeft,
-               sfm.elidedText(oneLine, Qt::ElideRight, textW));
+    p.drawText(l.second, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(sl.font()).elidedText(text, Qt::ElideRight, l.second.width()));
     p.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Widgets/CMItem.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -55,6 +56,13 @@ public:
         int unread = 0;
         bool selected = false;
     };
+
+    // Where a row's parts go inside its rectangle (empty rectangles for parts not shown).
+    struct Layout {
+        QPointF avatarAt;
+        QRectF name, verified, muted, time, second, badge, pin;
+    };
+    static Layout layoutOf(const QRectF& rect, const Look& look);
 
     // What the row of chat shows in a list sharing state.
     static Look lookOf(TKD::UiContext& ctx, TKD::Zaz::ZazChat& chat, const ChatsListState& state);
