@@ -12,6 +12,8 @@
 #include "Tallik/Widgets/NLWaitDialog.h"
 #include "Tallik/Widgets/KitLineEdit.h"
 #include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TooltipOverlayItem.h"
+#include "TKD/Zaz/ZazContact.h"
 
 #include <QApplication>
 #include <QTest>
@@ -567,6 +569,50 @@ TEST_F(ChatListItemAlone, AStandingRowHasItsOwnStateAndTapsItsChat)
     ASSERT_EQ(tapped.size(), 1u);
     EXPECT_EQ(tapped[0], chat);
     grab(*row, "chatlist_row_alone");
+}
+
+} // namespace
+} // namespace ChatListTest
+
+namespace ChatListTest {
+namespace {
+
+class ChatsListVerified : public ChatListFixture {};
+
+TEST_F(ChatsListVerified, AVerifiedPeersMarkShowsItsTooltipUnderThePointer)
+{
+    startClient();
+    auto& verified = fake().make<TKDFake::Contact>();
+    verified.info.userId = 31;
+    verified.info.flags = TKD::Zaz::ZazContact::kVerified;
+    TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [&](void*, uint64_t uid) -> void* {
+        return uid == 31 ? verified.handle() : nullptr;
+    });
+    FakeChat& peer = addChat({.type = 1, .peer = 31, .name = "Vera Verified"});
+    addChat({.type = 1, .peer = 32, .name = "Plain Peer"});
+    addChat({.type = 1, .peer = 31, .sms = 1, .name = "+15550031"});
+    ChatsListWidget list(ctx(), persona(), nullptr, nullptr, nullptr, true, m_root);
+    list.resize(360, 400);
+    list.show();
+    QApplication::processEvents();
+    const auto& state = list.model().listState();
+    EXPECT_TRUE(ChatListItem::lookOf(ctx(), *model(peer), state).verified);
+    EXPECT_FALSE(ChatListItem::lookOf(ctx(), *model(chats[1]), state).verified);
+    EXPECT_FALSE(ChatListItem::lookOf(ctx(), *model(chats[2]), state).verified) << "text-message chats never";
+
+    const QRectF row = list.view()->visualRect(list.model().index(0));
+    const QRectF mark = ChatListItem::layoutOf(row, ChatListItem::lookOf(ctx(), *model(peer), state)).verified;
+    ASSERT_FALSE(mark.isEmpty());
+    list.hoverAt(mark.center().toPoint());
+    ASSERT_GE(list.verifiedTipId(), 1);
+    EXPECT_EQ(Tallik::Widgets::OverlayLayer::tooltip(ctx())->id(), list.verifiedTipId());
+    QApplication::processEvents();
+    grab(*m_root, "chatlist_verified_mark");
+    list.hoverAt(QPoint(int(row.center().x()), int(row.bottom()) + 20)); // the next row's text
+    list.hoverAt(std::nullopt);
+    clock().advance(Tallik::Widgets::TooltipOverlayItem::kCloseMs);
+    turn();
+    EXPECT_EQ(Tallik::Widgets::OverlayLayer::tooltip(ctx()), nullptr);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/TooltipOverlayItem.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
 #include "Tallik/Widgets/WritingText.h"
 
 #include <QListView>
@@ -92,6 +94,7 @@ ChatsListWidget::~ChatsListWidget()
 {
     *m_alive = false;
     if (m_tick) m_ctx.scheduler().cancel(m_tick);
+    if (m_tipId >= 1) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
     // The view and its delegate end before the model they draw.
     delete m_view;
 }
@@ -100,6 +103,8 @@ ChatsListWidget::~ChatsListWidget()
 bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::Leave) hoverAt(std::nullopt);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
@@ -142,6 +147,44 @@ void ChatsListWidget::scheduleTick()
         m_view->viewport()->update();
         scheduleTick();
     });
+}
+
+void ChatsListWidget::hoverAt(std::optional<QPoint> pos)
+{
+    std::optional<QRect> mark;
+    const QModelIndex i = pos ? m_view->indexAt(*pos) : QModelIndex();
+    const ChatsListModel::Row r = i.isValid() ? m_model->rowAt(i.row()) : ChatsListModel::Row{};
+    if (r.kind == ChatsListModel::RowKind::chat && r.chat) {
+        const ChatListItem::Look look = ChatListItem::lookOf(m_ctx, *r.chat, m_model->listState());
+        const QRect rect = ChatListItem::layoutOf(QRectF(m_view->visualRect(i)), look).verified.toAlignedRect();
+        if (look.verified && rect.contains(*pos)) mark = rect;
+    }
+    auto* shown = static_cast<Widgets::TooltipOverlayItem*>(Widgets::OverlayLayer::tooltip(m_ctx));
+    if (shown && shown->id() != m_tipId) shown = nullptr;
+    if (!mark) {
+        if (shown) shown->onOwnerExit();
+        return;
+    }
+    if (!shown || *mark != m_tipRect) {
+        if (shown) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
+        m_tipRect = *mark;
+        QPointer<ChatsListWidget> self(this);
+        auto item = std::make_unique<Widgets::TooltipOverlayItem>(
+            m_ctx,
+            Widgets::OverlayAnchor(m_view->viewport(),
+                                   [self]() -> std::optional<QRect> {
+                                       if (!self) return std::nullopt;
+                                       return self->m_tipRect;
+                                   }),
+            Widgets::VerifiedInfo::_createInfo(), Widgets::TooltipOverlayItem::Direction::vertical, Qt::white, false,
+            [self] {
+                if (self) self->m_tipId = -1;
+            });
+        m_tipId = item->id();
+        shown = item.get();
+        Widgets::OverlayLayer::showTooltip(m_ctx, std::move(item));
+    }
+    shown->onOwnerEnter();
 }
 
 void ChatsListWidget::tapRow(int row)

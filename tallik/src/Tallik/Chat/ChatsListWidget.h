@@ -8,8 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QPoint>
+#include <QRect>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QListView;
 
@@ -49,6 +53,11 @@ public:
     void setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona);
     void setSelectedChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat);
 
+    // The pointer at a viewport position (none: it left): over a verified mark its tooltip shows.
+    void hoverAt(std::optional<QPoint> pos);
+    // The overlay id of the verified mark's tooltip while shown, else -1.
+    int64_t verifiedTipId() const { return m_tipId; }
+
     // A tap on row (chat, group or suggestion).
     void tapRow(int row);
     // The context menu of a chat row at a window position; none for other rows or without menus.
@@ -73,6 +82,8 @@ private:
     QListView* m_view;
     Widgets::SearchInput* m_search;
     int m_pressedRow = -1;
+    int64_t m_tipId = -1;
+    QRect m_tipRect;
     uint64_t m_tick = 0;
     uint64_t m_ms = 0;
     QString m_dots = QStringLiteral("..");
