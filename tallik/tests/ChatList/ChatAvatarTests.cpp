@@ -30,14 +30,14 @@ TEST_F(ChatAvatars, GroupOfFourDrawsFourMembersAndOfSevenThreeMembersAndPlusFour
     auto four = ChatAvatar::memberTiles(*model(groupOf(4, 4)), 44, 44, false);
     ASSERT_EQ(four.size(), 4u);
     for (const auto& t : four) EXPECT_LT(t.info.plus, 1);
-    EXPECT_EQ(four[3].info.defaultIndex, 13);
+    EXPECT_EQ(four[3].info.defaultIndex, 13 % 7);
     EXPECT_EQ(four[0].rect, QRectF(0, 0, 21.5, 21.5));
     EXPECT_EQ(four[3].rect, QRectF(22.5, 22.5, 21.5, 21.5));
 
     auto seven = ChatAvatar::memberTiles(*model(groupOf(4, 7)), 44, 44, false);
     ASSERT_EQ(seven.size(), 4u);
     EXPECT_EQ(seven[3].info.plus, 4);
-    EXPECT_EQ(seven[2].info.defaultIndex, 12);
+    EXPECT_EQ(seven[2].info.defaultIndex, 12 % 7);
 }
 
 TEST_F(ChatAvatars, FillBoxStretchesTwoTilesDownAndTheThirdOfThreeAcross)
@@ -69,11 +69,14 @@ TEST_F(ChatAvatars, DescriptionsForAnotherWindow)
     wanted = &group;
     const auto members = ChatAvatar::avatarInfo(ctx(), "b2");
     ASSERT_EQ(members.size(), 4);
-    EXPECT_EQ(members[0], (TKD::TkdAvatarInfo{QString(), "M0", true, 10, -1}));
+    EXPECT_EQ(members[0], (TKD::TkdAvatarInfo{QString(), "M0", true, 10 % 7, -1}));
     EXPECT_EQ(members[3], (TKD::TkdAvatarInfo{QString(), QString(), true, 0, 6}));
 
     wanted = nullptr;
     EXPECT_TRUE(ChatAvatar::avatarInfo(ctx(), "none").isEmpty());
+    // A 64-bit user id keeps the user's own default picture.
+    const uint64_t big = (uint64_t(1) << 40) + 3;
+    EXPECT_EQ(ChatAvatar::memberInfo(big, "Big Id", {}).defaultIndex, int(big % 7));
 }
 
 TEST_F(ChatAvatars, AnotherWindowAskingForAChatsAvatarGetsItsDescriptions)

@@ -76,7 +76,9 @@ ChatAvatar::Kind ChatAvatar::kindOf(const ZazChat& chat)
 
 TkdAvatarInfo ChatAvatar::memberInfo(uint64_t uid, const QString& name, const QString& url)
 {
-    return TkdAvatarInfo{url, TallikUtils::TextUtils::extractInitials(name), true, int(uid), -1};
+    // The index the user's avatar has everywhere (the user id over the seven default pictures; a
+    // 64-bit id does not fit the description's index).
+    return TkdAvatarInfo{url, TallikUtils::TextUtils::extractInitials(name), true, int(uid % 7), -1};
 }
 
 TkdAvatarInfo ChatAvatar::emptyInfo(const ZazChat& chat)
@@ -173,7 +175,6 @@ QList<TkdAvatarInfo> ChatAvatar::avatarInfo(TKD::UiContext&, ZazChat& chat)
     if (chat.kind() == 1) {
         if (chat.isSMS()) return {TkdAvatarInfo{QString(), QString(), false, 0, -1}};
         TkdAvatarInfo info = Widgets::UserAvatar::avatarInfo(*peerUser(chat));
-        info.defaultIndex = int(chat.peerUID());
         info.plus = -1;
         return {info};
     }

@@ -61,7 +61,7 @@ public:
     // (height - 1) / 2 by (width - 1) / 2, 1 px apart; fillBox stretches two tiles to the full
     // height and the third of three to the full width; a fourth tile is "+N" above 4 members.
     static std::vector<Tile> memberTiles(TKD::Zaz::ZazChat& chat, double height, double width, bool fillBox);
-    // A member's tile description: picture, initials, service user, the user id as index.
+    // A member's tile description: picture, initials, service user, the user's default picture.
     static TKD::TkdAvatarInfo memberInfo(uint64_t uid, const QString& name, const QString& url);
     // The default picture of a chat without members to show.
     static TKD::TkdAvatarInfo emptyInfo(const TKD::Zaz::ZazChat& chat);

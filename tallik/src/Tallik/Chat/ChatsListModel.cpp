@@ -29,14 +29,13 @@ ChatsListModel::ChatsListModel(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
     if (m_chatsList) m_plain = m_chatsList->chats();
     listensToContacts = true;
     TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
-    m_usersListening = true;
 }
 
 ChatsListModel::~ChatsListModel()
 {
     m_mounted = false;
     detachPersona();
-    if (m_usersListening) TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
+    TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
 }
 
 QString ChatsListModel::normalize(const QString& text)
@@ -62,6 +61,7 @@ void ChatsListModel::detachPersona()
     m_state.persona.reset();
     m_filterText.clear();
     m_found.clear();
+    m_searchKeys.clear();
 }
 
 void ChatsListModel::dropSuggestions()

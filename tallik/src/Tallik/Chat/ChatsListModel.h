@@ -123,7 +123,6 @@ private:
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_listened;
     // The rows of the plain list, as the view last heard of them.
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_plain;
-    bool m_usersListening = false;
     bool m_mounted = true;
     bool m_busy = false;
     bool m_again = false;
