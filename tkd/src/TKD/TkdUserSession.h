@@ -104,6 +104,7 @@ public:
     const QString& blockReason() const { return m_blockReason; }
     // The account's restriction status as the main window last received it.
     void setAccountStatus(const QString& status) { m_accountStatus = status; }
+    const QString& accountStatus() const { return m_accountStatus; }
     bool isSMSLimited() const { return m_accountStatus == "limit" || m_accountStatus == "business_unregistered"; }
     void setErrorHook(std::function<void(const QString&)> hook) { m_errorHook = std::move(hook); }
 

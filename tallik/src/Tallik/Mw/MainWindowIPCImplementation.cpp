@@ -13,6 +13,7 @@
 #include "TKD/Zaz/ZazPhoneHistory.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TKL/TallikWsServerRequest.h"
+#include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 
@@ -88,8 +89,9 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
     }
     case IPC::kChatAvatarInfo: {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        if (hooks.chatAvatarInfo)
-            for (const TKD::TkdAvatarInfo& a : hooks.chatAvatarInfo(text)) list.push_back(a.toJson());
+        const QList<TKD::TkdAvatarInfo> avatars =
+            hooks.chatAvatarInfo ? hooks.chatAvatarInfo(text) : Chat::ChatAvatar::avatarInfo(m_ctx, text);
+        for (const TKD::TkdAvatarInfo& a : avatars) list.push_back(a.toJson());
         return QString::fromStdString(list.dump());
     }
     case IPC::kShowUserCard:

@@ -1,0 +1,80 @@
+#pragma once
+// Tallik::Chat::ChatListItem: one chat's row of a chats list, as a painter over what the row
+// shows (ChatListItem::Look): the avatar (44 x 44, 16 px around), the name with the verified
+// mark, the muted icon and the time or a wait indicator; below it who types, "<draft>", the last
+// message or "No messages", the unread badge and the pin. Its context menu's entries. Stateless.
+#include "Tallik/Chat/ChatAvatar.h"
+#include "Tallik/Widgets/CMItem.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+}
+
+namespace Tallik::Chat {
+
+struct ChatsListState;
+
+class ChatListItem {
+public:
+    static constexpr int kAvatar = 44;
+    static constexpr int kPadding = 16;
+    static constexpr int kIcon = 16;
+    static constexpr int kIconGap = 4;
+    static constexpr int kVerifiedGap = 2;
+    static constexpr int kWait = 16;
+    static constexpr QRgb kHover = 0x88ECF2FF;
+    static constexpr QRgb kSelected = 0xFFECF2FF;
+    static constexpr QRgb kText = 0xFF172B4D;
+    static constexpr QRgb kGrey = 0xFF8993A4;
+    // New-message flags that redraw a row: counts as unread, newest of the chat.
+    static constexpr uint32_t kRedrawFlags = 1 | 4;
+
+    enum class Line { typing, draft, message, empty };
+    struct Look {
+        QString name;
+        bool verified = false;
+        bool muted = false;
+        bool pinned = false;
+        bool hasLast = false; // the last message has a native object
+        bool pending = false; // ... not yet confirmed: a wait indicator instead of the time
+        QString time;
+        Line line = Line::empty;
+        QString secondLine;
+        int unread = 0;
+        bool selected = false;
+    };
+
+    // Where a row's parts go inside its rectangle (empty rectangles for parts not shown).
+    struct Layout {
+        QPointF avatarAt;
+        QRectF name, verified, muted, time, second, badge, pin;
+    };
+    static Layout layoutOf(const QRectF& rect, const Look& look);
+
+    // What the row of chat shows in a list sharing state.
+    static Look lookOf(TKD::UiContext& ctx, TKD::Zaz::ZazChat& chat, const ChatsListState& state);
+    // The context menu: Pin/Unpin; Mute/Unmute and Leave for a member (Leave only in a group
+    // chat without group); Delete.
+    static std::vector<Widgets::CMItem> menuItems(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
+                                                  bool isMember);
+    static int height();
+    // The row into rect; dots follow a typing text; ms drives the wait indicator.
+    static void paint(TKD::UiContext& ctx, QPainter& p, const QRectF& rect,
+                      const std::shared_ptr<TKD::Zaz::ZazChat>& chat, const Look& look, bool hovered,
+                      const ChatAvatar::Pictures& pictures, const QString& dots, uint64_t ms);
+};
+
+} // namespace Tallik::Chat

@@ -1,0 +1,59 @@
+#include "Tallik/Chat/ChatListItemWidget.h"
+
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Chat/ChatListItem.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Tallik::Chat {
+
+ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, OnTap onTap,
+                                       QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap))
+{
+    setObjectName("chatListItem");
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(ChatListItem::height());
+    if (m_chat) m_chat->addListener(this);
+}
+
+ChatListItemWidget::~ChatListItemWidget()
+{
+    if (m_chat) m_chat->delListener(this);
+}
+
+QSize ChatListItemWidget::sizeHint() const { return {360, ChatListItem::height()}; }
+
+void ChatListItemWidget::onNewMessage(TKD::Zaz::ZazChat&, void*, uint32_t flags)
+{
+    if (flags & ChatListItem::kRedrawFlags) update();
+}
+
+void ChatListItemWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_chat) return;
+    QPainter p(this);
+    ChatListItem::paint(m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
+                        nullptr, QStringLiteral("..."), 0);
+}
+
+void ChatListItemWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap && m_chat)
+        m_onTap(m_chat);
+}
+
+void ChatListItemWidget::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void ChatListItemWidget::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+} // namespace Tallik::Chat

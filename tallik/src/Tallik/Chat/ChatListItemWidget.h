@@ -1,0 +1,49 @@
+#pragma once
+// Tallik::Chat::ChatListItemWidget: one chat's row standing alone (the new-chat page's recent
+// chats): the chats list's row with a list state of its own (nothing selected, no persona) and no
+// menu, redrawn on its chat's events; a click hands the chat to onTap. GUI thread only.
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "Tallik/Chat/ChatsListState.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Chat {
+
+class ChatListItemWidget : public QWidget, public TKD::Zaz::ZazChatListenerMixin {
+public:
+    using OnTap = std::function<void(const std::shared_ptr<TKD::Zaz::ZazChat>& chat)>;
+
+    ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, OnTap onTap,
+                       QWidget* parent = nullptr);
+    ~ChatListItemWidget() override;
+
+    QSize sizeHint() const override;
+
+    void onChatChanged(TKD::Zaz::ZazChat&) override { update(); }
+    void onNewMessage(TKD::Zaz::ZazChat&, void*, uint32_t flags) override;
+    void onMessageChanged(TKD::Zaz::ZazChat&, void*) override { update(); }
+    void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { update(); }
+    void onEditorStateChanged() override { update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
+    OnTap m_onTap;
+    ChatsListState m_state;
+    bool m_hovered = false;
+};
+
+} // namespace Tallik::Chat

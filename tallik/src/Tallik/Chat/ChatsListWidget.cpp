@@ -1,0 +1,266 @@
+#include "Tallik/Chat/ChatsListWidget.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatsList.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazNLCEntry.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/Chat/ChatListItem.h"
+#include "Tallik/Chat/ChatListItemDelegate.h"
+#include "Tallik/Chat/ChatListItemWidget.h"
+#include "Tallik/Utils/TextController.h"
+#include "Tallik/Widgets/ContactPhoneSelector.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitLineEdit.h"
+#include "Tallik/Widgets/NLWaitDialog.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+#include "Tallik/Widgets/TooltipOverlayItem.h"
+#include "Tallik/Widgets/VerifiedInfo.h"
+#include "Tallik/Widgets/WritingText.h"
+
+#include <QListView>
+#include <QMouseEvent>
+
+#include <utility>
+#include <QVBoxLayout>
+
+namespace Tallik::Chat {
+
+using TKD::Zaz::ZazChat;
+
+ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, OnTap onTap,
+                                 std::shared_ptr<Utils::TextController> searchController,
+                                 std::shared_ptr<ZazChat> selectedChat, bool withMenu, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap)),
+      m_controller(searchController ? std::move(searchController) : std::make_shared<Utils::TextController>()),
+      m_withMenu(withMenu)
+{
+    setObjectName("chatsList");
+    m_model = new ChatsListModel(ctx, std::move(persona), this);
+    m_model->setSelectedChat(selectedChat);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* searchRow = new QWidget(this);
+    auto* searchBox = new QVBoxLayout(searchRow);
+    searchBox->setContentsMargins(kSideMargin, 0, kSideMargin, kSearchGap);
+    m_search = new Widgets::SearchInput(ctx, {}, searchRow);
+    searchBox->addWidget(m_search);
+    column->addWidget(searchRow);
+
+    m_view = new QListView(this);
+    m_view->setObjectName("chatsListView");
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->setAttribute(Qt::WA_Hover);
+    m_view->viewport()->setCursor(Qt::PointingHandCursor);
+    m_view->setUniformItemSizes(false);
+    m_delegate = new ChatListItemDelegate(ctx, *m_model, m_view->viewport());
+    m_view->setItemDelegate(m_delegate);
+    m_view->setModel(m_model);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(m_view, 1);
+
+    m_view->viewport()->installEventFilter(this);
+    m_delegate->setOnAnimated([this] { scheduleTick(); });
+    QObject::connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex i = m_view->indexAt(at);
+        if (i.isValid())
+            showMenu(i.row(), Widgets::OverlayLayer::toWindow(m_ctx, m_view->viewport(), QPointF(at)));
+    });
+
+    m_controller->bind(m_search->field());
+    QObject::connect(m_search->field(), &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_controller->setText(t);
+        m_model->setSearchText(t);
+    });
+    m_model->setSearchText(m_controller->text());
+    QObject::connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { scheduleTick(); });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { scheduleTick(); });
+    scheduleTick();
+}
+
+ChatsListWidget::~ChatsListWidget()
+{
+    *m_alive = false;
+    if (m_tick) m_ctx.scheduler().cancel(m_tick);
+    if (m_tipId >= 1) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
+    // The view and its delegate end before the model they draw.
+    delete m_view;
+}
+
+// A tap is a left press and release over the same row (a right click opens the menu only).
+bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::Leave) hoverAt(std::nullopt);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        const QModelIndex at = m_view->indexAt(e->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressedRow = at.isValid() ? at.row() : -1;
+        } else {
+            const int pressed = std::exchange(m_pressedRow, -1);
+            if (at.isValid() && at.row() == pressed) tapRow(pressed);
+        }
+    }
+    return false;
+}
+
+QWidget* ChatsListWidget::buildItem(TKD::UiContext& ctx, const std::shared_ptr<ZazChat>& chat, OnTap onTap,
+                                    QWidget* parent)
+{
+    return new ChatListItemWidget(ctx, chat, std::move(onTap), parent);
+}
+
+void ChatsListWidget::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona) { m_model->setPersona(persona); }
+
+void ChatsListWidget::setSelectedChat(const std::shared_ptr<ZazChat>& chat) { m_model->setSelectedChat(chat); }
+
+// While a row types or waits, its dots and spinner move on every 330 ms.
+void ChatsListWidget::scheduleTick()
+{
+    if (m_tick) return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_tick = m_ctx.scheduler().after(kDotsMs, [this, alive] {
+        if (alive.expired()) return;
+        m_tick = 0;
+        const bool again = m_delegate->animated();
+        m_delegate->clearAnimated();
+        if (!again) return;
+        m_ms += kDotsMs;
+        m_dots = Widgets::WritingText::nextDots(m_dots);
+        m_delegate->setDots(m_dots);
+        m_delegate->setTime(m_ms);
+        m_view->viewport()->update();
+        scheduleTick();
+    });
+}
+
+void ChatsListWidget::hoverAt(std::optional<QPoint> pos)
+{
+    std::optional<QRect> mark;
+    const QModelIndex i = pos ? m_view->indexAt(*pos) : QModelIndex();
+    const ChatsListModel::Row r = i.isValid() ? m_model->rowAt(i.row()) : ChatsListModel::Row{};
+    if (r.kind == ChatsListModel::RowKind::chat && r.chat) {
+        const ChatListItem::Look look = ChatListItem::lookOf(m_ctx, *r.chat, m_model->listState());
+        const QRect rect = ChatListItem::layoutOf(QRectF(m_view->visualRect(i)), look).verified.toAlignedRect();
+        if (look.verified && rect.contains(*pos)) mark = rect;
+    }
+    auto* shown = static_cast<Widgets::TooltipOverlayItem*>(Widgets::OverlayLayer::tooltip(m_ctx));
+    if (shown && shown->id() != m_tipId) shown = nullptr;
+    if (!mark) {
+        if (shown) shown->onOwnerExit();
+        return;
+    }
+    if (!shown || *mark != m_tipRect) {
+        if (shown) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
+        m_tipRect = *mark;
+        QPointer<ChatsListWidget> self(this);
+        auto item = std::make_unique<Widgets::TooltipOverlayItem>(
+            m_ctx,
+            Widgets::OverlayAnchor(m_view->viewport(),
+                                   [self]() -> std::optional<QRect> {
+                                       if (!self) return std::nullopt;
+                                       return self->m_tipRect;
+                                   }),
+            Widgets::VerifiedInfo::_createInfo(), Widgets::TooltipOverlayItem::Direction::vertical, Qt::white, false,
+            [self] {
+                if (self) self->m_tipId = -1;
+            });
+        m_tipId = item->id();
+        shown = item.get();
+        Widgets::OverlayLayer::showTooltip(m_ctx, std::move(item));
+    }
+    shown->onOwnerEnter();
+}
+
+void ChatsListWidget::tapRow(int row)
+{
+    const ChatsListModel::Row r = m_model->rowAt(row);
+    switch (r.kind) {
+    case ChatsListModel::RowKind::chat:
+        if (r.chat && m_onTap) m_onTap(r.chat);
+        return;
+    case ChatsListModel::RowKind::group:
+        if (m_model->chatsList() && m_onTap)
+            if (std::shared_ptr<ZazChat> chat = m_model->chatsList()->chatWithId(r.group.chatId)) m_onTap(chat);
+        return;
+    case ChatsListModel::RowKind::suggestion:
+        tapSuggestion(r.suggestion);
+        return;
+    }
+}
+
+void ChatsListWidget::showMenu(int row, QPointF windowPos)
+{
+    if (!m_withMenu) return;
+    const ChatsListModel::Row r = m_model->rowAt(row);
+    if (r.kind != ChatsListModel::RowKind::chat || !r.chat) return;
+    Widgets::ContextMenu::showAt(m_ctx, ChatListItem::menuItems(m_ctx, r.chat, r.chat->isChatMember()), windowPos);
+}
+
+void ChatsListWidget::startChatWith(uint64_t uid)
+{
+    if (!m_model->chatsList()) return;
+    std::shared_ptr<ZazChat> chat = m_model->chatsList()->startPrivateChat(uid);
+    if (chat && m_onTap) m_onTap(chat);
+}
+
+void ChatsListWidget::tapSuggestion(uint32_t index)
+{
+    const auto& filter = m_model->suggestions();
+    if (!filter) return;
+    const std::shared_ptr<TKD::Zaz::ZazContact> contact = filter->at(index);
+    if (!contact || !contact->handle()) return;
+    contact->loadFullInfo();
+    if (contact->userId() != 0) {
+        m_ctx.log.debug(QString("Start chat for suggested contact %1").arg(contact->userId()));
+        m_model->resetFilterText();
+        startChatWith(contact->userId());
+        return;
+    }
+    const size_t numbers = contact->totalNumbers();
+    if (numbers == 1) {
+        openNumber(contact->number(0)->chatNumber());
+        return;
+    }
+    if (numbers == 0) {
+        Widgets::TallikWarningDialog::show(m_ctx, "This contact not have a phone number", "Unable open chat");
+        return;
+    }
+    QPointer<ChatsListWidget> self(this);
+    Widgets::ContactPhoneSelector::show(m_ctx, contact, [self](std::optional<QString> number) {
+        if (self && number) self->openNumber(*number);
+    });
+}
+
+// The number's user once the client's lookup knows it: at once when known, else after the wait
+// dialog; a number of no service user gets the not-supported error.
+void ChatsListWidget::openNumber(const QString& number)
+{
+    m_ctx.log.debug("Start chat for suggested number " + number);
+    QPointer<ChatsListWidget> self(this);
+    auto withEntry = [self](const TKD::Zaz::ZazNLCEntry& entry) {
+        if (self && entry.userId != 0) self->startChatWith(entry.userId);
+    };
+    const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(m_ctx).client();
+    const TKD::Zaz::ZazNLCEntry entry = client ? client->nlcEntry(number) : TKD::Zaz::ZazNLCEntry{};
+    if (entry.loaded && entry.userId != 0) return withEntry(entry);
+    if (entry.loaded) return Widgets::NLWaitDialog::showNotSupportedError(m_ctx);
+    Widgets::NLWaitDialog::show(m_ctx, false, number, withEntry);
+}
+
+} // namespace Tallik::Chat
