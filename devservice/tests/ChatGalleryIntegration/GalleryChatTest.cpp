@@ -6,6 +6,7 @@
 
 #include "DevService/Chat/Control.h"
 #include "DevService/Chat/GalleryCommand.h"
+#include "DevService/CommandLine.h"
 #include "DevService/Control.h"
 #include "DevService/Storage/Module.h"
 
@@ -229,4 +230,26 @@ TEST(GalleryChatWithoutFiles, IsRefused)
     EXPECT_THROW(chat->control().galleryChat(101, 102), std::logic_error);
     EXPECT_TRUE(chat->control().history(DevService::Chat::Module::privateChatId(101, 102)).empty());
     server.stop();
+}
+
+TEST(GalleryChatCommandLine, TakesTwoUsersBeforeTheOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string first, second, error;
+    };
+    const Case cases[] = {
+        {{"gallery-chat", "alice", "102", "--data-dir", "/d"}, "alice", "102", ""},
+        {{"gallery-chat", "alice"}, "", "", "gallery-chat: two users (ids or logins) are needed"},
+        {{"gallery-chat", "alice", "--port", "1"}, "", "", "gallery-chat: two users (ids or logins) are needed"},
+    };
+    for (const Case& c : cases) {
+        const auto cl = DevService::CommandLine::parse(c.args, {"/default"});
+        EXPECT_EQ(cl.error, c.error) << c.args.size();
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(cl.command, "gallery-chat");
+        EXPECT_EQ(cl.operand, c.first);
+        EXPECT_EQ(cl.secondOperand, c.second);
+        EXPECT_EQ(cl.options.dataDir, "/d");
+    }
 }

@@ -7,6 +7,16 @@
 // the link the UI handed to tkd_zaz_chl_setLink. Searches and their results answer from the
 // chains; the send family and the drag and clipboard calls are recorded with their texts decoded.
 // One world at a time (it owns those exports' scripts); header only; one test thread.
+//
+//   TKDFake::Chats::ChatWorld world;               // after the core's reset
+//   auto list = ZazChatsList::create(ctx, &listHandle); // its link reaches the world
+//   Chain& h = world.newChat();                    // a fake chat and its history
+//   h.seed(5000, [](size_t i) { return MessageSpec{.sender = i % 2 + 1, .text = "m"}; });
+//   auto chat = ZazChat::byImpl(ctx, h.chat());
+//   h.append({.sender = 2, .text = "new"}, 16);    // onNewMessage with flags 16
+//   h.update(*h.at(3), [](MessageSpec& s) { s.text = "edited"; }); // onMessageChanged
+//   h.remove(*h.newest());                         // onMessageRemoved
+//   world.sent[0].request.text;                    // what the editor sent
 #include "TKDFake/Core.h"
 
 #include <cstdint>
