@@ -2,6 +2,8 @@
 #include "DevService/CommandLine.h"
 #include "DevService/Control.h"
 #include "DevService/Server.h"
+#include "DevService/Chat/Control.h"
+#include "DevService/Chat/GalleryCommand.h"
 #include "DevService/Chat/Module.h"
 #include "DevService/Content/Host.h"
 #include "DevService/Content/IconPages.h"
@@ -32,7 +34,8 @@ namespace {
 void usage()
 {
     std::cerr << "usage: devservice [run] [--data-dir DIR] [--port N]\n"
-                 "       devservice qr-approve SESSION-ID [--subscription N] [--data-dir DIR]\n";
+                 "       devservice qr-approve SESSION-ID [--subscription N] [--data-dir DIR]\n"
+                 "       devservice gallery-chat USER USER [--data-dir DIR]\n";
 }
 
 } // namespace
@@ -50,10 +53,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const DevService::Server::Options& opt = cl.options;
-    if (cl.command == "qr-approve") {
+    if (cl.command == "qr-approve" || cl.command == "gallery-chat") {
         try {
-            std::string line = "qr-approve " + cl.operand;
+            std::string line = cl.command + " " + cl.operand;
             if (cl.subscription) line += " " + std::to_string(cl.subscription);
+            if (!cl.secondOperand.empty()) line += " " + cl.secondOperand;
             const std::string answer = DevService::Control::send(opt.dataDir, line);
             std::cout << "devservice: " << answer << "\n";
             return answer.rfind("ok", 0) == 0 ? 0 : 1;
@@ -100,6 +104,8 @@ int main(int argc, char** argv)
         // "devservice qr-approve" and the like reach this process here.
         DevService::Control control(server);
         DevService::WebApi::addControlCommands(control, *webApi);
+        chat->control().setFileStore(DevService::Chat::storageFiles(storage));
+        DevService::Chat::addGalleryCommand(control, *chat);
 
         server.start();
         std::cout << "devservice: listening on " << server.baseUrl() << "\n"

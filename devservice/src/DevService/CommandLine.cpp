@@ -15,7 +15,8 @@ std::optional<uint16_t> parsePort(const std::string& text)
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Options defaults)
 {
-    CommandLine cl{std::move(defaults), {}};
+    CommandLine cl;
+    cl.options = std::move(defaults);
     size_t i = 0;
     if (!args.empty() && args[0].rfind("--", 0) != 0) {
         cl.command = args[0];
@@ -27,6 +28,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Opt
             }
             cl.operand = args[1];
             i = 2;
+        } else if (cl.command == "gallery-chat") {
+            if (args.size() < 3 || args[1].rfind("--", 0) == 0 || args[2].rfind("--", 0) == 0) {
+                cl.error = "gallery-chat: two users (ids or logins) are needed";
+                return cl;
+            }
+            cl.operand = args[1];
+            cl.secondOperand = args[2];
+            i = 3;
         } else if (cl.command != "run") {
             cl.error = "unknown command " + cl.command;
             return cl;

@@ -14,9 +14,10 @@ struct CommandLine {
     std::string error; // why the arguments were refused; empty when they were taken
     // "run" (serve; also without a command), or "qr-approve" (approve the QR session `operand`
     // of the devservice running on the data folder, as the subscription `subscription`, 0: the
-    // demo account).
+    // demo account), or "gallery-chat" (fill the private chat of the users `operand` and
+    // `secondOperand`, ids or logins, with every message kind).
     std::string command = "run";
-    std::string operand;
+    std::string operand, secondOperand;
     int64_t subscription = 0;
 
     // Reads an optional command, then "--data-dir DIR", "--port N" (N a decimal 0-65535; 0: any

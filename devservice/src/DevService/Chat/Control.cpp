@@ -1,6 +1,7 @@
 #include "DevService/Chat/Control.h"
 
 #include "DevService/Chat/Events.h"
+#include "DevService/Chat/Gallery.h"
 #include "DevService/Chat/Messages.h"
 #include "DevService/Chat/Module.h"
 #include "UCP/ChatMessageInfo.h"
@@ -57,6 +58,7 @@ Message Control::messageOf(const Injection& in, const std::string& text)
     info.text = text;
     info.text3 = in.meta;
     info.appMeta = in.appMeta;
+    info.text2 = in.altText;
     for (const Injection::Mention& mention : in.mentions) appendMention(info.list16, mention);
     Message msg;
     msg.stamp = msg.stamp2 = m.newStamp();
@@ -134,6 +136,38 @@ std::vector<Message> Control::history(const UCP::ChatID& chat, uint32_t limit)
         auto row = m.m_store.chat(chat);
         return row ? m.m_store.page(row->index, 0, limit, false) : std::vector<Message>();
     });
+}
+
+void Control::setFileStore(FileStore files)
+{
+    std::lock_guard lock(m_filesLock);
+    m_files = std::move(files);
+}
+
+std::vector<uint64_t> Control::galleryChat(uint64_t userA, uint64_t userB)
+{
+    FileStore files;
+    {
+        std::lock_guard lock(m_filesLock);
+        files = m_files;
+    }
+    if (!files) throw std::logic_error("the gallery needs a file store");
+    const auto person = [this](uint64_t id) {
+        auto u = m.onIo([&] { return m.m_store.userById(id); });
+        if (!u) throw std::invalid_argument("no such user " + std::to_string(id));
+        return Gallery::Person{u->id, u->displayName.empty() ? u->login : u->displayName};
+    };
+    const Gallery::Person a = person(userA), b = person(userB);
+    if (a.id == b.id) throw std::invalid_argument("the gallery needs two users");
+    std::vector<uint64_t> stamps;
+    for (const auto& [sender, peer] : {std::pair{a, b}, std::pair{b, a}}) {
+        Gallery::Item first = Gallery::textItem(sender, peer);
+        const uint64_t stamp = inject(first.message);
+        stamps.push_back(stamp);
+        for (const Gallery::Item& item : Gallery::items(sender, peer, {stamp, first.message.text}, files))
+            stamps.push_back(inject(item.message));
+    }
+    return stamps;
 }
 
 } // namespace DevService::Chat

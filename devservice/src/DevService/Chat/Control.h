@@ -4,13 +4,16 @@
 // attachments the attachment metadata), the wallet changed (stored, then service event 107 to the
 // account's sessions) and the assistant chat of an account (its private chat with user 0, opened
 // by a message of user 0). Each stores what it makes and pushes it live to the members' sessions;
-// an unknown chat or sender throws std::invalid_argument. history reads a chat's stored messages.
+// an unknown chat or sender throws std::invalid_argument. history reads a chat's stored messages;
+// galleryChat fills a private chat with every message kind the chat screens draw (Gallery.h).
 // Callable from any thread.
 #include "DevService/Chat/ChatStore.h"
 #include "DevService/Chat/ServiceApi.h"
 #include "UCP/ChatID.h"
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,12 +28,20 @@ struct Injection {
     std::string text;        // entry 15; links in it are found by the client
     std::string meta;        // entry 16: message metadata JSON (a kind of the fixture corpus, attachments)
     std::string appMeta;     // entry 64: application metadata JSON (link previews)
+    std::string altText;     // entry 57: the alternative text (a quote's quoted text)
     struct Mention {
         uint64_t userId = 0;
         uint32_t start = 0, length = 0; // UTF-8 bytes of the text
     };
     std::vector<Mention> mentions; // entry 105
 };
+
+// A file the service put into a user's storage: its SID and public link.
+struct StoredFile {
+    std::string sid, publishUri;
+};
+// Puts bytes into the owner's storage as a file called name.
+using FileStore = std::function<StoredFile(uint64_t owner, const std::string& name, const std::string& bytes)>;
 
 class Control {
 public:
@@ -57,6 +68,12 @@ public:
     // The chat's stored messages as they read now, oldest first (the newest limit of them);
     // empty for an unknown chat.
     std::vector<Message> history(const UCP::ChatID& chat, uint32_t limit = 100);
+    // Where galleryChat keeps its files (Gallery::storageFiles puts them into the storage module).
+    void setFileStore(FileStore files);
+    // Fills the private chat of the two users with one message of every kind the chat screens
+    // draw, from each of them in turn (Gallery.h), each live to the members' sessions; gives the
+    // time stamps, oldest first. Throws std::logic_error without a file store.
+    std::vector<uint64_t> galleryChat(uint64_t userA, uint64_t userB);
 
 private:
     // On the I/O thread: the injection's chat (a private chat is made on first use).
@@ -64,6 +81,8 @@ private:
     Message messageOf(const Injection& in, const std::string& text);
 
     Module& m;
+    mutable std::mutex m_filesLock;
+    FileStore m_files;
 };
 
 } // namespace DevService::Chat

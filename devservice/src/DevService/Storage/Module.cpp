@@ -6,6 +6,7 @@
 #include "DevService/WebApi/Multipart.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr size_t kSidBytes = 16;    // 128-bit file SIDs and public-link keys
 constexpr size_t kBearerBytes = 32; // 256-bit Bearer strings
+constexpr uint64_t kServiceFileTtl = 30ull * 24 * 3600; // the lifecycle of files the service puts
 
 void error(Reply& res, int status, const std::string& text)
 {
@@ -114,22 +116,42 @@ std::string Module::otherOrigin() const
 Module::Credentials Module::credentials(const std::string& user)
 {
     return onIo([&] {
-        Store& st = m_server.store();
-        auto rows = st.query("SELECT id, container_sid FROM storage_users WHERE name = ?", {user});
-        int64_t id;
-        std::string container;
-        if (rows.empty()) {
-            container = WebApi::randomHex(kSidBytes);
-            st.exec("INSERT INTO storage_users(name, container_sid) VALUES(?, ?)", {user, container});
-            id = st.lastInsertId();
-        } else {
-            id = Store::integer(rows[0][0]);
-            container = Store::text(rows[0][1]);
-        }
+        const auto [id, container] = storageUser(user);
         std::string bearer = WebApi::randomHex(kBearerBytes);
-        st.exec("INSERT INTO storage_tokens(sha256, user_id) VALUES(?, ?)", {WebApi::sha256Hex(bearer), id});
+        m_server.store().exec("INSERT INTO storage_tokens(sha256, user_id) VALUES(?, ?)", {WebApi::sha256Hex(bearer), id});
         return Credentials{baseUrl(), container, bearer};
     });
+}
+
+std::pair<int64_t, std::string> Module::storageUser(const std::string& user)
+{
+    Store& st = m_server.store();
+    auto rows = st.query("SELECT id, container_sid FROM storage_users WHERE name = ?", {user});
+    if (!rows.empty()) return {Store::integer(rows[0][0]), Store::text(rows[0][1])};
+    std::string container = WebApi::randomHex(kSidBytes);
+    st.exec("INSERT INTO storage_users(name, container_sid) VALUES(?, ?)", {user, container});
+    return {st.lastInsertId(), container};
+}
+
+Module::Stored Module::put(const std::string& user, const std::string& name, const std::string& bytes)
+{
+    return onIo([&] {
+        const auto [id, container] = storageUser(user);
+        return storeFile(id, container, name, bytes, kServiceFileTtl);
+    });
+}
+
+Module::Stored Module::storeFile(int64_t user, const std::string& container, const std::string& name,
+                                 const std::string& bytes, uint64_t ttl)
+{
+    const std::string sid = WebApi::randomHex(kSidBytes);
+    const std::string key = WebApi::randomHex(kSidBytes);
+    if (!writeBlob(m_blobDir + "/" + sid, bytes)) throw std::runtime_error("cannot store the file");
+    m_server.store().exec(
+        "INSERT INTO storage_files(sid, user_id, container_sid, name, size, lifecycle_ttl, publish_key, created) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))",
+        {sid, user, container, name, static_cast<int64_t>(bytes.size()), static_cast<int64_t>(ttl), key});
+    return {sid, "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + "/p/" + key};
 }
 
 void Module::cutNextDownload(uint64_t afterBytes)
@@ -242,14 +264,14 @@ void Module::upload(const HttpRequest& req, Reply& res)
     const std::string container = fo["container_sid"].get<std::string>();
     if (owner.empty() || Store::text(owner[0][0]) != container) return error(res, 403, "not the caller's container");
 
-    const std::string sid = WebApi::randomHex(kSidBytes);
-    const std::string key = WebApi::randomHex(kSidBytes);
-    if (!writeBlob(m_blobDir + "/" + sid, data->data)) return error(res, 500, "cannot store the file");
-    st.exec("INSERT INTO storage_files(sid, user_id, container_sid, name, size, lifecycle_ttl, publish_key, created) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))",
-            {sid, *user, container, fo["name"].get<std::string>(), static_cast<int64_t>(data->data.size()),
-             static_cast<int64_t>(*ttl), key});
-    const std::string uri = "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + "/p/" + key;
+    Stored stored;
+    try {
+        stored = storeFile(*user, container, fo["name"].get<std::string>(), data->data, *ttl);
+    } catch (const std::runtime_error&) {
+        return error(res, 500, "cannot store the file");
+    }
+    const std::string& sid = stored.sid;
+    const std::string& uri = stored.publishUri;
     Json body;
     switch (std::exchange(m_uploadReply, UploadReply::Normal)) {
     case UploadReply::Normal:

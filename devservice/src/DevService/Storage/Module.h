@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DevService::Storage {
@@ -33,6 +34,13 @@ public:
         std::string bearer;
     };
     Credentials credentials(const std::string& user);
+
+    // A file put into a user's container by the service itself (the container is made when
+    // missing): its SID and public link.
+    struct Stored {
+        std::string sid, publishUri;
+    };
+    Stored put(const std::string& user, const std::string& name, const std::string& bytes);
 
     std::string baseUrl() const;
     // The second origin (redirect target), scheme, host and port.
@@ -64,6 +72,11 @@ private:
     template <class F>
     auto onIo(F&& fn) const -> decltype(fn());
     void createSchema();
+    // On the I/O thread: the storage user's id and container, made when missing.
+    std::pair<int64_t, std::string> storageUser(const std::string& user);
+    // On the I/O thread: writes the blob and its row; throws std::runtime_error when it cannot.
+    Stored storeFile(int64_t user, const std::string& container, const std::string& name, const std::string& bytes,
+                     uint64_t ttl);
     void answer(int origin, const HttpRequest& req, Reply& res);
     bool knobAnswered(const HttpRequest& req, Reply& res, bool download);
     std::optional<int64_t> bearerUser(const HttpRequest& req);

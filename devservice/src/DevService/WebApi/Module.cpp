@@ -371,6 +371,11 @@ void Module::setStripeAccount(int64_t subscriptionId, const std::string& status,
     onIo([&] { m_stripeAccounts[subscriptionId] = StripeAccount{status, active}; });
 }
 
+void Module::answerNextInvoiceCheckoutsWithoutUrl(int count)
+{
+    onIo([&] { m_checkoutsWithoutUrl = count; });
+}
+
 std::optional<std::string> Module::verificationCode(const std::string& phone) const
 {
     return onIo([&]() -> std::optional<std::string> {

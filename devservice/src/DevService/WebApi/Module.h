@@ -95,6 +95,8 @@ public:
     void setFraudDetected(const std::string& status);
     // The Stripe payout account of a subscription as the status route reports it.
     void setStripeAccount(int64_t subscriptionId, const std::string& status, bool active);
+    // The next count invoice checkouts (a message id given) answer retcode 0 without "url".
+    void answerNextInvoiceCheckoutsWithoutUrl(int count = 1);
 
     std::optional<std::string> verificationCode(const std::string& phone) const;
     int64_t demoSubscriptionId() const { return m_demoId; }
@@ -241,6 +243,7 @@ private:
     };
     std::map<int64_t, StripeAccount> m_stripeAccounts;
     int m_checkouts = 0;
+    int m_checkoutsWithoutUrl = 0;
     std::unique_ptr<DownloadHost> m_downloads;
     std::unique_ptr<UiRoutes> m_ui;
     HeldReplies m_held; // long polls: QR pulls, challenge checks

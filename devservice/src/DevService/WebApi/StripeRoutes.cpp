@@ -46,6 +46,10 @@ void Module::stripeCheckout(const HttpRequest& req, HttpResponse& res)
     if (body->contains("message_id")) {
         // An invoice sent in a chat.
         if (textOf(*body, "message_id").empty()) return fail(res, 200, 6, "message_id is missing");
+        if (m_checkoutsWithoutUrl > 0) {
+            --m_checkoutsWithoutUrl;
+            return reply(res, 200, {{"retcode", 0}});
+        }
         reply(res, 200, {{"retcode", 0}, {"url", base + "invoice-" + textOf(*body, "message_id")}});
         return;
     }
