@@ -61,9 +61,9 @@ protected:
         for (const CMItem& i : w.chatOptions(blocked)) out.push_back(i.text);
         return out;
     }
-    void choose(ChatWidget& w, const QString& item)
+    void choose(ChatWidget& w, const QString& item, const std::optional<ChatWidget::Contact>& blocked = std::nullopt)
     {
-        for (const CMItem& i : w.chatOptions(std::nullopt))
+        for (const CMItem& i : w.chatOptions(blocked))
             if (i.text == item) return i.action();
         ADD_FAILURE() << "no item " << item.toStdString();
     }
@@ -301,6 +301,53 @@ TEST_F(ChatScreen, TheAddMemberPageOfAPrivateChatIsTheNewChatPageWithItsBase)
     choose(w, "Add member");
     EXPECT_EQ(base, chat);
     EXPECT_EQ(ChatViewController::instance(ctx()).pages().size(), 2u);
+}
+
+TEST_F(ChatScreen, TheProfileOfAChatIsTheContactTheGroupChatInfoOrTheGroupPage)
+{
+    struct Case {
+        const char* name;
+        ChatFacts facts;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"private", {.type = 1, .peer = 2}, "contactInfo"},
+        {"group", {.type = 2, .peer = 0}, "groupChatInfo"},
+        {"group_linked", {.type = 2, .peer = 0, .group = 7}, "groupView"},
+    };
+    auto& pages = ChatViewController::instance(ctx());
+    for (const Case& c : cases) {
+        select(makeChat(c.facts));
+        ChatWidget w(ctx());
+        w.openChatProfile();
+        ASSERT_EQ(pages.pages().size(), 2u) << c.name;
+        auto* page = dynamic_cast<StandIns::StandInPage*>(pages.currentPage().get());
+        ASSERT_NE(page, nullptr) << c.name;
+        EXPECT_EQ(page->name(), c.page) << c.name;
+        pages.popToHome();
+    }
+}
+
+TEST_F(ChatScreen, ABlockedPeerShowsBlockedAndTheMenuAsksBeforeUnblocking)
+{
+    TKD_FAKE_ON(tkd_apiURL, [this]() { return view("https://api.test"); });
+    contacts[42] = {.userId = 42, .name = "Ann Smith", .callNumber = ""};
+    select(makeChat({.type = 1, .peer = 42}));
+    ChatWidget w(ctx());
+    EXPECT_EQ(w.header()->blockedButton(), nullptr);
+    Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->answer(
+        200, R"({"retcode":0,"contacts":[{"id":"c1","avatar":{},"display_name":"Ann Smith","subscription":{"id":"42","avatar":{}}}]})");
+    ASSERT_NE(w.header()->blockedButton(), nullptr) << "the block list's change rebuilds a private chat's header";
+    w.resize(900, 640);
+    UiSupport::UiFixture::onWhite(w);
+    grab(w, "chat_screen_header_blocked");
+    const ChatWidget::Contact* blocked = Tallik::Utils::BlockList::of(ctx()).findBlockedByUserId(42);
+    ASSERT_NE(blocked, nullptr);
+    choose(w, "Unblock user", *blocked);
+    ASSERT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(Tallik::Widgets::TallikConfirmDialog::pending(ctx())->title, "Unblock user");
 }
 
 TEST_F(ChatScreen, PriceAndTypingLines)

@@ -1,10 +1,13 @@
 // Links in message texts: the one check before an address opens, the log form of addresses, the
 // service-link matcher, the spans of text runs and what a tap on a service link does.
 #include "ChatScreenFixture.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkActions.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
+#include "Tallik/Chat/StandIns/ContactInfoPage.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,23 @@ TEST_F(ServiceLinkTaps, AUserLinkEndingInItsActionCallsOrMeetsTheNumber)
     ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/777/meet", false);
     EXPECT_TRUE(logged("debug", "Call start to 0 [15551234567] [15551234567] name []"));
     EXPECT_TRUE(logged("debug", "Call start to 0 [777] [777] name [] meet"));
+}
+
+TEST_F(ServiceLinkTaps, AChatLinkOpensTheChatForItsNumberAndABareOneShowsTheContactPage)
+{
+    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/4242/chat", false);
+    EXPECT_TRUE(logged("debug", "Try open chat for number [4242] my uid = 0"));
+    contacts[77] = {.userId = 77, .name = "Bob Stone", .callNumber = ""};
+    nlc["4242"] = tkd_zaz_NLCEntry{77, 0, 0, {}, 1, 0};
+    auto& pages = Tallik::Chat::ChatViewController::instance(ctx());
+    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/4242", true);
+    EXPECT_EQ(pages.pages().size(), 1u) << "a search context opens no page";
+    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/4242", false);
+    ASSERT_EQ(pages.pages().size(), 2u);
+    auto* page = dynamic_cast<Tallik::Chat::StandIns::ContactInfoPage*>(pages.currentPage().get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->contact()->userId(), 77u);
+    EXPECT_EQ(page->title(), "Bob Stone");
 }
 
 TEST_F(ServiceLinkTaps, ALinkWithoutADialNumberIsLoggedByItsHostOnlyAndDoesNothing)

@@ -51,6 +51,7 @@ ChatScreenHooks::ChatScreenHooks(TKD::UiContext& ctx)
         options.autofocus = true;
         return new Widgets::SearchInput(ctx, options, parent);
     };
+    searchRequest = [](const ChatPtr&, QWidget*, QWidget*) -> QWidget* { return nullptr; };
 }
 
 ChatScreenHooks& ChatScreenHooks::of(TKD::UiContext& ctx) { return ctx.single<ChatScreenHooks>(); }

@@ -148,6 +148,7 @@ void ChatWidget::build()
 
     ChatScreenHooks& hooks = ChatScreenHooks::of(m_ctx);
     m_frame->setHistory(hooks.history(chat, m_frame, m_frame->history()));
+    m_frame->setRequestWidget(m_searchPanelOn ? hooks.searchRequest(chat, m_frame, m_frame->requestWidget()) : nullptr);
     m_frame->setLine(buildInfoLine(typing));
 
     QWidget* editor = hooks.editor(chat, m_editorBox, m_editor);
