@@ -155,6 +155,15 @@ TEST_F(ServiceLinkTaps, AChatLinkOpensTheChatForItsNumberAndABareOneShowsTheCont
     EXPECT_EQ(page->title(), "Bob Stone");
 }
 
+TEST_F(ServiceLinkTaps, ACardWithoutANameTakesItsContactsNameElseShowsItsAddress)
+{
+    contacts[42] = {.userId = 42, .name = "Bob Stone", .callNumber = ""};
+    EXPECT_EQ(ServiceLinkActions::cardText(ctx(), {"https://tallik.test/u/42/call", 42, "", ""}), "Call to Bob Stone");
+    EXPECT_EQ(ServiceLinkActions::cardText(ctx(), {"https://tallik.test/u/42", 42, "chat", "Ann"}), "Text to Ann");
+    EXPECT_EQ(ServiceLinkActions::cardText(ctx(), {"https://tallik.test/u/43/call", 43, "", ""}),
+              "https://tallik.test/u/43/call");
+}
+
 TEST_F(ServiceLinkTaps, ALinkWithoutADialNumberIsLoggedByItsHostOnlyAndDoesNothing)
 {
     ServiceLinkActions::applyTallikLinkAction(ctx(), "https://evil.test/u/secret-path?token=1", false, "call");

@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ChatViewController.h"
+#include "Tallik/Chat/Links/LinkEntries.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
 #include "Tallik/Chat/StandIns/CallStart.h"
@@ -43,12 +44,30 @@ void ServiceLinkActions::applyTallikLinkAction(TKD::UiContext& ctx, const QStrin
     }
 }
 
-void ServiceLinkActions::showContactPage(TKD::UiContext& ctx, uint64_t userId, bool searchContext)
+namespace {
+
+std::shared_ptr<TKD::Zaz::ZazContact> clientContact(TKD::UiContext& ctx, uint64_t userId)
 {
     const std::shared_ptr<TKD::Zaz::ZazClient>& client = TKD::Zaz::ZazState::of(ctx).client();
     const std::shared_ptr<TKD::Zaz::ZazPersona> persona = client ? client->mainPersona() : nullptr;
-    if (!persona || !persona->contactsList()) return;
-    const std::shared_ptr<TKD::Zaz::ZazContact> contact = persona->contactsList()->needForUser(userId);
+    if (!persona || !persona->contactsList()) return nullptr;
+    return persona->contactsList()->needForUser(userId);
+}
+
+} // namespace
+
+QString ServiceLinkActions::cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactsInfo::Card& card)
+{
+    QString name = card.name;
+    if (name.isEmpty())
+        if (const auto contact = clientContact(ctx, card.userId); contact && contact->isValidObj())
+            name = contact->displayName();
+    return LinkEntries::tallikUrlText(LinkEntries::cardAction(card), name, card.url);
+}
+
+void ServiceLinkActions::showContactPage(TKD::UiContext& ctx, uint64_t userId, bool searchContext)
+{
+    const std::shared_ptr<TKD::Zaz::ZazContact> contact = clientContact(ctx, userId);
     if (!contact || !contact->isValidObj()) return;
     contact->loadFullInfo();
     if (searchContext) return;

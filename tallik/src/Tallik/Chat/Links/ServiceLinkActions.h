@@ -5,6 +5,8 @@
 // when the look-up ends is rebuilt) and then meets that user; any other link opens through the URL
 // check. Contact pages go to the chat tab's second page, never from a search context. Thread: its
 // UI thread.
+#include "TKD/Zaz/ZazContactsInfo.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +39,9 @@ public:
     // While the address's look-up runs: true, and item becomes the one rebuilt at its end.
     static bool takePending(TKD::UiContext& ctx, const QString& address, Rebuild item);
     static bool isPending(TKD::UiContext& ctx, const QString& address);
+    // The text of a card's link: its action and name (a card without a name takes the display name
+    // of its user's contact), or its address when there is no name.
+    static QString cardText(TKD::UiContext& ctx, const TKD::Zaz::ZazContactsInfo::Card& card);
     // The contact page of a user as the chat tab's second page (not from a search context).
     static void showContactPage(TKD::UiContext& ctx, uint64_t userId, bool searchContext);
 
