@@ -203,4 +203,36 @@ TEST_F(ServiceLinkTaps, TwoTapsOnAMeetingLinkStartOneLookUpAndTheLastItemIsRebui
     turn();
 }
 
+TEST_F(ServiceLinkTaps, AResolvedMeetingLinkMeetsItsUserAndAFailedOneOpensInTheBrowser)
+{
+    TKDFake::Request* request = nullptr;
+    TKD_FAKE_ON(tkd_zaz_api_ulr_create, [this, &request](void*, void*) -> void* {
+        request = &fake().make<TKDFake::Request>();
+        return request->handle();
+    });
+    TKD_FAKE_ON(tkd_zaz_api_ulr_result, [](void*) { return tkd_zaz_ULRResult{77, 9, 0, 0}; });
+    tkd_zaz_api_Link apiLink{};
+    TKD_FAKE_ON(tkd_zaz_api_setLink, [&apiLink](void*, const tkd_zaz_api_Link* l) { apiLink = *l; });
+    const QString link = "https://meet.tallik.test/m/secret-code";
+    int rebuilt = 0;
+    ASSERT_TRUE(ServiceLinkActions::tryProcessMLink(ctx(), link, [&rebuilt] { ++rebuilt; }));
+    ASSERT_NE(request, nullptr);
+    apiLink.onCompleted(apiLink.index);
+    EXPECT_EQ(rebuilt, 2) << "rebuilt when the look-up starts and when it ends";
+    EXPECT_FALSE(ServiceLinkActions::isPending(ctx(), link));
+    EXPECT_TRUE(logged("debug", "User lookup response for [https://meet.tallik.test]: 0, 77, 9"));
+    EXPECT_TRUE(logged("debug", "Call start to 77 [ac:***] [] name [] meet"));
+    EXPECT_EQ(allLogs().find("secret-code"), std::string::npos);
+    turn();
+
+    request = nullptr;
+    ASSERT_TRUE(ServiceLinkActions::tryProcessMLink(ctx(), link, nullptr));
+    ASSERT_NE(request, nullptr);
+    int error = 0;
+    apiLink.onFailed(apiLink.index, &error);
+    EXPECT_EQ(fake().count("tkd_openUrl"), 1u);
+    EXPECT_FALSE(ServiceLinkActions::isPending(ctx(), link));
+    turn();
+}
+
 } // namespace

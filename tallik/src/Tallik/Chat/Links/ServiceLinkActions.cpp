@@ -111,7 +111,8 @@ void ServiceLinkActions::onLookedUp(TKD::UiContext& ctx, const QString& address,
         UrlCheck::open(ctx, address);
         return;
     }
-    ctx.log.debug("User lookup response for [" + code + "]: " + QString::number(request->status()) + ", " +
+    // The access code is part of the link: the log names the link's host only.
+    ctx.log.debug("User lookup response for [" + UrlCheck::forLog(address) + "]: " + QString::number(request->status()) + ", " +
                   QString::number(request->userId()) + ", " + QString::number(request->secondId()));
     if (request->userId() == 0 || request->status() != 0) {
         UrlCheck::open(ctx, address);

@@ -7,7 +7,9 @@ namespace Tallik::Chat::StandIns {
 void CallStart::startOutCall2(TKD::UiContext& ctx, uint64_t calleeUID, const QString& number, const QString& display,
                               const TKD::TkdUserSession::OutCall& more)
 {
-    ctx.log.debug("Call start to " + QString::number(calleeUID) + " [" + number + "] [" + display + "] name [" +
+    // A meeting's access code ("ac:...") is a capability and stays out of the log.
+    const QString shown = number.startsWith("ac:") ? QStringLiteral("ac:***") : number;
+    ctx.log.debug("Call start to " + QString::number(calleeUID) + " [" + shown + "] [" + display + "] name [" +
                   more.name + "]" + (more.isMeet ? " meet" : ""));
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx))
         session->startOutCall2(calleeUID, number, display, more);
