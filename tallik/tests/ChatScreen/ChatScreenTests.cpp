@@ -123,6 +123,9 @@ TEST_F(ChatScreen, TheChatListenerMovesToTheNewChatAndTheSearchPanelTurnsOff)
     w.turnSearchPanel(true);
     EXPECT_TRUE(w.searchPanelOn());
     EXPECT_NE(w.header()->closeButton(), nullptr);
+    w.resize(900, 640);
+    UiSupport::UiFixture::onWhite(w);
+    grab(w, "chat_screen_search_header");
     select(b);
     EXPECT_EQ(w.shownChat(), b);
     EXPECT_FALSE(w.searchPanelOn());
