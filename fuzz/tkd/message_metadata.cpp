@@ -50,15 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TKD::UiContext* ctx = new TKD::UiContext(1, &FuzzStubs::messageMetaResolve);
     const uint8_t pick = data[0];
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t nul = rest.find('\0');
-    const std::string_view meta = rest.substr(0, nul);
-    const std::string_view app = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
-
-    tkd_zaz_MsgInfo info{};
-    info.type = (pick & 0x80) ? (pick & 0x7) : 3;
-    info.kind = pick & 0x7;
-    info.meta = {meta.data(), int32_t(meta.size()), 0};
-    info.appMeta = {app.data(), int32_t(app.size()), 0};
+    const tkd_zaz_MsgInfo info = FuzzStubs::messageInfo(pick, rest);
     auto msg = std::make_shared<ZazMessage>(*ctx, nullptr);
     ZazMessageMeta::decodeMeta(info, *msg);
     if (!consistent(*msg)) std::abort();

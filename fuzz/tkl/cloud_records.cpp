@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the readers of the cloud-file and e-signature answers: each either reads
 // a record or rejects the text with a JSON error; nothing else escapes, and a page read absorbs
 // itself without losing entries.
+#include "FuzzJson.h"
 #include "FuzzLog.h"
 #include "TKL/Dropbox/DBFolderResponse.h"
 #include "TKL/DropboxSign/DBSListResponses.h"
@@ -8,26 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-template <class Read>
-void expectJsonErrorOnly(Read read)
-{
-    try {
-        read();
-    } catch (const nlohmann::json::exception&) {
-    } catch (const TallikRest::JsonTypeError&) {
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     using namespace TKL;
-    expectJsonErrorOnly([&] {
+    Fuzz::expectJsonErrorOnly([&] {
         auto page = Dropbox::DBFolderResponse::fromJson(text);
         const size_t n = page.entries.size();
         page.concat(page);
@@ -37,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& f : found->entries)
             if (f.isFolder) std::abort();
     }
-    expectJsonErrorOnly([&] {
+    Fuzz::expectJsonErrorOnly([&] {
         auto page = DropboxSign::DBSListRequestsResponse::fromJson(text, "https://web.test");
         if (auto next = page.nextPage(); next && (*next <= page.page || *next > page.numPages)) std::abort();
     });
-    expectJsonErrorOnly([&] { DropboxSign::DBSListTemplatesResponse::fromJson(text); });
+    Fuzz::expectJsonErrorOnly([&] { DropboxSign::DBSListTemplatesResponse::fromJson(text); });
     return 0;
 }
