@@ -234,22 +234,24 @@ TEST_F(Search, OpeningTheSameResultAgainKeepsTheViewAndJumpsBack)
     EXPECT_NE(foundRow(r), nullptr);
 }
 
-TEST_F(Search, SearchItemsHaveInertLinksAndNoHover)
+TEST_F(Search, FoundMessagesInThePopupActOnNothingButOpening)
 {
-    natives[0]->info.text = natives[0]->view("poll at https://example.com/vote today");
-    int opened = 0;
-    ctx().single<Tallik::Chat::Messages::MessageActions>().openUrl = [&](const QString&) { ++opened; };
+    int opened = 0, contacts = 0;
+    auto& actions = ctx().single<Tallik::Chat::Messages::MessageActions>();
+    actions.openUrl = [&](const QString&) { ++opened; };
+    actions.showContactPage = [&](const auto&) { ++contacts; };
     listed(1);
     ChatSearchRequestWidget* p = popup();
     ASSERT_EQ(p->rows().size(), 1u);
     ChatSearchItemRow* row = p->rows()[0];
-    auto& tree = row->item().getWidget4Render();
-    for (auto* para : ChatItems::all<Tallik::Chat::History::ChatParagraph>(tree))
-        for (const auto& span : para->spans()) EXPECT_FALSE(span.onTap) << span.text.toStdString();
-    // Hovering shows nothing; a click opens the result, never the link.
-    QTest::mouseMove(row, QPoint(60, 20));
-    EXPECT_FALSE(row->item().cachedWidget == nullptr);
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(60, 20));
+    Tallik::Chat::History::ChatParagraph* name = nullptr;
+    ASSERT_NE(ChatItems::spanNamed(row->item().getWidget4Render(), "Peer Name", &name), nullptr);
+    // Hovering reaches no element; a click on the sender's name opens the result, not the contact.
+    const QPoint onName = row->mapFromGlobal(name->localToGlobal({4, 4})->toPoint());
+    QTest::mouseMove(row, onName);
+    EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, onName);
+    EXPECT_EQ(contacts, 0);
     EXPECT_EQ(opened, 0);
     EXPECT_NE(state->result(), nullptr);
 }

@@ -196,6 +196,7 @@ void ChatSearchRequestWidget::buildList()
         QWidget* wait = Widgets::WaitIndicator::build(m_state.context(), 24);
         wait->setParent(m_moreRow);
         wait->move(0, kRowSpace);
+        wait->show();
         m_moreRow->show();
     } else if (!more && m_moreRow) {
         delete m_moreRow;

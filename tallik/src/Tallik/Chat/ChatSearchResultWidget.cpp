@@ -183,6 +183,7 @@ void ChatSearchResultWidget::build()
     }
     if (m_waitStack) {
         // The history opens with the found message where the wait view showed it.
+        if (!isVisible()) return;
         if (m_model->isEmpty() && m_waitMessage && m_waitStack->height() > 0) {
             const double h = m_waitMessage->rowHeight(m_waitStack->width());
             const double gap = m_waitStack->height() - (m_waitMessage->y() + h);
@@ -190,6 +191,9 @@ void ChatSearchResultWidget::build()
         }
         _dropWaitWidget();
     }
+    // The first load places the found message in the height it is shown in: not before the view
+    // is on screen with its size.
+    if (!isVisible()) return;
     if (m_model->isEmpty()) m_model->initialLoad(height4Content());
     m_view->show();
     m_buttonBox->raise();
@@ -255,6 +259,12 @@ void ChatSearchResultWidget::placeButton()
     m_button->setFixedSize(std::max(s, 1), std::max(s, 1));
     m_buttonBox->setVisible(s > 0);
     m_buttonBox->raise();
+}
+
+void ChatSearchResultWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_model && m_model->isEmpty()) build();
 }
 
 void ChatSearchResultWidget::resizeEvent(QResizeEvent* event)

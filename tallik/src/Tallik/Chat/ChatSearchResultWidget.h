@@ -72,6 +72,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _setResult(std::shared_ptr<TKD::Zaz::ZazSearchResult> result, int openCount);
