@@ -6,6 +6,7 @@
 #include "Tallik/Chat/Messages/MessageActions.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Widgets/RoundLink.h"
+#include "TKD/Zaz/ZazSearchResult.h"
 
 #include <QScrollArea>
 
@@ -59,7 +60,14 @@ TEST_F(Search, FallingBelowThreeCharactersEndsTheSearchAtOnce)
     listed(3);
     state->_openResult(natives[0]->info.ts);
     ASSERT_NE(state->result(), nullptr);
+    QPointer<ChatSearchResultWidget> view = result();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(state->result()->useCount(), 2);
     erase(1);
+    // Both uses of the result are given back: the native result is released once.
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_sr_release"), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
     EXPECT_FALSE(state->active());
     EXPECT_EQ(state->request(), nullptr);
     EXPECT_EQ(state->result(), nullptr);

@@ -148,7 +148,9 @@ void ChatSearchRequestWidget::build()
             m_list->viewport()->setAutoFillBackground(false);
             std::weak_ptr<int> alive = m_alive;
             connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, alive](int v) {
-                if (!alive.expired() && !m_building) m_state.listScrollOffset = v;
+                if (alive.expired() || m_building) return;
+                m_state.listScrollOffset = v;
+                maybeLoadMore();
             });
             m_content = m_list;
         }
@@ -202,8 +204,14 @@ void ChatSearchRequestWidget::buildList()
         delete m_moreRow;
         m_moreRow = nullptr;
     }
-    // Building the last row pages in more.
-    if (m_moreRow && !m_request->isLoading()) m_request->loadMore();
+}
+
+void ChatSearchRequestWidget::maybeLoadMore()
+{
+    if (!m_moreRow || !m_list || !m_request || m_request->isLoading()) return;
+    // The last row is built (and pages in more) once it comes within the list's cache area.
+    const int seen = m_list->verticalScrollBar()->value() + m_list->viewport()->height() + kCacheExtent;
+    if (m_moreRow->y() <= seen) m_request->loadMore();
 }
 
 int ChatSearchRequestWidget::boxHeight() const
@@ -258,6 +266,7 @@ void ChatSearchRequestWidget::place()
     }
     m_border->setGeometry(0, box, w, kBorderHeight);
     setFixedHeight(box + kBorderHeight);
+    maybeLoadMore();
 }
 
 } // namespace Tallik::Chat

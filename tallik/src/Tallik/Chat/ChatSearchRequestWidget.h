@@ -2,8 +2,8 @@
 // Tallik::Chat::ChatSearchRequestWidget: the request popup of the in-chat search over the top of
 // the chat body: a white box at least 200 px and at most the window's height / 2.2 high with the
 // wait indicator, "Nothing found" or the list of found messages (their search-response items,
-// 16 px apart; a click opens one), a last wait row that pages in 20 more while the request can
-// load more, and the popup's bottom edge. It follows the state's request and keeps its list's
+// 16 px apart; a click opens one), a last wait row that pages in 20 more once it comes within
+// 250 px of the list's view while the request can load more, and the popup's bottom edge. It follows the state's request and keeps its list's
 // scroll offset in the state. Thread: the UI thread.
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +32,7 @@ public:
     static constexpr double kMaxHeightShare = 2.2;
     static constexpr int kRowSpace = 16;
     static constexpr int kBorderHeight = 16;
+    static constexpr int kCacheExtent = 250;
 
     ChatSearchRequestWidget(ChatSearchState& state, QWidget* parent = nullptr);
     ~ChatSearchRequestWidget() override;
@@ -57,6 +58,7 @@ private:
     void buildList();
     ChatSearchItemRow* _createMessage(const std::shared_ptr<TKD::Zaz::ZazMessage>& message);
     void place();
+    void maybeLoadMore();
 
     ChatSearchState& m_state;
     int m_stateListener = -1;

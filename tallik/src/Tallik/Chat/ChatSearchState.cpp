@@ -227,6 +227,13 @@ void ChatSearchState::_onTick()
 
 void ChatSearchState::_closeRequest()
 {
+    // The result view goes with the search; its model gives its use of the result back now.
+    if (m_resultWidget) {
+        m_resultWidget->didUpdateWidget(nullptr, m_openCount);
+        m_resultWidget->hide();
+        m_resultWidget->deleteLater();
+        m_resultWidget = nullptr;
+    }
     if (m_result) {
         m_result->close();
         m_result.reset();
