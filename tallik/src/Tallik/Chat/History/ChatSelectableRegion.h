@@ -128,7 +128,7 @@ private:
     bool _determineIsAdjustingSelectionEnd(bool forward);
 
     TKD::UiContext& m_ctx;
-    HistoryView* m_view = nullptr;
+    QPointer<HistoryView> m_view;
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_focusNode;
     ChatSelectableRegionContainer m_container;
