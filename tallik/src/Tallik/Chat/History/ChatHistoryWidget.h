@@ -8,6 +8,7 @@
 // chat changes; the UI thread.
 #include "Tallik/Chat/History/ChatHistoryScrollController.h"
 #include "Tallik/Chat/History/ChatMsgHistoryModel.h"
+#include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/HistoryView.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
@@ -75,6 +76,10 @@ public:
     void onHistoryLoaded(TKD::Zaz::ZazChat& chat) override;
     // TkdUserSessionListenerMixIn.
     void onAppIDLEStateChanged() override;
+
+    // The history's actions for the message editor around its field: the copy intent, the
+    // field's own selection first, else the history's (MessageEditor::setCopyFallback).
+    CopySelectionHistoryAction actions() const { return CopySelectionHistoryAction(m_ctx); }
 
     ChatMsgHistoryModel* model() const { return m_model.get(); }
     ChatHistoryScrollController* scrollController() const { return m_scrollController.get(); }

@@ -1,0 +1,287 @@
+#include "SearchFixture.h"
+
+#include "Tallik/Chat/ChatSearchItemRow.h"
+#include "Tallik/Chat/History/ChatParagraph.h"
+#include "Tallik/Chat/History/ChatScrollPosition.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Widgets/RoundLink.h"
+#include "TKD/Zaz/ZazSearchResult.h"
+
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace ChatSearchTest {
+
+using Tallik::Chat::ChatSearchItemRow;
+
+class Search : public SearchFixture {
+protected:
+    void SetUp() override
+    {
+        SearchFixture::SetUp();
+        seed(30);
+    }
+};
+
+TEST_F(Search, AQueryGoesOutFiveTicksAfterTheLastChangeOfThreeCharacters)
+{
+    type("po");
+    clock().advance(3000);
+    EXPECT_FALSE(state->active());
+    EXPECT_EQ(searches(), 0u);
+    EXPECT_FALSE(state->needShowRequestWidget());
+
+    type("l");
+    EXPECT_TRUE(state->active());
+    EXPECT_TRUE(state->needShowRequestWidget());
+    clock().advance(4 * ChatSearchState::kTickMs);
+    EXPECT_EQ(searches(), 0u);
+    clock().advance(ChatSearchState::kTickMs);
+    ASSERT_EQ(searches(), 1u);
+    EXPECT_EQ(lastSearch(), "\"pol\"");
+    EXPECT_NE(state->request(), nullptr);
+
+    // Typing on every 200 ms keeps postponing; the query carries the text at the pause.
+    for (const char* c : {"l", " ", "2"}) {
+        type(c);
+        clock().advance(200);
+    }
+    EXPECT_EQ(searches(), 1u);
+    clock().advance(5 * ChatSearchState::kTickMs);
+    ASSERT_EQ(searches(), 2u);
+    EXPECT_EQ(lastSearch(), "\"poll 2\"");
+    EXPECT_TRUE(std::ranges::count(logs("debug"), std::string("Start search request for [poll 2]")) == 1);
+}
+
+TEST_F(Search, FallingBelowThreeCharactersEndsTheSearchAtOnce)
+{
+    listed(3);
+    state->_openResult(natives[0]->info.ts);
+    ASSERT_NE(state->result(), nullptr);
+    QPointer<ChatSearchResultWidget> view = result();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(state->result()->useCount(), 2);
+    erase(1);
+    // Both uses of the result are given back: the native result is released once.
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_sr_release"), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
+    EXPECT_FALSE(state->active());
+    EXPECT_EQ(state->request(), nullptr);
+    EXPECT_EQ(state->result(), nullptr);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_msr_destroy"), 1u);
+    EXPECT_FALSE(state->needShowRequestWidget());
+    EXPECT_EQ(state->listScrollOffset, 0);
+    // The timer stopped: no query goes out any more.
+    clock().advance(5000);
+    EXPECT_EQ(searches(), 1u);
+}
+
+TEST_F(Search, ThePopupWaitsThenListsTheFoundMessagesAndPagesIn)
+{
+    type("pol");
+    ChatSearchRequestWidget* p = popup();
+    EXPECT_EQ(p->shows(), ChatSearchRequestWidget::Shows::wait);
+    loading = true;
+    clock().advance(5 * ChatSearchState::kTickMs);
+    EXPECT_EQ(p->shows(), ChatSearchRequestWidget::Shows::wait);
+    loading = false;
+    canLoadMore = true;
+    for (int i = 0; i < 3; ++i) found(i);
+    requestStateChanged();
+    EXPECT_EQ(p->shows(), ChatSearchRequestWidget::Shows::list);
+    ASSERT_EQ(p->rows().size(), 3u);
+    EXPECT_TRUE(p->hasMoreRow());
+    // The last row asks for the next page.
+    EXPECT_GE(TKDFake::Core::instance().count("tkd_zaz_msr_loadMore"), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_msr_loadMore")->args[1], "20");
+    // Rows are search-response items.
+    for (ChatSearchItemRow* row : p->rows())
+        EXPECT_TRUE(row->item().hasFlag(Tallik::Chat::History::searchResponse));
+    EXPECT_GE(p->height(), ChatSearchRequestWidget::kMinHeight + ChatSearchRequestWidget::kBorderHeight);
+    EXPECT_LE(p->boxHeight(), std::max(200, int(H / 2.2)));
+    grab(*host, "chat_search_popup");
+}
+
+TEST_F(Search, AQueryWithoutMatchesSaysNothingFound)
+{
+    type("zzz");
+    ChatSearchRequestWidget* p = popup();
+    clock().advance(5 * ChatSearchState::kTickMs);
+    requestStateChanged();
+    EXPECT_EQ(p->shows(), ChatSearchRequestWidget::Shows::nothing);
+    EXPECT_EQ(p->boxHeight(), ChatSearchRequestWidget::kMinHeight);
+    grab(*host, "chat_search_nothing_found");
+}
+
+TEST_F(Search, ClickingAFoundMessageOpensTheHistoryAroundItCentred)
+{
+    listed(3);
+    ChatSearchRequestWidget* p = popup();
+    ASSERT_EQ(p->rows().size(), 3u);
+    ready = false;
+    ChatSearchItemRow* row = p->rows()[1];
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    ASSERT_NE(state->result(), nullptr);
+    EXPECT_EQ(openedTs, natives[1]->info.ts);
+    EXPECT_EQ(state->openCount(), 1);
+    EXPECT_GE(redraws, 1);
+
+    ChatSearchResultWidget* r = result();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->isWaiting());
+    ASSERT_NE(r->waitMessage(), nullptr);
+    EXPECT_TRUE(r->waitMessage()->item().hasFlag(Tallik::Chat::History::foundMessage));
+    const int waitTop = r->waitMessage()->y();
+    const int waitHeight = r->waitMessage()->height();
+    EXPECT_NEAR(waitTop, (r->height() - waitHeight) / 2, 1);
+    grab(*r, "chat_search_result_waiting");
+
+    ready = true;
+    resultStateChanged();
+    settle(r);
+    EXPECT_FALSE(r->isWaiting());
+    const auto* fr = foundRow(r);
+    ASSERT_NE(fr, nullptr);
+    EXPECT_EQ(fr->item->handle(), natives[1]->handle());
+    // Where the wait view showed it.
+    EXPECT_NEAR(fr->y, waitTop, 1.5);
+    grab(*r, "chat_search_result");
+}
+
+TEST_F(Search, AReadyResultOpensWithTheFoundMessageInTheMiddle)
+{
+    listed(20);
+    state->_openResult(natives[15]->info.ts);
+    ChatSearchResultWidget* r = result();
+    ASSERT_NE(r, nullptr);
+    settle(r);
+    const auto* fr = foundRow(r);
+    ASSERT_NE(fr, nullptr);
+    const double viewportHeight = r->view()->viewport()->height();
+    // The found message's bottom stands (content height - 160) / 2 above the list's bottom.
+    EXPECT_NEAR(viewportHeight - (fr->y + fr->height), (viewportHeight - 160) / 2, 1.5);
+}
+
+TEST_F(Search, TheMoveToFoundButtonShowsPast300PixelsAndBringsTheMessageBack)
+{
+    listed(30);
+    state->_openResult(natives[20]->info.ts);
+    ChatSearchResultWidget* r = result();
+    settle(r);
+    ASSERT_FALSE(r->model()->messageMode());
+    const double at = r->view()->position()->pixels();
+    ASSERT_TRUE(r->model()->foundOffset().has_value());
+    const double found = *r->model()->foundOffset();
+    r->view()->position()->jumpTo(found + 300);
+    settle(r);
+    EXPECT_EQ(r->buttonSize(), 0) << "at " << at;
+    r->view()->position()->jumpTo(found + 301);
+    settle(r);
+    EXPECT_EQ(r->buttonSize(), ChatSearchResultWidget::kButtonSize);
+    driver->advanceBy(ChatSearchResultWidget::kButtonMs + 20);
+    EXPECT_EQ(r->shownButtonSize(), ChatSearchResultWidget::kButtonSize);
+    grab(*r, "chat_search_result_away");
+    QTest::mouseClick(r->button(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(r->buttonSize(), 0);
+    settle(r);
+    ASSERT_NE(foundRow(r), nullptr);
+}
+
+TEST_F(Search, PreviousAndNextStepThroughTheFoundMessages)
+{
+    canLoadMore = true;
+    listed(3);
+    state->_openResult(natives[1]->info.ts);
+    // While the field has the focus the popup shows and the buttons do not.
+    state->requestFocus();
+    EXPECT_TRUE(state->inputHasFocus());
+    EXPECT_TRUE(state->needShowRequestWidget());
+    EXPECT_TRUE(state->upDownButtons()->findChildren<QWidget*>("searchNext").isEmpty());
+    const size_t loads = TKDFake::Core::instance().count("tkd_zaz_msr_loadMore");
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(state->needShowRequestWidget());
+    auto next = state->upDownButtons()->findChildren<QWidget*>("searchNext");
+    auto previous = state->upDownButtons()->findChildren<QWidget*>("searchPrevious");
+    ASSERT_EQ(next.size(), 1);
+    ASSERT_EQ(previous.size(), 1);
+    // Three held, fewer than position + 10: the button asks for more.
+    EXPECT_GT(TKDFake::Core::instance().count("tkd_zaz_msr_loadMore"), loads);
+    QTest::mouseClick(next.front(), Qt::LeftButton);
+    EXPECT_EQ(openedTs, natives[2]->info.ts);
+    EXPECT_EQ(state->openCount(), 2);
+    // At the last found message next is off; a click does nothing.
+    QApplication::processEvents();
+    next = state->upDownButtons()->findChildren<QWidget*>("searchNext");
+    ASSERT_FALSE(next.isEmpty());
+    QTest::mouseClick(next.back(), Qt::LeftButton);
+    EXPECT_EQ(state->openCount(), 2);
+    previous = state->upDownButtons()->findChildren<QWidget*>("searchPrevious");
+    QTest::mouseClick(previous.back(), Qt::LeftButton);
+    EXPECT_EQ(openedTs, natives[1]->info.ts);
+    EXPECT_EQ(state->openCount(), 3);
+}
+
+TEST_F(Search, OpeningTheSameResultAgainKeepsTheViewAndJumpsBack)
+{
+    listed(30);
+    state->_openResult(natives[20]->info.ts);
+    ChatSearchResultWidget* r = result();
+    settle(r);
+    auto* model = r->model();
+    r->view()->position()->jumpTo(*model->foundOffset() + 800);
+    settle(r);
+    EXPECT_EQ(r->buttonSize(), ChatSearchResultWidget::kButtonSize);
+    state->_openResult(natives[20]->info.ts);
+    EXPECT_EQ(result(), r);
+    EXPECT_EQ(r->model(), model);
+    EXPECT_EQ(r->buttonSize(), 0);
+    settle(r);
+    EXPECT_NE(foundRow(r), nullptr);
+}
+
+TEST_F(Search, FoundMessagesInThePopupActOnNothingButOpening)
+{
+    int opened = 0, contacts = 0;
+    auto& actions = ctx().single<Tallik::Chat::Messages::MessageActions>();
+    actions.openUrl = [&](const QString&) { ++opened; };
+    actions.showContactPage = [&](const auto&) { ++contacts; };
+    listed(1);
+    ChatSearchRequestWidget* p = popup();
+    ASSERT_EQ(p->rows().size(), 1u);
+    ChatSearchItemRow* row = p->rows()[0];
+    Tallik::Chat::History::ChatParagraph* name = nullptr;
+    ASSERT_NE(ChatItems::spanNamed(row->item().getWidget4Render(), "Peer Name", &name), nullptr);
+    // Hovering reaches no element; a click on the sender's name opens the result, not the contact.
+    const QPoint onName = row->mapFromGlobal(name->localToGlobal({4, 4})->toPoint());
+    QTest::mouseMove(row, onName);
+    EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, onName);
+    EXPECT_EQ(contacts, 0);
+    EXPECT_EQ(opened, 0);
+    EXPECT_NE(state->result(), nullptr);
+}
+
+TEST_F(Search, ResultWidgetWithoutAResultLogsAndShowsAnEmptyBox)
+{
+    QWidget* w = state->resultWidget(body);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dynamic_cast<ChatSearchResultWidget*>(w), nullptr);
+    EXPECT_EQ(logs("panic"), std::vector<std::string>{"Search result is not exists for result widget"});
+}
+
+TEST_F(Search, SwitchingChatsEndsTheSearchAndEmptiesTheText)
+{
+    listed(2);
+    state->_openResult(natives[0]->info.ts);
+    state->initForChat(makeChat(), [this] { ++redraws; });
+    EXPECT_EQ(state->input()->field()->text(), "");
+    EXPECT_FALSE(state->active());
+    EXPECT_EQ(state->request(), nullptr);
+    EXPECT_EQ(state->result(), nullptr);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_msr_destroy"), 1u);
+}
+
+} // namespace ChatSearchTest
