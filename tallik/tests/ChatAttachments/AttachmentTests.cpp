@@ -372,3 +372,27 @@ TEST_F(AttachmentsFixture, AnEditedMessageWithTextShowsItBelowTheFilesWithTheEdi
     for (auto* icon : all<Tallik::Chat::Elements::Icon>(row)) marks += icon->name() == "assets/img/edited.svg";
     EXPECT_EQ(marks, 1);
 }
+
+TEST_F(AttachmentsFixture, ALaidOutViewKeepsItsPartsUntilANoticeOrANewMosaicBox)
+{
+    for (auto pictures : {std::vector<ZazMsgAttachmentItem>{picture(0, 0)},
+                          std::vector<ZazMsgAttachmentItem>{picture(800, 600), file("a.pdf", 10)}}) {
+        auto i = item(attachmentMsg(pictures));
+        i->getWidget4Render();
+        auto* v = viewOf(*i);
+        v->layout(700);
+        // A mark on the built part tells whether a layout built it again.
+        Tallik::Chat::Elements::Interaction mark;
+        mark.tooltip = "kept";
+        v->children().front()->setInteraction(mark);
+        const auto marked = [&] {
+            auto* act = v->children().front()->interaction();
+            return act && act->tooltip == "kept";
+        };
+        v->layout(700);
+        EXPECT_TRUE(marked());
+        v->onDownloadProgress(i->message->impl);
+        v->layout(700);
+        EXPECT_FALSE(marked());
+    }
+}

@@ -20,10 +20,8 @@ AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString l
     : m_ctx(ctx), m_url(std::move(url)), m_localPath(std::move(localPath)), m_size(size)
 {
     if (m_size && (m_size->width() <= 0 || m_size->height() <= 0)) m_size.reset();
-    if (!m_url.isEmpty()) {
-        m_nic = TKD::Nic::NICImage::getImage(ctx, m_url);
-        if (m_nic) m_nic->addClient(*this);
-    }
+    // The cache learns of this view at its first layout, when the drawn size is known.
+    if (!m_url.isEmpty()) m_nic = TKD::Nic::NICImage::getImage(ctx, m_url);
     if (m_url.isEmpty() || !m_nic || m_nic->image().isNull()) {
         if (m_localPath.isEmpty()) {
             const double side = spinnerSide(m_size);
@@ -35,7 +33,7 @@ AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString l
 
 AttachmentPicture::~AttachmentPicture()
 {
-    if (m_nic) m_nic->removeClient(*this);
+    if (m_nic && m_attached) m_nic->removeClient(*this);
 }
 
 double AttachmentPicture::spinnerSide(std::optional<QSizeF> size)
@@ -104,6 +102,13 @@ QSizeF AttachmentPicture::layout(double)
 {
     const QSizeF s = ownSize();
     setSize(s);
+    // The cache decodes for the sizes of its views: it hears of every new size.
+    if (m_nic && (!m_attached || s != m_attachedSize)) {
+        if (m_attached) m_nic->removeClient(*this);
+        m_attached = true;
+        m_attachedSize = s;
+        m_nic->addClient(*this);
+    }
     if (m_spinner) {
         const QSizeF own = m_spinner->layout(s.width());
         m_spinner->setPos(QPointF((s.width() - own.width()) / 2, (s.height() - own.height()) / 2));

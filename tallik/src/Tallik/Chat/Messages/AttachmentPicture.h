@@ -78,6 +78,8 @@ private:
     std::optional<QSizeF> m_size;
     std::optional<QSizeF> m_max;
     std::shared_ptr<TKD::Nic::NICImage> m_nic;
+    bool m_attached = false;
+    QSizeF m_attachedSize;
     QImage m_local;
     bool m_decoding = false;
     Elements::Spinner* m_spinner = nullptr;

@@ -110,9 +110,11 @@ void SharedContactWidget::setContact(ContactPtr contact)
 
 void SharedContactWidget::makePhoto()
 {
+    const QString source = avatarSource();
+    if (m_photo && source == m_photoSource) return;
     m_children.clear();
     m_photo = nullptr;
-    const QString source = avatarSource();
+    m_photoSource = source;
     if (source.isEmpty()) return;
     const bool remote = source.startsWith(QLatin1String("https://")) || source.startsWith(QLatin1String("http://"));
     auto photo = std::make_unique<AttachmentPicture>(m_ctx, remote ? source : QString(), remote ? QString() : source,

@@ -77,6 +77,7 @@ private:
     ContactPtr m_contact;
     TKD::Zaz::ZazAContactsList* m_list = nullptr;
     AttachmentPicture* m_photo = nullptr;
+    QString m_photoSource;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

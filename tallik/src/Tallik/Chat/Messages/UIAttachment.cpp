@@ -94,6 +94,11 @@ QSizeF UIAttachment::windowSize(TKD::UiContext& ctx)
     return {1280, 900};
 }
 
+bool UIAttachment::usesMosaic() const
+{
+    return m_pictures.size() > 1 || (m_pictures.size() == 1 && m_pictures.front().hasSize);
+}
+
 bool UIAttachment::isQuotedCopy() const { return m_message->rootMsg != nullptr; }
 
 std::pair<void*, int32_t> UIAttachment::address(int index) const
@@ -175,7 +180,7 @@ void UIAttachment::setLoadFailed(bool failed)
 QSizeF UIAttachment::layout(double width)
 {
     const QSizeF window = windowSize(m_ctx);
-    const bool boxChanged = !m_pictures.empty() && mosaicBox(width, window.height()) != m_layoutBox;
+    const bool boxChanged = usesMosaic() && mosaicBox(width, window.height()) != m_layoutBox;
     if (m_dirty || boxChanged || m_children.empty()) {
         m_children.clear();
         add(build(width));
@@ -197,7 +202,7 @@ std::unique_ptr<Element> UIAttachment::build(double width)
     auto column = FlexElement::column();
     column->spacing(kPartGap);
     if (!m_pictures.empty()) {
-        if (m_pictures.size() > 1 || m_pictures.front().hasSize)
+        if (usesMosaic())
             column->add(mosaic(width, window));
         else
             column->add(_buildImageBox(m_pictures.front(), _aloneImage(m_pictures.front(), maxBox), true));

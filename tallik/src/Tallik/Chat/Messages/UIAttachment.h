@@ -112,6 +112,8 @@ private:
     void _mouseBox(Elements::Element& part, const ItemInfo& info, const Elements::Element& boundary, bool picture);
     void setLoadFailed(bool failed);
     bool isQuotedCopy() const;
+    // Several pictures, or one of known size (else a lone picture).
+    bool usesMosaic() const;
     QString urlForLog(const QString& url) const;
 
     TKD::UiContext& m_ctx;
@@ -125,7 +127,6 @@ private:
     std::unique_ptr<TallikUtils::MosaicLayout2> m_layout;
     QSizeF m_layoutBox;
     bool m_dirty = true;
-    double m_builtWidth = -1;
     TKD::Zaz::ZazClient* m_client = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
