@@ -24,7 +24,7 @@ AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url)
     }
     if (const auto it = m_pending.find(url); it != m_pending.end()) return it->second;
     auto downloader = TKD::TkdDownloader::create(m_ctx);
-    if (!downloader) {
+    if (!downloader || !downloader->handle()) {
         result->fail(std::runtime_error("no downloader"));
         return result;
     }
