@@ -1,0 +1,160 @@
+// Feeds arbitrary metadata of the file, contact-card and voicemail kinds through the message item
+// factory and lays their rows out as a history would: the first byte picks the metadata kind and
+// may force the attachment or contacts type and make the message the quoted copy of a quote, the second the state
+// (own or peer, pending, edited, search result, a failed picture), the rest is the message-metadata
+// text, a NUL and the app-metadata text. Each row builds at a few widths, its attachment menu,
+// progress and addresses are asked for every item, and the view rebuilds after a failure. The
+// native side answers logs, scratch strings, the picture cache and the
+// downloader (none) from stubs.
+#include "FuzzLog.h"
+#include "MessageMetaStubs.h"
+#include "Tallik/Chat/Messages/ChatMessageContext.h"
+#include "Tallik/Chat/Messages/SearchMessageContext.h"
+#include "Tallik/Chat/Messages/UIAttachment.h"
+#include "Tallik/Chat/Messages/UIMessage.h"
+#include "TKD/ManualScheduler.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKD/Zaz/ZazMessageMeta.h"
+
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace TKD::Zaz;
+namespace M = Tallik::Chat::Messages;
+
+tkd_stdString createStdString(int32_t) noexcept
+{
+    auto* s = new std::string();
+    return {s->data(), s};
+}
+// The context's scratch strings are made when a window starts; without one they are null.
+std::string& stringOf(void* str)
+{
+    static std::string scratch;
+    return str ? *static_cast<std::string*>(str) : scratch;
+}
+char* stdStringSetSize(void* str, int32_t size) noexcept
+{
+    std::string* s = &stringOf(str);
+    s->resize(size > 0 ? size_t(size) : 0);
+    return s->data();
+}
+tkd_EString stdStringVal(void* str) noexcept
+{
+    std::string* s = &stringOf(str);
+    return {s->data(), int32_t(s->size()), 0};
+}
+void* nicCreate(void*, void*) noexcept { return nullptr; }
+void nicSetLink(void*, const tkd_nic_Link*) noexcept {}
+void nicSetRefId(void*, int32_t) noexcept {}
+int32_t nicGetRefId(void*) noexcept { return -1; }
+tkd_nic_Data nicData(void*) noexcept { return {}; }
+void nicVoid(void*) noexcept {}
+void* vmpRequest(uint64_t) noexcept { return nullptr; }
+void* dnlCreate(void*) noexcept { return nullptr; }
+
+void* resolve(const char* name)
+{
+    const std::string_view n(name);
+    if (n == "tkd_createStdString") return reinterpret_cast<void*>(&createStdString);
+    if (n == "tkd_stdStringSetSize") return reinterpret_cast<void*>(&stdStringSetSize);
+    if (n == "tkd_stdStringVal") return reinterpret_cast<void*>(&stdStringVal);
+    if (n == "tkd_nic_create") return reinterpret_cast<void*>(&nicCreate);
+    if (n == "tkd_nic_setLink") return reinterpret_cast<void*>(&nicSetLink);
+    if (n == "tkd_nic_setRefId") return reinterpret_cast<void*>(&nicSetRefId);
+    if (n == "tkd_nic_getRefId") return reinterpret_cast<void*>(&nicGetRefId);
+    if (n == "tkd_nic_data") return reinterpret_cast<void*>(&nicData);
+    if (n == "tkd_nic_unlockData" || n == "tkd_nic_destroy") return reinterpret_cast<void*>(&nicVoid);
+    if (n == "tkd_vmp_request") return reinterpret_cast<void*>(&vmpRequest);
+    if (n == "tkd_dnl_create") return reinterpret_cast<void*>(&dnlCreate);
+    return FuzzStubs::messageMetaResolve(name);
+}
+
+TKD::UiContext& context()
+{
+    static TKD::UiContext* ctx = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_attachment_items";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        return new TKD::UiContext(1, &resolve, std::make_unique<TKD::ManualScheduler>());
+    }();
+    return *ctx;
+}
+
+void walk(Tallik::Chat::Elements::Element& e, const std::function<void(Tallik::Chat::Elements::Element&)>& fn)
+{
+    fn(e);
+    for (auto& c : e.children()) walk(*c, fn);
+}
+
+} // namespace
+
+// The system's font configuration keeps its caches for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::logToNull();
+    if (size < 2) return 0;
+    TKD::UiContext& ctx = context();
+    const uint8_t pick = data[0], state = data[1];
+    const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t nul = rest.find('\0');
+    const std::string_view meta = rest.substr(0, nul);
+    const std::string_view app = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+
+    tkd_zaz_MsgInfo info{};
+    info.type = 3;
+    info.kind = pick & 0x7;
+    info.meta = {meta.data(), int32_t(meta.size()), 0};
+    info.appMeta = {app.data(), int32_t(app.size()), 0};
+    auto msg = std::make_shared<ZazMessage>(ctx, nullptr);
+    ZazMessageMeta::decodeMeta(info, *msg);
+    if (pick & 0x20) msg->type = ZazMsgType::attachment;
+    if (pick & 0x40) msg->type = ZazMsgType::contacts;
+    if (pick & 0x80) msg->rootMsg = std::make_shared<ZazMessage>(ctx, nullptr);
+    msg->text = (state & 0x08) ? QString() : QStringLiteral("See attached");
+    msg->fromUid = state & 1;
+    msg->flags = (state & 2) ? ZazMessage::kFlagEdited : 0;
+    msg->time = (state & 4) ? ZazMessage::kPendingTime : 1'700'000'000u;
+
+    std::shared_ptr<M::MessageContextWithChat> c;
+    if (state & 0x10)
+        c = std::make_shared<M::SearchMessageContext>(nullptr);
+    else
+        c = std::make_shared<M::ChatMessageContext>(nullptr, [](uint64_t, uint64_t) {});
+    auto item = M::UIMessage::create(msg, c);
+    if (state & 0x10)
+        item->initAsSearchResponse();
+    else
+        item->setFlag(2 | 4);
+    for (double width : {900.0, 240.0, 0.0}) {
+        const QSizeF s = item->getWidget4Render().layout(width);
+        if (!(s.height() >= 0) || !(s.width() >= 0)) std::abort();
+    }
+    walk(item->getWidget4Render(), [&](Tallik::Chat::Elements::Element& e) {
+        auto* view = dynamic_cast<M::UIAttachment*>(&e);
+        if (!view) return;
+        const int n = int(view->files().size() + view->pictures().size());
+        for (int k = 0; k < n; ++k) {
+            (void)view->attachmentMenuItems(k);
+            (void)view->address(k);
+        }
+        if (state & 0x20) view->state()->loadFailed = true;
+        view->rebuild();
+        if (!(view->layout(500).width() >= 0)) std::abort();
+    });
+    (void)M::UIAttachment::size2str(int64_t(uint64_t(pick) << (state & 63)));
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Tallik::Chat::Messages::AttachmentFileCache: remote files of message attachments (pictures to open,
+// contact cards) fetched once per run through the native downloader and kept by address; two
+// fetches of one address share the download. Held in the window's context (ctx.single); never
+// written to disk beyond the downloader's own temporary files. Thread: the window's UI thread.
+#include "TallikRest/Completion.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace TKD {
+class UiContext;
+class TkdDownloader;
+}
+
+namespace Tallik::Chat::Messages {
+
+class AttachmentFileCache {
+public:
+    // The local path; fails with the downloader's failure.
+    using Result = TallikRest::Completion<QString>;
+
+    explicit AttachmentFileCache(TKD::UiContext& ctx) : m_ctx(ctx) {}
+
+    static AttachmentFileCache& of(TKD::UiContext& ctx);
+    Result::Ptr fetch(const QString& url);
+    // The path of a file fetched before, empty when there is none.
+    QString cached(const QString& url) const;
+    // Records a path for an address (files the client already holds).
+    void put(const QString& url, const QString& path) { m_paths[url] = path; }
+
+private:
+    TKD::UiContext& m_ctx;
+    std::map<QString, QString> m_paths;
+    std::map<QString, Result::Ptr> m_pending;
+};
+
+} // namespace Tallik::Chat::Messages

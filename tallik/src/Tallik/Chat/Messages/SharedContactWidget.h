@@ -1,0 +1,84 @@
+#pragma once
+// Tallik::Chat::Messages::SharedContactWidget: one contact card in a history row: the contact's
+// photo or initials over the card's size with the name in white over its bottom, or a light-blue
+// loading box with a spinner until the contact is known. A service contact is looked up by user id
+// in the selected persona's contacts list; a telephone contact is read from its contact file
+// (fetched once per run, imported once per path). The card follows the contacts list while it
+// exists. Thread: the UI thread of its window.
+#include "Tallik/Chat/Elements/Element.h"
+
+#include "TKD/Zaz/ZazAContactsList.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazContact;
+}
+
+namespace Tallik::Chat::Messages {
+
+class AttachmentPicture;
+class MessageContextWithChat;
+
+class SharedContactWidget : public Elements::Element, public TKD::Zaz::ZazContactsListListenerMixin {
+public:
+    static constexpr QSizeF kSize{247, 200};
+    static constexpr QRgb kLoadingGround = 0xFFECF2FF;
+
+    using ContactPtr = std::shared_ptr<TKD::Zaz::ZazContact>;
+    struct Fields {
+        std::shared_ptr<MessageContextWithChat> chat;
+        std::function<void()> onTap;
+        QString fileUrl;
+        QString name;
+        ContactPtr contact;
+        uint64_t userId = 0;
+        std::optional<QSizeF> size;
+    };
+
+    SharedContactWidget(TKD::UiContext& ctx, Fields fields);
+    ~SharedContactWidget() override;
+
+    QSizeF layout(double width) override;
+    void paint(QPainter& painter) const override;
+
+    void onContactChanged(void* contact) override;
+
+    const ContactPtr& contact() const { return m_contact; }
+    bool isLoading() const { return !m_contact; }
+    // The name drawn on the card.
+    QString shownName() const;
+    // The avatar's picture address (the contact's photo; empty: initials).
+    QString avatarSource() const;
+    QString initials() const;
+    // The default click: the contact's page in a chat context that is not a search.
+    void defaultTap() const;
+
+protected:
+    bool isMounted() const override { return true; }
+    void rebuild() override;
+
+private:
+    void _loadContact();
+    void _loadPstnContact();
+    void setContact(ContactPtr contact);
+    void makePhoto();
+
+    TKD::UiContext& m_ctx;
+    Fields m_fields;
+    ContactPtr m_contact;
+    TKD::Zaz::ZazAContactsList* m_list = nullptr;
+    AttachmentPicture* m_photo = nullptr;
+    QString m_photoSource;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace Tallik::Chat::Messages

@@ -1,0 +1,505 @@
+#include "Tallik/Chat/Messages/UIAttachment.h"
+
+#include "Tallik/Chat/Elements/FixedBox.h"
+#include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Label.h"
+#include "Tallik/Chat/Elements/ProgressRing.h"
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/Chat/Messages/AttachmentPicture.h"
+#include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/ElementPopup.h"
+#include "Tallik/Chat/Messages/FlexElement.h"
+#include "Tallik/Chat/Messages/MessageContextWithChat.h"
+#include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Messages/StackElement.h"
+#include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayRoot.h"
+#include "TallikUtils/MosaicLayout2.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazMessage.h"
+
+#include <QPainter>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tallik::Chat::Messages {
+
+using Elements::Element;
+using TKD::Zaz::ZazMessage;
+using TKD::Zaz::ZazMsgAttachmentItem;
+using TKD::Zaz::ZazMsgAttachmentType;
+using Align = FlexElement::Align;
+namespace KitFont = Widgets::KitFont;
+
+namespace {
+constexpr QSizeF kOuterLimit{720, 360};
+constexpr double kDragSide = 128;
+
+bool hasPreview(const ZazMsgAttachmentItem& item) { return !item.previewUri.isEmpty(); }
+
+// The element centred over base.
+StackElement::Place centred()
+{
+    return [](const QSizeF& base, const QSizeF& own) {
+        return QPointF((base.width() - own.width()) / 2, (base.height() - own.height()) / 2);
+    };
+}
+} // namespace
+
+UIAttachment::UIAttachment(TKD::UiContext& ctx, MessagePtr message, TKD::Zaz::ZazMsgAttachment attachment,
+                           ContextPtr chat, std::shared_ptr<State> state)
+    : m_ctx(ctx), m_message(std::move(message)), m_attachment(std::move(attachment)), m_chat(std::move(chat)),
+      m_state(state ? std::move(state) : std::make_shared<State>())
+{
+    _fillItems();
+    m_client = TKD::Zaz::ZazClient::single(ctx);
+    if (m_client) m_client->addListener(this);
+}
+
+UIAttachment::~UIAttachment()
+{
+    if (m_client && TKD::Zaz::ZazClient::single(m_ctx) == m_client) m_client->delListener(this);
+}
+
+void UIAttachment::_fillItems()
+{
+    m_files.clear();
+    m_pictures.clear();
+    m_pictureSizes.clear();
+    m_layout.reset();
+    for (size_t i = 0; i < m_attachment.items.size(); ++i) {
+        const auto& item = m_attachment.items[i];
+        if (item.type != ZazMsgAttachmentType::image) {
+            m_files.push_back({item, int(i), false});
+            continue;
+        }
+        const bool preview = item.previewWidth != 0 && item.previewHeight != 0;
+        const QSizeF natural = preview ? QSizeF(item.previewWidth, item.previewHeight) : QSizeF(item.width, item.height);
+        const bool known = natural.width() > 0 && natural.height() > 0;
+        m_pictures.push_back({item, int(i), known});
+        m_pictureSizes.push_back(known ? natural : kUnknownPicture);
+    }
+}
+
+QSizeF UIAttachment::windowSize(TKD::UiContext& ctx)
+{
+    if (QWidget* root = Widgets::OverlayRoot::root(ctx))
+        if (QWidget* w = root->window(); w && w->width() > 0) return w->size();
+    return {1280, 900};
+}
+
+bool UIAttachment::usesMosaic() const
+{
+    return m_pictures.size() > 1 || (m_pictures.size() == 1 && m_pictures.front().hasSize);
+}
+
+bool UIAttachment::isQuotedCopy() const { return m_message->rootMsg != nullptr; }
+
+std::pair<void*, int32_t> UIAttachment::address(int index) const
+{
+    if (isQuotedCopy()) return {m_message->rootMsg->impl, index + kQuotedIndexBase};
+    return {m_message->impl, index};
+}
+
+QString UIAttachment::urlForLog(const QString& url) const
+{
+    // Attachment addresses are capabilities: only the scheme and host reach the log.
+    const QUrl u(url);
+    if (!u.isValid() || u.scheme().isEmpty()) return url.isEmpty() ? QString() : QStringLiteral("(address)");
+    return u.scheme() + QStringLiteral("://") + u.host();
+}
+
+QString UIAttachment::size2str(int64_t bytes)
+{
+    if (bytes < 2048) return QString::number(bytes) + QStringLiteral(" B");
+    const int64_t kb = bytes / 1024;
+    if (kb < 2048) return QString::number(kb) + QStringLiteral(" KB");
+    return QString::number(kb / 1024) + QStringLiteral(" MB");
+}
+
+double UIAttachment::_progress(const ZazMsgAttachmentItem& item, int index) const
+{
+    if (m_message->time == ZazMessage::kPendingTime) {
+        const auto info = m_message->uploadInfo(index);
+        return info.bytesTotal > 0 ? double(info.bytesDone) / double(info.bytesTotal) : 0.0;
+    }
+    if (item.size <= 0 || !m_client) return -1;
+    const auto [handle, at] = address(index);
+    const auto info = m_client->downloaderInfo(handle, at);
+    if (info.state == 1 || info.state == 2) return double(info.received) / double(item.size);
+    if (info.state == 4) return -2;
+    return -1;
+}
+
+std::optional<QSizeF> UIAttachment::aloneSize(const ZazMsgAttachmentItem& item, QSizeF maxBox)
+{
+    const QSizeF s = hasPreview(item) ? QSizeF(item.previewWidth, item.previewHeight) : QSizeF(item.width, item.height);
+    if (s.width() <= 0 || s.height() <= 0) return std::nullopt;
+    const double sw = s.width() > maxBox.width() ? maxBox.width() / s.width() : 1.0;
+    const double sh = s.height() > maxBox.height() ? maxBox.height() / s.height() : 1.0;
+    const double k = std::min(sw, sh);
+    return k < 1 ? s * k : s;
+}
+
+QSizeF UIAttachment::mosaicBox(double available, double windowHeight) const
+{
+    const bool one = m_pictures.size() == 1;
+    if (isQuotedCopy()) return {available * (one ? 0.6 : 0.5), (windowHeight - 200) * 0.4};
+    return {available * (one ? 0.9 : 0.85), (windowHeight - 200) * 0.5};
+}
+
+void UIAttachment::onDownloadProgress(void* message)
+{
+    if (message && message == m_message->rootMsgImpl()) rebuild();
+}
+
+void UIAttachment::onUploadProgress(void* message)
+{
+    if (message && message == m_message->rootMsgImpl()) rebuild();
+}
+
+void UIAttachment::rebuild()
+{
+    m_dirty = true;
+    relayout();
+    repaint();
+}
+
+void UIAttachment::setLoadFailed(bool failed)
+{
+    m_state->loadFailed = failed;
+    rebuild();
+}
+
+QSizeF UIAttachment::layout(double width)
+{
+    const QSizeF window = windowSize(m_ctx);
+    const bool boxChanged = usesMosaic() && mosaicBox(width, window.height()) != m_layoutBox;
+    if (m_dirty || boxChanged || m_children.empty()) {
+        m_children.clear();
+        add(build(width));
+        m_dirty = false;
+    }
+    Element& part = *m_children.front();
+    part.setPos({});
+    const QSizeF s = part.layout(width);
+    setSize(s);
+    return s;
+}
+
+void UIAttachment::paint(QPainter& painter) const { paintChildren(painter); }
+
+std::unique_ptr<Element> UIAttachment::build(double width)
+{
+    const QSizeF window = windowSize(m_ctx);
+    const QSizeF maxBox(window.width() * 0.5, (window.height() - 200) * 0.55);
+    auto column = FlexElement::column();
+    column->spacing(kPartGap);
+    if (!m_pictures.empty()) {
+        if (usesMosaic())
+            column->add(mosaic(width, window));
+        else
+            column->add(_buildImageBox(m_pictures.front(), _aloneImage(m_pictures.front(), maxBox), true));
+    }
+    for (const ItemInfo& f : m_files)
+        column->add(_buildFileWidget(f, maxBox));
+    return column;
+}
+
+std::unique_ptr<Element> UIAttachment::mosaic(double available, QSizeF window)
+{
+    const QSizeF box = mosaicBox(available, window.height());
+    if (box != m_layoutBox) {
+        m_layout.reset();
+        m_layoutBox = box;
+    }
+    if (!m_layout)
+        m_layout = std::make_unique<TallikUtils::MosaicLayout2>(TallikUtils::MosaicLayout2::layout(box, m_pictureSizes));
+    if (m_pictures.size() == 1) {
+        const QSizeF s = m_layout->items.empty() ? box : m_layout->items.front().rect.size();
+        return _buildImageBox(m_pictures.front(), _imgWidget(m_pictures.front(), s), false);
+    }
+    auto area = std::make_unique<StackElement>(std::make_unique<Elements::FixedBox>(m_layout->size));
+    for (size_t i = 0; i < m_pictures.size() && i < m_layout->items.size(); ++i) {
+        const QRectF r = m_layout->items[i].rect;
+        area->over(_buildImageBox(m_pictures[i], _imgWidget(m_pictures[i], r.size()), false),
+                   [at = r.topLeft()](const QSizeF&, const QSizeF&) { return at; });
+    }
+    return area;
+}
+
+std::unique_ptr<Element> UIAttachment::_aloneImage(const ItemInfo& info, QSizeF maxBox)
+{
+    return _imgWidget(info, aloneSize(info.item, maxBox));
+}
+
+std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::optional<QSizeF> size)
+{
+    const auto& item = info.item;
+    const bool preview = hasPreview(item);
+    const QString url = preview ? item.previewUri : item.publishUri;
+    const QString local = preview ? item.previewLocalPath : item.localPath;
+    if (!local.isEmpty() && url.isEmpty()) return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size);
+    if (m_state->loadFailed) return _buildErrorWidget();
+    auto picture = std::make_unique<AttachmentPicture>(m_ctx, url, local, size);
+    std::weak_ptr<int> alive = m_alive;
+    picture->setOnFailed([this, alive] {
+        m_ctx.scheduler().after(0, [this, alive] {
+            if (!alive.expired()) setLoadFailed(true);
+        });
+    });
+    return picture;
+}
+
+std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std::unique_ptr<Element> picture,
+                                                      bool outerLimit)
+{
+    if (outerLimit)
+        if (auto* p = dynamic_cast<AttachmentPicture*>(picture.get())) p->setMaxSize(kOuterLimit);
+    auto box = std::make_unique<StackElement>(std::move(picture));
+    const double p = _progress(info.item, info.index);
+    if (p >= 0) {
+        auto ring = std::make_unique<Elements::ProgressRing>(m_ctx, 28, 3, QColor(Qt::white), std::min(p, 1.0));
+        auto badge = std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
+        badge->padding({4, 4, 4, 4}).ground(QColor(0xB3172B4D), Corners::all(18));
+        box->over(std::move(badge), centred());
+    } else if (p <= -2) {
+        auto text = std::make_unique<Elements::Label>(QStringLiteral("Download failed"), KitFont::regular(14),
+                                                      QColor(MsgColors::error));
+        auto badge = std::make_unique<BoxElement>(std::move(text));
+        badge->padding({8, 4, 8, 4}).ground(Qt::white, Corners::all(4));
+        box->over(std::move(badge), centred());
+    }
+    if (!info.item.publishUri.isEmpty()) _mouseBox(*box, info, *box, true);
+    return box;
+}
+
+std::unique_ptr<Element> UIAttachment::_buildFileWidget(const ItemInfo& info, QSizeF maxBox)
+{
+    const auto& item = info.item;
+    auto icon = std::make_unique<BoxElement>(std::make_unique<Elements::Icon>(
+        m_ctx, ZazMsgAttachmentItem::getFileIcon(item.name), QSizeF(20, 20), QColor(Qt::white)));
+    icon->padding({6, 6, 6, 6}).ground(QColor(MsgColors::accent), Corners::all(16));
+    auto iconStack = std::make_unique<StackElement>(std::move(icon));
+    if (const double p = _progress(item, info.index); p >= 0)
+        iconStack->over(std::make_unique<Elements::ProgressRing>(m_ctx, 28, 2.5, QColor(Qt::white), std::min(p, 1.0)),
+                        centred());
+
+    auto texts = FlexElement::column();
+    texts->add(std::make_unique<Elements::Label>(item.name, KitFont::semibold(16), QColor(MsgColors::text)));
+    texts->add(std::make_unique<Elements::Label>(size2str(item.size), KitFont::regular(14), QColor(MsgColors::grey)));
+    auto row = FlexElement::row();
+    row->add(std::move(iconStack), Align::center);
+    row->add(std::make_unique<Elements::FixedBox>(QSizeF(8, 0)));
+    row->add(std::move(texts), Align::center, true);
+    Element* boundary = row.get();
+
+    std::unique_ptr<Element> result;
+    if (hasPreview(item)) {
+        auto column = FlexElement::column();
+        column->add(_aloneImage(info, maxBox));
+        column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
+        column->add(std::move(row));
+        result = std::move(column);
+    } else {
+        result = std::move(row);
+    }
+    _mouseBox(*result, info, *boundary, false);
+    return result;
+}
+
+std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
+{
+    auto square = std::make_unique<BoxElement>(
+        std::make_unique<Elements::Icon>(m_ctx, QStringLiteral("assets/img/rotate.svg"), QSizeF(24, 24)));
+    square->padding({12, 12, 12, 12}).ground(QColor(0xCC172B4D), Corners::all(8));
+    auto text = std::make_unique<Elements::Label>(QStringLiteral("Couldn\u2019t load the file. Please try again"),
+                                                  KitFont::regular(14), QColor(MsgColors::grey), true);
+    auto column = FlexElement::column();
+    column->add(std::move(square), Align::center);
+    column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
+    column->add(std::move(text), Align::center);
+    auto inner = std::make_unique<BoxElement>(std::move(column));
+    inner->fillWidth(Qt::AlignCenter);
+    auto box = std::make_unique<StackElement>(std::make_unique<Elements::FixedBox>(QSizeF(220, 190)));
+    box->over(std::make_unique<Elements::FixedBox>(QSizeF(200, 0), std::move(inner)), centred());
+    Elements::Interaction retry;
+    retry.cursor = Qt::PointingHandCursor;
+    std::weak_ptr<int> alive = m_alive;
+    retry.onClick = [this, alive] {
+        if (!alive.expired()) setLoadFailed(false);
+    };
+    box->setInteraction(std::move(retry));
+    return box;
+}
+
+void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element& boundary, bool picture)
+{
+    Elements::Interaction act;
+    act.cursor = Qt::PointingHandCursor;
+    const int index = info.index;
+    std::weak_ptr<int> alive = m_alive;
+    act.onContextMenu = [this, alive, index](QPointF global) {
+        if (!alive.expired()) _showAttachmentMenu(index, global);
+    };
+    if (!m_state->loadFailed) {
+        act.onClick = [this, alive, index] {
+            if (!alive.expired()) _openAttachment(index);
+        };
+        act.onDragStart = [this, alive, index, b = &boundary, picture] {
+            if (!alive.expired()) _onDragStart(index, *b, picture);
+        };
+    }
+    part.setInteraction(std::move(act));
+}
+
+std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
+{
+    std::vector<Widgets::CMItem> items;
+    std::weak_ptr<int> alive = m_alive;
+    const auto guarded = [alive](std::function<void()> fn) {
+        return [alive, fn = std::move(fn)] {
+            if (!alive.expired()) fn();
+        };
+    };
+    auto target = isQuotedCopy() ? std::const_pointer_cast<ZazMessage>(m_message->rootMsg) : m_message;
+    if (m_state->loadFailed) items.emplace_back(QStringLiteral("Try again"), guarded([this] { setLoadFailed(false); }));
+    items.emplace_back(QStringLiteral("Save as ..."), guarded([this, index] { _saveAttachment(index); }));
+    items.emplace_back(QStringLiteral("Save to Dropbox"), guarded([this, index] {
+        // Stand-in until the cloud-files integration lands.
+        m_ctx.log.debug(QStringLiteral("Save to Dropbox is not available: ") +
+                        m_attachment.items[size_t(index)].name);
+    }));
+    if (!m_state->loadFailed)
+        items.emplace_back(QStringLiteral("Open"), guarded([this, index] { _openAttachment(index); }));
+    items.emplace_back(QStringLiteral("Reply"), [chat = m_chat, target] {
+        if (chat) chat->replayToMessage(target);
+    });
+    items.emplace_back(QStringLiteral("Forward"), [chat = m_chat, target] {
+        if (chat) chat->forwardMessage(target);
+    });
+    return items;
+}
+
+void UIAttachment::_showAttachmentMenu(int index, QPointF globalPos)
+{
+    Widgets::ContextMenu::showAt(m_ctx, attachmentMenuItems(index), ElementPopup::toWindow(m_ctx, globalPos));
+}
+
+void UIAttachment::_openAttachment(int index)
+{
+    if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
+    const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
+    m_ctx.log.debug(QStringLiteral("Try open attachment [") + urlForLog(item.publishUri) + QStringLiteral("] ..."));
+    const auto native = [this, index] {
+        if (!isQuotedCopy()) {
+            if (!m_message->impl) return m_ctx.log.panic(QStringLiteral("Fail open attachment for nil message"));
+            m_message->openAttachment(index);
+            return;
+        }
+        if (!m_message->rootMsg->impl)
+            return m_ctx.log.panic(QStringLiteral("Fail open attachment for nil parent message"));
+        m_message->rootMsg->openAttachment(index + kQuotedIndexBase);
+    };
+    if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
+    std::weak_ptr<int> alive = m_alive;
+    TKD::UiContext& ctx = m_ctx;
+    AttachmentFileCache::of(ctx).fetch(item.publishUri)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
+        if (!path || alive.expired()) return;
+        if (ZazMsgAttachmentItem::isFileImage(*path)) {
+            ctx.main.openFile(ctx.tkd.tmpStr1(*path));
+            return;
+        }
+        ctx.log.debug(QStringLiteral("File ") + *path + QStringLiteral(" not a image, use downloader"));
+        native();
+    });
+}
+
+void UIAttachment::_saveAttachment(int index)
+{
+    if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
+    const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
+    std::weak_ptr<int> alive = m_alive;
+    Utils::OpenFileDialog::saveAs(m_ctx, item.name, [this, alive, index, url = item.publishUri](const QString& path) {
+        if (alive.expired()) return;
+        auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+        if (!isQuotedCopy()) {
+            if (!m_message->impl)
+                return m_ctx.log.panic(QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
+            m_ctx.log.debug(QStringLiteral("Save attachment [") + urlForLog(url) + QStringLiteral("] to [") + path +
+                            QStringLiteral("]"));
+            if (client) client->saveAttachment(m_message->impl, path, index);
+            return;
+        }
+        if (!m_message->rootMsg->impl)
+            return m_ctx.log.panic(QStringLiteral("Fail save attachment for nil parent message"));
+        if (client) client->saveAttachment(m_message->rootMsg->impl, path, index + kQuotedIndexBase);
+    });
+}
+
+QImage UIAttachment::dragImage(const Element& boundary, bool picture)
+{
+    const QSizeF s = boundary.size();
+    if (s.width() <= 0 || s.height() <= 0) return {};
+    const double scale = picture ? std::min({1.0, kDragSide / s.width(), kDragSide / s.height()}) : 1.0;
+    QImage image(std::max(1, int(std::ceil(s.width() * scale))), std::max(1, int(std::ceil(s.height() * scale))),
+                 QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale, scale);
+    boundary.paint(p);
+    p.end();
+    return image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture)
+{
+    if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
+    m_ctx.log.debug(QStringLiteral("Try drag attachment [") + urlForLog(m_attachment.items[size_t(index)].publishUri) +
+                    QStringLiteral("] ..."));
+    m_state->dragInfo = StartDragInfo{m_message.get(), index};
+    const QImage image = dragImage(boundary, picture);
+    if (image.isNull()) {
+        m_ctx.log.panic(QStringLiteral("Fail get attachment drag image: empty picture"));
+        m_state->dragInfo.reset();
+        return;
+    }
+    m_ctx.log.debug(QStringLiteral("Preview image size: %1 x %2").arg(image.width()).arg(image.height()));
+    std::weak_ptr<int> alive = m_alive;
+    auto state = m_state;
+    TKD::UiContext& ctx = m_ctx;
+    // The picture goes to the native side on the next turn: a release before then cancels it.
+    ctx.scheduler().after(0, [this, &ctx, alive, state, image, index, message = m_message.get()] {
+        void* buffer = ctx.tkd.copyBuffer(
+            QByteArray(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes())));
+        const bool same = state->dragInfo && state->dragInfo->message == message && state->dragInfo->index == index;
+        if (!same || alive.expired()) {
+            ctx.main.destroyBuffer(buffer);
+            return;
+        }
+        state->dragInfo.reset();
+        ctx.main.setDragImage(buffer, image.width(), image.height());
+        if (isQuotedCopy())
+            m_message->rootMsg->tryStartDragAttachment(index + kQuotedIndexBase);
+        else
+            m_message->tryStartDragAttachment(index);
+    });
+}
+
+void UIAttachment::_onDragStop(int index)
+{
+    auto& info = m_state->dragInfo;
+    if (!info || info->message != m_message.get() || info->index != index) return;
+    info.reset();
+    m_ctx.log.panic(QStringLiteral("Stop system drag operation too!"));
+}
+
+} // namespace Tallik::Chat::Messages

@@ -1,0 +1,398 @@
+#include "AttachmentsFixture.h"
+
+#include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
+#include "Tallik/Chat/Elements/Spinner.h"
+#include "Tallik/Chat/Elements/ProgressRing.h"
+#include "Tallik/Chat/Messages/AttachmentMessage.h"
+#include "Tallik/Chat/Messages/AttachmentPicture.h"
+#include "TallikUtils/MosaicLayout2.h"
+
+#include "TKD/Zaz/ZazMsgQuote.h"
+
+using namespace ChatAttachments;
+using namespace Tallik::Chat::Messages;
+using Tallik::Chat::Elements::ProgressRing;
+
+namespace {
+std::vector<std::string> logsAt(const char* level)
+{
+    return TKDFake::Core::instance().logTexts(level);
+}
+bool logged(const char* level, const std::string& text)
+{
+    for (const auto& l : logsAt(level))
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+bool anyLogHas(const std::string& text)
+{
+    for (const auto& l : TKDFake::Core::instance().logs())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+} // namespace
+
+class SizeTextTable : public ::testing::TestWithParam<std::pair<int64_t, const char*>> {};
+
+TEST_P(SizeTextTable, TruncatesToBytesKilobytesOrMegabytes)
+{
+    EXPECT_EQ(UIAttachment::size2str(GetParam().first), QString(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTextTable,
+                         ::testing::Values(std::pair<int64_t, const char*>{0, "0 B"}, std::pair<int64_t, const char*>{2047, "2047 B"},
+                                           std::pair<int64_t, const char*>{2048, "2 KB"},
+                                           std::pair<int64_t, const char*>{1048575, "1023 KB"},
+                                           std::pair<int64_t, const char*>{2097151, "2047 KB"},
+                                           std::pair<int64_t, const char*>{2097152, "2 MB"},
+                                           std::pair<int64_t, const char*>{5000000, "4 MB"}));
+
+TEST_F(AttachmentsFixture, AMessageWithoutFilesShowsRemovedFile)
+{
+    auto i = item(attachmentMsg({}));
+    Element& row = i->getWidget4Render();
+    EXPECT_TRUE(hasText(row, "Removed file"));
+    EXPECT_EQ(viewOf(*i), nullptr);
+}
+
+TEST_F(AttachmentsFixture, PicturesAndFilesAreSortedWithUnknownSizesCountingAs720By360)
+{
+    auto noSize = picture(0, 0);
+    auto preview = picture(4000, 3000);
+    preview.previewWidth = 400;
+    preview.previewHeight = 300;
+    auto i = item(attachmentMsg({file("a.pdf", 10), picture(800, 600), noSize, file("b.zip", 20), preview}));
+    auto* v = viewOf(*i);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->files().size(), 2u);
+    EXPECT_EQ(v->files()[0].index, 0);
+    EXPECT_EQ(v->files()[1].index, 3);
+    ASSERT_EQ(v->pictures().size(), 3u);
+    EXPECT_TRUE(v->pictures()[0].hasSize);
+    EXPECT_FALSE(v->pictures()[1].hasSize);
+    EXPECT_EQ(v->pictureSizes()[0], QSizeF(800, 600));
+    EXPECT_EQ(v->pictureSizes()[1], QSizeF(720, 360));
+    EXPECT_EQ(v->pictureSizes()[2], QSizeF(400, 300));
+}
+
+TEST_F(AttachmentsFixture, TheMosaicPlacesEveryPictureAtItsLayoutRectangle)
+{
+    for (int n = 1; n <= 6; ++n) {
+        std::vector<ZazMsgAttachmentItem> items;
+        std::vector<QSizeF> sizes;
+        for (int k = 0; k < n; ++k) {
+            items.push_back(picture(600 + 100 * k, 400 + 50 * k, QString("https://files.example.org/p/%1").arg(k)));
+            sizes.emplace_back(600 + 100 * k, 400 + 50 * k);
+        }
+        auto i = item(attachmentMsg(items));
+        i->getWidget4Render();
+        auto* v = viewOf(*i);
+        ASSERT_NE(v, nullptr);
+        v->layout(600);
+        const auto expected =
+            TallikUtils::MosaicLayout2::layout(v->mosaicBox(600, UIAttachment::windowSize(ctx()).height()), sizes);
+        auto pictures = all<AttachmentPicture>(*v);
+        ASSERT_EQ(int(pictures.size()), n) << n;
+        for (int k = 0; k < n; ++k) {
+            const QRectF want = expected.items[size_t(k)].rect;
+            EXPECT_EQ(pictures[size_t(k)]->url(), QString("https://files.example.org/p/%1").arg(k));
+            EXPECT_EQ(pictures[size_t(k)]->size(), want.size()) << n << " " << k;
+            if (n > 1) {
+                EXPECT_EQ(pictures[size_t(k)]->parent()->pos(), want.topLeft()) << n << " " << k;
+            }
+        }
+        if (n > 1) {
+            EXPECT_EQ(v->size(), expected.size) << n;
+        }
+    }
+}
+
+TEST_F(AttachmentsFixture, MosaicBoxesOfQuotedCopiesAreSmaller)
+{
+    auto own = attachmentMsg({picture(800, 600)});
+    auto quoted = attachmentMsg({picture(800, 600), picture(800, 600)});
+    quoted->rootMsg = msg(ZazMsgType::quote, at(2026, 3, 5, 10, 0, 0), 2);
+    auto two = attachmentMsg({picture(800, 600), picture(800, 600)});
+    auto a = item(own), b = item(quoted), c = item(two);
+    EXPECT_EQ(viewOf(*a)->mosaicBox(1000, 900), QSizeF(900, 350));
+    EXPECT_EQ(viewOf(*c)->mosaicBox(1000, 900), QSizeF(850, 350));
+    EXPECT_EQ(viewOf(*b)->mosaicBox(1000, 900), QSizeF(500, 280));
+}
+
+TEST_F(AttachmentsFixture, ALonePictureKeepsItsAspectAndIsNeverEnlarged)
+{
+    auto big = file("preview.pdf", 100);
+    big.previewUri = "https://files.example.org/pv";
+    big.previewWidth = 2000;
+    big.previewHeight = 1000;
+    EXPECT_EQ(UIAttachment::aloneSize(big, {500, 400}), QSizeF(500, 250));
+    auto small = picture(300, 200);
+    EXPECT_EQ(UIAttachment::aloneSize(small, {500, 400}), QSizeF(300, 200));
+    EXPECT_FALSE(UIAttachment::aloneSize(picture(0, 10), {500, 400}).has_value());
+}
+
+TEST_F(AttachmentsFixture, APictureOfUnknownSizeIsDrawnAloneWithANinetyPixelSpinnerWithin720By360)
+{
+    auto i = item(attachmentMsg({picture(0, 0)}));
+    Element& row = laidOut(*i, 1200);
+    auto pictures = all<AttachmentPicture>(row);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0]->showsSpinner());
+    EXPECT_DOUBLE_EQ(pictures[0]->spinner()->size().width(), 90);
+    EXPECT_LE(pictures[0]->size().width(), 720);
+    EXPECT_LE(pictures[0]->size().height(), 360);
+    EXPECT_DOUBLE_EQ(AttachmentPicture::spinnerSide(QSizeF(40, 200)), 30);
+}
+
+TEST_F(AttachmentsFixture, APendingMessageShowsUploadRingsFromZeroAndItsPicturesHaveNoMenu)
+{
+    auto pic = picture(400, 300, "");
+    pic.localPath = "/tmp/none.png";
+    auto m = attachmentMsg({pic, file("notes.txt", 5000, "")}, 1);
+    m->time = ZazMessage::kPendingTime;
+    uploads[{m->impl, 1}] = {250, 1000};
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    auto rings = all<ProgressRing>(row);
+    std::vector<double> values;
+    for (auto* r : rings)
+        if (r->value()) values.push_back(*r->value());
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_DOUBLE_EQ(values[0], 0.0);
+    EXPECT_DOUBLE_EQ(values[1], 0.25);
+    auto pictures = all<AttachmentPicture>(row);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0]->url().isEmpty());
+    EXPECT_EQ(pictures[0]->localPath(), "/tmp/none.png");
+    EXPECT_EQ(pictures[0]->parent()->interaction(), nullptr);
+}
+
+TEST_F(AttachmentsFixture, DownloadsShowTheirFractionAndAFailureOnlyOverPictures)
+{
+    auto m = attachmentMsg({picture(400, 300), file("a.pdf", 1000)});
+    downloads[{m->impl, 0}] = {0, 4, 0};
+    downloads[{m->impl, 1}] = {400, 2, 0};
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    EXPECT_TRUE(hasText(row, "Download failed"));
+    auto rings = all<ProgressRing>(row);
+    std::vector<double> values;
+    for (auto* r : rings)
+        if (r->value()) values.push_back(*r->value());
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_DOUBLE_EQ(values[0], 0.4);
+
+    // A file whose download failed shows nothing.
+    downloads[{m->impl, 1}] = {0, 4, 0};
+    viewOf(*i)->onDownloadProgress(m->impl);
+    row.layout(900);
+    int withValue = 0;
+    for (auto* r : all<ProgressRing>(row)) withValue += r->value().has_value();
+    EXPECT_EQ(withValue, 0);
+}
+
+TEST_F(AttachmentsFixture, NoticesRebuildOnlyForTheirOwnMessage)
+{
+    auto m = attachmentMsg({file("a.pdf", 1000)});
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    EXPECT_TRUE(all<ProgressRing>(row).empty());
+    downloads[{m->impl, 0}] = {500, 2, 0};
+    auto* v = viewOf(*i);
+    v->onDownloadProgress(fake().make<TKDFake::Message>().handle());
+    row.layout(900);
+    EXPECT_TRUE(all<ProgressRing>(row).empty());
+    v->onUploadProgress(m->impl);
+    row.layout(900);
+    ASSERT_EQ(all<ProgressRing>(row).size(), 1u);
+    EXPECT_DOUBLE_EQ(*all<ProgressRing>(row).front()->value(), 0.5);
+}
+
+TEST_F(AttachmentsFixture, TheMenuOfAFailedViewOffersTryAgainAndNoOpen)
+{
+    auto i = item(attachmentMsg({picture(400, 300)}));
+    auto* v = viewOf(*i);
+    const auto titles = [&] {
+        std::vector<QString> out;
+        for (const auto& e : v->attachmentMenuItems(0)) out.push_back(e.text);
+        return out;
+    };
+    EXPECT_EQ(titles(), (std::vector<QString>{"Save as ...", "Save to Dropbox", "Open", "Reply", "Forward"}));
+    v->state()->loadFailed = true;
+    EXPECT_EQ(titles(), (std::vector<QString>{"Try again", "Save as ...", "Save to Dropbox", "Reply", "Forward"}));
+}
+
+TEST_F(AttachmentsFixture, AFailedPictureShowsTheErrorBoxAndItsClickRetries)
+{
+    auto i = item(attachmentMsg({picture(400, 300)}));
+    Element& row = laidOut(*i, 900);
+    auto pictures = all<AttachmentPicture>(row);
+    ASSERT_EQ(pictures.size(), 1u);
+    pictures[0]->fail();
+    turn();
+    row.layout(900);
+    EXPECT_TRUE(viewOf(*i)->state()->loadFailed);
+    EXPECT_TRUE(hasText(row, "Couldn\u2019t load the file. Please try again"));
+    EXPECT_TRUE(all<AttachmentPicture>(row).empty());
+    // The view's box offers only the menu; the error box retries.
+    Element* box = nullptr;
+    walk(row, [&](Element& e) {
+        if (e.interaction() && e.interaction()->onClick && e.size() == QSizeF(220, 190)) box = &e;
+    });
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->parent(), nullptr);
+    box->interaction()->onClick();
+    row.layout(900);
+    EXPECT_FALSE(viewOf(*i)->state()->loadFailed);
+    EXPECT_EQ(all<AttachmentPicture>(row).size(), 1u);
+}
+
+TEST_F(AttachmentsFixture, OpeningAFileAsksTheClientWithItsPositionAndLogsOnlySchemeAndHost)
+{
+    auto m = attachmentMsg({file("a.pdf", 10), file("b.pdf", 10)});
+    auto i = item(m);
+    viewOf(*i)->_openAttachment(1);
+    const auto* call = fake().last("tkd_zaz_cli_openAttachment");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->args.back(), "1");
+    EXPECT_TRUE(logged("debug", "Try open attachment [https://files.example.org] ..."));
+    EXPECT_FALSE(anyLogHas("s3cret"));
+}
+
+TEST_F(AttachmentsFixture, AQuotedCopyAddressesItsQuotingMessagePastOneMillion)
+{
+    auto quote = msg(ZazMsgType::quote, at(2026, 3, 5, 10, 0, 0), 2);
+    auto m = attachmentMsg({file("a.pdf", 10), file("b.pdf", 10)});
+    m->rootMsg = quote;
+    auto i = item(m);
+    auto* v = viewOf(*i);
+    EXPECT_EQ(v->address(1), std::make_pair(quote->impl, int32_t(1000001)));
+    v->_openAttachment(1);
+    const auto* open = fake().last("tkd_zaz_cli_openAttachment");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->args.back(), "1000001");
+    EXPECT_EQ(open->args[1], fake().describe(quote->impl));
+    v->_saveAttachment(0);
+    const auto* save = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->args[1], fake().describe(quote->impl));
+    EXPECT_EQ(save->args[2], "1000000");
+}
+
+TEST_F(AttachmentsFixture, OpenAndSaveOfANilMessageAreLoggedAndDoNothing)
+{
+    auto m = attachmentMsg({file("a.pdf", 10)});
+    m->impl = nullptr;
+    auto i = item(m);
+    viewOf(*i)->_openAttachment(0);
+    viewOf(*i)->_saveAttachment(0);
+    EXPECT_TRUE(logged("panic", "Fail open attachment for nil message"));
+    EXPECT_TRUE(logged("panic", "Fail save attachment /tmp/saved/report.pdf for nil message"));
+    EXPECT_EQ(fake().count("tkd_zaz_cli_openAttachment"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_saveAttachment"), 0u);
+}
+
+TEST_F(AttachmentsFixture, SavingSuggestsTheFileNameAndHandsThePickedPath)
+{
+    auto m = attachmentMsg({file("report.pdf", 10)});
+    auto i = item(m);
+    viewOf(*i)->_saveAttachment(0);
+    ASSERT_EQ(suggestedNames.size(), 1u);
+    EXPECT_EQ(suggestedNames[0], "report.pdf");
+    const auto* save = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->args[2], "0");
+    EXPECT_TRUE(logged("debug", "Save attachment [https://files.example.org] to [/tmp/saved/report.pdf]"));
+    EXPECT_FALSE(anyLogHas("s3cret"));
+
+    savePath.reset();
+    viewOf(*i)->_saveAttachment(0);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_saveAttachment"), 1u);
+}
+
+TEST_F(AttachmentsFixture, ADragStartsAfterThirtyPixelsAndHandsItsPictureOnTheNextTurn)
+{
+    auto m = attachmentMsg({picture(400, 300)});
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    auto* pic = all<AttachmentPicture>(row).front();
+    const QPointF start = pic->rootPos() + QPointF(20, 20);
+    Tallik::Chat::Elements::PointerDispatcher d;
+    d.setRoot(&row);
+    d.move(start, false);
+    d.press(start, Qt::LeftButton, start);
+    d.move(start + QPointF(29, 0), true);
+    EXPECT_FALSE(d.dragging());
+    EXPECT_FALSE(viewOf(*i)->state()->dragInfo.has_value());
+    d.move(start + QPointF(31, 0), true);
+    EXPECT_TRUE(d.dragging());
+    EXPECT_TRUE(viewOf(*i)->state()->dragInfo.has_value());
+    EXPECT_EQ(fake().count("tkd_setDragImage"), 0u);
+    turn();
+    EXPECT_EQ(fake().count("tkd_setDragImage"), 1u);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), 1u);
+    EXPECT_FALSE(viewOf(*i)->state()->dragInfo.has_value());
+    const auto* img = fake().last("tkd_setDragImage");
+    EXPECT_EQ(img->args[1], "128");
+    EXPECT_EQ(img->args[2], "96");
+    // A stop after the hand-over changes nothing.
+    viewOf(*i)->_onDragStop(0);
+    EXPECT_FALSE(logged("panic", "Stop system drag operation too!"));
+}
+
+TEST_F(AttachmentsFixture, ReleasingBeforeTheDragPictureIsReadyCancelsTheDrag)
+{
+    auto m = attachmentMsg({file("a.pdf", 10)});
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    auto* v = viewOf(*i);
+    Element* region = nullptr;
+    walk(row, [&](Element& e) {
+        if (!region && e.interaction() && e.interaction()->onDragStart) region = &e;
+    });
+    ASSERT_NE(region, nullptr);
+    region->interaction()->onDragStart();
+    v->_onDragStop(0);
+    EXPECT_TRUE(logged("panic", "Stop system drag operation too!"));
+    turn();
+    EXPECT_EQ(fake().count("tkd_setDragImage"), 0u);
+    EXPECT_EQ(fake().count("tkd_destroyBuffer"), 1u);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), 0u);
+}
+
+TEST_F(AttachmentsFixture, AnEditedMessageWithTextShowsItBelowTheFilesWithTheEditMark)
+{
+    auto m = attachmentMsg({file("a.pdf", 10)}, 2, "See the attached report");
+    m->flags = ZazMessage::kFlagEdited;
+    auto i = item(m);
+    Element& row = i->getWidget4Render();
+    EXPECT_TRUE(hasText(row, "See the attached report"));
+    int marks = 0;
+    for (auto* icon : all<Tallik::Chat::Elements::Icon>(row)) marks += icon->name() == "assets/img/edited.svg";
+    EXPECT_EQ(marks, 1);
+}
+
+TEST_F(AttachmentsFixture, ALaidOutViewKeepsItsPartsUntilANoticeOrANewMosaicBox)
+{
+    for (auto pictures : {std::vector<ZazMsgAttachmentItem>{picture(0, 0)},
+                          std::vector<ZazMsgAttachmentItem>{picture(800, 600), file("a.pdf", 10)}}) {
+        auto i = item(attachmentMsg(pictures));
+        i->getWidget4Render();
+        auto* v = viewOf(*i);
+        v->layout(700);
+        // A mark on the built part tells whether a layout built it again.
+        Tallik::Chat::Elements::Interaction mark;
+        mark.tooltip = "kept";
+        v->children().front()->setInteraction(mark);
+        const auto marked = [&] {
+            auto* act = v->children().front()->interaction();
+            return act && act->tooltip == "kept";
+        };
+        v->layout(700);
+        EXPECT_TRUE(marked());
+        v->onDownloadProgress(i->message->impl);
+        v->layout(700);
+        EXPECT_FALSE(marked());
+    }
+}

@@ -1,0 +1,279 @@
+#include "AttachmentsFixture.h"
+
+#include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/SharedContactMessage.h"
+#include "Tallik/Chat/Messages/SharedContactWidget.h"
+#include "Tallik/Chat/Messages/VoicemailMessage.h"
+#include "Tallik/Chat/Messages/VoicemailWidget.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include "TKD/TkdVMPlayer.h"
+#include "TKD/Zaz/ZazContact.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ChatAttachments;
+using namespace Tallik::Chat::Messages;
+
+namespace {
+TKD::Zaz::ZazContactsInfo cardsOf(bool shared, bool textProvided, std::vector<uint64_t> uids)
+{
+    TKD::Zaz::ZazContactsInfo info(shared, textProvided);
+    for (uint64_t uid : uids) info.contacts.push_back({"", uid, "", ""});
+    return info;
+}
+} // namespace
+
+class ContactCards : public AttachmentsFixture {
+protected:
+    std::shared_ptr<ZazMessage> contactsMsg(std::optional<TKD::Zaz::ZazContactsInfo> info, QString text = "Two people")
+    {
+        auto m = msg(ZazMsgType::contacts, at(2026, 3, 5, 11, 0, 0), 2, std::move(text));
+        m->contactsInfo = std::move(info);
+        return m;
+    }
+    void SetUp() override
+    {
+        AttachmentsFixture::SetUp();
+        contacts[3] = {3, "Ann Lee", "https://img.example.org/ann.png"};
+        contacts[4] = {4, "Bob Stone", ""};
+    }
+};
+
+TEST_F(ContactCards, ANotSharedMessageWithoutContactFilesShowsRemoved)
+{
+    auto i = item(contactsMsg(cardsOf(false, false, {3})));
+    EXPECT_TRUE(hasText(i->getWidget4Render(), "Removed"));
+    EXPECT_TRUE(static_cast<SharedContactMessage&>(*i).cards().empty());
+}
+
+TEST_F(ContactCards, SharedCardsStandAloneUnlessTheMessageProvidesText)
+{
+    auto only = item(contactsMsg(cardsOf(true, false, {3, 4})));
+    Element& row = only->getWidget4Render();
+    EXPECT_EQ(static_cast<SharedContactMessage&>(*only).cards().size(), 2u);
+    EXPECT_FALSE(hasText(row, "Two people"));
+
+    auto withText = item(contactsMsg(cardsOf(true, true, {3})));
+    EXPECT_TRUE(hasText(withText->getWidget4Render(), "Two people"));
+}
+
+TEST_F(ContactCards, ACardShowsTheContactsPhotoOrItsInitials)
+{
+    auto i = item(contactsMsg(cardsOf(true, false, {3, 4})));
+    i->getWidget4Render();
+    const auto& cards = static_cast<SharedContactMessage&>(*i).cards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->shownName(), "Ann Lee");
+    EXPECT_EQ(cards[0]->avatarSource(), "https://img.example.org/ann.png");
+    EXPECT_EQ(cards[1]->avatarSource(), "");
+    EXPECT_EQ(cards[1]->initials(), "BS");
+}
+
+TEST_F(ContactCards, ACardWithoutUserOrContactStaysLoading)
+{
+    auto i = item(contactsMsg(cardsOf(true, false, {0})));
+    i->getWidget4Render();
+    EXPECT_TRUE(static_cast<SharedContactMessage&>(*i).cards().front()->isLoading());
+}
+
+TEST_F(ContactCards, ContactFilesGiveOneCardEachWithTheTextBelowEvenWhenEmpty)
+{
+    auto m = attachmentMsg({file("ann.vcf", 300, "https://files.example.org/c/1.vcf"),
+                            file("bob.vcf", 300, "https://files.example.org/c/2.vcf")},
+                           2, "");
+    auto i = item(m);
+    auto* shared = dynamic_cast<SharedContactMessage*>(i.get());
+    ASSERT_NE(shared, nullptr);
+    Element& row = i->getWidget4Render();
+    EXPECT_EQ(shared->cards().size(), 2u);
+    EXPECT_TRUE(shared->cards()[0]->isLoading());
+    EXPECT_FALSE(all<ChatParagraph>(row).empty());
+}
+
+TEST_F(ContactCards, AnImportedContactFileShowsItsPhotoOrInitialsNeverTheFileAddress)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ann.vcf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Ann Lee;;;;\r\nTEL;TYPE=CELL:+15551230001\r\nEND:VCARD\r\n");
+    f.close();
+    const QString url = "https://files.example.org/c/1.vcf";
+    AttachmentFileCache::of(ctx()).put(url, path);
+    auto i = item(attachmentMsg({file("ann.vcf", 300, url)}));
+    i->getWidget4Render();
+    turn();
+    auto* card = static_cast<SharedContactMessage&>(*i).cards().front();
+    ASSERT_FALSE(card->isLoading());
+    EXPECT_EQ(card->shownName(), "Ann Lee");
+    EXPECT_NE(card->avatarSource(), url);
+    EXPECT_EQ(card->initials(), "AL");
+}
+
+TEST_F(ContactCards, ServiceCardsOpenTheContactPageOnlyOutsideSearch)
+{
+    std::vector<uint64_t> opened;
+    ctx().single<MessageActions>().showContactPage = [&](const auto& c) { opened.push_back(c->userId()); };
+    auto inChat = item(contactsMsg(cardsOf(true, false, {3})));
+    inChat->getWidget4Render();
+    static_cast<SharedContactMessage&>(*inChat).cards().front()->interaction()->onClick();
+    EXPECT_EQ(opened, (std::vector<uint64_t>{3}));
+
+    auto found = item(contactsMsg(cardsOf(true, false, {3})), true);
+    found->getWidget4Render();
+    static_cast<SharedContactMessage&>(*found).cards().front()->interaction()->onClick();
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+class Voicemails : public AttachmentsFixture {
+protected:
+    void SetUp() override
+    {
+        AttachmentsFixture::SetUp();
+        m_player = fake().make<TKDFake::Other>().handle();
+        TKD_FAKE_ON(tkd_vmp_request, [this](uint64_t id) -> void* {
+            requested.push_back(id);
+            return m_player;
+        });
+        TKD_FAKE_ON(tkd_vmp_info, [this](void*) { return info; });
+        TKD_FAKE_ON(tkd_vmp_getTranscript, [this](void*) {
+            return tkd_EString{transcript.c_str(), int32_t(transcript.size()), 0};
+        });
+        TKD_FAKE_ON(tkd_zaz_chat_getVmTranscriptRemoved, [this](void*) { return removed; });
+        TKD_FAKE_ON(tkd_zaz_chat_setVmTranscriptRemoved, [this](void*, void*) { removed = 1; });
+    }
+    std::shared_ptr<ZazMessage> voicemail(QString url, int status, int64_t duration = 42)
+    {
+        auto m = msg(ZazMsgType::voicemail, at(2026, 3, 5, 14, 5, 0), 2, "");
+        TKD::Zaz::ZazVoicemailInfo v;
+        v.url = std::move(url);
+        v.transcriptUrl = "https://vm.example.org/t/1?sig=s3cret";
+        v.transcriptStatus = status;
+        v.duration = duration;
+        m->meta = v;
+        return m;
+    }
+    static VoicemailWidget* view(UIMessage& i) { return static_cast<VoicemailMessage&>(i).view(); }
+
+    tkd_vmp_Info info{};
+    std::string transcript = "Hi, this is Ann, call me back about the invoice.";
+    int32_t removed = 0;
+    std::vector<uint64_t> requested;
+    void* m_player = nullptr;
+};
+
+class TranscriptStatusTable : public Voicemails, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(TranscriptStatusTable, ShowsTheStatusText)
+{
+    auto i = item(voicemail("https://vm.example.org/a.mp3", GetParam().first));
+    i->getWidget4Render().layout(600);
+    EXPECT_EQ(view(*i)->transcriptPart(), QString(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, TranscriptStatusTable,
+                         ::testing::Values(std::pair<int, const char*>{0, "Transcribing..."},
+                                           std::pair<int, const char*>{1, "Transcribing..."},
+                                           std::pair<int, const char*>{2, "Transcribing..."},
+                                           std::pair<int, const char*>{3, "Unable to transcribe."}));
+
+TEST_F(Voicemails, AReadyTranscriptLoadsByMessageIdEvenWithoutAnAudioAddress)
+{
+    auto m = voicemail("", 2);
+    auto i = item(m);
+    i->getWidget4Render().layout(600);
+    EXPECT_EQ(requested, (std::vector<uint64_t>{m->ts}));
+    EXPECT_EQ(fake().count("tkd_vmp_loadTranscript"), 1u);
+    info.transcriptState = 2;
+    clock().advance(TKD::TkdVMPlayer::kFastPollMs);
+    i->getWidget4Render().layout(600);
+    EXPECT_EQ(view(*i)->transcriptPart(), QString::fromStdString(transcript));
+    EXPECT_TRUE(hasText(i->getWidget4Render(), QString::fromStdString(transcript)));
+    // Without an address play does nothing.
+    view(*i)->onPlay();
+    EXPECT_EQ(fake().count("tkd_vmp_play"), 0u);
+}
+
+TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)
+{
+    info.transcriptState = 3;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 2));
+    Element& row = laidOut(*i, 600);
+    ChatParagraph* p = nullptr;
+    const auto* link = spanNamed(row, "Try again.", &p);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(hasText(row, "Failed to load the transcription. "));
+    ASSERT_TRUE(link->onTap);
+    link->onTap();
+    EXPECT_EQ(fake().count("tkd_vmp_loadTranscript"), 1u);
+}
+
+class PlayerStateTable : public Voicemails,
+                         public ::testing::WithParamInterface<std::tuple<uint32_t, int, double, const char*>> {};
+
+TEST_P(PlayerStateTable, MapsToTheBarStatusDownloadAndError)
+{
+    const auto [state, status, loaded, error] = GetParam();
+    info.state = state;
+    info.totalSize = 1000;
+    info.downloaded = 250;
+    info.duration = 40000;
+    info.position = 10000;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 0, 40));
+    i->getWidget4Render().layout(600);
+    const auto& s = view(*i)->playerState();
+    EXPECT_EQ(s.status, status);
+    EXPECT_DOUBLE_EQ(s.loaded, loaded);
+    EXPECT_DOUBLE_EQ(s.position, 0.25);
+    EXPECT_EQ(s.duration, 40);
+    EXPECT_EQ(s.errorText.value_or(""), QString(error));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PlayerStateTable,
+                         ::testing::Values(std::make_tuple(0u, 0, 0.0, ""), std::make_tuple(1u, 2, 0.0, ""),
+                                           std::make_tuple(2u, 1, 0.25, ""),
+                                           std::make_tuple(3u, 0, 0.0, "Download failed"),
+                                           std::make_tuple(4u, 3, 0.0, ""), std::make_tuple(5u, 4, 0.0, ""),
+                                           std::make_tuple(6u, 0, 0.0, "Play failed")));
+
+TEST_F(Voicemails, RemoveTranscriptHidesItAndLeavesTheMenu)
+{
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 1));
+    auto& vm = static_cast<VoicemailMessage&>(*i);
+    i->getWidget4Render().layout(600);
+    auto entries = vm.contextMenuItems();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "Save as ...");
+    EXPECT_EQ(entries[1].text, "Remove transcript");
+    entries[1].action();
+    EXPECT_EQ(fake().count("tkd_zaz_chat_setVmTranscriptRemoved"), 1u);
+    i->getWidget4Render().layout(600);
+    EXPECT_EQ(view(*i)->transcriptPart(), "");
+    for (const auto& e : vm.contextMenuItems()) EXPECT_NE(e.text, "Remove transcript");
+
+    auto found = item(voicemail("https://vm.example.org/a.mp3", 1), true);
+    removed = 0;
+    for (const auto& e : static_cast<VoicemailMessage&>(*found).contextMenuItems()) EXPECT_NE(e.text, "Remove transcript");
+}
+
+TEST_F(Voicemails, SaveAsSuggestsADatedNameWithoutColonsOrBlanks)
+{
+    auto m = voicemail("https://vm.example.org/a.mp3", 0);
+    auto i = item(m);
+    auto& vm = static_cast<VoicemailMessage&>(*i);
+    EXPECT_TRUE(vm.suggestedName().startsWith("voicemail_"));
+    EXPECT_TRUE(vm.suggestedName().endsWith(".mp3"));
+    vm._saveAs();
+    ASSERT_EQ(suggestedNames.size(), 1u);
+    EXPECT_EQ(suggestedNames[0], Tallik::Utils::OpenFileDialog::cleanName(vm.suggestedName()));
+    EXPECT_FALSE(suggestedNames[0].contains(':'));
+    EXPECT_FALSE(suggestedNames[0].contains(' '));
+    const auto* call = fake().last("tkd_vmp_saveAs");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->args[0], std::to_string(m->ts));
+}
