@@ -19,6 +19,7 @@
 #include "Tallik/Chat/EditorAttachment.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/GifPicker.h"
 #include "Tallik/Chat/MessageEditorStyleImpl.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/AssetIcon.h"
@@ -30,7 +31,6 @@
 #include "TallikRest/Json.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -520,20 +520,13 @@ void MessageEditor::_onAddBtnClick()
 void MessageEditor::_onEmojiClicked()
 {
     if (m_gifPicker) return;
-    m_ctx.tkd.giphyKey(); // read once and kept by the native facade
-    // FIXME: the GIF picker (search and trending) stands in as an empty panel until it lands.
-    auto* panel = new QWidget(this);
-    panel->setObjectName("GifPickerPanel");
-    panel->setFixedHeight(kGifPanelHeight);
-    auto* column = new QVBoxLayout(panel);
-    auto* close = new AssetIcon(m_ctx, "assets/img/close.svg", QSize(20, 20), QColor::fromRgba(KitColors::grey),
-                                [this] { onGifPickerClosed(); }, panel);
-    column->addWidget(close, 0, Qt::AlignRight);
-    auto* label = new QLabel("GIF picker", panel);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: " + KitColors::css(KitColors::grey));
-    column->addWidget(label, 1);
-    m_gifPicker = panel;
+    // The key is read once and kept by the native facade.
+    auto* picker = new GifPicker(
+        m_ctx, m_ctx.tkd.giphyKey(),
+        [this](const TKL::Giphy::GiphyRecord& r) { onGifChosen(r.id, r.width, r.height); },
+        [this] { onGifPickerClosed(); }, this);
+    picker->setFixedHeight(kGifPanelHeight);
+    m_gifPicker = picker;
     rebuild();
 }
 

@@ -12,6 +12,7 @@
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKL/MessageEditor/MessageField.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/GiphyPreview.h"
 #include "Tallik/Chat/MessageEditorForwardPreview.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Style/AssetStore.h"
@@ -19,9 +20,9 @@
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/ProgressOverlay.h"
 #include "Tallik/Widgets/RoundLink.h"
+#include "TallikRest/Json.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -38,6 +39,18 @@ QString senderName(uint64_t uid, const std::shared_ptr<TKD::Zaz::ZazPersona>& ma
     if (!main || !main->usersList()) return {};
     auto user = main->usersList()->findUser(uid);
     return user ? user->name() : QString();
+}
+
+// The image id of a chosen GIF's metadata text ("" when it has none).
+QString gifIdOf(const QString& meta)
+{
+    try {
+        const auto j = TallikRest::Json::parse(meta.toStdString());
+        const auto& id = j.at("giphy").at("id");
+        if (id.is_string()) return QString::fromStdString(id.get<std::string>());
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 } // namespace
@@ -124,32 +137,13 @@ void MessageEditor::rebuild()
         m_top = nullptr;
     }
     if (m_state->gif) {
-        auto* preview = new QWidget(m_body);
-        preview->setObjectName("GiphyPreview");
-        preview->setFixedHeight(120);
-        auto* label = new QLabel("GIF", preview);
-        label->setGeometry(0, 0, 160, 120);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet("background: " + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; color: " +
-                             KitColors::css(KitColors::grey));
-        auto* close = new RoundLink(
-            20, Qt::white,
-            [this](QPainter& p, const QRectF& box) {
-                p.drawPixmap(box.adjusted(4, 4, -4, -4),
-                             Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(12, 12),
-                                                                 QColor::fromRgba(KitColors::red),
-                                                                 p.device()->devicePixelRatioF()),
-                             QRectF());
-            },
-            [this] {
-                m_state->gif.reset();
-                syncField();
-                rebuild();
-            },
-            false, preview);
-        close->setObjectName("GiphyPreviewClose");
-        close->move(160 - 24, 4);
-        m_top = preview;
+        m_top = new GiphyPreview(m_ctx, gifIdOf(*m_state->gif),
+                                 [this] {
+                                     m_state->gif.reset();
+                                     syncField();
+                                     rebuild();
+                                 },
+                                 m_body);
     } else if (m_state->editTarget) {
         m_top = new MessageEditorTopBar(m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
                                         [this] { _onCancelEdit(); }, m_body);

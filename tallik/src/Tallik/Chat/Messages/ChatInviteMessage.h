@@ -1,16 +1,18 @@
 #pragma once
-// Tallik::Chat::Messages::ChatInviteMessage: the item of a chat invitation, outside sender groups. Until its own view lands it
-// shows the message's display text as a centred notice.
+// Tallik::Chat::Messages::ChatInviteMessage: the notice of a chat invitation: the peer's name and
+// " invited to the chat"; when the invitation was not sent (its status is not "sent" or its
+// status code is 400 or more) a red info icon before it opens "Message not sent".
 #include "Tallik/Chat/Messages/UIMessage.h"
-
-#include "TKD/Zaz/ZazMessage.h"
 
 namespace Tallik::Chat::Messages {
 
 class ChatInviteMessage : public UIMessage {
 public:
     using UIMessage::UIMessage;
-    std::unique_ptr<Elements::Element> createWidget() override { return buildNotice(message->displayText()); }
+    std::unique_ptr<Elements::Element> createWidget() override;
+    bool isFailed() const;
+    QString peerName() const;
+    static void showFailure(TKD::UiContext& ctx);
 };
 
 } // namespace Tallik::Chat::Messages

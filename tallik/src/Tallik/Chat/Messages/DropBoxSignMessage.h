@@ -1,14 +1,26 @@
 #pragma once
-// Tallik::Chat::Messages::DropBoxSignMessage: the bubble item of a Dropbox Sign request. Until its own view lands it shows the
-// message's display text in the bubble.
+// Tallik::Chat::Messages::DropBoxSignMessage: the bubble item of a Dropbox Sign request:
+// DropBoxSignItem's row, then (when the message has text and the record says it carries text) a
+// 10 px gap and the message text.
+// Tallik::Chat::Messages::DropBoxSignItem: the request's row. It stands in until the e-signature
+// screens come: the document tile with its completed or waiting badge, the document name and the
+// signers' state.
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
+#include "TKD/Zaz/ZazDropBoxSignInfo.h"
+
 namespace Tallik::Chat::Messages {
+
+class DropBoxSignItem {
+public:
+    static std::unique_ptr<Elements::Element> getChatItem(const UIMessage& item,
+                                                          const TKD::Zaz::ZazDropBoxSignInfo& info);
+};
 
 class DropBoxSignMessage : public GroupMessage {
 public:
     using GroupMessage::GroupMessage;
-    std::unique_ptr<Elements::Element> createContent() override { return displayTextContent(); }
+    std::unique_ptr<Elements::Element> createContent() override;
 };
 
 } // namespace Tallik::Chat::Messages

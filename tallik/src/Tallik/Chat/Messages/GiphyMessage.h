@@ -1,6 +1,6 @@
 #pragma once
-// Tallik::Chat::Messages::GiphyMessage: the bubble item of an animated picture. Until its own view lands it shows the
-// message's display text in the bubble.
+// Tallik::Chat::Messages::GiphyMessage: the bubble item of an animated image: a GiphyWidget of the
+// image id in the message's metadata.
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 namespace Tallik::Chat::Messages {
@@ -8,7 +8,9 @@ namespace Tallik::Chat::Messages {
 class GiphyMessage : public GroupMessage {
 public:
     using GroupMessage::GroupMessage;
-    std::unique_ptr<Elements::Element> createContent() override { return displayTextContent(); }
+    std::unique_ptr<Elements::Element> createContent() override;
+    // The image id of the metadata ("" without one).
+    QString gifId() const;
 };
 
 } // namespace Tallik::Chat::Messages

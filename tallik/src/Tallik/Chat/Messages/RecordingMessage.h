@@ -1,16 +1,23 @@
 #pragma once
-// Tallik::Chat::Messages::RecordingMessage: the item of a call or conference recording, outside sender groups. Until its own view lands it
-// shows the message's display text as a centred notice.
+// Tallik::Chat::Messages::RecordingMessage: the notice of a call or conference recording: "Call
+// recording is ready!" (or "Conference recording") and under it the recording's address in the
+// accent colour, which opens on a click and offers "Open" and "Copy" on a secondary click.
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Widgets/CMItem.h"
 
-#include "TKD/Zaz/ZazMessage.h"
+#include <vector>
 
 namespace Tallik::Chat::Messages {
 
 class RecordingMessage : public UIMessage {
 public:
     using UIMessage::UIMessage;
-    std::unique_ptr<Elements::Element> createWidget() override { return buildNotice(message->displayText()); }
+    std::unique_ptr<Elements::Element> createWidget() override;
+    // The recording service's address with "?v=" and the recording id.
+    QString recordingUrl() const;
+    QString title() const;
+    // The address's context menu: "Open" and "Copy".
+    std::vector<Widgets::CMItem> menuItems(const QString& url);
 };
 
 } // namespace Tallik::Chat::Messages

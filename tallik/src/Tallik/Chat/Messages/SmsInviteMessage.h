@@ -1,16 +1,15 @@
 #pragma once
-// Tallik::Chat::Messages::SmsInviteMessage: the item of an SMS invitation, outside sender groups. Until its own view lands it
-// shows the message's display text as a centred notice.
+// Tallik::Chat::Messages::SmsInviteMessage: the notice of an SMS invitation to the service:
+// "Invitation to Tallik was sent " and the message's local time.
 #include "Tallik/Chat/Messages/UIMessage.h"
-
-#include "TKD/Zaz/ZazMessage.h"
 
 namespace Tallik::Chat::Messages {
 
 class SmsInviteMessage : public UIMessage {
 public:
     using UIMessage::UIMessage;
-    std::unique_ptr<Elements::Element> createWidget() override { return buildNotice(message->displayText()); }
+    std::unique_ptr<Elements::Element> createWidget() override;
+    QString text() const;
 };
 
 } // namespace Tallik::Chat::Messages

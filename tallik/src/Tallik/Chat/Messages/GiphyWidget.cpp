@@ -1,0 +1,154 @@
+#include "Tallik/Chat/Messages/GiphyWidget.h"
+
+#include "Tallik/Chat/Elements/ImageBox.h"
+#include "Tallik/Chat/Elements/Spinner.h"
+#include "Tallik/Chat/Messages/GiphyStore.h"
+#include "Tallik/Chat/Messages/MsgColors.h"
+
+#include "TKD/Tkd.h"
+#include "TKD/UiContext.h"
+#include "TKL/Giphy/GiphyClient.h"
+
+#include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace Tallik::Chat::Messages {
+
+using TKL::Giphy::GiphyRecord;
+
+namespace {
+constexpr double kSpinnerStroke = 4;
+// A frame without a delay of its own shows this long.
+constexpr int kDefaultFrameMs = 100;
+} // namespace
+
+GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id)), m_ctx(ctx), m_ticker(ctx, *this)
+{
+    auto& store = ctx.single<GiphyStore>();
+    if (const GiphyRecord* r = store.find(gifId)) {
+        take(*r);
+        return;
+    }
+    add(std::make_unique<Elements::Spinner>(ctx, kSpinnerSize, kSpinnerStroke, QColor(MsgColors::accent)));
+    // The request goes out on the next turn: a row built only to be measured and dropped asks nothing.
+    std::weak_ptr<int> alive = m_alive;
+    ctx.scheduler().after(0, [this, alive] {
+        if (alive.expired() || _gif) return;
+        _client = std::make_shared<TKL::Giphy::GiphyClient>(m_ctx, m_ctx.tkd.giphyKey());
+        m_ctx.single<GiphyStore>().fetch(_client, gifId, [this, alive](const GiphyRecord& r) {
+            if (alive.expired()) return;
+            take(r);
+            relayout();
+            repaint();
+        });
+    });
+}
+
+GiphyWidget::GiphyWidget(TKD::UiContext& ctx, const GiphyRecord& record)
+    : gifId(record.id), m_ctx(ctx), m_ticker(ctx, *this)
+{
+    take(record);
+}
+
+GiphyWidget::~GiphyWidget()
+{
+    m_ticker.stop();
+    m_movie.reset();
+}
+
+QSizeF GiphyWidget::recordSize(const GiphyRecord& record)
+{
+    bool okW = false, okH = false;
+    const double w = record.width.trimmed().toDouble(&okW), h = record.height.trimmed().toDouble(&okH);
+    if (!okW || !okH || !(w > 0) || !(h > 0) || w > 1e5 || h > 1e5) return {};
+    return {w, h};
+}
+
+void GiphyWidget::take(const GiphyRecord& record)
+{
+    m_children.clear();
+    _gif = record;
+    std::weak_ptr<int> alive = m_alive;
+    m_ctx.single<GiphyStore>().picture(record.url, [this, alive](const QByteArray& bytes) {
+        if (alive.expired()) return;
+        setPicture(bytes);
+        repaint();
+    });
+}
+
+void GiphyWidget::setPicture(const QByteArray& bytes)
+{
+    m_movie.reset();
+    m_buffer.close();
+    m_bytes = bytes;
+    m_buffer.setBuffer(&m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    auto movie = std::make_unique<QMovie>(&m_buffer, QByteArray("gif"));
+    movie->setCacheMode(QMovie::CacheAll);
+    if (!movie->isValid() || !movie->jumpToFrame(0)) return;
+    m_movie = std::move(movie);
+    m_frameEnd = m_ticker.elapsedMs() + std::max(m_movie->nextFrameDelay(), 1);
+}
+
+int GiphyWidget::currentFrame() const { return m_movie ? m_movie->currentFrameNumber() : -1; }
+
+QSizeF GiphyWidget::layout(double width)
+{
+    QSizeF s;
+    if (!_gif) {
+        for (auto& c : m_children) c->layout(width);
+        s = {kSpinnerSize, kSpinnerSize};
+    } else {
+        s = m_box ? *m_box : recordSize(*_gif);
+        if (s.isEmpty()) s = {kSpinnerSize, kSpinnerSize};
+        if (!m_box && width > 0 && s.width() > width) s = {width, s.height() * width / s.width()};
+    }
+    setSize(s);
+    return s;
+}
+
+void GiphyWidget::advance() const
+{
+    if (!m_movie || m_movie->frameCount() == 1) return;
+    const uint64_t now = m_ticker.elapsedMs();
+    // A long pause (the clock stopped off screen) resumes at the shown frame.
+    if (now > m_frameEnd + 1000) m_frameEnd = now;
+    for (int guard = 0; now >= m_frameEnd && guard < 64; ++guard) {
+        if (!m_movie->jumpToNextFrame() && !m_movie->jumpToFrame(0)) return;
+        const int delay = m_movie->nextFrameDelay();
+        m_frameEnd += delay > 0 ? delay : kDefaultFrameMs;
+    }
+}
+
+void GiphyWidget::paint(QPainter& painter) const
+{
+    if (!_gif) return paintChildren(painter);
+    const QRectF box(QPointF(0, 0), size());
+    QPainterPath clip;
+    clip.addRoundedRect(box, kRadius, kRadius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_movie) {
+        painter.fillPath(clip, QColor::fromRgba(Elements::ImageBox::kPlaceholder));
+        painter.restore();
+        return;
+    }
+    m_ticker.ensureRunning();
+    advance();
+    const QImage frame = m_movie->currentImage();
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!frame.isNull()) {
+        // Cropped to fill the box, centred.
+        const double scale = std::max(box.width() / frame.width(), box.height() / frame.height());
+        const QSizeF drawn(frame.width() * scale, frame.height() * scale);
+        const QRectF target(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn);
+        painter.drawImage(target, frame);
+    }
+    painter.restore();
+}
+
+} // namespace Tallik::Chat::Messages

@@ -1,0 +1,76 @@
+#pragma once
+// Tallik::Chat::Messages::GiphyWidget: an animated image of the GIF service by id, as an element
+// (a bubble's content, the editor's preview, the picker's cells). Without its record it is a
+// 100 x 100 spinner in the accent colour; with it, the record's fixed-width rendition at its size
+// (scaled down to a narrower width), clipped to 16 px corners: a placeholder until the bytes
+// arrive, then the frames of a QMovie. The frames advance on the element's frame clock, which
+// stops once the element leaves its host's cache area (and starts again when it paints).
+// Records come from the window's GiphyStore (fetched once per id and run; a record not there is
+// asked for on the next turn, so that a row built only to be measured asks nothing). Its UI thread
+// only.
+#include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Elements/FrameTicker.h"
+
+#include "TKL/Giphy/GiphyRecord.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+class QMovie;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKL::Giphy {
+class GiphyClient;
+}
+
+namespace Tallik::Chat::Messages {
+
+class GiphyWidget : public Elements::Element {
+public:
+    static constexpr double kSpinnerSize = 100;
+    static constexpr double kRadius = 16;
+
+    // Takes the record from the store or asks the GIF service for it.
+    GiphyWidget(TKD::UiContext& ctx, QString gifId);
+    // A record at hand (the picker's pages).
+    GiphyWidget(TKD::UiContext& ctx, const TKL::Giphy::GiphyRecord& record);
+    ~GiphyWidget() override;
+
+    QSizeF layout(double width) override;
+    void paint(QPainter& painter) const override;
+
+    // The record's size from its texts (0 x 0 when they hold no positive numbers).
+    static QSizeF recordSize(const TKL::Giphy::GiphyRecord& record);
+    // Draws the picture into box instead of at its own size (cropped to fill; the picker's cells).
+    void setBox(QSizeF box) { m_box = box; }
+
+    const QString gifId;
+    const std::optional<TKL::Giphy::GiphyRecord>& gif() const { return _gif; }
+    bool hasPicture() const { return m_movie != nullptr; }
+    bool isPlaying() const { return m_ticker.running(); }
+    int currentFrame() const;
+
+private:
+    void take(const TKL::Giphy::GiphyRecord& record);
+    void setPicture(const QByteArray& bytes);
+    void advance() const;
+
+    TKD::UiContext& m_ctx;
+    std::shared_ptr<TKL::Giphy::GiphyClient> _client;
+    std::optional<TKL::Giphy::GiphyRecord> _gif;
+    std::optional<QSizeF> m_box;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QMovie> m_movie;
+    mutable Elements::FrameTicker m_ticker;
+    // The clock time the shown frame is due until.
+    mutable uint64_t m_frameEnd = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace Tallik::Chat::Messages
