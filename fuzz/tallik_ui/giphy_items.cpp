@@ -35,7 +35,7 @@ TKD::UiContext& context()
     static TKD::UiContext* ctx = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "fuzz_giphy_records";
+        static char name[] = "fuzz_giphy_items";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
         auto scheduler = std::make_unique<TKD::ManualScheduler>();
