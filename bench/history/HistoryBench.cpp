@@ -1,6 +1,7 @@
 // The chat history on screen: the history view against a QListView painting the same rows.
-// Usage: bench_history [--messages=N]          runs both contenders, each in its own process
-//        bench_history history|list [--messages=N]   runs one and prints key=value lines
+// Usage: bench_history [--messages=N] [--resizes=K]          both contenders, each in its own process
+//        bench_history history|list [--messages=N] [--resizes=K]   one, printing key=value lines
+// --resizes=K stops the resize sweep (1280 -> 700 -> 1280 in 20 px steps, 58 frames) after K frames.
 // Every frame is timed from its input (wheel step, jump, resize) until the viewport has been
 // repainted, including the turns, layouts and timers the input caused (the history view's work
 // of the next 16 ms counts toward the frame).
@@ -261,7 +262,7 @@ void printStats(const std::string& phase, const FrameStats& s)
     print((phase + ".total_ms").c_str(), s.total());
 }
 
-int runContender(const std::string& which, int messages)
+int runContender(const std::string& which, int messages, int resizes)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -318,6 +319,7 @@ int runContender(const std::string& which, int messages)
 
         FrameStats resize;
         auto resizeTo = [&](int w) {
+            if (int(resize.count()) >= resizes) return;
             start = Clock::now();
             screen->widget().setGeometry(0, 0, w, kHeight);
             screen->finishFrame();
@@ -336,9 +338,10 @@ int runContender(const std::string& which, int messages)
     return 0;
 }
 
-std::map<std::string, double> runChild(const char* self, const char* which, int messages)
+std::map<std::string, double> runChild(const char* self, const char* which, int messages, int resizes)
 {
-    const std::string cmd = std::string("'") + self + "' " + which + " --messages=" + std::to_string(messages);
+    const std::string cmd = std::string("'") + self + "' " + which + " --messages=" + std::to_string(messages) +
+                            " --resizes=" + std::to_string(resizes);
     std::map<std::string, double> out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -353,13 +356,13 @@ std::map<std::string, double> runChild(const char* self, const char* which, int 
     return out;
 }
 
-int runBoth(const char* self, int messages)
+int runBoth(const char* self, int messages, int resizes)
 {
     std::printf("%d messages, %d x %d offscreen\n", messages, kWidth, kHeight);
-    auto h = runChild(self, "history", messages);
-    auto l = runChild(self, "list", messages);
+    auto h = runChild(self, "history", messages, resizes);
+    auto l = runChild(self, "list", messages, resizes);
     const char* keys[] = {"open_ms", "wheel.median_ms", "wheel.p99_ms", "wheel.max_ms", "wheel.messages_passed",
-                          "jump_ms", "jump.frames", "resize.median_ms", "resize.p99_ms", "resize.max_ms",
+                          "jump_ms", "jump.frames", "resize.frames", "resize.median_ms", "resize.p99_ms", "resize.max_ms",
                           "heap_per_message_bytes", "heap_end_per_message_bytes", "rss_open_mib", "rss_end_mib",
                           "rss_peak_mib", "open.shows_newest", "jump.shows_target", "resize.shows_target"};
     std::printf("%-28s %14s %14s %10s\n", "", "HistoryView", "QListView", "list/view");
@@ -379,15 +382,17 @@ int runBoth(const char* self, int messages)
 int main(int argc, char** argv)
 {
     int messages = 100000;
+    int resizes = 1000;
     std::string which;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--messages=", 11) == 0) messages = std::max(1000, std::atoi(argv[i] + 11));
+        else if (std::strncmp(argv[i], "--resizes=", 10) == 0) resizes = std::max(1, std::atoi(argv[i] + 10));
         else which = argv[i];
     }
-    if (which.empty()) return HistoryBench::runBoth(argv[0], messages);
+    if (which.empty()) return HistoryBench::runBoth(argv[0], messages, resizes);
     if (which != "history" && which != "list") {
-        std::fprintf(stderr, "usage: %s [history|list] [--messages=N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [history|list] [--messages=N] [--resizes=K]\n", argv[0]);
         return 2;
     }
-    return HistoryBench::runContender(which, messages);
+    return HistoryBench::runContender(which, messages, resizes);
 }
