@@ -29,11 +29,11 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListReadsItsHistoryAndSends)
     ASSERT_TRUE(run.waitUntil([&] { return (me = run.chat->user(std::to_string(run.webApi->demoSubscriptionId()))).has_value(); }))
         << run.log();
     run.chat->control().setFileStore(DevService::Chat::storageFiles(run.storage));
-    DevService::Chat::Injection history;
-    history.sender = kBob;
-    history.recipient = me->id;
-    history.text = "history";
-    run.chat->control().seed(history, 300);
+    DevService::Chat::Injection seeded;
+    seeded.sender = kBob;
+    seeded.recipient = me->id;
+    seeded.text = "history";
+    run.chat->control().seed(seeded, 300);
     ASSERT_FALSE(run.chat->control().galleryChat(me->id, kBob).empty());
 
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "mwButton.chat"));
