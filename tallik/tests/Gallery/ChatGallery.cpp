@@ -1,0 +1,75 @@
+// The chat tab as a signed-in user sees it: the chats list, a private chat's history (grouped
+// runs, a day divider, the unread bar, reactions, a failed and a pending message) and the editor.
+#include "ChatScreenWiring/WiringFixture.h"
+#include "GalleryShots.h"
+#include "TKL/MessageEditor/MessageField.h"
+
+#include <QTest>
+
+namespace {
+
+using ChatWiring::MessageSpec;
+
+class ChatGallery : public ChatWiring::WiringFixture {
+protected:
+    static MessageSpec spec(uint64_t sender, std::string text, uint32_t errorCode = 0, uint64_t ts = 0)
+    {
+        MessageSpec s;
+        s.sender = sender;
+        s.text = std::move(text);
+        s.errorCode = errorCode;
+        s.ts = ts;
+        return s;
+    }
+    // A private chat with Ann over two days: her morning run, my reply (with reactions), the unread
+    // bar before her newest messages, then a failed and a pending message of mine.
+    std::shared_ptr<TKD::Zaz::ZazChat> galleryChat()
+    {
+        contacts[2] = PeerContact{};
+        auto chat = makeChat({});
+        TKDFake::Chats::Chain& chain = world->chain(chat->handle());
+        chain.myUid = 1;
+        const uint32_t day1 = 1765152000 + 9 * 3600; // 2025-12-08 09:00 UTC
+        world->setClock(day1);
+        chain.append(spec(2, "Morning! Are we still on for the review?"), 0, false);
+        chain.append(spec(2, "I moved it to 3 pm."), 0, false);
+        chain.append(spec(2, "The deck is in the shared folder."), 0, false);
+        world->setClock(day1 + 600);
+        TKDFake::Message& reply = chain.append(spec(1, "Sounds good, see you there."), 0, false);
+        reply.emoji = {{2, 0x1F44D}, {3, 0x1F44D}, {2, 0x2764}};
+        reply.info.reactions = uint32_t(reply.emoji.size());
+        world->setClock(day1 + 86400);
+        TKDFake::Message& unread = chain.append(spec(2, "Can you send me the final numbers?"), 0, false);
+        chain.append(spec(2, "Before noon, if possible."), 0, false);
+        chain.firstUnread = &unread;
+        unreadCount = 2;
+        world->setClock(day1 + 86400 + 300);
+        chain.append(spec(1, "Sending the spreadsheet now.", 401), 0, false);
+        chain.append(spec(1, "And the summary.", 0, world->pendingStamp()), 0, false);
+        return chat;
+    }
+    int32_t unreadCount = 0;
+};
+
+TEST_F(ChatGallery, ChatScreenWithHistoryAndEditor)
+{
+    TKD_FAKE_ON(tkd_zaz_chat_calcUnreadMessages, [this](void*) { return uint32_t(unreadCount); });
+    showTab();
+    auto chat = galleryChat();
+    chat->calcUnreadMessages();
+    select(chat);
+    settle();
+    ASSERT_NE(history(), nullptr);
+    ASSERT_FALSE(history()->view()->rows().empty());
+    Gallery::golden(*root(), "chat_screen");
+
+    history()->model()->rewindToStart();
+    settle();
+    Gallery::shoot(*root(), "chat_screen_newest");
+
+    QTest::keyClicks(editor()->field(), "Draft with a second thought");
+    settle();
+    Gallery::shoot(*root(), "chat_screen_typing");
+}
+
+} // namespace
