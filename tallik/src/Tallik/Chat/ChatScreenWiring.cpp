@@ -69,7 +69,7 @@ ChatHistoryWidget::Hooks ChatScreenWiring::historyHooks(TKD::UiContext& ctx)
         message->load();
         return UIMessage::create(message, state->of(model));
     };
-    hooks.rows = [](History::HistoryItem& item, double) { return static_cast<UIMessage&>(item).getWidget4Render(); };
+    hooks.rows = [](History::HistoryItem& item, double) { return static_cast<UIMessage&>(item).renderTree(); };
     hooks.contentHeight = [&ctx]() -> double {
         App::AppWindow* window = App::AppWindow::of(ctx);
         return window && window->content() ? double(window->content()->height()) : 0;

@@ -40,11 +40,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
         ctx,
         [this](HistoryItem& item, double) -> std::shared_ptr<Elements::Element> {
             auto* ui = dynamic_cast<Messages::UIMessage*>(&item);
-            if (!ui || !m_model) return nullptr;
-            // The drawing keeps its item alive.
-            for (const auto& held : m_model->items())
-                if (held.get() == &item) return std::shared_ptr<Elements::Element>(held, &ui->getWidget4Render());
-            return nullptr;
+            return ui ? ui->renderTree() : nullptr;
         },
         this);
     m_view->setObjectName("SRHistoryFocusNode");

@@ -94,7 +94,7 @@ void UIMessage::initAsSearchResponse()
     if (hasFlag(History::groupItem)) setFlag(History::lastInGroup | History::showHeader);
 }
 
-const std::shared_ptr<Elements::Element>& UIMessage::getWidget4Render()
+const std::shared_ptr<Elements::Element>& UIMessage::renderTree()
 {
     if (cachedWidget) return cachedWidget;
     uiState->linksActive = !hasFlag(History::searchResponse);
@@ -120,6 +120,8 @@ const std::shared_ptr<Elements::Element>& UIMessage::getWidget4Render()
     }
     return cachedWidget;
 }
+
+Elements::Element& UIMessage::getWidget4Render() { return *renderTree(); }
 
 void UIMessage::requestWidgetRebuild()
 {

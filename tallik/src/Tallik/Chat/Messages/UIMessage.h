@@ -42,9 +42,11 @@ public:
     void dropCache() override { cachedWidget.reset(); }
 
     void initAsSearchResponse();
-    // The row: day divider, unread bar, the kind's view and the read information. Shared: the view
-    // keeps the tree alive while it paints or dispatches to it, even when the item drops it.
-    const std::shared_ptr<Elements::Element>& getWidget4Render();
+    // The row: day divider, unread bar, the kind's view and the read information, built once until
+    // dropped. Shared: the view keeps the tree alive while it paints or dispatches to it, even when
+    // the item drops it.
+    const std::shared_ptr<Elements::Element>& renderTree();
+    Elements::Element& getWidget4Render();
     // The kind's own view.
     virtual std::unique_ptr<Elements::Element> createWidget() = 0;
     // Drops the row and, on the next turn, tells the chat that the message changed (not in a
