@@ -15,13 +15,17 @@
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/GroupChatInfoPage.h"
 #include "Tallik/Chat/History/ChatHistoryWidget.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Chat/MessageEditor.h"
 #include "Tallik/Chat/MessageErrorPopup.h"
 #include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/NewChatPage.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +62,28 @@ TEST_F(ChatScreenWiring, SelectingAChatShowsItsHistoryRowsAndTheEditor)
     EXPECT_EQ(editor(), shownEditor) << "one editor follows the selection";
     EXPECT_EQ(editor()->chat(), second);
     EXPECT_EQ(rowTexts(), (std::vector<QString>{"message 1", "message 2", "message 3"}));
+}
+
+TEST_F(ChatScreenWiring, TheHistorysTextsAreSelectableAndTheEditorCopiesTheirSelection)
+{
+    showTab();
+    select(chatOf(3));
+    settle();
+    ASSERT_NE(history(), nullptr);
+    auto* region = History::ChatSelectableRegion::instance(ctx());
+    ASSERT_NE(region, nullptr) << "the history has its selection region";
+    for (const auto& r : history()->view()->rows()) {
+        auto* item = dynamic_cast<Messages::UIMessage*>(r.item.get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->context->selectionRegistrar, region) << "items register their texts with it";
+    }
+    QApplication::clipboard()->setText("before");
+    region->selectAll();
+    ASSERT_TRUE(History::ChatSelectableRegion::isHaveSelectedContent(ctx()));
+    // The editor's copy with an empty field takes the history's selection.
+    editor()->field()->setFocus();
+    QTest::keySequence(editor()->field(), QKeySequence::Copy);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("message 3")) << QApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(ChatScreenWiring, SendingFromTheEditorAddsARowAtTheNewestEnd)

@@ -12,7 +12,8 @@
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/GroupChatInfoPage.h"
-#include "Tallik/Chat/History/ChatTextRegistry.h"
+#include "Tallik/Chat/History/ChatSelectableRegion.h"
+#include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
@@ -26,6 +27,8 @@
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/StandIns/ContactInfoPage.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
+
+#include <QPointer>
 
 namespace Tallik::Chat {
 
@@ -41,6 +44,8 @@ struct HistoryContext {
     std::shared_ptr<TKD::Zaz::ZazChat> chat;
     ChatMsgHistoryModel* model = nullptr;
     std::shared_ptr<Messages::ChatMessageContext> context;
+    // The history's selection region (made right after the widget, before any row is built).
+    QPointer<History::ChatSelectableRegion> region;
 
     const std::shared_ptr<Messages::ChatMessageContext>& of(ChatMsgHistoryModel& m)
     {
@@ -48,15 +53,36 @@ struct HistoryContext {
             model = &m;
             context = std::make_shared<Messages::ChatMessageContext>(chat, m.scrollToMsgCallback());
         }
+        context->selectionRegistrar = region.data();
         return context;
     }
 };
+
+ChatHistoryWidget::Hooks hooksOf(TKD::UiContext& ctx, const std::shared_ptr<HistoryContext>& state);
 
 } // namespace
 
 ChatHistoryWidget::Hooks ChatScreenWiring::historyHooks(TKD::UiContext& ctx)
 {
+    return hooksOf(ctx, std::make_shared<HistoryContext>());
+}
+
+ChatHistoryWidget* ChatScreenWiring::makeHistory(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
+                                                 QWidget* parent)
+{
     auto state = std::make_shared<HistoryContext>();
+    auto* history = new ChatHistoryWidget(ctx, chat, hooksOf(ctx, state), parent);
+    auto* region = new History::ChatSelectableRegion(ctx, *history->view());
+    region->setParent(history);
+    state->region = region;
+    if (state->context) state->context->selectionRegistrar = region;
+    return history;
+}
+
+namespace {
+
+ChatHistoryWidget::Hooks hooksOf(TKD::UiContext& ctx, const std::shared_ptr<HistoryContext>& state)
+{
     ChatHistoryWidget::Hooks hooks;
     hooks.chain = [state](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) -> std::shared_ptr<History::MessageChain> {
         state->chat = chat;
@@ -77,9 +103,11 @@ ChatHistoryWidget::Hooks ChatScreenWiring::historyHooks(TKD::UiContext& ctx)
     hooks.onMessageNotFound = [&ctx] {
         Widgets::TallikWarningDialog::show(ctx, "Original message not found", "Message not found");
     };
-    hooks.clearSelections = [&ctx] { History::ChatTextRegistry::of(ctx).memory().clearSrotedInfo(); };
+    hooks.clearSelections = [&ctx] { History::ChatSelectableRegion::clearSrotedInfo(ctx); };
     return hooks;
 }
+
+} // namespace
 
 void ChatScreenWiring::install(TKD::UiContext& ctx)
 {
@@ -93,14 +121,17 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
             history->setChat(chat);
             return history;
         }
-        return new ChatHistoryWidget(ctx, chat, historyHooks(ctx), parent);
+        return makeHistory(ctx, chat, parent);
     };
     screen.editor = [&ctx](const ChatScreenHooks::ChatPtr& chat, QWidget* parent, QWidget* existing) -> QWidget* {
         if (auto* editor = dynamic_cast<MessageEditor*>(existing)) {
             editor->setChat(chat);
             return editor;
         }
-        return new MessageEditor(ctx, chat, parent);
+        auto* editor = new MessageEditor(ctx, chat, parent);
+        // The editor's copy command copies the history's selection when its field has none.
+        editor->setCopyFallback(History::CopySelectionHistoryAction(ctx).fallback());
+        return editor;
     };
     screen.leftPane = [&ctx](QWidget* parent) -> QWidget* { return new LeftWidget(ctx, parent); };
     screen.chatAvatar = [&ctx](const ChatScreenHooks::ChatPtr& chat, int width, int height, QWidget* parent) {

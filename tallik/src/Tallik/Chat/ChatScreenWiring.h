@@ -20,6 +20,10 @@ public:
     // The history's hooks: items of the chat's message context, their rows, the window's content
     // height, the "Message not found" warning and forgetting the remembered text selections.
     static History::ChatHistoryWidget::Hooks historyHooks(TKD::UiContext& ctx);
+    // The chat screen's history: the widget over those hooks with its selection region, whose texts
+    // the items register with.
+    static History::ChatHistoryWidget* makeHistory(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
+                                                   QWidget* parent);
 
 private:
     bool m_installed = false;
