@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -103,16 +105,22 @@ public:
         ASSERT_FALSE(a.display.empty() || b.display.empty()) << "Xvfb gave no display";
         ASSERT_NO_FATAL_FAILURE(a.signInByQr(demoId, "e2e_chat_00_qr_a"));
         ASSERT_NO_FATAL_FAILURE(b.signInByQr(bobId, "e2e_chat_00_qr_b"));
-        ASSERT_TRUE(chat->waitSessions(uint64_t(demoId), 1, std::chrono::seconds(30))) << a.log();
-        ASSERT_TRUE(chat->waitSessions(uint64_t(bobId), 1, std::chrono::seconds(30))) << b.log();
+        // Each account's chat user is made at its first chat login.
+        for (auto [account, user] : {std::pair{demoId, &demoUser}, std::pair{bobId, &bobUser}}) {
+            std::optional<DevService::Chat::User> u;
+            ASSERT_TRUE(a.waitUntil([&] { return (u = chat->user("account:" + std::to_string(account))).has_value(); }))
+                << a.log() << b.log();
+            *user = u->id;
+            ASSERT_TRUE(chat->waitSessions(*user, 1, std::chrono::milliseconds(30000)));
+        }
         DevService::Chat::RosterGroup team;
-        team.owner = uint64_t(demoId);
+        team.owner = demoUser;
         team.firstName = "Team";
         const uint64_t group = chat->roster().putGroup(team);
-        chat->roster().addMember(group, uint64_t(demoId));
-        chat->roster().addMember(group, uint64_t(bobId));
+        chat->roster().addMember(group, demoUser);
+        chat->roster().addMember(group, bobUser);
     }
-    UCP::ChatID privateChat() const { return DevService::Chat::Module::privateChatId(uint64_t(demoId), uint64_t(bobId)); }
+    UCP::ChatID privateChat() const { return DevService::Chat::Module::privateChatId(demoUser, bobUser); }
 
     // Both screens to <build>/grabs/e2e_chat_<step>_a.png and _b.png.
     void grabBoth(const std::string& step) const
@@ -135,7 +143,8 @@ public:
     }
 
     static constexpr const char* kBobPhone = "+12025550177";
-    int64_t demoId = 0, bobId = 0;
+    int64_t demoId = 0, bobId = 0;     // the accounts (subscriptions)
+    uint64_t demoUser = 0, bobUser = 0; // their chat users
     AppSide a, b;
 };
 

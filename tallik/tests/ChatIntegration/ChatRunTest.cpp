@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace {
 
@@ -57,11 +59,11 @@ std::optional<Row> rowWithText(const AppSide& side, const std::string& text, std
 }
 
 // The probe has not changed for a while: the screen is at rest.
-void settle(const AppSide& side)
+void settle(const AppSide& side, std::chrono::milliseconds rest = std::chrono::milliseconds(400))
 {
     std::string last = probeOf(side);
     for (int i = 0; i < 40; ++i) {
-        side.waitForChange(std::chrono::milliseconds(400));
+        side.waitForChange(rest);
         const std::string now = probeOf(side);
         if (now == last) return;
         last = now;
@@ -77,6 +79,21 @@ std::string writePicture(const std::string& path)
     return path;
 }
 
+// The failure alert's red.
+constexpr QRgb kErrorColour = 0xFFFF5F5F;
+
+// The middle of the pixels of that colour in the row's band of a screen grab.
+std::optional<QPoint> colourIn(const std::string& grabPath, const Row& row, QRgb colour)
+{
+    const QImage image(QString::fromStdString(grabPath));
+    long sx = 0, sy = 0, n = 0;
+    for (int y = std::max(0, row.y); y < std::min(image.height(), row.y + row.h); ++y)
+        for (int x = std::max(0, row.x); x < std::min(image.width(), row.x + row.w); ++x)
+            if ((image.pixel(x, y) | 0xFF000000) == colour) sx += x, sy += y, ++n;
+    if (n == 0) return std::nullopt;
+    return QPoint(int(sx / n), int(sy / n));
+}
+
 // The chat tab of a side, shown.
 void openChatTab(AppSide& side)
 {
@@ -90,10 +107,14 @@ protected:
     ChatRun::Run run;
 };
 
+// Ends the test as skipped when the step's screen does not show, both screens grabbed as they are.
 #define SKIP_UNLESS(cond, step, side)                                                                    \
-    if (!(cond)) GTEST_SKIP() << "step \"" << step << "\": the program does not show it yet\n" << probeOf(side)
+    if (!(cond)) {                                                                                       \
+        run.grabBoth("99_skipped_line" + std::to_string(__LINE__));                                      \
+        GTEST_SKIP() << "step \"" << step << "\": the program does not show it yet\n" << probeOf(side);   \
+    }
 
-TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTypingLine)
+TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailureAndPicture)
 {
     AppSide& a = run.a;
     AppSide& b = run.b;
@@ -110,19 +131,19 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTyping
     const auto bob = shownWithText(a, "contactName", "Bob");
     SKIP_UNLESS(bob, "new chat: Bob among the contacts", a);
     a.click(*bob);
-    if (!shown(a, "MsgEditorInput", std::chrono::seconds(5)) && a.find("nextButtonSlot")) {
+    if (!shown(a, "MessageFieldFocusNode", std::chrono::seconds(5)) && a.find("nextButtonSlot")) {
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("nextButtonSlot"));
     }
-    SKIP_UNLESS(shown(a, "MsgEditorInput"), "new chat: the chat screen with its editor", a);
+    SKIP_UNLESS(shown(a, "MessageFieldFocusNode"), "new chat: the chat screen with its editor", a);
     run.grabBoth("02_new_chat");
-    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MsgEditorInput"));
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MessageFieldFocusNode"));
     a.type("Hi @Bo");
     const auto popup = shown(a, "MentionsPopup", std::chrono::seconds(10));
     run.grabBoth("03_mention_popup");
     SKIP_UNLESS(popup, "mention popup", a);
     a.xdotool({"key", "Return"});
     a.type(" \xC3\xBC \xF0\x9F\x98\x80");
-    ASSERT_TRUE(a.waitForText("MsgEditorInput", "\xF0\x9F\x98\x80")) << probeOf(a);
+    ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "\xF0\x9F\x98\x80")) << probeOf(a);
     a.xdotool({"key", "Return"});
     // The service stored the text with the mention as UTF-8 bytes of it.
     DevService::Chat::Message sent;
@@ -136,7 +157,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTyping
     EXPECT_EQ(info.text, "Hi @Bob \xC3\xBC \xF0\x9F\x98\x80");
     const auto mentions = ChatRun::mentionsOf(info);
     ASSERT_EQ(mentions.size(), 1u) << info.text;
-    EXPECT_EQ(mentions[0].userId, uint64_t(run.bobId));
+    EXPECT_EQ(mentions[0].userId, run.bobUser);
     ASSERT_LE(size_t(mentions[0].start) + mentions[0].length, info.text.size());
     EXPECT_EQ(info.text.substr(mentions[0].start, mentions[0].length), "@Bob") << mentions[0].start << "+" << mentions[0].length;
     ASSERT_TRUE(rowWithText(a, "Hi @Bob")) << probeOf(a);
@@ -154,7 +175,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTyping
     run.grabBoth("06_b_opened_a_read");
 
     // B types: A shows the typing line.
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MsgEditorInput"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     b.type("Here");
     const auto typing = shown(a, "chatTypingLine");
     run.grabBoth("07_typing");
@@ -162,14 +183,32 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTyping
     b.xdotool({"key", "Return"});
     EXPECT_TRUE(rowWithText(a, "Here")) << probeOf(a);
 
+    // A send that the service fails with 403 (no balance): the alert on A's bubble opens the
+    // error popup with "Add more funds".
+    run.chat->failNextSends(1, 403);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MessageFieldFocusNode"));
+    a.type("No funds");
+    a.xdotool({"key", "Return"});
+    const auto failed = rowWithText(a, "No funds");
+    ASSERT_TRUE(failed) << probeOf(a);
+    settle(a);
+    const std::optional<QPoint> alert = colourIn(a.grab("e2e_chat_08_failed_a"), *failed, kErrorColour);
+    SKIP_UNLESS(alert, "the failure alert on A's bubble", a);
+    a.xdotool({"mousemove", std::to_string(alert->x()), std::to_string(alert->y()), "click", "1"});
+    const auto funds = shown(a, "messageErrorPopup.addFunds");
+    run.grabBoth("09_error_popup");
+    ASSERT_TRUE(funds) << probeOf(a);
+    EXPECT_TRUE(a.waitForText("messageErrorPopup.text", "enough balance")) << probeOf(a);
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("messageErrorPopup.close"));
+
     // B pastes a picture: a tile in the editor, then a picture message at A.
     const std::string picture = writePicture(b.dir + "/paste.png");
     DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture},
                                  {"DISPLAY=" + b.display});
-    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MsgEditorInput"));
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     b.xdotool({"key", "ctrl+v"});
     const auto tile = shown(b, "AttachmentTile");
-    run.grabBoth("08_pasted");
+    run.grabBoth("10_pasted");
     clipboard.stop();
     SKIP_UNLESS(tile, "a pasted picture in the editor", b);
     b.xdotool({"key", "Return"});
@@ -179,15 +218,15 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarPictureAndTyping
     const UCP::ChatMessageInfo pictureInfo = ChatRun::infoOf(run.chat->control().history(run.privateChat()).back());
     EXPECT_NE(pictureInfo.text3.find("image"), std::string::npos) << "attachment metadata: " << pictureInfo.text3;
     settle(a);
-    run.grabBoth("09_picture");
+    run.grabBoth("11_picture");
 }
 
 TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsPlace)
 {
     AppSide& a = run.a;
     DevService::Chat::Injection seeded;
-    seeded.sender = uint64_t(run.bobId);
-    seeded.recipient = uint64_t(run.demoId);
+    seeded.sender = run.bobUser;
+    seeded.recipient = run.demoUser;
     seeded.text = "Seeded";
     run.chat->control().seed(seeded, 5000);
     run.chat->recordPackets(size_t(8) << 20);
@@ -208,36 +247,35 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
             if (r.text.rfind("Seeded ", 0) == 0) oldest = std::min(oldest, std::stoi(r.text.substr(7)));
         return oldest;
     };
-    // Wheel up in steps over the view; between steps, while loads arrive and the list rotates,
-    // the rows that stay shown keep their places.
+    // Wheel up one step at a time, each step seen on the probe before the next (the probe is
+    // written on the program's UI thread: a still probe alone may be a busy program). After every
+    // tenth step, with no input pending, the rows that stay shown must keep their places while
+    // the loads arrive and the list rotates.
     a.xdotool({"mousemove", std::to_string(view->x + view->w / 2), std::to_string(view->y + view->h / 2)});
-    int moved = 0;
-    for (int batch = 0; batch < 60 && oldestShown() > 5000 - 300; ++batch) {
-        a.xdotool({"click", "--repeat", "10", "--delay", "15", "4"});
-        // The wheel's own motion ends first (the probe stops changing) ...
+    int steps = 0;
+    while (steps < 400 && oldestShown() > 5000 - 300) {
+        const std::map<uint64_t, int> was = ChatRun::rowPlaces(a);
+        a.xdotool({"click", "4"});
+        ++steps;
+        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, std::chrono::seconds(10),
+                         std::chrono::milliseconds(100)))
+            break; // at the top, or stuck: the oldest check below says which
+        if (steps % 10 != 0) continue;
         settle(a);
         const std::map<uint64_t, int> before = ChatRun::rowPlaces(a);
-        // ... then whatever the loads do must not move what is shown.
-        a.waitForChange(std::chrono::milliseconds(800));
+        a.waitForChange(std::chrono::milliseconds(1500));
         settle(a);
         const std::map<uint64_t, int> after = ChatRun::rowPlaces(a);
         for (const auto& [ts, y] : before) {
             const auto it = after.find(ts);
             if (it != after.end()) {
-                EXPECT_EQ(it->second, y) << "row " << ts << " jumped in batch " << batch;
+                EXPECT_EQ(it->second, y) << "row " << ts << " moved with no input after step " << steps;
             }
         }
-        ++moved;
     }
     const int reached = oldestShown();
     a.grab("e2e_chat_21_history_300_up");
-    EXPECT_LE(reached, 5000 - 300) << "after " << moved << " wheel batches";
-
-    // Loads: the first of 240 messages, then pages of 120.
-    const std::vector<uint32_t> loads = run.historyQuantities();
-    ASSERT_FALSE(loads.empty());
-    EXPECT_EQ(loads.front(), 240u) << ::testing::PrintToString(loads);
-    EXPECT_NE(std::find(loads.begin() + 1, loads.end(), 120u), loads.end()) << ::testing::PrintToString(loads);
+    EXPECT_LE(reached, 5000 - 300) << "after " << steps << " wheel steps";
 
     // Leaving the chat and coming back shows the same rows at the same places.
     const std::map<uint64_t, int> place = ChatRun::rowPlaces(a);
@@ -253,6 +291,23 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
     settle(a);
     a.grab("e2e_chat_22_history_reopened");
     EXPECT_EQ(ChatRun::rowPlaces(a), place) << probeOf(a);
+
+    // Loads: the history asks for 240 messages first, then for 120 at a time (its log); the
+    // native side fetches them from the service in requests of its own size.
+    std::vector<int> loads;
+    {
+        const std::string log = a.log();
+        const std::string mark = "Request load more ";
+        for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+            loads.push_back(std::atoi(log.c_str() + at + mark.size()));
+    }
+    const std::string fetched = ::testing::PrintToString(run.historyQuantities());
+    if (loads.empty())
+        GTEST_SKIP() << "the program's log has no history load lines (debug level); service requests: " << fetched;
+    EXPECT_EQ(loads.front(), 240) << ::testing::PrintToString(loads) << " service requests: " << fetched;
+    EXPECT_NE(std::find(loads.begin() + 1, loads.end(), 120), loads.end())
+        << ::testing::PrintToString(loads) << " service requests: " << fetched;
+    std::cerr << "history loads " << ::testing::PrintToString(loads) << ", service requests " << fetched << "\n";
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(ItemBubbles, BubbleColoursFollowTheAuthorAndTheStatusCode)
         auto m = msg(ZazMsgType::regular, 1'700'000'000, c.from);
         m->errorCode = c.status;
         auto item = UIMessage::create(m, context);
-        Element& row = item->getWidget4Render();
+        Element& row = *item->getWidget4Render();
         EXPECT_TRUE(has(grounds(row), c.bubble)) << c.from << " " << c.status;
         ASSERT_NE(spanNamed(row, "Hello"), nullptr);
         EXPECT_EQ(spanNamed(row, "Hello")->style.color.rgba(), c.text) << c.status;
@@ -86,20 +86,20 @@ TEST_F(ItemBubbles, TheFailureAlertOpensTheErrorPopupOutsideSearchResults)
     auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
     m->errorCode = 406;
     auto item = UIMessage::create(m, chatContext(chat));
-    for (auto* i : all<Tallik::Chat::Elements::Icon>(item->getWidget4Render()))
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(*item->getWidget4Render()))
         if (i->name() == "assets/img/alert-circle.svg") i->interaction()->onClick();
     EXPECT_EQ(shown, m);
 
     auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
     search->initAsSearchResponse();
-    for (auto* i : all<Tallik::Chat::Elements::Icon>(search->getWidget4Render()))
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(*search->getWidget4Render()))
         if (i->name() == "assets/img/alert-circle.svg") EXPECT_EQ(i->interaction(), nullptr);
 }
 
 TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChats)
 {
     auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2, ""), chatContext(makeChat()));
-    const ChatTextSpan* removed = spanNamed(item->getWidget4Render(), "Removed");
+    const ChatTextSpan* removed = spanNamed(*item->getWidget4Render(), "Removed");
     ASSERT_NE(removed, nullptr);
     EXPECT_TRUE(removed->style.font.italic());
     EXPECT_EQ(removed->style.color.rgba(), MsgColors::grey);
@@ -108,7 +108,7 @@ TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChat
         auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
         m->flags = ZazMessage::kFlagEdited;
         auto edited = UIMessage::create(m, chatContext(makeChat({.sms = sms})));
-        EXPECT_EQ(hasIcon(edited->getWidget4Render(), "assets/img/edited.svg"), sms == 0) << sms;
+        EXPECT_EQ(hasIcon(*edited->getWidget4Render(), "assets/img/edited.svg"), sms == 0) << sms;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     m->altText = "the question";
     auto item = UIMessage::create(m, context);
     auto& quote = static_cast<QuoteMessage&>(*item);
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     EXPECT_TRUE(hasText(row, "Ann"));
     EXPECT_TRUE(hasText(row, "the question"));
     EXPECT_TRUE(hasText(row, "my answer"));
@@ -199,7 +199,7 @@ TEST_F(ItemBubbles, SearchResultsHaveNoHoverButtonsNoReadInformationAndAHeaderWi
     m->flags = ZazMessage::kFlagRead;
     auto item = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
     item->initAsSearchResponse();
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     EXPECT_TRUE(all<MsgHoverBtn>(row).empty());
     EXPECT_EQ(static_cast<GroupMessage&>(*item).hoverButtons(), nullptr);
     EXPECT_TRUE(hasText(row, item->timeString()));
@@ -207,7 +207,7 @@ TEST_F(ItemBubbles, SearchResultsHaveNoHoverButtonsNoReadInformationAndAHeaderWi
 
     auto live = UIMessage::create(m, chatContext(chat));
     live->setFlag(H::showHeader);
-    EXPECT_EQ(all<MsgHoverBtn>(live->getWidget4Render()).size(), 1u);
+    EXPECT_EQ(all<MsgHoverBtn>(*live->getWidget4Render()).size(), 1u);
 }
 
 TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
@@ -217,7 +217,7 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
     m->fromGuestId = 15551234;
     auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
     item->setFlag(H::showHeader);
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     const ChatTextSpan* name = spanNamed(row, "Peer Name - (Guest)");
     ASSERT_NE(name, nullptr);
     EXPECT_FALSE(name->onTap) << "a guest has no profile";
@@ -247,7 +247,7 @@ TEST_F(ItemBubbles, JoinLeaveAndCallNotices)
         auto item = UIMessage::create(m, context);
         const auto parts = static_cast<JoinLeaveMessage&>(*item).parts();
         EXPECT_EQ(parts[1], c.action);
-        EXPECT_TRUE(hasText(item->getWidget4Render(), c.action));
+        EXPECT_TRUE(hasText(*item->getWidget4Render(), c.action));
         EXPECT_FALSE(item->hasFlag(H::showHeader | H::lastInGroup));
     }
 
@@ -302,7 +302,7 @@ TEST_F(ItemBubbles, AForwardedMessageNamesWhereItCameFrom)
     auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
     m->forwardInfo = TKD::Zaz::ZazForwardInfo{0, "Zed Quinn"};
     auto item = UIMessage::create(m, chatContext(makeChat()));
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     EXPECT_TRUE(hasText(row, "Forwarded from: "));
     const ChatTextSpan* name = spanNamed(row, "Zed Quinn");
     ASSERT_NE(name, nullptr);
@@ -327,7 +327,7 @@ TEST_F(ItemBubbles, OnlyAnOwnUnconfirmedMessageWithoutReactionsShowsTheWaitIndic
         auto m = msg(ZazMsgType::regular, c.pending ? ZazMessage::kPendingTime : 1'700'000'000, c.from);
         if (c.reactions) m->emojis = {{2, 1}};
         auto item = UIMessage::create(m, context);
-        EXPECT_EQ(all<Tallik::Chat::Elements::Spinner>(item->getWidget4Render()).size(), c.spinner ? 1u : 0u)
+        EXPECT_EQ(all<Tallik::Chat::Elements::Spinner>(*item->getWidget4Render()).size(), c.spinner ? 1u : 0u)
             << c.from << c.pending << c.reactions;
     }
 }
@@ -368,19 +368,19 @@ TEST_F(ItemBubbles, HeaderTextsCopyAsASenderLineOnlyFromTheirStart)
     auto peer = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2), chatContext(chat));
     peer->setFlag(H::showHeader);
     ChatParagraph* name = nullptr;
-    ASSERT_NE(spanNamed(peer->getWidget4Render(), "Peer Name", &name), nullptr);
+    ASSERT_NE(spanNamed(*peer->getWidget4Render(), "Peer Name", &name), nullptr);
     EXPECT_EQ(name->textKey.partCode, Tallik::Chat::History::SelectionKey::kSender);
     EXPECT_EQ(name->provider(name->plainText(), 0, 4), "\n[" + when + "] Peer Name:\n");
     EXPECT_EQ(name->provider(name->plainText(), 2, 5), std::nullopt);
     EXPECT_EQ(name->provider(name->plainText(), 0, 0), std::nullopt);
     ChatParagraph* time = nullptr;
-    ASSERT_NE(spanNamed(peer->getWidget4Render(), peer->timeString(), &time), nullptr);
+    ASSERT_NE(spanNamed(*peer->getWidget4Render(), peer->timeString(), &time), nullptr);
     EXPECT_EQ(time->provider(time->plainText(), 0, int(time->plainText().size())), std::nullopt);
 
     auto own = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
     own->setFlag(H::showHeader);
     ChatParagraph* ownTime = nullptr;
-    ASSERT_NE(spanNamed(own->getWidget4Render(), own->timeString(), &ownTime), nullptr);
+    ASSERT_NE(spanNamed(*own->getWidget4Render(), own->timeString(), &ownTime), nullptr);
     const int n = int(ownTime->plainText().size());
     EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n), "\n[" + when + "] Mia Park:\n");
     EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n - 1), std::nullopt) << "only the whole time";

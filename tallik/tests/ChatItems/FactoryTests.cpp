@@ -78,7 +78,7 @@ TEST_F(ItemFactory, EveryKindGetsItsClassAndOnlyBubblesTakePartInGroups)
         EXPECT_EQ(item->hasFlag(H::groupItem), c.group) << TKD::Zaz::toString(c.type).toStdString();
         EXPECT_EQ(item->flags() & ~H::groupItem, 0) << "no other flag before init";
         // Every kind draws something.
-        EXPECT_GT(item->getWidget4Render().layout(600).height(), 0) << TKD::Zaz::toString(c.type).toStdString();
+        EXPECT_GT(item->getWidget4Render()->layout(600).height(), 0) << TKD::Zaz::toString(c.type).toStdString();
     }
 }
 

@@ -118,11 +118,11 @@ TEST_F(ItemGrouping, InitDropsTheRowsOfBothItemsAndSetsTheUnreadBarOnTheMarkedMe
     EXPECT_EQ(older->cachedWidget, nullptr);
     EXPECT_EQ(newer->cachedWidget, nullptr);
     EXPECT_TRUE(older->hasFlag(H::unreadMarker));
-    EXPECT_TRUE(hasText(older->getWidget4Render(), "Unread messages"));
+    EXPECT_TRUE(hasText(*older->getWidget4Render(), "Unread messages"));
     // Moved on: the bar goes.
     older->init(newer.get(), newer->handle());
     EXPECT_FALSE(older->hasFlag(H::unreadMarker));
-    EXPECT_FALSE(hasText(older->getWidget4Render(), "Unread messages"));
+    EXPECT_FALSE(hasText(*older->getWidget4Render(), "Unread messages"));
     // Newest of the chat: no neighbour, its group ends.
     newer->init(nullptr, nullptr);
     EXPECT_TRUE(newer->hasFlag(H::lastInGroup));
@@ -133,9 +133,9 @@ TEST_F(ItemGrouping, TheDayDividerShowsTheDateAndTheRowIsCachedUntilDropped)
     auto context = chatContext(makeChat());
     auto item = UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 5, 10, 0, 0), 2), context);
     item->setFlag(H::showDayDivider);
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     EXPECT_TRUE(hasText(row, TallikUtils::DateTimeUtils::formatDateByDT(item->date)));
-    EXPECT_EQ(&item->getWidget4Render(), &row) << "built once";
+    EXPECT_EQ(item->getWidget4Render().get(), &row) << "built once";
     item->dropCache();
     EXPECT_EQ(item->cachedWidget, nullptr);
 }
@@ -166,17 +166,17 @@ TEST_F(ItemGrouping, ReadInformationShowsThreeAvatarsThenACount)
         auto m = msg(ZazMsgType::regular, at(2026, 3, 5, 10, 0, 0), 1);
         m->flags = ZazMessage::kFlagRead;
         auto item = UIMessage::create(m, chatContext(chat));
-        Element& row = item->getWidget4Render();
+        Element& row = *item->getWidget4Render();
         EXPECT_EQ(avatarCount(row), c.avatars) << c.readers.size();
         EXPECT_EQ(hasText(row, "+2"), c.more != nullptr) << c.readers.size();
     }
     // Without the read flag, or in search results: nothing.
     auto chat = makeChat({.lastReaders = {3}, .readers = {3}});
     auto unread = UIMessage::create(msg(ZazMsgType::regular, at(2026, 3, 5, 10, 0, 0), 1), chatContext(chat));
-    EXPECT_EQ(avatarCount(unread->getWidget4Render()), 0);
+    EXPECT_EQ(avatarCount(*unread->getWidget4Render()), 0);
     auto m = msg(ZazMsgType::regular, at(2026, 3, 5, 10, 0, 0), 1);
     m->flags = ZazMessage::kFlagRead;
     auto found = UIMessage::create(m, chatContext(chat));
     found->initAsSearchResponse();
-    EXPECT_EQ(avatarCount(found->getWidget4Render()), 0);
+    EXPECT_EQ(avatarCount(*found->getWidget4Render()), 0);
 }

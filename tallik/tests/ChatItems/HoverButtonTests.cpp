@@ -129,7 +129,7 @@ TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
     EXPECT_EQ(n[1], 1);
     EXPECT_EQ(n[6], 1);
     auto item = UIMessage::create(m, chatContext(makeChat()));
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     int pills = 0;
     for (auto* b : all<BoxElement>(row))
         if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF) ++pills;
@@ -143,7 +143,7 @@ TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
 
     // A telephone chat shows no balloons.
     auto sms = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
-    EXPECT_FALSE(hasText(sms->getWidget4Render(), "3"));
+    EXPECT_FALSE(hasText(*sms->getWidget4Render(), "3"));
 }
 
 TEST_F(HoverButtons, AnOpenMenuKeepsTheButtonsUntilItCloses)
@@ -180,7 +180,7 @@ TEST_F(HoverButtons, AMissingAnchorShowsNothingAndUnlocks)
     auto chat = makeChat({.me = 1});
     select(chat);
     auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
-    item->getWidget4Render().layout(800);
+    item->getWidget4Render()->layout(800);
     auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
     buttons->showButtons();
     buttons->smileButton()->interaction()->onClick();
@@ -226,7 +226,7 @@ TEST_F(HoverButtons, ThePointerRouterShowsTheButtonsOverTheRowAndHidesThemWhenIt
     auto chat = makeChat({.me = 1});
     select(chat);
     auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2, "Over here"), chatContext(chat));
-    Element& row = item->getWidget4Render();
+    Element& row = *item->getWidget4Render();
     row.layout(800);
     auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
     Tallik::Chat::Elements::PointerDispatcher router;

@@ -50,7 +50,7 @@ public:
         double y = 0;
         m_tops.clear();
         for (UIMessage* item : m_items) {
-            Element& row = item->getWidget4Render();
+            Element& row = *item->getWidget4Render();
             row.setHost(this);
             row.layout(width());
             m_tops.push_back(y);
@@ -62,7 +62,7 @@ public:
     Element* hit(QPointF p)
     {
         for (size_t i = 0; i < m_items.size(); ++i) {
-            Element& row = m_items[i]->getWidget4Render();
+            Element& row = *m_items[i]->getWidget4Render();
             if (Element* e = row.hitTest(p - QPointF(0, m_tops[i]))) return e;
         }
         return nullptr;
@@ -90,7 +90,7 @@ protected:
         p.fillRect(rect(), Qt::white);
         p.setRenderHint(QPainter::Antialiasing);
         for (size_t i = 0; i < m_items.size(); ++i) {
-            Element& row = m_items[i]->getWidget4Render();
+            Element& row = *m_items[i]->getWidget4Render();
             row.layout(width());
             p.save();
             p.translate(0, m_tops[i]);

@@ -1,6 +1,7 @@
 // The real program under Xvfb, driven as a person would: clicks and keys at the places the UI
 // probe reports, codes as devservice issues them.
 #include "AppRun.h"
+#include "SignInSteps.h"
 #include "DevService/WebApi/UiRoutes.h"
 
 #include <QImage>
@@ -17,6 +18,8 @@ namespace {
 
 using SignInRun::AppRun;
 using SignInRun::Control;
+using SignInRun::clickWhenShown;
+using SignInRun::signInByQr;
 
 constexpr const char* kNewNumber = "2025550143";
 constexpr const char* kKnownNumber = "2025550188";
@@ -43,9 +46,6 @@ bool writePicture(const std::string& path)
     image.fill(QColor(0xFF, 0x30, 0x30));
     return image.save(QString::fromStdString(path), "PNG");
 }
-
-// Clicks the control of that name once it shows.
-void clickWhenShown(AppRun& run, const std::string& name) { run.clickWhenShown(name); }
 
 // From the first start to the code step: the carousel's Continue, the number, its Continue.
 void enterNumber(AppRun& run, const std::string& number)
@@ -153,12 +153,6 @@ TEST(SignInRun, ANewNumberSignsUpWithItsCodeAndTheNextRunGoesStraightToTheMainWi
     run.start();
     ASSERT_TRUE(run.waitFor("signedIn")) << "the stored identity skips sign-in\n" << run.log();
     EXPECT_FALSE(run.find("signIn"));
-}
-
-// From the first start to the signed-in main window of the demo account, by a scanned QR code.
-void signInByQr(AppRun& run, const char* grabName = nullptr)
-{
-    run.signInByQr(run.webApi->demoSubscriptionId(), grabName);
 }
 
 TEST(SignInRun, AScannedQrCodeSignsInTheDemoAccount)

@@ -3,6 +3,7 @@
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/Chat/ChatMainWidget.h"
+#include "Tallik/Chat/ChatScreenWiring.h"
 
 namespace Tallik::App {
 
@@ -11,7 +12,10 @@ MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const MWPage page = MWState::page(m_ctx);
-    if (page == MWPage::chat) return new Chat::ChatMainWidget(m_ctx, parent);
+    if (page == MWPage::chat) {
+        Chat::ChatScreenWiring::install(m_ctx);
+        return new Chat::ChatMainWidget(m_ctx, parent);
+    }
     return MWStandInPage::placeholder(nameOf(page), parent);
 }
 

@@ -39,13 +39,13 @@ TkdAvatarInfo plusInfo(int count) { return TkdAvatarInfo{QString(), QString(), t
 
 std::shared_ptr<ZazUser> peerUser(ZazChat& chat)
 {
-    const auto& users = chat.owner()->usersList();
+    const auto users = chat.owner()->usersList();
     return users ? users->findUser(chat.peerUID()) : ZazUser::dummy(chat.context());
 }
 
 std::shared_ptr<TKD::Zaz::ZazContact> peerContact(ZazChat& chat)
 {
-    const auto& contacts = chat.owner()->contactsList();
+    const auto contacts = chat.owner()->contactsList();
     if (!contacts) return TKD::Zaz::ZazContact::empty(chat.context());
     std::shared_ptr<TKD::Zaz::ZazContact> contact = contacts->needForUser(chat.peerUID());
     return contact ? contact : TKD::Zaz::ZazContact::empty(chat.context());
@@ -223,7 +223,7 @@ void ChatAvatar::paint(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const 
         return;
     }
     if (kind == Kind::group) {
-        const auto& users = c.owner()->usersList();
+        const auto users = c.owner()->usersList();
         const TKD::Zaz::ZazGroupInfo group = users ? users->groupInfo(c.groupId()) : TKD::Zaz::ZazGroupInfo{};
         Avatar2::Style s = style;
         s.icon = Avatar2::kUsersIcon;

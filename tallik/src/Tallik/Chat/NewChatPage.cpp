@@ -12,6 +12,7 @@
 #include "Tallik/Chat/CompactContactPicker.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
 #include "Tallik/Chat/ContactsPickerModeSelector.h"
+#include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/NewChatChatRow.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
@@ -270,7 +271,7 @@ void NewChatPage::_startGroupChat()
 void NewChatPage::selectChat(TKD::UiContext& ctx, Utils::ViewController* controller, const std::shared_ptr<ZazChat>& chat)
 {
     if (!chat) return;
-    TKD::Zaz::ZazState::of(ctx).selectChat(chat);
+    ChatViewController::selectChat(ctx, chat);
     if (controller) controller->popToHome();
 }
 

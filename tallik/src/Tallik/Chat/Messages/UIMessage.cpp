@@ -94,9 +94,9 @@ void UIMessage::initAsSearchResponse()
     if (hasFlag(History::groupItem)) setFlag(History::lastInGroup | History::showHeader);
 }
 
-Elements::Element& UIMessage::getWidget4Render()
+const std::shared_ptr<Elements::Element>& UIMessage::getWidget4Render()
 {
-    if (cachedWidget) return *cachedWidget;
+    if (cachedWidget) return cachedWidget;
     uiState->linksActive = !hasFlag(History::searchResponse);
     std::vector<std::unique_ptr<Elements::Element>> children;
     if (hasFlag(History::showDayDivider)) children.push_back(_buildDayDivider());
@@ -118,7 +118,7 @@ Elements::Element& UIMessage::getWidget4Render()
             column->add(std::move(c));
         cachedWidget = std::move(column);
     }
-    return *cachedWidget;
+    return cachedWidget;
 }
 
 void UIMessage::requestWidgetRebuild()

@@ -42,8 +42,9 @@ public:
     void dropCache() override { cachedWidget.reset(); }
 
     void initAsSearchResponse();
-    // The row: day divider, unread bar, the kind's view and the read information.
-    Elements::Element& getWidget4Render();
+    // The row: day divider, unread bar, the kind's view and the read information. Shared: the view
+    // keeps the tree alive while it paints or dispatches to it, even when the item drops it.
+    const std::shared_ptr<Elements::Element>& getWidget4Render();
     // The kind's own view.
     virtual std::unique_ptr<Elements::Element> createWidget() = 0;
     // Drops the row and, on the next turn, tells the chat that the message changed (not in a
@@ -63,7 +64,7 @@ public:
     const ContextPtr context;
     const QDateTime date;
     const bool isMine;
-    std::unique_ptr<Elements::Element> cachedWidget;
+    std::shared_ptr<Elements::Element> cachedWidget;
     const int64_t timeSec;
     std::shared_ptr<MsgUIState> uiState = std::make_shared<MsgUIState>();
 

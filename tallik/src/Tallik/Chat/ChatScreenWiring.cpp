@@ -1,0 +1,143 @@
+#include "Tallik/Chat/ChatScreenWiring.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "Tallik/App/AppWindow.h"
+#include "Tallik/Chat/ChatAvatar.h"
+#include "Tallik/Chat/ChatProfileEditor.h"
+#include "Tallik/Chat/ChatScreenHooks.h"
+#include "Tallik/Chat/ChatUtils.h"
+#include "Tallik/Chat/ChatViewController.h"
+#include "Tallik/Chat/ChatsListHooks.h"
+#include "Tallik/Chat/AddMemberPage.h"
+#include "Tallik/Chat/GroupChatInfoPage.h"
+#include "Tallik/Chat/History/ChatTextRegistry.h"
+#include "Tallik/Chat/History/ZazChatChain.h"
+#include "Tallik/Chat/LeftWidget.h"
+#include "Tallik/Chat/Links/UrlCheck.h"
+#include "TKL/MessageEditor/MessageField.h"
+#include "Tallik/Chat/MessageEditor.h"
+#include "Tallik/Chat/MessageErrorPopup.h"
+#include "Tallik/Chat/MessageForwardDialog.h"
+#include "Tallik/Chat/Messages/ChatMessageContext.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Chat/NewChatPage.h"
+#include "Tallik/Chat/StandIns/ContactInfoPage.h"
+#include "Tallik/Widgets/TallikWarningDialog.h"
+
+namespace Tallik::Chat {
+
+namespace {
+
+using History::ChatHistoryWidget;
+using History::ChatMsgHistoryModel;
+using Messages::UIMessage;
+
+// The message context of the shown chat, made again for each new model (its scroll-to-message
+// reaches that model) and each new chat.
+struct HistoryContext {
+    std::shared_ptr<TKD::Zaz::ZazChat> chat;
+    ChatMsgHistoryModel* model = nullptr;
+    std::shared_ptr<Messages::ChatMessageContext> context;
+
+    const std::shared_ptr<Messages::ChatMessageContext>& of(ChatMsgHistoryModel& m)
+    {
+        if (!context || model != &m) {
+            model = &m;
+            context = std::make_shared<Messages::ChatMessageContext>(chat, m.scrollToMsgCallback());
+        }
+        return context;
+    }
+};
+
+} // namespace
+
+ChatHistoryWidget::Hooks ChatScreenWiring::historyHooks(TKD::UiContext& ctx)
+{
+    auto state = std::make_shared<HistoryContext>();
+    ChatHistoryWidget::Hooks hooks;
+    hooks.chain = [state](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) -> std::shared_ptr<History::MessageChain> {
+        state->chat = chat;
+        state->context.reset();
+        return std::make_shared<History::ZazChatChain>(chat);
+    };
+    hooks.item = [&ctx, state](History::MsgHandle handle,
+                               ChatMsgHistoryModel& model) -> std::shared_ptr<History::HistoryItem> {
+        auto message = std::make_shared<TKD::Zaz::ZazMessage>(ctx, handle);
+        message->load();
+        return UIMessage::create(message, state->of(model));
+    };
+    hooks.rows = [](History::HistoryItem& item, double) { return static_cast<UIMessage&>(item).getWidget4Render(); };
+    hooks.contentHeight = [&ctx]() -> double {
+        App::AppWindow* window = App::AppWindow::of(ctx);
+        return window && window->content() ? double(window->content()->height()) : 0;
+    };
+    hooks.onMessageNotFound = [&ctx] {
+        Widgets::TallikWarningDialog::show(ctx, "Original message not found", "Message not found");
+    };
+    hooks.clearSelections = [&ctx] { History::ChatTextRegistry::of(ctx).memory().clearSrotedInfo(); };
+    return hooks;
+}
+
+void ChatScreenWiring::install(TKD::UiContext& ctx)
+{
+    ChatScreenWiring& self = ctx.single<ChatScreenWiring>();
+    if (self.m_installed) return;
+    self.m_installed = true;
+
+    ChatScreenHooks& screen = ChatScreenHooks::of(ctx);
+    screen.history = [&ctx](const ChatScreenHooks::ChatPtr& chat, QWidget* parent, QWidget* existing) -> QWidget* {
+        if (auto* history = dynamic_cast<ChatHistoryWidget*>(existing)) {
+            history->setChat(chat);
+            return history;
+        }
+        return new ChatHistoryWidget(ctx, chat, historyHooks(ctx), parent);
+    };
+    screen.editor = [&ctx](const ChatScreenHooks::ChatPtr& chat, QWidget* parent, QWidget* existing) -> QWidget* {
+        if (auto* editor = dynamic_cast<MessageEditor*>(existing)) {
+            editor->setChat(chat);
+            return editor;
+        }
+        return new MessageEditor(ctx, chat, parent);
+    };
+    screen.leftPane = [&ctx](QWidget* parent) -> QWidget* { return new LeftWidget(ctx, parent); };
+    screen.chatAvatar = [&ctx](const ChatScreenHooks::ChatPtr& chat, int width, int height, QWidget* parent) {
+        return ChatAvatar::build(ctx, chat, height, width, {}, parent);
+    };
+    screen.newChatPage = [&ctx](const ChatScreenHooks::ChatPtr& base) -> ChatScreenHooks::PagePtr {
+        return std::make_shared<NewChatPage>(ctx, base);
+    };
+    screen.addMemberPage = [&ctx](const ChatScreenHooks::ChatPtr& chat) -> ChatScreenHooks::PagePtr {
+        return std::make_shared<AddMemberPage>(ctx, chat);
+    };
+    screen.groupChatInfoPage = [&ctx](const ChatScreenHooks::ChatPtr& chat) -> ChatScreenHooks::PagePtr {
+        return std::make_shared<GroupChatInfoPage>(ctx, chat);
+    };
+    screen.editChatProfile = [&ctx](const ChatScreenHooks::ChatPtr& chat) {
+        if (chat) ChatEditProfileWidget::show(ctx, chat);
+    };
+
+    auto& actions = ctx.single<Messages::MessageActions>();
+    actions.showForwardDialog = [&ctx](const Messages::MessageActions::Message& message,
+                                       const Messages::MessageActions::Chat& source) {
+        MessageForwardDialog::show(ctx, message, source);
+    };
+    actions.showErrorPopup = [&ctx](const Messages::MessageActions::Message& message,
+                                    const Messages::MessageActions::Chat& chat) {
+        MessageErrorPopup::show(ctx, message, chat);
+    };
+    actions.openUrl = [&ctx](const QString& url) { Links::UrlCheck::open(ctx, url); };
+    actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+        if (contact) ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+    };
+
+    ChatsListHooks& list = ChatsListHooks::of(ctx);
+    list.leaveChat = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) { ChatUtils::leaveChat(ctx, chat); };
+    list.deleteChat = [&ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) { ChatUtils::deleteChat(ctx, chat); };
+    list.showAccountWarning = [&ctx](const QString& kind) { MessageErrorPopup::showAcountWarning(ctx, kind); };
+    list.chatPages = [&ctx]() -> Utils::RootViewController* { return &ChatViewController::instance(ctx); };
+}
+
+} // namespace Tallik::Chat

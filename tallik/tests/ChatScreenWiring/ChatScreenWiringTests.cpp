@@ -1,0 +1,132 @@
+// The chat tab joined to the screens beside it: a selected chat shows its history rows and the
+// editor, a send adds a row at the newest end, and the items' and the list's hooks reach the
+// forward dialog, the error popup, the link check and the chat pages. Grabs go to
+// <build>/grabs/chat_wiring_*.png.
+#include "WiringFixture.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazMessage.h"
+#include "TKDFake/ChatFake.h"
+#include "TKL/MessageEditor/MessageField.h"
+#include "Tallik/Chat/ChatMainWidget.h"
+#include "Tallik/Chat/ChatScreenHooks.h"
+#include "Tallik/Chat/ChatScreenWiring.h"
+#include "Tallik/Chat/ChatsListHooks.h"
+#include "Tallik/Chat/ChatViewController.h"
+#include "Tallik/Chat/AddMemberPage.h"
+#include "Tallik/Chat/GroupChatInfoPage.h"
+#include "Tallik/Chat/History/ChatHistoryWidget.h"
+#include "Tallik/Chat/LeftWidget.h"
+#include "Tallik/Chat/MessageEditor.h"
+#include "Tallik/Chat/MessageErrorPopup.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Chat/NewChatPage.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Tallik::Chat;
+using Tallik::Chat::History::ChatHistoryWidget;
+
+class ChatScreenWiring : public ChatWiring::WiringFixture {};
+
+TEST_F(ChatScreenWiring, SelectingAChatShowsItsHistoryRowsAndTheEditor)
+{
+    showTab();
+    auto first = chatOf(8);
+    auto second = chatOf(3);
+    select(first);
+    settle();
+    ASSERT_NE(history(), nullptr);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(history()->chat(), first);
+    EXPECT_EQ(editor()->chat(), first);
+    const auto rows = rowTexts();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "message 8");
+    for (const auto& r : history()->view()->rows()) EXPECT_GT(r.height, 0);
+    UiSupport::UiFixture::grab(*root(), "chat_wiring_screen");
+
+    ChatHistoryWidget* shown = history();
+    MessageEditor* shownEditor = editor();
+    select(second);
+    settle();
+    EXPECT_EQ(history(), shown) << "one history follows the selection";
+    EXPECT_EQ(editor(), shownEditor) << "one editor follows the selection";
+    EXPECT_EQ(editor()->chat(), second);
+    EXPECT_EQ(rowTexts(), (std::vector<QString>{"message 1", "message 2", "message 3"}));
+}
+
+TEST_F(ChatScreenWiring, SendingFromTheEditorAddsARowAtTheNewestEnd)
+{
+    showTab();
+    auto chat = chatOf(4);
+    select(chat);
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_NE(editor()->field(), nullptr);
+    editor()->field()->setFocus();
+    QTest::keyClicks(editor()->field(), "hello there");
+    QTest::keyClick(editor()->field(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(world->sentOf("sendMessageEx").size(), 1u);
+    EXPECT_EQ(world->sentOf("sendMessageEx").front()->request.text, "hello there");
+    const auto rows = rowTexts();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "hello there");
+    EXPECT_EQ(editor()->_text(), "");
+    UiSupport::UiFixture::grab(*root(), "chat_wiring_after_send");
+}
+
+TEST_F(ChatScreenWiring, ItemHooksOpenTheForwardDialogTheErrorPopupAndCheckedLinks)
+{
+    showTab();
+    auto chat = chatOf(2);
+    select(chat);
+    settle();
+    auto& actions = ctx().single<Messages::MessageActions>();
+    auto message = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), fake().make<TKDFake::Message>().handle());
+    message->text = "forward me";
+    message->errorCode = 401;
+
+    ASSERT_TRUE(actions.showErrorPopup);
+    actions.showErrorPopup(message, chat);
+    turn();
+    EXPECT_TRUE(MessageErrorPopup::isShown(ctx()));
+    MessageErrorPopup::hide(ctx());
+    turn();
+
+    ASSERT_TRUE(actions.showForwardDialog);
+    actions.showForwardDialog(message, chat);
+    turn();
+    EXPECT_NE(find("messageForwardDialog"), nullptr);
+
+    ASSERT_TRUE(actions.openUrl);
+    const size_t before = fake().count("tkd_openUrl");
+    actions.openUrl("javascript:alert(1)");
+    actions.openUrl("");
+    EXPECT_EQ(fake().count("tkd_openUrl"), before) << "refused schemes and empty links open nothing";
+    actions.openUrl("www.example.com/a");
+    ASSERT_EQ(fake().count("tkd_openUrl"), before + 1);
+    EXPECT_NE(fake().last("tkd_openUrl")->args.at(0).find("https://www.example.com/a"), std::string::npos);
+}
+
+TEST_F(ChatScreenWiring, TheTabsSeamsAreTheRealScreens)
+{
+    showTab();
+    auto chat = chatOf(1);
+    ChatScreenHooks& hooks = ChatScreenHooks::of(ctx());
+    EXPECT_NE(childOf<LeftWidget>(tab->leftPane()), nullptr);
+    EXPECT_NE(dynamic_cast<NewChatPage*>(hooks.newChatPage(nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<AddMemberPage*>(hooks.addMemberPage(chat).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GroupChatInfoPage*>(hooks.groupChatInfoPage(chat).get()), nullptr);
+    ChatsListHooks& list = ChatsListHooks::of(ctx());
+    ASSERT_TRUE(list.chatPages);
+    EXPECT_EQ(list.chatPages(), &ChatViewController::instance(ctx()));
+    EXPECT_TRUE(list.leaveChat && list.deleteChat && list.showAccountWarning);
+}
+
+} // namespace
