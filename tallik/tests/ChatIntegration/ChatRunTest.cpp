@@ -123,6 +123,8 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     // A starts a chat with Bob from the new-chat page and sends a text with a mention.
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
+    // Connected first: the contacts come with the session.
+    ASSERT_TRUE(a.waitGone("connectionStatusBar")) << probeOf(a);
     SKIP_UNLESS(shown(a, "chatNewChatButton"), "new chat", a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("chatNewChatButton"));
     SKIP_UNLESS(shown(a, "pickerField"), "new chat: the contact field", a);
