@@ -2,6 +2,7 @@
 // The chat tab with its real screens (ChatScreenWiring installed) in the chat-screen fixture's
 // root, over a ChatWorld of fake histories: chats of seeded messages, the tab shown, and settle()
 // running turns, layouts and timers until the history waits for nothing.
+#include "ChatHistory/TestAnimationDriver.h"
 #include "ChatScreen/ChatScreenFixture.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazMessage.h"
@@ -31,6 +32,7 @@ protected:
     {
         ChatScreenFixture::SetUp();
         world = std::make_unique<TKDFake::Chats::ChatWorld>();
+        animations = std::make_unique<ChatHistoryTest::TestAnimationDriver>();
         TKD_FAKE_ON(tkd_zaz_chat_isAbleSendMsg, [](void*) { return int32_t(1); });
         Tallik::Chat::ChatScreenWiring::install(ctx());
     }
@@ -40,6 +42,7 @@ protected:
         tab = nullptr;
         turn();
         world.reset();
+        animations.reset();
         ChatScreenFixture::TearDown();
     }
     // A private chat with Ann of n messages, every third one mine.
@@ -49,7 +52,10 @@ protected:
         TKDFake::Chats::Chain& chain = world->chain(chat->handle());
         chain.myUid = 1;
         chain.seed(n, [](size_t i) {
-            return MessageSpec{.sender = i % 3 == 0 ? 1u : 2u, .text = "message " + std::to_string(i + 1)};
+            MessageSpec s;
+            s.sender = i % 3 == 0 ? 1 : 2;
+            s.text = "message " + std::to_string(i + 1);
+            return s;
         });
         return chat;
     }
@@ -70,16 +76,21 @@ protected:
     }
     ChatHistoryWidget* history() { return childOf<ChatHistoryWidget>(root()); }
     MessageEditor* editor() { return childOf<MessageEditor>(root()); }
-    // Turns, layouts and timers until the history waits for nothing.
+    // Turns, layouts, timers and animation frames until the history waits for nothing.
     void settle()
     {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 400; ++i) {
             turn();
             QCoreApplication::processEvents();
             ChatHistoryWidget* h = history();
-            if (h && h->view()->layoutPending()) h->view()->layoutNow();
-            else if (i > 20) return;
-            else clock().advance(10);
+            if (h && h->view()->layoutPending()) {
+                h->view()->layoutNow();
+            } else if (i < 40 || (h && h->view()->position()->isAnimating())) {
+                clock().advance(ChatHistoryTest::TestAnimationDriver::kFrameMs);
+                animations->frame();
+            } else {
+                return;
+            }
         }
     }
     // The texts of the laid-out rows' messages, oldest first.
@@ -92,6 +103,7 @@ protected:
     }
 
     std::unique_ptr<TKDFake::Chats::ChatWorld> world;
+    std::unique_ptr<ChatHistoryTest::TestAnimationDriver> animations;
     ChatMainWidget* tab = nullptr;
 };
 

@@ -12,30 +12,40 @@ using ChatWiring::MessageSpec;
 
 class ChatGallery : public ChatWiring::WiringFixture {
 protected:
+    static MessageSpec spec(uint64_t sender, std::string text, uint32_t errorCode = 0, uint64_t ts = 0)
+    {
+        MessageSpec s;
+        s.sender = sender;
+        s.text = std::move(text);
+        s.errorCode = errorCode;
+        s.ts = ts;
+        return s;
+    }
     // A private chat with Ann over two days: her morning run, my reply (with reactions), the unread
     // bar before her newest messages, then a failed and a pending message of mine.
     std::shared_ptr<TKD::Zaz::ZazChat> galleryChat()
     {
+        contacts[2] = PeerContact{};
         auto chat = makeChat({});
         TKDFake::Chats::Chain& chain = world->chain(chat->handle());
         chain.myUid = 1;
         const uint32_t day1 = 1765152000 + 9 * 3600; // 2025-12-08 09:00 UTC
         world->setClock(day1);
-        chain.append({.sender = 2, .text = "Morning! Are we still on for the review?"}, 0, false);
-        chain.append({.sender = 2, .text = "I moved it to 3 pm."}, 0, false);
-        chain.append({.sender = 2, .text = "The deck is in the shared folder."}, 0, false);
+        chain.append(spec(2, "Morning! Are we still on for the review?"), 0, false);
+        chain.append(spec(2, "I moved it to 3 pm."), 0, false);
+        chain.append(spec(2, "The deck is in the shared folder."), 0, false);
         world->setClock(day1 + 600);
-        TKDFake::Message& reply = chain.append({.sender = 1, .text = "Sounds good, see you there."}, 0, false);
+        TKDFake::Message& reply = chain.append(spec(1, "Sounds good, see you there."), 0, false);
         reply.emoji = {{2, 0x1F44D}, {3, 0x1F44D}, {2, 0x2764}};
         reply.info.reactions = uint32_t(reply.emoji.size());
         world->setClock(day1 + 86400);
-        TKDFake::Message& unread = chain.append({.sender = 2, .text = "Can you send me the final numbers?"}, 0, false);
-        chain.append({.sender = 2, .text = "Before noon, if possible."}, 0, false);
+        TKDFake::Message& unread = chain.append(spec(2, "Can you send me the final numbers?"), 0, false);
+        chain.append(spec(2, "Before noon, if possible."), 0, false);
         chain.firstUnread = &unread;
         unreadCount = 2;
         world->setClock(day1 + 86400 + 300);
-        chain.append({.sender = 1, .text = "Sending the spreadsheet now.", .errorCode = 401}, 0, false);
-        chain.append({.ts = world->pendingStamp(), .sender = 1, .text = "And the summary."}, 0, false);
+        chain.append(spec(1, "Sending the spreadsheet now.", 401), 0, false);
+        chain.append(spec(1, "And the summary.", 0, world->pendingStamp()), 0, false);
         return chat;
     }
     int32_t unreadCount = 0;
@@ -51,7 +61,11 @@ TEST_F(ChatGallery, ChatScreenWithHistoryAndEditor)
     settle();
     ASSERT_NE(history(), nullptr);
     ASSERT_FALSE(history()->view()->rows().empty());
-    Gallery::shoot(*root(), "chat_screen");
+    Gallery::golden(*root(), "chat_screen");
+
+    history()->model()->rewindToStart();
+    settle();
+    Gallery::shoot(*root(), "chat_screen_newest");
 
     QTest::keyClicks(editor()->field(), "Draft with a second thought");
     settle();
