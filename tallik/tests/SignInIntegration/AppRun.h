@@ -1,9 +1,10 @@
 #pragma once
-// SignInRun::AppRun: the real program (tallik with the UI module, <build>/app) in a window of an
-// Xvfb display of its own, against a devservice held by the test on ephemeral ports, with a home
+// SignInRun::AppSide: the real program (tallik with the UI module, <build>/app) in a window of an
+// Xvfb display of its own, against a devservice that the test holds on ephemeral ports, with a home
 // folder of its own. The UI probe (TK_UI_PROBE) tells where each named control is; clicks and
 // keys go in by xdotool, grabs come out by ImageMagick's import. Every process it starts ends by
-// its own id.
+// its own id. SignInRun::AppRun is one program with a devservice of its own; several sides may
+// share one service.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/LocalService.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -33,11 +35,12 @@ struct Control {
     std::string text;
 };
 
-class AppRun : public DesktopTest::LocalService {
+class AppSide {
 public:
-    AppRun() : LocalService("tk-signin-service")
+    explicit AppSide(DesktopTest::LocalService& service, const std::string& prefix = "tk-signin")
+        : m_service(service)
     {
-        dir = DesktopTest::makeTempDir("tk-signin");
+        dir = DesktopTest::makeTempDir(prefix);
         for (const char* sub : {"/home", "/run", "/probe"}) ::mkdir((dir + sub).c_str(), 0700);
         // Xvfb picks a free display and writes its number on the given descriptor.
         xvfb = std::make_unique<DesktopTest::Child>(std::vector<std::string>{
@@ -45,7 +48,7 @@ public:
         const std::string number = xvfb->readLine();
         if (!number.empty()) display = ":" + number;
     }
-    ~AppRun()
+    ~AppSide()
     {
         stop();
         xvfb.reset();
@@ -55,6 +58,8 @@ public:
 
     void start(const std::vector<std::string>& env = {})
     {
+        const auto& server = m_service.server;
+        const auto& webApi = m_service.webApi;
         std::vector<std::string> all{"HOME=" + dir + "/home",
                                      "XDG_RUNTIME_DIR=" + dir + "/run",
                                      "DISPLAY=" + display,
@@ -180,6 +185,47 @@ public:
         return text;
     }
 
+    // Clicks the control of that name once it shows.
+    void clickWhenShown(const std::string& name, int window = 1) const
+    {
+        auto c = waitFor(name, window);
+        ASSERT_TRUE(c) << name << " never showed\n" << DesktopTest::readFile(probeFile(window));
+        // Pages fade and slide in: click once the control has kept its place for a moment.
+        for (int i = 0; i < 50; ++i) {
+            waitForChange(std::chrono::milliseconds(300));
+            const auto now = find(name, window);
+            ASSERT_TRUE(now) << name << " went away\n" << DesktopTest::readFile(probeFile(window));
+            const bool still = now->x == c->x && now->y == c->y && now->w == c->w && now->h == c->h;
+            c = now;
+            if (still) break;
+        }
+        click(*c);
+    }
+    // From the first start to the signed-in main window of the account, by a scanned QR code.
+    void signInByQr(int64_t subscriptionId, const char* grabName = nullptr)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("wizardContinue"));
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("phoneToQR"));
+        const auto image = waitFor("qrImage");
+        ASSERT_TRUE(image) << DesktopTest::readFile(probeFile());
+        // The picture arrives after the page and fades in: read the screen until a code decodes
+        // that the service knows (a grab taken mid-fade may read wrong).
+        std::vector<std::string> misread;
+        bool approved = false;
+        for (int i = 0; i < 50 && !approved; ++i) {
+            const std::string id = decodeQr(grab(grabName ? grabName : "e2e-qr"), *image);
+            if (!id.empty() && m_service.webApi->approveQrSession(id, subscriptionId)) approved = true;
+            else {
+                if (!id.empty()) misread.push_back(id);
+                waitForChange(std::chrono::milliseconds(200));
+            }
+        }
+        ASSERT_TRUE(approved) << "no QR code of a live session could be read off the screen; read: "
+                              << ::testing::PrintToString(misread);
+        if (!misread.empty()) std::cerr << "QR reads the service did not know: " << ::testing::PrintToString(misread) << "\n";
+        ASSERT_TRUE(waitFor("signedIn")) << log();
+    }
+
     int xdotool(const std::vector<std::string>& args) const
     {
         std::vector<std::string> argv{"/usr/bin/xdotool"};
@@ -208,6 +254,15 @@ public:
     std::unique_ptr<DesktopTest::Child> xvfb;
     std::unique_ptr<DesktopTest::Child> app;
     std::vector<pid_t> restarted;
+
+private:
+    DesktopTest::LocalService& m_service;
+};
+
+// One program with a devservice of its own (made first, ended last).
+class AppRun : public DesktopTest::LocalService, public AppSide {
+public:
+    AppRun() : LocalService("tk-signin-service"), AppSide(static_cast<DesktopTest::LocalService&>(*this)) {}
 };
 
 } // namespace SignInRun

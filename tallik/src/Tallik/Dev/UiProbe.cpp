@@ -1,5 +1,7 @@
 #include "Tallik/Dev/UiProbe.h"
 
+#include "Tallik/Dev/UiProbeRows.h"
+
 #include "Tallik/Login/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
 #include "Tallik/Widgets/LinesLabel.h"
@@ -59,6 +61,7 @@ void describeInto(const QWidget* w, QString& out)
                    .arg(w->height())
                    .arg(textOf(w));
     }
+    out += UiProbeRows::describe(w);
     for (QObject* child : w->children()) {
         if (auto* cw = qobject_cast<QWidget*>(child)) describeInto(cw, out);
     }

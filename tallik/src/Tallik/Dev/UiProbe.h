@@ -2,7 +2,8 @@
 // Tallik::Dev::UiProbe: for end-to-end runs only. When TK_UI_PROBE names a folder, each window
 // writes <folder>/window<id>.txt with one line per shown, named widget: "<name> <x> <y> <w> <h>
 // <text>" in screen coordinates, the text of a label, button or line edit last (for another
-// widget the texts of its unnamed labels; may be empty).
+// widget the texts of its unnamed labels; may be empty), then the rows that list and history views
+// paint (UiProbeRows).
 // The file is replaced (written aside, then renamed over it) when its content changes; a
 // driver reads it to find where to click. Without TK_UI_PROBE nothing is installed.
 #include <QObject>
