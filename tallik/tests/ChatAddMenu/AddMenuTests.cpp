@@ -101,13 +101,21 @@ TEST_F(AddMenuTest, ContactsPickedInTheDialogJoinTheDraftInSelectionOrder)
     turn();
     QWidget* dialog = shownDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_NE((shownChild<ContactsPickerWidget>(dialog, "contactsPicker")), nullptr);
+    auto* picker = shownChild<ContactsPickerWidget>(dialog, "contactsPicker");
+    ASSERT_NE(picker, nullptr);
     grab("add-menu-contact-dialog");
     auto selector = list().contactsSelector();
     ASSERT_NE(selector, nullptr);
-    auto ann = contact("Ann"), bob = contact("Bob", 42);
-    selector->addContact(bob, 42);
-    selector->addContact(ann, 0);
+    // Seven in the draft: the picker takes three more, the fourth is refused.
+    auto ann = contact("Ann"), bob = contact("Bob", 42), cid = contact("Cid");
+    picker->tapContact(bob);
+    picker->tapContact(ann);
+    picker->tapContact(cid);
+    picker->tapContact(contact("Dora"));
+    EXPECT_EQ(selector->selection().size(), 3u);
+    turn();
+    EXPECT_NE(shownChild<QWidget>(root(), "warningDialog"), nullptr);
+    picker->tapContact(cid);
     auto* next = shownChild<NewChatNextButton>(root(), "ChooseContactNext");
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(next->enabled());
