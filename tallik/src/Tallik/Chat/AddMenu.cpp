@@ -4,6 +4,8 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
+#include "TKD/Zaz/ZazStripeInvoiceInfo.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Style/AssetStore.h"
@@ -78,13 +80,13 @@ void AddMenu::rebuild()
         };
     };
     m_entries.clear();
-    if (!sms && m_isInvoiceEnabled) m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", hook("Invoice", actions.invoice)});
+    if (!sms && m_isInvoiceEnabled) m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { sendInvoice(); }});
     if (!sms) m_entries.push_back({"Poll", "assets/img/bar-chart.svg", hook("Poll", actions.poll)});
     if (!sms) m_entries.push_back({"Dropbox", "assets/img/dropbox.svg", hook("Dropbox", actions.dropbox)});
     m_entries.push_back({"Dropbox Sign", "assets/img/drop_box_sign.svg", hook("Dropbox Sign", actions.dropboxSign)});
     if (!sms)
         m_entries.push_back({"Meeting request", "assets/img/users.svg", hook("Meeting request", actions.meetingRequest)});
-    if (!sms) m_entries.push_back({"Contact", "assets/img/user-fat.svg", hook("Contact", actions.contact)});
+    if (!sms) m_entries.push_back({"Contact", "assets/img/user-fat.svg", [this] { m_list.addNewContact(); }});
     if (!sms) m_entries.push_back({"File", "assets/img/file-unknown.svg", [this] { m_list.addNewFile(); }});
 
     const QFontMetrics fm(KitFont::regular(16));
@@ -92,6 +94,26 @@ void AddMenu::rebuild()
     for (const Entry& e : m_entries) widest = std::max(widest, fm.horizontalAdvance(e.label));
     setFixedSize(2 * kPadding + kIcon + kGap + widest, 2 * kPadding + int(m_entries.size()) * kRowHeight);
     update();
+}
+
+void AddMenu::sendInvoice()
+{
+    auto& dialog = m_ctx.single<AddMenuActions>().sendInvoiceDialog;
+    if (!dialog || !m_chat) {
+        m_ctx.log.debug("Add menu: Invoice is not available");
+        return;
+    }
+    // The menu is gone when the dialog reports: the send holds the chat, not the menu.
+    TKD::UiContext* ctx = &m_ctx;
+    std::weak_ptr<TKD::Zaz::ZazChat> chat = m_chat;
+    dialog([ctx, chat](int64_t amount, const QString& description) {
+        auto target = chat.lock();
+        if (!target) return;
+        auto task = std::make_shared<TKD::Zaz::ZazSendMsgTask>(*ctx);
+        task->text = "Invoice";
+        task->appMeta = TKD::Zaz::ZazStripeInvoiceInfo::makeAppMeta(amount, description, false);
+        target->sendMessageEx(task);
+    });
 }
 
 void AddMenu::run(std::function<void()> action)

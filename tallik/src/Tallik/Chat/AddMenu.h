@@ -54,6 +54,8 @@ public:
     void onStripeStatusUpdated(int64_t subscriptionId) override;
     const std::vector<Entry>& entries() const { return m_entries; }
     bool isInvoiceEnabled() const { return m_isInvoiceEnabled; }
+    // What "Invoice" runs: the send-invoice dialog, then a send of the invoice past the draft.
+    void sendInvoice();
     // Runs the entry with label as a tap does; false when there is none.
     bool tap(const QString& label);
 

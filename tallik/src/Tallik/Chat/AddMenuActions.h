@@ -1,8 +1,11 @@
 #pragma once
-// Tallik::Chat::AddMenuActions: what the add menu's entries of other screens run (contact picker,
-// new poll, cloud files, meeting request, invoice dialog), set per window by those screens; an
-// entry whose action is unset writes a debug line and does nothing. One per window
+// Tallik::Chat::AddMenuActions: what the add menu's entries of other screens run (new poll, cloud
+// files, sign request, meeting request) and the send-invoice dialog, set per window by those
+// screens; an entry whose action is unset writes a debug line and does nothing. One per window
 // (ctx.single). Thread: the UI thread.
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 
 namespace TKD {
@@ -18,14 +21,16 @@ class EditorAttachmentsList;
 
 struct AddMenuActions {
     using Action = std::function<void(EditorAttachmentsList&, TKD::Zaz::ZazChat&)>;
+    // Called when the user pays: the amount as an integer (0 when it isn't a number) and the description.
+    using InvoiceReport = std::function<void(int64_t amount, const QString& description)>;
     explicit AddMenuActions(TKD::UiContext&) {}
 
-    Action invoice;
+    // Shows the send-invoice dialog; report runs once when the user pays.
+    std::function<void(InvoiceReport report)> sendInvoiceDialog;
     Action poll;
     Action dropbox;
     Action dropboxSign;
     Action meetingRequest;
-    Action contact;
 };
 
 } // namespace Tallik::Chat

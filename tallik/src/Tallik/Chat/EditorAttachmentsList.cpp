@@ -1,13 +1,21 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/EditorAttachment.h"
+#include "Tallik/Chat/EditorAttachmentContact.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/AssetIcon.h"
+#include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 
 #include <QFileDialog>
@@ -135,6 +143,7 @@ EditorAttachmentsList::~EditorAttachmentsList()
 {
     *m_alive = false;
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
+    if (m_contactsSelector && m_contactsSelector->filter) m_contactsSelector->filter->destroy();
 }
 
 void EditorAttachmentsList::bind(std::shared_ptr<TKD::Zaz::ZazChat> chat,
@@ -157,6 +166,13 @@ void EditorAttachmentsList::tryAddElement(const QString& attachmentPath)
     tryAddAttachment(std::make_shared<EditorAttachmentRegularFile>(m_ctx, attachmentPath));
 }
 
+void EditorAttachmentsList::tryAddElement(const std::shared_ptr<TKD::Zaz::ZazContact>& cnt)
+{
+    if (!cnt) return;
+    m_ctx.log.debug(QString("Try add contact [%1] have %2").arg(cnt->displayName()).arg(count()));
+    tryAddAttachment(std::make_shared<EditorAttachmentContact>(m_ctx, cnt));
+}
+
 void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment)
 {
     if (m_state && attachment) {
@@ -164,6 +180,15 @@ void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEdi
         else showError();
     }
     changed();
+}
+
+void EditorAttachmentsList::addPoll(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll)
+{
+    if (count() != 0) {
+        m_ctx.log.panic("Unable add poll, attachments list is not empty");
+        return;
+    }
+    tryAddAttachment(std::move(poll));
 }
 
 void EditorAttachmentsList::removeAt(size_t index)
@@ -198,6 +223,38 @@ void EditorAttachmentsList::addNewFile()
         if (!live || !*live) return;
         for (const QString& file : files) tryAddElement(file);
     });
+}
+
+void EditorAttachmentsList::addNewContact()
+{
+    if (!m_contactsSelector) m_contactsSelector = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
+    auto selector = m_contactsSelector;
+    ContactsPickerWidget::Options options;
+    options.model = selector;
+    options.limit = int(kLimit - std::min(count(), kLimit));
+    auto* picker = new ContactsPickerWidget(m_ctx, std::move(options));
+    auto* next = new NewChatNextButton(m_ctx, nullptr);
+    next->setObjectName("ChooseContactNext");
+    DialogWidget::Options frame;
+    frame.width = kContactDialogWidth;
+    frame.height = kContactDialogHeight;
+    frame.titleCentered = true;
+    frame.footer = DialogWidget::buildFooter(next);
+    auto* dialog = new DialogWidget(m_ctx, picker, "Choose contact", std::move(frame));
+    dialog->setObjectName("ChooseContactDialog");
+    QPointer<DialogWidget> shown(dialog);
+    std::weak_ptr<bool> alive = m_alive;
+    TKD::UiContext* ctx = &m_ctx;
+    next->setAction([this, alive, ctx, selector, shown] {
+        // The entries are copied: an addition may rebuild the editor, never the selection.
+        const std::vector<TKD::Zaz::ZazSelectedContact> picked = selector->selection();
+        if (auto live = alive.lock(); live && *live)
+            for (const auto& entry : picked) tryAddElement(entry.contact);
+        if (shown) OverlayLayer::closeDialog(*ctx, shown);
+    });
+    OverlayLayer::DialogOptions dialogOptions;
+    dialogOptions.onDispose = [selector] { selector->clear(); };
+    OverlayLayer::showDialog(m_ctx, dialog, std::move(dialogOptions));
 }
 
 void EditorAttachmentsList::addMoreAttachments()

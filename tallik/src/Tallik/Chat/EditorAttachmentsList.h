@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Chat::EditorAttachmentsList: the message editor's attachment strip over the draft's list
-// (at most 10 items): adding files, the limit error (10 s), the tiles with their remove buttons and
+// (at most 10 items): adding files and contacts (the contact picker's selection is kept for later
+// picks), the limit error (10 s), the tiles with their remove buttons and
 // the "+" tile. The attachments live in the draft; the strip holds the draft and its view state.
 // Made once by the editor and bound to each chat it attaches to. Thread: the UI thread.
 #include "TKD/Scheduler.h"
@@ -17,6 +18,8 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazChat;
+class ZazContact;
+class ZazContactsSelectorModel;
 class ZazMsgEditorAttachment;
 class ZazMsgEditorState;
 }
@@ -30,6 +33,8 @@ public:
     static constexpr int kTileWidth = 150;
     static constexpr int kTileHeight = 115;
     static constexpr int kNoteHeight = 23;
+    static constexpr int kContactDialogWidth = 466;
+    static constexpr int kContactDialogHeight = 660;
     // Opens the platform's file dialog (several files) and answers the chosen paths, or none.
     using FilesPicker = std::function<void(std::function<void(QStringList)>)>;
 
@@ -44,9 +49,16 @@ public:
 
     // A local file, as a regular-file attachment.
     void tryAddElement(const QString& attachmentPath);
+    // A contact, as a contact attachment.
+    void tryAddElement(const std::shared_ptr<TKD::Zaz::ZazContact>& cnt);
     void tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment);
+    // A poll is always the only attachment: refused with a panic line while the draft holds any.
+    void addPoll(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll);
     void removeAt(size_t index);
     void addNewFile();
+    // The "Choose contact" dialog: its picker allows as many as the draft has room for.
+    void addNewContact();
+    const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& contactsSelector() const { return m_contactsSelector; }
     bool isLimitErrorShown() const { return m_isLimitErrorShown; }
     size_t count() const;
 
@@ -64,6 +76,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     std::shared_ptr<TKD::Zaz::ZazMsgEditorState> m_state;
     std::function<void()> m_onChanged;
+    std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_contactsSelector;
     bool m_isLimitErrorShown = false;
     TKD::Scheduler::Id m_errorTimer = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,6 +1,7 @@
 #pragma once
 // TKD::Zaz::ZazStripeInvoiceInfo: an invoice; amount in cents.
-// A plain value made by the message-metadata reader; any thread.
+// A plain value made by the message-metadata reader; makeAppMeta writes the metadata of an invoice
+// to send. Any thread.
 #include "TKD/Zaz/ZazMetaJson.h"
 
 #include <QString>
@@ -28,6 +29,18 @@ struct ZazStripeInvoiceInfo {
         r.textProvided = optBool(o, "text_provided");
         r.receiptUrl = optText(o, "receipt_url");
         return r;
+    }
+
+    // {"type":"ex:invoice","amount":...,"currency":"USD","description":...,"text_provided":...}
+    static QString makeAppMeta(int64_t amount, const QString& description, bool textProvided)
+    {
+        Json o = Json::object();
+        o["type"] = "ex:invoice";
+        o["amount"] = amount;
+        o["currency"] = "USD";
+        o["description"] = description.toStdString();
+        o["text_provided"] = textProvided;
+        return QString::fromStdString(o.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 };
 

@@ -1,0 +1,42 @@
+#include "Tallik/Chat/EditorAttachmentContact.h"
+
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/Elements/ElementWidget.h"
+#include "Tallik/Chat/Messages/SharedContactWidget.h"
+#include "Tallik/Utils/ContactTransfer.h"
+
+namespace Tallik::Chat {
+
+QWidget* EditorAttachmentContact::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName("AttachmentContact");
+    auto* card = new Elements::ElementWidget(box);
+    card->setGeometry(5, 0, EditorAttachmentsList::kTileWidth - 10, EditorAttachmentsList::kTileHeight);
+    Messages::SharedContactWidget::Fields fields;
+    fields.contact = contact;
+    fields.size = QSizeF(EditorAttachmentsList::kTileWidth - 10, EditorAttachmentsList::kTileHeight);
+    fields.onTap = [] {};
+    card->setRoot(std::make_unique<Messages::SharedContactWidget>(ctx, std::move(fields)));
+    return box;
+}
+
+void EditorAttachmentContact::addMore(EditorAttachmentsList& list) { list.addNewContact(); }
+
+void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat&,
+                                                   std::function<void(bool)>)
+{
+    if (!contact) return;
+    task.sharedContacts.push_back(contact);
+    TKD::UiContext* ctx = &m_ctx;
+    task.contactResolver = [ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& c,
+                                 std::function<void(std::optional<QString>)> done) {
+        if (!c) return done(std::nullopt);
+        Utils::ContactTransfer::createVCardFileFromContact(*ctx, *c)->then(
+            [done](const std::optional<QString>* path, std::exception_ptr) { done(path ? *path : std::nullopt); });
+    };
+}
+
+} // namespace Tallik::Chat

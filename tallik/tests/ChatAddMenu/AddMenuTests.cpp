@@ -1,0 +1,205 @@
+#include "ChatEditor/EditorFixture.h"
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Chat/AddMenu.h"
+#include "Tallik/Chat/AddMenuActions.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
+#include "Tallik/Chat/EditorAttachmentContact.h"
+#include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/NewChatNextButton.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/RoundLink.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace Tallik::Chat;
+using TKD::Zaz::ZazContact;
+
+class AddMenuTest : public ChatEditor::EditorFixture {
+protected:
+    // Address-book contacts (uid 0) are told apart by their numbers.
+    std::shared_ptr<ZazContact> contact(const QString& name, uint64_t uid = 0)
+    {
+        ZazContact::SyntheticFields f;
+        f.displayName = name;
+        f.userId = uid;
+        f.defaultNumber = QString("+1555%1").arg(++m_numbers, 7, 10, QChar('0'));
+        return ZazContact::synthetic(ctx(), std::move(f));
+    }
+    AddMenu* openMenu()
+    {
+        editor->_onAddBtnClick();
+        turn();
+        return AddMenu::shown(ctx());
+    }
+    EditorAttachmentsList& list() { return editor->attachmentsList(); }
+    template <class T>
+    size_t countOf() const
+    {
+        size_t n = 0;
+        for (const auto& a : editor->draft()->attachments) n += dynamic_cast<T*>(a.get()) != nullptr;
+        return n;
+    }
+    QWidget* shownDialog() { return shownChild<QWidget>(root(), "ChooseContactDialog"); }
+
+private:
+    int m_numbers = 0;
+};
+
+TEST_F(AddMenuTest, EntriesFollowTheChatKindAndRunTheWindowsActions)
+{
+    struct Case {
+        const char* name;
+        int32_t sms;
+        std::vector<QString> entries;
+    };
+    const std::vector<Case> cases = {
+        {"chat", 0, {"Poll", "Dropbox", "Dropbox Sign", "Meeting request", "Contact", "File"}},
+        {"SMS chat", 1, {"Dropbox Sign"}},
+    };
+    for (const Case& c : cases) {
+        auto chat = this->chat({{7, "Bob"}}, c.sms);
+        make(chat);
+        // Unset stand-ins close the menu and add nothing.
+        for (const QString& label : c.entries) {
+            if (label == "File" || label == "Contact") continue;
+            AddMenu* menu = openMenu();
+            ASSERT_NE(menu, nullptr) << c.name;
+            std::vector<QString> got;
+            for (const auto& e : menu->entries()) got.push_back(e.label);
+            EXPECT_EQ(got, c.entries) << c.name;
+            if (label == "Dropbox Sign") grab(c.sms ? "add-menu-sms" : "add-menu-chat");
+            EXPECT_TRUE(menu->tap(label)) << c.name << " " << label.toStdString();
+            EXPECT_EQ(AddMenu::shown(ctx()), nullptr);
+            EXPECT_TRUE(editor->draft()->attachments.empty());
+        }
+        // A set action gets the strip and the menu's chat.
+        TKD::Zaz::ZazChat* ran = nullptr;
+        ctx().single<AddMenuActions>().dropboxSign = [&](EditorAttachmentsList& l, TKD::Zaz::ZazChat& ch) {
+            EXPECT_EQ(&l, &list());
+            ran = &ch;
+        };
+        ASSERT_NE(openMenu(), nullptr);
+        AddMenu::shown(ctx())->tap("Dropbox Sign");
+        EXPECT_EQ(ran, chat.get()) << c.name;
+        ctx().single<AddMenuActions>().dropboxSign = nullptr;
+        turn();
+        delete editor;
+        editor = nullptr;
+    }
+}
+
+TEST_F(AddMenuTest, ContactsPickedInTheDialogJoinTheDraftInSelectionOrder)
+{
+    make(a);
+    for (int i = 0; i < 7; ++i) list().tryAddElement(contact(QString("C%1").arg(i)));
+    ASSERT_TRUE(openMenu()->tap("Contact"));
+    turn();
+    QWidget* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* picker = shownChild<ContactsPickerWidget>(dialog, "contactsPicker");
+    ASSERT_NE(picker, nullptr);
+    grab("add-menu-contact-dialog");
+    auto selector = list().contactsSelector();
+    ASSERT_NE(selector, nullptr);
+    // Seven in the draft: the picker takes three more, the fourth is refused.
+    auto ann = contact("Ann"), bob = contact("Bob", 42), cid = contact("Cid");
+    picker->tapContact(bob);
+    picker->tapContact(ann);
+    picker->tapContact(cid);
+    picker->tapContact(contact("Dora"));
+    EXPECT_EQ(selector->selection().size(), 3u);
+    turn();
+    EXPECT_NE(shownChild<QWidget>(root(), "warningDialog"), nullptr);
+    picker->tapContact(cid);
+    auto* next = shownChild<NewChatNextButton>(root(), "ChooseContactNext");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->enabled());
+    QTest::mouseClick(next->button(), Qt::LeftButton, {}, next->button()->rect().center());
+    turn();
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_TRUE(selector->isEmpty()) << "the selection is cleared when the dialog goes";
+    ASSERT_EQ(editor->draft()->attachments.size(), 9u);
+    EXPECT_EQ(dynamic_cast<EditorAttachmentContact*>(editor->draft()->attachments[7].get())->contact, bob);
+    EXPECT_EQ(dynamic_cast<EditorAttachmentContact*>(editor->draft()->attachments[8].get())->contact, ann);
+
+    // Closed without its next button: nothing is added, the selection is cleared, the model kept.
+    QWidget* plus = shownChild<QWidget>(editor, "AttachmentsAddMore");
+    ASSERT_NE(plus, nullptr);
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+    turn();
+    ASSERT_NE(shownDialog(), nullptr);
+    selector->addContact(contact("Dan"), 0);
+    Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+    turn();
+    EXPECT_EQ(editor->draft()->attachments.size(), 9u);
+    EXPECT_TRUE(selector->isEmpty());
+    EXPECT_EQ(list().contactsSelector(), selector);
+}
+
+TEST_F(AddMenuTest, SharedContactsGoWithTheSendTask)
+{
+    make(a);
+    list().tryAddElement(contact("Bob Stone", 42));
+    list().tryAddElement(contact("Ann Card"));
+    grab("add-menu-contact-strip");
+    key(Qt::Key_Return);
+    turn();
+    const auto meta = callsOf("tkd_zaz_smr_setAppMeta");
+    ASSERT_EQ(meta.size(), 1u);
+    EXPECT_NE(meta[0].find("\"user_id\":42"), std::string::npos) << meta[0];
+    std::vector<std::string> files = callsOf("tkd_zaz_smr_addAttachment");
+    for (const auto& f : callsOf("tkd_zaz_smr_addExternalFile")) files.push_back(f);
+    ASSERT_EQ(files.size(), 1u) << "the address-book contact goes as a card file";
+    EXPECT_NE(files[0].find(".vcf"), std::string::npos) << files[0];
+    EXPECT_TRUE(editor->draft()->attachments.empty());
+}
+
+TEST_F(AddMenuTest, AnInvoiceIsSentPastTheDraft)
+{
+    make(a);
+    type("keep me");
+    list().tryAddElement(QString("/tmp/kept.txt"));
+    AddMenuActions::InvoiceReport report;
+    ctx().single<AddMenuActions>().sendInvoiceDialog = [&](AddMenuActions::InvoiceReport r) { report = std::move(r); };
+    AddMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->sendInvoice();
+    AddMenu::hide(ctx());
+    turn();
+    ASSERT_TRUE(report);
+    report(1250, "Consulting");
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Invoice\""});
+    EXPECT_EQ(callsOf("tkd_zaz_smr_setAppMeta"),
+              std::vector<std::string>{
+                  R"("{"type":"ex:invoice","amount":1250,"currency":"USD","description":"Consulting","text_provided":false}")"});
+    EXPECT_EQ(field()->text(), "keep me");
+    EXPECT_EQ(editor->draft()->attachments.size(), 1u);
+}
+
+TEST_F(AddMenuTest, TheLimitCountsEveryKindAndAPollStaysAlone)
+{
+    make(a);
+    for (int i = 0; i < 6; ++i) list().tryAddElement(QString("/tmp/f%1.txt").arg(i));
+    for (int i = 0; i < 5; ++i) list().tryAddElement(contact(QString("P%1").arg(i)));
+    EXPECT_EQ(countOf<EditorAttachmentRegularFile>(), 6u);
+    EXPECT_EQ(countOf<EditorAttachmentContact>(), 4u) << "the fifth contact is the eleventh attachment";
+    EXPECT_TRUE(list().isLimitErrorShown());
+    EXPECT_FALSE(visible("AttachmentsAddMore"));
+    grab("add-menu-mixed-limit");
+
+    struct Poll : TKD::Zaz::ZazMsgEditorAttachment {
+        void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask&, TKD::Zaz::ZazChat&, std::function<void(bool)>) override {}
+    };
+    list().addPoll(std::make_shared<Poll>());
+    EXPECT_EQ(editor->draft()->attachments.size(), 10u);
+    while (list().count()) list().removeAt(0);
+    list().addPoll(std::make_shared<Poll>());
+    EXPECT_EQ(list().count(), 1u);
+}
+
+} // namespace
