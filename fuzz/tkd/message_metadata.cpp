@@ -3,6 +3,7 @@
 // the readers set must agree with the metadata object they made, and the model's questions must
 // answer without a crash. The native side answers logs and the few lookups from stubs.
 #include "FuzzLog.h"
+#include "MessageMetaStubs.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazMessageMeta.h"
@@ -16,21 +17,6 @@
 namespace {
 
 using namespace TKD::Zaz;
-
-void logLine(const char*, int32_t) noexcept {}
-tkd_EString recordingURL() noexcept { return {"https://rec.test/r", 18, 0}; }
-tkd_zaz_CallMsg callMsg(void*) noexcept { return {3, 3725}; }
-void* noObject(void*) noexcept { return nullptr; }
-
-void* resolve(const char* name)
-{
-    const std::string_view n(name);
-    if (n.rfind("tkd_log_", 0) == 0) return reinterpret_cast<void*>(&logLine);
-    if (n == "tkd_recordingURL") return reinterpret_cast<void*>(&recordingURL);
-    if (n == "tkd_zaz_msg_parseCallMsg") return reinterpret_cast<void*>(&callMsg);
-    if (n == "tkd_zaz_atm_create" || n == "tkd_zaz_msg_uad") return reinterpret_cast<void*>(&noObject);
-    return nullptr;
-}
 
 // The metadata object each kind carries; false when they disagree.
 bool consistent(const ZazMessage& m)
@@ -61,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     if (size == 0) return 0;
-    static TKD::UiContext* ctx = new TKD::UiContext(1, &resolve);
+    static TKD::UiContext* ctx = new TKD::UiContext(1, &FuzzStubs::messageMetaResolve);
     const uint8_t pick = data[0];
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t nul = rest.find('\0');

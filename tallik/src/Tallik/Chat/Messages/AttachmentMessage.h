@@ -1,0 +1,14 @@
+#pragma once
+// Tallik::Chat::Messages::AttachmentMessage: the bubble item of files and pictures. Until its own view lands it shows the
+// message's display text in the bubble.
+#include "Tallik/Chat/Messages/GroupMessage.h"
+
+namespace Tallik::Chat::Messages {
+
+class AttachmentMessage : public GroupMessage {
+public:
+    using GroupMessage::GroupMessage;
+    std::unique_ptr<Elements::Element> createContent() override { return displayTextContent(); }
+};
+
+} // namespace Tallik::Chat::Messages

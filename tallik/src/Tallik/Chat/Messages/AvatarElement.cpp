@@ -1,0 +1,38 @@
+#include "Tallik/Chat/Messages/AvatarElement.h"
+
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "TallikUtils/TextUtils.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+
+namespace Tallik::Chat::Messages {
+
+std::unique_ptr<PaintElement> AvatarElement::make(TKD::UiContext& ctx, const QString& name, uint64_t uid,
+                                                  double size, double radius)
+{
+    static constexpr std::array<QRgb, 6> grounds{0xFF6897F0, 0xFF38A727, 0xFFFFC12F, 0xFF9B6CF0, 0xFFFF8A5F, 0xFF3EB6C9};
+    const QString initials = name.isEmpty() ? QString() : TallikUtils::TextUtils::extractInitials(name).toUpper();
+    const QColor ground = initials.isEmpty() ? QColor(0xFFC4C9D1) : QColor(grounds[uid % grounds.size()]);
+    return std::make_unique<PaintElement>(QSizeF(size, size), [&ctx, initials, ground, radius](QPainter& p,
+                                                                                              const QSizeF& s) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(0, 0), s), radius, radius);
+        p.fillPath(path, ground);
+        if (initials.isEmpty()) {
+            const double inset = s.width() / 4;
+            Style::AssetStore::of(ctx).paint(p, QRectF(QPointF(0, 0), s).adjusted(inset, inset, -inset, -inset),
+                                             QStringLiteral("assets/img/user-fat.svg"), QColor(Qt::white));
+            return;
+        }
+        p.setPen(Qt::white);
+        p.setFont(Widgets::KitFont::semibold(int(s.height() * 0.4)));
+        p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, initials);
+    });
+}
+
+} // namespace Tallik::Chat::Messages

@@ -1,0 +1,39 @@
+#pragma once
+// Tallik::Chat::Messages::ElementPopup: popups of the window's overlay anchored to an element of a
+// history row (its rectangle as the row's host reports it), placed as the kit places them beside
+// widgets. A missing anchor is logged at panic level, shows nothing and runs onDispose, so that
+// whatever waits for the popup to close is released.
+#include <QPointF>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+namespace Tallik::Chat::Elements {
+class Element;
+}
+
+namespace Tallik::Chat::Messages {
+
+class ElementPopup {
+public:
+    // The element's rectangle in the window's root coordinates; none when it is not on screen.
+    static std::optional<QRect> rectInWindow(TKD::UiContext& ctx, const Elements::Element& anchor);
+    // A global point in the window's root coordinates.
+    static QPointF toWindow(TKD::UiContext& ctx, QPointF global);
+
+    // Right edge at the anchor's left edge, top at its top.
+    static void showLeftOf(TKD::UiContext& ctx, const Elements::Element& anchor, std::function<void()> onDispose,
+                           QWidget* widget);
+    // Bottom 10 px above the anchor's top, right edge 70 px right of its right edge (at least 5 px
+    // from the window's right edge).
+    static void showAboveRight(TKD::UiContext& ctx, const Elements::Element& anchor, std::function<void()> onDispose,
+                               QWidget* widget);
+};
+
+} // namespace Tallik::Chat::Messages

@@ -1,0 +1,387 @@
+#include "ItemsFixture.h"
+
+#include "Tallik/Chat/Elements/Icon.h"
+#include "Tallik/Chat/Elements/Spinner.h"
+#include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/CallMessage.h"
+#include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/JoinLeaveMessage.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Messages/MsgHoverBtn.h"
+#include "Tallik/Chat/Messages/MsgUrl.h"
+#include "Tallik/Chat/Messages/PaintElement.h"
+#include "Tallik/Chat/Messages/QuoteMessage.h"
+#include "TallikUtils/DateTimeUtils.h"
+
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+#include "TKD/Zaz/ZazMsgQuote.h"
+
+using namespace ChatItems;
+using namespace Tallik::Chat::Messages;
+namespace H = Tallik::Chat::History;
+
+namespace {
+
+std::vector<QRgb> grounds(Element& row)
+{
+    std::vector<QRgb> out;
+    for (auto* b : all<BoxElement>(row))
+        if (b->groundColor()) out.push_back(b->groundColor()->rgba());
+    return out;
+}
+bool has(const std::vector<QRgb>& v, QRgb c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+std::vector<QString> titles(const std::vector<Tallik::Widgets::CMItem>& items)
+{
+    std::vector<QString> out;
+    for (const auto& i : items) out.push_back(i.text);
+    return out;
+}
+bool hasIcon(Element& row, const QString& name)
+{
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(row))
+        if (i->name() == name) return true;
+    return false;
+}
+
+} // namespace
+
+class ItemBubbles : public ItemsFixture {};
+
+TEST_F(ItemBubbles, BubbleColoursFollowTheAuthorAndTheStatusCode)
+{
+    struct Case {
+        uint64_t from;
+        int32_t status;
+        QRgb bubble;
+        QRgb text;
+        bool alert;
+    } cases[] = {
+        {2, 0, MsgColors::peerBubble, MsgColors::text, false},
+        {1, 0, MsgColors::ownBubble, MsgColors::text, false},
+        {1, 200, MsgColors::ownDelivered, 0xFFFFFFFF, false},
+        {1, 403, MsgColors::ownDelivered, 0xFFFFFFFF, true},
+    };
+    auto context = chatContext(makeChat({.me = 1}));
+    for (const Case& c : cases) {
+        auto m = msg(ZazMsgType::regular, 1'700'000'000, c.from);
+        m->errorCode = c.status;
+        auto item = UIMessage::create(m, context);
+        Element& row = item->getWidget4Render();
+        EXPECT_TRUE(has(grounds(row), c.bubble)) << c.from << " " << c.status;
+        ASSERT_NE(spanNamed(row, "Hello"), nullptr);
+        EXPECT_EQ(spanNamed(row, "Hello")->style.color.rgba(), c.text) << c.status;
+        EXPECT_EQ(hasIcon(row, "assets/img/alert-circle.svg"), c.alert) << c.status;
+    }
+}
+
+TEST_F(ItemBubbles, TheFailureAlertOpensTheErrorPopupOutsideSearchResults)
+{
+    auto chat = makeChat({.me = 1});
+    std::shared_ptr<ZazMessage> shown;
+    ctx().single<MessageActions>().showErrorPopup = [&](const auto& m, const auto& c) {
+        shown = m;
+        EXPECT_EQ(c, chat);
+    };
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
+    m->errorCode = 406;
+    auto item = UIMessage::create(m, chatContext(chat));
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(item->getWidget4Render()))
+        if (i->name() == "assets/img/alert-circle.svg") i->interaction()->onClick();
+    EXPECT_EQ(shown, m);
+
+    auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
+    search->initAsSearchResponse();
+    for (auto* i : all<Tallik::Chat::Elements::Icon>(search->getWidget4Render()))
+        if (i->name() == "assets/img/alert-circle.svg") EXPECT_EQ(i->interaction(), nullptr);
+}
+
+TEST_F(ItemBubbles, EmptyTextReadsRemovedAndTheEditedMarkStaysOutOfTelephoneChats)
+{
+    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2, ""), chatContext(makeChat()));
+    const ChatTextSpan* removed = spanNamed(item->getWidget4Render(), "Removed");
+    ASSERT_NE(removed, nullptr);
+    EXPECT_TRUE(removed->style.font.italic());
+    EXPECT_EQ(removed->style.color.rgba(), MsgColors::grey);
+
+    for (int32_t sms : {0, 1}) {
+        auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+        m->flags = ZazMessage::kFlagEdited;
+        auto edited = UIMessage::create(m, chatContext(makeChat({.sms = sms})));
+        EXPECT_EQ(hasIcon(edited->getWidget4Render(), "assets/img/edited.svg"), sms == 0) << sms;
+    }
+}
+
+TEST_F(ItemBubbles, ContextMenuEntriesFollowChatKindAuthorAndHoveredLink)
+{
+    struct Case {
+        const char* name;
+        int32_t sms;
+        uint64_t from;
+        bool search;
+        QString hovered;
+        bool canCopy;
+        std::vector<QString> expect;
+    } cases[] = {
+        {"own", 0, 1, false, "", true, {"Edit", "Reply", "Forward", "Copy", "Delete"}},
+        {"peer", 0, 2, false, "", false, {"Reply", "Forward"}},
+        {"peer sms", 1, 2, false, "", true, {"Forward", "Copy"}},
+        {"own sms", 1, 1, false, "", false, {"Forward", "Delete"}},
+        {"link", 0, 2, false, "https://a.example", false, {"Copy URL", "Open URL", "", "Reply", "Forward"}},
+        {"search", 0, 1, true, "", false, {"Forward"}},
+    };
+    for (const Case& c : cases) {
+        ctx().single<MessageActions>().isCanCopy = [&](uint64_t) { return c.canCopy; };
+        auto chat = makeChat({.me = 1, .sms = c.sms});
+        std::shared_ptr<MessageContextWithChat> context =
+            c.search ? std::shared_ptr<MessageContextWithChat>(std::make_shared<SearchMessageContext>(chat))
+                     : chatContext(chat);
+        auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, c.from), context);
+        item->uiState->hoveredUrl = c.hovered;
+        EXPECT_EQ(titles(static_cast<GroupMessage&>(*item).contextMenuItems()), c.expect) << c.name;
+    }
+}
+
+TEST_F(ItemBubbles, DeleteAndEditEntriesActOnTheItemsChat)
+{
+    auto chat = makeChat({.me = 1});
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
+    auto item = UIMessage::create(m, chatContext(chat));
+    for (auto& entry : static_cast<GroupMessage&>(*item).contextMenuItems())
+        if (entry.text == "Delete") entry.action();
+    ASSERT_NE(TKDFake::Core::instance().last("tkd_zaz_chat_deleteMessage"), nullptr);
+}
+
+TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> scrolls;
+    auto context = chatContext(makeChat(), [&](uint64_t target, uint64_t asking) { scrolls.emplace_back(target, asking); });
+    auto m = msg(ZazMsgType::quote, 1'700'000'000, 2, "my answer");
+    TKD::Zaz::ZazMsgQuote q;
+    q.sentTS = 0x1234'0000'0001ull;
+    q.fromName = "Ann";
+    m->meta = q;
+    m->altText = "the question";
+    auto item = UIMessage::create(m, context);
+    auto& quote = static_cast<QuoteMessage&>(*item);
+    Element& row = item->getWidget4Render();
+    EXPECT_TRUE(hasText(row, "Ann"));
+    EXPECT_TRUE(hasText(row, "the question"));
+    EXPECT_TRUE(hasText(row, "my answer"));
+    ASSERT_NE(quote.quoteIcon(), nullptr);
+    ASSERT_NE(quote.quoteIcon()->interaction(), nullptr);
+    quote.quoteIcon()->interaction()->onClick();
+    auto* name = static_cast<ChatParagraph*>(quote.quoteName());
+    ASSERT_TRUE(name->spans().front().onTap);
+    EXPECT_EQ(name->spans().front().style.color.rgba(), MsgColors::accent);
+    name->spans().front().onTap();
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0], std::make_pair(q.sentTS, m->ts));
+
+    // In search results the name is plain text and the icon does nothing.
+    auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(context->chat));
+    search->initAsSearchResponse();
+    search->getWidget4Render();
+    auto& sq = static_cast<QuoteMessage&>(*search);
+    EXPECT_EQ(sq.quoteIcon()->interaction(), nullptr);
+    auto* plainName = static_cast<ChatParagraph*>(sq.quoteName());
+    EXPECT_EQ(plainName->spans().front().style.color.rgba(), MsgColors::text);
+    EXPECT_FALSE(plainName->spans().front().onTap);
+    // A piece of the name copies as a quote line.
+    EXPECT_EQ(plainName->provider(plainName->plainText(), 0, 2), QString("> An:\n"));
+    EXPECT_EQ(plainName->provider(plainName->plainText(), 1, 1), std::nullopt);
+}
+
+TEST_F(ItemBubbles, SearchResultsHaveNoHoverButtonsNoReadInformationAndAHeaderWithDate)
+{
+    auto chat = makeChat({.me = 1, .lastReaders = {5}, .readers = {5}});
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+    m->flags = ZazMessage::kFlagRead;
+    auto item = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
+    item->initAsSearchResponse();
+    Element& row = item->getWidget4Render();
+    EXPECT_TRUE(all<MsgHoverBtn>(row).empty());
+    EXPECT_EQ(static_cast<GroupMessage&>(*item).hoverButtons(), nullptr);
+    EXPECT_TRUE(hasText(row, item->timeString()));
+    EXPECT_TRUE(hasText(row, "Peer Name"));
+
+    auto live = UIMessage::create(m, chatContext(chat));
+    live->setFlag(H::showHeader);
+    EXPECT_EQ(all<MsgHoverBtn>(live->getWidget4Render()).size(), 1u);
+}
+
+TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
+{
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 0);
+    m->flags = ZazMessage::kFlagGuest;
+    m->fromGuestId = 15551234;
+    auto item = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    item->setFlag(H::showHeader);
+    Element& row = item->getWidget4Render();
+    const ChatTextSpan* name = spanNamed(row, "Peer Name - (Guest)");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->onTap) << "a guest has no profile";
+    for (auto* p : all<PaintElement>(row))
+        if (p->layout(0) == QSizeF(40, 40)) EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";
+}
+
+TEST_F(ItemBubbles, JoinLeaveAndCallNotices)
+{
+    auto context = chatContext(makeChat());
+    struct Case {
+        ZazMsgType type;
+        uint64_t actor, target;
+        QString action;
+        bool other;
+    } cases[] = {
+        {ZazMsgType::join, 3, 3, " joined the chat", false},
+        {ZazMsgType::join, 3, 4, " added ", true},
+        {ZazMsgType::leave, 3, 3, " has left the chat", false},
+        {ZazMsgType::leave, 3, 4, " has removed ", true},
+        {ZazMsgType::shareHistory, 3, 4, " shared chat history with ", true},
+        {ZazMsgType::shareHistory, 3, 3, " shared chat history with ", false},
+    };
+    for (const Case& c : cases) {
+        auto m = msg(c.type, 1'700'000'000, c.actor, "");
+        m->otherUid = c.target;
+        auto item = UIMessage::create(m, context);
+        const auto parts = static_cast<JoinLeaveMessage&>(*item).parts();
+        EXPECT_EQ(parts[1], c.action);
+        EXPECT_TRUE(hasText(item->getWidget4Render(), c.action));
+        EXPECT_FALSE(item->hasFlag(H::showHeader | H::lastInGroup));
+    }
+
+    auto call = msg(ZazMsgType::call, 1'700'000'000, 3, "");
+    call->meta = TKD::Zaz::ZazCallMsgInfo(3, 75);
+    auto item = UIMessage::create(call, context);
+    const auto spans = static_cast<CallMessage&>(*item).spans();
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0], "Call");
+    EXPECT_EQ(spans[1], "  ended");
+    EXPECT_EQ(spans[2], " " + TKD::Zaz::ZazCallMsgInfo(3, 75).durationStr());
+    EXPECT_EQ(spans[2], " (1 min 15 sec)");
+    auto failed = msg(ZazMsgType::call, 1'700'000'000, 3, "");
+    failed->meta = TKD::Zaz::ZazCallMsgInfo(1, 0);
+    EXPECT_EQ(static_cast<CallMessage&>(*UIMessage::create(failed, context)).spans(),
+              (std::vector<QString>{"Call", "  failed"}));
+}
+
+namespace {
+struct ChangeSpy : TKD::Zaz::ZazChatListenerMixin {
+    std::vector<void*> changed;
+    void onMessageChanged(ZazChat&, void* m) override { changed.push_back(m); }
+};
+} // namespace
+
+TEST_F(ItemBubbles, ARebuildRequestDropsTheRowAndTellsTheChatOnTheNextTurnOutsideSearch)
+{
+    auto chat = makeChat();
+    ChangeSpy spy;
+    chat->addListener(&spy);
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+    auto item = UIMessage::create(m, chatContext(chat));
+    item->getWidget4Render();
+    item->requestWidgetRebuild();
+    EXPECT_EQ(item->cachedWidget, nullptr);
+    EXPECT_TRUE(spy.changed.empty()) << "deferred";
+    clock().advance(0);
+    EXPECT_EQ(spy.changed, std::vector<void*>{m->handle()});
+
+    auto search = UIMessage::create(m, std::make_shared<SearchMessageContext>(chat));
+    search->requestWidgetRebuild();
+    auto gone = UIMessage::create(m, chatContext(chat));
+    gone->requestWidgetRebuild();
+    gone.reset();
+    clock().advance(0);
+    EXPECT_EQ(spy.changed.size(), 1u) << "nothing from search results or a dropped item";
+    chat->delListener(&spy);
+}
+
+TEST_F(ItemBubbles, AForwardedMessageNamesWhereItCameFrom)
+{
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+    m->forwardInfo = TKD::Zaz::ZazForwardInfo{0, "Zed Quinn"};
+    auto item = UIMessage::create(m, chatContext(makeChat()));
+    Element& row = item->getWidget4Render();
+    EXPECT_TRUE(hasText(row, "Forwarded from: "));
+    const ChatTextSpan* name = spanNamed(row, "Zed Quinn");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->style.color.rgba(), MsgColors::accent);
+    EXPECT_FALSE(name->onTap) << "an unknown sender opens nothing";
+    EXPECT_TRUE(hasText(row, "Hello"));
+}
+
+TEST_F(ItemBubbles, OnlyAnOwnUnconfirmedMessageWithoutReactionsShowsTheWaitIndicator)
+{
+    struct Case {
+        uint64_t from;
+        bool pending, reactions, spinner;
+    } cases[] = {
+        {1, true, false, true},
+        {1, false, false, false},
+        {2, true, false, false},
+        {1, true, true, false},
+    };
+    auto context = chatContext(makeChat({.me = 1}));
+    for (const Case& c : cases) {
+        auto m = msg(ZazMsgType::regular, c.pending ? ZazMessage::kPendingTime : 1'700'000'000, c.from);
+        if (c.reactions) m->emojis = {{2, 1}};
+        auto item = UIMessage::create(m, context);
+        EXPECT_EQ(all<Tallik::Chat::Elements::Spinner>(item->getWidget4Render()).size(), c.spinner ? 1u : 0u)
+            << c.from << c.pending << c.reactions;
+    }
+}
+
+TEST_F(ItemBubbles, LinksFromMessagesOpenOnlyOverHttpAndHttps)
+{
+    struct Case {
+        const char* url;
+        const char* opened;
+    } cases[] = {
+        {"", ""},
+        {"example.com/a", "https://example.com/a"},
+        {"http://a.example/x?y=1", "http://a.example/x?y=1"},
+        {"HTTPS://a.example", "HTTPS://a.example"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://a.example/f", ""},
+        {"mailto:a@b.example", ""},
+        {"https://", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MsgUrl::checked(c.url), QString(c.opened)) << c.url;
+    MsgUrl::open(ctx(), "file:///etc/passwd");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openUrl"), 0u);
+    EXPECT_NE(allLogs().find("Refused to open url [file://]"), std::string::npos);
+    MsgUrl::open(ctx(), "example.com");
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_openUrl"), 1u);
+    // With the chat screen's opener installed, it decides.
+    QString seen;
+    ctx().single<MessageActions>().openUrl = [&](const QString& u) { seen = u; };
+    MsgUrl::open(ctx(), "ftp://x.example");
+    EXPECT_EQ(seen, "ftp://x.example");
+}
+
+TEST_F(ItemBubbles, HeaderTextsCopyAsASenderLineOnlyFromTheirStart)
+{
+    auto chat = makeChat({.me = 1});
+    const QString when = TallikUtils::DateTimeUtils::formatDateAndTime(QDateTime::fromSecsSinceEpoch(1'700'000'000));
+    auto peer = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2), chatContext(chat));
+    peer->setFlag(H::showHeader);
+    ChatParagraph* name = nullptr;
+    ASSERT_NE(spanNamed(peer->getWidget4Render(), "Peer Name", &name), nullptr);
+    EXPECT_EQ(name->textKey.partCode, Tallik::Chat::History::SelectionKey::kSender);
+    EXPECT_EQ(name->provider(name->plainText(), 0, 4), "\n[" + when + "] Peer Name:\n");
+    EXPECT_EQ(name->provider(name->plainText(), 2, 5), std::nullopt);
+    EXPECT_EQ(name->provider(name->plainText(), 0, 0), std::nullopt);
+    ChatParagraph* time = nullptr;
+    ASSERT_NE(spanNamed(peer->getWidget4Render(), peer->timeString(), &time), nullptr);
+    EXPECT_EQ(time->provider(time->plainText(), 0, int(time->plainText().size())), std::nullopt);
+
+    auto own = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
+    own->setFlag(H::showHeader);
+    ChatParagraph* ownTime = nullptr;
+    ASSERT_NE(spanNamed(own->getWidget4Render(), own->timeString(), &ownTime), nullptr);
+    const int n = int(ownTime->plainText().size());
+    EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n), "\n[" + when + "] Mia Park:\n");
+    EXPECT_EQ(ownTime->provider(ownTime->plainText(), 0, n - 1), std::nullopt) << "only the whole time";
+}

@@ -1,0 +1,221 @@
+#include "ItemsFixture.h"
+
+#include "Tallik/Chat/Messages/BoxElement.h"
+#include "Tallik/Chat/Messages/EmojiSelectorRow.h"
+#include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/MessageActions.h"
+#include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Messages/MsgEmoji.h"
+#include "Tallik/Chat/Messages/MsgHoverBtn.h"
+#include "Tallik/Widgets/OverlayLayer.h"
+
+#include "TKD/Zaz/ZazChatListenerMixin.h"
+
+using namespace ChatItems;
+using namespace Tallik::Chat::Messages;
+using Tallik::Widgets::OverlayLayer;
+
+namespace {
+std::vector<QString> titles(const std::vector<Tallik::Widgets::CMItem>& items)
+{
+    std::vector<QString> out;
+    for (const auto& i : items) out.push_back(i.text);
+    return out;
+}
+} // namespace
+
+class HoverButtons : public ItemsFixture {
+protected:
+    std::shared_ptr<ZazMessage> emojiMsg(std::vector<TKD::Zaz::ZazMsgEmoji> emojis)
+    {
+        auto m = msg(ZazMsgType::regular, 1'700'000'000, 2);
+        m->emojis = std::move(emojis);
+        return m;
+    }
+};
+
+TEST_F(HoverButtons, ButtonsAndMenuFollowAuthorKindAndTheSelectedChat)
+{
+    struct Case {
+        const char* name;
+        bool mine;
+        ZazMsgType type;
+        int32_t sms;
+        QString text;
+        int32_t voted;
+        bool emoji, menu;
+        std::vector<QString> entries;
+    } cases[] = {
+        {"own", true, ZazMsgType::regular, 0, "Hi", 0, true, true, {"Reply", "Forward", "Edit", "Delete"}},
+        {"peer", false, ZazMsgType::regular, 0, "Hi", 0, true, true, {"Reply", "Forward"}},
+        {"peer sms", false, ZazMsgType::regular, 1, "Hi", 0, false, false, {"Forward"}},
+        {"own sms", true, ZazMsgType::regular, 1, "Hi", 0, false, true, {"Forward", "Delete"}},
+        {"own poll", true, ZazMsgType::poll, 0, "Q?", 0, false, true, {"Reply", "Forward", "Delete"}},
+        {"own poll voted", true, ZazMsgType::poll, 0, "Q?", 1, false, true,
+         {"Reply", "Forward", "Retract vote", "Delete"}},
+        {"peer poll voted", false, ZazMsgType::poll, 0, "Q?", 1, false, true, {"Reply", "Forward"}},
+        {"payment", true, ZazMsgType::stripePayment, 0, "$5", 0, true, true, {"Reply", "Edit", "Delete"}},
+        {"empty", true, ZazMsgType::regular, 0, "", 0, false, false, {"Reply", "Forward", "Delete"}},
+    };
+    for (const Case& c : cases) {
+        const int32_t voted = c.voted;
+        TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [voted](void*, uint64_t) { return voted; });
+        auto chat = makeChat({.me = 1, .sms = c.sms});
+        select(chat);
+        auto m = msg(c.type, 1'700'000'000, c.mine ? 1 : 2, c.text);
+        MsgHoverBtn b(c.mine, m, chatContext(chat));
+        EXPECT_EQ(b.isEmojiAvailable(), c.emoji) << c.name;
+        EXPECT_EQ(b.isMenuAvailable(), c.menu) << c.name;
+        EXPECT_EQ(titles(b.moreMenuItems()), c.entries) << c.name;
+        // Hidden, the buttons keep their room.
+        EXPECT_EQ(b.layout(100).width(), 20.0 * (int(c.emoji) + int(c.menu))) << c.name;
+        b.showButtons();
+        b.layout(100);
+        EXPECT_EQ(b.smileButton() != nullptr, c.emoji) << c.name;
+        EXPECT_EQ(b.moreButton() != nullptr, c.menu) << c.name;
+        if (c.emoji && c.menu) {
+            // Own: more then smile; peer: smile then more.
+            EXPECT_EQ(b.moreButton()->pos().x() < b.smileButton()->pos().x(), c.mine) << c.name;
+        }
+    }
+}
+
+TEST_F(HoverButtons, WithoutASelectedChatReplyAndForwardStillGoThroughTheItemsContext)
+{
+    select(nullptr);
+    auto chat = makeChat({.me = 1});
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
+    MsgHoverBtn b(true, m, chatContext(chat));
+    auto items = b.moreMenuItems();
+    EXPECT_EQ(titles(items), (std::vector<QString>{"Reply", "Forward", "Edit", "Delete"}));
+    for (auto& i : items)
+        if (i.text == "Delete") i.action();
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u) << "delete needs a selected chat";
+}
+
+TEST_F(HoverButtons, TheSameEmojiAgainRemovesTheReactionAnotherReplacesIt)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    auto m = emojiMsg({{1, 0}});
+    EXPECT_EQ(MsgHoverBtn::currentIndex(ctx(), *m), 0);
+    MsgHoverBtn::_onEmojiSelected(ctx(), m, 0, MsgHoverBtn::currentIndex(ctx(), *m));
+    ASSERT_NE(TKDFake::Core::instance().last("tkd_zaz_chat_setMsgEmoji"), nullptr);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_chat_setMsgEmoji")->args[2], "0");
+    MsgHoverBtn::_onEmojiSelected(ctx(), m, 1, 0);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_chat_setMsgEmoji")->args[2], std::to_string(0x1F44D));
+    // An unknown code marks no cell; any choice replaces it.
+    auto odd = emojiMsg({{1, 6}});
+    EXPECT_EQ(MsgHoverBtn::currentIndex(ctx(), *odd), 6);
+    EmojiSelectorRow row(ctx(), MsgHoverBtn::currentIndex(ctx(), *odd), nullptr);
+    EXPECT_EQ(row.cellAt({EmojiSelectorRow::kCell * 5 + 3, 3}), 5);
+    EXPECT_EQ(row.cellAt({EmojiSelectorRow::kCell * 6 + 3, 3}), -1);
+    MsgHoverBtn::_onEmojiSelected(ctx(), odd, 0, 6);
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_zaz_chat_setMsgEmoji")->args[2], std::to_string(0x2764));
+
+    // Without a selected chat nothing is sent.
+    select(nullptr);
+    const size_t sent = TKDFake::Core::instance().count("tkd_zaz_chat_setMsgEmoji");
+    MsgHoverBtn::_onEmojiSelected(ctx(), m, 2, -1);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_setMsgEmoji"), sent);
+}
+
+TEST_F(HoverButtons, BalloonsCountPerEmojiAndShowACountFromTwo)
+{
+    auto m = emojiMsg({{3, 0}, {4, 0}, {5, 0}, {6, 1}, {7, 6}});
+    const auto n = MsgEmoji::counts(*m);
+    EXPECT_EQ(n[0], 3);
+    EXPECT_EQ(n[1], 1);
+    EXPECT_EQ(n[6], 1);
+    auto item = UIMessage::create(m, chatContext(makeChat()));
+    Element& row = item->getWidget4Render();
+    int pills = 0;
+    for (auto* b : all<BoxElement>(row))
+        if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF) ++pills;
+    EXPECT_EQ(pills, 2) << "heart and thumbs up; the unknown code is not shown";
+    EXPECT_TRUE(hasText(row, "3"));
+    EXPECT_FALSE(hasText(row, "1"));
+    // The balloons' tooltip names who reacted.
+    for (auto* b : all<BoxElement>(row))
+        if (b->groundColor() && b->groundColor()->rgba() == 0xFFFFFFFF && b->interaction())
+            EXPECT_FALSE(b->interaction()->tooltip.isEmpty());
+
+    // A telephone chat shows no balloons.
+    auto sms = UIMessage::create(m, chatContext(makeChat({.sms = 1})));
+    EXPECT_FALSE(hasText(sms->getWidget4Render(), "3"));
+}
+
+TEST_F(HoverButtons, AnOpenMenuKeepsTheButtonsUntilItCloses)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    RowHost host(800);
+    Tallik::Widgets::OverlayRoot::set(ctx(), &host);
+    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
+    host.setItems({item.get()});
+    auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
+    ASSERT_NE(buttons, nullptr);
+    // The row shows and hides them with the pointer.
+    Element* bubbleRow = buttons->parent();
+    ASSERT_NE(bubbleRow->interaction(), nullptr);
+    bubbleRow->interaction()->onHover(true);
+    EXPECT_TRUE(buttons->buttonsShown());
+    host.relayout();
+    ASSERT_NE(buttons->moreButton(), nullptr);
+    buttons->moreButton()->interaction()->onClick();
+    EXPECT_TRUE(buttons->locked());
+    EXPECT_NE(ctx().single<OverlayLayer>().slotWidget(), nullptr);
+    bubbleRow->interaction()->onHover(false);
+    EXPECT_NE(buttons->moreButton(), nullptr) << "locked: the buttons stay";
+    OverlayLayer::removeTopItem(ctx());
+    EXPECT_FALSE(buttons->locked());
+    clock().advance(0);
+    EXPECT_EQ(buttons->moreButton(), nullptr);
+    Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
+}
+
+TEST_F(HoverButtons, AMissingAnchorShowsNothingAndUnlocks)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
+    item->getWidget4Render().layout(800);
+    auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
+    buttons->showButtons();
+    buttons->smileButton()->interaction()->onClick();
+    EXPECT_FALSE(buttons->locked());
+    EXPECT_NE(allLogs().find("showAboveRight: Fail get render box for control"), std::string::npos);
+}
+
+namespace {
+struct EditorSpy : TKD::Zaz::ZazChatListenerMixin {
+    int replies = 0, edits = 0;
+    void onMessageReplayRequested(const std::shared_ptr<ZazMessage>&) override { ++replies; }
+    void onMessageEditRequested(const std::shared_ptr<ZazMessage>&) override { ++edits; }
+};
+} // namespace
+
+TEST_F(HoverButtons, ReplyAndForwardKeepTheMessageAliveAndReachTheEditorAndTheForwardDialog)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    EditorSpy spy;
+    chat->addListener(&spy);
+    std::shared_ptr<ZazMessage> forwarded;
+    std::shared_ptr<ZazChat> from;
+    ctx().single<MessageActions>().showForwardDialog = [&](const auto& m, const auto& c) {
+        forwarded = m;
+        from = c;
+    };
+    auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
+    const size_t kept = ctx().gc.messageCount();
+    MsgHoverBtn b(true, m, chatContext(chat));
+    for (auto& i : b.moreMenuItems())
+        if (i.text != "Delete") i.action();
+    EXPECT_EQ(spy.replies, 1);
+    EXPECT_EQ(spy.edits, 1);
+    EXPECT_EQ(forwarded, m);
+    EXPECT_EQ(from, chat);
+    EXPECT_GE(ctx().gc.messageCount(), kept + 1);
+    chat->delListener(&spy);
+}
