@@ -2,6 +2,7 @@
 
 #include "Tallik/App/MWStandInPage.h"
 #include "Tallik/App/MWState.h"
+#include "Tallik/Chat/ChatMainWidget.h"
 
 namespace Tallik::App {
 
@@ -9,7 +10,9 @@ MWHomePage::MWHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
 
 QWidget* MWHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    return MWStandInPage::placeholder(nameOf(MWState::page(m_ctx)), parent);
+    const MWPage page = MWState::page(m_ctx);
+    if (page == MWPage::chat) return new Chat::ChatMainWidget(m_ctx, parent);
+    return MWStandInPage::placeholder(nameOf(page), parent);
 }
 
 } // namespace Tallik::App

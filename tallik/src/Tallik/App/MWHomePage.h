@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::App::MWHomePage: the main window's home page: the root widget of the selected page.
-// The pages' own screens come with their areas; until then each page is a titled placeholder
-// named "page.<name>".
+// The chat page is the chat tab; the other pages' screens come with their areas, until then each
+// is a titled placeholder named "page.<name>".
 #include "Tallik/Utils/ViewPage.h"
 
 namespace TKD {

@@ -1,0 +1,22 @@
+#pragma once
+// Tallik::Chat::ChatHomePage: the home page of the chat tab's page stack: the chat screen, without
+// a title bar or inset.
+#include "Tallik/Utils/ViewPage.h"
+
+namespace TKD {
+class UiContext;
+}
+
+namespace Tallik::Chat {
+
+class ChatHomePage : public Utils::ViewPage {
+public:
+    explicit ChatHomePage(TKD::UiContext& ctx) : ViewPage(false), m_ctx(ctx) {}
+    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    bool hideTitleBar() const override { return true; }
+
+private:
+    TKD::UiContext& m_ctx;
+};
+
+} // namespace Tallik::Chat

@@ -1,0 +1,59 @@
+#include "Tallik/Chat/ChatScreenHooks.h"
+
+#include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "Tallik/Chat/StandIns/StandInPage.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/SearchInput.h"
+#include "TallikUtils/TextUtils.h"
+
+#include <QWidget>
+
+namespace Tallik::Chat {
+
+namespace {
+
+QWidget* emptyStandIn(const QString& name, QWidget* parent, QWidget* existing)
+{
+    if (existing) return existing;
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+ChatScreenHooks::ChatScreenHooks(TKD::UiContext& ctx)
+{
+    history = [](const ChatPtr&, QWidget* parent, QWidget* existing) {
+        return emptyStandIn("chatHistory.standIn", parent, existing);
+    };
+    editor = [](const ChatPtr&, QWidget* parent, QWidget* existing) {
+        return emptyStandIn("chatEditor.standIn", parent, existing);
+    };
+    leftPane = [](QWidget* parent) { return emptyStandIn("chatsList.standIn", parent, nullptr); };
+    chatAvatar = [&ctx](const ChatPtr& chat, int width, int height, QWidget* parent) {
+        TKD::TkdAvatarInfo info;
+        info.initials = chat ? TallikUtils::TextUtils::extractInitials(chat->displayName()) : QString();
+        info.defaultIndex = chat ? static_cast<int>(chat->avatarIndexId()) : 0;
+        QWidget* w = Widgets::Avatar2::buildWidget(ctx, info, height, width);
+        w->setParent(parent);
+        return w;
+    };
+    newChatPage = [](const ChatPtr&) { return std::make_shared<StandIns::StandInPage>("newChat", "New chat"); };
+    addMemberPage = [](const ChatPtr&) { return std::make_shared<StandIns::StandInPage>("addMember", "Add member"); };
+    groupChatInfoPage = [](const ChatPtr&) {
+        return std::make_shared<StandIns::StandInPage>("groupChatInfo", "Group chat info");
+    };
+    editChatProfile = [&ctx](const ChatPtr&) { ctx.log.debug("Edit chat profile: not available yet"); };
+    searchInput = [&ctx](const ChatPtr&, QWidget* parent) {
+        Widgets::SearchInputOptions options;
+        options.autofocus = true;
+        return new Widgets::SearchInput(ctx, options, parent);
+    };
+    searchRequest = [](const ChatPtr&, QWidget*, QWidget*) -> QWidget* { return nullptr; };
+}
+
+ChatScreenHooks& ChatScreenHooks::of(TKD::UiContext& ctx) { return ctx.single<ChatScreenHooks>(); }
+
+} // namespace Tallik::Chat

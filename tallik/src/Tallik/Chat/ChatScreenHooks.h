@@ -1,0 +1,45 @@
+#pragma once
+// Tallik::Chat::ChatScreenHooks: the window's seams of the chat tab towards screens that other
+// areas build: the history and the editor in the chat screen's frame, the chats list in the left
+// pane, the chat's avatar and the chat pages. Each starts as a stand-in (an empty widget or a
+// titled page); the owning area sets its own when it comes. The history and editor makers get the
+// widget they made before (null at first) and may return it, following the new chat.
+#include "Tallik/Utils/ViewPage.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace TKD {
+class UiContext;
+}
+namespace TKD::Zaz {
+class ZazChat;
+}
+
+namespace Tallik::Chat {
+
+struct ChatScreenHooks {
+    using ChatPtr = std::shared_ptr<TKD::Zaz::ZazChat>;
+    using PagePtr = std::shared_ptr<Utils::ViewPage>;
+    using FrameChild = std::function<QWidget*(const ChatPtr& chat, QWidget* parent, QWidget* existing)>;
+
+    explicit ChatScreenHooks(TKD::UiContext& ctx);
+    static ChatScreenHooks& of(TKD::UiContext& ctx);
+
+    FrameChild history;
+    FrameChild editor;
+    std::function<QWidget*(QWidget* parent)> leftPane;
+    std::function<QWidget*(const ChatPtr& chat, int width, int height, QWidget* parent)> chatAvatar;
+    std::function<PagePtr(const ChatPtr& baseChat)> newChatPage;
+    std::function<PagePtr(const ChatPtr& chat)> addMemberPage;
+    std::function<PagePtr(const ChatPtr& chat)> groupChatInfoPage;
+    std::function<void(const ChatPtr& chat)> editChatProfile;
+    // The in-chat search's input in the search header, and its request panel over the history's
+    // top while the search panel is on (none by default; the search brings both).
+    std::function<QWidget*(const ChatPtr& chat, QWidget* parent)> searchInput;
+    std::function<QWidget*(const ChatPtr& chat, QWidget* parent, QWidget* existing)> searchRequest;
+};
+
+} // namespace Tallik::Chat
