@@ -1,8 +1,15 @@
 #include "UiSupport/UiFixture.h"
 
+#include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Chat/NewPollWidget.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
+
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazMetaJson.h"
+#include "TKD/Zaz/ZazSendMsgTask.h"
+#include "TKDFake/Core.h"
+#include "TKDFake/Objects.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,4 +129,36 @@ TEST_F(NewPollDialog, ASecondDialogReplacesTheFirstAndHideClosesIt)
     NewPollWidget::hide(ctx());
     EXPECT_EQ(NewPollWidget::current(ctx()), nullptr);
     EXPECT_FALSE(created.has_value());
+}
+
+TEST_F(NewPollDialog, TheCreatedPollGoesOutAsPollMetadataWithTheQuestionAsTextWhenThereIsNone)
+{
+    std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> added;
+    NewPollWidget* w = NewPollWidget::addNewPoll(ctx(), [&](auto a) { added = std::move(a); });
+    w->questionField()->setText("Lunch?");
+    w->optionFields()[0]->setText("Pizza");
+    w->optionFields()[1]->setText("Soup");
+    w->create();
+    auto* poll = dynamic_cast<Tallik::Chat::MEAPoll*>(added.get());
+    ASSERT_NE(poll, nullptr);
+    EXPECT_EQ(poll->title(), "Poll");
+    EXPECT_EQ(poll->subtitle(), "Lunch?");
+
+    auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Core::instance().make<TKDFake::Chat>().handle());
+    ASSERT_NE(chat, nullptr);
+    TKD::Zaz::ZazSendMsgTask bare(ctx());
+    poll->addToSendMessageTask(bare, *chat, [](bool) {});
+    EXPECT_EQ(bare.text, "Lunch?");
+    const auto meta = TKD::Zaz::Json::parse(bare.appMeta.toStdString());
+    const auto info = TKD::Zaz::ZazPollInfo::fromJson(meta);
+    EXPECT_EQ(meta["type"], "poll");
+    EXPECT_EQ(info.options, (QStringList{"Pizza", "Soup"}));
+    EXPECT_FALSE(info.isMultiple);
+    EXPECT_FALSE(info.textProvided);
+
+    TKD::Zaz::ZazSendMsgTask withText(ctx());
+    withText.text = "Vote today";
+    poll->addToSendMessageTask(withText, *chat, [](bool) {});
+    EXPECT_EQ(withText.text, "Vote today");
+    EXPECT_TRUE(TKD::Zaz::ZazPollInfo::fromJson(TKD::Zaz::Json::parse(withText.appMeta.toStdString())).textProvided);
 }

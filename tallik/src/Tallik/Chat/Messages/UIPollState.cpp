@@ -255,7 +255,7 @@ std::unique_ptr<Element> UIPollState::_buildOption(PollMessage& item, int i, con
     text.selectionCursor = false;
     text.selectedContentProvider = prefixed(QStringLiteral("  * "), !voted);
     auto label = FlexElement::row();
-    label->add(MsgText::build(item, kOptionText + 2 * int64_t(i), std::move(text)), Align::center, true);
+    label->add(MsgText::build(item, History::SelectionKey::pollOption(i), std::move(text)), Align::center, true);
     if (mine)
         label->add(std::make_unique<Elements::Icon>(item.ui(), QStringLiteral("assets/img/check.svg"),
                                                     QSizeF(kMarkSize, kMarkSize), QColor(MsgColors::accent)),
@@ -277,7 +277,7 @@ std::unique_ptr<Element> UIPollState::_buildOption(PollMessage& item, int i, con
         pct.softWrap = false;
         pct.textAlign = Qt::AlignRight;
         pct.selectedContentProvider = prefixed(QStringLiteral("    - "), true);
-        row->add(MsgText::build(item, kOptionPercent + 2 * int64_t(i), std::move(pct)), Align::center);
+        row->add(MsgText::build(item, History::SelectionKey::pollResult(i), std::move(pct)), Align::center);
     } else if (!voted && votable) {
         const bool checked = std::find(_answers.begin(), _answers.end(), i) != _answers.end();
         row->add(_buildCheckBox(item, checked), Align::center);

@@ -23,8 +23,6 @@ public:
     static constexpr double kMaxWidth = 298;
     static constexpr QRgb kResultBar = 0x7F6897F0;
     static constexpr QRgb kCheckBoxBorder = 0xFFE4E5E7;
-    static constexpr int64_t kOptionText = 0x0C00000000000001;
-    static constexpr int64_t kOptionPercent = 0x0C00000000000002;
 
     // Counters, the own answer mask and the voters of the item's chat's user; ticks from the run's
     // memory while the user has not voted.
