@@ -1,5 +1,6 @@
 #include "ItemsFixture.h"
 
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/EmojiSelectorRow.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
@@ -218,4 +219,27 @@ TEST_F(HoverButtons, ReplyAndForwardKeepTheMessageAliveAndReachTheEditorAndTheFo
     EXPECT_EQ(from, chat);
     EXPECT_GE(ctx().gc.messageCount(), kept + 1);
     chat->delListener(&spy);
+}
+
+TEST_F(HoverButtons, ThePointerRouterShowsTheButtonsOverTheRowAndHidesThemWhenItLeaves)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2, "Over here"), chatContext(chat));
+    Element& row = item->getWidget4Render();
+    row.layout(800);
+    auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
+    Tallik::Chat::Elements::PointerDispatcher router;
+    router.setRoot(&row);
+    const QPointF inBubble = buttons->parent()->rootPos() + QPointF(80, 10);
+    router.move(inBubble, false);
+    EXPECT_TRUE(buttons->buttonsShown());
+    // Onto the smile: still over the row.
+    ASSERT_NE(buttons->smileButton(), nullptr);
+    row.layout(800);
+    router.move(buttons->smileButton()->rootPos() + QPointF(9, 9), false);
+    EXPECT_TRUE(buttons->buttonsShown());
+    router.leave();
+    EXPECT_FALSE(buttons->buttonsShown());
+    router.reset();
 }
