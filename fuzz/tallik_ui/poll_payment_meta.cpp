@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_results = {};
     std::memcpy(&g_results.voters, data + 1, 4);
     std::memcpy(&g_results.choices, data + 5, 4);
-    for (uint32_t i = 0; i < 30; ++i) g_results.counters[i] = uint32_t(data[9]) * (i + 1) % (g_results.voters + 1);
+    for (uint32_t i = 0; i < 30; ++i)
+        g_results.counters[i] = uint32_t(uint64_t(data[9]) * (i + 1) % (uint64_t(g_results.voters) + 1));
     const std::string_view app(reinterpret_cast<const char*>(data + 10), size - 10);
 
     tkd_zaz_MsgInfo info{};
