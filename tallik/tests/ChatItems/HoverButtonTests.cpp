@@ -81,6 +81,23 @@ TEST_F(HoverButtons, ButtonsAndMenuFollowAuthorKindAndTheSelectedChat)
     }
 }
 
+TEST_F(HoverButtons, RetractVoteAsksAndActsOnTheItemsChatNotTheSelectedOne)
+{
+    std::vector<uint64_t> askedFor;
+    TKD_FAKE_ON(tkd_zaz_msg_isUserVoteInPollMsg, [&askedFor](void*, uint64_t uid) {
+        askedFor.push_back(uid);
+        return uid == 7 ? 1 : 0;
+    });
+    auto item = makeChat({.me = 7});
+    auto other = makeChat({.me = 1});
+    select(other);
+    auto m = msg(ZazMsgType::poll, 1'700'000'000, 7, "Q?");
+    MsgHoverBtn b(true, m, chatContext(item));
+    const auto entries = b.moreMenuItems();
+    ASSERT_EQ(titles(entries), (std::vector<QString>{"Reply", "Forward", "Retract vote", "Delete"}));
+    EXPECT_EQ(askedFor, std::vector<uint64_t>{7}) << "the item's chat's user id";
+}
+
 TEST_F(HoverButtons, WithoutASelectedChatReplyAndForwardStillGoThroughTheItemsContext)
 {
     select(nullptr);

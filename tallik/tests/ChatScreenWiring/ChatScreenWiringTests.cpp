@@ -23,6 +23,9 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/NewChatPage.h"
+#include "Tallik/Chat/AddMenuActions.h"
+#include "Tallik/Chat/NewPollWidget.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -84,6 +87,19 @@ TEST_F(ChatScreenWiring, TheHistorysTextsAreSelectableAndTheEditorCopiesTheirSel
     editor()->field()->setFocus();
     QTest::keySequence(editor()->field(), QKeySequence::Copy);
     EXPECT_TRUE(QApplication::clipboard()->text().contains("message 3")) << QApplication::clipboard()->text().toStdString();
+}
+
+TEST_F(ChatScreenWiring, TheAddMenusPollEntryOpensTheNewPollDialog)
+{
+    showTab();
+    select(chatOf(2));
+    settle();
+    const auto& poll = ctx().single<AddMenuActions>().poll;
+    ASSERT_TRUE(poll) << "the poll entry is wired";
+    ASSERT_NE(editor(), nullptr);
+    poll(editor()->attachmentsList(), *editor()->chat());
+    EXPECT_NE(NewPollWidget::current(ctx()), nullptr);
+    NewPollWidget::hide(ctx());
 }
 
 TEST_F(ChatScreenWiring, SendingFromTheEditorAddsARowAtTheNewestEnd)

@@ -11,6 +11,9 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/AddMemberPage.h"
+#include "Tallik/Chat/AddMenuActions.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/NewPollWidget.h"
 #include "Tallik/Chat/GroupChatInfoPage.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
@@ -162,6 +165,14 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     actions.openUrl = [&ctx](const QString& url) { Links::UrlCheck::open(ctx, url); };
     actions.showContactPage = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
         if (contact) ChatViewController::instance(ctx).setSecondPage(std::make_shared<StandIns::ContactInfoPage>(contact));
+    };
+
+    // The add menu's poll entry: the new-poll dialog, whose poll joins the draft's strip.
+    ctx.single<AddMenuActions>().poll = [&ctx](EditorAttachmentsList& strip, TKD::Zaz::ZazChat&) {
+        NewPollWidget::addNewPoll(ctx, [&strip, alive = strip.aliveToken()](
+                                           std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll) {
+            if (!alive.expired()) strip.addPoll(std::move(poll));
+        });
     };
 
     ChatsListHooks& list = ChatsListHooks::of(ctx);

@@ -60,6 +60,8 @@ public:
     void addNewContact();
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& contactsSelector() const { return m_contactsSelector; }
     bool isLimitErrorShown() const { return m_isLimitErrorShown; }
+    // Expires with the list: for dialogs that add to it later.
+    std::weak_ptr<void> aliveToken() const { return m_alive; }
     size_t count() const;
 
     // The strip: the note or error line above a row of tiles.

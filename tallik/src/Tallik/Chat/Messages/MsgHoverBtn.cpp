@@ -101,10 +101,11 @@ std::vector<CMItem> MsgHoverBtn::moreMenuItems() const
         items.emplace_back(QStringLiteral("Edit"), [chat, message] {
             if (chat) chat->requestMessageEdit(message);
         });
-    if (m_isMine && message->type == ZazMsgType::poll && message->isHaveVoteFromMe())
-        items.emplace_back(QStringLiteral("Retract vote"), [chat, message] {
-            if (chat) chat->setMsgEmoji(message->handle(), 0);
-        });
+    // The vote is the item's own chat's: another chat may be selected, with another user id.
+    const auto own = m_context && m_context->chat ? m_context->chat : chat;
+    if (m_isMine && message->type == ZazMsgType::poll && own && message->handle() &&
+        ui().zaz.msg_isUserVoteInPollMsg(message->handle(), own->myUID()) == 1)
+        items.emplace_back(QStringLiteral("Retract vote"), [own, message] { own->setMsgEmoji(message->handle(), 0); });
     if (m_isMine)
         items.emplace_back(QStringLiteral("Delete"), [chat, message] {
             if (chat) chat->removeMessage(message->handle());
