@@ -7,6 +7,7 @@
 // native side answers logs, scratch strings, the picture cache and the
 // downloader (none) from stubs.
 #include "FuzzLog.h"
+#include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
@@ -31,66 +32,7 @@ namespace {
 using namespace TKD::Zaz;
 namespace M = Tallik::Chat::Messages;
 
-tkd_stdString createStdString(int32_t) noexcept
-{
-    auto* s = new std::string();
-    return {s->data(), s};
-}
-// The context's scratch strings are made when a window starts; without one they are null.
-std::string& stringOf(void* str)
-{
-    static std::string scratch;
-    return str ? *static_cast<std::string*>(str) : scratch;
-}
-char* stdStringSetSize(void* str, int32_t size) noexcept
-{
-    std::string* s = &stringOf(str);
-    s->resize(size > 0 ? size_t(size) : 0);
-    return s->data();
-}
-tkd_EString stdStringVal(void* str) noexcept
-{
-    std::string* s = &stringOf(str);
-    return {s->data(), int32_t(s->size()), 0};
-}
-void* nicCreate(void*, void*) noexcept { return nullptr; }
-void nicSetLink(void*, const tkd_nic_Link*) noexcept {}
-void nicSetRefId(void*, int32_t) noexcept {}
-int32_t nicGetRefId(void*) noexcept { return -1; }
-tkd_nic_Data nicData(void*) noexcept { return {}; }
-void nicVoid(void*) noexcept {}
-void* vmpRequest(uint64_t) noexcept { return nullptr; }
-void* dnlCreate(void*) noexcept { return nullptr; }
-
-void* resolve(const char* name)
-{
-    const std::string_view n(name);
-    if (n == "tkd_createStdString") return reinterpret_cast<void*>(&createStdString);
-    if (n == "tkd_stdStringSetSize") return reinterpret_cast<void*>(&stdStringSetSize);
-    if (n == "tkd_stdStringVal") return reinterpret_cast<void*>(&stdStringVal);
-    if (n == "tkd_nic_create") return reinterpret_cast<void*>(&nicCreate);
-    if (n == "tkd_nic_setLink") return reinterpret_cast<void*>(&nicSetLink);
-    if (n == "tkd_nic_setRefId") return reinterpret_cast<void*>(&nicSetRefId);
-    if (n == "tkd_nic_getRefId") return reinterpret_cast<void*>(&nicGetRefId);
-    if (n == "tkd_nic_data") return reinterpret_cast<void*>(&nicData);
-    if (n == "tkd_nic_unlockData" || n == "tkd_nic_destroy") return reinterpret_cast<void*>(&nicVoid);
-    if (n == "tkd_vmp_request") return reinterpret_cast<void*>(&vmpRequest);
-    if (n == "tkd_dnl_create") return reinterpret_cast<void*>(&dnlCreate);
-    return FuzzStubs::messageMetaResolve(name);
-}
-
-TKD::UiContext& context()
-{
-    static TKD::UiContext* ctx = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_attachment_items";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        return new TKD::UiContext(1, &resolve, std::make_unique<TKD::ManualScheduler>());
-    }();
-    return *ctx;
-}
+TKD::UiContext& context() { return Fuzz::itemContext("fuzz_attachment_items"); }
 
 void walk(Tallik::Chat::Elements::Element& e, const std::function<void(Tallik::Chat::Elements::Element&)>& fn)
 {

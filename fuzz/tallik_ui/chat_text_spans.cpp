@@ -7,6 +7,7 @@
 // boxes and caret places are finite; every position, boundary, grapheme and word step it answers
 // lies within the text; and it paints.
 #include "FuzzLog.h"
+#include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/History/ChatParagraph.h"
 #include "Tallik/Chat/History/ChatText.h"
@@ -26,18 +27,7 @@ namespace {
 
 namespace H = Tallik::Chat::History;
 
-TKD::UiContext& context()
-{
-    static TKD::UiContext* ctx = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_chat_text_spans";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        return new TKD::UiContext(1, &FuzzStubs::messageMetaResolve, std::make_unique<TKD::ManualScheduler>());
-    }();
-    return *ctx;
-}
+TKD::UiContext& context() { return Fuzz::itemContext("fuzz_chat_text_spans"); }
 
 bool finite(QRectF r)
 {

@@ -4,6 +4,7 @@
 // and the app-metadata text. Every item builds and lays out its row at a few widths; a quote's
 // quoted item too. The native side answers logs and the few lookups from stubs.
 #include "FuzzLog.h"
+#include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
@@ -25,18 +26,7 @@ namespace {
 using namespace TKD::Zaz;
 namespace M = Tallik::Chat::Messages;
 
-TKD::UiContext& context()
-{
-    static TKD::UiContext* ctx = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_message_items";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        return new TKD::UiContext(1, &FuzzStubs::messageMetaResolve, std::make_unique<TKD::ManualScheduler>());
-    }();
-    return *ctx;
-}
+TKD::UiContext& context() { return Fuzz::itemContext("fuzz_message_items"); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // A poll item builds, takes a tap on every option and "Submit", and builds again; a payment or an
 // invoice builds its tile or bubble; every row lays out at a few widths and amounts format.
 #include "FuzzLog.h"
+#include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/ChatStripePaymentMessage.h"
@@ -41,18 +42,7 @@ void* resolve(const char* name)
     return FuzzStubs::messageMetaResolve(name);
 }
 
-TKD::UiContext& context()
-{
-    static TKD::UiContext* ctx = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_poll_payment_meta";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        return new TKD::UiContext(1, &resolve, std::make_unique<TKD::ManualScheduler>());
-    }();
-    return *ctx;
-}
+TKD::UiContext& context() { return Fuzz::itemContext("fuzz_poll_payment_meta", &resolve); }
 
 void layOut(M::UIMessage& item)
 {
