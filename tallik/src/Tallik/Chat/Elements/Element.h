@@ -45,6 +45,8 @@ struct Interaction {
     std::function<void(bool inside)> onHover;
     // Called once the pointer moved 30 px with the button held.
     std::function<void()> onDragStart;
+    // Called on the release of a drag that onDragStart began.
+    std::function<void()> onDragEnd;
 };
 
 class Element {

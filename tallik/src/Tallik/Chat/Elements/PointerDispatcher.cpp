@@ -100,7 +100,15 @@ void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
     const bool dragged = m_dragging;
     m_pressed = nullptr;
     m_dragging = false;
-    if (!pressed || dragged || hit(pos) != pressed)
+    if (pressed && dragged) {
+        Element* started = handlerOf(pressed, &Interaction::onDragStart);
+        if (started && started->interaction()->onDragEnd) {
+            auto fn = started->interaction()->onDragEnd;
+            fn();
+        }
+        return;
+    }
+    if (!pressed || hit(pos) != pressed)
         return;
     if (Element* target = handlerOf(pressed, &Interaction::onClick)) {
         auto fn = target->interaction()->onClick;

@@ -5,7 +5,8 @@
 // the deepest gives the cursor and tooltip; a click (primary press and release on the same deepest
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // kDragDistance with the primary button held) go to the nearest region of the chain that handles
-// them. Positions are in the root's coordinates. The owner calls reset() before the tree is
+// them; the release of a drag goes to the onDragEnd of the region that took its start. Positions
+// are in the root's coordinates. The owner calls reset() before the tree is
 // dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
 // Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"

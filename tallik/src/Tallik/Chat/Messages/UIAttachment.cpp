@@ -355,6 +355,9 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
         act.onDragStart = [this, alive, index, b = &boundary, picture] {
             if (!alive.expired()) _onDragStart(index, *b, picture);
         };
+        act.onDragEnd = [this, alive, index] {
+            if (!alive.expired()) _onDragStop(index);
+        };
     }
     part.setInteraction(std::move(act));
 }
