@@ -2,13 +2,16 @@
 // What fuzz targets of the history's items share: the native functions an item's row reaches
 // beyond the metadata readers (scratch strings, the network image cache, the voicemail player and
 // the downloader, none of which hands out an object), and the one offscreen UI context of the
-// process over a resolver (FuzzStubs::itemResolve by default) and a manual clock.
+// process over a resolver (FuzzStubs::itemResolve by default) and a manual clock; a depth-first
+// walk of an element tree.
 #include "MessageMetaStubs.h"
+#include "Tallik/Chat/Elements/Element.h"
 #include "TKD/ManualScheduler.h"
 #include "TKD/UiContext.h"
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +82,13 @@ inline TKD::UiContext& itemContext(const char* program, void* (*resolve)(const c
         return new TKD::UiContext(1, resolve, std::make_unique<TKD::ManualScheduler>());
     }();
     return *ctx;
+}
+
+inline void walkElements(Tallik::Chat::Elements::Element& e,
+                         const std::function<void(Tallik::Chat::Elements::Element&)>& fn)
+{
+    fn(e);
+    for (auto& c : e.children()) walkElements(*c, fn);
 }
 
 } // namespace Fuzz

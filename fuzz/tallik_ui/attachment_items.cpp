@@ -34,12 +34,6 @@ namespace M = Tallik::Chat::Messages;
 
 TKD::UiContext& context() { return Fuzz::itemContext("fuzz_attachment_items"); }
 
-void walk(Tallik::Chat::Elements::Element& e, const std::function<void(Tallik::Chat::Elements::Element&)>& fn)
-{
-    fn(e);
-    for (auto& c : e.children()) walk(*c, fn);
-}
-
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
@@ -85,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QSizeF s = item->getWidget4Render().layout(width);
         if (!(s.height() >= 0) || !(s.width() >= 0)) std::abort();
     }
-    walk(item->getWidget4Render(), [&](Tallik::Chat::Elements::Element& e) {
+    Fuzz::walkElements(item->getWidget4Render(), [&](Tallik::Chat::Elements::Element& e) {
         auto* view = dynamic_cast<M::UIAttachment*>(&e);
         if (!view) return;
         const int n = int(view->files().size() + view->pictures().size());

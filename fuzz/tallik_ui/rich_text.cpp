@@ -6,7 +6,7 @@
 // both previews are reached. Each item builds and lays out its row at a few widths and its link
 // spans take a hover in and out. The native side answers logs and the web address from stubs.
 #include "FuzzLog.h"
-#include "FuzzUi.h"
+#include "ItemFuzzContext.h"
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/History/ChatParagraph.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     if (size < 2) return 0;
-    TKD::UiContext& ctx = Fuzz::uiContext(&resolve);
+    TKD::UiContext& ctx = Fuzz::itemContext("fuzz_rich_text", &resolve);
     const uint8_t state = data[0];
     const uint32_t count = data[1] % 33;
     if (size < 2 + size_t(count) * 3) return 0;
