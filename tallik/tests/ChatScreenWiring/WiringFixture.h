@@ -23,7 +23,7 @@ namespace ChatWiring {
 using Tallik::Chat::ChatMainWidget;
 using Tallik::Chat::MessageEditor;
 using Tallik::Chat::History::ChatHistoryWidget;
-using TKDFake::Chats::MessageSpec;
+using TKDFake::Chats::MessageFields;
 namespace Messages = Tallik::Chat::Messages;
 
 class WiringFixture : public ChatScreenFixture {
@@ -52,7 +52,7 @@ protected:
         TKDFake::Chats::Chain& chain = world->chain(chat->handle());
         chain.myUid = 1;
         chain.seed(n, [](size_t i) {
-            MessageSpec s;
+            MessageFields s;
             s.sender = i % 3 == 0 ? 1 : 2;
             s.text = "message " + std::to_string(i + 1);
             return s;

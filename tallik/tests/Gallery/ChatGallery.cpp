@@ -8,13 +8,13 @@
 
 namespace {
 
-using ChatWiring::MessageSpec;
+using ChatWiring::MessageFields;
 
 class ChatGallery : public ChatWiring::WiringFixture {
 protected:
-    static MessageSpec spec(uint64_t sender, std::string text, uint32_t errorCode = 0, uint64_t ts = 0)
+    static MessageFields fields(uint64_t sender, std::string text, uint32_t errorCode = 0, uint64_t ts = 0)
     {
-        MessageSpec s;
+        MessageFields s;
         s.sender = sender;
         s.text = std::move(text);
         s.errorCode = errorCode;
@@ -31,21 +31,21 @@ protected:
         chain.myUid = 1;
         const uint32_t day1 = 1765152000 + 9 * 3600; // 2025-12-08 09:00 UTC
         world->setClock(day1);
-        chain.append(spec(2, "Morning! Are we still on for the review?"), 0, false);
-        chain.append(spec(2, "I moved it to 3 pm."), 0, false);
-        chain.append(spec(2, "The deck is in the shared folder."), 0, false);
+        chain.append(fields(2, "Morning! Are we still on for the review?"), 0, false);
+        chain.append(fields(2, "I moved it to 3 pm."), 0, false);
+        chain.append(fields(2, "The deck is in the shared folder."), 0, false);
         world->setClock(day1 + 600);
-        TKDFake::Message& reply = chain.append(spec(1, "Sounds good, see you there."), 0, false);
+        TKDFake::Message& reply = chain.append(fields(1, "Sounds good, see you there."), 0, false);
         reply.emoji = {{2, 0x1F44D}, {3, 0x1F44D}, {2, 0x2764}};
         reply.info.reactions = uint32_t(reply.emoji.size());
         world->setClock(day1 + 86400);
-        TKDFake::Message& unread = chain.append(spec(2, "Can you send me the final numbers?"), 0, false);
-        chain.append(spec(2, "Before noon, if possible."), 0, false);
+        TKDFake::Message& unread = chain.append(fields(2, "Can you send me the final numbers?"), 0, false);
+        chain.append(fields(2, "Before noon, if possible."), 0, false);
         chain.firstUnread = &unread;
         unreadCount = 2;
         world->setClock(day1 + 86400 + 300);
-        chain.append(spec(1, "Sending the spreadsheet now.", 401), 0, false);
-        chain.append(spec(1, "And the summary.", 0, world->pendingStamp()), 0, false);
+        chain.append(fields(1, "Sending the spreadsheet now.", 401), 0, false);
+        chain.append(fields(1, "And the summary.", 0, world->pendingStamp()), 0, false);
         return chat;
     }
     int32_t unreadCount = 0;

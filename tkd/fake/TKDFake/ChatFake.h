@@ -11,10 +11,10 @@
 //   TKDFake::Chats::ChatWorld world;               // after the core's reset
 //   auto list = ZazChatsList::create(ctx, &listHandle); // its link reaches the world
 //   Chain& h = world.newChat();                    // a fake chat and its history
-//   h.seed(5000, [](size_t i) { return MessageSpec{.sender = i % 2 + 1, .text = "m"}; });
+//   h.seed(5000, [](size_t i) { return MessageFields{.sender = i % 2 + 1, .text = "m"}; });
 //   auto chat = ZazChat::byImpl(ctx, h.chat());
 //   h.append({.sender = 2, .text = "new"}, 16);    // onNewMessage with flags 16
-//   h.update(*h.at(3), [](MessageSpec& s) { s.text = "edited"; }); // onMessageChanged
+//   h.update(*h.at(3), [](MessageFields& s) { s.text = "edited"; }); // onMessageChanged
 //   h.remove(*h.newest());                         // onMessageRemoved
 //   world.sent[0].request.text;                    // what the editor sent
 #include "TKDFake/Core.h"
@@ -32,7 +32,7 @@ namespace TKDFake::Chats {
 
 // What a message of a chain carries. ts 0 takes the chain's next stamp; kind, when not given,
 // follows the meta's "type" the way the native side reads it (attachment 2, quote 3, ...).
-struct MessageSpec {
+struct MessageFields {
     uint64_t ts = 0;
     uint64_t sender = 0;
     std::string text;
@@ -57,7 +57,7 @@ inline uint32_t metaKind(const std::string& meta)
 }
 
 // A message of a chain: the core's fake Message with the texts its info points at.
-inline void fill(Message& m, const MessageSpec& s)
+inline void fill(Message& m, const MessageFields& s)
 {
     m.info = tkd_zaz_MsgInfo{};
     m.info.ts = s.ts;
@@ -124,41 +124,41 @@ public:
     bool contains(Message* m) const { return m_where.count(m) != 0; }
 
     // count messages at the newest end without callbacks (the history as loaded at start); make
-    // gives the spec of the i-th (0-based) one.
+    // gives the fields of the i-th (0-based) one.
     template <class Make>
     void seed(size_t count, Make make)
     {
         for (size_t i = 0; i < count; ++i) place(m_items.end(), make(i));
     }
     // A new message at the newest end; raises onNewMessage with flags unless notify is false.
-    Message& append(const MessageSpec& spec, uint32_t flags = 0, bool notify = true)
+    Message& append(const MessageFields& fields, uint32_t flags = 0, bool notify = true)
     {
-        return insertBefore(nullptr, spec, flags, notify);
+        return insertBefore(nullptr, fields, flags, notify);
     }
     // A new message just older than before (null: at the newest end).
-    Message& insertBefore(Message* before, const MessageSpec& spec, uint32_t flags = 0, bool notify = true);
-    // Changes the message (fn gets its spec as stored) and raises onMessageChanged.
+    Message& insertBefore(Message* before, const MessageFields& fields, uint32_t flags = 0, bool notify = true);
+    // Changes the message (fn gets its fields as stored) and raises onMessageChanged.
     template <class Fn>
     void update(Message& m, Fn fn)
     {
-        MessageSpec& spec = m_specs.at(&m);
-        fn(spec);
-        fill(m, spec);
+        MessageFields& fields = m_fields.at(&m);
+        fn(fields);
+        fill(m, fields);
         changed(m);
     }
     // Changes the text without a callback (as an edit the chat model announces itself).
     void setText(Message& m, const std::string& text)
     {
-        MessageSpec& spec = m_specs.at(&m);
-        spec.text = text;
-        fill(m, spec);
+        MessageFields& fields = m_fields.at(&m);
+        fields.text = text;
+        fill(m, fields);
     }
     // Raises onMessageChanged for a message changed in place (emoji, info fields).
     void changed(Message& m);
     // Takes the message out of the chain and raises onMessageRemoved with its stamp. Its handle
     // stays valid (the core owns it) and links nowhere.
     void remove(Message& m);
-    const MessageSpec& specOf(const Message& m) const { return m_specs.at(&m); }
+    const MessageFields& specOf(const Message& m) const { return m_fields.at(&m); }
 
     // The oldest count loaded messages are held back: the history reads as not fully loaded and
     // tkd_zaz_chat_tryLoadMoreMessages brings them back.
@@ -207,14 +207,14 @@ public:
     }
 
 private:
-    Message& place(std::list<Message*>::iterator before, MessageSpec spec);
+    Message& place(std::list<Message*>::iterator before, MessageFields fields);
 
     ChatWorld& m_world;
     void* m_chat;
     std::list<Message*> m_items;
     std::map<Message*, std::list<Message*>::iterator> m_where;
     std::deque<Message*> m_older; // held back, oldest first
-    std::map<const Message*, MessageSpec> m_specs;
+    std::map<const Message*, MessageFields> m_fields;
     std::map<Message*, std::map<uint64_t, uint32_t>> m_votes;
 };
 
@@ -394,12 +394,12 @@ private:
     {
         if (!echoSends || !chat) return nullptr;
         Chain& c = chain(chat);
-        MessageSpec spec;
-        spec.ts = pendingStamp();
-        spec.sender = c.myUid;
-        spec.text = r.text;
-        spec.appMeta = r.appMeta;
-        return c.append(spec, 0, false).handle();
+        MessageFields fields;
+        fields.ts = pendingStamp();
+        fields.sender = c.myUid;
+        fields.text = r.text;
+        fields.appMeta = r.appMeta;
+        return c.append(fields, 0, false).handle();
     }
 
     std::map<void*, std::unique_ptr<Chain>> m_chains;
@@ -410,20 +410,20 @@ private:
     void* m_lastSearch = nullptr;
 };
 
-inline Message& Chain::place(std::list<Message*>::iterator before, MessageSpec spec)
+inline Message& Chain::place(std::list<Message*>::iterator before, MessageFields fields)
 {
-    if (spec.ts == 0) spec.ts = m_world.nextStamp();
+    if (fields.ts == 0) fields.ts = m_world.nextStamp();
     Message& m = Core::instance().make<Message>();
-    fill(m, spec);
-    m_specs[&m] = std::move(spec);
+    fill(m, fields);
+    m_fields[&m] = std::move(fields);
     m_where[&m] = m_items.insert(before, &m);
     return m;
 }
 
-inline Message& Chain::insertBefore(Message* before, const MessageSpec& spec, uint32_t flags, bool notify)
+inline Message& Chain::insertBefore(Message* before, const MessageFields& fields, uint32_t flags, bool notify)
 {
     auto at = m_where.find(before);
-    Message& m = place(at == m_where.end() ? m_items.end() : at->second, spec);
+    Message& m = place(at == m_where.end() ? m_items.end() : at->second, fields);
     if (notify) {
         if (const tkd_zaz_ChatsListLink* l = m_world.listLink(); l && l->callbacks.onNewMessage)
             l->callbacks.onNewMessage(static_cast<int32_t>(l->context), m_world.chatRefId(m_chat), m.handle(), flags);

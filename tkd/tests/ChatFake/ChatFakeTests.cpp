@@ -18,7 +18,7 @@ using TKD::Zaz::ZazChat;
 using TKD::Zaz::ZazMessage;
 using TKDFake::Chats::Chain;
 using TKDFake::Chats::ChatWorld;
-using TKDFake::Chats::MessageSpec;
+using TKDFake::Chats::MessageFields;
 
 namespace {
 
@@ -33,9 +33,9 @@ struct Heard : TKD::Zaz::ZazChatListenerMixin {
     void onHistoryLoaded(ZazChat&) override { ++historyLoads; }
 };
 
-MessageSpec text(const std::string& t, uint64_t sender = 2)
+MessageFields text(const std::string& t, uint64_t sender = 2)
 {
-    MessageSpec s;
+    MessageFields s;
     s.sender = sender;
     s.text = t;
     return s;
@@ -124,7 +124,7 @@ TEST_F(ChatFake, ChangesRaiseTheChatListenersCallbacks)
     EXPECT_EQ(tkd_zaz_msg_prev(middle->handle()), inside.handle());
     EXPECT_EQ(tkd_zaz_msg_next(inside.handle()), middle->handle());
 
-    history->update(*middle, [](MessageSpec& s) {
+    history->update(*middle, [](MessageFields& s) {
         s.text = "edited";
         s.flags = 2;
     });
@@ -175,7 +175,7 @@ TEST_F(ChatFake, MetaKindsFollowTheTypeAsTheNativeSideReadsIt)
         {"", 0},
     };
     for (const auto& c : cases) {
-        MessageSpec s;
+        MessageFields s;
         s.meta = c.meta;
         EXPECT_EQ(history->append(s, 0, false).info.kind, c.kind) << c.meta;
     }
@@ -219,7 +219,7 @@ TEST_F(ChatFake, SearchesAndResultsAnswerFromTheChain)
 
 TEST_F(ChatFake, PollResultsCountVotesPerOption)
 {
-    MessageSpec poll;
+    MessageFields poll;
     poll.appMeta = R"({"type":"poll","question":"Lunch?","is_multiple":true,"options":["a","b","c"],"text_provided":false})";
     TKDFake::Message& m = history->append(poll, 0, false);
     history->vote(m, 1, 0b011);
