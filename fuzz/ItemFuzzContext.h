@@ -1,9 +1,9 @@
 #pragma once
 // What fuzz targets of the history's items share: the native functions an item's row reaches
 // beyond the metadata readers (scratch strings, the network image cache, the voicemail player and
-// the downloader, none of which hands out an object), and the one offscreen UI context of the
-// process over a resolver (FuzzStubs::itemResolve by default) and a manual clock; a depth-first
-// walk of an element tree.
+// the downloader, none of which hands out an object; the web address the link matchers read),
+// the one offscreen UI context of the process over a resolver (FuzzStubs::itemResolve by default)
+// and a manual clock, and a depth-first walk of an element tree.
 #include "MessageMetaStubs.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "TKD/ManualScheduler.h"
@@ -48,6 +48,7 @@ inline tkd_nic_Data nicData(void*) noexcept { return {}; }
 inline void nicVoid(void*) noexcept {}
 inline void* vmpRequest(uint64_t) noexcept { return nullptr; }
 inline void* dnlCreate(void*) noexcept { return nullptr; }
+inline tkd_EString webURL() noexcept { return {"https://tallik.test", 19, 0}; }
 
 inline void* itemResolve(const char* name)
 {
@@ -63,6 +64,7 @@ inline void* itemResolve(const char* name)
     if (n == "tkd_nic_unlockData" || n == "tkd_nic_destroy") return reinterpret_cast<void*>(&nicVoid);
     if (n == "tkd_vmp_request") return reinterpret_cast<void*>(&vmpRequest);
     if (n == "tkd_dnl_create") return reinterpret_cast<void*>(&dnlCreate);
+    if (n == "tkd_webURL") return reinterpret_cast<void*>(&webURL);
     return messageMetaResolve(name);
 }
 

@@ -39,7 +39,7 @@ void* resolve(const char* name)
     const std::string_view n(name);
     if (n == "tkd_zaz_msg_pollResults") return reinterpret_cast<void*>(&pollResults);
     if (n == "tkd_zaz_msg_isUserVoteInPollMsg") return reinterpret_cast<void*>(&voted);
-    return FuzzStubs::messageMetaResolve(name);
+    return FuzzStubs::itemResolve(name);
 }
 
 TKD::UiContext& context() { return Fuzz::itemContext("fuzz_poll_payment_meta", &resolve); }

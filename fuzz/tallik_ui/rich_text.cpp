@@ -26,14 +26,6 @@ namespace {
 using namespace TKD::Zaz;
 namespace M = Tallik::Chat::Messages;
 
-tkd_EString webURL() noexcept { return {"https://tallik.test", 19, 0}; }
-
-void* resolve(const char* name)
-{
-    if (std::string_view(name) == "tkd_webURL") return reinterpret_cast<void*>(&webURL);
-    return FuzzStubs::messageMetaResolve(name);
-}
-
 } // namespace
 
 // The system's font configuration keeps its caches for the process's life.
@@ -43,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     if (size < 2) return 0;
-    TKD::UiContext& ctx = Fuzz::itemContext("fuzz_rich_text", &resolve);
+    TKD::UiContext& ctx = Fuzz::itemContext("fuzz_rich_text");
     const uint8_t state = data[0];
     const uint32_t count = data[1] % 33;
     if (size < 2 + size_t(count) * 3) return 0;
