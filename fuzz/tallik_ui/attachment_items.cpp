@@ -46,15 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TKD::UiContext& ctx = context();
     const uint8_t pick = data[0], state = data[1];
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
-    const size_t nul = rest.find('\0');
-    const std::string_view meta = rest.substr(0, nul);
-    const std::string_view app = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
-
-    tkd_zaz_MsgInfo info{};
-    info.type = 3;
-    info.kind = pick & 0x7;
-    info.meta = {meta.data(), int32_t(meta.size()), 0};
-    info.appMeta = {app.data(), int32_t(app.size()), 0};
+    tkd_zaz_MsgInfo info = FuzzStubs::messageInfo(pick, rest);
+    info.type = 3; // the high bits pick the item's type below
     auto msg = std::make_shared<ZazMessage>(ctx, nullptr);
     ZazMessageMeta::decodeMeta(info, *msg);
     if (pick & 0x20) msg->type = ZazMsgType::attachment;

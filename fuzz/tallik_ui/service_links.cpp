@@ -4,6 +4,7 @@
 // https (or mailto for e-mail items) with a host; the log form of any address is a scheme and a
 // host, never a path, query or user part. Nothing may crash or hang.
 #include "FuzzLog.h"
+#include "LinkFuzzInput.h"
 #include "Tallik/Chat/Links/ServiceLinkMatcher.h"
 #include "Tallik/Chat/Links/UrlCheck.h"
 
@@ -17,13 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    const size_t lf = input.find('\n');
-    std::string_view host = lf == std::string_view::npos ? std::string_view() : input.substr(0, lf);
-    std::string_view body = lf == std::string_view::npos ? input : input.substr(lf + 1);
-    QString webHost = QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())).trimmed();
-    if (webHost.isEmpty() || webHost.size() > 64) webHost = "tallik.test";
-    const QString address = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
+    const auto [webHost, address] = Fuzz::hostAndText(data, size);
 
     using namespace Tallik::Chat::Links;
     const ServiceLinkMatcher matcher(webHost);

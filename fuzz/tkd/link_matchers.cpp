@@ -3,6 +3,7 @@
 // it that also matches as a whole link with a dial number of digits; the links' grouping must place
 // each link where it stands; actions are one of the three words or empty. Nothing may crash or hang.
 #include "FuzzLog.h"
+#include "LinkFuzzInput.h"
 #include "TKD/Zaz/ZazLinkMatcher.h"
 #include "TKD/Zaz/ZazSendUrlsInfo.h"
 
@@ -15,13 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    const size_t lf = input.find('\n');
-    std::string_view host = lf == std::string_view::npos ? std::string_view() : input.substr(0, lf);
-    std::string_view body = lf == std::string_view::npos ? input : input.substr(lf + 1);
-    QString webHost = QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())).trimmed();
-    if (webHost.isEmpty() || webHost.size() > 64) webHost = "tallik.test";
-    const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
+    const auto [webHost, text] = Fuzz::hostAndText(data, size);
 
     using TKD::Zaz::ZazLinkMatcher;
     const ZazLinkMatcher matcher(webHost);
