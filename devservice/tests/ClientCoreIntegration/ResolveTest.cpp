@@ -1,6 +1,8 @@
 // The resolve area: one group per object asked, in the order asked, and the knobs.
 #include "ClientCoreSupport.h"
 
+#include "DevService/Chat/Control.h"
+
 namespace ClientCoreTest {
 namespace {
 
@@ -77,6 +79,40 @@ TEST_F(Resolving, ChatsCarryTheirValuesMembersGuestsAndHubId)
     EXPECT_EQ(get64(members, 0), alice);
     EXPECT_EQ(get64(members, 32), bob);
     EXPECT_EQ(get64(members, 16), 0u);
+}
+
+TEST_F(Resolving, AnUnusedPrivateChatOfTheCallerAndTheAssistantChatResolveWithTheirMembers)
+{
+    struct Case {
+        UCP::ChatID chat;
+        std::vector<uint64_t> members; // empty: left out
+    };
+    const Case cases[] = {
+        {Module::privateChatId(alice, carol), {alice, carol}}, // no message yet
+        {Module::privateChatId(0, alice), {alice}},            // the assistant has no account
+        {Module::privateChatId(alice, 999), {}},               // no such user
+        {UCP::ChatID{alice, alice}, {}},                       // not a chat of two
+    };
+    uint32_t rid = 20;
+    for (const Case& c : cases) {
+        a->write(request(rid, Body().chat(22, c.chat.first, c.chat.second).close().b));
+        auto p = a->next();
+        ASSERT_TRUE(p) << rid;
+        EXPECT_EQ(get32(*p, 4), 0x3u);
+        auto es = entries(*p, 16);
+        if (c.members.empty()) {
+            EXPECT_TRUE(es.empty()) << rid;
+        } else {
+            ASSERT_TRUE(find(es, 143)) << rid;
+            const std::string members = find(es, 143)->value;
+            ASSERT_EQ(members.size(), 32 * c.members.size()) << rid;
+            for (size_t i = 0; i < c.members.size(); ++i) EXPECT_EQ(get64(members, 32 * i), c.members[i]) << rid;
+        }
+        ++rid;
+    }
+    // Looked up once, the chat is there for history requests too.
+    EXPECT_TRUE(svc.chat->control().history(Module::privateChatId(0, alice)).empty());
+    expectNothingMore(*a);
 }
 
 TEST_F(Resolving, KnobsLeaveObjectsOutOrRefuseAndABadRequestIsRefused)

@@ -13,6 +13,7 @@
 #include "TallikRest/RestApi.h"
 #include "TallikRest/RestWiring.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 using namespace Tallik::Login;
@@ -113,7 +114,9 @@ TEST_F(LoginScreen, AQRScanConfirmedWhileThePhonePageShowsStoresTheIdentityAndSi
     EXPECT_EQ(stored["accessToken"], "acc-tok");
     EXPECT_EQ(stored["refreshToken"], "ref-tok");
     EXPECT_EQ(stored["tokenType"], "Bearer");
-    EXPECT_EQ(stored["expiresAt"], "3600");
+    // The reply's lifetime of 3600 s, from now.
+    const int64_t expiresAt = std::stoll(stored["expiresAt"]);
+    EXPECT_NEAR(double(expiresAt), double(QDateTime::currentSecsSinceEpoch() + 3600), 5.0);
     EXPECT_EQ(flushes, 1);
     EXPECT_TRUE(logged("info", "Succesfull login as 42"));
     ASSERT_NE(session(), nullptr);

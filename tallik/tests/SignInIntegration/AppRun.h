@@ -9,6 +9,7 @@
 #include "DesktopTest/FileWait.h"
 #include "DesktopTest/LocalService.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +53,8 @@ public:
     {
         stop();
         xvfb.reset();
+        // TK_TEST_KEEP_DIRS keeps the home, probe and log of a run for a look afterwards.
+        if (std::getenv("TK_TEST_KEEP_DIRS")) return;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

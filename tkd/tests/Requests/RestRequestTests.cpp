@@ -20,6 +20,8 @@
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdSubscriptionList.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -461,9 +463,20 @@ TEST_F(RestRequests, ASignInResultIsWrittenInIdentityOrderThenFlushed)
 {
     const TkdRESTLoginInfo info{9, "ws", "acc", "ref", "Bearer", 3600};
     RecordingIdentity identity;
+    const int64_t before = QDateTime::currentSecsSinceEpoch();
     EXPECT_TRUE(populateAppConfig(*ctx, identity, info));
+    const int64_t after = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(identity.writes.size(), 7u);
+    // The reply's lifetime becomes the time the token expires at.
+    const int64_t expiresAt = std::stoll(identity.writes[5].substr(identity.writes[5].find('=') + 1));
+    EXPECT_GE(expiresAt, before + 3600);
+    EXPECT_LE(expiresAt, after + 3600);
+    identity.writes[5] = "expiresAt";
     EXPECT_EQ(identity.writes, (Strings{"subscriptionId=9", "wsToken=ws", "accessToken=acc", "refreshToken=ref",
-                                        "tokenType=Bearer", "expiresAt=3600", "flush"}));
+                                        "tokenType=Bearer", "expiresAt", "flush"}));
+    RecordingIdentity noLifetime;
+    EXPECT_TRUE(populateAppConfig(*ctx, noLifetime, {9, "ws", "acc", "ref", "Bearer", 0}));
+    EXPECT_EQ(noLifetime.writes.at(5), "expiresAt=0") << "none given: refreshed at once";
     RecordingIdentity busy;
     busy.session = true;
     EXPECT_FALSE(populateAppConfig(*ctx, busy, info));

@@ -222,7 +222,7 @@ TEST_F(Wiring, SignInResultIsWrittenToTheConfigurationsIdentity)
     info.accessToken = "acc";
     info.refreshToken = "ref";
     info.tokenType = "Bearer";
-    info.expiresAt = 3600;
+    info.expiresIn = 3600;
     const size_t from = mark();
     ASSERT_TRUE(TKD::Rest::populateAppConfig(*ctx, TKD::TkdAppConfigIdentity::of(*ctx), info));
     EXPECT_EQ(stored["subscriptionId"], "42");

@@ -35,16 +35,8 @@ ChatRow Control::chatFor(const Injection& in)
         throw std::invalid_argument("the sender is not a member of the chat");
     auto row = m.m_store.chat(id);
     if (!row && id.isPrivate()) {
-        if (Module::privateChatId(id.first, id.second) != id || id.first == id.second)
-            throw std::invalid_argument("not a private chat id");
-        for (uint64_t user : {id.first, id.second})
-            if (user != 0 && !m.m_store.userById(user)) throw std::invalid_argument("no such user");
-        const uint64_t stamp = m.newStamp();
-        m.m_store.transaction([&] {
-            row = m.m_store.createChat(id, stamp);
-            for (uint64_t user : {id.first, id.second})
-                if (user != 0) m.m_store.addMember(row->index, user, stamp);
-        });
+        if (const char* refusal = m.privateChatRefusal(id)) throw std::invalid_argument(refusal);
+        row = m.createPrivateChat(id);
     }
     if (!row) throw std::invalid_argument("no such chat");
     if (in.sender != 0 && !m.m_store.member(row->index, in.sender))

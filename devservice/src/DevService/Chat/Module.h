@@ -285,6 +285,13 @@ private:
     // The chat of a request when the caller is a member; a private chat of two existing users is
     // created on first use. Answers the request with an Error (when it has an id) otherwise.
     std::optional<ChatRow> memberChat(Connection& c, const std::string& req, const UCP::ChatID& id);
+    // Why the private chat id can't be made: nullptr when it is the canonical id of two different
+    // users who both exist (user 0, the assistant, needs no account); otherwise the refusal.
+    const char* privateChatRefusal(const UCP::ChatID& id);
+    static constexpr const char* kNotPrivateId = "not a private chat id";
+    static constexpr const char* kNoSuchUser = "no such user";
+    // Makes the private chat id (checked by privateChatRefusal) with its users as members.
+    ChatRow createPrivateChat(const UCP::ChatID& id);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
     // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 namespace DevService::Chat {
 
@@ -87,6 +88,26 @@ std::string Module::messageBytes(const ChatRow& chat, const Message& m, uint32_t
     return Wire::bytesOf(p);
 }
 
+const char* Module::privateChatRefusal(const UCP::ChatID& id)
+{
+    if (!id.isPrivate() || privateChatId(id.first, id.second) != id || id.first == id.second) return kNotPrivateId;
+    for (uint64_t user : {id.first, id.second})
+        if (user != 0 && !m_store.userById(user)) return kNoSuchUser;
+    return nullptr;
+}
+
+ChatRow Module::createPrivateChat(const UCP::ChatID& id)
+{
+    const uint64_t stamp = newStamp();
+    std::optional<ChatRow> row;
+    m_store.transaction([&] {
+        row = m_store.createChat(id, stamp);
+        for (uint64_t user : {id.first, id.second})
+            if (user != 0) m_store.addMember(row->index, user, stamp);
+    });
+    return *row;
+}
+
 std::optional<ChatRow> Module::memberChat(Connection& c, const std::string& req, const UCP::ChatID& id)
 {
     auto fail = [&](uint32_t code, const char* text) -> std::optional<ChatRow> {
@@ -97,16 +118,12 @@ std::optional<ChatRow> Module::memberChat(Connection& c, const std::string& req,
     auto row = m_store.chat(id);
     if (!row && id.isPrivate()) {
         // A private chat exists once one of its two users uses it.
-        if (privateChatId(id.first, id.second) != id || (c.userId != id.first && c.userId != id.second) ||
-            id.first == id.second)
+        if (c.userId != id.first && c.userId != id.second) return fail(Forbidden, "Not a member of the chat");
+        if (const char* refusal = privateChatRefusal(id)) {
+            if (std::string_view(refusal) == kNoSuchUser) return fail(NotFound, "User not found");
             return fail(Forbidden, "Not a member of the chat");
-        if (!m_store.userById(id.first) || !m_store.userById(id.second)) return fail(NotFound, "User not found");
-        uint64_t stamp = newStamp();
-        m_store.transaction([&] {
-            row = m_store.createChat(id, stamp);
-            m_store.addMember(row->index, id.first, stamp);
-            m_store.addMember(row->index, id.second, stamp);
-        });
+        }
+        row = createPrivateChat(id);
     }
     if (!row) return fail(NotFound, "Chat not found");
     if (!m_store.member(row->index, c.userId)) return fail(Forbidden, "Not a member of the chat");

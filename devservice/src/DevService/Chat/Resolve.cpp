@@ -101,6 +101,9 @@ void Resolve::addChat(UCP::PKT::KVPacket& p, const UCP::ChatID& id, uint64_t cal
 {
     if (m_leaveChats.count({id.first, id.second})) return;
     auto chat = m.m_store.chat(id);
+    // A private chat of the caller's (the assistant's too) exists from its first look-up.
+    if (!chat && id.isPrivate() && (caller == id.first || caller == id.second) && !m.privateChatRefusal(id))
+        chat = m.createPrivateChat(id);
     if (!chat) return;
     const auto me = m.m_store.member(chat->index, caller);
     if (!me) return;

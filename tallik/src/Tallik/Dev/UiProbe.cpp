@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace Tallik::Dev {
@@ -41,6 +42,7 @@ QString textOf(const QWidget* w)
     if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
     else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
     else if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+    else if (auto* field = qobject_cast<const QTextEdit*>(w)) text = field->toPlainText();
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
     else if (auto* runs = dynamic_cast<const Login::RunsText*>(w)) text = runs->text();
     else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w)) text = spans->text();

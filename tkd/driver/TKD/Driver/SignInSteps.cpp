@@ -74,7 +74,7 @@ void Scenario::verifyCode()
             cfg.init();
             cfg.populateAppConfig({QString::number(login->subscriptionId), login->wsToken, login->accessToken,
                                    login->refreshToken, login->tokenType,
-                                   static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch()) + login->expiresAt});
+                                   static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch()) + login->expiresIn});
             // Tokens never reach the trace: only whether they came.
             pass({{"subscriptionId", QString::number(login->subscriptionId)},
                   {"tokens", !login->accessToken.isEmpty() && !login->refreshToken.isEmpty() && !login->wsToken.isEmpty()}});

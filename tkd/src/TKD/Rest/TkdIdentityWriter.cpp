@@ -2,6 +2,8 @@
 
 #include "TKD/UiContext.h"
 
+#include <QDateTime>
+
 namespace TKD::Rest {
 
 bool populateAppConfig(UiContext& ctx, TkdIdentityWriter& identity, const TkdRESTLoginInfo& info)
@@ -15,7 +17,11 @@ bool populateAppConfig(UiContext& ctx, TkdIdentityWriter& identity, const TkdRES
     identity.setAccessToken(info.accessToken);
     identity.setRefreshToken(info.refreshToken);
     identity.setTokenType(info.tokenType);
-    identity.setExpiresAt(info.expiresAt);
+    // The identity keeps the time the token expires at; the reply gives its lifetime (0: none given,
+    // which stays 0 so the token manager refreshes at once).
+    const uint32_t expiresAt =
+        info.expiresIn == 0 ? 0 : static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch() + info.expiresIn);
+    identity.setExpiresAt(expiresAt);
     identity.flush();
     return true;
 }

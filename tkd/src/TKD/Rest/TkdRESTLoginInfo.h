@@ -1,5 +1,5 @@
 #pragma once
-// TKD::Rest::TkdRESTLoginInfo: a sign-in result: subscription id, tokens and expiry.
+// TKD::Rest::TkdRESTLoginInfo: a sign-in result: subscription id, tokens and their lifetime.
 #include "tkd_api.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ struct TkdRESTLoginInfo {
     QString accessToken;
     QString refreshToken;
     QString tokenType;
-    uint32_t expiresAt = 0;
+    uint32_t expiresIn = 0; // the token's lifetime in seconds, as the reply gives it
 
     static TkdRESTLoginInfo fromNative(const tkd_rest_LoginInfo& record);
     // A subscription and all three tokens; the token type is not looked at.
