@@ -14,7 +14,7 @@ pkgs=(
   libphonenumber-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libyuv-dev xvfb xauth dbus pulseaudio
   libffi-dev imagemagick
-  xdotool
+  xdotool xclip
   libqrencode-dev zbar-tools
 )
 if [ "${1:-}" = "--bench" ]; then

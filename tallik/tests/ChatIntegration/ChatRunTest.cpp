@@ -1,118 +1,21 @@
 // Two real programs chatting through one devservice, driven as people would: clicks and keys at
 // the places the UI probe reports, checks on what the service stored. Each step grabs both screens.
 // A step whose screen is not shown in the program yet ends the test as skipped, naming the step.
-#include "ChatRun.h"
+#include "ChatIntegration/ChatSteps.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace {
 
-using ChatRun::AppSide;
-using ChatRun::Row;
-using SignInRun::Control;
+using namespace ChatRun;
 
-constexpr auto kShort = std::chrono::seconds(20);
-
-std::string probeOf(const AppSide& side) { return DesktopTest::readFile(side.probeFile()); }
-
-// The control once it shows; nullopt when it did not within the limit.
-std::optional<Control> shown(const AppSide& side, const std::string& name, std::chrono::seconds limit = kShort)
-{
-    return side.waitFor(name, 1, limit);
-}
-
-// The first control of that name whose text holds text, once one shows.
-std::optional<Control> shownWithText(const AppSide& side, const std::string& prefix, const std::string& text,
-                                     std::chrono::seconds limit = kShort)
-{
-    std::optional<Control> found;
-    side.waitUntil([&] {
-        for (const Control& c : side.controls())
-            if (c.name.rfind(prefix, 0) == 0 && c.text.find(text) != std::string::npos) {
-                found = c;
-                return true;
-            }
-        return false;
-    }, limit);
-    return found;
-}
-
-// The shown history row whose text holds text.
-std::optional<Row> rowWithText(const AppSide& side, const std::string& text, std::chrono::seconds limit = kShort)
-{
-    std::optional<Row> found;
-    side.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(side))
-            if (r.text.find(text) != std::string::npos) {
-                found = r;
-                return true;
-            }
-        return false;
-    }, limit);
-    return found;
-}
-
-// The probe has not changed for a while: the screen is at rest.
-void settle(const AppSide& side, std::chrono::milliseconds rest = std::chrono::milliseconds(400))
-{
-    std::string last = probeOf(side);
-    for (int i = 0; i < 40; ++i) {
-        side.waitForChange(rest);
-        const std::string now = probeOf(side);
-        if (now == last) return;
-        last = now;
-    }
-}
-
-// A small picture for the clipboard.
-std::string writePicture(const std::string& path)
-{
-    QImage image(120, 80, QImage::Format_RGB32);
-    image.fill(QColor(0x30, 0x80, 0xFF));
-    image.save(QString::fromStdString(path), "PNG");
-    return path;
-}
-
-// The failure alert's red.
-constexpr QRgb kErrorColour = 0xFFFF5F5F;
-
-// The middle of the pixels of that colour in the row's band of a screen grab.
-std::optional<QPoint> colourIn(const std::string& grabPath, const Row& row, QRgb colour)
-{
-    const QImage image(QString::fromStdString(grabPath));
-    long sx = 0, sy = 0, n = 0;
-    for (int y = std::max(0, row.y); y < std::min(image.height(), row.y + row.h); ++y)
-        for (int x = std::max(0, row.x); x < std::min(image.width(), row.x + row.w); ++x)
-            if ((image.pixel(x, y) | 0xFF000000) == colour) sx += x, sy += y, ++n;
-    if (n == 0) return std::nullopt;
-    return QPoint(int(sx / n), int(sy / n));
-}
-
-// The chat tab of a side, shown.
-void openChatTab(AppSide& side)
-{
-    ASSERT_NO_FATAL_FAILURE(side.clickWhenShown("mwButton.chat"));
-    ASSERT_TRUE(side.waitFor("page.chat")) << probeOf(side);
-}
-
-class ChatRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(run.signInBoth()); }
-    ChatRun::Run run;
-};
-
-// Ends the test as skipped when the step's screen does not show, both screens grabbed as they are.
-#define SKIP_UNLESS(cond, step, side)                                                                    \
-    if (!(cond)) {                                                                                       \
-        run.grabBoth("99_skipped_line" + std::to_string(__LINE__));                                      \
-        GTEST_SKIP() << "step \"" << step << "\": the program does not show it yet\n" << probeOf(side);   \
-    }
+using ChatRunTest = TwoSides;
 
 TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailureAndPicture)
 {
@@ -143,9 +46,21 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     const auto popup = shown(a, "MentionsPopup", std::chrono::seconds(10));
     run.grabBoth("03_mention_popup");
     SKIP_UNLESS(popup, "mention popup", a);
+    // Choosing Bob puts his name and a space in place of "@Bo".
     a.xdotool({"key", "Return"});
-    a.type(" \xC3\xBC \xF0\x9F\x98\x80");
-    ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "\xF0\x9F\x98\x80")) << probeOf(a);
+    ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "Hi Bob")) << probeOf(a);
+    // The letters beyond the keyboard come from the clipboard: xdotool types them by remapping a
+    // spare key code, which races with the program reading the new key map.
+    {
+        const std::string tail = b.dir + "/tail.txt";
+        std::ofstream(tail) << "\xC3\xBC \xF0\x9F\x98\x80";
+        DesktopTest::Child clipboard({"/usr/bin/xclip", "-quiet", "-selection", "clipboard", "-i", tail},
+                                     {"DISPLAY=" + a.display});
+        a.waitForChange(std::chrono::milliseconds(300));
+        a.xdotool({"key", "ctrl+v"});
+        ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "\xF0\x9F\x98\x80")) << probeOf(a);
+        clipboard.stop();
+    }
     a.xdotool({"key", "Return"});
     // The service stored the text with the mention as UTF-8 bytes of it.
     DevService::Chat::Message sent;
@@ -156,21 +71,22 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
         return true;
     }, kShort)) << "no message reached the service\n" << a.log();
     const UCP::ChatMessageInfo info = ChatRun::infoOf(sent);
-    EXPECT_EQ(info.text, "Hi @Bob \xC3\xBC \xF0\x9F\x98\x80");
+    EXPECT_EQ(info.text, "Hi Bob \xC3\xBC \xF0\x9F\x98\x80");
     const auto mentions = ChatRun::mentionsOf(info);
     ASSERT_EQ(mentions.size(), 1u) << info.text;
     EXPECT_EQ(mentions[0].userId, run.bobUser);
     ASSERT_LE(size_t(mentions[0].start) + mentions[0].length, info.text.size());
-    EXPECT_EQ(info.text.substr(mentions[0].start, mentions[0].length), "@Bob") << mentions[0].start << "+" << mentions[0].length;
-    ASSERT_TRUE(rowWithText(a, "Hi @Bob")) << probeOf(a);
+    EXPECT_EQ(info.text.substr(mentions[0].start, mentions[0].length), "Bob") << mentions[0].start << "+" << mentions[0].length;
+    const auto sentRow = rowWithText(a, "Hi Bob");
     run.grabBoth("04_sent");
+    ASSERT_TRUE(sentRow) << probeOf(a);
 
     // B has the chat on top of its list and opens it at the "Unread messages" bar.
     const auto top = shownWithText(b, "chatsListView.row0", "Demo");
     SKIP_UNLESS(top, "B's chats list with A's chat on top", b);
     run.grabBoth("05_b_chat_on_top");
     b.click(*top);
-    const auto first = rowWithText(b, "Hi @Bob");
+    const auto first = rowWithText(b, "Hi Bob");
     SKIP_UNLESS(first, "B's history of the chat", b);
     EXPECT_TRUE(first->flags & 16) << "the unread bar stands above the first unread message (flags " << first->flags << ")";
     settle(a);

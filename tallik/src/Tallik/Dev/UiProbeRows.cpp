@@ -24,8 +24,12 @@ QString historyRows(const Chat::History::HistoryView& view)
     for (const auto& row : view.rows()) {
         if (!row.item || row.y + row.height <= 0 || row.y >= port->height()) continue;
         QString text;
-        if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(row.item.get()); message && message->message)
+        if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(row.item.get()); message && message->message) {
+            // A text with entries (mentions, links) comes as its runs.
             text = message->message->text;
+            if (text.isEmpty())
+                for (const auto& entry : message->message->textEntries) text += entry.text;
+        }
         const int y = static_cast<int>(std::lround(row.y));
         out += line(QStringLiteral("historyRow.%1").arg(row.item->ts()), port->mapToGlobal(QPoint(0, y)), port->width(),
                     static_cast<int>(std::lround(row.height)), QStringLiteral("f%1 %2").arg(row.item->flags()).arg(text));
