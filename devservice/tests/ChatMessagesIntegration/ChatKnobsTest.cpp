@@ -49,7 +49,7 @@ TEST_F(ChatKnobs, ReactionsAreKeptPerUserAndMessageAndComeWithHistory)
     EXPECT_EQ(reactionsOf(h.items[1]), R{}) << "a reaction taken back";
 }
 
-TEST_F(ChatKnobs, AFailureKnobGivesTheNextPostsTheDeliveryStatusOfItsCode)
+TEST_F(ChatKnobs, AFailureKnobReportsTheDeliveryStatusOfItsCodeToTheSenderAfterTheEcho)
 {
     const std::pair<uint32_t, const char*> table[] = {
         {401, "FAILED"},
@@ -63,13 +63,25 @@ TEST_F(ChatKnobs, AFailureKnobGivesTheNextPostsTheDeliveryStatusOfItsCode)
         svc->chat->failNextSends(1, code);
         a->write(record(18, 0, ++rid, alice, bob, 0, Body().str(15, "sms").b));
         EXPECT_EQ(typeOf(answer(*a, rid).last), 1u);
+        // The echo approves the message as sent; the report follows as a change of it.
         auto echo = a->take(18);
         ASSERT_TRUE(echo);
-        EXPECT_EQ(text(*echo, 69), status) << code;
+        EXPECT_EQ(text(*echo, 69), "") << code;
+        auto report = a->take(18);
+        ASSERT_TRUE(report) << code;
+        EXPECT_EQ(text(*report, 69), status) << code;
+        EXPECT_EQ(get64(*report, 56), get64(*echo, 56)) << "the same message";
         auto live = b->take(18);
         ASSERT_TRUE(live);
-        EXPECT_EQ(text(*live, 69), status) << code;
-        ASSERT_TRUE(a2->take(18));
+        EXPECT_EQ(text(*live, 69), "") << "the recipient keeps it as sent";
+        EXPECT_TRUE(a2->take(18));
+        auto mine = a2->take(18);
+        ASSERT_TRUE(mine) << "the sender's other session gets the report too";
+        EXPECT_EQ(text(*mine, 69), status) << code;
+        const auto stored = svc->chat->control().history(UCP::ChatID{alice, bob}, 1);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NE(stored.back().entries.find(status), std::string::npos) << code;
+        EXPECT_GT(stored.back().stamp2, stored.back().stamp) << "changed later";
     }
     send("fine");
     const Answer h = history(*a, 1, Body().chat(22, alice, bob).u32(21, 1).b);

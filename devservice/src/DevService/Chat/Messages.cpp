@@ -33,12 +33,10 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     // The sender leaves out an empty fallback record; a committed transaction has none.
     const bool keepFallback = transaction && !am->hasFlag(UCP::PKT::ChatTransaction::kTransactionFlag) &&
                               !(fallback.text.empty() && fallback.text3.empty());
-    // A failure the test asked for is the service's delivery status of the message (entry 69).
-    if (std::string failure = m.takeSendFailure(); !failure.empty()) {
-        info.text5 = failure;
-        fallback.text5 = failure;
-    }
-    const UCP::ChatMessageInfo& stored = keepFallback ? fallback : info;
+    // A failure the test asked for is the delivery status (entry 69) that the service reports after
+    // the message was taken, as a change of it.
+    const std::string failure = m.takeSendFailure();
+    UCP::ChatMessageInfo& stored = keepFallback ? fallback : info;
 
     Message msg;
     const uint64_t replaced = am->u64At(56);
@@ -85,6 +83,23 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     ok.addU64(11, msg.stamp2);
     ok.addChatID(22, chat.id);
     m.reply(c, b, ok, true, echoMs);
+    if (!failure.empty()) reportFailure(c, chat, msg, stored, failure, echoMs);
+}
+
+void Messages::reportFailure(Connection& c, const ChatRow& chat, Message msg, UCP::ChatMessageInfo stored,
+                             const std::string& status, uint32_t extraMs)
+{
+    stored.text5 = status;
+    msg.entries = entriesOf(stored);
+    msg.stamp2 = m.newStamp();
+    m.m_store.transaction([&] {
+        m.m_store.removeMessage(chat.index, msg.stamp);
+        m.m_store.addMessage(chat.index, msg);
+    });
+    // To the sender's sessions only: the others keep the message as it was sent.
+    const std::string bytes = m.messageBytes(chat, msg, 0);
+    m.toUsers({c.userId}, bytes, &c);
+    m.toConnection(c, c.userId, bytes, extraMs);
 }
 
 } // namespace DevService::Chat

@@ -29,6 +29,10 @@ public:
     static std::string entriesOf(const UCP::ChatMessageInfo& info);
 
 private:
+    // The failed delivery of a taken message: stored, and sent to the sender's sessions as a change.
+    void reportFailure(Connection& c, const ChatRow& chat, Message msg, UCP::ChatMessageInfo stored,
+                       const std::string& status, uint32_t extraMs);
+
     Module& m;
 };
 
