@@ -110,7 +110,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     const auto failed = rowWithText(a, "No funds");
     ASSERT_TRUE(failed) << probeOf(a);
     settle(a);
-    const std::optional<QPoint> alert = colourIn(a.grab("e2e_chat_08_failed_a"), *failed, kErrorColour);
+    const std::optional<QPoint> alert = colourIn(a.grab("e2e_chat_08_failed_a"), *failed, kErrorColour, 48);
     SKIP_UNLESS(alert, "the failure alert on A's bubble", a);
     a.xdotool({"mousemove", std::to_string(alert->x()), std::to_string(alert->y()), "click", "1"});
     const auto funds = shown(a, "messageErrorPopup.addFunds");
@@ -129,8 +129,8 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     run.grabBoth("10_pasted");
     clipboard.stop();
     SKIP_UNLESS(tile, "a pasted picture in the editor", b);
-    b.xdotool({"key", "Return"});
     const size_t before = run.chat->control().history(run.privateChat()).size();
+    b.xdotool({"key", "Return"});
     ASSERT_TRUE(b.waitUntil([&] { return run.chat->control().history(run.privateChat()).size() > before; }, kShort))
         << b.log();
     const UCP::ChatMessageInfo pictureInfo = ChatRun::infoOf(run.chat->control().history(run.privateChat()).back());
@@ -143,8 +143,9 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
 {
     AppSide& a = run.a;
     DevService::Chat::Injection seeded;
-    seeded.sender = run.bobUser;
-    seeded.recipient = run.demoUser;
+    // A's own messages: none is unread, so the chat opens at its newest.
+    seeded.sender = run.demoUser;
+    seeded.recipient = run.bobUser;
     seeded.text = "Seeded";
     run.chat->control().seed(seeded, 5000);
     run.chat->recordPackets(size_t(8) << 20);
@@ -220,8 +221,7 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
             loads.push_back(std::atoi(log.c_str() + at + mark.size()));
     }
     const std::string fetched = ::testing::PrintToString(run.historyQuantities());
-    if (loads.empty())
-        GTEST_SKIP() << "the program's log has no history load lines (debug level); service requests: " << fetched;
+    ASSERT_FALSE(loads.empty()) << "no history load lines in the program's log; service requests: " << fetched;
     EXPECT_EQ(loads.front(), 240) << ::testing::PrintToString(loads) << " service requests: " << fetched;
     EXPECT_NE(std::find(loads.begin() + 1, loads.end(), 120), loads.end())
         << ::testing::PrintToString(loads) << " service requests: " << fetched;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -83,14 +84,19 @@ inline std::string writePicture(const std::string& path)
 // The failure alert's red.
 inline constexpr QRgb kErrorColour = 0xFFFF5F5F;
 
-// The middle of the pixels of that colour in the row's band of a screen grab.
-inline std::optional<QPoint> colourIn(const std::string& grabPath, const Row& row, QRgb colour)
+// The middle of the pixels of that colour in the row's band of a screen grab; tolerance: how far
+// each channel may be off (the edges of a thin icon are blended with the ground).
+inline std::optional<QPoint> colourIn(const std::string& grabPath, const Row& row, QRgb colour, int tolerance = 0)
 {
     const QImage image(QString::fromStdString(grabPath));
+    const auto near = [&](QRgb p) {
+        return std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+               std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+    };
     long sx = 0, sy = 0, n = 0;
     for (int y = std::max(0, row.y); y < std::min(image.height(), row.y + row.h); ++y)
         for (int x = std::max(0, row.x); x < std::min(image.width(), row.x + row.w); ++x)
-            if ((image.pixel(x, y) | 0xFF000000) == colour) sx += x, sy += y, ++n;
+            if (near(image.pixel(x, y))) sx += x, sy += y, ++n;
     if (n == 0) return std::nullopt;
     return QPoint(int(sx / n), int(sy / n));
 }
