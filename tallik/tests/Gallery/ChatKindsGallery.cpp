@@ -252,6 +252,15 @@ TEST_F(KindsGallery, AttachmentsPicturesAndFiles)
         downloads[{files->impl, 0}] = {960000, 2, 0};
         return std::vector<MessagePtr>{files, attachments({file("Invoice 2025-03.xlsx", 48000)}, from, 1, "Here is the invoice")};
     });
+    // A download that failed and a picture that could not be loaded.
+    for (uint64_t from : {kMe, kAnn}) {
+        auto failed = attachments({picture(640, 480)}, from, 0);
+        downloads[{failed->impl, 0}] = {0, 4, 0};
+        shoot("attachment_failed", from, {failed, attachments({picture(640, 480)}, from, 1)}, [](auto& items) {
+            viewOf(*items[1])->state()->loadFailed = true;
+            items[1]->dropCache();
+        });
+    }
     auto sending = attachmentMsg({localPicture("e.png", 700, 500, QColor(0xFF3EB6C9), false), file("draft.docx", 30000, "")}, kMe);
     sending->time = ZazMessage::kPendingTime;
     uploads[{sending->impl, 0}] = {300, 1000};
@@ -326,9 +335,21 @@ TEST_F(KindsGallery, PaymentsAndInvoices)
     shootBoth("payment", [&](uint64_t from) {
         return std::vector<MessagePtr>{payment(from, from, 1200, "Dinner on Friday", 0)};
     });
+    // A payment tile that a member other than the payer sends reads as its plain text; the
+    // assistant's (user 0) reads as a tile.
+    shoot("payment_forged", kAnn, {payment(kAnn, kMe, 50000, "", 0), payment(0, kMe, 500, "Tallik Payment", 5)});
     shootBoth("invoice", [&](uint64_t from) {
         return std::vector<MessagePtr>{invoice(from, false, 4200, "Design work for the March release", 0),
                                        invoice(from, true, 99900, "Annual plan", 5)};
+    });
+}
+
+TEST_F(KindsGallery, KindsWithoutAnItemOfTheirOwnReadAsText)
+{
+    shootBoth("other_kinds", [&](uint64_t from) {
+        return std::vector<MessagePtr>{message(ZazMsgType::mentionNotify, from, 0, "Mia mentioned you in Project team"),
+                                       message(ZazMsgType::hubInvite, from, 1, "Join the Build group"),
+                                       message(ZazMsgType::connectRequest, from, 2, "Ann wants to connect")};
     });
 }
 
