@@ -182,6 +182,18 @@ TEST_F(KindsGallery, TextRunsReactionsEditsFailuresAndPending)
     shoot("text_failed_pending", kMe, {text(kAnn, 19, "Send me the numbers, please."), failed, pending});
 }
 
+TEST_F(KindsGallery, ATextMessageChatShowsNoReactionsAndNoEditedMark)
+{
+    m_chat = makeChat({.me = kMe, .sms = 1, .type = 1, .lastReaders = {}, .readers = {}});
+    shootBoth("sms_text", [&](uint64_t from) {
+        auto reacted = text(from, 1, "Your table for four is ready at 7 pm.");
+        reacted->emojis = {{kAnn, 0}};
+        auto edited = text(from, 2, "Reply STOP to opt out.");
+        edited->flags = ZazMessage::kFlagEdited;
+        return std::vector<MessagePtr>{reacted, edited};
+    });
+}
+
 TEST_F(KindsGallery, HoverButtonsOverAMessage)
 {
     for (uint64_t from : {kMe, kAnn})
@@ -191,12 +203,12 @@ TEST_F(KindsGallery, HoverButtonsOverAMessage)
 
 TEST_F(KindsGallery, DayDividerAndUnreadBar)
 {
+    // Yesterday's last message is the sender's; today's unread ones are Ann's.
     shootBoth("divider_unread", [&](uint64_t from) {
-        const uint64_t other = from == kMe ? kAnn : kMe;
-        auto yesterday = text(other, -24 * 60, "See you tomorrow.");
-        auto first = text(from, 0, "Good morning, the first unread one.");
+        auto yesterday = text(from, -24 * 60, "See you tomorrow.");
+        auto first = text(kAnn, 0, "Good morning, the first unread one.");
         unread = first->handle();
-        return std::vector<MessagePtr>{yesterday, first, text(from, 1, "And a second.")};
+        return std::vector<MessagePtr>{yesterday, first, text(kAnn, 1, "And a second.")};
     });
 }
 
