@@ -13,6 +13,7 @@
 #include "TKD/Zaz/ZazState.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -90,7 +91,11 @@ TEST_F(EditorGallery, AttachmentsMentionsAndTheAddMenu)
 {
     make(a);
     editor->attachmentsList().tryAddElement(Gallery::pictureFile(m_dir.filePath("site.png"), 640, 420, QColor(0xFF6897F0)));
-    editor->attachmentsList().tryAddElement(QString(TK_SOURCE_DIR) + "/README.md");
+    QFile notes(m_dir.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray(4700, 'n'));
+    notes.close();
+    editor->attachmentsList().tryAddElement(notes.fileName());
     type("The photo and the notes");
     shoot("attachments");
     while (editor->attachmentsList().count() > 0) editor->attachmentsList().removeAt(0);
