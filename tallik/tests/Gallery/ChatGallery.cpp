@@ -1,8 +1,11 @@
 // The chat tab as a signed-in user sees it: the chats list, a private chat's history (grouped
 // runs, a day divider, the unread bar, reactions, a failed and a pending message) and the editor.
 #include "ChatScreenWiring/WiringFixture.h"
+#include "ChatGallerySupport.h"
 #include "GalleryShots.h"
 #include "TKL/MessageEditor/MessageField.h"
+#include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazState.h"
 
 #include <QTest>
 
@@ -36,7 +39,7 @@ protected:
         chain.append(fields(2, "The deck is in the shared folder."), 0, false);
         world->setClock(day1 + 600);
         TKDFake::Message& reply = chain.append(fields(1, "Sounds good, see you there."), 0, false);
-        reply.emoji = {{2, 0x1F44D}, {3, 0x1F44D}, {2, 0x2764}};
+        reply.emoji = {{2, 0x1F44D, 0}, {3, 0x1F44D, 0}, {2, 0x2764, 0}};
         reply.info.reactions = uint32_t(reply.emoji.size());
         world->setClock(day1 + 86400);
         TKDFake::Message& unread = chain.append(fields(2, "Can you send me the final numbers?"), 0, false);
@@ -49,13 +52,26 @@ protected:
         return chat;
     }
     int32_t unreadCount = 0;
+    Gallery::ChatUsers users;
+    int chatsList = 0;
+    int client = 0;
 };
 
 TEST_F(ChatGallery, ChatScreenWithHistoryAndEditor)
 {
     TKD_FAKE_ON(tkd_zaz_chat_calcUnreadMessages, [this](void*) { return uint32_t(unreadCount); });
+    // The persona's users: the headers name the senders and show their avatars.
+    users.install({{1, "Mia Park"}, {2, "Ann Smith"}});
+    TKD_FAKE_ON(tkd_zaz_per_chatsList, [this](void*) -> void* { return &chatsList; });
+    TKD_FAKE_ON(tkd_zaz_per_uid, [](void*) { return uint64_t(1); });
+    // The client again, so that its persona (user 1) takes those lists.
+    TKD::Zaz::ZazState::of(ctx()).init(&client);
+    TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
     showTab();
     auto chat = galleryChat();
+    // The chat takes the first row of the chats list.
+    if (const tkd_zaz_ChatsListLink* l = world->listLink(); l && l->callbacks.onChatPlaced)
+        l->callbacks.onChatPlaced(static_cast<int32_t>(l->context), chat->handle(), 0, -1);
     chat->calcUnreadMessages();
     select(chat);
     settle();
