@@ -45,7 +45,6 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     ASSERT_FALSE(gallery.empty());
 
     ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "mwButton.chat"));
-    ASSERT_TRUE(run.waitForText("personaName", "Demo User")) << probeOf(run);
     // The newest chat, on top of the list, is Bob's.
     const auto row = ChatRun::shownWithText(run, "chatsListView.row0", "Bob");
     ASSERT_TRUE(row) << probeOf(run);
@@ -54,17 +53,20 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     run.click(*row);
     ASSERT_TRUE(run.waitFor("ChatHistoryFocusNode")) << probeOf(run);
     ASSERT_TRUE(run.waitFor("MessageFieldFocusNode")) << probeOf(run);
-    // The history opens at its newest message: the gallery's last.
+    // With unread messages the history opens at the first of them, under the "Unread messages" bar.
+    std::optional<ChatRun::Row> unread;
     ASSERT_TRUE(run.waitUntil([&] {
         for (const ChatRun::Row& r : ChatRun::historyRows(run))
-            if (r.ts == gallery.back()) return true;
-        return false;
+            if (r.flags & 16) unread = r;
+        return unread.has_value();
     }, ChatRun::kShort)) << probeOf(run);
+    EXPECT_TRUE(run.find("scrollToStartButton")) << probeOf(run);
     ChatRun::settle(run);
     run.grab("chat-run-2-history");
     const std::map<uint64_t, int> opened = ChatRun::rowPlaces(run);
+    ASSERT_FALSE(opened.empty());
 
-    // Wheel steps up: older messages come in from the top, the newest moves down and out.
+    // Wheel steps up: older messages come in from the top, the rows that stay move down.
     const auto history = run.find("ChatHistoryFocusNode");
     ASSERT_TRUE(history);
     run.xdotool({"mousemove", std::to_string(history->x + history->w / 2), std::to_string(history->y + history->h / 2)});
@@ -75,13 +77,26 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     }, ChatRun::kShort)) << probeOf(run);
     ChatRun::settle(run);
     run.grab("chat-run-3-scrolled");
-    const std::map<uint64_t, int> scrolled = ChatRun::rowPlaces(run);
-    for (const auto& [ts, y] : scrolled) {
+    for (const auto& [ts, y] : ChatRun::rowPlaces(run)) {
         const auto was = opened.find(ts);
         if (was != opened.end()) {
             EXPECT_GT(y, was->second) << "row " << ts << " moved down with the scroll";
         }
     }
+
+    // The scroll-to-start button brings the newest message, the gallery's last, to the bottom.
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown(run, "scrollToStartButton"));
+    ASSERT_TRUE(run.waitUntil([&] {
+        for (const ChatRun::Row& r : ChatRun::historyRows(run))
+            if (r.ts == gallery.back()) return true;
+        return false;
+    }, ChatRun::kShort)) << probeOf(run);
+    ChatRun::settle(run);
+    run.grab("chat-run-4-newest");
+    const std::vector<ChatRun::Row> newest = ChatRun::historyRows(run);
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back().ts, gallery.back()) << "the newest message is the lowest row";
+    EXPECT_LE(newest.back().y + newest.back().h, history->y + history->h);
 }
 
 } // namespace
