@@ -1,7 +1,7 @@
 // The search inside a chat in the real program: B searches a long chat with A for "poll", the
 // popup lists the matches once the query went out, the far-up match opens the history around it
-// with the found message highlighted in the middle of the view, and the previous and next buttons
-// step to the next match. Each step grabs both screens (e2e_chat_6x_*).
+// with the found message highlighted in the middle of the view, the previous and next buttons
+// step to the next match, and the move-to-found button brings it back after a scroll. Each step grabs both screens (e2e_chat_6x_*).
 #include "ChatIntegration/ChatSteps.h"
 
 #include "UCP/PKT/HistoryRequest.h"
@@ -217,13 +217,40 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     EXPECT_TRUE(colourIn(b.grab("e2e_chat_66_b_next_highlight"), *steppedPlaced, kFoundColour));
     EXPECT_EQ(searches(), std::vector<std::string>{"poll"}) << "stepping asks for no new search";
 
+    // Scrolled away from the found message, the view offers the move-to-found button (40 px), which
+    // brings the message back, placed as on a ready result, and goes.
+    {
+        const auto port = b.find("SRHistoryFocusNode");
+        b.xdotool({"mousemove", std::to_string(port->x + port->w / 2), std::to_string(port->y + port->h / 2)});
+        for (int i = 0; i < 8; ++i) b.xdotool({"click", "4"});
+    }
+    ASSERT_TRUE(b.waitUntil([&] {
+        const auto button = b.find("moveToFoundButton");
+        return button && button->w == 40 && button->h == 40;
+    }, kShort)) << probeOf(b);
+    settle(b);
+    run.grabBoth("67_b_moved_away");
+    ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("moveToFoundButton"));
+    ASSERT_TRUE(b.waitGone("moveToFoundButton", 1, kShort)) << probeOf(b);
+    settle(b);
+    const auto back = foundRow(b, word);
+    ASSERT_TRUE(back) << probeOf(b);
+    {
+        const auto port = b.find("SRHistoryFocusNode");
+        const auto window = b.find("appWindow");
+        ASSERT_TRUE(port && window);
+        EXPECT_NEAR((port->y + port->h) - (back->y + back->h), (window->h - 160) / 2.0, 1.0)
+            << "row " << back->y << "+" << back->h << " in the view " << port->y << "+" << port->h;
+    }
+    run.grabBoth("68_b_back_to_found");
+
     // Closing the search brings the chat's history back.
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("chatHeader.closeSearch"));
     ASSERT_TRUE(shown(b, "ChatHistoryFocusNode")) << probeOf(b);
     EXPECT_FALSE(b.find("SRHistoryFocusNode"));
     EXPECT_FALSE(b.find("chatSearchInput"));
     settle(b);
-    run.grabBoth("67_b_search_closed");
+    run.grabBoth("69_b_search_closed");
 }
 
 } // namespace
