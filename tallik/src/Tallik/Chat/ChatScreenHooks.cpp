@@ -4,7 +4,6 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Chat/StandIns/StandInPage.h"
 #include "Tallik/Widgets/Avatar2.h"
-#include "Tallik/Widgets/SearchInput.h"
 #include "TallikUtils/TextUtils.h"
 
 #include <QWidget>
@@ -46,12 +45,6 @@ ChatScreenHooks::ChatScreenHooks(TKD::UiContext& ctx)
         return std::make_shared<StandIns::StandInPage>("groupChatInfo", "Group chat info");
     };
     editChatProfile = [&ctx](const ChatPtr&) { ctx.log.debug("Edit chat profile: not available yet"); };
-    searchInput = [&ctx](const ChatPtr&, QWidget* parent) {
-        Widgets::SearchInputOptions options;
-        options.autofocus = true;
-        return new Widgets::SearchInput(ctx, options, parent);
-    };
-    searchRequest = [](const ChatPtr&, QWidget*, QWidget*) -> QWidget* { return nullptr; };
 }
 
 ChatScreenHooks& ChatScreenHooks::of(TKD::UiContext& ctx) { return ctx.single<ChatScreenHooks>(); }

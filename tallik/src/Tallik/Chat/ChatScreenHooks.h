@@ -36,10 +36,6 @@ struct ChatScreenHooks {
     std::function<PagePtr(const ChatPtr& chat)> addMemberPage;
     std::function<PagePtr(const ChatPtr& chat)> groupChatInfoPage;
     std::function<void(const ChatPtr& chat)> editChatProfile;
-    // The in-chat search's input in the search header, and its request panel over the history's
-    // top while the search panel is on (none by default; the search brings both).
-    std::function<QWidget*(const ChatPtr& chat, QWidget* parent)> searchInput;
-    std::function<QWidget*(const ChatPtr& chat, QWidget* parent, QWidget* existing)> searchRequest;
 };
 
 } // namespace Tallik::Chat

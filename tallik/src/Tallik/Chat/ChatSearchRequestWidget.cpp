@@ -138,6 +138,9 @@ void ChatSearchRequestWidget::build()
             m_list->setFrameShape(QFrame::NoFrame);
             m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A click on a found message leaves the focus in the search field, which keeps the
+            // popup over the opened result.
+            m_list->setFocusPolicy(Qt::NoFocus);
             m_list->setWidgetResizable(false);
             auto* inner = new QWidget;
             inner->setAutoFillBackground(true);

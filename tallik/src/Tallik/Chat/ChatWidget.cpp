@@ -10,11 +10,14 @@
 #include "Tallik/Chat/ChatFrame.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
+#include "Tallik/Chat/ChatSearchResultWidget.h"
+#include "Tallik/Chat/ChatSearchState.h"
 #include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/StandIns/CallStart.h"
 #include "Tallik/Chat/StandIns/ContactInfoPage.h"
 #include "Tallik/Chat/StandIns/GroupViewPage.h"
+#include "Tallik/App/AppWindow.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/NotSelectedWidget.h"
 #include "Tallik/Widgets/ContextMenu.h"
@@ -102,11 +105,15 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     if (m_client) m_client->addListener(this);
     ZazUsersList::addListener(ctx, this);
     Utils::BlockList::of(ctx).addListener(this);
+    m_search = std::make_unique<ChatSearchState>(ctx);
     build();
 }
 
 ChatWidget::~ChatWidget()
 {
+    // The request popup listens to the search state: it goes first.
+    delete m_frame->requestWidget();
+    m_search->dispose();
     if (m_shownChat) m_shownChat->delListener(this);
     if (auto* blocks = m_ctx.findSingle<Utils::BlockList>()) blocks->delListener(this);
     ZazUsersList::delListener(m_ctx, this);
@@ -124,9 +131,30 @@ void ChatWidget::followChat(const std::shared_ptr<ZazChat>& chat)
     m_shownChat = chat;
     m_shownChat->addListener(this);
     m_searchPanelOn = false;
+    QPointer<ChatWidget> self(this);
+    m_search->initForChat(chat, [self] {
+        if (self) self->update_();
+    });
 }
 
 void ChatWidget::build()
+{
+    // A rebuild asked for while building (the search reports focus and text changes that the
+    // build itself causes) runs once after it.
+    if (m_building) {
+        m_rebuild = true;
+        return;
+    }
+    m_building = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        m_rebuild = false;
+        buildScreen();
+        if (!m_rebuild) break;
+    }
+    m_building = false;
+}
+
+void ChatWidget::buildScreen()
 {
     const std::shared_ptr<ZazChat> chat = ZazState::of(m_ctx).selectedChat();
     if (!chat) {
@@ -138,17 +166,29 @@ void ChatWidget::build()
     chat->onUIDraw();
     if (chat->isSMS()) m_peerNumber = chat->pstnPeerPhoneNumber();
 
-    QWidget* header = buildHeader();
-    if (m_header) {
-        m_header->hide();
-        m_header->deleteLater();
+    if (m_searchPanelOn && m_header && m_header->closeButton()) {
+        // The search header stays, with the search field and its focus; its buttons follow.
+        m_search->buildInput(m_screen);
+    } else {
+        QWidget* header = buildHeader();
+        if (m_header) {
+            m_header->hide();
+            m_header->deleteLater();
+        }
+        m_header = static_cast<ChatHeader*>(header);
+        m_column->insertWidget(0, header);
     }
-    m_header = static_cast<ChatHeader*>(header);
-    m_column->insertWidget(0, header);
 
     ChatScreenHooks& hooks = ChatScreenHooks::of(m_ctx);
-    m_frame->setHistory(hooks.history(chat, m_frame, m_frame->history()));
-    m_frame->setRequestWidget(m_searchPanelOn ? hooks.searchRequest(chat, m_frame, m_frame->requestWidget()) : nullptr);
+    if (m_search->result()) {
+        m_frame->setHistory(searchResultView());
+    } else {
+        QWidget* existing = m_frame->history();
+        if (dynamic_cast<ChatSearchResultWidget*>(existing)) existing = nullptr;
+        m_frame->setHistory(hooks.history(chat, m_frame, existing));
+    }
+    m_frame->setRequestWidget(m_searchPanelOn && m_search->needShowRequestWidget() ? m_search->requestWidget(m_frame)
+                                                                                   : nullptr);
     m_frame->setLine(buildInfoLine(typing));
 
     QWidget* editor = hooks.editor(chat, m_editorBox, m_editor);
@@ -175,8 +215,7 @@ QWidget* ChatWidget::buildHeader()
     actions.openProfile = [self] { if (self) self->openChatProfile(); };
     actions.closeSearch = [self] { if (self) self->turnSearchPanel(false); };
     QWidget* avatar = ChatScreenHooks::of(m_ctx).chatAvatar(chat, ChatHeader::kAvatarSize, ChatHeader::kAvatarSize, nullptr);
-    if (m_searchPanelOn)
-        return new ChatHeader(m_ctx, avatar, ChatScreenHooks::of(m_ctx).searchInput(chat, nullptr), actions, m_screen);
+    if (m_searchPanelOn) return new ChatHeader(m_ctx, avatar, m_search->buildInput(m_screen), actions, m_screen);
 
     ChatHeader::Facts facts;
     facts.title = chat->displayName();
@@ -368,10 +407,28 @@ void ChatWidget::startCall()
     }
 }
 
+QWidget* ChatWidget::searchResultView()
+{
+    QWidget* view = m_search->resultWidget(m_frame);
+    auto* result = dynamic_cast<ChatSearchResultWidget*>(view);
+    if (result && !result->contentHeight) {
+        // The found message is placed in the height of the app's content, as the history places
+        // its jumps; the view's own height while there is no window.
+        TKD::UiContext& ctx = m_ctx;
+        result->contentHeight = [&ctx, result]() -> double {
+            App::AppWindow* window = App::AppWindow::of(ctx);
+            return window && window->content() ? double(window->content()->height()) : double(result->height());
+        };
+    }
+    return view;
+}
+
 void ChatWidget::turnSearchPanel(bool on)
 {
     m_searchPanelOn = on;
+    m_search->reset();
     update_();
+    if (on) m_search->requestFocus();
 }
 
 void ChatWidget::onSelectedOtherChat()

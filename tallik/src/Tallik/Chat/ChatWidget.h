@@ -3,7 +3,10 @@
 // editor, or the no-chat page while nothing is selected. It reads the selected chat at every
 // build and follows it as a chat listener; it also listens to the chat area, the client, the users
 // list and the block list, and rebuilds on what concerns the shown chat. The history and editor
-// come through ChatScreenHooks; the editor is one widget for every chat shown.
+// come through ChatScreenHooks; the editor is one widget for every chat shown. It owns the in-chat
+// search: while the search panel is on, the search field stands in the header, the search's
+// request popup over the history's top, and an opened found message's result view in place of the
+// history.
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -33,6 +36,7 @@ class ZazContact;
 namespace Tallik::Chat {
 
 class ChatFrame;
+class ChatSearchState;
 
 class ChatWidget : public QWidget,
                    public TKD::Zaz::ZazStateListenerMixIn,
@@ -50,6 +54,7 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazChat>& shownChat() const { return m_shownChat; }
     const QString& peerNumber() const { return m_peerNumber; }
     bool searchPanelOn() const { return m_searchPanelOn; }
+    ChatSearchState& search() const { return *m_search; }
     ChatHeader* header() const { return m_header; }
     ChatFrame* frame() const { return m_frame; }
     QWidget* editor() const { return m_editor; }
@@ -77,6 +82,9 @@ public:
 
 private:
     void build();
+    void buildScreen();
+    // The search's result view of the opened found message.
+    QWidget* searchResultView();
     void followChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat);
     QWidget* buildHeader();
     QWidget* buildPriceLine();
@@ -99,6 +107,9 @@ private:
     ChatFrame* m_frame = nullptr;
     QWidget* m_editorBox = nullptr;
     QPointer<QWidget> m_editor;
+    std::unique_ptr<ChatSearchState> m_search;
+    bool m_building = false;
+    bool m_rebuild = false; // a rebuild asked for while building
 };
 
 } // namespace Tallik::Chat

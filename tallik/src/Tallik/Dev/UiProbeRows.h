@@ -2,7 +2,8 @@
 // Tallik::Dev::UiProbeRows: the probe's lines for what a widget paints itself instead of as child
 // widgets: the shown rows of a chat history view ("historyRow.<ts> x y w h f<flags> <text>", the
 // message's time stamp naming the row) and of an item view ("<view name>.row<n> x y w h <display
-// text>"). Screen coordinates; only rows meeting the viewport. Empty for other widgets.
+// text>"), and the found messages of the in-chat search's popup ("searchRow.<ts> x y w h f<flags>
+// <text>"). Screen coordinates; only rows meeting the viewport. Empty for other widgets.
 #include <QString>
 
 class QWidget;
