@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -93,7 +94,20 @@ uint64_t send(ChatRun::Run& run, AppSide& side, const UCP::ChatID& chat, const s
 bool chooseFromMenu(AppSide& side, const Row& row, QRgb bubble, const std::string& entry, const std::string& grabName)
 {
     settle(side);
-    const auto centre = colourIn(side.grab(grabName), row, bubble);
+    // Where the row is now: the history may have moved since it was found.
+    std::optional<Row> now;
+    side.waitUntil([&] {
+        for (const Row& r : ChatRun::historyRows(side))
+            if (r.ts == row.ts) now = r;
+        return now.has_value();
+    }, std::chrono::seconds(5));
+    if (!now) return false;
+    // The bubble is the row's lowest part: a header or the unread bar (of the peer bubble's grey)
+    // may stand above it.
+    Row lower = *now;
+    lower.y = now->y + now->h / 2;
+    lower.h = now->h - now->h / 2;
+    const auto centre = colourIn(side.grab(grabName), lower, bubble);
     if (!centre) return false;
     side.xdotool({"mousemove", std::to_string(centre->x()), std::to_string(centre->y()), "click", "3"});
     const auto item = shownWithText(side, "menuText", entry, std::chrono::seconds(10));
@@ -262,19 +276,31 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
 {
     AppSide& a = run.a;
     AppSide& b = run.b;
-    // 150 messages of A that B has not read: B opens the chat at the oldest of them.
+    // 150 messages of A that B has not read: B opens the chat at the unread bar, far above the
+    // newest message.
     DevService::Chat::Injection seeded;
     seeded.sender = run.demoUser;
     seeded.recipient = run.bobUser;
     seeded.text = "Old";
     run.chat->control().seed(seeded, 150);
-    const uint64_t oldest = run.chat->control().history(run.privateChat(), 400).front().stamp;
 
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     ASSERT_NO_FATAL_FAILURE(openChatNamed(b, "Demo"));
-    const auto first = rowExactly(b, "Old 1");
+    std::optional<Row> first;
+    b.waitUntil([&] {
+        for (const Row& r : ChatRun::historyRows(b))
+            if ((r.flags & 16) && r.text.rfind("Old ", 0) == 0) first = r;
+        return first.has_value();
+    }, kShort);
     SKIP_UNLESS(first, "B's history at its first unread message", b);
+    const std::string quotedText = first->text;
+    const int quotedNumber = std::stoi(quotedText.substr(4));
+    EXPECT_LE(quotedNumber, 150 - 60) << "the first unread message lies far above the newest";
+    uint64_t quotedStamp = 0;
+    for (const auto& m : run.chat->control().history(run.privateChat(), 400))
+        if (m.body == quotedText) quotedStamp = m.stamp;
+    ASSERT_NE(quotedStamp, 0u);
 
     // B replies to it from its context menu.
     const bool replying = chooseFromMenu(b, *first, kPeerBubble, "Reply", "e2e_chat_58_reply_menu_b");
@@ -293,31 +319,44 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     const UCP::ChatMessageInfo info = ChatRun::infoOf(*reply);
     const nlohmann::json meta = nlohmann::json::parse(info.text3, nullptr, false);
     EXPECT_TRUE(meta.is_object() && meta.value("type", std::string()) == "quote") << info.text3;
-    EXPECT_EQ(meta.is_object() ? meta.value("sentTS", uint64_t(0)) : 0u, oldest) << info.text3;
+    EXPECT_EQ(meta.is_object() ? meta.value("sentTS", uint64_t(0)) : 0u, quotedStamp) << info.text3;
 
     // A shows the reply at its newest; the quoted message is far above, out of view.
     ASSERT_NO_FATAL_FAILURE(openChatNamed(a, "Bob"));
     const auto quote = rowWithText(a, "About the first");
     ASSERT_TRUE(quote) << probeOf(a);
-    EXPECT_FALSE(rowExactly(a, "Old 1", std::chrono::seconds(0)));
+    EXPECT_FALSE(rowExactly(a, quotedText, std::chrono::seconds(0)));
     settle(a);
     const Pixels accent = pixelsIn(a.grab("e2e_chat_59_quote_a"), *quote, kAccent);
     SKIP_UNLESS(accent.count > 0, "the quote's border and arrow in A's reply", a);
     // The arrow sits at the top of the bordered block, 12 px right of the border.
     const int arrowX = accent.left + 12 + 10, arrowY = accent.top + 10;
     a.xdotool({"mousemove", std::to_string(arrowX), std::to_string(arrowY), "click", "1"});
-    const auto target = rowExactly(a, "Old 1");
+    const auto target = rowExactly(a, quotedText);
     settle(a);
     const auto view = a.find("ChatHistoryFocusNode");
     run.grabBoth("59_quote_clicked");
     ASSERT_TRUE(target) << "the quoted message came into view\n" << probeOf(a);
     ASSERT_TRUE(view) << probeOf(a);
-    const auto place = rowExactly(a, "Old 1", std::chrono::seconds(0));
+    const auto place = rowExactly(a, quotedText, std::chrono::seconds(0));
     ASSERT_TRUE(place);
     EXPECT_GE(place->y, view->y) << probeOf(a);
     EXPECT_LE(place->y + place->h, view->y + view->h) << probeOf(a);
-    std::cerr << "quoted row at y " << place->y << " (h " << place->h << ") in the history at y " << view->y << " h "
-              << view->h << "\n";
+    const auto window = a.find("appWindow");
+    ASSERT_TRUE(window) << probeOf(a);
+    // Within the loaded window the list scrolls up by the heights from the quote to the quoted
+    // message, that one's included, and 26 px: its top comes 26 px below where the quote's top
+    // was. Reloaded around it instead, its top lies (H - 200) * 0.85 above the history's bottom
+    // edge (H: the window's content height).
+    const int topBelowQuote = place->y - quote->y;
+    const int topAboveEnd = view->y + view->h - place->y;
+    const int reloaded = int((window->h - 200) * 0.85);
+    std::cerr << "quoted row y " << place->y << " h " << place->h << "; quote row y " << quote->y << "; history y "
+              << view->y << " h " << view->h << "; window h " << window->h << ": top " << topBelowQuote
+              << " px below the quote's top, " << topAboveEnd << " px above the history's end (reloaded: "
+              << reloaded << ")\n";
+    EXPECT_TRUE(std::abs(topBelowQuote - 26) <= 1 || std::abs(topAboveEnd - reloaded) <= 1)
+        << "top " << topBelowQuote << " px below the quote's top, " << topAboveEnd << " px above the history's end";
 }
 
 } // namespace
