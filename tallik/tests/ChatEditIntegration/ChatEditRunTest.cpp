@@ -19,7 +19,7 @@ using namespace ChatRun;
 // Bubble and mark colours of the history.
 constexpr QRgb kOwnBubble = 0xFFECF2FF;
 constexpr QRgb kPeerBubble = 0xFFF3F4F6;
-constexpr QRgb kGrey = 0xFF8993A4; // the pencil beside an edited text, the removed note
+constexpr QRgb kGrey = 0xFF8993A4;   // the pencil beside an edited text, the removed note
 constexpr QRgb kAccent = 0xFF3740F2;     // the quote's border and its arrow
 
 // The pixels of that colour inside the row's band of a grab: their count and bounding box.
