@@ -1,5 +1,5 @@
 // The control calls that act as the service or another user: injected messages of every kind,
-// the wallet change and the assistant chat of an account.
+// the wallet change, the assistant chat of an account and a room started for its members.
 #include "MessagesSupport.h"
 
 #include "DevService/Chat/Control.h"
@@ -134,6 +134,32 @@ TEST_F(ControlCalls, TheAssistantChatIsMadeOnceWithAMessageOfUserZero)
     ASSERT_TRUE(a->take(18));
     const Answer h = history(*a, 1, Body().chat(22, 0, alice).u32(21, 10).b);
     EXPECT_EQ(h.texts(), (std::vector<std::string>{"Hello from the assistant", "Second tip"}));
+}
+
+TEST_F(ControlCalls, ARoomStartedForUsersReachesTheirSessionsAndTakesTheirMessages)
+{
+    auto& control = svc->chat->control();
+    const UCP::ChatID room = control.room(alice, {bob, alice}, "Team room");
+    EXPECT_FALSE(room.isPrivate());
+    for (ChatClient* c : {a.get(), a2.get(), b.get()}) {
+        auto state = c->take(13);
+        ASSERT_TRUE(state) << "every member's session learns the room";
+        EXPECT_EQ(get64(*state, 16), room.first);
+        EXPECT_EQ(get64(*state, 24), room.second);
+        EXPECT_EQ(text(*state, 3, 64), "Team room");
+        EXPECT_EQ(text(*state, 50, 64).size(), 2u * 24) << "the starter once and bob";
+    }
+    Injection in;
+    in.chat = room;
+    in.sender = bob;
+    in.text = "In the room";
+    control.inject(in);
+    for (ChatClient* c : {a.get(), a2.get(), b.get()}) ASSERT_TRUE(c->take(18));
+    ASSERT_EQ(control.history(room).size(), 1u);
+    EXPECT_EQ(control.history(room)[0].body, "In the room");
+
+    EXPECT_THROW(control.room(alice, {999999}, "Nobody"), std::invalid_argument);
+    EXPECT_TRUE(nothingElse(*b)) << "a refused room tells no one";
 }
 
 } // namespace

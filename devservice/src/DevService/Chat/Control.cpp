@@ -6,6 +6,7 @@
 #include "DevService/Chat/Module.h"
 #include "UCP/ChatMessageInfo.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace DevService::Chat {
@@ -81,6 +82,18 @@ uint64_t Control::seed(const Injection& in, uint32_t count)
         });
         m.toUsers(m.memberIds(row.index), m.messageBytes(row, last, 0));
         return last.stamp;
+    });
+}
+
+UCP::ChatID Control::room(uint64_t starter, const std::vector<uint64_t>& members, const std::string& subject)
+{
+    return m.onIo([&] {
+        std::vector<uint64_t> users{starter};
+        for (uint64_t uid : members)
+            if (std::find(users.begin(), users.end(), uid) == users.end()) users.push_back(uid);
+        for (uint64_t uid : users)
+            if (!m.m_store.userById(uid)) throw std::invalid_argument("no such user");
+        return m.startRoom(users, subject, std::string()).id;
     });
 }
 

@@ -56,6 +56,9 @@ public:
     // space and 1 to count; with count 1 the text alone); only the newest goes live to the
     // members' sessions. Gives the newest one's time stamp.
     uint64_t seed(const Injection& message, uint32_t count);
+    // Starts a room of the starter (its admin) and the members under the subject, as the starter's
+    // launch would, and sends its state to all of them; gives its id. Unknown users throw.
+    UCP::ChatID room(uint64_t starter, const std::vector<uint64_t>& members, const std::string& subject);
     // Makes a member an admin of the room, or no longer one (the room's starter is one).
     void setAdmin(const UCP::ChatID& room, uint64_t userId, bool admin);
     // The reactions kept for the message with this time stamp.

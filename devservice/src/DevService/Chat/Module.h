@@ -292,6 +292,8 @@ private:
     static constexpr const char* kNoSuchUser = "no such user";
     // Makes the private chat id (checked by privateChatRefusal) with its users as members.
     ChatRow createPrivateChat(const UCP::ChatID& id);
+    // Makes a room of these users (the first its starter and admin) and sends its state to them.
+    ChatRow startRoom(const std::vector<uint64_t>& users, const std::string& subject, const std::string& text);
     void sendRoomState(const std::vector<uint64_t>& users, const ChatRow& room);
     std::vector<uint64_t> memberIds(uint32_t chatIndex);
     // A stored message as a ChatMessage; for a reader, with the reader's own user data (entry 17).

@@ -89,6 +89,14 @@ void Module::roomLaunch(Connection& c, const std::string& b)
         if (std::find(ids.begin(), ids.end(), uid) == ids.end()) ids.push_back(uid);
     }
     if (!base.isZero() && !memberChat(c, b, base)) return;
+    const ChatRow room = startRoom(ids, subject, text);
+    ok.addChatID(22, room.id);
+    ok.addU64(11, room.lastStamp);
+    reply(c, b, ok, true);
+}
+
+ChatRow Module::startRoom(const std::vector<uint64_t>& users, const std::string& subject, const std::string& text)
+{
     const uint64_t stamp = newStamp();
     ChatRow room;
     m_store.transaction([&] {
@@ -99,13 +107,11 @@ void Module::roomLaunch(Connection& c, const std::string& b)
         room.version = 1;
         room.lastStamp = stamp;
         m_store.saveRoom(room);
-        for (uint64_t uid : ids) m_store.addMember(room.index, uid, stamp);
-        m_store.setAdmin(room.index, c.userId, true);
+        for (uint64_t uid : users) m_store.addMember(room.index, uid, stamp);
+        m_store.setAdmin(room.index, users.front(), true);
     });
-    sendRoomState(ids, room);
-    ok.addChatID(22, room.id);
-    ok.addU64(11, stamp);
-    reply(c, b, ok, true);
+    sendRoomState(users, room);
+    return room;
 }
 
 void Module::roomJoin(Connection& c, const std::string& b)
