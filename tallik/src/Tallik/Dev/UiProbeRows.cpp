@@ -2,7 +2,11 @@
 
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/History/HistoryView.h"
+#include "Tallik/Chat/Messages/MessageContextWithChat.h"
+#include "Tallik/Chat/Messages/MsgEmoji.h"
+#include "Tallik/Chat/Messages/PollMessage.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Chat/Messages/UIPollState.h"
 
 #include <QAbstractItemView>
 
@@ -24,12 +28,8 @@ QString historyRows(const Chat::History::HistoryView& view)
     for (const auto& row : view.rows()) {
         if (!row.item || row.y + row.height <= 0 || row.y >= port->height()) continue;
         QString text;
-        if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(row.item.get()); message && message->message) {
-            // A text with entries (mentions, links) comes as its runs.
-            text = message->message->text;
-            if (text.isEmpty())
-                for (const auto& entry : message->message->textEntries) text += entry.text;
-        }
+        if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(row.item.get()))
+            text = UiProbeRows::itemText(*message);
         const int y = static_cast<int>(std::lround(row.y));
         out += line(QStringLiteral("historyRow.%1").arg(row.item->ts()), port->mapToGlobal(QPoint(0, y)), port->width(),
                     static_cast<int>(std::lround(row.height)), QStringLiteral("f%1 %2").arg(row.item->flags()).arg(text));
@@ -53,7 +53,44 @@ QString itemRows(const QAbstractItemView& view)
     return out;
 }
 
+// What a message item shows beyond its text: a poll's options and results, or the reaction
+// balloons (none in a telephone chat).
+QString shownExtras(const Chat::Messages::UIMessage& item)
+{
+    using namespace Chat::Messages;
+    QString out;
+    if (auto* poll = dynamic_cast<const PollMessage*>(&item)) {
+        const UIPollState& state = poll->pollState();
+        QStringList parts;
+        if (const auto* info = item.message->metaAs<TKD::Zaz::ZazPollInfo>())
+            for (int i = 0; i < int(info->options.size()); ++i) {
+                QString part = info->options[i];
+                if (state.hasVoted() && size_t(i) < state.counts().size())
+                    part += QLatin1Char(' ') + UIPollState::percentText(state.counts()[i], state.votersCount());
+                parts << part;
+            }
+        if (state.hasVoted()) parts << UIPollState::votesText(state.votersCount());
+        if (state.isSending()) parts << QStringLiteral("sending");
+        return QStringLiteral(" [poll %1]").arg(parts.join(QStringLiteral("; ")));
+    }
+    if (item.context && item.context->isSMS()) return out;
+    const auto counts = MsgEmoji::counts(*item.message);
+    for (int i = 0; i < MsgEmoji::kShown; ++i)
+        if (counts[i] > 0) out += QStringLiteral(" %1:%2").arg(i).arg(counts[i]);
+    return out.isEmpty() ? out : QStringLiteral(" [reactions") + out + QLatin1Char(']');
+}
+
 } // namespace
+
+QString UiProbeRows::itemText(const Chat::Messages::UIMessage& item)
+{
+    if (!item.message) return {};
+    // A text with entries (mentions, links) comes as its runs.
+    QString text = item.message->text;
+    if (text.isEmpty())
+        for (const auto& entry : item.message->textEntries) text += entry.text;
+    return text + shownExtras(item);
+}
 
 QString UiProbeRows::describe(const QWidget* widget)
 {
