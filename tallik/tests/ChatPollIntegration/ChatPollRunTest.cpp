@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +97,26 @@ BothRows bothShow(ChatRun::Run& run, const std::string& text, const std::string&
     return rows;
 }
 
+// Taps the first option of the side's open poll (its row holding rowText) at the middle of its
+// check box, read off a fresh grab, until voted holds. A row may still move under the pointer
+// (a read mark arriving grows it), so a tap that sent nothing is tried again from a new grab, at
+// most three times in all. Gives the attempts used, 0 when no vote arrived.
+int voteForFirstOption(const AppSide& side, const std::string& rowText, const std::string& grabName,
+                       const std::function<bool()>& voted)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        settle(side);
+        const auto row = rowWithText(side, rowText);
+        if (!row) return 0;
+        const auto boxes = colourRuns(side.grab(grabName), *row, kCheckBoxBorder);
+        EXPECT_EQ(boxes.size(), 2u) << "two empty check boxes in the poll";
+        if (boxes.size() != 2) return 0;
+        clickAt(side, boxes[0]);
+        if (side.waitUntil(voted, std::chrono::seconds(attempt == 3 ? 20 : 5))) return attempt;
+    }
+    return 0;
+}
+
 TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResultsAfterTheirVotes)
 {
     AppSide& a = run.a;
@@ -110,9 +132,9 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     ASSERT_TRUE(a.waitGone("connectionStatusBar")) << probeOf(a);
     const auto aLunch = openChatWith(a, "Bob", "Lunch at noon?");
-    SKIP_UNLESS(aLunch, "A's history with Bob's message", a);
+    ASSERT_TRUE(aLunch) << "A's history with Bob's message\n" << probeOf(a);
     const auto bLunch = openChatWith(b, "Demo", "Lunch at noon?");
-    SKIP_UNLESS(bLunch, "B's history with its message", b);
+    ASSERT_TRUE(bLunch) << "B's history with its message\n" << probeOf(b);
     ASSERT_EQ(aLunch->ts, lunchStamp);
     settle(a);
     settle(b);
@@ -129,13 +151,13 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
         return buttons && buttons->width() >= 30;
     }, kShort, std::chrono::milliseconds(200));
     run.grabBoth("41_hover");
-    SKIP_UNLESS(buttons, "the hover buttons beside Bob's bubble", a);
+    ASSERT_TRUE(buttons) << "the hover buttons beside Bob's bubble\n" << probeOf(a);
     EXPECT_GE(buttons->width(), 30) << "two buttons of 20 px each";
     EXPECT_LE(buttons->width(), 44) << "two buttons of 20 px each";
     clickAt(a, QPoint(buttons->left() + 9, buttons->center().y()));
     const auto selector = shown(a, "emojiSelector");
     run.grabBoth("42_selector");
-    SKIP_UNLESS(selector, "the reaction selector", a);
+    ASSERT_TRUE(selector) << "the reaction selector\n" << probeOf(a);
     // The heart, the first of six cells of 24 px.
     clickAt(a, QPoint(selector->x + 12, selector->y + 12));
     ASSERT_TRUE(a.waitUntil([&] { return !storedReactions(run, lunchStamp).empty(); }, kShort)) << a.log();
@@ -153,10 +175,10 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MsgEditorAdd"));
     const auto menu = shown(a, "MsgAddMenu");
     run.grabBoth("44_add_menu");
-    SKIP_UNLESS(menu, "the add menu", a);
+    ASSERT_TRUE(menu) << "the add menu\n" << probeOf(a);
     // The poll is the first entry (16 px padding, rows of 40) without the invoice entry.
     clickAt(a, QPoint(menu->x + menu->w / 2, menu->y + 16 + 20));
-    SKIP_UNLESS(shown(a, "pollQuestion"), "the new-poll dialog", a);
+    ASSERT_TRUE(shown(a, "pollQuestion")) << "the new-poll dialog\n" << probeOf(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pollQuestion"));
     a.type("Tea or coffee?");
     ASSERT_TRUE(a.waitForText("pollQuestion", "Tea or coffee?", 1, kShort)) << probeOf(a);
@@ -206,10 +228,9 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
 
     // Bob votes for tea (one tap in a single-answer poll): his results show at once; A, not yet
     // voted, still offers the choice.
-    const auto bBoxes = colourRuns(b.grab("e2e_chat_47_poll_b"), *poll.b, kCheckBoxBorder);
-    ASSERT_EQ(bBoxes.size(), 2u) << "two empty check boxes in Bob's poll";
-    clickAt(b, bBoxes[0]);
-    ASSERT_TRUE(b.waitUntil([&] { return !storedReactions(run, pollMessage.stamp).empty(); }, kShort)) << b.log();
+    ASSERT_TRUE(voteForFirstOption(b, "[poll Tea; Coffee]", "e2e_chat_47_poll_b",
+                                   [&] { return !storedReactions(run, pollMessage.stamp).empty(); }))
+        << b.log();
     EXPECT_EQ(storedReactions(run, pollMessage.stamp), (std::vector<std::pair<uint64_t, uint32_t>>{{run.bobUser, 1}}))
         << "the vote is the mask of the chosen options";
     const auto bVoted = rowWithText(b, "[poll Tea 100%; Coffee 0%; 1 Vote]");
@@ -220,10 +241,10 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     ASSERT_TRUE(aOpen) << "A has not voted: no results yet\n" << probeOf(a);
 
     // A votes for tea too: both show 100% and 0% of two votes.
-    const auto aBoxes = colourRuns(a.grab("e2e_chat_48_bob_voted_a"), *aOpen, kCheckBoxBorder);
-    ASSERT_EQ(aBoxes.size(), 2u) << "two empty check boxes in A's poll";
-    clickAt(a, aBoxes[0]);
-    ASSERT_TRUE(a.waitUntil([&] { return storedReactions(run, pollMessage.stamp).size() == 2; }, kShort)) << a.log();
+    const int attempts = voteForFirstOption(a, "[poll Tea; Coffee]", "e2e_chat_48_bob_voted_a",
+                                            [&] { return storedReactions(run, pollMessage.stamp).size() == 2; });
+    ASSERT_NE(attempts, 0) << a.log();
+    if (attempts > 1) std::cerr << "A's vote took " << attempts << " taps: its poll row moved\n";
     std::vector<std::pair<uint64_t, uint32_t>> votes{{run.demoUser, 1}, {run.bobUser, 1}};
     std::sort(votes.begin(), votes.end());
     EXPECT_EQ(storedReactions(run, pollMessage.stamp), votes);
