@@ -8,6 +8,10 @@
 #include "Tallik/Chat/EditorAttachmentContact.h"
 #include "Tallik/Chat/EditorAttachmentRegularFile.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/EditorStdAttachmentTile.h"
+#include "Tallik/Chat/MEAPoll.h"
+#include "Tallik/Chat/Messages/MsgColors.h"
+#include "TKD/Zaz/ZazPollInfo.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/RoundLink.h"
@@ -200,6 +204,30 @@ TEST_F(AddMenuTest, TheLimitCountsEveryKindAndAPollStaysAlone)
     while (list().count()) list().removeAt(0);
     list().addPoll(std::make_shared<Poll>());
     EXPECT_EQ(list().count(), 1u);
+}
+
+TEST_F(AddMenuTest, APollWaitsInTheStripAsItsTitleAndQuestionOnTheStandardTile)
+{
+    make(a);
+    TKD::Zaz::ZazPollInfo info;
+    info.question = "Tea or coffee?";
+    info.options = {"Tea", "Coffee"};
+    list().addPoll(std::make_shared<MEAPoll>(info));
+    turn();
+    auto* tile = shownChild<QWidget>(editor, "AttachmentTile");
+    ASSERT_NE(tile, nullptr);
+    auto* content = tile->findChild<EditorStdAttachmentTile*>();
+    ASSERT_NE(content, nullptr) << "the poll's tile has content";
+    EXPECT_EQ(content->title(), "Poll");
+    EXPECT_EQ(content->subtitle(), "Tea or coffee?");
+    EXPECT_EQ(content->geometry(), QRect(0, 0, EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight));
+    grab("add-menu-poll-tile");
+
+    const QImage image = content->grab().toImage();
+    // The light-blue ground, and the lead square (15 px in, 12 down) dark beside its icon.
+    EXPECT_EQ(image.pixel(5 + 10, 105) | 0xFF000000, Tallik::Chat::Messages::MsgColors::ownBubble);
+    const QRgb lead = image.pixel(5 + EditorStdAttachmentTile::kPadding + 4, EditorStdAttachmentTile::kTop + 20);
+    EXPECT_LT(qGray(lead), 100) << std::hex << lead;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tallik/Chat/MEAPoll.h"
 
+#include "Tallik/Chat/EditorStdAttachmentTile.h"
+
 #include "TKD/Zaz/ZazPollInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 
@@ -12,6 +14,11 @@ void MEAPoll::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::Zaz
     const bool textProvided = !task.text.isEmpty();
     task.appMeta = serialize(textProvided);
     if (!textProvided) task.text = question;
+}
+
+QWidget* MEAPoll::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+{
+    return new EditorStdAttachmentTile(ctx, title(), subtitle(), kIcon, isRewerseColor(), parent);
 }
 
 } // namespace Tallik::Chat

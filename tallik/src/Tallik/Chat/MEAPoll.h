@@ -3,8 +3,9 @@
 // it writes the poll's app metadata into the message ("text_provided" when the draft has a text
 // of its own) and gives a message without text the question as its text. Its entry in the editor's
 // strip is the standard one: "Poll", the question and the bar-chart icon on a dark tile.
+#include "Tallik/Chat/EditorAttachment.h"
+
 #include "TKD/Zaz/ZazMEAPoll.h"
-#include "TKD/Zaz/ZazMsgEditorAttachment.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ struct ZazPollInfo;
 
 namespace Tallik::Chat {
 
-class MEAPoll : public TKD::Zaz::ZazMsgEditorAttachment, public TKD::Zaz::ZazMEAPoll {
+class MEAPoll : public EditorAttachment, public TKD::Zaz::ZazMEAPoll {
 public:
     static inline const QString kIcon = QStringLiteral("assets/img/bar-chart.svg");
 
@@ -22,6 +23,7 @@ public:
 
     void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
                               std::function<void(bool)> done) override;
+    QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
 
     // The strip entry: title line, grey second line, icon (white on a dark tile).
     QString title() const { return QStringLiteral("Poll"); }

@@ -3,7 +3,11 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/ChatSearchItemRow.h"
 #include "Tallik/Chat/History/HistoryView.h"
+#include "Tallik/Chat/Messages/MessageContextWithChat.h"
+#include "Tallik/Chat/Messages/MsgEmoji.h"
+#include "Tallik/Chat/Messages/PollMessage.h"
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Chat/Messages/UIPollState.h"
 
 #include <QAbstractItemView>
 
@@ -18,15 +22,38 @@ QString line(const QString& name, const QPoint& at, int w, int h, const QString&
     return QStringLiteral("%1 %2 %3 %4 %5 %6\n").arg(name).arg(at.x()).arg(at.y()).arg(w).arg(h).arg(text.simplified());
 }
 
-// "f<flags> <text>" of a message item; a text with entries (mentions, links) comes as its runs.
-QString itemText(const Chat::History::HistoryItem& item)
+// What a message item shows beyond its text: a poll's options and results, or the reaction
+// balloons (none in a telephone chat).
+QString shownExtras(const Chat::Messages::UIMessage& item)
+{
+    using namespace Chat::Messages;
+    QString out;
+    if (auto* poll = dynamic_cast<const PollMessage*>(&item)) {
+        const UIPollState& state = poll->pollState();
+        QStringList parts;
+        if (const auto* info = item.message->metaAs<TKD::Zaz::ZazPollInfo>())
+            for (int i = 0; i < int(info->options.size()); ++i) {
+                QString part = info->options[i];
+                if (state.hasVoted() && size_t(i) < state.counts().size())
+                    part += QLatin1Char(' ') + UIPollState::percentText(state.counts()[i], state.votersCount());
+                parts << part;
+            }
+        if (state.hasVoted()) parts << UIPollState::votesText(state.votersCount());
+        if (state.isSending()) parts << QStringLiteral("sending");
+        return QStringLiteral(" [poll %1]").arg(parts.join(QStringLiteral("; ")));
+    }
+    if (item.context && item.context->isSMS()) return out;
+    const auto counts = MsgEmoji::counts(*item.message);
+    for (int i = 0; i < MsgEmoji::kShown; ++i)
+        if (counts[i] > 0) out += QStringLiteral(" %1:%2").arg(i).arg(counts[i]);
+    return out.isEmpty() ? out : QStringLiteral(" [reactions") + out + QLatin1Char(']');
+}
+
+// "f<flags> <text>" of a row's item.
+QString rowText(const Chat::History::HistoryItem& item)
 {
     QString text;
-    if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(&item); message && message->message) {
-        text = message->message->text;
-        if (text.isEmpty())
-            for (const auto& entry : message->message->textEntries) text += entry.text;
-    }
+    if (auto* message = dynamic_cast<const Chat::Messages::UIMessage*>(&item)) text = UiProbeRows::itemText(*message);
     return QStringLiteral("f%1 %2").arg(item.flags()).arg(text);
 }
 
@@ -38,7 +65,7 @@ QString historyRows(const Chat::History::HistoryView& view)
         if (!row.item || row.y + row.height <= 0 || row.y >= port->height()) continue;
         const int y = static_cast<int>(std::lround(row.y));
         out += line(QStringLiteral("historyRow.%1").arg(row.item->ts()), port->mapToGlobal(QPoint(0, y)), port->width(),
-                    static_cast<int>(std::lround(row.height)), itemText(*row.item));
+                    static_cast<int>(std::lround(row.height)), rowText(*row.item));
     }
     return out;
 }
@@ -49,7 +76,7 @@ QString searchRow(const Chat::ChatSearchItemRow& row)
     if (row.visibleRegion().isEmpty()) return {};
     const Chat::Messages::UIMessage& item = row.item();
     return line(QStringLiteral("searchRow.%1").arg(item.ts()), row.mapToGlobal(QPoint(0, 0)), row.width(), row.height(),
-                itemText(item));
+                rowText(item));
 }
 
 QString itemRows(const QAbstractItemView& view)
@@ -69,6 +96,16 @@ QString itemRows(const QAbstractItemView& view)
 }
 
 } // namespace
+
+QString UiProbeRows::itemText(const Chat::Messages::UIMessage& item)
+{
+    if (!item.message) return {};
+    // A text with entries (mentions, links) comes as its runs.
+    QString text = item.message->text;
+    if (text.isEmpty())
+        for (const auto& entry : item.message->textEntries) text += entry.text;
+    return text + shownExtras(item);
+}
 
 QString UiProbeRows::describe(const QWidget* widget)
 {

@@ -12,6 +12,7 @@ namespace Tallik::Chat::Messages {
 EmojiSelectorRow::EmojiSelectorRow(TKD::UiContext& ctx, int current, std::function<void(int)> onChosen)
     : m_ctx(ctx), m_current(current), m_onChosen(std::move(onChosen))
 {
+    setObjectName("emojiSelector");
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
 }
