@@ -22,8 +22,9 @@ using namespace TKD::Zaz;
 bool consistent(const ZazMessage& m)
 {
     switch (m.type) {
-    case ZazMsgType::regular:
-    case ZazMsgType::smsInvite: return std::holds_alternative<std::monostate>(m.meta);
+    case ZazMsgType::regular: return std::holds_alternative<std::monostate>(m.meta);
+    // The app metadata names the invitation; an attachment record keeps its files.
+    case ZazMsgType::smsInvite: return std::holds_alternative<std::monostate>(m.meta) || m.metaAs<ZazMsgAttachment>();
     case ZazMsgType::attachment: return m.metaAs<ZazMsgAttachment>();
     case ZazMsgType::quote: return m.metaAs<ZazMsgQuote>();
     case ZazMsgType::spcRecording:

@@ -294,6 +294,10 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
         return first.has_value();
     }, kShort);
     SKIP_UNLESS(first, "B's history at its first unread message", b);
+    // The jump to the unread bar may still move the rows: take the row's place at rest.
+    settle(b);
+    for (const Row& r : ChatRun::historyRows(b))
+        if (r.ts == first->ts) first = r;
     const std::string quotedText = first->text;
     const int quotedNumber = std::stoi(quotedText.substr(4));
     EXPECT_LE(quotedNumber, 150 - 60) << "the first unread message lies far above the newest";
