@@ -311,6 +311,23 @@ TEST_F(AttachmentsFixture, SavingSuggestsTheFileNameAndHandsThePickedPath)
     EXPECT_EQ(fake().count("tkd_zaz_cli_saveAttachment"), 1u);
 }
 
+TEST_F(AttachmentsFixture, ASaveAnsweredAfterTheItemWasRebuiltStillSavesToThePickedPath)
+{
+    std::function<void(std::optional<QString>)> answer;
+    ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString&, auto done) { answer = std::move(done); };
+    auto m = attachmentMsg({file("report.pdf", 10)});
+    auto i = item(m);
+    viewOf(*i)->_saveAttachment(0);
+    i.reset();
+    ASSERT_TRUE(answer);
+    answer(QString("/tmp/saved/report.pdf"));
+    const auto* save = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->args[1], fake().describe(m->impl));
+    EXPECT_EQ(save->args[2], "0");
+    EXPECT_TRUE(logged("debug", "Save attachment [https://files.example.org] to [/tmp/saved/report.pdf]"));
+}
+
 TEST_F(AttachmentsFixture, ADragStartsAfterThirtyPixelsAndHandsItsPictureOnTheNextTurn)
 {
     auto m = attachmentMsg({picture(400, 300)});
