@@ -1,7 +1,9 @@
-// Files between two real programs: B pastes a picture and adds a file from the add menu's file
-// dialog, sends both (upload rings while the service holds its answer), A shows the picture as a
-// mosaic and the file as a file row, opens the picture with the desktop's opener (a stand-in on
-// A's PATH that records what it was given) and saves the file through the save dialog.
+// Files between two real programs: B adds a file from the add menu's file dialog and pastes a
+// picture, sends both while the storage holds its answers to the uploads (each upload's ring full
+// while its answer is awaited), A shows the picture as a mosaic and the file as a file row, opens
+// the picture with the desktop's opener (a stand-in on the PATH that records what it was given)
+// and saves the file through the save dialog. The displays have no window manager: the file
+// dialogs get the keyboard focus by hand, and give it back to the main window.
 #include "ChatIntegration/ChatSteps.h"
 
 #include <QByteArray>
@@ -59,11 +61,25 @@ constexpr int kMenuPadding = 16, kMenuRow = 40;
 constexpr QRgb kRingBadge = 0xFF172B4D;
 // A file row's icon circle (the messages' accent).
 constexpr QRgb kFileIconColour = 0xFF3740F2;
+// White pixels about the middle of a full ring of 28 px (about 140; a file icon alone has about 60).
+constexpr int kRingPixels = 120;
 
 bool near(QRgb a, QRgb b, int tolerance = 3)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// How many pixels within radius of the point are white.
+int whiteAround(const QImage& image, QPoint at, int radius)
+{
+    int n = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (image.rect().contains(x, y) && (x - at.x()) * (x - at.x()) + (y - at.y()) * (y - at.y()) <= radius * radius &&
+                near(image.pixel(x, y), 0xFFFFFFFF))
+                ++n;
+    return n;
 }
 
 std::string bytesOf(const std::string& path)
@@ -189,21 +205,43 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         SKIP_UNLESS(two, "a pasted picture beside the file in the attachment strip", b);
     }
 
-    // B sends; the service holds its answer, so the message stays pending with its rings.
-    run.chat->setEchoDelay(4000);
+    // B sends. The storage holds its answers to both uploads: the message stays pending, its
+    // rings full while each file's bytes are all sent and its answer is awaited.
+    run.storage->holdNextUploads(2);
+    const auto uploadsSeen = [&] {
+        size_t n = 0;
+        for (const auto& r : run.storage->requests()) n += r.method == "POST";
+        return n;
+    };
+    const size_t uploadsBefore = uploadsSeen();
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     const std::map<uint64_t, int> bBefore = ChatRun::rowPlaces(b);
     const std::map<uint64_t, int> aBefore = ChatRun::rowPlaces(a);
     b.xdotool({"key", "Return"});
     const auto pending = newRow(b, bBefore);
     ASSERT_TRUE(pending) << probeOf(b);
-    const std::string ringsGrab = b.grab("e2e_chat_35_rings_b");
-    a.grab("e2e_chat_35_rings_a");
-    // The badge stands in the middle of the picture.
-    const auto pendingPicture = colourIn(ringsGrab, *pending, kPictureColour);
-    ASSERT_TRUE(pendingPicture) << "B's pending picture";
-    EXPECT_TRUE(near(QImage(QString::fromStdString(ringsGrab)).pixel(*pendingPicture), kRingBadge))
-        << "the upload ring's badge over B's picture";
+    // A ring shows as white pixels about the middle of what it covers: the file's icon, then the
+    // picture, in the middle of which stands the ring's dark badge.
+    const auto ringShown = [&](const std::string& grabName, QRgb under, std::optional<QPoint>& at) {
+        const bool shown = b.waitUntil([&] {
+            const std::string grabbed = b.grab(grabName);
+            const QImage image(QString::fromStdString(grabbed));
+            at = colourIn(grabbed, *pending, under);
+            if (!at) return false;
+            const int white = whiteAround(image, *at, 16);
+            std::cerr << grabName << ": " << white << " white pixels about " << at->x() << "," << at->y() << "\n";
+            return white > kRingPixels && (under != kPictureColour || near(image.pixel(*at), kRingBadge));
+        }, kShort, std::chrono::milliseconds(200));
+        a.grab(grabName.substr(0, grabName.size() - 1) + "a");
+        return shown;
+    };
+    ASSERT_TRUE(b.waitUntil([&] { return uploadsSeen() == uploadsBefore + 1; }, kShort)) << b.log();
+    std::optional<QPoint> fileRing, pictureRing;
+    EXPECT_TRUE(ringShown("e2e_chat_35_rings_file_b", kFileIconColour, fileRing)) << "the file's full ring";
+    EXPECT_EQ(run.storage->releaseHeldUploads(), 1u);
+    ASSERT_TRUE(b.waitUntil([&] { return uploadsSeen() == uploadsBefore + 2; }, kShort)) << b.log();
+    EXPECT_TRUE(ringShown("e2e_chat_35_rings_picture_b", kPictureColour, pictureRing)) << "the picture's full ring";
+    EXPECT_EQ(run.storage->releaseHeldUploads(), 1u);
 
     // The service keeps the message's fallback record until B commits it with the stored files:
     // then it holds both attachments, each file's bytes as B's.
@@ -214,7 +252,6 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         meta = Json::parse(ChatRun::infoOf(history.back()).text3, nullptr, false);
         return meta.is_object() && meta.value("status", std::string()) == "ready";
     }, kShort);
-    run.chat->setEchoDelay(0);
     std::cerr << "stored attachment metadata: " << meta.dump() << "\n";
     ASSERT_TRUE(committed) << meta.dump();
     // The first item is the metadata object itself, the others its "items".
@@ -242,19 +279,21 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(blobs["image"])).convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32));
 
-    // B's rings are gone once the service answered.
-    ASSERT_TRUE(b.waitUntil([&] { return !b.find("AttachmentTile") && !ChatRun::rowPlaces(b).count(pending->ts); }, kShort))
-        << probeOf(b);
-    settle(b);
+    // B's rings are gone once the files are up and the message committed.
+    ASSERT_TRUE(b.waitGone("AttachmentTile")) << probeOf(b);
     settle(a);
-    const std::string sentGrab = b.grab("e2e_chat_36_sent_b");
+    const bool ringsGone = b.waitUntil([&] {
+        const std::string grabbed = b.grab("e2e_chat_36_sent_b");
+        const QImage image(QString::fromStdString(grabbed));
+        const auto row = newRow(b, bBefore);
+        if (!row) return false;
+        const auto picture = colourIn(grabbed, *row, kPictureColour);
+        const auto icon = colourIn(grabbed, *row, kFileIconColour);
+        return picture && icon && near(image.pixel(*picture), kPictureColour) &&
+               whiteAround(image, *icon, 16) < kRingPixels;
+    }, kShort, std::chrono::milliseconds(200));
     a.grab("e2e_chat_36_sent_a");
-    const auto sentRow = newRow(b, bBefore);
-    ASSERT_TRUE(sentRow) << probeOf(b);
-    const auto sentPicture = colourIn(sentGrab, *sentRow, kPictureColour);
-    ASSERT_TRUE(sentPicture) << "B's sent picture";
-    EXPECT_TRUE(near(QImage(QString::fromStdString(sentGrab)).pixel(*sentPicture), kPictureColour))
-        << "no badge over B's sent picture";
+    EXPECT_TRUE(ringsGone) << "B's sent picture and file without rings";
 
     // A shows the picture as a mosaic and the file as a file row.
     const auto received = newRow(a, aBefore);
@@ -288,6 +327,9 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     // A saves the file: its menu's "Save as ...", the save dialog offers the file's name, A puts
     // a folder in front of it; the file lands there with B's bytes.
     a.xdotool({"mousemove", std::to_string(fileAt->x()), std::to_string(fileAt->y()), "click", "3"});
+    ASSERT_TRUE(shownWithText(a, "menuText", "Save as")) << probeOf(a);
+    // The menu fades in: clicked once it is at rest.
+    settle(a);
     const auto saveAs = shownWithText(a, "menuText", "Save as");
     ASSERT_TRUE(saveAs) << probeOf(a);
     a.click(*saveAs);

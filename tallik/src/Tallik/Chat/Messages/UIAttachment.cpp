@@ -129,6 +129,10 @@ double UIAttachment::_progress(const ZazMsgAttachmentItem& item, int index) cons
         const auto info = m_message->uploadInfo(index);
         return info.bytesTotal > 0 ? double(info.bytesDone) / double(info.bytesTotal) : 0.0;
     }
+    // A message the service has taken already may still upload its files (its transaction commits
+    // them later): they show their progress while they go.
+    if (const auto upload = m_message->uploadInfo(index); upload.bytesTotal > 0)
+        return double(upload.bytesDone) / double(upload.bytesTotal);
     if (item.size <= 0 || !m_client) return -1;
     const auto [handle, at] = address(index);
     const auto info = m_client->downloaderInfo(handle, at);
