@@ -261,6 +261,25 @@ TEST_F(StorageIntegration, StalledUploadTimesOutAsNetworkError)
 }
 
 
+TEST_F(StorageIntegration, AHeldUploadIsStoredAndAnsweredOnlyWhenReleased)
+{
+    s_storage->holdNextUploads();
+    const std::string content = pattern(5000, 3);
+    auto up = makeRef<KvcTest::Uploader>(loop, settings);
+    up->start(file("src.bin", content), "");
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return requests().size() == 1; }));
+    // The storage took the whole request and holds its answer: the uploader waits for it.
+    EXPECT_FALSE(up->finished());
+    EXPECT_EQ(s_storage->releaseHeldUploads(), 1u);
+    ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return up->finished(); }));
+    ASSERT_EQ(up->transferState, KVC4D::Done);
+    EXPECT_EQ(readFile(*s_storage->blobPath(up->fileSID())), content);
+    // Only the next upload was held.
+    auto second = upload(file("second.bin", "abc"));
+    EXPECT_EQ(second->transferState, KVC4D::Done);
+    EXPECT_EQ(s_storage->releaseHeldUploads(), 0u);
+}
+
 TEST_F(StorageIntegration, ResumeRunsTheRequestThatAFailedOpenNeverSent)
 {
     const std::string content = pattern(3000, 9);

@@ -168,6 +168,27 @@ TEST_F(AttachmentsFixture, APendingMessageShowsUploadRingsFromZeroAndItsPictures
     EXPECT_EQ(pictures[0]->parent()->interaction(), nullptr);
 }
 
+TEST_F(AttachmentsFixture, AMessageTheServiceTookShowsTheRingsOfItsUploadsWhileTheyRun)
+{
+    // A transaction message has its time stamp before its files are up.
+    auto m = attachmentMsg({picture(400, 300), file("notes.txt", 5000)}, 1);
+    uploads[{m->impl, 0}] = {400, 1000};
+    uploads[{m->impl, 1}] = {5000, 5000};
+    auto i = item(m);
+    const auto ringValues = [&](UIMessage& of) {
+        std::vector<double> values;
+        for (auto* r : all<ProgressRing>(laidOut(of, 900)))
+            if (r->value()) values.push_back(*r->value());
+        return values;
+    };
+    EXPECT_EQ(ringValues(*i), (std::vector<double>{0.4, 1.0}));
+
+    // Once the uploads are done, no ring (a loading picture's spinner has no value).
+    uploads.clear();
+    auto done = item(attachmentMsg({picture(400, 300), file("notes.txt", 5000)}, 1));
+    EXPECT_TRUE(ringValues(*done).empty());
+}
+
 TEST_F(AttachmentsFixture, DownloadsShowTheirFractionAndAFailureOnlyOverPictures)
 {
     auto m = attachmentMsg({picture(400, 300), file("a.pdf", 1000)});
@@ -309,6 +330,23 @@ TEST_F(AttachmentsFixture, SavingSuggestsTheFileNameAndHandsThePickedPath)
     savePath.reset();
     viewOf(*i)->_saveAttachment(0);
     EXPECT_EQ(fake().count("tkd_zaz_cli_saveAttachment"), 1u);
+}
+
+TEST_F(AttachmentsFixture, ASaveAnsweredAfterTheItemWasRebuiltStillSavesToThePickedPath)
+{
+    std::function<void(std::optional<QString>)> answer;
+    ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString&, auto done) { answer = std::move(done); };
+    auto m = attachmentMsg({file("report.pdf", 10)});
+    auto i = item(m);
+    viewOf(*i)->_saveAttachment(0);
+    i.reset();
+    ASSERT_TRUE(answer);
+    answer(QString("/tmp/saved/report.pdf"));
+    const auto* save = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->args[1], fake().describe(m->impl));
+    EXPECT_EQ(save->args[2], "0");
+    EXPECT_TRUE(logged("debug", "Save attachment [https://files.example.org] to [/tmp/saved/report.pdf]"));
 }
 
 TEST_F(AttachmentsFixture, ADragStartsAfterThirtyPixelsAndHandsItsPictureOnTheNextTurn)

@@ -129,3 +129,15 @@ TEST_F(SmallHelpers, SaveAsCleansTheNameAndClosesTheVeilOnEveryPath)
     EXPECT_EQ(veils, 0);
     EXPECT_EQ(logs("error").back(), "Fail show save file dialog for [y_z]: no display");
 }
+
+TEST(SaveAsName, OffersOnlyTheBaseNameOfANameFromMessageData)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"../../.bashrc", ".bashrc"},
+        {"/home/user/.profile", ".profile"},
+        {"dir/Voicemail 12:30", "Voicemail_1230"},
+        {"folder/", ""},
+    };
+    for (const auto& [given, offered] : cases) EXPECT_EQ(OpenFileDialog::cleanName(given), offered) << given;
+}

@@ -103,6 +103,12 @@ private:
             r = Reply();
             r.json(500, "{\"error\":\"internal error\"}");
         }
+        if (r.hold) {
+            auto hold = std::move(r.hold);
+            r.hold = nullptr;
+            auto self = shared_from_this();
+            return hold([self, r] { self->send(r); });
+        }
         send(r);
     }
 

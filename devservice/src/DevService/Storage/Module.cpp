@@ -182,6 +182,21 @@ void Module::redirectNextDownload()
     onIo([&] { m_redirect = true; });
 }
 
+void Module::holdNextUploads(int count)
+{
+    onIo([&] { m_holdCount = count; });
+}
+
+size_t Module::releaseHeldUploads()
+{
+    return onIo([&] {
+        auto held = std::move(m_held);
+        m_held.clear();
+        for (auto& send : held) send();
+        return held.size();
+    });
+}
+
 void Module::setNextUploadReply(UploadReply kind)
 {
     onIo([&] { m_uploadReply = kind; });
@@ -239,6 +254,10 @@ std::optional<int64_t> Module::bearerUser(const HttpRequest& req)
 
 void Module::upload(const HttpRequest& req, Reply& res)
 {
+    if (m_holdCount > 0) {
+        --m_holdCount;
+        res.hold = [this](std::function<void()> send) { m_held.push_back(std::move(send)); };
+    }
     auto user = bearerUser(req);
     if (!user) return error(res, 401, "unauthorised");
     auto parts = WebApi::parseMultipart(req.body, WebApi::multipartBoundary(req.header("content-type")));

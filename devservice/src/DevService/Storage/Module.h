@@ -11,6 +11,7 @@
 #include "DevService/Storage/Settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
     void stallNext(int count = 1);               // the next requests are never answered
     void redirectNextDownload();                 // 302 to the file's public link on the other origin
     void setNextUploadReply(UploadReply kind);
+    // The next count uploads are stored, but their answers wait for releaseHeldUploads.
+    void holdNextUploads(int count = 1);
+    // Sends the held upload answers; gives how many there were.
+    size_t releaseHeldUploads();
 
     struct Logged {
         int origin = 0; // 0 the storage, 1 the other origin
@@ -100,6 +105,8 @@ private:
     int m_stallCount = 0;
     bool m_redirect = false;
     UploadReply m_uploadReply = UploadReply::Normal;
+    int m_holdCount = 0;
+    std::vector<std::function<void()>> m_held;
     static constexpr size_t kMaxLog = 100000;
     std::vector<Logged> m_log;
 };

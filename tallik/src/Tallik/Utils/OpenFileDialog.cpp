@@ -31,7 +31,12 @@ void platformSave(const QString& suggested, std::function<void(std::optional<QSt
 
 OpenFileDialog::OpenFileDialog(TKD::UiContext&) : picker(&platformSave) {}
 
-QString OpenFileDialog::cleanName(QString name) { return name.remove(':').replace(' ', '_'); }
+QString OpenFileDialog::cleanName(QString name)
+{
+    // Names come from message data: a folder part must not choose where the dialog saves.
+    name = name.mid(name.lastIndexOf('/') + 1);
+    return name.remove(':').replace(' ', '_');
+}
 
 TallikRest::Signal::Ptr OpenFileDialog::saveAs(TKD::UiContext& ctx, const QString& suggestedName,
                                                std::function<void(const QString& path)> action)

@@ -27,7 +27,7 @@ public:
     // Ends after the action ran, or after a cancel.
     static TallikRest::Signal::Ptr saveAs(TKD::UiContext& ctx, const QString& suggestedName,
                                           std::function<void(const QString& path)> action);
-    // "Voicemail 12:30" -> "Voicemail_1230".
+    // "Voicemail 12:30" -> "Voicemail_1230"; a folder part is dropped ("../../x" -> "x").
     static QString cleanName(QString name);
 
     SavePicker picker;

@@ -129,6 +129,10 @@ double UIAttachment::_progress(const ZazMsgAttachmentItem& item, int index) cons
         const auto info = m_message->uploadInfo(index);
         return info.bytesTotal > 0 ? double(info.bytesDone) / double(info.bytesTotal) : 0.0;
     }
+    // A message the service has taken already may still upload its files (its transaction commits
+    // them later): they show their progress while they go.
+    if (const auto upload = m_message->uploadInfo(index); upload.bytesTotal > 0)
+        return double(upload.bytesDone) / double(upload.bytesTotal);
     if (item.size <= 0 || !m_client) return -1;
     const auto [handle, at] = address(index);
     const auto info = m_client->downloaderInfo(handle, at);
@@ -428,21 +432,19 @@ void UIAttachment::_saveAttachment(int index)
 {
     if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
     const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
-    std::weak_ptr<int> alive = m_alive;
-    Utils::OpenFileDialog::saveAs(m_ctx, item.name, [this, alive, index, url = item.publishUri](const QString& path) {
-        if (alive.expired()) return;
-        auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-        if (!isQuotedCopy()) {
-            if (!m_message->impl)
-                return m_ctx.log.panic(QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
-            m_ctx.log.debug(QStringLiteral("Save attachment [") + urlForLog(url) + QStringLiteral("] to [") + path +
-                            QStringLiteral("]"));
-            if (client) client->saveAttachment(m_message->impl, path, index);
-            return;
-        }
-        if (!m_message->rootMsg->impl)
-            return m_ctx.log.panic(QStringLiteral("Fail save attachment for nil parent message"));
-        if (client) client->saveAttachment(m_message->rootMsg->impl, path, index + kQuotedIndexBase);
+    // The dialog answers later, when the history may have rebuilt this item: the answer holds the
+    // message it saves from, not the item.
+    const bool quoted = isQuotedCopy();
+    std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
+    const int32_t at = quoted ? index + kQuotedIndexBase : index;
+    TKD::UiContext& ctx = m_ctx;
+    Utils::OpenFileDialog::saveAs(ctx, item.name, [&ctx, target, at, quoted, url = urlForLog(item.publishUri)](const QString& path) {
+        if (!target || !target->impl)
+            return ctx.log.panic(quoted ? QStringLiteral("Fail save attachment for nil parent message")
+                                        : QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
+        if (!quoted)
+            ctx.log.debug(QStringLiteral("Save attachment [") + url + QStringLiteral("] to [") + path + QStringLiteral("]"));
+        if (auto* client = TKD::Zaz::ZazClient::single(ctx)) client->saveAttachment(target->impl, path, at);
     });
 }
 
