@@ -10,6 +10,8 @@
 
 #include "TKD/Zaz/ZazMsgQuote.h"
 
+#include <algorithm>
+
 using namespace ChatAttachments;
 using namespace Tallik::Chat::Messages;
 using Tallik::Chat::Elements::ProgressRing;
@@ -347,6 +349,30 @@ TEST_F(AttachmentsFixture, ASaveAnsweredAfterTheItemWasRebuiltStillSavesToThePic
     EXPECT_EQ(save->args[1], fake().describe(m->impl));
     EXPECT_EQ(save->args[2], "0");
     EXPECT_TRUE(logged("debug", "Save attachment [https://files.example.org] to [/tmp/saved/report.pdf]"));
+}
+
+TEST_F(AttachmentsFixture, SaveAsChosenFromTheMenuAfterTheItemWasRebuiltStillOpensTheDialogAndSaves)
+{
+    QString offered;
+    std::function<void(std::optional<QString>)> answer;
+    ctx().single<Tallik::Utils::OpenFileDialog>().picker = [&](const QString& name, auto done) {
+        offered = name;
+        answer = std::move(done);
+    };
+    auto m = attachmentMsg({file("report.pdf", 10)});
+    auto i = item(m);
+    auto items = viewOf(*i)->attachmentMenuItems(0);
+    i.reset(); // the history rebuilt the row while the menu was open
+    const auto save = std::find_if(items.begin(), items.end(), [](const auto& e) { return e.text == "Save as ..."; });
+    ASSERT_NE(save, items.end());
+    ASSERT_TRUE(save->action);
+    save->action();
+    ASSERT_TRUE(answer) << "the save dialog opens";
+    EXPECT_EQ(offered, "report.pdf");
+    answer(QString("/tmp/saved/report.pdf"));
+    const auto* call = fake().last("tkd_zaz_cli_saveAttachment");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->args[1], fake().describe(m->impl));
 }
 
 TEST_F(AttachmentsFixture, ADragStartsAfterThirtyPixelsAndHandsItsPictureOnTheNextTurn)

@@ -2,10 +2,10 @@
 
 #include "Tallik/Chat/Messages/AttachmentPicture.h"
 #include "Tallik/Chat/Messages/VoicemailMessage.h"
+#include "UiSupport/PictureFile.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -30,15 +30,7 @@ protected:
     // A picture file of a colour with a diagonal, w by h.
     QString pictureFile(const QString& name, int w, int h, QColor colour)
     {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(colour);
-        QPainter p(&img);
-        p.setPen(QPen(Qt::white, 8));
-        p.drawLine(0, 0, w, h);
-        p.end();
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(img.save(path));
-        return path;
+        return UiSupport::pictureFile(m_dir.filePath(name), w, h, colour);
     }
     ZazMsgAttachmentItem localPicture(const QString& name, int w, int h, QColor colour, bool sent)
     {

@@ -132,10 +132,7 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     opened.sender = run.bobUser;
     opened.text = "Room opened";
     control.inject(opened);
-    DevService::Chat::Injection hello;
-    hello.sender = run.bobUser;
-    hello.recipient = run.demoUser;
-    hello.text = "Hello A";
+    DevService::Chat::Injection hello = ChatRun::injection(run.bobUser, run.demoUser, "Hello A");
     control.inject(hello);
 
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
@@ -278,10 +275,7 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     AppSide& b = run.b;
     // 150 messages of A that B has not read: B opens the chat at the unread bar, far above the
     // newest message.
-    DevService::Chat::Injection seeded;
-    seeded.sender = run.demoUser;
-    seeded.recipient = run.bobUser;
-    seeded.text = "Old";
+    DevService::Chat::Injection seeded = ChatRun::injection(run.demoUser, run.bobUser, "Old");
     run.chat->control().seed(seeded, 150);
 
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));

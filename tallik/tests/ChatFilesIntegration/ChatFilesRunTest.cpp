@@ -147,10 +147,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     AppSide& b = run.b;
 
     // A opens the chat with B through a first message of A that the service posts.
-    DevService::Chat::Injection hello;
-    hello.sender = run.demoUser;
-    hello.recipient = run.bobUser;
-    hello.text = "Send me the files";
+    DevService::Chat::Injection hello = ChatRun::injection(run.demoUser, run.bobUser, "Send me the files");
     run.chat->control().inject(hello);
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));

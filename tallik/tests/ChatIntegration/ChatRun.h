@@ -84,6 +84,16 @@ inline std::vector<DevService::Chat::Injection::Mention> mentionsOf(const UCP::C
     return out;
 }
 
+// A message of sender to recipient in their private chat, for the service to post or seed.
+inline DevService::Chat::Injection injection(uint64_t sender, uint64_t recipient, std::string text)
+{
+    DevService::Chat::Injection in;
+    in.sender = sender;
+    in.recipient = recipient;
+    in.text = std::move(text);
+    return in;
+}
+
 class Run : public DesktopTest::LocalService {
 public:
     Run() : LocalService("tk-chat-service"), a(*this, "tk-chat-a"), b(*this, "tk-chat-b")

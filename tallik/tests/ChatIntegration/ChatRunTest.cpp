@@ -142,12 +142,8 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
 TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsPlace)
 {
     AppSide& a = run.a;
-    DevService::Chat::Injection seeded;
     // A's own messages: none is unread, so the chat opens at its newest.
-    seeded.sender = run.demoUser;
-    seeded.recipient = run.bobUser;
-    seeded.text = "Seeded";
-    run.chat->control().seed(seeded, 5000);
+    run.chat->control().seed(ChatRun::injection(run.demoUser, run.bobUser, "Seeded"), 5000);
     run.chat->recordPackets(size_t(8) << 20);
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     const auto top = shownWithText(a, "chatsListView.row0", "Bob");

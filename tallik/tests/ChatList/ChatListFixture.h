@@ -104,6 +104,18 @@ protected:
     // Runs what waits for the next turn.
     void turn() { clock().advance(0); }
     TKDFake::Core& fake() { return TKDFake::Core::instance(); }
+    // The contacts filter of a search finds this one contact (the list's suggestions).
+    TKDFake::Contact& suggestContact(uint64_t userId, const char* name)
+    {
+        auto& contact = fake().make<TKDFake::Contact>();
+        contact.info.userId = userId;
+        contact.info.name = contact.view(name);
+        TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [this](void*, int32_t) -> void* { return &m_suggestionFilter; });
+        TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
+        TKD_FAKE_ON(tkd_zaz_cnf_contact, [&contact](void*, uint32_t) -> void* { return contact.handle(); });
+        return contact;
+    }
+    int m_suggestionFilter = 0;
 
     static FakeChat* chatOf(void* c) { return static_cast<FakeChat*>(c); }
     static FakePersonaParts* partsOf(void* p) { return static_cast<FakePersonaParts*>(p); }

@@ -74,13 +74,7 @@ TEST_F(ChatListGrabs, RowsTypingPendingAndSearchWithSuggestions)
     QApplication::processEvents();
     grab(list, "chatlist_rows_typing_pending");
 
-    int filter = 0;
-    auto& contact = fake().make<TKDFake::Contact>();
-    contact.info.userId = 99;
-    contact.info.name = contact.view("Tom Suggested");
-    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
-    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
-    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    suggestContact(99, "Tom Suggested");
     list.search()->field()->setText("tom");
     QApplication::processEvents();
     ASSERT_EQ(list.model().rowCount(), 2);

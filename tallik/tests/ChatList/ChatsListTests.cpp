@@ -382,13 +382,7 @@ TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
 TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
 {
     startClient();
-    int filter = 0;
-    auto& contact = fake().make<TKDFake::Contact>();
-    contact.info.userId = 77;
-    contact.info.name = contact.view("Zed Zulu");
-    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
-    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
-    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    suggestContact(77, "Zed Zulu");
     FakeChat& zed = addChat({.type = 1, .peer = 77, .name = "Zed"});
     TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &zed; });
 

@@ -123,10 +123,7 @@ TEST_F(ChatPollRunTest, AReactionOnBobsMessageShowsAtBobAndBothSeeThePollResults
     AppSide& b = run.b;
 
     // Bob writes first; each side opens the chat from its list.
-    DevService::Chat::Injection lunch;
-    lunch.sender = run.bobUser;
-    lunch.recipient = run.demoUser;
-    lunch.text = "Lunch at noon?";
+    DevService::Chat::Injection lunch = ChatRun::injection(run.bobUser, run.demoUser, "Lunch at noon?");
     const uint64_t lunchStamp = run.chat->control().inject(lunch);
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));

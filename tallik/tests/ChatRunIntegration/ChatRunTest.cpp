@@ -36,10 +36,7 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     const uint64_t me = user->id;
     ASSERT_TRUE(run.chat->waitSessions(me, 1, std::chrono::milliseconds(30000))) << run.log();
     run.chat->control().setFileStore(DevService::Chat::storageFiles(run.storage));
-    DevService::Chat::Injection seeded;
-    seeded.sender = kBob;
-    seeded.recipient = me;
-    seeded.text = "history";
+    DevService::Chat::Injection seeded = ChatRun::injection(kBob, me, "history");
     run.chat->control().seed(seeded, 300);
     const std::vector<uint64_t> gallery = run.chat->control().galleryChat(me, kBob);
     ASSERT_FALSE(gallery.empty());

@@ -102,13 +102,8 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     AppSide& a = run.a;
     AppSide& b = run.b;
     // About 200 messages, three of them holding "poll": one far up, one in the middle, one near the end.
-    using DevService::Chat::Injection;
     const auto from = [&](uint64_t sender, const std::string& text) {
-        Injection in;
-        in.sender = sender;
-        in.recipient = sender == run.demoUser ? run.bobUser : run.demoUser;
-        in.text = text;
-        return in;
+        return ChatRun::injection(sender, sender == run.demoUser ? run.bobUser : run.demoUser, text);
     };
     run.chat->control().seed(from(run.bobUser, "First note"), 15);
     run.chat->control().inject(from(run.demoUser, "Is the poll for the offsite open yet?"));

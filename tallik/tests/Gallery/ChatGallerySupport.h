@@ -3,6 +3,7 @@
 // them) and picture files to attach.
 #include "TKDFake/Core.h"
 #include "TKDFake/Objects.h"
+#include "UiSupport/PictureFile.h"
 
 #include <QColor>
 #include <QImage>
@@ -45,17 +46,6 @@ private:
     int m_list = 0;
 };
 
-// A w by h picture of a colour with a white diagonal, written to path.
-inline QString pictureFile(const QString& path, int w, int h, QColor colour)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(colour);
-    QPainter p(&img);
-    p.setPen(QPen(Qt::white, 8));
-    p.drawLine(0, 0, w, h);
-    p.end();
-    EXPECT_TRUE(img.save(path)) << path.toStdString();
-    return path;
-}
+using UiSupport::pictureFile;
 
 } // namespace Gallery

@@ -82,13 +82,7 @@ TEST_F(ListGallery, SearchWithChatsAndSuggestions)
     addChat({.type = 1, .peer = 21, .name = "Tom Baker", .last = &last("See you", 10)});
     addChat({.type = 2, .name = "Tomato growers", .last = &last("Seeds arrived", 20)});
     addChat({.type = 1, .peer = 22, .name = "Ann Lee", .last = &last("Hello", 30)});
-    int filter = 0;
-    auto& contact = fake().make<TKDFake::Contact>();
-    contact.info.userId = 99;
-    contact.info.name = contact.view("Tom Suggested");
-    TKD_FAKE_ON(tkd_zaz_cnl_createFilter, [&](void*, int32_t) -> void* { return &filter; });
-    TKD_FAKE_ON(tkd_zaz_cnf_size, [](void*) { return 1u; });
-    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&](void*, uint32_t) -> void* { return contact.handle(); });
+    suggestContact(99, "Tom Suggested");
     ChatsListWidget list(ctx(), persona(), nullptr, nullptr, nullptr, true);
     settle(list, 5);
     list.search()->field()->setText("tom");

@@ -377,7 +377,8 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
     };
     auto target = isQuotedCopy() ? std::const_pointer_cast<ZazMessage>(m_message->rootMsg) : m_message;
     if (m_state->loadFailed) items.emplace_back(QStringLiteral("Try again"), guarded([this] { setLoadFailed(false); }));
-    items.emplace_back(QStringLiteral("Save as ..."), guarded([this, index] { _saveAttachment(index); }));
+    // Chosen after the history rebuilt this item, Save still saves from the message.
+    items.emplace_back(QStringLiteral("Save as ..."), saveAction(index));
     items.emplace_back(QStringLiteral("Save to Dropbox"), guarded([this, index] {
         // Stand-in until the cloud-files integration lands.
         m_ctx.log.debug(QStringLiteral("Save to Dropbox is not available: ") +
@@ -430,22 +431,29 @@ void UIAttachment::_openAttachment(int index)
 
 void UIAttachment::_saveAttachment(int index)
 {
-    if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
-    const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
-    // The dialog answers later, when the history may have rebuilt this item: the answer holds the
-    // message it saves from, not the item.
+    if (auto save = saveAction(index)) save();
+}
+
+std::function<void()> UIAttachment::saveAction(int index) const
+{
+    if (index < 0 || size_t(index) >= m_attachment.items.size()) return nullptr;
+    // The dialog opens and answers later, when the history may have rebuilt this item: the action
+    // holds the message it saves from, not the item.
     const bool quoted = isQuotedCopy();
     std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
     const int32_t at = quoted ? index + kQuotedIndexBase : index;
     TKD::UiContext& ctx = m_ctx;
-    Utils::OpenFileDialog::saveAs(ctx, item.name, [&ctx, target, at, quoted, url = urlForLog(item.publishUri)](const QString& path) {
-        if (!target || !target->impl)
-            return ctx.log.panic(quoted ? QStringLiteral("Fail save attachment for nil parent message")
-                                        : QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
-        if (!quoted)
-            ctx.log.debug(QStringLiteral("Save attachment [") + url + QStringLiteral("] to [") + path + QStringLiteral("]"));
-        if (auto* client = TKD::Zaz::ZazClient::single(ctx)) client->saveAttachment(target->impl, path, at);
-    });
+    return [&ctx, target, at, quoted, name = m_attachment.items[size_t(index)].name,
+            url = urlForLog(m_attachment.items[size_t(index)].publishUri)] {
+        Utils::OpenFileDialog::saveAs(ctx, name, [&ctx, target, at, quoted, url](const QString& path) {
+            if (!target || !target->impl)
+                return ctx.log.panic(quoted ? QStringLiteral("Fail save attachment for nil parent message")
+                                            : QStringLiteral("Fail save attachment ") + path + QStringLiteral(" for nil message"));
+            if (!quoted)
+                ctx.log.debug(QStringLiteral("Save attachment [") + url + QStringLiteral("] to [") + path + QStringLiteral("]"));
+            if (auto* client = TKD::Zaz::ZazClient::single(ctx)) client->saveAttachment(target->impl, path, at);
+        });
+    };
 }
 
 QImage UIAttachment::dragImage(const Element& boundary, bool picture)

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +80,8 @@ public:
 
     void _openAttachment(int index);
     void _saveAttachment(int index);
+    // The save of attachment index (the dialog, then the native save), holding only the message.
+    std::function<void()> saveAction(int index) const;
     std::vector<Widgets::CMItem> attachmentMenuItems(int index);
     void _showAttachmentMenu(int index, QPointF globalPos);
     // Drag start with the element to picture (a picture box or a file row); the picture is made on
