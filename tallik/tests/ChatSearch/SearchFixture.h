@@ -46,6 +46,13 @@ protected:
             openedTs = ts;
             return resultObj->handle();
         });
+        // As the native result does, the reference id is the link's context: a result opened again
+        // is found among the known ones.
+        TKD_FAKE_ON(tkd_zaz_sr_setLink, [this](void*, const tkd_zaz_SearchResultLink* link) {
+            if (!link) return;
+            resultObj->keepLink(link, sizeof(*link));
+            resultObj->refId = int32_t(link->context);
+        });
         TKD_FAKE_ON(tkd_zaz_sr_foundMessage, [this](void*) -> void* { return handleOfTs(openedTs); });
         TKD_FAKE_ON(tkd_zaz_sr_foundMessageTS, [this](void*) { return openedTs; });
         TKD_FAKE_ON(tkd_zaz_sr_isReady, [this](void*) { return int32_t(ready); });
