@@ -151,6 +151,29 @@ TEST_F(SubscriptionListTest, UpdateReloadsOnlyWhatChanged)
     EXPECT_TRUE(list->at(0).ready);
 }
 
+TEST_F(SubscriptionListTest, AProfileAppliedWhileTheMainLoadRunsLoadsTheMainRecordAgain)
+{
+    loaded();
+    std::vector<SubscriptionInfo> none;
+    list->onWidgets(nullptr, &none);
+    list->events.clear();
+    list->updateSubscription(100, 1);
+    SubscriptionInfo renamed = rec(100, 1, "new name");
+    list->applyProfile(renamed);
+    EXPECT_EQ(list->at(0).info.firstName, "new name");
+    // The answer read before the change reached the service; another load follows it.
+    SubscriptionInfo stale = rec(100, 1, "old name");
+    list->events.clear();
+    list->onMainInfo(nullptr, &stale);
+    EXPECT_EQ(list->events, (std::vector<std::string>{"changed 100", "load main"}));
+    list->onMainInfo(nullptr, &renamed);
+    EXPECT_EQ(list->at(0).info.firstName, "new name");
+    // With no load running, a local change asks for none.
+    list->events.clear();
+    list->applyProfile(rec(100, 1, "again"));
+    EXPECT_EQ(list->events, (std::vector<std::string>{"changed 100"}));
+}
+
 TEST_F(SubscriptionListTest, FailedLoadsRetryAfterAMinute)
 {
     loaded();

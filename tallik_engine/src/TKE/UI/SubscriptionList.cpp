@@ -338,6 +338,10 @@ void SubscriptionList::applyProfile(const SubscriptionInfo& record)
     }
     if (e->info.copyProfile(record))
         onChanged(record.id);
+    // A load of the main subscription in flight may have been answered before this change reached
+    // the service: it is loaded again once that answer is in.
+    if (record.id == m_mainId && (m_flags & MainPending))
+        m_flags |= MainReload;
 }
 
 void SubscriptionList::applyCountryAndCell(const SubscriptionInfo& record)
