@@ -7,6 +7,7 @@ dir=$1; shift
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tallik-ccache}
 # Paths under the checkout hash relative, so clones in other folders share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-25G}
 cmake -S "$root" -B "$root/$dir" -G Ninja -Wno-dev "$@" >/dev/null || exit 1
 cmake --build "$root/$dir" -j"$(nproc)" ${TK_TARGET:+--target "$TK_TARGET"} -- -k 0 2>&1 | grep -vE '^\[[0-9]+/[0-9]+\] '
 exit "${PIPESTATUS[0]}"
