@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [--bench]
 set -euo pipefail
 pkgs=(
-  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config git
+  cmake ninja-build ccache mold g++ clang libclang-rt-14-dev pkg-config git
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
   libboost-iostreams-dev libboost-random-dev
   libssl-dev openssl zlib1g-dev libsqlite3-dev nlohmann-json3-dev
@@ -16,6 +16,7 @@ pkgs=(
   libffi-dev imagemagick
   xdotool xclip
   libqrencode-dev zbar-tools
+  fonts-noto-color-emoji fonts-noto-cjk
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev)

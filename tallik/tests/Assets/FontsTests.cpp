@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 using Tallik::Style::Fonts;
 
@@ -58,4 +61,28 @@ TEST_F(FontsTest, FacesDifferInWidth)
     const int bold = QFontMetrics(Fonts::font(Fonts::Face::Bold, 16)).horizontalAdvance(text);
     EXPECT_LT(regular, semibold);
     EXPECT_LT(semibold, bold);
+}
+
+TEST_F(FontsTest, EmojiAndCJKTextIsDrawnByTheFallbackFaces)
+{
+    ASSERT_TRUE(store().fontsRegistered());
+    const QStringList fallbacks = Fonts::fallbackFamilies();
+    struct Case {
+        const char* text;
+        const char* family;
+    } cases[] = {{"\xF0\x9F\x98\x80", "Noto Color Emoji"}, {"\xE4\xBD\xA0\xE5\xA5\xBD", "Noto Sans CJK"}, {"Hello", "Source Sans Pro"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTextLayout layout(QString::fromUtf8(c.text), Fonts::font(Fonts::Face::Regular, 16));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        for (const QGlyphRun& run : runs) {
+            EXPECT_TRUE(run.rawFont().familyName().startsWith(c.family)) << run.rawFont().familyName().toStdString();
+            for (quint32 index : run.glyphIndexes())
+                EXPECT_NE(index, 0u); // glyph 0 is the missing-glyph box
+        }
+    }
 }

@@ -35,6 +35,11 @@ const FaceRow& rowOf(Fonts::Face face)
 
 const QString Fonts::family = QStringLiteral("Source Sans Pro");
 
+QStringList Fonts::fallbackFamilies()
+{
+    return {QStringLiteral("Noto Color Emoji"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK JP")};
+}
+
 bool Fonts::registerOnce(const QString& assetsDir)
 {
     static std::once_flag once;
@@ -49,6 +54,8 @@ bool Fonts::registerOnce(const QString& assetsDir)
             QFont::insertSubstitution(r.kitName, family);
             QFont::insertSubstitution(r.shortName, family);
         }
+        // The bundled faces have Latin glyphs only: emoji and CJK text falls back to the system's faces.
+        QFont::insertSubstitutions(family, fallbackFamilies());
         registered = all;
     });
     return registered;

@@ -7,6 +7,7 @@
 // else here is stateless.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,8 @@ public:
 
     // The family the font files carry.
     static const QString family;
+    // System faces that draw what the bundled faces lack (emoji, CJK), in the order they are tried.
+    static QStringList fallbackFamilies();
 
     // Adds the three files of <assetsDir>/fonts to the application's fonts and maps the kit's
     // names onto the family. The first call does the work; every call returns its result (true
