@@ -14,24 +14,11 @@ TaskFifo::~TaskFifo()
     clear();
 }
 
-void TaskFifo::lock() noexcept
-{
-    while (m_lock.exchange(1, std::memory_order_acquire) != 0) {
-    }
-}
-
 bool TaskFifo::append(Task task)
 {
-    Node* node = new Node{std::move(task), nullptr};
-    lock();
-    bool wasIdle = m_idle.exchange(false, std::memory_order_acq_rel);
-    if (m_tail)
-        m_tail->next = node;
-    else
-        m_head = node;
-    m_tail = node;
-    unlock();
-    return wasIdle;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back(std::move(task));
+    return m_idle.exchange(false, std::memory_order_acq_rel);
 }
 
 void TaskFifo::runTask(Task& task) noexcept
@@ -49,30 +36,29 @@ void TaskFifo::runTask(Task& task) noexcept
 
 void TaskFifo::runAll()
 {
-    lock();
-    while (Node* node = m_head) {
-        m_head = node->next;
-        if (!m_head)
-            m_tail = nullptr;
-        unlock();
-        runTask(node->task);
-        delete node;
-        lock();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_tasks.empty()) {
+                m_idle.store(true, std::memory_order_release);
+                return;
+            }
+            m_batch.swap(m_tasks);
+        }
+        for (Task& task : m_batch) {
+            runTask(task);
+            task = nullptr; // what the task holds goes before the next one runs
+        }
+        m_batch.clear();
     }
-    m_idle.store(true, std::memory_order_release);
-    unlock();
 }
 
 void TaskFifo::clear()
 {
-    lock();
-    Node* node = m_head;
-    m_head = m_tail = nullptr;
-    unlock();
-    while (node) {
-        Node* next = node->next;
-        delete node;
-        node = next;
+    std::vector<Task> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_tasks);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// TKE::TaskFifo: a spin-locked singly linked FIFO of tasks. Any thread appends; one thread drains
-// with runAll(). append() reports whether the FIFO was idle (drained, nothing appended since), so
-// the owner wakes its consumer once per burst. The lock covers only the pointer stores.
+// TKE::TaskFifo: a FIFO of tasks. Any thread appends; one thread drains with runAll(), which takes
+// the whole backlog out under one lock and runs it outside, so the lock is held for a move per
+// task on the producer side and for a swap per batch on the consumer side; the two vectors keep
+// their storage, so a steady stream allocates nothing beyond the tasks' own captures. append()
+// reports whether the FIFO was idle (drained, nothing appended since), so the owner wakes its
+// consumer once per burst.
 #include <atomic>
-#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace TKE {
 
@@ -29,18 +33,11 @@ public:
     bool isIdle() const noexcept { return m_idle.load(std::memory_order_acquire); }
 
 private:
-    struct Node {
-        Task task;
-        Node* next = nullptr;
-    };
-
-    void lock() noexcept;
-    void unlock() noexcept { m_lock.store(0, std::memory_order_release); }
     static void runTask(Task& task) noexcept;
 
-    Node* m_head = nullptr;
-    Node* m_tail = nullptr;
-    std::atomic<uint32_t> m_lock{0};
+    std::mutex m_mutex;
+    std::vector<Task> m_tasks; // appended, not yet taken by runAll (m_mutex)
+    std::vector<Task> m_batch; // the batch runAll runs (consumer thread only)
     std::atomic<bool> m_idle{true};
 };
 

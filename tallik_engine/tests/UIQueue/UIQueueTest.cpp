@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -80,6 +81,17 @@ TEST_F(UIQueueTest, TaskPostedDuringTheDrainRunsInTheSameDrain)
     queue->runAll();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(queue->wakes(), 1);
+}
+
+TEST_F(UIQueueTest, WhatATaskHoldsIsReleasedBeforeTheNextTaskRuns)
+{
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    bool releasedBeforeSecond = false;
+    queue->post([held = std::move(held)] { (void)held; });
+    queue->post([&] { releasedBeforeSecond = watch.expired(); });
+    queue->runAll();
+    EXPECT_TRUE(releasedBeforeSecond);
 }
 
 struct BoostError : virtual boost::exception, virtual std::exception {};
