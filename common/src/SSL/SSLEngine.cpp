@@ -7,6 +7,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 SSLEngine* SSLEngine::instance()
@@ -28,10 +30,37 @@ SSLEngine::SSLEngine()
     // Sessions are never renegotiated.
     SSL_CTX_set_options(m_ctx, SSL_OP_NO_RENEGOTIATION);
     SSL_CTX_set_session_cache_mode(m_ctx, SSL_SESS_CACHE_OFF);
-    if (SSL_CTX_set_default_verify_paths(m_ctx) != 1) {
+    const char* file = std::getenv(X509_get_default_cert_file_env());
+    const char* dir = std::getenv(X509_get_default_cert_dir_env());
+    if (!loadSystemRoots(store(), file ? file : "", dir ? dir : X509_get_default_cert_dir(),
+                         X509_get_default_cert_file()))
         LOG_WRN("SSLEngine::SSLEngine() - system root certificates not found");
-        ERR_clear_error();
+}
+
+bool SSLEngine::loadSystemRoots(X509_STORE* store, const std::string& file, const std::string& dir,
+                                const std::string& bundle)
+{
+    bool loaded = false;
+    if (!file.empty()) loaded = X509_STORE_load_file(store, file.c_str()) == 1;
+    // A hashed folder is read certificate by certificate as chains need them; only without one
+    // is the whole bundle parsed up front.
+    if (hasHashedEntries(dir) && X509_STORE_load_path(store, dir.c_str()) == 1) return true;
+    if (!loaded && !bundle.empty()) loaded = X509_STORE_load_file(store, bundle.c_str()) == 1;
+    ERR_clear_error();
+    return loaded;
+}
+
+bool SSLEngine::hasHashedEntries(const std::string& dir)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // <8 hex digits>.<n>, as the subject-hash lookup names them
+        if (name.size() >= 10 && name[8] == '.' &&
+            name.find_first_not_of("0123456789abcdef") == 8)
+            return true;
     }
+    return false;
 }
 
 SSLEngine::~SSLEngine()
