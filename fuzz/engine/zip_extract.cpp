@@ -1,35 +1,18 @@
 // Unpacks arbitrary bytes as a zip package into a scratch folder: the extractor may refuse the
 // package but must never crash, hang, read out of bounds or write outside the folder.
 #include "FuzzLog.h"
+#include "FuzzScratch.h"
 #include "TKE/Archive.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-const std::filesystem::path& scratch()
-{
-    static const std::filesystem::path root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tk-fuzz-zip-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return root;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    const std::filesystem::path& root = scratch();
+    const std::filesystem::path& root = Fuzz::scratchDir("tk-fuzz-zip-");
     std::filesystem::path package = root / "in.zip";
     std::filesystem::path out = root / "out";
     if (FILE* f = std::fopen(package.c_str(), "wb")) {
