@@ -49,7 +49,7 @@ public:
 
     // The member search's text as typed.
     void setSearchText(const QString& text);
-    // The member row's options menu (the Part's items in order) and what it shows.
+    // The member row's options menu (its items in order) and what it shows.
     std::vector<Widgets::CMItem> memberMenu(int index);
     void openMemberMenu(int index);
     std::vector<Widgets::CMItem> pageMenu();
