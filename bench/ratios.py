@@ -2,6 +2,7 @@
 """Runs the benchmarks side by side and prints how each peer compares with ours.
 
 Usage: bench/ratios.py BUILD_BENCH_DIR [area ...]
+       bench/ratios.py --areas   (the areas it compares)
 A ratio above 1 means ours is faster (the peer's time per iteration divided by ours).
 Interleaved areas run every contender once per round in one process; their ratio is taken round
 by round and printed as the median with the range over the rounds.
@@ -66,6 +67,13 @@ INTERLEAVED = {
          {"invokeMethod per event": "invokeMethod"}),
         ("1 M calls of a bound export", "Call1M", "bound", {"direct call": "direct"}),
     ]),
+    "ux": ("ux/bench_ux", [
+        (f"10 M tasks from {n} thread{'s' if n > 1 else ''}, window queue", f"PostDrain10M/producers:{n}", "UxQueue",
+         {"mutex + deque": "MutexDeque", "boost::lockfree::queue": "BoostLockfree"}) for n in (1, 4)
+    ]),
+    "nic": ("nic/bench_nic", [
+        ("1,000 image-cache hits", "ImageCacheHit1000", "ImageCache", {"mutex + unordered_map": "MutexUnorderedMap"}),
+    ]),
     "ws": ("ws/bench_ws", [
         (f"WebSocket echo 1 KiB, {n} in flight", f"WSEcho1KiB/{n}", "tallik",
          {"Beast": "beast", "Beast async": "beast_async"}) for n in (1, 64)
@@ -75,10 +83,18 @@ INTERLEAVED = {
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
+def bench_env():
+    """The benchmarks' environment: Qt draws offscreen where no display is set."""
+    env = dict(os.environ)
+    if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
+        env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    return env
+
+
 def run(binary):
     out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=3",
                           "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
+                         check=True, capture_output=True, text=True, env=bench_env()).stdout
     times, peaks = {}, {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") != "median":
@@ -98,7 +114,7 @@ ROUND = re.compile(r"^(?P<case>.+)/(?P<who>[^/]+)/round:(?P<round>\d+)(?:/.*)?$"
 def run_rounds(binary):
     """{case: {contender: {round: wall time in ns}}} of one interleaved run."""
     out = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True,
-                         text=True).stdout
+                         text=True, env=bench_env()).stdout
     times = {}
     for b in json.loads(out)["benchmarks"]:
         m = ROUND.match(b["name"])
@@ -138,8 +154,11 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    root = sys.argv[1]
     known = list(AREAS) + list(INTERLEAVED)
+    if sys.argv[1] == "--areas":
+        print(" ".join(known))
+        return 0
+    root = sys.argv[1]
     areas = [a for a in sys.argv[2:] if a in known] if len(sys.argv) > 2 else known
     for area in areas:
         binary, cases = AREAS[area] if area in AREAS else INTERLEAVED[area]
@@ -147,10 +166,15 @@ def main():
         if not os.path.exists(path):
             print(f"== {area}: {path} not built")
             continue
-        if area in INTERLEAVED:
-            print_interleaved(area, path, cases)
+        try:
+            if area in INTERLEAVED:
+                print_interleaved(area, path, cases)
+                continue
+            times, peaks = run(path)
+        except subprocess.CalledProcessError as e:
+            print(f"== {area}: {binary} failed (exit {e.returncode})")
+            print(e.stderr[-2000:] if e.stderr else "")
             continue
-        times, peaks = run(path)
         print(f"== {area}")
         for label, ours, peers in cases:
             if ours not in times:
