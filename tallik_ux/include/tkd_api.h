@@ -1505,6 +1505,8 @@ TKD_API void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) TKD_NOEXCEP
 TKD_API void tkd_nic_setRefId(void* bridge, int32_t refId) TKD_NOEXCEPT;
 TKD_API int32_t tkd_nic_getRefId(void* bridge) TKD_NOEXCEPT;
 TKD_API tkd_nic_Data tkd_nic_data(void* bridge) TKD_NOEXCEPT;
+/* 1 when the URL's last load ended without bytes (the data callback then brings an empty record). */
+TKD_API int32_t tkd_nic_failed(void* bridge) TKD_NOEXCEPT;
 TKD_API void tkd_nic_unlockData(void* bridge) TKD_NOEXCEPT;
 TKD_API void tkd_nic_destroy(void* bridge) TKD_NOEXCEPT;
 TKD_API void* tkd_nic_createStats(void) TKD_NOEXCEPT;
@@ -1599,6 +1601,8 @@ TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOE
 TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
 TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
 TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+/* The size the next started download may reach, such as the announced size (0: the hard bound). */
+TKD_API void tkd_dnl_setMaxSize(void* downloader, uint64_t bytes) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
 TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
 TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;

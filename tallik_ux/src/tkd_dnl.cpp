@@ -54,6 +54,14 @@ void tkd_dnl_start(void* handle, void* url) noexcept
     });
 }
 
+void tkd_dnl_setMaxSize(void* handle, uint64_t bytes) noexcept
+{
+    guarded<void>(__func__, [&] {
+        if (handle)
+            downloader(handle)->setMaxSize(bytes);
+    });
+}
+
 tkd_EString tkd_dnl_dstPath(void* handle) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {

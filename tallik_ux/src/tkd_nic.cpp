@@ -64,6 +64,11 @@ tkd_nic_Data tkd_nic_data(void* bridge) noexcept
     return guarded<tkd_nic_Data>(__func__, [&] { return bridge ? bridgeOf(bridge)->data() : tkd_nic_Data{}; });
 }
 
+int32_t tkd_nic_failed(void* bridge) noexcept
+{
+    return guarded<int32_t>(__func__, [&] { return bridge && bridgeOf(bridge)->failed() ? 1 : 0; });
+}
+
 void tkd_nic_unlockData(void* bridge) noexcept
 {
     guarded<void>(__func__, [&] {

@@ -1,6 +1,7 @@
 #include "ASIO/BaseHTTPLoader.h"
 
 #include "ASIO/ClientConnection.h"
+#include "ASIO/HTTPPeerConnection.h"
 #include "Exception.h"
 #include "Log/Log.h"
 #include "Protocols/HTTP/Cursor.h"
@@ -26,6 +27,35 @@ uint32_t g_proxyPort = 0;
 using Protocols::HTTP::view;
 namespace TP = Protocols::HTTP::TextParts;
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// HTTP/<digit>.<digit> SP <three digits> [SP reason], the reason without control characters but
+// the tab.
+bool isStatusLine(std::string_view line)
+{
+    if (line.size() < 12 || line.compare(0, 5, "HTTP/") != 0 || !isDigit(line[5]) || line[6] != '.' ||
+        !isDigit(line[7]) || line[8] != ' ' || !isDigit(line[9]) || !isDigit(line[10]) || !isDigit(line[11]))
+        return false;
+    if (line.size() == 12) return true;
+    if (line[12] != ' ') return false;
+    for (char c : line.substr(13)) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7F) return false;
+    }
+    return true;
+}
+
+// A CR that is not followed by LF: RFC 9112 lets no line end there.
+bool hasBareCR(const uint8_t* d, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        if (d[i] == '\r' && (i + 1 >= n || d[i + 1] != '\n')) return true;
+    return false;
+}
+
+// A line of a skipped chunked body (size line, data end, trailer) longer than this fails the load.
+constexpr uint32_t kMaxSkippedLine = 4096;
+
 } // namespace
 
 // ---- response head ----
@@ -33,6 +63,9 @@ namespace TP = Protocols::HTTP::TextParts;
 void BaseHTTPLoader::ResponseHdr::onFirstLine(Utils::StrSlice line)
 {
     Response::onFirstLine(line);
+    std::string_view text = view(line);
+    if (!isStatusLine(text))
+        throwExceptionf("Bad status line [%.*s]", static_cast<int>(std::min<size_t>(text.size(), 64)), text.data());
     statusText.assign(view(reason));
     if (listener) listener->onStatusLine(line, status, reason);
 }
@@ -94,7 +127,10 @@ BaseHTTPLoader::BaseHTTPLoader(EventLoop& l, uint32_t readChunk) : loop(l), read
     proxyPort = proxy.second;
 }
 
-BaseHTTPLoader::~BaseHTTPLoader() = default;
+BaseHTTPLoader::~BaseHTTPLoader()
+{
+    stopDeadlines();
+}
 
 std::pair<std::string, uint32_t> BaseHTTPLoader::getProxy()
 {
@@ -133,7 +169,57 @@ void BaseHTTPLoader::fail(uint32_t kind, int32_t code, const std::string& text)
 void BaseHTTPLoader::setState(uint32_t s)
 {
     state = s;
+    if (s >= Failed) stopDeadlines();
     onStateChanged();
+}
+
+uint64_t BaseHTTPLoader::bodyLimit() const
+{
+    if (streamBody) return maxBodySize ? maxBodySize : UINT64_MAX;
+    return maxBodySize ? std::min(maxBodySize, kMaxBufferedBody) : kMaxBufferedBody;
+}
+
+void BaseHTTPLoader::armDeadline()
+{
+    if (!m_deadlineMs || (m_deadline && m_deadline->isActive())) return;
+    if (!m_deadline) m_deadline = makeRef<Timer>(loop.ioContext());
+    RefObj::Ptr<BaseHTTPLoader> self(this);
+    m_deadline->start(m_deadlineMs, [self] { self->onDeadline(false); });
+}
+
+void BaseHTTPLoader::armHeadDeadline()
+{
+    if (!m_headDeadlineMs || (m_headDeadline && m_headDeadline->isActive())) return;
+    if (!m_headDeadline) m_headDeadline = makeRef<Timer>(loop.ioContext());
+    RefObj::Ptr<BaseHTTPLoader> self(this);
+    m_headDeadline->start(m_headDeadlineMs, [self] { self->onDeadline(true); });
+}
+
+void BaseHTTPLoader::stopDeadlines()
+{
+    // The armed timers hold the loader: stopping them drops those references.
+    if (m_deadline) m_deadline->stop();
+    if (m_headDeadline) m_headDeadline->stop();
+}
+
+void BaseHTTPLoader::onDeadline(bool head)
+{
+    if (isFinished()) return;
+    RefObj::Ptr<BaseHTTPLoader> keep(this);
+    const uint32_t ms = head ? m_headDeadlineMs : m_deadlineMs;
+    LOG_FLT("BaseHTTPLoader[%p] %s deadline of %u ms passed in state %u", static_cast<void*>(this),
+            head ? "head" : "request", ms, state);
+    fail(TransportError, Error::kIOTimeout,
+         Utils::format(head ? "Response head not complete within %u ms" : "Request not complete within %u ms", ms));
+}
+
+bool BaseHTTPLoader::checkPeerURL()
+{
+    if (!m_hasPeerPolicy || m_peerPolicy.allowsScheme(*url)) return true;
+    fail(ProtocolError, 0,
+         Utils::format("URL scheme [%.*s] refused", static_cast<int>(std::min<int32_t>(url->scheme.len, 16)),
+                       url->scheme.ptr));
+    return false;
 }
 
 void BaseHTTPLoader::startStep()
@@ -145,6 +231,8 @@ void BaseHTTPLoader::startStep()
         responseHeader.reset(newResponseHeader());
         watchResponseHeader();
     }
+    armDeadline();
+    if (!checkPeerURL()) return;
     try {
         connect(this);
     } catch (const std::exception& e) {
@@ -159,7 +247,11 @@ void BaseHTTPLoader::connect(Protocols::IProtocol* protocol)
     const bool useProxy = !proxyHost.empty() && proxyPort != 0;
     HTTPLoaderChain chain = buildHTTPLoaderChain(loop, protocol, *url, useProxy);
     m_holder = chain.holder;
-    auto conn = std::make_shared<ClientConnection>(loop, chain.lowest, "ClientConnection");
+    // A peer-chosen URL on a host that is not the service's own reaches public addresses only.
+    const bool checkAddresses = m_hasPeerPolicy && !useProxy && !m_peerPolicy.isTrusted(url->connectHost());
+    std::shared_ptr<ClientConnection> conn =
+        checkAddresses ? std::make_shared<HTTPPeerConnection>(loop, chain.lowest, "HTTPPeerConnection")
+                       : std::make_shared<ClientConnection>(loop, chain.lowest, "ClientConnection");
     // The stream releases its protocol once; that reference is the loader's.
     m_streamRef.reset(this);
     if (!m_holder) m_holder = conn.get();
@@ -206,6 +298,9 @@ void BaseHTTPLoader::restart(bool newConnection)
         chunkHeaderPending = 0;
         chunkDataEndPending = false;
         bodyReceived = 0;
+        skipBytes = 0;
+        m_chunkSkip = NoSkip;
+        if (m_headDeadline) m_headDeadline->stop();
         RefObj::Ptr<BaseHTTPLoader> self(this);
         loop.post([self] { self->startStep(); });
         if (connection) {
@@ -214,7 +309,17 @@ void BaseHTTPLoader::restart(bool newConnection)
             closeConnection(conn);
         }
     } else {
-        skipBytes = responseHeader->contentLength;
+        const ResponseHdr& h = *responseHeader;
+        const bool bodyless = method == HEAD || h.status == 204 || h.status == 304 || isInterim(h.status);
+        if (h.chunked && !bodyless) {
+            m_chunkSkip = SkipSize;
+        } else if (h.hasContentLength && !bodyless) {
+            skipBytes = h.contentLength;
+        } else if (!bodyless) {
+            // Its body ends only with the connection: nothing can follow on it.
+            restart(true);
+            return;
+        }
         setState(Sending);
         responseHeader->reset();
     }
@@ -230,7 +335,9 @@ void BaseHTTPLoader::reset()
     chunkHeaderPending = 0;
     chunkDataEndPending = false;
     redirectCount = 0;
+    m_chunkSkip = NoSkip;
     RefObj::Ptr<BaseHTTPLoader> keep(this); // a detach may give back the last reference
+    stopDeadlines();
     if (connection) {
         LOG_WRN("Reset HTTP loader %p with active connection", static_cast<void*>(this));
         auto conn = std::move(connection);
@@ -336,9 +443,12 @@ bool BaseHTTPLoader::isSuccess()
 void BaseHTTPLoader::reserveBody()
 {
     // A streamed body is consumed piece by piece: its memory stays at one read chunk.
+    // The head alone never reserves past the body bound, nor more than kMaxReserveAhead.
     if (streamBody || !responseHeader->hasContentLength) return;
     uint64_t n = responseHeader->contentLength;
-    if (n > readBuffer.getCapacity() && n <= kMaxBufferedBody) readBuffer.reserve(static_cast<uint32_t>(n));
+    if (n > bodyLimit()) return;
+    n = std::min<uint64_t>(n, kMaxReserveAhead);
+    if (n > readBuffer.getCapacity()) readBuffer.reserve(static_cast<uint32_t>(n));
 }
 
 bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
@@ -374,7 +484,7 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
         return false;
     }
     if (!isSuccess()) throwExceptionf("Bad HTTP response status %u [%s]", h.status, h.statusText.c_str());
-    if (!streamBody && h.hasContentLength && h.contentLength > kMaxBufferedBody)
+    if (h.hasContentLength && h.contentLength > bodyLimit())
         throwExceptionf("Response body too large (%llu bytes)", static_cast<unsigned long long>(h.contentLength));
     if (h.status == 204 || (h.hasContentLength && h.contentLength == 0)) return true;
     reserveBody();
@@ -402,7 +512,7 @@ bool BaseHTTPLoader::endBodyAtClose()
     return true;
 }
 
-void BaseHTTPLoader::dropIgnoredHead(uint32_t length, bool interim)
+bool BaseHTTPLoader::dropIgnoredHead(uint32_t length, bool interim)
 {
     readBuffer.lshift(length);
     m_headReader.reset();
@@ -411,9 +521,52 @@ void BaseHTTPLoader::dropIgnoredHead(uint32_t length, bool interim)
         readBuffer.lshift(n);
         skipBytes -= n;
     }
+    if (!skipChunkedBody()) return false;
     if (readBuffer.size() && !interim)
         LOG_PNC("Remain %u bytes in read buffer after ignored header", readBuffer.size());
     responseHeader->reset();
+    return true;
+}
+
+bool BaseHTTPLoader::skipChunkedBody()
+{
+    while (m_chunkSkip != NoSkip && readBuffer.size()) {
+        if (m_chunkSkip == SkipData) {
+            uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(m_chunkSkipLeft, readBuffer.size()));
+            readBuffer.lshift(n);
+            m_chunkSkipLeft -= n;
+            if (m_chunkSkipLeft == 0) m_chunkSkip = SkipDataEnd;
+            continue;
+        }
+        const uint8_t* d = readBuffer.data();
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(d, '\n', readBuffer.size()));
+        if (!lf) {
+            if (readBuffer.size() <= kMaxSkippedLine) return true;
+            fail(ProtocolError, 0, "Too large chunk line in a skipped body");
+            return false;
+        }
+        const uint32_t lineLen = static_cast<uint32_t>(lf + 1 - d);
+        const bool blank = lineLen == 1 || (lineLen == 2 && d[0] == '\r');
+        if (m_chunkSkip == SkipSize) {
+            uint64_t size = 0;
+            if (!parseChunkSize(d, lf, size)) {
+                fail(ProtocolError, 0, "Bad chunk size line in a skipped body");
+                return false;
+            }
+            m_chunkSkipLeft = size;
+            m_chunkSkip = size ? SkipData : SkipTrailer;
+        } else if (m_chunkSkip == SkipDataEnd) {
+            if (!blank) {
+                fail(ProtocolError, 0, "Chunk data not followed by a line end in a skipped body");
+                return false;
+            }
+            m_chunkSkip = SkipSize;
+        } else if (blank) {
+            m_chunkSkip = NoSkip; // the blank line after the trailer ends the body
+        }
+        readBuffer.lshift(lineLen);
+    }
+    return true;
 }
 
 // Returns false when reading stops (the head was refused, the load ended or restarted).
@@ -425,6 +578,11 @@ bool BaseHTTPLoader::parseHead()
     if (len == 0) {
         if (!m_headReader.exceeded(used)) return true;
         fail(ProtocolError, 0, Utils::format("Response head too large (over %u bytes)", m_headReader.limit()));
+        return false;
+    }
+    if (m_headDeadline) m_headDeadline->stop();
+    if (hasBareCR(d, len)) {
+        fail(ProtocolError, 0, "Bare CR in response head");
         return false;
     }
     if (Log::enabled(Log::DG2)) {
@@ -445,8 +603,7 @@ bool BaseHTTPLoader::parseHead()
     }
     if (!accepted && (state == WaitingHead || state == Sending)) {
         // Ignored; after restart(false) (state Sending) the request goes again at the end of this read.
-        dropIgnoredHead(len, isInterim(responseHeader->status));
-        return true;
+        return dropIgnoredHead(len, isInterim(responseHeader->status));
     }
     if (state != WaitingHead) return false; // redirected (restarted) or ended meanwhile
     ResponseHdr& h = *responseHeader;
@@ -558,7 +715,7 @@ bool BaseHTTPLoader::decodeChunks(uint32_t n)
         }
         LOG_DG2("HTTPLoader[%p] new chunk started %llu bytes", static_cast<void*>(this),
                 static_cast<unsigned long long>(size));
-        if (!streamBody && size > kMaxBufferedBody - bodyReceived) {
+        if (size > bodyLimit() - bodyReceived) {
             fail(ProtocolError, status, "Response body too large");
             return true;
         }
@@ -608,7 +765,14 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
             fresh = std::min(fresh, readBuffer.size());
             skipBytes = 0;
         }
+        if (m_chunkSkip != NoSkip) {
+            if (!skipChunkedBody()) return false;
+            if (m_chunkSkip != NoSkip) break; // the rest of the skipped body is still to come
+            fresh = std::min(fresh, readBuffer.size());
+            if (!readBuffer.size()) break;
+        }
         if (state == WaitingHead) {
+            armHeadDeadline();
             uint32_t before = readBuffer.size();
             if (!parseHead()) return false;
             if (state == ReceivingBody) {
@@ -633,7 +797,7 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
             readBuffer.resize(readBuffer.size() - static_cast<uint32_t>(excess));
             fresh -= static_cast<uint32_t>(excess);
         }
-        if (!streamBody && bodyReceived + fresh > kMaxBufferedBody) {
+        if (bodyReceived + fresh > bodyLimit()) {
             fail(ProtocolError, static_cast<int32_t>(h.status), "Response body too large");
             return false;
         }
@@ -647,7 +811,14 @@ bool BaseHTTPLoader::onDataReceived(IOStream*, uint8_t*& data, uint32_t& size)
         return false;
     }
     if (isFinished()) return false;
-    if (readBuffer.size() >= readBuffer.getCapacity()) readBuffer.reserve(readBuffer.getCapacity() + readBuffer.step());
+    if (readBuffer.size() >= readBuffer.getCapacity()) {
+        // A body collected in memory grows by half its size at least, so a large one is not copied
+        // once per read chunk.
+        uint64_t cap = readBuffer.getCapacity();
+        uint64_t grow = readBuffer.step();
+        if (state == ReceivingBody && !streamBody) grow = std::max<uint64_t>(grow, cap / 2);
+        readBuffer.reserve(static_cast<uint32_t>(std::min<uint64_t>(cap + grow, 0xFFFF0000ull)));
+    }
     data = readBuffer.data() + readBuffer.size();
     size = readBuffer.getCapacity() - readBuffer.size();
     if (state == Sending) {

@@ -3,15 +3,19 @@
 // through an HTTP proxy and TLS): sends the head and body, judges the response head, follows
 // 301/302 redirects (at most maxRedirects, never from https to http), and collects the body in
 // readBuffer or streams it to onBodyData. Interim 1xx heads (not 101) are skipped; a head past its
-// bound, a malformed length, status code or chunk framing fails the load, so a partial body is
-// never reported done. It is the protocol of its connection. Reference counted
+// bound, a malformed status line, length or chunk framing, and a bare CR in a head fail the load,
+// so a partial body is never reported done. Besides the per-read time-out a head must be whole
+// within its deadline, and a request may have an overall deadline. A load of a URL that another
+// user chose follows an HTTPPeerPolicy. It is the protocol of its connection. Reference counted
 // (starts at 1). Thread: its event loop; run() and close() may be called from any thread.
 // NOTE: EventLoop.h uses post/dispatch without including them.
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 
 #include "ASIO/EventLoop.h"
+#include "ASIO/HTTPPeerPolicy.h"
 #include "ASIO/IOStream.h"
+#include "ASIO/Timer.h"
 #include "Protocols/HTTP/ContentType.h"
 #include "Protocols/HTTP/HeadReader.h"
 #include "Protocols/HTTP/Response.h"
@@ -65,6 +69,11 @@ public:
     static constexpr uint64_t kMaxBufferedBody = 0x7FFF0000ull;
     // Response heads longer than this fail the load unless setMaxHeadSize says otherwise.
     static constexpr uint32_t kDefaultMaxHeadSize = 64 * 1024;
+    // A response head must be whole this long after its first byte arrived.
+    static constexpr uint32_t kDefaultHeadDeadlineMs = 30000;
+    // At most this much is reserved from a Content-Length before the bytes arrive; a larger body
+    // grows the buffer as it comes.
+    static constexpr uint32_t kMaxReserveAhead = 8 * 1024 * 1024;
 
     BaseHTTPLoader(EventLoop& loop, uint32_t readChunk);
     ~BaseHTTPLoader() override;
@@ -101,12 +110,27 @@ public:
     void setStreamBody(bool on) { streamBody = on; }
     void setMaxRedirects(uint32_t n) { maxRedirects = n; }
     void setMaxHeadSize(uint32_t bytes) { m_headReader.setLimit(bytes); }
+    // Body bytes a response may have (0: kMaxBufferedBody in memory, no bound when streamed): an
+    // announced length past it fails at the head, a body that grows past it fails then.
+    void setMaxBodySize(uint64_t bytes) { maxBodySize = bytes; }
+    // The request, redirects included, fails when it has not ended ms after run (0: no bound).
+    void setDeadline(uint32_t ms) { m_deadlineMs = ms; }
+    // A response head fails when it is not whole ms after its first byte (0: no bound).
+    void setHeadDeadline(uint32_t ms) { m_headDeadlineMs = ms; }
+    // The URL and every redirect target are checked against the policy before they are connected.
+    void setPeerPolicy(HTTPPeerPolicy policy)
+    {
+        m_peerPolicy = std::move(policy);
+        m_hasPeerPolicy = true;
+    }
 
     uint32_t getState() const { return state; }
     // Failed, done or cancelled: nothing more happens until reset().
     bool isFinished() const { return state >= Failed; }
     uint32_t getMethod() const { return method; }
     uint32_t getIOTimeout() const { return ioTimeout; }
+    // The body bound in force (setMaxBodySize, else the default of the body mode).
+    uint64_t bodyLimit() const;
     const std::string& getBody() const { return body; }
     const Protocols::HTTP::URL* getURL() const { return url.get(); }
     const ResponseHdr* getResponseHeader() const { return responseHeader.get(); }
@@ -122,7 +146,9 @@ public:
     virtual void connect(Protocols::IProtocol* protocol);
     virtual void closeConnection(const std::shared_ptr<ClientConnection>& conn);
     // true: a new connection and request. false: the same connection; the ignored response's
-    // body (its Content-Length) is skipped and the request is sent again at the end of the read.
+    // body (its Content-Length or its chunks) is skipped and the request is sent again at the end
+    // of the read. A body that lasts until the connection closes needs a new connection: false
+    // then acts as true.
     virtual void restart(bool newConnection);
     virtual void sendRequest();
     virtual bool onResponseHead(const uint8_t* data, uint32_t size);
@@ -169,6 +195,7 @@ protected:
     bool streamBody = false;
     std::unique_ptr<ResponseHdr> responseHeader;
     bool traceBodyReads = true;
+    uint64_t maxBodySize = 0;
 
 private:
     void startStep();
@@ -178,8 +205,8 @@ private:
     bool parseHead();
     // 1xx but 101: a head before the final one.
     static bool isInterim(uint32_t status);
-    // The head was ignored: drops it and what is to be skipped after it.
-    void dropIgnoredHead(uint32_t length, bool interim);
+    // The head was ignored: drops it and what is to be skipped after it; false when the load failed.
+    bool dropIgnoredHead(uint32_t length, bool interim);
     bool decodeChunks(uint32_t n);
     // Reads the chunk-size line [p, lf); false for a malformed one.
     bool parseChunkSize(const uint8_t* p, const uint8_t* lf, uint64_t& size) const;
@@ -188,6 +215,15 @@ private:
     void finish();
     // A body with neither length nor chunking ends with the connection: true when it did.
     bool endBodyAtClose();
+    // The policy's scheme rule for the URL about to be connected: false when the load failed.
+    bool checkPeerURL();
+    // Drops the skipped chunked body from the front of the buffer as far as it is in: false when
+    // its framing is broken (the load failed).
+    bool skipChunkedBody();
+    void armDeadline();
+    void armHeadDeadline();
+    void stopDeadlines();
+    void onDeadline(bool head);
 
     uint64_t skipBytes = 0;
     uint64_t bodyReceived = 0;
@@ -199,6 +235,16 @@ private:
     uint32_t maxRedirects = 5;
     uint32_t redirectCount = 0;
     Protocols::HTTP::HeadReader m_headReader{kDefaultMaxHeadSize};
+    // Where the skip of an ignored chunked body stands.
+    enum ChunkSkip : uint8_t { NoSkip, SkipSize, SkipData, SkipDataEnd, SkipTrailer };
+    ChunkSkip m_chunkSkip = NoSkip;
+    uint64_t m_chunkSkipLeft = 0;
+    uint32_t m_deadlineMs = 0;
+    uint32_t m_headDeadlineMs = kDefaultHeadDeadlineMs;
+    Timer::Ptr m_deadline;
+    Timer::Ptr m_headDeadline;
+    HTTPPeerPolicy m_peerPolicy;
+    bool m_hasPeerPolicy = false;
     // The stream whose protocol the loader is (TLS transport or the connection).
     IOStream* m_holder = nullptr;
     // The reference the stream holds on the loader; its release(stream) gives it back.

@@ -1,6 +1,7 @@
 #include "ASIO/HTTPDownloader.h"
 
 #include "Log/Log.h"
+#include "Protocols/HTTP/Header.h"
 #include "Protocols/HTTP/SliceView.h"
 #include "Protocols/HTTP/TextParts.h"
 #include "Utils/Format.h"
@@ -86,8 +87,13 @@ void HTTPDownloader::startStep()
 void HTTPDownloader::finishHeaders(std::string& out)
 {
     m_rangeRequested = written != 0;
-    if (m_rangeRequested)
+    if (m_rangeRequested) {
         Utils::appendFormat(out, "Range: bytes=%llu-\r\n", static_cast<unsigned long long>(written));
+        // The server sends the rest only of the version the file holds, else the whole new one.
+        const std::string& validator = m_fileETag.empty() ? m_fileLastModified : m_fileETag;
+        if (!validator.empty() && !Protocols::HTTP::appendField(out, "If-Range", validator))
+            LOG_WRN("HTTPDownloader[%p] validator not sendable", static_cast<void*>(this));
+    }
     BaseHTTPLoader::finishHeaders(out);
 }
 
@@ -100,12 +106,17 @@ void HTTPDownloader::onStatusLine(Utils::StrSlice, uint32_t, Utils::StrSlice)
 {
     m_hasContentRange = false;
     m_rangeStart = 0;
+    m_answerETag.clear();
+    m_answerLastModified.clear();
 }
 
 void HTTPDownloader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
 {
     std::string_view n = view(name), v = view(value);
     if (TP::equalsNoCase(n, "Accept-Ranges") && TP::equalsNoCase(v, "bytes")) acceptsRanges = true;
+    // Only a strong ETag may validate a range (a weak one starts with W/).
+    if (TP::equalsNoCase(n, "ETag") && !v.empty() && v[0] == '"') m_answerETag.assign(v);
+    if (TP::equalsNoCase(n, "Last-Modified")) m_answerLastModified.assign(v);
     if (TP::equalsNoCase(n, "Content-Range") && v.size() > 6 && TP::equalsNoCase(v.substr(0, 6), "bytes ")) {
         std::string_view r = TP::trim(v.substr(6));
         if (!r.empty() && r[0] >= '0' && r[0] <= '9') {
@@ -118,6 +129,13 @@ void HTTPDownloader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
 void HTTPDownloader::onBodyData(uint32_t size)
 {
     if (size == 0 || downloadState != Receiving || !file) return;
+    if (maxBodySize && written + size > maxBodySize) {
+        readBuffer.lshift(size);
+        onDownloadError(BadFileSize, -1, "File too large");
+        failDownload();
+        close();
+        return;
+    }
     if (std::fwrite(readBuffer.data(), 1, size, file) == size) {
         written += size;
         wroteData = true;
@@ -141,6 +159,8 @@ bool HTTPDownloader::truncateFile()
     written = 0;
     expectedSize = 0;
     m_sizeFromLength = false;
+    m_fileETag.clear();
+    m_fileLastModified.clear();
     return true;
 }
 
@@ -161,8 +181,15 @@ void HTTPDownloader::onStateChanged()
         if (state != ReceivingBody) return;
         const uint32_t status = responseHeader->status;
         if (m_rangeRequested && written) {
-            if (status == 206 && m_hasContentRange && m_rangeStart == written) {
+            const bool sameVersion = !m_fileETag.empty() ? m_answerETag == m_fileETag
+                                     : m_fileLastModified.empty() || m_answerLastModified.empty() ||
+                                           m_answerLastModified == m_fileLastModified;
+            if (status == 206 && m_hasContentRange && m_rangeStart == written && sameVersion) {
                 // The server continues where the file ends.
+            } else if (status == 206 && !sameVersion) {
+                LOG_WRN("HTTPDownloader[%p] range answer of another version: restart from 0", static_cast<void*>(this));
+                if (restartFile()) close(); // the retry goes out without a Range
+                return;
             } else if (status == 206) {
                 LOG_WRN("HTTPDownloader[%p] range answer starts at %llu, expected %llu: restart from 0",
                         static_cast<void*>(this), static_cast<unsigned long long>(m_rangeStart),
@@ -178,6 +205,11 @@ void HTTPDownloader::onStateChanged()
             LOG_FLT("HTTPDownloader[%p] partial content without a range request", static_cast<void*>(this));
             fail(ProtocolError, static_cast<int32_t>(status), "Partial content without a range request");
             return;
+        }
+        if (written == 0) {
+            // This answer begins the file: its validator is the one a resume must match.
+            m_fileETag = m_answerETag;
+            m_fileLastModified = m_answerLastModified;
         }
         if (expectedSize == 0) {
             expectedSize = responseHeader->contentLength + written;

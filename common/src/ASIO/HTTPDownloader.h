@@ -1,8 +1,10 @@
 #pragma once
 // ASIO::HTTPDownloader: downloads one URL into one file, streaming the body to disk, checking the
 // final size, and continuing a broken transfer with a Range request when the server accepts
-// byte ranges (a resumed answer must be 206 from the right offset, else the file starts over; a
-// 206 to a request without a range fails the transfer).
+// byte ranges. The Range carries If-Range with the first answer's strong ETag (else its
+// Last-Modified); a resumed answer must be 206 from the right offset with that same ETag, else the
+// file starts over, so a file is never stitched from two versions. A 206 to a request without a
+// range fails the transfer. setMaxBodySize bounds the whole file.
 // Retries are bounded and spaced out. A failed or abandoned download deletes its file.
 // Reference counted like every loader. Thread: its event loop; start() and cancel() from any.
 #include "ASIO/BaseHTTPLoader.h"
@@ -73,6 +75,11 @@ private:
     bool m_hasContentRange = false;
     uint64_t m_rangeStart = 0;
     bool m_sizeFromLength = false;
+    // The validator of the bytes in the file (the answer that began it) and the one of this answer.
+    std::string m_fileETag;
+    std::string m_fileLastModified;
+    std::string m_answerETag;
+    std::string m_answerLastModified;
     bool m_wroteThisAttempt = false;
     Timer::Ptr m_retryTimer;
 };

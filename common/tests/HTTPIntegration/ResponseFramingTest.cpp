@@ -41,6 +41,17 @@ const std::vector<Broken>& brokenResponses()
         {"101 is not interim", "HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
          "Bad HTTP response status 101"},
         {"head without end", "HTTP/1.1 200 OK\r\n" + std::string(200 * 1024, 'h'), "Response head too large"},
+        {"status of four digits", "HTTP/1.1 200x OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line [HTTP/1.1 200x OK]"},
+        {"status of two digits", "HTTP/1.1 20 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
+        {"not HTTP", "FOO 200 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line [FOO 200 OK]"},
+        {"lower-case version", "http/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
+        {"two blanks before the status", "HTTP/1.1  200 OK\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
+        {"control character in the reason", "HTTP/1.1 200 O\x01K\r\nContent-Length: 2\r\n\r\nok", "Bad status line"},
+        {"bare CR line ends", "HTTP/1.1 200 OK\rContent-Length: 2\r\r\nok", "Bare CR in response head"},
+        {"bare CR head end", "HTTP/1.1 200 OK\r\rok", "Bare CR in response head"},
+        {"bare CR inside Location",
+         "HTTP/1.1 302 Found\r\nLocation: /next\rSet-Cookie: s=1\r\nContent-Length: 0\r\n\r\n",
+         "Bare CR in response head"},
     };
     return cases;
 }
@@ -167,15 +178,26 @@ public:
 
 TEST_F(ScriptedOriginTest, IgnoredHeadIsSkippedAndTheRequestSentAgain)
 {
-    const std::string head401 = "HTTP/1.1 401 Unauthorized\r\nContent-Length: 12\r\n\r\n";
-    const std::string body401 = "ignored body";
+    const std::string lengthHead = "HTTP/1.1 401 Unauthorized\r\nContent-Length: 12\r\n\r\n";
+    const std::string chunkedHead = "HTTP/1.1 401 Unauthorized\r\nTransfer-Encoding: chunked\r\n\r\n";
+    // Chunks that would read as a head (or as the next response's) if they were not skipped.
+    const std::string chunks = "7\r\nignored\r\n17;x=1\r\nHTTP/1.1 200 OK\r\n\r\nfake\r\n0\r\nX-Trailer: t\r\n\r\n";
     const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
     const struct {
         const char* name;
+        std::string head401;
+        std::string body401;
         bool bodyLater; // the 401's body comes only after the second request
-    } cases[] = {{"body in the same read", false}, {"body in a later read", true}};
+    } cases[] = {
+        {"body in the same read", lengthHead, "ignored body", false},
+        {"body in a later read", lengthHead, "ignored body", true},
+        {"chunked body in the same read", chunkedHead, chunks, false},
+        {"chunked body in a later read", chunkedHead, chunks, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string& head401 = c.head401;
+        const std::string& body401 = c.body401;
         std::vector<unsigned> connections;
         RawOrigin origin([&](RawOrigin::Peer& peer) {
             if (peer.readHead().empty()) return;

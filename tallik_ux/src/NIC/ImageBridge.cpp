@@ -85,6 +85,10 @@ void ImageBridge::deliver()
             LOG_DBG("NIC::ImageBridge[%p] data received for ImageData[%p]", static_cast<void*>(this),
                     static_cast<void*>(m_image.get()));
             m_link.call(&Callbacks::onData, tkd_nic_Data{v.data, v.size, 0});
+        } else if (m_image->failed()) {
+            LOG_DBG("NIC::ImageBridge[%p] ImageData[%p] load failed", static_cast<void*>(this),
+                    static_cast<void*>(m_image.get()));
+            m_link.call(&Callbacks::onData, tkd_nic_Data{});
         } else {
             LOG_WRN("NIC::ImageBridge[%p] ImageData[%p] not have data", static_cast<void*>(this),
                     static_cast<void*>(m_image.get()));

@@ -1,7 +1,7 @@
 #pragma once
 // NIC::ImageBridge: what the UI holds for one picture on one window: the URL's record, a lock on its
 // bytes while the UI reads them, and the data callback, called through the window's UI queue when
-// the bytes arrive. Exports and notifications on the UI thread; the waiting list is the engine
+// the bytes arrive, or with an empty record when the load failed. Exports and notifications on the UI thread; the waiting list is the engine
 // thread's (each entry holds a reference).
 #include "NIC/ImageData.h"
 #include "TKD/RefOps.h"
@@ -27,6 +27,8 @@ public:
     void destroy();
     void setLink(const tkd_nic_Link* link) noexcept { m_link.assign(link); }
     void setRefId(int32_t id) noexcept { m_link.setRefId(id); }
+    // The URL's last load ended without bytes (the data callback was called with none).
+    bool failed() const noexcept { return m_image->failed(); }
     int32_t refId() const noexcept { return m_link.refId(); }
 
     // Engine thread: posts the notification into the bridge's UI queue.

@@ -8,11 +8,13 @@
 #include "NIC/ImageFiles.h"
 #include "NIC/ImageLoader.h"
 #include "TKE/Application.h"
+#include "TKD/PeerPolicy.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -309,9 +311,25 @@ void ImageCache::loaderEnded()
         pump();
 }
 
+ASIO::HTTPPeerPolicy ImageCache::peerPolicy() const
+{
+    ASIO::HTTPPeerPolicy policy = TKD::peerPolicy();
+    policy.httpsOnly = m_options.httpsOnly;
+    policy.trustedHosts.insert(policy.trustedHosts.end(), m_options.trustedHosts.begin(), m_options.trustedHosts.end());
+    return policy;
+}
+
 void ImageCache::scheduleRetry(ImageData::Ptr image)
 {
-    schedule(m_options.retryDelayMs, [this, image]() mutable {
+    if (image->failures >= m_options.maxRetries) {
+        LOG_FLT("NIC::ImageData[%p] load failed %u times: no more retries", static_cast<void*>(image.get()),
+                image->failures);
+        image->loadFailed(false);
+        return;
+    }
+    const uint64_t delay = static_cast<uint64_t>(m_options.retryDelayMs) << std::min(image->failures, 16u);
+    ++image->failures;
+    schedule(static_cast<uint32_t>(std::min<uint64_t>(delay, UINT32_MAX)), [this, image]() mutable {
         if (!TKE::Application::isRunning())
             return;
         m_loading.push_back(std::move(image));

@@ -3,8 +3,12 @@
 // bytes in memory under two idle-list budgets, and a copy of each image in the cache folder
 // (<hash>-<slot>.<ext> with a <hash>-<slot>.meta naming its URL, the hash FNV-1a 64 of the URL)
 // that later runs find again. Also the loader state: the running HTTP loaders and the queue of
-// records waiting for one. Created and destroyed on the platform's main thread (after the engine
-// thread stopped); getImage on UI threads; the rest on the engine thread.
+// records waiting for one. Image URLs come from other users: they are loaded under the peer policy
+// (https, public addresses but the service's own hosts), at most maxImageBytes each and within a
+// deadline; a failed load is retried after a delay that doubles up to maxRetries times.
+// Created and destroyed on the platform's main thread (after the engine thread stopped); getImage
+// on UI threads; the rest on the engine thread.
+#include "ASIO/HTTPPeerPolicy.h"
 #include "NIC/IdleList.h"
 #include "NIC/ImageData.h"
 #include "NIC/SlotTable.h"
@@ -18,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ASIO {
 class EventLoop;
@@ -31,9 +36,16 @@ public:
         uint64_t smallBudget = 5120000;
         uint64_t largeBudget = 10485760;
         uint32_t trimDelayMs = 50;
+        // The first retry's delay; each further one waits twice as long as the one before.
         uint32_t retryDelayMs = 60000;
+        uint32_t maxRetries = 4;
         uint32_t ioTimeoutSeconds = 60;
+        uint32_t deadlineMs = 120000;
         uint32_t maxLoaders = 8;
+        uint64_t maxImageBytes = 20 * 1000 * 1000;
+        // Besides the host of the service's web origin: hosts whose addresses are not checked.
+        std::vector<std::string> trustedHosts;
+        bool httpsOnly = true;
     };
 
     // Process-wide counts of records and bytes.
@@ -68,8 +80,10 @@ public:
     void startLoad(ImageData& image);
     // The loader of the record ended (its destructor).
     void loaderEnded();
-    // Retries the load of the record after the retry delay.
+    // Retries the load of the record after its next retry delay; past maxRetries the load fails.
     void scheduleRetry(ImageData::Ptr image);
+    // The rules of an image load: the options' and the service's own hosts.
+    ASIO::HTTPPeerPolicy peerPolicy() const;
     // Runs fn on the engine thread while the application runs.
     void post(std::function<void()> fn);
     // Any thread: queues the record (one reference taken) for its idle-list sync; one engine task

@@ -92,8 +92,25 @@ void ImageData::attach(ImageBridge* bridge)
         return;
     if (m_cache.loadFromDisk(*this))
         return;
+    if (m_refused) {
+        bridge->notify(); // tells of the failure
+        return;
+    }
+    m_failed.store(false, std::memory_order_release);
+    failures = 0;
     flags |= Loading;
     m_cache.startLoad(*this);
+}
+
+void ImageData::loadFailed(bool forGood)
+{
+    LOG_DBG("NIC::ImageData[%p] [%s] load failed%s", static_cast<void*>(this), m_url.c_str(), forGood ? " for good" : "");
+    clearLoading();
+    failures = 0;
+    if (forGood)
+        m_refused = true;
+    m_failed.store(true, std::memory_order_release);
+    notifyWaiting();
 }
 
 void ImageData::detach(ImageBridge* bridge)
@@ -138,10 +155,11 @@ void ImageData::setData(Utils::Buffer& buffer, std::string_view extension, bool 
         // An empty body is no image: the bridges hear of it, the record stays without data.
         std::free(bytes);
         LOG_WRN("NIC::ImageData[%p] [%s] empty data ignored", static_cast<void*>(this), m_url.c_str());
-        clearLoading();
-        notifyWaiting();
+        loadFailed(false);
         return;
     }
+    m_failed.store(false, std::memory_order_release);
+    failures = 0;
     {
         SpinGuard guard(m_spin);
         m_data = bytes;

@@ -51,6 +51,11 @@ public:
     void syncIdle();
     // Engine thread: drops the waiting bridges (the cache's end).
     void dropWaiting();
+    // Engine thread: the load ended without bytes; the waiting bridges hear of it. forGood: the URL
+    // is not asked again in this run (refused by the load rules), else the next attach asks again.
+    void loadFailed(bool forGood);
+    // Any thread: the last load ended without bytes and no other runs.
+    bool failed() const noexcept { return m_failed.load(std::memory_order_acquire); }
 
     // Engine thread: the loading flag.
     void clearLoading() noexcept { flags &= ~Loading; }
@@ -71,6 +76,8 @@ public:
     uint32_t flags = 0;
     // Link in the cache's list of records waiting for their idle-list sync.
     ImageData* syncNext = nullptr;
+    // Engine thread: failed loads in a row since the last attach that started one.
+    uint32_t failures = 0;
 
 private:
     friend class ImageCache;
@@ -90,6 +97,8 @@ private:
     uint32_t m_size = 0;
     mutable std::atomic<int32_t> m_spin{0};
     std::atomic<bool> m_syncPending{false};
+    std::atomic<bool> m_failed{false};
+    bool m_refused = false;
     ImageBridge* m_waiting = nullptr;
     std::string m_extension = "bin";
     uint32_t m_slot = kNoSlot;

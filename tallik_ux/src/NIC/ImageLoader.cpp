@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "NIC/ImageCache.h"
 
+#include <cerrno>
 #include <exception>
 
 namespace NIC {
@@ -53,14 +54,18 @@ void ImageLoader::start()
 {
     LOG_EVT("NIC::ImageLoader[%p] try load image [%s]", static_cast<void*>(this), m_image->url().c_str());
     try {
-        setIOTimeout(m_cache.options().ioTimeoutSeconds);
+        const ImageCache::Options& o = m_cache.options();
+        setIOTimeout(o.ioTimeoutSeconds);
+        setDeadline(o.deadlineMs);
+        setMaxBodySize(o.maxImageBytes);
+        setPeerPolicy(m_cache.peerPolicy());
         setURL(m_image->url());
         run();
     } catch (const std::exception& e) {
         LOG_FLT("NIC::ImageLoader fail load image [%s]: %s", m_image->url().c_str(), e.what());
         m_ended = true;
         ImageData::Ptr image = m_image;
-        loop.post([image] { image->clearLoading(); });
+        loop.post([image] { image->loadFailed(true); });
     }
 }
 
@@ -100,10 +105,25 @@ void ImageLoader::onStateChanged()
     }
     LOG_FLT("NIC:: fail load image [%s]", m_image->url().c_str());
     if (status >= 400 && status <= 499) {
-        m_image->clearLoading();
+        m_image->loadFailed(false);
+        return;
+    }
+    // Refused by the rules (EACCES: an address that is not public) or answered in a way that
+    // asking again does not mend; a 5xx status retries.
+    const bool refused = (m_errorKind == ProtocolError && !(status >= 500 && status <= 599)) ||
+                         (m_errorKind == TransportError && m_errorCode == EACCES);
+    if (refused) {
+        m_image->loadFailed(true);
         return;
     }
     m_cache.scheduleRetry(m_image);
+}
+
+void ImageLoader::onError(uint32_t kind, int32_t code, const std::string& text)
+{
+    m_errorKind = kind;
+    m_errorCode = code;
+    ASIO::BaseHTTPLoader::onError(kind, code, text);
 }
 
 } // namespace NIC

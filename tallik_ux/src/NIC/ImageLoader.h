@@ -1,7 +1,9 @@
 #pragma once
-// NIC::ImageLoader: the HTTP GET of one image record on the engine thread. A 2xx body goes to the
-// record (stored on disk) with the extension its Content-Type names; a 4xx ends the attempt; any
-// other end retries after the cache's retry delay. The cache counts the running loaders.
+// NIC::ImageLoader: the HTTP GET of one image record on the engine thread, under the cache's peer
+// policy, size bound and deadline. A 2xx body goes to the record (stored on disk) with the
+// extension its Content-Type names; a 4xx ends the attempt; a URL the rules refuse (scheme,
+// address, size) or a malformed answer fails for the run; any other end retries after the cache's
+// growing delay. Each failure reaches the record's bridges. The cache counts the running loaders.
 #include "ASIO/BaseHTTPLoader.h"
 #include "NIC/ImageData.h"
 
@@ -31,12 +33,15 @@ protected:
     void onStatusLine(Utils::StrSlice line, uint32_t status, Utils::StrSlice reason) override;
     void onHeader(Utils::StrSlice name, Utils::StrSlice value) override;
     void onStateChanged() override;
+    void onError(uint32_t kind, int32_t code, const std::string& text) override;
 
 private:
     ImageCache& m_cache;
     ImageData::Ptr m_image;
     std::string m_extension;
     bool m_ended = false;
+    uint32_t m_errorKind = 0;
+    int32_t m_errorCode = 0;
 };
 
 } // namespace NIC

@@ -3,6 +3,7 @@
 #include "Log/Log.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/URL.h"
+#include "TKD/PeerPolicy.h"
 #include "TKD/WebPageLoader.h"
 #include "TKE/EngineThread.h"
 #include "Utils/HtmlIterator.h"
@@ -85,6 +86,11 @@ void FavIconFinder::start(const std::string& url)
     auto request = makeRef<WebPageLoader>(*loop, Ptr(this));
     try {
         request->setIOTimeout(kTimeoutSeconds);
+        // A chat link's page: plain http too, public addresses only, the whole request bounded.
+        ASIO::HTTPPeerPolicy policy = peerPolicy();
+        policy.httpsOnly = false;
+        request->setPeerPolicy(std::move(policy));
+        request->setDeadline(2 * kTimeoutSeconds * 1000);
         request->setURL(m_pageURL);
         m_state.store(Loading, std::memory_order_release);
         request->run();

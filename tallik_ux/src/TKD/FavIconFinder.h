@@ -1,7 +1,8 @@
 #pragma once
 // TKD::FavIconFinder: fetches a web page and keeps the URLs of the site icons its link and meta tags
 // name, resolved against the page's final URL (after redirects). The UI starts it, polls the state
-// until done (3) or failed (4), then reads the URLs. Exports on the UI thread; the page request and
+// until done (3) or failed (4), then reads the URLs. The page is a peer's link: it is loaded under
+// the peer policy (plain http allowed) within a deadline. Exports on the UI thread; the page request and
 // the parse on the engine thread, which writes the state last.
 #include "RefObj.h"
 #include "Utils/StrSlice.h"

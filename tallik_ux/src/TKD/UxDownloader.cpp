@@ -1,6 +1,7 @@
 #include "TKD/UxDownloader.h"
 
 #include "Log/Log.h"
+#include "TKD/PeerPolicy.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 
@@ -55,6 +56,12 @@ void UxDownloader::start(const std::string& url)
         std::snprintf(name, sizeof(name), "/tmp/dnl%u_%u.", static_cast<uint32_t>(std::time(nullptr)), n);
         m_dstPath = dir + name + ext;
     }
+    // The rules go to the engine thread ahead of the start posted after them.
+    Ptr self(this);
+    loop.post([self, policy = peerPolicy(), max = m_maxSize]() mutable {
+        self->setPeerPolicy(std::move(policy));
+        self->setMaxBodySize(max);
+    });
     HTTPDownloader::start(url, m_dstPath);
 }
 

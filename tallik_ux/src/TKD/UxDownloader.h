@@ -2,8 +2,10 @@
 // TKD::UxDownloader: a file download for the UI on the engine thread. The UI reads a snapshot
 // (expected size, bytes written, state) at any time and is called back through its window's
 // queue on every state change. Without a destination set, start() picks a fresh file in the
-// application directory's "tmp" folder. Thread: start, destroy, the link and dstPath on the UI
-// thread; the download on the engine thread; status() from any thread.
+// application directory's "tmp" folder. Its URLs come from other users: the download follows the
+// peer policy (TKD::peerPolicy) and fails past its size bound (the announced size when the UI gives
+// one, else kMaxBytes). Thread: start, destroy, the link, the bound and dstPath on the UI thread;
+// the download on the engine thread; status() from any thread.
 #include "ASIO/HTTPDownloader.h"
 #include "TKD/RefOps.h"
 #include "TKE/UIQueue.h"
@@ -19,6 +21,7 @@ class UxDownloader : public ASIO::HTTPDownloader {
 public:
     using Ptr = RefObj::Ptr<UxDownloader>;
     static constexpr uint32_t kReadChunk = 131072;
+    static constexpr uint64_t kMaxBytes = 1ull << 30;
 
     // On the engine thread's loop; throws without a running engine thread.
     explicit UxDownloader(TKE::UIQueue::Ptr queue);
@@ -29,6 +32,8 @@ public:
     int32_t refId() const noexcept { return m_link.refId(); }
 
     void start(const std::string& url);
+    // The size the file may have (0: kMaxBytes); for the next start.
+    void setMaxSize(uint64_t bytes) noexcept { m_maxSize = bytes && bytes < kMaxBytes ? bytes : kMaxBytes; }
     // Clears the link, cancels the download (an unfinished file is deleted) and drops the
     // caller's reference.
     void destroy();
@@ -52,6 +57,7 @@ private:
     TKE::UIQueue::Ptr m_queue;
     Link<Callbacks> m_link;
     std::string m_dstPath;
+    uint64_t m_maxSize = kMaxBytes;
     std::atomic<int64_t> m_expected{0};
     std::atomic<int64_t> m_downloaded{0};
     std::atomic<uint32_t> m_state{0};

@@ -1,6 +1,7 @@
 // The UI's downloader against the content host: file names in the tmp folder, the snapshot, state
-// callbacks through the window's queue, and a destroy that cancels.
+// callbacks through the window's queue, a destroy that cancels, and the rules of a peer-chosen URL.
 #include "TKD/UxDownloader.h"
+#include "TKE/Settings.h"
 #include "UxTestSupport/ContentApp.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ protected:
     void SetUp() override
     {
         ContentApp::SetUp();
+        // The content host stands for the service's own (loopback) host.
+        savedWebHost = std::exchange(TKE::Settings::current().webHost, "127.0.0.1:443");
         {
             std::lock_guard<std::mutex> lock(g_lock);
             g_calls.clear();
@@ -70,6 +73,7 @@ protected:
         window->destroy();
         app->runMain();
         ContentApp::TearDown();
+        TKE::Settings::current().webHost = savedWebHost;
     }
     void* create(int32_t index)
     {
@@ -92,6 +96,7 @@ protected:
     TestChannel::Ptr channel;
     TestWindow::Ptr window;
     void* queue = nullptr;
+    std::string savedWebHost;
 };
 
 TEST_F(Downloader, FreshNamesInTheTmpFolderAndTheFileOfAFinishedDownload)
@@ -160,6 +165,38 @@ TEST_F(Downloader, DestroyDuringADownloadCallsNoCallbackAndLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(file));
     tkd_runAll(queue);
     EXPECT_EQ(callCount(), before);
+}
+
+TEST_F(Downloader, URLsTheRulesRefuseFailWithoutAFile)
+{
+    const std::string path = std::string(DevService::Content::Media::kPrefix) + "rules.mp3";
+    const struct {
+        const char* name;
+        const char* webHost;
+        const char* scheme; // replaces https
+        uint64_t maxSize;   // 0: the hard bound
+        size_t requests;
+    } cases[] = {
+        {"loopback, not the service's host", "service.test", "https", 0, 0},
+        {"plain http", "127.0.0.1", "http", 0, 0},
+        {"larger than the announced size", "127.0.0.1", "https", 100, 1},
+    };
+    int32_t index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKE::Settings::current().webHost = c.webHost;
+        const size_t before = host->count(path);
+        void* d = create(++index);
+        tkd_dnl_setMaxSize(d, c.maxSize);
+        std::string u = url(path + "?size=150000");
+        u.replace(0, 5, c.scheme);
+        start(d, u);
+        const std::string file = dstPath(d);
+        ASSERT_TRUE(pumpMainUntil([&] { return tkd_dnl_status(d).state == 500; }));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(host->count(path) - before, c.requests);
+        tkd_dnl_destroy(d);
+    }
 }
 
 } // namespace

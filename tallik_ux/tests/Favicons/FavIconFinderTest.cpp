@@ -2,6 +2,7 @@
 // final URL, and the finder's states against the local content host's icon pages.
 #include "DevService/Content/IconPages.h"
 #include "TKD/FavIconFinder.h"
+#include "TKE/Settings.h"
 #include "UxTestSupport/EngineFixture.h"
 
 using namespace UxTest;
@@ -122,6 +123,19 @@ TEST_F(FavIconFinder, PagesEndDoneOrFailed)
         tkd_fav_release(f);
     }
     EXPECT_TRUE(LogCapture::get().has(Log::WRN, "WebPageLoader too much data received"));
+}
+
+TEST_F(FavIconFinder, APageOnAnAddressThatIsNotPublicIsNeverAsked)
+{
+    // The content host is on loopback; the service's own host is elsewhere.
+    const std::string saved = std::exchange(TKE::Settings::current().webHost, "service.test");
+    const std::string page = "/content/page/site/index.html";
+    const size_t before = host->count(page);
+    void* f = find(host->url(Pages::kIcons));
+    EXPECT_EQ(tkd_fav_getState(f), 4);
+    EXPECT_EQ(host->count(page), before);
+    tkd_fav_release(f);
+    TKE::Settings::current().webHost = saved;
 }
 
 TEST_F(FavIconFinder, AUrlWithoutSchemeIsAskedForOverHttp)

@@ -1,9 +1,11 @@
 // The network image cache against the local content host: files and meta on disk, slots of one
-// hash, budgets and trims, at most eight loaders, 404 and 503 handling, the Content-Type table, and
+// hash, budgets and trims, at most eight loaders, 404 and 503 handling with retries that back off,
+// failures told to the bridges, the load rules of a peer-chosen URL, the Content-Type table, and
 // notifications on each window's own queue.
 #include "DevService/Content/Images.h"
 #include "NIC/ImageCache.h"
 #include "NIC/ImageLoader.h"
+#include "TKE/Settings.h"
 #include "UxTestSupport/EngineFixture.h"
 
 #include <sys/stat.h>
@@ -63,10 +65,20 @@ protected:
             g_deliveries.clear();
         }
         startContent([](DevService::Content::Host& h) { Images::install(h); });
+        // The service's own host is elsewhere: loopback is trusted only as the options say.
+        savedWebHost = std::exchange(TKE::Settings::current().webHost, "service.test:443");
     }
-    // The cache with options, started on the fixture's folder (after files are put in place).
-    void startCache(NIC::ImageCache::Options options = {})
+    void TearDown() override
     {
+        EngineFixture::TearDown();
+        TKE::Settings::current().webHost = savedWebHost;
+    }
+    // The cache with options, started on the fixture's folder (after files are put in place). The
+    // content host is on loopback: trusted unless asked otherwise.
+    void startCache(NIC::ImageCache::Options options = {}, bool trustLoopback = true)
+    {
+        if (trustLoopback)
+            options.trustedHosts.push_back("127.0.0.1");
         cache = std::make_unique<NIC::ImageCache>(*TKE::EngineThread::instance(), clock, options);
         cache->init(dir.path);
         onEngine([] { return 0; }); // the folder scan ran
@@ -105,6 +117,7 @@ protected:
     }
 
     std::unique_ptr<NIC::ImageCache> cache;
+    std::string savedWebHost;
 };
 
 TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
@@ -386,11 +399,16 @@ TEST_F(NetImageCache, NotFoundEndsTheLoadUntilTheNextAttach)
     TestUi& ui = addWindow();
     const std::string p = path("missing.png");
     void* b = bridge(ui, host->url(p + "?status=404"), 1);
+    EXPECT_EQ(tkd_nic_failed(b), 0);
     tkd_nic_data(b);
     ASSERT_TRUE(until([&] { return LogCapture::get().has(Log::FLT, "NIC:: fail load image"); }));
     ASSERT_TRUE(until([&] { return onEngine([&] { return cache->runningLoaders(); }) == 0; }));
     EXPECT_TRUE(clock->pending().empty()) << "no retry";
     EXPECT_EQ(host->count(p), 1u);
+    ASSERT_TRUE(delivered(1)) << "the failure reaches the bridge";
+    EXPECT_EQ(deliveries()[0].index, 1);
+    EXPECT_TRUE(deliveries()[0].bytes.empty());
+    EXPECT_EQ(tkd_nic_failed(b), 1);
 
     tkd_nic_unlockData(b);
     tkd_nic_data(b);
@@ -407,10 +425,11 @@ TEST_F(NetImageCache, ServiceUnavailableIsRetriedAfterTheRetryDelay)
     void* b = bridge(ui, host->url(p), 1);
     tkd_nic_data(b);
     for (size_t attempt = 1; attempt <= 2; ++attempt) {
-        ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{60000}; })) << attempt;
+        const uint64_t delay = 60000u << (attempt - 1); // each retry waits twice as long
+        ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{delay}; })) << attempt;
         EXPECT_EQ(host->count(p), attempt);
         EXPECT_TRUE(deliveries().empty());
-        advance(59999);
+        advance(delay - 1);
         EXPECT_EQ(host->count(p), attempt) << "not before the delay";
         advance(1);
     }
@@ -418,6 +437,68 @@ TEST_F(NetImageCache, ServiceUnavailableIsRetriedAfterTheRetryDelay)
     EXPECT_TRUE(deliveries()[0].bytes == Images::bytes(p, 1000));
     EXPECT_EQ(host->count(p), 3u);
     tkd_nic_destroy(b);
+}
+
+TEST_F(NetImageCache, RetriesEndAfterTheLastDelayWithAFailure)
+{
+    startCache();
+    TestUi& ui = addWindow();
+    const std::string p = path("down.png");
+    host->fail(p, 100);
+    void* b = bridge(ui, host->url(p), 1);
+    tkd_nic_data(b);
+    for (uint64_t delay : {60000u, 120000u, 240000u, 480000u}) {
+        ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{delay}; })) << delay;
+        EXPECT_TRUE(deliveries().empty());
+        advance(delay);
+    }
+    ASSERT_TRUE(delivered(1));
+    EXPECT_TRUE(deliveries()[0].bytes.empty());
+    EXPECT_EQ(tkd_nic_failed(b), 1);
+    EXPECT_TRUE(clock->pending().empty()) << "no retry after the last";
+    EXPECT_EQ(host->count(p), 5u);
+    tkd_nic_destroy(b);
+}
+
+TEST_F(NetImageCache, URLsTheRulesRefuseFailForTheRunWithoutARetry)
+{
+    NIC::ImageCache::Options options;
+    options.maxImageBytes = 500;
+    startCache(options);
+    TestUi& ui = addWindow();
+    const struct {
+        const char* name;
+        const char* scheme; // replaces https
+        const char* host;   // replaces 127.0.0.1, the trusted host
+        size_t requests;
+    } cases[] = {
+        {"plain http", "http", "127.0.0.1", 0},
+        {"loopback of an untrusted host", "https", "localhost", 0},
+        {"larger than the bound", "https", "127.0.0.1", 1},
+    };
+    int32_t index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string p = path(std::string("refused") + std::to_string(index) + ".png");
+        std::string url = host->url(p + "?size=1000");
+        url.replace(url.find("127.0.0.1"), 9, c.host);
+        url.replace(0, 5, c.scheme);
+        const size_t before = deliveries().size();
+        void* b = bridge(ui, url, ++index);
+        tkd_nic_data(b);
+        ASSERT_TRUE(delivered(before + 1));
+        EXPECT_TRUE(deliveries().back().bytes.empty());
+        EXPECT_EQ(tkd_nic_failed(b), 1);
+        EXPECT_TRUE(clock->pending().empty()) << "no retry";
+        EXPECT_EQ(host->count(p), c.requests);
+
+        // Asked again, the record tells of the failure at once and sends nothing.
+        tkd_nic_unlockData(b);
+        tkd_nic_data(b);
+        ASSERT_TRUE(delivered(before + 2));
+        EXPECT_EQ(host->count(p), c.requests);
+        tkd_nic_destroy(b);
+    }
 }
 
 TEST_F(NetImageCache, ABodyCutShortIsNotTakenAndIsRetried)

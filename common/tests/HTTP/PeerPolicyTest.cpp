@@ -1,0 +1,44 @@
+#include "ASIO/HTTPPeerPolicy.h"
+#include "Protocols/HTTP/URL.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PeerPolicyTest, OnlyPublicAddressesArePublic)
+{
+    const struct {
+        const char* address;
+        bool isPublic;
+    } cases[] = {
+        {"93.184.216.34", true},    {"8.8.8.8", true},          {"172.32.0.1", true},      {"100.128.0.1", true},
+        {"127.0.0.1", false},       {"127.255.0.9", false},     {"10.1.2.3", false},       {"172.16.0.1", false},
+        {"172.31.255.255", false},  {"192.168.1.1", false},     {"169.254.169.254", false}, {"100.64.0.1", false},
+        {"0.0.0.0", false},         {"224.0.0.251", false},     {"239.255.255.250", false}, {"255.255.255.255", false},
+        {"240.0.0.1", false},       {"198.18.0.1", false},      {"192.0.0.8", false},
+        {"2606:2800:220:1::1", true}, {"::1", false},           {"::", false},             {"fe80::1", false},
+        {"fd00::1", false},         {"fc00::1", false},         {"ff02::1", false},        {"fec0::1", false},
+        {"::ffff:127.0.0.1", false}, {"::ffff:10.0.0.1", false}, {"::ffff:93.184.216.34", true},
+        {"::127.0.0.1", false},     {"64:ff9b::7f00:1", false}, {"64:ff9b::5db8:d822", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ASIO::HTTPPeerPolicy::isPublicAddress(boost::asio::ip::make_address(c.address)), c.isPublic)
+            << c.address;
+}
+
+TEST(PeerPolicyTest, SchemesAndTrustedHosts)
+{
+    ASIO::HTTPPeerPolicy policy;
+    policy.trustedHosts = {"Service.Example"};
+    EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("HTTPS://a.example/x")));
+    EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
+    EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("file://a.example/x")));
+    EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("wss://a.example/x")));
+    policy.httpsOnly = false;
+    EXPECT_TRUE(policy.allowsScheme(Protocols::HTTP::URL("http://a.example/x")));
+    EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("ftp://a.example/x")));
+    EXPECT_TRUE(policy.isTrusted("service.example"));
+    EXPECT_FALSE(policy.isTrusted("service.example.evil"));
+}
+
+} // namespace
