@@ -138,6 +138,22 @@ void SafeFile::discard() noexcept
     m_temporary.clear();
 }
 
+std::string SafeFile::shortName(std::string_view name, size_t maxBytes)
+{
+    if (name.size() <= maxBytes) return std::string(name);
+    constexpr size_t kMaxExtension = 16;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot > kMaxExtension || name.size() - dot >= maxBytes)
+        dot = name.size();
+    const std::string_view extension = name.substr(dot);
+    size_t cut = maxBytes - extension.size();
+    // Not inside a character: back to the byte that starts one.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    std::string out(name.substr(0, cut));
+    out.append(extension);
+    return out;
+}
+
 bool SafeFile::copy(const std::string& source, const std::string& target, int& error)
 {
     // Non-blocking only so that a FIFO in the source's place cannot hold the open.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Utils {
 
@@ -44,6 +45,10 @@ public:
 
     // The bytes of the regular file source written to target this way; false with error set.
     static bool copy(const std::string& source, const std::string& target, int& error);
+    // A file name of at most maxBytes bytes (255: the longest a Linux folder holds): a longer one
+    // loses the end of its stem, cut between UTF-8 characters, and keeps its extension (a last
+    // ".xyz" of at most 16 bytes; a longer one counts as stem).
+    static std::string shortName(std::string_view name, size_t maxBytes = 255);
 
 private:
     bool fail(int error) noexcept;

@@ -172,22 +172,6 @@ int32_t splitArgs(char* line, std::vector<StrSlice>& words)
     return static_cast<int32_t>(words.size());
 }
 
-std::string shortFileName(std::string_view name, size_t maxBytes)
-{
-    if (name.size() <= maxBytes) return std::string(name);
-    constexpr size_t kMaxExtension = 16;
-    size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name.size() - dot > kMaxExtension || name.size() - dot >= maxBytes)
-        dot = name.size();
-    const std::string_view extension = name.substr(dot);
-    size_t cut = maxBytes - extension.size();
-    // Not inside a character: back to the byte that starts one.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    std::string out(name.substr(0, cut));
-    out.append(extension);
-    return out;
-}
-
 FILE* fopenUtf8(const char* path, const char* mode)
 {
     return std::fopen(path, mode);

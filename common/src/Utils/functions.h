@@ -7,7 +7,6 @@
 #include <fstream>
 #include <ios>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <pthread.h>
@@ -49,11 +48,6 @@ StrSlice nextLine(StrSlice& reader) noexcept;
 // Splits a zero-terminated line in place by the word rules of StrSlice::splitArgs, writing a
 // zero byte after each word. words is cleared first; returns the word count.
 int32_t splitArgs(char* line, std::vector<StrSlice>& words);
-
-// A file name of at most maxBytes bytes (255: the longest a Linux folder holds): a longer one loses
-// the end of its stem, cut between UTF-8 characters, and keeps its extension (a last ".xyz" of at
-// most 16 bytes; a longer one counts as stem).
-std::string shortFileName(std::string_view name, size_t maxBytes = 255);
 
 // Files by UTF-8 paths. Failures are reported by the result (errno set), never thrown.
 FILE* fopenUtf8(const char* path, const char* mode);

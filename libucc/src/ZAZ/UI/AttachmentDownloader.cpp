@@ -125,7 +125,7 @@ std::string AttachmentDownloader::safeFileName(std::string_view name)
         out.push_back(c == '/' || c == '\\' || b < 0x20 || b == 0x7F ? '_' : c);
     }
     if (out.find_first_not_of('.') == std::string::npos) return out.empty() ? "attachment" : "_";
-    return Utils::shortFileName(out);
+    return Utils::SafeFile::shortName(out);
 }
 
 std::string AttachmentDownloader::withShortName(const std::string& path)
@@ -133,7 +133,7 @@ std::string AttachmentDownloader::withShortName(const std::string& path)
     const size_t slash = path.rfind('/');
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (path.size() - start <= 255) return path;
-    return path.substr(0, start) + Utils::shortFileName(std::string_view(path).substr(start));
+    return path.substr(0, start) + Utils::SafeFile::shortName(std::string_view(path).substr(start));
 }
 
 bool AttachmentDownloader::publicURIAllowed(std::string_view uri, bool allowPlain) noexcept
