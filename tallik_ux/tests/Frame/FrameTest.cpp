@@ -2,6 +2,7 @@
 // swaps and links, the export guard, application facts and the desktop exports' checks.
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
+#include "TKE/Archive.h"
 #include "TKE/Settings.h"
 #include "UxTestSupport/UxTestApp.h"
 #include "Utils/Buffer.h"
@@ -291,6 +292,21 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
                             "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
     const std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0\0\0\0\0", 16);
     const std::string root = std::filesystem::canonical(dir.path).string();
+    // An office document: a zip of "[Content_Types].xml" and the "word/" parts; a zip without
+    // them under the same kind of name is another archive (a program's, say).
+    auto zipOf = [&](const std::string& name, bool office) {
+        const std::string parts = dir.path + "/parts-" + name;
+        std::filesystem::create_directories(parts + "/word");
+        std::ofstream(parts + "/word/document.xml") << "<w:document/>";
+        std::ofstream(parts + "/[Content_Types].xml") << "<Types/>";
+        std::ofstream(parts + "/Main.class") << "\xCA\xFE\xBA\xBE";
+        const std::string path = dir.path + "/" + name;
+        EXPECT_TRUE(office ? TKE::Archive::compress(parts + "/word", path, false) &&
+                                 TKE::Archive::compress(parts + "/[Content_Types].xml", path, true)
+                           : TKE::Archive::compress(parts + "/Main.class", path, false));
+        std::filesystem::remove_all(parts);
+        return path;
+    };
     std::string photo = make("photo.png", png);
     std::string link = dir.path + "/link.png";
     ASSERT_EQ(::symlink(photo.c_str(), link.c_str()), 0);
@@ -305,6 +321,9 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
         {make("Report.PDF", pdf), File},
         {make("notes.txt", "Figures for the quarter\n\xC3\xA9t\xC3\xA9\n"), File},
         {make("minutes.doc", ole), File},
+        {zipOf("plan.docx", true), File},
+        {zipOf("tool.docx", false), Folder},
+        {zipOf("plan.xlsx", true), Folder},
         {make("tk.deb", "!<arch>\ndebian-binary   1342943816  0     0     100644  4         `\n2.0\n"), Folder},
         {make("app.flatpakref", "[Flatpak Ref]\nName=org.example.App\nUrl=https://example.org/repo\n"), Folder},
         {make("start.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0+\"><application-desc/></jnlp>\n"), Folder},
