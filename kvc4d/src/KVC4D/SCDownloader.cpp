@@ -150,7 +150,7 @@ bool SCDownloader::openFile(bool append)
         bool opened = false;
         if (append && !m_file.temporary().empty())
             opened = m_file.reopen(bytesInFile);
-        else if (append)
+        else if (append && resumeFlag)
             opened = continueTarget();
         if (!opened && !m_targetComplete) {
             opened = m_file.create();

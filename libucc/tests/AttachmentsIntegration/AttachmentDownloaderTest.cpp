@@ -99,6 +99,27 @@ TEST_F(AttachmentDownload, FirstAttemptWritesTheTargetFromItsStart)
     EXPECT_EQ(requests()[0].range, "");
 }
 
+// A retry after a failure before any body byte starts the file over: the file being replaced
+// is never continued.
+TEST_F(AttachmentDownload, ARetryWithoutBodyBytesStartsOverAndLeavesTheReplacedFileAlone)
+{
+    const std::string content = pattern(12 * 1024, 25);
+    auto [sid, uri] = store(content);
+    const std::string old = pattern(4096, 26);
+    const std::string target = file("replaced.tmp", old);
+    s_storage->cutNextDownload(0);
+    auto d = make({{sid, "", "replaced", "", content.size()}});
+    save(d, target);
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    EXPECT_EQ(readFile(target), old) << "untouched while the download runs";
+    w.advance(5000);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].range, "");
+}
+
 TEST_F(AttachmentDownload, WholeFileAnsweredToTheRangeGivesOneCopy)
 {
     const std::string content = pattern(400 * 1024, 12);
