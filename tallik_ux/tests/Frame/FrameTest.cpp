@@ -326,7 +326,7 @@ TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
         {zipOf("plan.xlsx", true), Folder},
         {make("tk.deb", "!<arch>\ndebian-binary   1342943816  0     0     100644  4         `\n2.0\n"), Folder},
         {make("app.flatpakref", "[Flatpak Ref]\nName=org.example.App\nUrl=https://example.org/repo\n"), Folder},
-        {make("start.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0+\"><application-desc/></jnlp>\n"), Folder},
+        {make("start.jnlp", "<?xml version=\"1.0\"?>\n<jnlp codebase=\"https://example.org/\"><application-desc/></jnlp>\n"), Folder},
         {make("setup.msi", ole), Folder},
         {make("run.ps1", "Write-Host 'hello'\r\nStart-Process calc\r\n"), Folder},
         {make("page.html", "<!DOCTYPE html><html><script>alert(1)</script></html>\n"), Folder},
