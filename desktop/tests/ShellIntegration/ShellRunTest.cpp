@@ -83,7 +83,7 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
 
     // Each window's module instance got its entry arguments and painted a first frame.
     const json t1 = trace(1), t2 = trace(2), t3 = trace(3), t4 = trace(4);
-    EXPECT_EQ(t1["args"], json::array({"--separate-instance"}));
+    EXPECT_EQ(t1["args"], json::array());
     EXPECT_EQ(t2["args"], json::array({"conf", "2", ""}));
     EXPECT_EQ(t3["args"], json::array({"call", "3", ""}));
     EXPECT_EQ(t4["args"], json::array({"extra", "4", "p1"}));
@@ -202,6 +202,12 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(waitForText(logPath(), "Command line from another instance [tallik://-t%20123456]"));
+    // The link reaches the first's link handler, also in the desktop entry's form.
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [tallik://-t%20123456]"));
+    status = start(json::object(), {"--", "tallik://chat?id=7"})->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [-- tallik://chat?id=7]"));
     // A link that merely contains the skip option is handed over too.
     auto third = start(json::object(), {"tallik://x?--separate-instance"});
     status = third->wait();
@@ -216,6 +222,25 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     auto next = start(json::object());
     EXPECT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
     next->stop(SIGKILL);
+}
+
+// The first start's link goes to the link handler, never to the UI: three arguments (a kind, an id
+// and a payload) do not make the main window another kind of window. The desktop entry that hands
+// links to this program is installed.
+TEST_F(ShellRun, TheFirstStartsArgumentsGoToTheLinkHandlerNotTheUi)
+{
+    json script = {{"1", {{{"send", "closeWindow"}}}}};
+    auto app = start(script, {"conf", "2", "tallik://-t%20x"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(trace(1)["args"], json::array());
+    const std::string log = readFile(logPath());
+    EXPECT_NE(log.find("SchemeHandler process command line [conf 2 tallik://-t%20x]"), std::string::npos) << log;
+    const std::string entry = readFile(dir + "/home/.local/share/applications/tallik.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + std::string(TK_BINARY_DIR) + "/testlayout/tallik\" -- %u\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tallik;x-scheme-handler/tel;\n"), std::string::npos) << entry;
 }
 
 TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentres)

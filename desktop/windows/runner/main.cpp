@@ -51,7 +51,6 @@ int main(int argc, char** argv)
     ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
     WinApp winApp(argc, argv);
     std::vector<std::string> args(argv, argv + argc);
-    std::vector<std::string> uiArgs(args.begin() + (args.empty() ? 0 : 1), args.end());
 
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     CrashSettings crash;
@@ -70,7 +69,7 @@ int main(int argc, char** argv)
         LOG_INF("Starting application ...");
         LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),
                 TKE::Application::osVersion().toString().c_str());
-        if (app.run(uiArgs))
+        if (app.run())
             code = winApp.run();
         else
             code = 1;

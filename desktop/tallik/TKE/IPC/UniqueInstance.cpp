@@ -2,11 +2,12 @@
 
 #include "Log/Log.h"
 
-#include <unistd.h>
-
 namespace TKE::IPC {
 
-UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object) : m_object(std::move(object)) {}
+UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object, std::string folder)
+    : m_object(std::move(object)), m_folder(std::move(folder))
+{
+}
 
 UniqueInstance::~UniqueInstance()
 {
@@ -16,12 +17,17 @@ UniqueInstance::~UniqueInstance()
 
 std::string UniqueInstance::queueName(const std::string& uniqueName)
 {
-    return "MQ_" + uniqueName + "_" + std::to_string(::getuid());
+    return "MQ_" + uniqueName;
+}
+
+std::string UniqueInstance::queuePath(const std::string& uniqueName) const
+{
+    return m_folder + "/" + queueName(uniqueName);
 }
 
 bool UniqueInstance::startListening(const std::string& uniqueName)
 {
-    m_queue = std::make_unique<MessageQueue>(queueName(uniqueName), kMaxMessageSize, kMaxMessages);
+    m_queue = std::make_unique<MessageQueue>(queuePath(uniqueName), kMaxMessageSize, kMaxMessages);
     if (m_object && !m_object->isOwner()) return false;
     m_queue->setListener(this);
     m_queue->startListening();
