@@ -19,6 +19,8 @@
 //   {"reportProblem": {"contact": c, "description": d}}
 //                                                opens the report dialog, fills it, sends it and
 //                                                records the result dialog's text
+//   {"playSound": "<file>"}                      plays the file through the executable's audio
+//                                                player until it ends or fails ("sound", state)
 //   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
 //                                                (made before the request)
 //   {"setting": "<name>"}                        records the host's setting text of that name
@@ -61,6 +63,10 @@ struct Exports {
     void (*setLink)(uint32_t, const tkd_wnd_Link*) = nullptr;
     void (*restart)(void) = nullptr;
     void (*showReport)(void) = nullptr;
+    void* (*apCreate)(void*) = nullptr;
+    void (*apPlay)(void*) = nullptr;
+    tkd_ap_Info (*apInfo)(void*) = nullptr;
+    void (*apDestroy)(void*) = nullptr;
 };
 
 const Exports& exports()
@@ -73,6 +79,10 @@ const Exports& exports()
         x.showReport = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_showReportProblem"));
         x.restart = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_restartApplication"));
         x.setLink = reinterpret_cast<void (*)(uint32_t, const tkd_wnd_Link*)>(::dlsym(RTLD_DEFAULT, "tkd_wnd_setLink"));
+        x.apCreate = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_create"));
+        x.apPlay = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_play"));
+        x.apInfo = reinterpret_cast<tkd_ap_Info (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_info"));
+        x.apDestroy = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_destroy"));
         return x;
     }();
     return e;
@@ -284,6 +294,28 @@ void tkapp_Instance::runSteps()
             if (exports().showReport) exports().showReport();
             fillReport(step["reportProblem"]);
             return; // the result dialog runs the next step
+        }
+        if (step.contains("playSound") && frame) {
+            const Exports& e = exports();
+            if (!e.apCreate || !e.apPlay || !e.apInfo || !e.apDestroy) {
+                record({{"event", "sound"}, {"state", -1}});
+                continue;
+            }
+            // A native string object is a std::string; its handle is its address.
+            std::string path = step["playSound"].get<std::string>();
+            void* player = e.apCreate(&path);
+            e.apPlay(player);
+            auto* poll = new QTimer(frame);
+            QObject::connect(poll, &QTimer::timeout, frame, [this, poll, player] {
+                const int32_t state = exports().apInfo(player).state;
+                if (state != 5 && state != 6) return;
+                poll->deleteLater();
+                exports().apDestroy(player);
+                record({{"event", "sound"}, {"state", state}});
+                runSteps();
+            });
+            poll->start(20);
+            return; // the end of the sound runs the next step
         }
         if (step.contains("restartOnce")) {
             const std::string marker = step["restartOnce"].get<std::string>();

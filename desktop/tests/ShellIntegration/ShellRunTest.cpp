@@ -2,6 +2,8 @@
 // with a home folder of its own.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
+#include "DesktopTest/SoundServer.h"
+#include "DesktopTest/Wav.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -276,6 +278,34 @@ TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentr
     ASSERT_TRUE(recentred.is_array());
     EXPECT_LT(recentred[0].get<int>(), 90000);
     EXPECT_EQ(readFile(dir + "/home/.tk/Tallik.json").find("90000"), std::string::npos);
+}
+
+// A sound plays to its end through a sound server; without one it fails and the program neither
+// crashes nor hangs.
+TEST_F(ShellRun, ASoundEndsWithAndWithoutASoundServer)
+{
+    DesktopTest::SoundServer server;
+    ASSERT_TRUE(server.ready());
+    DesktopTest::writeWav(dir + "/tone.wav", 300);
+    const struct {
+        std::string pulse;
+        int state;
+    } cases[] = {{server.address(), 5}, {"unix:" + dir + "/no-such-server", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pulse);
+        std::filesystem::remove_all(dir + "/trace");
+        std::filesystem::create_directory(dir + "/trace");
+        json script = {{"1", {{{"playSound", dir + "/tone.wav"}}, {{"send", "closeWindow"}}}}};
+        int status = start(script, {"--separate-instance"}, {"PULSE_SERVER=" + c.pulse})->wait();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const json t1 = trace(1);
+        json sound;
+        for (const json& e : t1["events"])
+            if (e["event"] == "sound") sound = e;
+        ASSERT_TRUE(sound.is_object()) << t1.dump();
+        EXPECT_EQ(sound["state"], c.state);
+    }
 }
 
 TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)
