@@ -8,7 +8,8 @@
 //   {"send": "<method>", "args": <JSON value>}   a call on the channel "tallik"
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
 //   {"moveWindow": [x, y]}                       moves its window as the user would
-//   {"geometry": true}                           records its window's place and size
+//   {"geometry": true}                           records its window's place and size and its
+//                                                screen's work area
 //   {"shape": true}                              records its window's flags, size and mask
 //   {"grab": "<png file>"}                       the window's picture
 //   {"grabScreen": "<png file>"}                 the whole screen's picture
@@ -21,6 +22,10 @@
 //                                                records the result dialog's text
 //   {"playSound": "<file>"}                      plays the file through the executable's audio
 //                                                player until it ends or fails ("sound", state)
+//   {"minimize": true}                           minimises its window ("minimized")
+//   {"waitRestored": true}                       waits until its window is shown and not
+//                                                minimised ("restored")
+//   {"closeBox": true}                           closes its window as the close box would
 //   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
 //                                                (made before the request)
 //   {"setting": "<name>"}                        records the host's setting text of that name
@@ -317,6 +322,29 @@ void tkapp_Instance::runSteps()
             poll->start(20);
             return; // the end of the sound runs the next step
         }
+        if (step.contains("minimize") && frame) {
+            frame->window()->showMinimized();
+            record({{"event", "minimized"}, {"is", frame->window()->isMinimized()}});
+            continue;
+        }
+        if (step.contains("waitRestored") && frame) {
+            // Until its window is neither minimised nor hidden (a show from outside).
+            auto* poll = new QTimer(frame);
+            QObject::connect(poll, &QTimer::timeout, frame, [this, poll] {
+                QWidget* w = frame->window();
+                if (w->isMinimized() || !w->isVisible()) return;
+                poll->deleteLater();
+                record({{"event", "restored"}});
+                runSteps();
+            });
+            poll->start(20);
+            return;
+        }
+        if (step.contains("closeBox") && frame) {
+            record({{"event", "closeBox"}});
+            frame->window()->close();
+            continue;
+        }
         if (step.contains("restartOnce")) {
             const std::string marker = step["restartOnce"].get<std::string>();
             if (std::ifstream(marker).good()) {
@@ -359,7 +387,12 @@ void tkapp_Instance::runSteps()
         }
         if (step.contains("geometry") && frame) {
             const QRect g = frame->window()->geometry();
-            record({{"event", "geometry"}, {"rect", {g.x(), g.y(), g.width(), g.height()}}});
+            const QScreen* screen = frame->window()->screen();
+            const QRect a = screen ? screen->availableGeometry() : QRect();
+            record({{"event", "geometry"},
+                    {"rect", {g.x(), g.y(), g.width(), g.height()}},
+                    {"frame", {frame->window()->frameGeometry().width(), frame->window()->frameGeometry().height()}},
+                    {"area", {a.x(), a.y(), a.width(), a.height()}}});
             continue;
         }
         if (step.contains("shape") && frame) {

@@ -308,6 +308,86 @@ TEST_F(ShellRun, ASoundEndsWithAndWithoutASoundServer)
     }
 }
 
+// SIGTERM and SIGINT end the program through its quit path: the stop runs in order and the exit
+// code is 0.
+TEST_F(ShellRun, TermAndIntSignalsStopTheProgramInOrder)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(dir + "/trace");
+        std::filesystem::create_directory(dir + "/trace");
+        std::filesystem::remove(logPath());
+        auto app = start(json::object(), {"--separate-instance"});
+        ASSERT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
+        ASSERT_TRUE(waitForText(logPath(), "#1 is ready"));
+        int status = app->stop(signal);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string log = readFile(logPath());
+        EXPECT_NE(log.find("Quit on signal " + std::to_string(signal)), std::string::npos) << log;
+        EXPECT_LT(log.find("Stop main engine thread"), log.rfind("FINISHED []"));
+    }
+}
+
+// With a 2x scale factor the screen's work area is smaller than the window's minimum: the window
+// is no larger than the work area, also when a larger place was stored.
+TEST_F(ShellRun, TheMainWindowFitsAScreenSmallerThanItsMinimum)
+{
+    json script = {{"1", {{{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) {
+            // A place stored at scale 1, larger than the area at scale 2.
+            ASSERT_EQ(WEXITSTATUS(start(script, {"--separate-instance"})->wait()), 0);
+        }
+        int status = start(script, {"--separate-instance"}, {"QT_SCALE_FACTOR=2"})->wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        const json t1 = trace(1);
+        json geometry;
+        for (const json& e : t1["events"])
+            if (e["event"] == "geometry") geometry = e;
+        ASSERT_TRUE(geometry.is_object()) << t1.dump();
+        const json rect = geometry["rect"], area = geometry["area"];
+        EXPECT_LT(area[3].get<int>(), 600) << "the area at scale 2 is smaller than the minimum";
+        EXPECT_LE(rect[2].get<int>(), area[2].get<int>()) << geometry.dump();
+        EXPECT_LE(rect[3].get<int>(), area[3].get<int>()) << geometry.dump();
+        EXPECT_GE(rect[0].get<int>(), area[0].get<int>()) << geometry.dump();
+        EXPECT_GE(rect[1].get<int>(), area[1].get<int>()) << geometry.dump();
+    }
+}
+
+// A minimised main window comes back when the program is asked to show it (here by a later
+// start, which takes the tray's "Show window" path); the close box hides it to the tray with a
+// hint the first time only.
+TEST_F(ShellRun, AMinimisedWindowIsShownAgainAndClosingToTheTrayHintsOnce)
+{
+    json script = {{"1", {{{"minimize", true}}, {{"waitRestored", true}}, {{"send", "closeWindow"}}}}};
+    auto first = start(script);
+    ASSERT_TRUE(waitForText(dir + "/trace/window-1.json", "\"minimized\""));
+    int status = start(json::object())->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    status = first->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readFile(dir + "/trace/window-1.json").find("\"restored\""), std::string::npos);
+
+    auto hints = [this] {
+        const std::string log = readFile(logPath());
+        size_t n = 0;
+        for (size_t at = log.find("Closed to the tray: hint shown"); at != std::string::npos;
+             at = log.find("Closed to the tray: hint shown", at + 1))
+            ++n;
+        return n;
+    };
+    json closing = {{"1", {{{"closeBox", true}}, {{"send", "hideWindow"}}, {{"send", "closeWindow"}}}}};
+    for (size_t run = 0; run < 2; ++run) {
+        status = start(closing, {"--separate-instance"})->wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(hints(), 1u) << "run " << run;
+    }
+}
+
 TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)
 {
     const std::string layout = dir + "/layout";

@@ -431,6 +431,8 @@ bool DesktopApplication::hideWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    // The close box hid the main window: the first time, the tray says where the program went.
+    if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) showTrayHintOnce();
     // The native hide runs in a later main-thread task, outside the channel's call.
     postToMain([w] { w->hide(); });
     return true;
@@ -442,6 +444,16 @@ bool DesktopApplication::closeWindow(uint32_t id)
     if (!w) return false;
     w->destroy();
     return true;
+}
+
+void DesktopApplication::showTrayHintOnce()
+{
+    const std::string marker = appDir + "/var/tray-hint-shown";
+    if (::access(marker.c_str(), F_OK) == 0 || !m_tray) return;
+    if (FILE* f = std::fopen(marker.c_str(), "w")) std::fclose(f);
+    LOG_INF("Closed to the tray: hint shown");
+    m_tray->showBalloon("Tallik is still running",
+                        "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it.", "", false);
 }
 
 void DesktopApplication::createWindow(const std::string& name, const std::string& params)

@@ -137,6 +137,8 @@ private:
     // A command line to the link handler (when it is not empty).
     void handLink(const std::string& text);
     void startSchemeHandler();
+    // Once per data folder (a marker in var/): a notification that the window went to the tray.
+    void showTrayHintOnce();
     void createTrayIcon();
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
 

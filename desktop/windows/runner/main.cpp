@@ -6,6 +6,7 @@
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "QuitSignals.h"
 #include "WinApp.h"
 
 #include <clocale>
@@ -69,10 +70,16 @@ int main(int argc, char** argv)
         LOG_INF("Starting application ...");
         LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),
                 TKE::Application::osVersion().toString().c_str());
-        if (app.run())
+        if (app.run()) {
+            // SIGTERM and SIGINT take the tray's Quit path: the stop below runs in order.
+            QuitSignals quitSignals([&app](int signal) {
+                LOG_INF("Quit on signal %d", signal);
+                app.quit();
+            });
             code = winApp.run();
-        else
+        } else {
             code = 1;
+        }
         app.stop();
         if (app.restartRequested) restartCommand = app.exePath();
     }
