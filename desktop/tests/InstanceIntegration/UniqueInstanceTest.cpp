@@ -83,7 +83,8 @@ TEST_F(InstanceGuard, SecondStartHandsItsCommandLineToTheFirst)
 }
 
 // Anything at the socket's path when the first instance starts (what a killed run left, or a
-// planted file) gives way to it; so does a planted queue of the same name in /dev/shm.
+// planted file) gives way to it; a queue of this user that an earlier version left in /dev/shm
+// neither stops it nor stays.
 TEST_F(InstanceGuard, WhatLiesAtTheRendezvousDoesNotStopTheStart)
 {
     const std::string shmName = "/dev/shm/MQ_" + name + "_" + std::to_string(::getuid());
@@ -117,6 +118,7 @@ TEST_F(InstanceGuard, WhatLiesAtTheRendezvousDoesNotStopTheStart)
         EXPECT_EQ(second->readLine(), "SENT");
         EXPECT_EQ(second->wait(), 0);
         EXPECT_EQ(first->readLine(), "RECEIVED [tallik://-t%20x]");
+        EXPECT_FALSE(std::filesystem::exists(shmName));
         first->stop();
         if (planted >= 0) ::close(planted);
         std::filesystem::remove(shmName);

@@ -2,7 +2,23 @@
 
 #include "Log/Log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TKE::IPC {
+
+namespace {
+
+// Earlier versions kept the hand-over queue in /dev/shm as "MQ_<name>_<uid>": the owner of the
+// name removes one of this user's that a run left there.
+void removeEarlierQueue(const std::string& uniqueName)
+{
+    const std::string path = "/dev/shm/MQ_" + uniqueName + "_" + std::to_string(::getuid());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) ::unlink(path.c_str());
+}
+
+} // namespace
 
 UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object, std::string folder)
     : m_object(std::move(object)), m_folder(std::move(folder))
@@ -29,6 +45,7 @@ bool UniqueInstance::startListening(const std::string& uniqueName)
 {
     m_queue = std::make_unique<MessageQueue>(queuePath(uniqueName), kMaxMessageSize, kMaxMessages);
     if (m_object && !m_object->isOwner()) return false;
+    removeEarlierQueue(uniqueName);
     m_queue->setListener(this);
     m_queue->startListening();
     return true;
