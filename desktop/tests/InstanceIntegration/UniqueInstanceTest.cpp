@@ -201,6 +201,25 @@ TEST(HandOverQueue, KeyIsStablePerDataFolderAndDiffersBetweenFolders)
     EXPECT_NE(a, handOverQueueKey("App", "/home/ann/.tk2"));
 }
 
+// A folder whose socket path is longer than a socket address holds still works (a deep data
+// folder without XDG_RUNTIME_DIR).
+TEST_F(InstanceGuard, ASocketPathLongerThanAnAddressStillWorks)
+{
+    const std::string deep = dir + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    TKE::IPC::UniqueInstance guard(nullptr, deep);
+    std::promise<std::string> got;
+    guard.setHandOver([&](const std::string& text) { got.set_value(text); });
+    ASSERT_GT(guard.queuePath(name).size(), sizeof(sockaddr_un::sun_path));
+    ASSERT_TRUE(guard.startListening(name));
+    ASSERT_TRUE(guard.queue()->waitCreated());
+    TKE::IPC::MessageQueue sender(guard.queuePath(name), TKE::IPC::UniqueInstance::kMaxMessageSize, 1);
+    EXPECT_TRUE(sender.send("tel:1"));
+    EXPECT_EQ(got.get_future().get(), "tel:1");
+    guard.stopListening();
+    guard.close();
+}
+
 TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
 {
     const std::string folder = UniqueObjectWin::lockDir(dir);

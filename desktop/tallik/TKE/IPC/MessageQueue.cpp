@@ -20,14 +20,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool makeAddress(const std::string& path, sockaddr_un& addr)
+// The socket's address. A path longer than an address holds is reached through its folder's
+// descriptor ("/proc/self/fd/<n>/<name>"), which *dirFd keeps open until the caller closes it.
+bool makeAddress(const std::string& path, sockaddr_un& addr, int* dirFd)
 {
     addr = {};
     addr.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, path.data(), path.size());
+    *dirFd = -1;
+    if (path.empty()) return false;
+    std::string target = path;
+    if (path.size() >= sizeof addr.sun_path) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        *dirFd = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (*dirFd < 0) return false;
+        target = "/proc/self/fd/" + std::to_string(*dirFd) + path.substr(slash);
+    }
+    if (target.size() >= sizeof addr.sun_path) {
+        if (*dirFd >= 0) ::close(*dirFd);
+        *dirFd = -1;
+        return false;
+    }
+    std::memcpy(addr.sun_path, target.data(), target.size());
     return true;
 }
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 int msLeft(Clock::time_point deadline)
 {
@@ -126,11 +150,12 @@ void MessageQueue::receiveLoop()
 {
     Log::Logger::setThreadName("APP_MQ");
     sockaddr_un addr{};
+    FdCloser folder;
     int fd = -1;
     struct stat bound {};
     const char* failure = nullptr;
-    if (!makeAddress(m_name, addr)) {
-        failure = "path too long";
+    if (!makeAddress(m_name, addr, &folder.fd)) {
+        failure = "no socket address for the path";
     } else if ((fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) < 0) {
         failure = std::strerror(errno);
     } else {
@@ -206,9 +231,10 @@ void MessageQueue::receiveOne(int listenFd, std::string& buffer)
 bool MessageQueue::send(const std::string& text)
 {
     sockaddr_un addr{};
-    if (text.size() > m_maxMessageSize || !makeAddress(m_name, addr)) {
+    FdCloser folder;
+    if (text.size() > m_maxMessageSize || !makeAddress(m_name, addr, &folder.fd)) {
         LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(),
-                text.size() > m_maxMessageSize ? "message too long" : "path too long");
+                text.size() > m_maxMessageSize ? "message too long" : "no socket address for the path");
         return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
