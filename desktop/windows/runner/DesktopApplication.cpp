@@ -452,8 +452,11 @@ void DesktopApplication::showTrayHintOnce()
     if (::access(marker.c_str(), F_OK) == 0 || !m_tray) return;
     if (FILE* f = std::fopen(marker.c_str(), "w")) std::fclose(f);
     LOG_INF("Closed to the tray: hint shown");
+    // Without a tray host a later start is the way back.
     m_tray->showBalloon("Tallik is still running",
-                        "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it.", "", false);
+                        m_tray->isAdded() ? "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it."
+                                          : "It keeps running. Start it again to open its window.",
+                        "", false);
 }
 
 void DesktopApplication::createWindow(const std::string& name, const std::string& params)
