@@ -1,5 +1,5 @@
 // A program under the single-instance guard, for the guard's tests:
-//   desktop_instance_helper <lock dir> <unique name> [arguments…]
+//   desktop_instance_helper <data dir> <unique name> [arguments…]
 // The first start prints "LISTENING" and then "RECEIVED [<text>]" per handed-over command line
 // until it is killed; a later start prints "SENT" or "NOT SENT" and exits 0. With
 // --separate-instance it prints "SEPARATE" and exits 0 without touching the guard.
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::string name = argv[2];
-    TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, argv[1]));
+    TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, argv[1]), UniqueObjectWin::lockDir(argv[1]));
     guard.setHandOver([](const std::string& text) {
         std::printf("RECEIVED [%s]\n", text.c_str());
         std::fflush(stdout);

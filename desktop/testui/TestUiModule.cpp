@@ -8,7 +8,8 @@
 //   {"send": "<method>", "args": <JSON value>}   a call on the channel "tallik"
 //   {"crash": "null" | "abort"}                  a null dereference or an abort
 //   {"moveWindow": [x, y]}                       moves its window as the user would
-//   {"geometry": true}                           records its window's place and size
+//   {"geometry": true}                           records its window's place and size and its
+//                                                screen's work area
 //   {"shape": true}                              records its window's flags, size and mask
 //   {"grab": "<png file>"}                       the window's picture
 //   {"grabScreen": "<png file>"}                 the whole screen's picture
@@ -19,6 +20,12 @@
 //   {"reportProblem": {"contact": c, "description": d}}
 //                                                opens the report dialog, fills it, sends it and
 //                                                records the result dialog's text
+//   {"playSound": "<file>"}                      plays the file through the executable's audio
+//                                                player until it ends or fails ("sound", state)
+//   {"minimize": true}                           minimises its window ("minimized")
+//   {"waitRestored": true}                       waits until its window is shown and not
+//                                                minimised ("restored")
+//   {"closeBox": true}                           closes its window as the close box would
 //   {"restartOnce": "<marker file>"}             asks for a restart unless the marker exists
 //                                                (made before the request)
 //   {"setting": "<name>"}                        records the host's setting text of that name
@@ -61,6 +68,10 @@ struct Exports {
     void (*setLink)(uint32_t, const tkd_wnd_Link*) = nullptr;
     void (*restart)(void) = nullptr;
     void (*showReport)(void) = nullptr;
+    void* (*apCreate)(void*) = nullptr;
+    void (*apPlay)(void*) = nullptr;
+    tkd_ap_Info (*apInfo)(void*) = nullptr;
+    void (*apDestroy)(void*) = nullptr;
 };
 
 const Exports& exports()
@@ -73,6 +84,10 @@ const Exports& exports()
         x.showReport = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_showReportProblem"));
         x.restart = reinterpret_cast<void (*)(void)>(::dlsym(RTLD_DEFAULT, "tkd_restartApplication"));
         x.setLink = reinterpret_cast<void (*)(uint32_t, const tkd_wnd_Link*)>(::dlsym(RTLD_DEFAULT, "tkd_wnd_setLink"));
+        x.apCreate = reinterpret_cast<void* (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_create"));
+        x.apPlay = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_play"));
+        x.apInfo = reinterpret_cast<tkd_ap_Info (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_info"));
+        x.apDestroy = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "tkd_ap_destroy"));
         return x;
     }();
     return e;
@@ -285,6 +300,51 @@ void tkapp_Instance::runSteps()
             fillReport(step["reportProblem"]);
             return; // the result dialog runs the next step
         }
+        if (step.contains("playSound") && frame) {
+            const Exports& e = exports();
+            if (!e.apCreate || !e.apPlay || !e.apInfo || !e.apDestroy) {
+                record({{"event", "sound"}, {"state", -1}});
+                continue;
+            }
+            // A native string object is a std::string; its handle is its address.
+            std::string path = step["playSound"].get<std::string>();
+            void* player = e.apCreate(&path);
+            e.apPlay(player);
+            auto* poll = new QTimer(frame);
+            QObject::connect(poll, &QTimer::timeout, frame, [this, poll, player] {
+                const int32_t state = exports().apInfo(player).state;
+                if (state != 5 && state != 6) return;
+                poll->deleteLater();
+                exports().apDestroy(player);
+                record({{"event", "sound"}, {"state", state}});
+                runSteps();
+            });
+            poll->start(20);
+            return; // the end of the sound runs the next step
+        }
+        if (step.contains("minimize") && frame) {
+            frame->window()->showMinimized();
+            record({{"event", "minimized"}, {"is", frame->window()->isMinimized()}});
+            continue;
+        }
+        if (step.contains("waitRestored") && frame) {
+            // Until its window is neither minimised nor hidden (a show from outside).
+            auto* poll = new QTimer(frame);
+            QObject::connect(poll, &QTimer::timeout, frame, [this, poll] {
+                QWidget* w = frame->window();
+                if (w->isMinimized() || !w->isVisible()) return;
+                poll->deleteLater();
+                record({{"event", "restored"}});
+                runSteps();
+            });
+            poll->start(20);
+            return;
+        }
+        if (step.contains("closeBox") && frame) {
+            record({{"event", "closeBox"}});
+            frame->window()->close();
+            continue;
+        }
         if (step.contains("restartOnce")) {
             const std::string marker = step["restartOnce"].get<std::string>();
             if (std::ifstream(marker).good()) {
@@ -327,7 +387,12 @@ void tkapp_Instance::runSteps()
         }
         if (step.contains("geometry") && frame) {
             const QRect g = frame->window()->geometry();
-            record({{"event", "geometry"}, {"rect", {g.x(), g.y(), g.width(), g.height()}}});
+            const QScreen* screen = frame->window()->screen();
+            const QRect a = screen ? screen->availableGeometry() : QRect();
+            record({{"event", "geometry"},
+                    {"rect", {g.x(), g.y(), g.width(), g.height()}},
+                    {"frame", {frame->window()->frameGeometry().width(), frame->window()->frameGeometry().height()}},
+                    {"area", {a.x(), a.y(), a.width(), a.height()}}});
             continue;
         }
         if (step.contains("shape") && frame) {

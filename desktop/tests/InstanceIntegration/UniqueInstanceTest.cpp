@@ -4,11 +4,15 @@
 #include "InstanceArgs.h"
 #include "UniqueObjectWin.h"
 
-#include <boost/interprocess/ipc/message_queue.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 using DesktopTest::Child;
 
@@ -26,17 +30,18 @@ protected:
     }
     void TearDown() override
     {
-        boost::interprocess::message_queue::remove(TKE::IPC::UniqueInstance::queueName(name).c_str());
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    // The helper keeps its lock in dir: XDG_RUNTIME_DIR is pointed there.
-    std::unique_ptr<Child> start(std::vector<std::string> args = {})
+    // The helper keeps its lock and socket in dir: XDG_RUNTIME_DIR is pointed there (or, set
+    // empty, they go to the data folder's "run").
+    std::unique_ptr<Child> start(std::vector<std::string> args = {}, const std::string& runtimeDir = "*")
     {
         std::vector<std::string> argv{DesktopTest::helperPath("desktop_instance_helper"), dir, name};
         argv.insert(argv.end(), args.begin(), args.end());
-        return std::make_unique<Child>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir});
+        return std::make_unique<Child>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + (runtimeDir == "*" ? dir : runtimeDir)});
     }
+    std::string socketPath() const { return dir + "/" + TKE::IPC::UniqueInstance::queueName(name); }
     static mode_t modeOf(const std::string& path)
     {
         struct stat st {};
@@ -69,9 +74,70 @@ TEST_F(InstanceGuard, SecondStartHandsItsCommandLineToTheFirst)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(first->readLine(), c.received);
     }
-    // Queue and lock belong to this user alone.
-    EXPECT_EQ(modeOf("/dev/shm/" + TKE::IPC::UniqueInstance::queueName(name)), 0600u);
+    // Socket and lock belong to this user alone; nothing is made in the machine-wide /dev/shm.
+    EXPECT_EQ(modeOf(socketPath()), 0600u);
     EXPECT_EQ(modeOf(dir + "/" + name + ".lock"), 0600u);
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+        EXPECT_EQ(entry.path().filename().string().find(name), std::string::npos) << entry.path();
+    first->stop();
+}
+
+// Anything at the socket's path when the first instance starts (what a killed run left, or a
+// planted file) gives way to it; a queue of this user that an earlier version left in /dev/shm
+// neither stops it nor stays.
+TEST_F(InstanceGuard, WhatLiesAtTheRendezvousDoesNotStopTheStart)
+{
+    const std::string shmName = "/dev/shm/MQ_" + name + "_" + std::to_string(::getuid());
+    const struct {
+        const char* what;
+        std::function<int()> plant; // a descriptor to close at the end, or -1
+    } cases[] = {
+        {"a file", [&] { std::ofstream(socketPath()) << "x"; return -1; }},
+        {"a folder", [&] { return ::mkdir(socketPath().c_str(), 0777) == 0 ? -1 : -2; }},
+        {"a socket that listens", [&] {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             std::strncpy(a.sun_path, socketPath().c_str(), sizeof a.sun_path - 1);
+             if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 5) != 0) return -2;
+             return fd;
+         }},
+        {"a queue in /dev/shm", [&] {
+             std::ofstream(shmName) << "x";
+             ::chmod(shmName.c_str(), 0666);
+             return -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int planted = c.plant();
+        ASSERT_NE(planted, -2);
+        auto first = start();
+        ASSERT_EQ(first->readLine(), "LISTENING");
+        auto second = start({"tallik://-t%20x"});
+        EXPECT_EQ(second->readLine(), "SENT");
+        EXPECT_EQ(second->wait(), 0);
+        EXPECT_EQ(first->readLine(), "RECEIVED [tallik://-t%20x]");
+        EXPECT_FALSE(std::filesystem::exists(shmName));
+        first->stop();
+        if (planted >= 0) ::close(planted);
+        std::filesystem::remove(shmName);
+        std::filesystem::remove(socketPath());
+    }
+}
+
+// Without XDG_RUNTIME_DIR the lock and the socket live in a folder of the data folder that only
+// this user may enter.
+TEST_F(InstanceGuard, WithoutARuntimeFolderThePrivateRunFolderIsUsed)
+{
+    auto first = start({}, "");
+    ASSERT_EQ(first->readLine(), "LISTENING");
+    EXPECT_EQ(modeOf(dir + "/run"), 0700u);
+    EXPECT_EQ(modeOf(dir + "/run/" + TKE::IPC::UniqueInstance::queueName(name)), 0600u);
+    auto second = start({"tel:123"}, "");
+    EXPECT_EQ(second->readLine(), "SENT");
+    EXPECT_EQ(second->wait(), 0);
+    EXPECT_EQ(first->readLine(), "RECEIVED [tel:123]");
     first->stop();
 }
 
@@ -80,16 +146,13 @@ TEST_F(InstanceGuard, QueueLeftByAKilledInstanceIsReplaced)
     auto first = start();
     ASSERT_EQ(first->readLine(), "LISTENING");
     first->stop(SIGKILL);
-    std::string queueFile = "/dev/shm/" + TKE::IPC::UniqueInstance::queueName(name);
-    ASSERT_TRUE(std::filesystem::exists(queueFile));
-    struct stat before {};
-    ASSERT_EQ(::stat(queueFile.c_str(), &before), 0);
+    // Its socket stays behind, with no one listening.
+    ASSERT_TRUE(std::filesystem::exists(socketPath()));
+    TKE::IPC::MessageQueue dead(socketPath(), 100, 1);
+    EXPECT_FALSE(dead.send("x"));
 
     auto next = start();
     ASSERT_EQ(next->readLine(), "LISTENING");
-    struct stat after {};
-    ASSERT_EQ(::stat(queueFile.c_str(), &after), 0);
-    EXPECT_NE(before.st_ino, after.st_ino);
     auto second = start({"tallik://-t%20abc"});
     EXPECT_EQ(second->readLine(), "SENT");
     EXPECT_EQ(second->wait(), 0);
@@ -138,9 +201,29 @@ TEST(HandOverQueue, KeyIsStablePerDataFolderAndDiffersBetweenFolders)
     EXPECT_NE(a, handOverQueueKey("App", "/home/ann/.tk2"));
 }
 
+// A folder whose socket path is longer than a socket address holds still works (a deep data
+// folder without XDG_RUNTIME_DIR).
+TEST_F(InstanceGuard, ASocketPathLongerThanAnAddressStillWorks)
+{
+    const std::string deep = dir + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    TKE::IPC::UniqueInstance guard(nullptr, deep);
+    std::promise<std::string> got;
+    guard.setHandOver([&](const std::string& text) { got.set_value(text); });
+    ASSERT_GT(guard.queuePath(name).size(), sizeof(sockaddr_un::sun_path));
+    ASSERT_TRUE(guard.startListening(name));
+    ASSERT_TRUE(guard.queue()->waitCreated());
+    TKE::IPC::MessageQueue sender(guard.queuePath(name), TKE::IPC::UniqueInstance::kMaxMessageSize, 1);
+    EXPECT_TRUE(sender.send("tel:1"));
+    EXPECT_EQ(got.get_future().get(), "tel:1");
+    guard.stopListening();
+    guard.close();
+}
+
 TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
 {
-    TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, dir));
+    const std::string folder = UniqueObjectWin::lockDir(dir);
+    TKE::IPC::UniqueInstance guard(std::make_unique<UniqueObjectWin>(name, dir), folder);
     std::promise<void> inHandOver, release;
     std::shared_future<void> released = release.get_future().share();
     std::vector<std::string> got;
@@ -154,7 +237,7 @@ TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
     ASSERT_TRUE(guard.startListening(name));
     ASSERT_TRUE(guard.queue()->waitCreated());
     // A second guard of the same name is no owner; its sends go to the first.
-    TKE::IPC::UniqueInstance other(std::make_unique<UniqueObjectWin>(name, dir));
+    TKE::IPC::UniqueInstance other(std::make_unique<UniqueObjectWin>(name, dir), folder);
     EXPECT_FALSE(other.startListening(name));
     EXPECT_FALSE(other.sendMessage(std::string(65536, 'x')));
     EXPECT_TRUE(other.sendMessage("one"));
@@ -168,4 +251,6 @@ TEST_F(InstanceGuard, SendsAreRefusedWhenFullOrTooLong)
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.front(), "one");
     EXPECT_LE(got.size(), 2u);
+    // The loop's end removes its socket.
+    EXPECT_FALSE(std::filesystem::exists(guard.queuePath(name)));
 }

@@ -26,6 +26,34 @@ TEST(DeploymentEnv, SetVariablesReplaceTheBuildsValuesAndUnsetOnesKeepThem)
     EXPECT_EQ(crash.token, "t0k");
 }
 
+// The update check asks the web host it is given, unless its own endpoint is given as well.
+TEST(DeploymentEnv, TheUpdateEndpointFollowsTheWebHost)
+{
+    const struct {
+        std::map<std::string, std::string> env;
+        const char* endpoint;
+    } cases[] = {
+        {{{"TK_WEB_HOST", "127.0.0.1:9443"}}, "https://127.0.0.1:9443/config"},
+        {{{"TK_WEB_HOST", "127.0.0.1:9443"}, {"TK_CONFIG_URL", "https://cfg.test/config"}}, "https://cfg.test/config"},
+        {{}, "https://build.test:8443/config"},
+    };
+    for (const auto& c : cases) {
+        auto lookup = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        TKE::Settings s;
+        s.webHost = "build.test:8443";
+        s.configURL = "https://build.test:8443/config";
+        CrashSettings crash;
+        applyDeploymentEnv(lookup, s, crash);
+        EXPECT_EQ(s.configEndpoint(), c.endpoint) << c.endpoint;
+    }
+    TKE::Settings derived;
+    derived.webHost = "h.test:9000";
+    EXPECT_EQ(derived.configEndpoint(), "https://h.test:9000/config");
+}
+
 TEST(DeploymentEnv, AnExtraCaFileThatDoesNotLoadIsReported)
 {
     auto missing = [](const char* name) -> const char* {

@@ -2,6 +2,8 @@
 // with a home folder of its own.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
+#include "DesktopTest/SoundServer.h"
+#include "DesktopTest/Wav.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,7 +85,7 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
 
     // Each window's module instance got its entry arguments and painted a first frame.
     const json t1 = trace(1), t2 = trace(2), t3 = trace(3), t4 = trace(4);
-    EXPECT_EQ(t1["args"], json::array({"--separate-instance"}));
+    EXPECT_EQ(t1["args"], json::array());
     EXPECT_EQ(t2["args"], json::array({"conf", "2", ""}));
     EXPECT_EQ(t3["args"], json::array({"call", "3", ""}));
     EXPECT_EQ(t4["args"], json::array({"extra", "4", "p1"}));
@@ -202,6 +204,12 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(waitForText(logPath(), "Command line from another instance [tallik://-t%20123456]"));
+    // The link reaches the first's link handler, also in the desktop entry's form.
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [tallik://-t%20123456]"));
+    status = start(json::object(), {"--", "tallik://chat?id=7"})->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [-- tallik://chat?id=7]"));
     // A link that merely contains the skip option is handed over too.
     auto third = start(json::object(), {"tallik://x?--separate-instance"});
     status = third->wait();
@@ -216,6 +224,25 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     auto next = start(json::object());
     EXPECT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
     next->stop(SIGKILL);
+}
+
+// The first start's link goes to the link handler, never to the UI: three arguments (a kind, an id
+// and a payload) do not make the main window another kind of window. The desktop entry that hands
+// links to this program is installed.
+TEST_F(ShellRun, TheFirstStartsArgumentsGoToTheLinkHandlerNotTheUi)
+{
+    json script = {{"1", {{{"send", "closeWindow"}}}}};
+    auto app = start(script, {"conf", "2", "tallik://-t%20x"});
+    int status = app->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(trace(1)["args"], json::array());
+    const std::string log = readFile(logPath());
+    EXPECT_NE(log.find("SchemeHandler process command line [conf 2 tallik://-t%20x]"), std::string::npos) << log;
+    const std::string entry = readFile(dir + "/home/.local/share/applications/tallik.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + std::string(TK_BINARY_DIR) + "/testlayout/tallik\" -- %u\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tallik;x-scheme-handler/tel;\n"), std::string::npos) << entry;
 }
 
 TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentres)
@@ -251,6 +278,114 @@ TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentr
     ASSERT_TRUE(recentred.is_array());
     EXPECT_LT(recentred[0].get<int>(), 90000);
     EXPECT_EQ(readFile(dir + "/home/.tk/Tallik.json").find("90000"), std::string::npos);
+}
+
+// A sound plays to its end through a sound server; without one it fails and the program neither
+// crashes nor hangs.
+TEST_F(ShellRun, ASoundEndsWithAndWithoutASoundServer)
+{
+    DesktopTest::SoundServer server;
+    ASSERT_TRUE(server.ready());
+    DesktopTest::writeWav(dir + "/tone.wav", 300);
+    const struct {
+        std::string pulse;
+        int state;
+    } cases[] = {{server.address(), 5}, {"unix:" + dir + "/no-such-server", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pulse);
+        std::filesystem::remove_all(dir + "/trace");
+        std::filesystem::create_directory(dir + "/trace");
+        json script = {{"1", {{{"playSound", dir + "/tone.wav"}}, {{"send", "closeWindow"}}}}};
+        int status = start(script, {"--separate-instance"}, {"PULSE_SERVER=" + c.pulse})->wait();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const json t1 = trace(1);
+        json sound;
+        for (const json& e : t1["events"])
+            if (e["event"] == "sound") sound = e;
+        ASSERT_TRUE(sound.is_object()) << t1.dump();
+        EXPECT_EQ(sound["state"], c.state);
+    }
+}
+
+// SIGTERM and SIGINT end the program through its quit path: the stop runs in order and the exit
+// code is 0.
+TEST_F(ShellRun, TermAndIntSignalsStopTheProgramInOrder)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(dir + "/trace");
+        std::filesystem::create_directory(dir + "/trace");
+        std::filesystem::remove(logPath());
+        auto app = start(json::object(), {"--separate-instance"});
+        ASSERT_TRUE(waitForText(dir + "/trace/window-1.json", "\"painted\""));
+        ASSERT_TRUE(waitForText(logPath(), "#1 is ready"));
+        int status = app->stop(signal);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string log = readFile(logPath());
+        EXPECT_NE(log.find("Quit on signal " + std::to_string(signal)), std::string::npos) << log;
+        EXPECT_LT(log.find("Stop main engine thread"), log.rfind("FINISHED []"));
+    }
+}
+
+// With a 2x scale factor the screen's work area is smaller than the window's minimum: the window
+// is no larger than the work area, also when a larger place was stored.
+TEST_F(ShellRun, TheMainWindowFitsAScreenSmallerThanItsMinimum)
+{
+    json script = {{"1", {{{"geometry", true}}, {{"send", "closeWindow"}}}}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) {
+            // A place stored at scale 1, larger than the area at scale 2.
+            ASSERT_EQ(WEXITSTATUS(start(script, {"--separate-instance"})->wait()), 0);
+        }
+        int status = start(script, {"--separate-instance"}, {"QT_SCALE_FACTOR=2"})->wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        const json t1 = trace(1);
+        json geometry;
+        for (const json& e : t1["events"])
+            if (e["event"] == "geometry") geometry = e;
+        ASSERT_TRUE(geometry.is_object()) << t1.dump();
+        const json rect = geometry["rect"], area = geometry["area"];
+        EXPECT_LT(area[3].get<int>(), 600) << "the area at scale 2 is smaller than the minimum";
+        EXPECT_LE(rect[2].get<int>(), area[2].get<int>()) << geometry.dump();
+        EXPECT_LE(rect[3].get<int>(), area[3].get<int>()) << geometry.dump();
+        EXPECT_GE(rect[0].get<int>(), area[0].get<int>()) << geometry.dump();
+        EXPECT_GE(rect[1].get<int>(), area[1].get<int>()) << geometry.dump();
+    }
+}
+
+// A minimised main window comes back when the program is asked to show it (here by a later
+// start, which takes the tray's "Show window" path); the close box hides it to the tray with a
+// hint the first time only.
+TEST_F(ShellRun, AMinimisedWindowIsShownAgainAndClosingToTheTrayHintsOnce)
+{
+    json script = {{"1", {{{"minimize", true}}, {{"waitRestored", true}}, {{"send", "closeWindow"}}}}};
+    auto first = start(script);
+    ASSERT_TRUE(waitForText(dir + "/trace/window-1.json", "\"minimized\""));
+    int status = start(json::object())->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    status = first->wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readFile(dir + "/trace/window-1.json").find("\"restored\""), std::string::npos);
+
+    auto hints = [this] {
+        const std::string log = readFile(logPath());
+        size_t n = 0;
+        for (size_t at = log.find("Closed to the tray: hint shown"); at != std::string::npos;
+             at = log.find("Closed to the tray: hint shown", at + 1))
+            ++n;
+        return n;
+    };
+    json closing = {{"1", {{{"closeBox", true}}, {{"send", "hideWindow"}}, {{"send", "closeWindow"}}}}};
+    for (size_t run = 0; run < 2; ++run) {
+        status = start(closing, {"--separate-instance"})->wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(hints(), 1u) << "run " << run;
+    }
 }
 
 TEST_F(ShellRun, AMissingUiModuleEndsTheStartWithAFailureCode)

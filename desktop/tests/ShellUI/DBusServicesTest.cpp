@@ -18,30 +18,46 @@ using DesktopTest::pumpQtUntil;
 
 namespace {
 
-// Answers Notify with increasing ids and Inhibit with cookie 77; records every call.
+// Answers Notify with increasing ids (or holds the answers until released), GetCapabilities with
+// its list and Inhibit with cookie 77; records every call.
 class FakeDesktop : public QDBusVirtualObject {
 public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& m, const QDBusConnection& bus) override
     {
-        {
-            std::lock_guard<std::mutex> g(lock);
-            calls.push_back(m);
-        }
-        if (m.member() == "Notify") bus.send(m.createReply(QVariant::fromValue(uint(++lastId))));
+        std::lock_guard<std::mutex> g(lock);
+        calls.push_back(m);
+        if (m.member() == "Notify" && hold) held.push_back(m.createReply(QVariant::fromValue(uint(++lastId))));
+        else if (m.member() == "Notify") bus.send(m.createReply(QVariant::fromValue(uint(++lastId))));
+        else if (m.member() == "GetCapabilities") bus.send(m.createReply(QVariant::fromValue(capabilities)));
         else if (m.member() == "Inhibit") bus.send(m.createReply(QVariant::fromValue(uint(77))));
         else if (m.member() == "UnInhibit") bus.send(m.createReply());
         else return false;
         return true;
     }
-    std::vector<QDBusMessage> snapshot()
+    // The calls of one member (all when empty).
+    std::vector<QDBusMessage> snapshot(const QString& member = {})
     {
         std::lock_guard<std::mutex> g(lock);
-        return calls;
+        std::vector<QDBusMessage> out;
+        for (const QDBusMessage& m : calls)
+            if (member.isEmpty() || m.member() == member) out.push_back(m);
+        return out;
+    }
+    // Service thread: sends the held answers.
+    void release()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        hold = false;
+        for (const QDBusMessage& r : held) QDBusConnection("fake-desktop").send(r);
+        held.clear();
     }
 
     std::mutex lock;
     std::vector<QDBusMessage> calls;
+    std::vector<QDBusMessage> held;
+    QStringList capabilities{"actions", "body", "body-markup"};
+    bool hold = false;
     uint lastId = 40;
 };
 
@@ -100,7 +116,8 @@ TEST_F(PrivateBus, NotifyCarriesTheTextsTheDefaultActionAndSilenceAndItsClicksCo
     DBusNotifier notifier(*client);
     int clicks = 0;
     notifier.notify("Ann", "Hello there", true, 10000, [&] { ++clicks; });
-    auto calls = fake.snapshot();
+    ASSERT_TRUE(pumpQtUntil([&] { return notifier.openCount() == 1; }));
+    auto calls = fake.snapshot("Notify");
     ASSERT_EQ(calls.size(), 1u);
     const QVariantList a = calls[0].arguments();
     ASSERT_EQ(a.size(), 8);
@@ -113,7 +130,8 @@ TEST_F(PrivateBus, NotifyCarriesTheTextsTheDefaultActionAndSilenceAndItsClicksCo
     EXPECT_TRUE(hints.value("suppress-sound").toBool());
 
     notifier.notify("Bob", "Hi", false, 10000, [] {});
-    calls = fake.snapshot();
+    ASSERT_TRUE(pumpQtUntil([&] { return notifier.openCount() == 2; }));
+    calls = fake.snapshot("Notify");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_FALSE(qdbus_cast<QVariantMap>(calls[1].arguments()[6]).contains("suppress-sound"));
 
@@ -129,6 +147,73 @@ TEST_F(PrivateBus, NotifyCarriesTheTextsTheDefaultActionAndSilenceAndItsClicksCo
     emitSignal("ActionInvoked", {uint(42), QString("default")}); // a marker that arrives after
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 2);
+}
+
+// A message's text is outside text: markup in it reaches a server that reads markup escaped, and
+// one that does not as it is; the title is never markup.
+TEST_F(PrivateBus, NotificationBodiesAreEscapedForServersThatReadMarkup)
+{
+    const QString text = "<b>bold</b> & <a href=\"https://x.test\">link</a> <img src=\"file:///etc/passwd\">";
+    const struct {
+        QStringList capabilities;
+        QString body;
+    } cases[] = {
+        {{"actions", "body", "body-markup"},
+         "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;https://x.test&quot;&gt;link&lt;/a&gt; &lt;img "
+         "src=&quot;file:///etc/passwd&quot;&gt;"},
+        {{"actions", "body"}, text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capabilities.join(",").toStdString());
+        {
+            std::lock_guard<std::mutex> g(fake.lock);
+            fake.capabilities = c.capabilities;
+            fake.calls.clear();
+        }
+        DBusNotifier notifier(*client);
+        ASSERT_TRUE(pumpQtUntil([&] { return notifier.capabilitiesKnown(); }));
+        notifier.notify("<i>Ann</i>", text, false, 10000, [] {});
+        ASSERT_TRUE(pumpQtUntil([&] { return notifier.openCount() == 1; }));
+        const auto calls = fake.snapshot("Notify");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].arguments()[3].toString(), "<i>Ann</i>");
+        EXPECT_EQ(calls[0].arguments()[4].toString(), c.body);
+    }
+}
+
+// Notify does not wait for the server: it returns while the answer is held, and the click works
+// once the id comes back.
+TEST_F(PrivateBus, NotifyReturnsBeforeTheServerAnswers)
+{
+    DBusNotifier notifier(*client);
+    {
+        std::lock_guard<std::mutex> g(fake.lock);
+        fake.hold = true;
+    }
+    int clicks = 0;
+    notifier.notify("Ann", "Hello", false, 10000, [&] { ++clicks; });
+    EXPECT_EQ(notifier.openCount(), 0u);
+    ASSERT_TRUE(pumpQtUntil([&] { return fake.snapshot("Notify").size() == 1; }));
+    QMetaObject::invokeMethod(&fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(pumpQtUntil([&] { return notifier.openCount() == 1; }));
+    emitSignal("ActionInvoked", {uint(41), QString("default")});
+    ASSERT_TRUE(pumpQtUntil([&] { return clicks == 1; }));
+
+    // Withdrawn before its id came back: closed as soon as it comes.
+    {
+        std::lock_guard<std::mutex> g(fake.lock);
+        fake.hold = true;
+    }
+    notifier.notify("Bob", "Hi", false, 10000, [] {});
+    ASSERT_TRUE(pumpQtUntil([&] { return fake.snapshot("Notify").size() == 2; }));
+    notifier.closeAll();
+    QMetaObject::invokeMethod(&fake, [this] { fake.release(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(pumpQtUntil([&] {
+        for (const QDBusMessage& m : fake.snapshot("CloseNotification"))
+            if (m.arguments()[0].toUInt() == 42) return true;
+        return false;
+    }));
+    EXPECT_EQ(notifier.openCount(), 0u);
 }
 
 TEST_F(PrivateBus, TheSleepGuardInhibitsOnceAndReleasesItsCookie)

@@ -1,4 +1,7 @@
-// GoogleTest main with the GUI application the shell's classes need.
+// GoogleTest main with the GUI application the shell's classes need, and a private sound server
+// (one null sink) for the players.
+#include "DesktopTest/SoundServer.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Sound files play through Qt's FFmpeg media back end, as in the program.
     ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
+    DesktopTest::SoundServer sound;
+    if (sound.ready()) ::setenv("PULSE_SERVER", sound.address().c_str(), 1);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

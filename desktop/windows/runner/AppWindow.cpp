@@ -26,19 +26,29 @@ QRect centred(QSize size, const QRect& area)
     return QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
-// Keeps a default or recovered rectangle within the work area of the monitor at its corner.
+// The smallest size a window may take on a screen: the minimum, but never more than the work
+// area (a high scale factor makes the work area smaller than the minimum).
+QSize minimumOn(const QScreen* screen)
+{
+    const QRect area = workArea(screen);
+    return area.isEmpty() ? kMinimum : kMinimum.boundedTo(area.size());
+}
+
+// Keeps a rectangle no larger than the work area of the monitor at its corner (of the primary one
+// when none is there): a side that is too long takes the area's.
 QRect fitted(QRect r)
 {
     QScreen* screen = QGuiApplication::screenAt(r.topLeft());
-    if (!screen) return QRect(0, 0, kMinimum.width(), kMinimum.height());
+    if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect area = workArea(screen);
+    if (area.isEmpty()) return r;
     if (r.width() > area.width()) {
         r.moveLeft(area.left());
-        r.setWidth(std::max(area.width(), kMinimum.width()));
+        r.setWidth(area.width());
     }
     if (r.height() > area.height()) {
         r.moveTop(area.top());
-        r.setHeight(std::max(area.height(), kMinimum.height()));
+        r.setHeight(area.height());
     }
     return r;
 }
@@ -82,7 +92,7 @@ Qt::WindowFlags AppWindow::WindowFlags() const
 
 bool AppWindow::OnCreate()
 {
-    if (id() != 3) window()->setMinimumSize(kMinimum);
+    if (id() != 3) window()->setMinimumSize(minimumOn(window()->screen()));
     if (HostWindow::OnCreate()) return true;
     // The window stays empty; the windows after it are still made.
     LOG_WRN("AppWindow[%p] #%u engine failed", static_cast<void*>(this), id());
@@ -105,6 +115,7 @@ bool AppWindow::HandleEvent(QEvent* event)
     if (m_drop && m_drop->handleEvent(event)) return true;
     switch (event->type()) {
     case QEvent::Close:
+        m_closeAsked = true;
         if (WinChannel* channel = m_bridge->channel()) channel->sendCloseWindow();
         event->ignore();
         return true;
@@ -164,6 +175,9 @@ void AppWindow::placeMain()
             LOG_INF("Used monitor has gone away. Display app on center of primary monitor");
             r = fitted(centred(r.size(), workArea(QGuiApplication::primaryScreen())));
             if (store) store->save(id(), r);
+        } else {
+            // The screen may have shrunk since (another resolution or scale factor).
+            r = fitted(r);
         }
     } else {
         r = fitted(centred(kDefault, workArea(w->screen())));
@@ -183,6 +197,8 @@ void AppWindow::Show()
         w->setGeometry(centred(QSize(kCallSide, kCallSide), workArea(QGuiApplication::primaryScreen())));
         w->show();
     } else {
+        // Minimised, show() alone would leave it so (the tray's "Show window", a later start).
+        if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         w->show();
         w->raise();
         w->activateWindow();

@@ -8,6 +8,7 @@
 #include "WinWindow.h"
 
 #include <memory>
+#include <utility>
 
 class AppWindow : public HostWindow {
 public:
@@ -23,6 +24,8 @@ public:
     // The module or its instance failed: the window stays empty and is skipped.
     bool isFailed() const { return m_failed; }
     bool hasDropTarget() const { return m_dropTarget; }
+    // Whether its close box was used since the last call.
+    bool takeCloseAsked() { return std::exchange(m_closeAsked, false); }
 
     // Entry arguments: kind, window id in decimal, payload.
     void SetEntryArguments(const std::string& kind, const std::string& payload);
@@ -59,4 +62,5 @@ private:
     bool m_ready = false;
     bool m_started = false;
     bool m_failed = false;
+    bool m_closeAsked = false;
 };

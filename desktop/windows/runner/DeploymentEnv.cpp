@@ -16,6 +16,8 @@ void take(const EnvLookup& lookup, const char* name, std::string& field)
 void applyDeploymentEnv(const EnvLookup& lookup, TKE::Settings& s, CrashSettings& crash)
 {
     take(lookup, "TK_WEB_HOST", s.webHost);
+    // The update check's endpoint follows the web host unless it is given too.
+    if (lookup("TK_WEB_HOST") && !lookup("TK_CONFIG_URL")) s.configURL.clear();
     take(lookup, "TK_API_CLIENT_ID", s.apiClientId);
     take(lookup, "TK_API_CLIENT_SECRET", s.apiClientSecret);
     take(lookup, "TK_WEB_SITE_URL", s.webSiteURL);

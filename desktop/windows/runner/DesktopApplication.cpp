@@ -11,16 +11,19 @@
 #include "DNDService.h"
 #include "DBusNotifier.h"
 #include "InstanceArgs.h"
+#include "LinkConfirmation.h"
 #include "Log/Log.h"
 #include "QtTrayBackend.h"
 #include "NIC/ImageCache.h"
 #include "ReportProblemDialog.h"
 #include "ReportProblemResultDialog.h"
+#include "SchemeRegistration.h"
 #include "SleepGuard.h"
 #include "TKD/UxVMPlayer.h"
 #include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/DesktopOpener.h"
 #include "TKE/EngineThread.h"
+#include "TKE/SchemeHandler.h"
 #include "TallikTrayIcon.h"
 #include "ThemeFileIcons.h"
 #include "UniqueObjectWin.h"
@@ -107,13 +110,23 @@ bool DesktopApplication::init(const std::vector<std::string>& args)
     }
     osVersion() = readOsVersion();
     m_crashGate = !development;
+    m_commandLine = commandLineText(args);
     if (separate) return true;
 
-    m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::make_unique<UniqueObjectWin>(kUniqueName, appDir));
+    auto object = std::make_unique<UniqueObjectWin>(kUniqueName, appDir);
+    if (!object->isUsable()) {
+        // No folder of ours for the lock: this start runs on its own rather than refuse.
+        std::fprintf(stderr, "No private folder for the single-instance guard; running without it\n");
+        return true;
+    }
+    m_guard = std::make_unique<TKE::IPC::UniqueInstance>(std::move(object), UniqueObjectWin::lockDir(appDir));
     m_guard->setHandOver([this](const std::string& text) { postCommandLine(text); });
     if (m_guard->startListening(handOverQueueKey(kUniqueName, appDir))) return true;
-    m_handedOver = m_guard->sendMessage(commandLineText(args));
-    if (!m_handedOver) std::fprintf(stderr, "Another instance runs but did not take the command line\n");
+    m_handedOver = m_guard->sendMessage(m_commandLine);
+    if (!m_handedOver)
+        std::fprintf(stderr, "Another instance runs but did not take the command line (its hand-over socket [%s] "
+                             "does not answer)\n",
+                     m_guard->queuePath(handOverQueueKey(kUniqueName, appDir)).c_str());
     return false;
 }
 
@@ -126,7 +139,26 @@ void DesktopApplication::onCommandLine(const std::string& text)
 {
     if (!isRunning()) return;
     LOG_INF("Command line from another instance [%s]", text.c_str());
+    handLink(text);
     if (m_main) m_main->bridge()->show();
+}
+
+void DesktopApplication::handLink(const std::string& text)
+{
+    if (text.empty()) return;
+    if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance()) handler->processCommandLine(text);
+}
+
+void DesktopApplication::startSchemeHandler()
+{
+    std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::bindInstance();
+    // A link that would start a call asks first, on the GUI thread.
+    handler->setConfirm([this](const std::string& question, std::function<void(bool)> answer) {
+        postToMain([question, answer] { LinkConfirmation::ask(question, answer); });
+    });
+    SchemeRegistration(SchemeRegistration::defaultDataHome(), m_exePath).install();
+    // This start's own link; the UI gets no part of the command line.
+    handLink(m_commandLine);
 }
 
 void DesktopApplication::createCommandWindow()
@@ -137,11 +169,12 @@ void DesktopApplication::createCommandWindow()
     if (!m_tasks.isIdle()) m_command->postDrain();
 }
 
-bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
+bool DesktopApplication::run()
 {
     createCommandWindow();
     // The interface application's start posts the secondary windows.
     start();
+    startSchemeHandler();
     if (TKE::EngineThread* engine = TKE::EngineThread::instance()) {
         m_imageCache = std::make_unique<NIC::ImageCache>(*engine);
         m_imageCache->init(appDir);
@@ -152,7 +185,9 @@ bool DesktopApplication::run(const std::vector<std::string>& uiArgs)
     ZAZ::UxClient::setDragOut(this);
     m_fileIcons = std::make_unique<ThemeFileIcons>();
     TKD::FileIconSource::install(m_fileIcons.get());
-    m_main = std::make_unique<AppWindow>(project(uiArgs), true);
+    // Entry arguments are the shell's own (kind, id, payload) for the windows it makes; the main
+    // window has none, whatever the command line held.
+    m_main = std::make_unique<AppWindow>(project({}), true);
     createTrayIcon();
     if (!m_crashGate) LOG_INF("Crash reporter disabled");
     m_main->Init();
@@ -217,12 +252,17 @@ void DesktopApplication::createSecondaryWindows()
 void DesktopApplication::stop()
 {
     if (m_guard) m_guard->stopListening();
+    if (std::shared_ptr<TKE::SchemeHandler> handler = TKE::SchemeHandler::instance()) {
+        handler->setConfirm(nullptr);
+        handler->stop();
+    }
     if (m_backgrounds) m_backgrounds->stopOnEngine();
     // The windows' UI instances end while the engine still runs: their sessions and clients close
     // through the engine thread and wait for it (a restart or quit with a signed-in session).
     for (AppWindow* w : {m_call.get(), m_conf.get(), m_main.get()})
         if (w) w->Destroy();
     TKD::UxApplication::stop();
+    TKE::SchemeHandler::releaseInstance();
     TKD::UxVMPlayer::stopAll();
     // The engine thread has stopped: nothing loads into the cache any more.
     m_imageCache.reset();
@@ -391,6 +431,8 @@ bool DesktopApplication::hideWindow(uint32_t id)
 {
     WinWindow::Ptr w = WinWindow::find(id);
     if (!w) return false;
+    // The close box hid the main window: the first time, the tray says where the program went.
+    if (m_main && w->host() == m_main.get() && m_main->takeCloseAsked()) showTrayHintOnce();
     // The native hide runs in a later main-thread task, outside the channel's call.
     postToMain([w] { w->hide(); });
     return true;
@@ -402,6 +444,19 @@ bool DesktopApplication::closeWindow(uint32_t id)
     if (!w) return false;
     w->destroy();
     return true;
+}
+
+void DesktopApplication::showTrayHintOnce()
+{
+    const std::string marker = appDir + "/var/tray-hint-shown";
+    if (::access(marker.c_str(), F_OK) == 0 || !m_tray) return;
+    if (FILE* f = std::fopen(marker.c_str(), "w")) std::fclose(f);
+    LOG_INF("Closed to the tray: hint shown");
+    // Without a tray host a later start is the way back.
+    m_tray->showBalloon("Tallik is still running",
+                        m_tray->isAdded() ? "It keeps running in the tray. Open it from the tray icon; its menu's Quit ends it."
+                                          : "It keeps running. Start it again to open its window.",
+                        "", false);
 }
 
 void DesktopApplication::createWindow(const std::string& name, const std::string& params)

@@ -51,9 +51,9 @@ public:
     bool handedOver() const { return m_handedOver; }
     // The hidden command object that drains the main-thread tasks (run() makes it first).
     void createCommandWindow();
-    // Engine start, the main window; the secondary windows follow. False when the command object
-    // or the main window's engine fails.
-    bool run(const std::vector<std::string>& uiArgs);
+    // Engine start, the link handler (given this start's command line), the main window; the
+    // secondary windows follow. False when the command object or the main window's engine fails.
+    bool run();
     void stop() override;
 
     void postToMain(TKE::UIQueue::Task task) override;
@@ -134,6 +134,11 @@ public:
 private:
     void drainMainTasks() { m_tasks.runAll(); }
     void onCommandLine(const std::string& text);
+    // A command line to the link handler (when it is not empty).
+    void handLink(const std::string& text);
+    void startSchemeHandler();
+    // Once per data folder (a marker in var/): a notification that the window went to the tray.
+    void showTrayHintOnce();
     void createTrayIcon();
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
 
@@ -155,6 +160,8 @@ private:
     QPointer<ReportProblemDialog> m_report;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;
+    // This start's arguments after the program name, joined.
+    std::string m_commandLine;
     bool m_crashGate = true;
     bool m_handedOver = false;
     bool m_crashStarted = false;

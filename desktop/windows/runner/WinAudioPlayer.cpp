@@ -3,7 +3,9 @@
 #include "Log/Log.h"
 #include "TKE/Application.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -29,6 +31,13 @@ void WinAudioPlayer::main_initWithEngine()
     LOG_DBG("TKD::WinAudioPlayer[%p]::main_initWithEngine engineFactory[%p]", static_cast<void*>(this),
             static_cast<void*>(this));
     setState(Initialised);
+    // Without an output device the media back end's sound thread writes to no device and
+    // crashes: the sound fails instead.
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        LOG_WRN("TKD::WinAudioPlayer[%p] no sound output device", static_cast<void*>(this));
+        setState(Failed);
+        return;
+    }
     m_context = std::make_unique<QObject>();
     m_player = new QMediaPlayer(m_context.get());
     m_output = new QAudioOutput(m_context.get());

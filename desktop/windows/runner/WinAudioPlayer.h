@@ -17,7 +17,8 @@ public:
     explicit WinAudioPlayer(const std::string& path);
     ~WinAudioPlayer() override;
 
-    // Main thread: makes the player and sets the file as its source; state 1, or 6 on failure.
+    // Main thread: makes the player and sets the file as its source; state 1, or 6 on failure
+    // (also when the desktop has no sound output device).
     void main_initWithEngine();
     void main_destroy() override;
     void main_setCurrentTimeMs(uint32_t ms) override;

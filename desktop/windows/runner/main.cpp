@@ -6,6 +6,7 @@
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
 #include "Log/Logger.h"
+#include "QuitSignals.h"
 #include "WinApp.h"
 
 #include <clocale>
@@ -51,7 +52,6 @@ int main(int argc, char** argv)
     ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
     WinApp winApp(argc, argv);
     std::vector<std::string> args(argv, argv + argc);
-    std::vector<std::string> uiArgs(args.begin() + (args.empty() ? 0 : 1), args.end());
 
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     CrashSettings crash;
@@ -70,10 +70,16 @@ int main(int argc, char** argv)
         LOG_INF("Starting application ...");
         LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),
                 TKE::Application::osVersion().toString().c_str());
-        if (app.run(uiArgs))
+        if (app.run()) {
+            // SIGTERM and SIGINT take the tray's Quit path: the stop below runs in order.
+            QuitSignals quitSignals([&app](int signal) {
+                LOG_INF("Quit on signal %d", signal);
+                app.quit();
+            });
             code = winApp.run();
-        else
+        } else {
             code = 1;
+        }
         app.stop();
         if (app.restartRequested) restartCommand = app.exePath();
     }

@@ -25,6 +25,9 @@ std::shared_ptr<SchemeHandler> g_instance;
 constexpr std::string_view kScheme = "tallik://";
 constexpr std::string_view kConfigPrefix = "-t%20";
 constexpr std::string_view kTel = "tel:";
+constexpr std::string_view kEndOfOptions = "-- ";
+// At most this much of a service text in a question.
+constexpr size_t kQuestionText = 100;
 
 bool skipPrefix(std::string_view& text, std::string_view prefix) noexcept
 {
@@ -139,9 +142,16 @@ void SchemeHandler::emptySlot()
         request->close();
 }
 
+void SchemeHandler::setConfirm(Confirm confirm)
+{
+    std::lock_guard<std::mutex> lock(m_confirmLock);
+    m_confirm = std::move(confirm);
+}
+
 SchemeHandler::Link SchemeHandler::parseLink(std::string_view text)
 {
     Link link;
+    skipPrefix(text, kEndOfOptions);
     if (skipPrefix(text, kScheme) && skipPrefix(text, kConfigPrefix)) {
         trimSlashes(text, false);
         link.kind = Link::Config;
@@ -179,6 +189,53 @@ std::unique_ptr<UI::UserSessionTask> SchemeHandler::taskFor(const SharedConfig& 
     if (action == "show_user_card")
         return std::make_unique<UI::OpenUserCard>(config.targetSubscriptionId);
     return nullptr;
+}
+
+std::string SchemeHandler::confirmationFor(const SharedConfig& config)
+{
+    const std::string& action = config.phoneAction;
+    std::string what = config.phone.substr(0, kQuestionText);
+    if (what.empty())
+        what = "this contact";
+    if (action == "call")
+        return "Call " + what + "?";
+    if (action == "videocall")
+        return "Start a video call with " + what + "?";
+    if (action == "meet")
+        return "Join the meeting call " + what + "?";
+    return {};
+}
+
+void SchemeHandler::runConfirmed(std::unique_ptr<UI::UserSessionTask> task, const std::string& question)
+{
+    Confirm confirm;
+    {
+        std::lock_guard<std::mutex> lock(m_confirmLock);
+        confirm = m_confirm;
+    }
+    if (question.empty() || !confirm) {
+        if (Application* app = Application::instance())
+            app->runUserSessionTask(std::move(task));
+        return;
+    }
+    // The answer may come on any thread, or never (the program quits first).
+    auto held = std::make_shared<std::unique_ptr<UI::UserSessionTask>>(std::move(task));
+    std::weak_ptr<SchemeHandler> weak = weak_from_this();
+    confirm(question, [weak, held](bool yes) {
+        std::shared_ptr<SchemeHandler> self = weak.lock();
+        if (!yes || !self || !Application::isRunning()) {
+            LOG_INF("TKE:: link action %s", yes ? "dropped" : "declined");
+            return;
+        }
+        ASIO::EventLoop* loop = self->eventLoop();
+        if (!loop)
+            return;
+        loop->post([held] {
+            Application* app = Application::instance();
+            if (app && Application::isRunning() && *held)
+                app->runUserSessionTask(std::move(*held));
+        });
+    });
 }
 
 void SchemeHandler::handle(std::string_view text)
@@ -256,8 +313,7 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
     std::unique_ptr<UI::UserSessionTask> task = taskFor(config);
     if (!task)
         return;
-    if (Application* app = Application::instance())
-        app->runUserSessionTask(std::move(task));
+    runConfirmed(std::move(task), confirmationFor(config));
 }
 
 } // namespace TKE

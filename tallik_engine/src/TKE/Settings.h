@@ -14,7 +14,7 @@ struct Settings {
     std::string apiClientId;
     std::string apiClientSecret;
     // The web site's base URL (installer links) and the configuration endpoint's URL (its path
-    // ends in "/config"; the update check queries it).
+    // ends in "/config"; the update check queries it; empty: the web host's, configEndpoint()).
     std::string webSiteURL;
     std::string configURL;
     // Issue tracker of the problem reporter: its base URL (scheme and host, no trailing slash),
@@ -29,6 +29,8 @@ struct Settings {
     std::string webOrigin() const { return "https://" + webHost; }
     // webOrigin() + "/api/v4/".
     std::string apiBaseURL() const { return webOrigin() + "/api/v4/"; }
+    // configURL, or webOrigin() + "/config" when it is empty.
+    std::string configEndpoint() const { return configURL.empty() ? webOrigin() + "/config" : configURL; }
 
     // The build's values.
     static Settings defaults();

@@ -136,7 +136,7 @@ UpdateService::UpdateService(Options options) : m_options(std::move(options))
 {
     const Settings& settings = Settings::current();
     if (m_options.configURL.empty())
-        m_options.configURL = settings.configURL;
+        m_options.configURL = settings.configEndpoint();
     if (m_options.webSiteURL.empty())
         m_options.webSiteURL = settings.webSiteURL;
     m_stableLink = m_options.webSiteURL + "/desktopApp/app/" + m_options.stableInstaller;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,46 @@ TEST_F(SchemeService, TasksWaitForASession)
     app.onEngine([&] { app.setUserSession(session); });
     ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 2; }));
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"window 1 3 0 46", "show"}));
+}
+
+// With a confirmation hook, calls and meeting calls wait for its yes; a no drops them; chats and
+// cards are not asked about.
+TEST_F(SchemeService, CallsWaitForTheUsersYes)
+{
+    std::mutex lock;
+    std::vector<std::string> questions;
+    std::vector<std::function<void(bool)>> answers;
+    handler->setConfirm([&](const std::string& question, std::function<void(bool)> answer) {
+        std::lock_guard<std::mutex> g(lock);
+        questions.push_back(question);
+        answers.push_back(std::move(answer));
+    });
+    auto asked = [&] {
+        std::lock_guard<std::mutex> g(lock);
+        return answers.size();
+    };
+    module->addSharedConfig("call", R"({"phone_action":"call","phone":"+15550100","target_subscription_id":"42"})");
+    module->addSharedConfig("meet", R"({"phone_action":"meet","phone":"ac:8812","target_subscription_id":"43"})");
+    module->addSharedConfig("chat", R"({"phone_action":"chat","subscription_id":"44"})");
+
+    EXPECT_TRUE(follow("tallik://-t%20call", 0).empty());
+    ASSERT_EQ(asked(), 1u);
+    EXPECT_EQ(questions[0], "Call +15550100?");
+    answers[0](true);
+    ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 1; }));
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{
+                                   "call +15550100 meet=0 caller=77|+15550077|+15550077||av77 callee=42|+15550100|+15550100||"}));
+
+    EXPECT_TRUE(follow("tallik://-t%20meet", 0).empty());
+    ASSERT_EQ(asked(), 2u);
+    EXPECT_EQ(questions[1], "Join the meeting call ac:8812?");
+    answers[1](false);
+    app.onEngine([] {});
+    settle();
+    EXPECT_TRUE(journal.lines().empty());
+
+    EXPECT_EQ(follow("-- tallik://-t%20chat", 1), (std::vector<std::string>{"chat 44"}));
+    EXPECT_EQ(asked(), 2u);
 }
 
 TEST_F(SchemeService, StopClosesTheFetchBeforeTheEngineThreadEnds)

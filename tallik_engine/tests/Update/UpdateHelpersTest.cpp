@@ -3,6 +3,8 @@
 #include "AppTestUtil/EngineTestUtil.h"
 #include "TKE/UpdateService.h"
 
+#include "TKE/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,6 +153,18 @@ TEST(UpdateServiceState, IdleServiceReportsNothing)
     std::string v = "x";
     us.getNewVersion(v);
     EXPECT_EQ(v, "");
+}
+
+// Without an endpoint of its own the check asks the web host's.
+TEST(UpdateServiceState, TheEndpointFollowsTheWebHost)
+{
+    const TKE::Settings saved = TKE::Settings::current();
+    TKE::Settings::current().webHost = "h.test:9000";
+    TKE::Settings::current().configURL.clear();
+    EXPECT_EQ(TKE::UpdateService().options().configURL, "https://h.test:9000/config");
+    TKE::Settings::current().configURL = "https://cfg.test/config";
+    EXPECT_EQ(TKE::UpdateService().options().configURL, "https://cfg.test/config");
+    TKE::Settings::current() = saved;
 }
 
 } // namespace

@@ -2,11 +2,28 @@
 
 #include "Log/Log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TKE::IPC {
 
-UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object) : m_object(std::move(object)) {}
+namespace {
+
+// Earlier versions kept the hand-over queue in /dev/shm as "MQ_<name>_<uid>": the owner of the
+// name removes one of this user's that a run left there.
+void removeEarlierQueue(const std::string& uniqueName)
+{
+    const std::string path = "/dev/shm/MQ_" + uniqueName + "_" + std::to_string(::getuid());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) ::unlink(path.c_str());
+}
+
+} // namespace
+
+UniqueInstance::UniqueInstance(std::unique_ptr<UniqueObject> object, std::string folder)
+    : m_object(std::move(object)), m_folder(std::move(folder))
+{
+}
 
 UniqueInstance::~UniqueInstance()
 {
@@ -16,13 +33,19 @@ UniqueInstance::~UniqueInstance()
 
 std::string UniqueInstance::queueName(const std::string& uniqueName)
 {
-    return "MQ_" + uniqueName + "_" + std::to_string(::getuid());
+    return "MQ_" + uniqueName;
+}
+
+std::string UniqueInstance::queuePath(const std::string& uniqueName) const
+{
+    return m_folder + "/" + queueName(uniqueName);
 }
 
 bool UniqueInstance::startListening(const std::string& uniqueName)
 {
-    m_queue = std::make_unique<MessageQueue>(queueName(uniqueName), kMaxMessageSize, kMaxMessages);
+    m_queue = std::make_unique<MessageQueue>(queuePath(uniqueName), kMaxMessageSize, kMaxMessages);
     if (m_object && !m_object->isOwner()) return false;
+    removeEarlierQueue(uniqueName);
     m_queue->setListener(this);
     m_queue->startListening();
     return true;

@@ -1,0 +1,70 @@
+#include "SchemeRegistration.h"
+
+#include "Autostart.h"
+#include "Log/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+SchemeRegistration::SchemeRegistration(std::string dataHome, std::string exePath)
+    : m_entry(std::move(dataHome) + "/applications/" + kFileName), m_exe(std::move(exePath))
+{
+}
+
+std::string SchemeRegistration::defaultDataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share";
+}
+
+std::string SchemeRegistration::entryText() const
+{
+    // A "%" of the path is no field code.
+    std::string exec;
+    for (char c : Autostart::execValue(m_exe)) {
+        if (c == '%') exec += '%';
+        exec += c;
+    }
+    return "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" + exec +
+           " -- %u\nTerminal=false\nNoDisplay=true\nMimeType=x-scheme-handler/tallik;x-scheme-handler/tel;\n";
+}
+
+bool SchemeRegistration::install() const
+{
+    if (m_exe.empty() || m_exe.find_first_of("\r\n") != std::string::npos) {
+        LOG_WRN("Link entry not written: the program's path cannot stand in it");
+        return false;
+    }
+    const std::string text = entryText();
+    {
+        std::ifstream in(m_entry);
+        std::stringstream current;
+        current << in.rdbuf();
+        if (in && current.str() == text) return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_entry.substr(0, m_entry.rfind('/')), ec);
+    const std::string tmp = m_entry + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            LOG_WRN("Failed to write link entry [%s]", tmp.c_str());
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), m_entry.c_str()) != 0) {
+        LOG_WRN("Failed to set link entry [%s]", m_entry.c_str());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    LOG_INF("Link entry written [%s]", m_entry.c_str());
+    return true;
+}
