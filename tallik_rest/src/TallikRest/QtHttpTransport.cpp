@@ -42,8 +42,10 @@ void dropHeader(HeaderList& headers, const QByteArray& name)
 // caller's credentials stay with the first origin.
 class Run final : public std::enable_shared_from_this<Run> {
 public:
-    Run(QNetworkAccessManager* nam, HttpRequest request, QSslConfiguration tls)
-        : m_nam(nam), m_request(std::move(request)), m_tls(std::move(tls)), m_url(m_request.url)
+    Run(QNetworkAccessManager* nam, HttpRequest request, QSslConfiguration tls,
+        const QtHttpTransport::AddressRule& reachable)
+        : m_nam(nam), m_request(std::move(request)), m_tls(std::move(tls)), m_reachable(reachable),
+          m_url(m_request.url)
     {
     }
 
@@ -65,6 +67,8 @@ public:
 private:
     void hop()
     {
+        m_addresses.clear();
+        m_nextAddress = 0;
         if (!m_request.peerAddress) return issue({});
         if (m_url.scheme() != "https" || m_url.host().isEmpty())
             return refuse("peer address is not https: " + m_url.scheme().toStdString());
@@ -82,12 +86,22 @@ private:
         });
     }
 
-    // A peer address goes only where every address of its name is public, and to the one checked.
+    // A peer address goes only where every address of its name is public, and to those checked,
+    // in order: the next one when a connection cannot be made.
     void resolved(const QList<QHostAddress>& addresses)
     {
         for (const QHostAddress& a : addresses)
-            if (!TransportAddress::isPublic(a)) return refuse("peer address is not public");
+            if (!m_reachable(a)) return refuse("peer address is not public");
+        m_addresses = addresses;
+        m_nextAddress = 1;
         issue(addresses.first());
+    }
+
+    static bool notConnected(QNetworkReply::NetworkError e)
+    {
+        return e == QNetworkReply::ConnectionRefusedError || e == QNetworkReply::HostNotFoundError ||
+               e == QNetworkReply::TimeoutError || e == QNetworkReply::TemporaryNetworkFailureError ||
+               e == QNetworkReply::NetworkSessionFailedError || e == QNetworkReply::UnknownNetworkError;
     }
 
     void issue(const QHostAddress& address)
@@ -105,6 +119,7 @@ private:
             req.setRawHeader("Host", m_url.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1());
             req.setPeerVerifyName(m_url.host());
             req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+            req.setRawHeader("Connection", "close"); // no pooled connection serves another name
             req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
             req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         }
@@ -161,6 +176,8 @@ private:
     void finished(QNetworkReply* reply)
     {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() && m_nextAddress < m_addresses.size() && notConnected(reply->error()))
+            return issue(m_addresses[m_nextAddress++]);
         if (!status.isValid())
             return fail(std::make_exception_ptr(HttpConnectionError(reply->errorString().toStdString())));
         const int code = status.toInt();
@@ -218,7 +235,10 @@ private:
     QPointer<QNetworkAccessManager> m_nam;
     HttpRequest m_request;
     QSslConfiguration m_tls;
+    QtHttpTransport::AddressRule m_reachable;
     QUrl m_url; // the address of this hop as the caller sees it
+    QList<QHostAddress> m_addresses; // of this hop's peer name, checked
+    qsizetype m_nextAddress = 0;
     int m_hops = 0;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body; // of this hop's answer, so far
@@ -241,7 +261,9 @@ private:
 
 } // namespace
 
-QtHttpTransport::QtHttpTransport(const QString& extraCaFile) : m_nam(std::make_unique<QNetworkAccessManager>())
+QtHttpTransport::QtHttpTransport(const QString& extraCaFile, AddressRule reachable)
+    : m_nam(std::make_unique<QNetworkAccessManager>()),
+      m_reachable(reachable ? std::move(reachable) : AddressRule(&TransportAddress::isPublic))
 {
     if (!extraCaFile.isEmpty()) m_extra = QSslCertificate::fromPath(extraCaFile, QSsl::Pem);
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -259,7 +281,7 @@ std::shared_ptr<HttpExchange> QtHttpTransport::send(HttpRequest request)
         cas += m_extra;
         tls.setCaCertificates(cas);
     }
-    auto run = std::make_shared<Run>(m_nam.get(), std::move(request), std::move(tls));
+    auto run = std::make_shared<Run>(m_nam.get(), std::move(request), std::move(tls), m_reachable);
     run->start();
     return std::make_shared<QtExchange>(std::move(run));
 }
