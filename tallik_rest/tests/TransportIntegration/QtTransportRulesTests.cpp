@@ -1,9 +1,12 @@
+#include "DevService/CertAuthority.h"
 #include "RestSupport/LoopbackHttpServer.h"
 #include "TallikRest/QtHttpTransport.h"
 #include "TallikRest/TransportAddress.h"
+#include "TestSupport/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -188,6 +191,57 @@ TEST_F(QtTransportRulesTest, PeerAddressReachesNoLocalHost)
         EXPECT_EQ(error.rfind("refused: ", 0), 0u) << error;
     }
     EXPECT_EQ(server.connections, 0);
+}
+
+TEST_F(QtTransportRulesTest, PeerAddressRulesHoldOnEveryHop)
+{
+    // Over TLS with the local authority; the loopback addresses stand in for public hosts.
+    TestSupport::TempDir dir;
+    const DevService::CertAuthority ca(dir.path);
+    auto standIn = [](const QHostAddress& a) {
+        return a == QHostAddress(QHostAddress::LocalHost) || a == QHostAddress(QHostAddress::LocalHostIPv6);
+    };
+    transport = std::make_unique<QtHttpTransport>(QString::fromStdString(ca.caCertPath()), standIn);
+    QString next;
+    LoopbackHttpServer server(
+        [&](const QByteArray& head) { return isPath(head, "/start") ? moved(302, next) : ok("picture"); },
+        QString::fromStdString(ca.serverCertPath()), QString::fromStdString(ca.serverKeyPath()));
+    const QString port = QString::number(server.port());
+    struct Case {
+        const char* name;
+        QString first;
+        QString next;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"by name, within the host", server.url("/start", "localhost"), "/picture", false},
+        {"by address, to the name", server.url("/start"), server.url("/picture", "localhost"), false},
+        {"to a private address", server.url("/start"), "https://10.0.0.1/picture", true},
+        {"to another loopback address", server.url("/start"), "https://127.0.0.2:" + port + "/picture", true},
+        {"to http", server.url("/start"), "http://127.0.0.1:" + port + "/picture", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.heads.clear();
+        next = c.next;
+        HttpRequest r;
+        r.method = "GET";
+        r.url = c.first;
+        r.peerAddress = true;
+        std::string error;
+        const auto answer = run(std::move(r), &error);
+        if (c.refused) {
+            EXPECT_FALSE(answer);
+            EXPECT_EQ(error.rfind("refused: ", 0), 0u) << error;
+            EXPECT_EQ(server.heads.size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(answer) << error;
+        EXPECT_EQ(answer->body, "picture");
+        ASSERT_EQ(server.heads.size(), 2u);
+        const QString host = QUrl(c.next.startsWith('/') ? c.first : c.next).host();
+        EXPECT_EQ(LoopbackHttpServer::header(server.heads[1], "Host"), (host + ":" + port).toLatin1());
+    }
 }
 
 TEST(TransportAddressTest, PublicAddresses)
