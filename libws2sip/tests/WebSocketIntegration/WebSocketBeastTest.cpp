@@ -73,8 +73,13 @@ protected:
         Protocols::IProtocol* bottom = ws;
         if (tls) bottom = new WinSSLTransport(SSLEngine::instance(), loop, ws, "localhost");
         conn = std::make_shared<ASIO::ClientConnection>(loop, bottom, "ClientConnection");
+        const int before = server.accepted.load();
         conn->connect("127.0.0.1", server.port(), 5);
-        ASSERT_TRUE(pumpUntil(loop, [&] { return c.opened == 1 || c.disconnected > 0; }));
+        // Until the server's side is open too: before that it would write frames as a client
+        // (masked), which this client must refuse.
+        ASSERT_TRUE(pumpUntil(loop, [&] {
+            return (c.opened == 1 && server.accepted.load() > before) || c.disconnected > 0;
+        }));
         ASSERT_EQ(c.opened, 1);
     }
     void TearDown() override
@@ -422,7 +427,8 @@ TEST_F(WebSocketBeast, HostilePeerFramesFailTheConnection)
             ASSERT_EQ(sent.size(), 1u) << peer.received.size();
             EXPECT_EQ(sent[0].first, 8u);
             std::string expected;
-            if (k.closeCode != 0) expected = {static_cast<char>(k.closeCode >> 8), static_cast<char>(k.closeCode & 0xFF)};
+            if (k.closeCode != 0)
+                expected = {static_cast<char>(k.closeCode >> 8), static_cast<char>(k.closeCode & 0xFF)};
             EXPECT_EQ(sent[0].second, expected);
         }
         connection->close();
