@@ -2,6 +2,8 @@
 // request first), on the client side past the handshake, or on the client side from its upgrade
 // check (the server's reply head to a request with a fixed key, then frames).
 // First byte: bits 0-5 the chunk size less one; bit 6 server side; bit 7 client upgrade.
+// The socket's maximum (kMaximum) is below the longest seeds, so the frame, reassembly and
+// upgrade-head limits are reached and passed.
 #include "FuzzLog.h"
 #include "Exception.h"
 #include "FuzzStream.h"
@@ -14,9 +16,11 @@
 
 namespace {
 
+constexpr uint32_t kMaximum = 0x11000; // above 65535, so 64-bit lengths are taken too
+
 class Sink : public Protocols::WEBSocket {
 public:
-    Sink() : WEBSocket(64, 0x20000) {}
+    Sink() : WEBSocket(64, kMaximum) {}
     void onFrameData(uint32_t, const uint8_t* data, uint32_t size) override
     {
         // Touch every byte the parser hands over.
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Straight to frames, as after a client's handshake.
             ws->readState = Protocols::WEBSocket::ReadHeader;
             ws->connState = Protocols::WEBSocket::Open;
+            ws->flags |= Protocols::WEBSocket::MaskOutgoing;
             ws->wanted = 2;
         }
         stream->feed(data + 1, size - 1, chunk);

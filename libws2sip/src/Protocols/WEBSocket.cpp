@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Log/Log.h"
 #include "Protocols/HTTP/Header.h"
+#include "Protocols/Utf8Stream.h"
 #include "Protocols/WSRequest.h"
 #include "Protocols/WSResponse.h"
 #include "Utils/Buffer.h"
@@ -188,12 +189,17 @@ void WEBSocket::nextFrame()
 
 uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
 {
+    if (flags & Failed) return 0;
     switch (readState) {
     case ReadRequest:
     case ReadResponse:
         return readHandshake(data, size);
     case ReadHeader: {
         if (size < 2) return 0;
+        if (const char* fault = headerFault(data)) {
+            failConnection(ProtocolError, fault);
+            return 0;
+        }
         fin = (data[0] & 0x80) != 0;
         opcode = data[0] & 0x0F;
         masked = (data[1] & 0x80) != 0;
@@ -208,8 +214,8 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
             readState = ReadExtLength;
         }
         if (wanted == 0) {
-            frameComplete(nullptr, 0);
             nextFrame();
+            frameComplete(nullptr, 0);
         }
         return 2;
     }
@@ -243,8 +249,8 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
         wanted = payloadLength;
         if (payloadLength == 0) {
             // A zero length in the long form: nothing more to wait for.
-            frameComplete(nullptr, 0);
             nextFrame();
+            frameComplete(nullptr, 0);
         }
         return used;
     }
@@ -254,8 +260,8 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
         readState = ReadPayload;
         wanted = payloadLength;
         if (payloadLength == 0) {
-            frameComplete(nullptr, 0);
             nextFrame();
+            frameComplete(nullptr, 0);
             return 4;
         }
         return 4 + processData(data + 4, size - 4);
@@ -282,16 +288,61 @@ uint32_t WEBSocket::processData(const uint8_t* data, uint32_t size)
     }
 }
 
+const char* WEBSocket::headerFault(const uint8_t* data) const
+{
+    if (data[0] & 0x70) return "reserved bits set, no extension was agreed";
+    const uint32_t op = data[0] & 0x0F;
+    if ((op > Binary && op < Close) || op > Pong) return "reserved opcode";
+    if (op >= Close) {
+        if (!(data[0] & 0x80)) return "fragmented control frame";
+        if ((data[1] & 0x7F) > 125) return "control frame longer than 125 bytes";
+    }
+    if ((flags & MaskOutgoing) && (data[1] & 0x80)) return "masked frame from the server";
+    return nullptr;
+}
+
+void WEBSocket::failConnection(uint16_t code, const char* why)
+{
+    LOG_WRN("%s[%p] WEBSocket: %s, the connection fails with %u", streamName(), static_cast<void*>(m_stream), why,
+            static_cast<unsigned>(code));
+    flags |= Failed;
+    wanted = kStopReading;
+    m_fragmented = false;
+    m_message.clear();
+    if (connState == Open && m_stream) {
+        const uint8_t status[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+        sendFrame(true, Close, status, sizeof status);
+        connState = Closing;
+    }
+    // Closed from the stream's loop, never inside this read.
+    if (!m_stream) return;
+    if (m_stream->isSendQueueEmpty())
+        m_stream->postClose(true);
+    else
+        m_stream->flushAndClose();
+}
+
 void WEBSocket::frameComplete(const uint8_t* data, uint32_t size)
 {
     if (opcode >= Close) { // control frames may come between the fragments of a message
+        if (opcode == Close && size == 1) return failConnection(ProtocolError, "close frame with a one-byte payload");
+        if (opcode == Close && size > 2) {
+            Utf8Stream reason;
+            if (!reason.feed(data + 2, size - 2) || !reason.complete())
+                return failConnection(InvalidPayload, "close reason is not UTF-8");
+        }
         onFrame(data, size);
         return;
     }
+    auto textFault = [this](const uint8_t* bytes, uint32_t n) {
+        return !m_text.feed(bytes, n) || (fin && !m_text.complete());
+    };
     if (opcode == Continuation) {
-        if (!m_fragmented) throwException("WEBSocket: continuation frame without a message to continue");
+        if (!m_fragmented) return failConnection(ProtocolError, "continuation frame without a message to continue");
         if (static_cast<uint64_t>(m_message.size()) + size > m_maximumSize)
             throwExceptionf("WEBSocket: fragmented message larger than %u bytes", m_maximumSize);
+        if (m_messageOpcode == Text && textFault(data, size))
+            return failConnection(InvalidPayload, "text message is not UTF-8");
         m_message.insert(m_message.end(), data, data + size);
         if (!fin) return;
         m_fragmented = false;
@@ -301,7 +352,11 @@ void WEBSocket::frameComplete(const uint8_t* data, uint32_t size)
         onFrame(message.empty() ? nullptr : message.data(), static_cast<uint32_t>(message.size()));
         return;
     }
-    if (m_fragmented) throwException("WEBSocket: new message inside a fragmented message");
+    if (m_fragmented) return failConnection(ProtocolError, "new message inside a fragmented message");
+    if (opcode == Text) {
+        m_text.reset();
+        if (textFault(data, size)) return failConnection(InvalidPayload, "text message is not UTF-8");
+    }
     if (!fin) {
         m_fragmented = true;
         m_messageOpcode = opcode;

@@ -2,10 +2,15 @@
 // Protocols::WEBSocket: the WebSocket protocol on a stream: the HTTP upgrade on either side, then
 // framing, masking, close and ping handling. Fragmented messages are reassembled and delivered
 // once, with the opcode of their first frame; control frames are delivered as they come.
-// Derived classes consume the frames (onFrameData, onEmptyFrame).
+// A frame that breaks the protocol (reserved bits or opcodes, a fragmented or long control frame,
+// a masked frame from a server, a one-byte close, text that is not UTF-8, checked fragment by
+// fragment) is not delivered: the connection fails with a close frame carrying 1002 or 1007, and
+// the stream closes once that is written. Derived classes consume the frames (onFrameData,
+// onEmptyFrame).
 // Thread: the loop of its stream; no locks.
 #include "Protocols/BufferedStream.h"
 #include "Protocols/HTTP/HeadReader.h"
+#include "Protocols/Utf8Stream.h"
 #include "Utils/StrSlice.h"
 
 #include <cstdint>
@@ -32,7 +37,9 @@ public:
         ReadPayload = 6,
     };
     enum ConnState : uint32_t { New = 0, Upgrading = 1, Open = 2, Closing = 3, Closed = 4 };
-    enum Flags : uint32_t { CloseReceived = 1, MaskOutgoing = 2, Redirected = 8 };
+    enum Flags : uint32_t { CloseReceived = 1, MaskOutgoing = 2, Redirected = 8, Failed = 16 };
+    // Close status codes sent when the connection fails.
+    enum CloseCode : uint16_t { ProtocolError = 1002, InvalidPayload = 1007 };
     enum Opcode : uint32_t { Continuation = 0, Text = 1, Binary = 2, Close = 8, Ping = 9, Pong = 10 };
 
     // Appended to a client's key before hashing for the accept value.
@@ -90,6 +97,11 @@ private:
     // A whole frame's payload has arrived (unmasked).
     void frameComplete(const uint8_t* data, uint32_t size);
     void nextFrame();
+    // The first two bytes of a frame break the protocol: the reason, or null.
+    const char* headerFault(const uint8_t* data) const;
+    // Fails the connection: no more reading, a close frame with code when open, then the stream
+    // closes once everything queued is written.
+    void failConnection(uint16_t code, const char* why);
 
     // The upgrade head, bounded like every read by the maximum size.
     HTTP::HeadReader m_headReader;
@@ -98,6 +110,7 @@ private:
     bool m_fragmented = false;
     uint32_t m_messageOpcode = 0;
     std::vector<uint8_t> m_message;
+    Utf8Stream m_text; // the text message being received
 };
 
 } // namespace Protocols

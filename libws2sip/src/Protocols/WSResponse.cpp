@@ -55,6 +55,9 @@ void WSResponse::onHeader(Utils::StrSlice name, Utils::StrSlice value)
     } else if (name.equalsNoCase("SEC-WEBSOCKET-ACCEPT")) {
         acceptSeen = true;
         accept = value.str();
+    } else if (name.equalsNoCase("SEC-WEBSOCKET-EXTENSIONS")) {
+        if (!extensions.empty()) extensions += ", ";
+        extensions += value.str();
     } else if (name.equalsNoCase("Location")) {
         location = value.str();
     }
@@ -71,6 +74,8 @@ void WSResponse::verify(const std::string& handshakeKey) const
     if (accept != WEBSocket::acceptValue(handshakeKey))
         throwException("WSResponse::verify() - Bad HTTP Response, [Sec-WebSocket-Accept] value [" + accept +
                        "] does not match the key");
+    if (!extensions.empty())
+        throwException("WSResponse::verify() - Bad HTTP Response, extension [" + extensions + "] was not requested");
 }
 
 } // namespace Protocols

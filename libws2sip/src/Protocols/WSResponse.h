@@ -1,7 +1,8 @@
 #pragma once
 // Protocols::WSResponse: the client side's check of a WebSocket upgrade response. The status
 // line and the Upgrade and Connection headers are checked while parsing; verify() checks what
-// must be present and the accept value against the key that was sent. Throws Exception.
+// must be present, the accept value against the key that was sent, and that no extension was
+// taken up (none is offered). Throws Exception.
 #include "Protocols/HTTP/Response.h"
 #include "Utils/StrSlice.h"
 
@@ -23,6 +24,7 @@ public:
     bool acceptSeen = false;
     std::string accept;
     std::string location;
+    std::string extensions; // Sec-WebSocket-Extensions, joined
 };
 
 } // namespace Protocols

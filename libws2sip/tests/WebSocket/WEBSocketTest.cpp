@@ -13,6 +13,7 @@
 #include <vector>
 
 using wstest::FakeStream;
+using wstest::frameBytes;
 
 namespace {
 
@@ -160,9 +161,6 @@ TEST(WEBSocketParse, Refusals)
     } cases[] = {
         {"over 4 GiB", bytes({0x82, 0x7F, 0, 0, 0, 1, 0, 0, 0, 0}),
          "WSProtocol::doReadFrameHeader2 - frame large then 4G not supported"},
-        {"continuation without a message", bytes({0x80, 0x01, 'a'}), "continuation frame without a message"},
-        {"new message inside a fragmented one", bytes({0x01, 0x01, 'a', 0x81, 0x01, 'b'}),
-         "new message inside a fragmented message"},
         {"frame above the maximum", bytes({0x82, 0x7F, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x00, 1, 2, 3}),
          "frame of 2097152 bytes larger than 1048576 bytes"},
         {"length of the stop sentinel", bytes({0x82, 0x7F, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
@@ -178,6 +176,30 @@ TEST(WEBSocketParse, Refusals)
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.name << ": " << e.what();
         }
+    }
+}
+
+TEST(WEBSocketParse, ProtocolFaultsFailWithACloseCode)
+{
+    struct Case {
+        const char* name;
+        std::string wire;
+        std::string close; // the close frame sent back (unmasked on the server side)
+    } cases[] = {
+        {"continuation without a message", bytes({0x80, 0x01, 'a'}), bytes({0x88, 0x02, 0x03, 0xEA})},
+        {"new message inside a fragmented one", bytes({0x01, 0x01, 'a', 0x81, 0x01, 'b'}),
+         bytes({0x88, 0x02, 0x03, 0xEA})},
+        {"text that is not UTF-8", frameBytes(0x81, "\xC3\x28", reinterpret_cast<const uint8_t*>("kkkk")),
+         bytes({0x88, 0x02, 0x03, 0xEF})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenServer s;
+        s.stream->feed(c.wire + bytes({0x81, 0x01, 'z'}));
+        EXPECT_TRUE(s.ws->frames.empty());
+        ASSERT_EQ(s.stream->sent.size(), 1u);
+        EXPECT_EQ(s.stream->sentText(0), c.close);
+        EXPECT_TRUE(s.ws->flags & Protocols::WEBSocket::Failed);
     }
 }
 

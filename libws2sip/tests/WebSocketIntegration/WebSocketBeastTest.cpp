@@ -73,8 +73,13 @@ protected:
         Protocols::IProtocol* bottom = ws;
         if (tls) bottom = new WinSSLTransport(SSLEngine::instance(), loop, ws, "localhost");
         conn = std::make_shared<ASIO::ClientConnection>(loop, bottom, "ClientConnection");
+        const int before = server.accepted.load();
         conn->connect("127.0.0.1", server.port(), 5);
-        ASSERT_TRUE(pumpUntil(loop, [&] { return c.opened == 1 || c.disconnected > 0; }));
+        // Until the server's side is open too: before that it would write frames as a client
+        // (masked), which this client must refuse.
+        ASSERT_TRUE(pumpUntil(loop, [&] {
+            return (c.opened == 1 && server.accepted.load() > before) || c.disconnected > 0;
+        }));
         ASSERT_EQ(c.opened, 1);
     }
     void TearDown() override
@@ -283,6 +288,152 @@ TEST_F(WebSocketBeast, FrameLengthOfTheReadSentinelFailsTheConnection)
     EXPECT_EQ(c.opened, 1);
     EXPECT_EQ(c.errors, 1);
     EXPECT_TRUE(c.frames.empty());
+}
+
+namespace {
+
+// A raw peer on the test's loop: answers the upgrade with a valid 101 (and extra header lines),
+// writes the given bytes, then reads what the client sends until the client closes.
+class RawPeer {
+public:
+    RawPeer(ASIO::EventLoop& loop, std::string extraHeaders, std::string frames)
+        : m_acceptor(loop.ioContext(), {boost::asio::ip::make_address("127.0.0.1"), 0}), m_peer(loop.ioContext()),
+          m_extra(std::move(extraHeaders)), m_frames(std::move(frames))
+    {
+        namespace net = boost::asio;
+        m_acceptor.async_accept(m_peer, [this](const boost::system::error_code& ec) {
+            if (ec) return;
+            net::async_read_until(m_peer, m_in, "\r\n\r\n", [this](const boost::system::error_code& ec2, size_t n) {
+                if (ec2) return;
+                std::string head(net::buffers_begin(m_in.data()), net::buffers_begin(m_in.data()) + n);
+                m_in.consume(n);
+                std::smatch key;
+                if (!std::regex_search(head, key, std::regex("Sec-WebSocket-Key: (\\S+)"))) return;
+                m_out = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Accept: " +
+                        Protocols::WEBSocket::acceptValue(key[1].str()) + "\r\n" + m_extra + "\r\n" + m_frames;
+                net::async_write(m_peer, net::buffer(m_out), [](const boost::system::error_code&, size_t) {});
+                readToEnd();
+            });
+        });
+    }
+
+    uint16_t port() const { return m_acceptor.local_endpoint().port(); }
+
+    // The client's frames, unmasked: opcode and payload.
+    std::vector<std::pair<uint32_t, std::string>> clientFrames() const
+    {
+        std::vector<std::pair<uint32_t, std::string>> out;
+        size_t i = 0;
+        while (i + 6 <= received.size()) {
+            const auto b0 = static_cast<uint8_t>(received[i]);
+            const auto b1 = static_cast<uint8_t>(received[i + 1]);
+            const size_t n = b1 & 0x7F; // the client's control frames here are short
+            if (!(b1 & 0x80) || n > 125 || i + 6 + n > received.size()) break;
+            std::string payload = received.substr(i + 6, n);
+            for (size_t k = 0; k < n; ++k) payload[k] = static_cast<char>(payload[k] ^ received[i + 2 + (k & 3)]);
+            out.emplace_back(b0 & 0x0F, payload);
+            i += 6 + n;
+        }
+        return out;
+    }
+
+    std::string received; // after the upgrade request
+    bool ended = false;   // the client closed the connection
+
+private:
+    void readToEnd()
+    {
+        namespace net = boost::asio;
+        net::async_read(m_peer, m_in, net::transfer_at_least(1), [this](const boost::system::error_code& ec, size_t) {
+            received.append(net::buffers_begin(m_in.data()), net::buffers_end(m_in.data()));
+            m_in.consume(m_in.size());
+            if (ec) {
+                ended = true;
+                return;
+            }
+            readToEnd();
+        });
+    }
+
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::ip::tcp::socket m_peer;
+    boost::asio::streambuf m_in;
+    std::string m_extra;
+    std::string m_frames;
+    std::string m_out;
+};
+
+std::string wire(std::initializer_list<int> list)
+{
+    std::string s;
+    for (int b : list) s += static_cast<char>(b);
+    return s;
+}
+
+} // namespace
+
+TEST_F(WebSocketBeast, HostilePeerFramesFailTheConnection)
+{
+    const std::string bye = wire({0x88, 0x02, 0x03, 0xE8}); // the peer's close, 1000
+    const std::string longPing = wire({0x89, 0x7E, 0x00, 0x7E}) + std::string(126, 'p');
+    struct Case {
+        const char* name;
+        std::string extraHeaders;
+        std::string frames;
+        int closeCode; // sent by the client: 1002, 1007; 0 an empty close (no failure); -1 none
+        std::vector<std::pair<uint32_t, std::string>> delivered;
+    };
+    const Case cases[] = {
+        {"text that is not UTF-8", "", wire({0x81, 0x02, 0xC3, 0x28}), 1007, {}},
+        {"a surrogate in text", "", wire({0x81, 0x03, 0xED, 0xA0, 0x80}), 1007, {}},
+        {"text ending inside a character", "", wire({0x81, 0x01, 0xC3}), 1007, {}},
+        {"bad byte in a first fragment, no more follow", "", wire({0x01, 0x02, 'a', 0xFF}), 1007, {}},
+        {"a character broken across fragments", "", wire({0x01, 0x01, 0xC3, 0x80, 0x01, 0x28}), 1007, {}},
+        {"a character split across fragments", "", wire({0x01, 0x01, 0xC3, 0x80, 0x01, 0xA9}) + bye, 0,
+         {{1, "\xC3\xA9"}, {8, "\x03\xE8"}}},
+        {"RSV1 without an extension", "", wire({0xC1, 0x01, 'a'}), 1002, {}},
+        {"RSV2", "", wire({0xA2, 0x01, 'a'}), 1002, {}},
+        {"RSV3 on a ping", "", wire({0x99, 0x00}), 1002, {}},
+        {"reserved data opcode", "", wire({0x83, 0x00}), 1002, {}},
+        {"reserved control opcode", "", wire({0x8B, 0x01, 'x'}), 1002, {}},
+        {"fragmented ping", "", wire({0x09, 0x01, 'p'}), 1002, {}},
+        {"control payload over 125", "", longPing, 1002, {}},
+        {"masked frame from the server", "", wire({0x81, 0x81, 1, 2, 3, 4, 'a' ^ 1}), 1002, {}},
+        {"one-byte close payload", "", wire({0x88, 0x01, 0x03}), 1002, {}},
+        {"close reason not UTF-8", "", wire({0x88, 0x04, 0x03, 0xE8, 0xC0, 0xAF}), 1007, {}},
+        {"continuation without a message", "", wire({0x80, 0x01, 'a'}), 1002, {}},
+        {"new message inside a fragmented one", "", wire({0x01, 0x01, 'a', 0x81, 0x01, 'b'}), 1002, {}},
+        {"valid frames before the fault are kept", "", wire({0x82, 0x01, 'b', 0x81, 0x01, 'c', 0xC2, 0x00}), 1002,
+         {{2, "b"}, {1, "c"}}},
+        {"unrequested permessage-deflate", "Sec-WebSocket-Extensions: permessage-deflate\r\n", wire({0x81, 0x01, 'a'}),
+         -1, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Counters counters;
+        RawPeer peer(loop, k.extraHeaders, k.frames);
+        auto* client = new ClientSocket(counters, "127.0.0.1:" + std::to_string(peer.port()));
+        auto connection = std::make_shared<ASIO::ClientConnection>(loop, client, "ClientConnection");
+        connection->connect("127.0.0.1", peer.port(), 5);
+        ASSERT_TRUE(pumpUntil(loop, [&] { return peer.ended && (counters.disconnected > 0 || counters.errors > 0); }));
+        EXPECT_EQ(counters.opened, k.closeCode == -1 ? 0 : 1);
+        EXPECT_EQ(counters.errors, k.closeCode == -1 ? 1 : 0);
+        EXPECT_EQ(counters.frames, k.delivered);
+        const auto sent = peer.clientFrames();
+        if (k.closeCode == -1) {
+            EXPECT_TRUE(peer.received.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << peer.received.size();
+            EXPECT_EQ(sent[0].first, 8u);
+            std::string expected;
+            if (k.closeCode != 0)
+                expected = {static_cast<char>(k.closeCode >> 8), static_cast<char>(k.closeCode & 0xFF)};
+            EXPECT_EQ(sent[0].second, expected);
+        }
+        connection->close();
+        loop.poll(true);
+    }
 }
 
 namespace {

@@ -129,6 +129,8 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
         [&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
     ASSERT_EQ(http().sent.size(), 1u);
     EXPECT_EQ(http().sent[0]->request.url, "https://site.test:8443/favicon.ico");
+    EXPECT_TRUE(http().sent[0]->request.peerAddress);
+    EXPECT_EQ(http().sent[0]->request.maxBodyBytes, LinkFaviconLoader::kMaxSiteIconBytes);
     http().sent[0]->answer(200, "ICO");
     EXPECT_FALSE(got.has_value());
     clock().advance(1000);
@@ -150,11 +152,14 @@ TEST_F(FaviconTest, NoHostStillWaitsForTheFinderAndBadAddressGivesNone)
     state = 4;
     urls = {"https://x.test/i.png"};
     std::optional<std::optional<LinkFaviconLoader>> got;
-    LinkFaviconLoader::load(ctx(), "mailto:ann@x.test")->then(
-        [&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
-    EXPECT_TRUE(http().sent.empty());
-    ASSERT_TRUE(got.has_value() && got->has_value());
-    EXPECT_EQ((*got)->favicons.size(), 1u);
+    for (const char* page : {"mailto:ann@x.test", "http://x.test/page"}) {
+        got.reset();
+        LinkFaviconLoader::load(ctx(), page)->then(
+            [&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });
+        EXPECT_TRUE(http().sent.empty()) << page;
+        ASSERT_TRUE(got.has_value() && got->has_value()) << page;
+        EXPECT_EQ((*got)->favicons.size(), 1u) << page;
+    }
 
     got.reset();
     LinkFaviconLoader::load(ctx(), "")->then([&](const std::optional<LinkFaviconLoader>* r, std::exception_ptr) { got = *r; });

@@ -325,6 +325,7 @@ TEST_F(VCardTest, PhotoComesOnlyFromOwnFilesOrAnImageOverHttp)
         {QUrl::fromLocalFile(app.filePath("link.png")).toString(), false},
         {QUrl::fromLocalFile(app.filePath("../" + app.path().section('/', -1) + "/../x.png")).toString(), false},
         {"ftp://example.com/a.png", false},
+        {"http://cdn.example/a.png", false},
     };
     for (const auto& c : local) {
         ContactTransfer::CardFields f;
@@ -353,6 +354,8 @@ TEST_F(VCardTest, PhotoComesOnlyFromOwnFilesOrAnImageOverHttp)
         EXPECT_TRUE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
         ASSERT_FALSE(http().sent.empty());
         EXPECT_EQ(http().sent.back()->request.url, "https://cdn.example/a%20b.png");
+        EXPECT_TRUE(http().sent.back()->request.peerAddress);
+        EXPECT_EQ(http().sent.back()->request.maxBodyBytes, ContactTransfer::kMaxPhotoBytes);
         http().sent.back()->answer(a.status, a.body.toStdString());
         ASSERT_TRUE(r->done() && r->value() && *r->value());
         made << **r->value();

@@ -32,6 +32,12 @@ struct HttpRequest {
     // No byte up or down for this long ends the exchange with HttpInactivityError (0: no such
     // limit). Kept by HttpClient::send on the context's scheduler.
     int inactivityMs = 0;
+    // An address another user chose (an avatar, a site's icon): https only, and only to public
+    // addresses, checked after name resolution on every hop; no cookies.
+    bool peerAddress = false;
+    // The most body bytes the answer may bring (0: no limit); a larger announced length or more
+    // bytes end the exchange with HttpRefusedError, nothing buffered past the limit.
+    qint64 maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -55,6 +61,13 @@ public:
 
 // An exchange that moved no byte for its inactivity limit.
 class HttpInactivityError : public HttpConnectionError {
+public:
+    using HttpConnectionError::HttpConnectionError;
+};
+
+// An exchange the transport's rules stopped: a peer address that is not public or not https, a
+// redirect to a less safe scheme, too many redirects, a body over its limit.
+class HttpRefusedError : public HttpConnectionError {
 public:
     using HttpConnectionError::HttpConnectionError;
 };

@@ -3,9 +3,11 @@
 // least, peers verified against the system's authorities plus those of an extra PEM file.
 #include "TallikRest/HttpTransport.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QSslCertificate>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -14,8 +16,11 @@ namespace TallikRest {
 
 class QtHttpTransport final : public HttpTransport {
 public:
+    // Whether a peer address may be reached (TransportAddress::isPublic unless a test says).
+    using AddressRule = std::function<bool(const QHostAddress&)>;
+
     // extraCaFile: a PEM file of further trusted authorities, or empty.
-    explicit QtHttpTransport(const QString& extraCaFile = {});
+    explicit QtHttpTransport(const QString& extraCaFile = {}, AddressRule reachable = {});
     ~QtHttpTransport() override;
 
     std::shared_ptr<HttpExchange> send(HttpRequest request) override;
@@ -25,6 +30,7 @@ public:
 private:
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QList<QSslCertificate> m_extra;
+    AddressRule m_reachable;
 };
 
 } // namespace TallikRest

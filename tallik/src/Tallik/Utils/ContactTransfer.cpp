@@ -135,11 +135,14 @@ struct Write : std::enable_shared_from_this<Write> {
         }
         try {
             if (url.scheme() == "file") return photoDone(readOwnPhoto(url.toLocalFile()));
-            if ((url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+            // Another user's avatar: https, to a public host, bounded.
+            if (url.scheme() != "https" || url.host().isEmpty())
                 throw std::runtime_error("unsupported photo address " + url.scheme().toStdString());
             TallikRest::HttpRequest r;
             r.method = "GET";
             r.url = url.toString(QUrl::FullyEncoded);
+            r.peerAddress = true;
+            r.maxBodyBytes = ContactTransfer::kMaxPhotoBytes;
             exchange = ctx.single<TallikRest::HttpClient>().transport().send(std::move(r));
         } catch (const std::exception& e) {
             return photoFailed(QString::fromUtf8(e.what()));

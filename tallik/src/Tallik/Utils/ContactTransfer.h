@@ -54,6 +54,8 @@ public:
     static QString importedPhotoPath(const QString& cardPath);
     // The fixed id of the files that reuse-file writes overwrite.
     static constexpr const char* kReusedFileId = "shared";
+    // A card's photo is fetched from an https address of a public host only, and at most this big.
+    static constexpr qint64 kMaxPhotoBytes = 20 * 1024 * 1024;
 
 private:
     ContactPtr readCard(const QString& path);

@@ -25,8 +25,8 @@ struct Load : std::enable_shared_from_this<Load> {
 
     void fetchDefaultIcon(const QUrl& page)
     {
-        const bool web = page.scheme() == "http" || page.scheme() == "https";
-        if (!web || page.host().isEmpty()) return waitForFinder();
+        // The page is another user's link: its site icon only over https, from a public host.
+        if (page.scheme() != "https" || page.host().isEmpty()) return waitForFinder();
         QUrl origin;
         origin.setScheme(page.scheme());
         origin.setHost(page.host());
@@ -35,6 +35,8 @@ struct Load : std::enable_shared_from_this<Load> {
         TallikRest::HttpRequest r;
         r.method = "GET";
         r.url = address;
+        r.peerAddress = true;
+        r.maxBodyBytes = LinkFaviconLoader::kMaxSiteIconBytes;
         exchange = ctx.single<TallikRest::HttpClient>().transport().send(std::move(r));
         auto self = shared_from_this();
         timer = ctx.scheduler().after(LinkFaviconLoader::kDefaultIconTimeoutMs, [self] {
