@@ -303,3 +303,25 @@ TEST_F(NewChat, AStartThatGivesNoChatKeepsTheSelectionAndThePage)
     EXPECT_EQ(TKD::Zaz::ZazState::of(ctx()).selectedChat(), shown);
     EXPECT_EQ(stack().pages().size(), 2u);
 }
+
+TEST_F(NewChat, ASearchThatFindsNobodySaysNoResults)
+{
+    addPeople();
+    auto page = open();
+    auto shown = [this]() -> QLabel* {
+        for (auto* l : area().findChildren<QLabel*>("noResults"))
+            if (l->isVisibleTo(&area())) return l;
+        return nullptr;
+    };
+    type("Zed");
+    settle();
+    QLabel* none = shown();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), "No results");
+    EXPECT_TRUE(page->contactRows().empty());
+    grabArea("chatpages_new_chat_no_results");
+    type("Bob");
+    settle();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_EQ(page->contactRows().size(), 1u);
+}
