@@ -11,6 +11,25 @@ DialogWnd::DialogWnd(const QString& title, QSize size) : QDialog(nullptr)
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
+    setStyleSheet(styleSheetText());
+}
+
+QString DialogWnd::styleSheetText()
+{
+    // The program's look: white, dark text, grey outlines, accent buttons (one with the property
+    // "primary" filled).
+    return QStringLiteral(
+        "QDialog { background: #FFFFFF; }"
+        "QLabel, QCheckBox { color: #172B4D; background: transparent; }"
+        "QLineEdit, QPlainTextEdit { background: #FFFFFF; color: #172B4D; border: 1px solid #D7D8DB;"
+        " border-radius: 4px; padding: 1px 4px; }"
+        "QLineEdit:focus, QPlainTextEdit:focus { border-color: #3740F2; }"
+        "QPushButton { background: #FFFFFF; color: #3740F2; border: 1px solid #3740F2; border-radius: 6px;"
+        " padding: 0 6px; }"
+        "QPushButton:hover { background: #ECF2FF; }"
+        "QPushButton[primary=\"true\"] { background: #3740F2; color: #FFFFFF; }"
+        "QPushButton[primary=\"true\"]:hover { background: #2C33C9; }"
+        "QPushButton:disabled { color: #8993A4; border-color: #D7D8DB; background: #FFFFFF; }");
 }
 
 void DialogWnd::enableAll(bool on)

@@ -1,6 +1,7 @@
 #pragma once
 // DialogWnd: a modeless dialog built in code. Each control is placed at a fixed pixel rectangle
-// and known by its id, which is its object name; bind() finds it again. Thread: the GUI thread.
+// and known by its id, which is its object name; bind() finds it again. Styled in the program's
+// colours. Thread: the GUI thread.
 #include <QDialog>
 #include <QList>
 #include <QRect>
@@ -28,6 +29,9 @@ public:
     void enableAll(bool on);
     // Centres the dialog on the screen it is on.
     void centre();
+    // The dialogs' style sheet (the program's colours; a button with the property "primary" true
+    // is filled).
+    static QString styleSheetText();
 
 private:
     QList<QWidget*> m_controls;

@@ -1093,6 +1093,8 @@ TKD_API void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignTo
 TKD_API void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
 TKD_API void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
 TKD_API void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) TKD_NOEXCEPT;
+/* The default country of number formatting (a native string with the country code): accepted, no effect. */
+TKD_API void tkd_zaz_setPhoneNumberDefaultCountry(void* country) TKD_NOEXCEPT;
 
 /* Call history of a persona, its groups, and two contact checks of its rows. */
 TKD_API void tkd_zaz_ph_setLink(void* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;

@@ -98,3 +98,9 @@ void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userI
 {
     guarded<void>(__func__, [&] { pnm(manager)->saveNumberInfo(numberId, userId, TKD::textOf(name)); });
 }
+
+// Numbers are formatted for the country of each number's own calling code: nothing to keep.
+void tkd_zaz_setPhoneNumberDefaultCountry(void* country) noexcept
+{
+    (void)country;
+}

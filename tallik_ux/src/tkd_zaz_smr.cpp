@@ -116,10 +116,9 @@ void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) n
 {
     return guarded<void*>(__func__, [&]() -> void* {
         if (!chat || !message) return nullptr;
-        (void)sourceChat; // the forward meta names the message, not the chat it comes from
         SendMessageRequest request;
         request.attachmentFlag = true;
-        request.setForwarded(messageOf(message));
+        ZAZ::UxSend::setForwarded(request, messageOf(message), sourceChat ? chatOf(sourceChat) : nullptr);
         return chatOf(chat)->sendMessageEx(request);
     });
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +151,46 @@ TEST(ReportResult, CopyPutsTheWholeResultOnTheClipboardAndCloses)
     EXPECT_FALSE(result->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST(ReportResult, OkClosesWithoutTouchingTheClipboard)
+{
+    QGuiApplication::clipboard()->setText("before");
+    auto* result = new ReportProblemResultDialog("Issue ID: 58");
+    QPointer<ReportProblemResultDialog> alive(result);
+    result->show();
+    auto* ok = result->bind<QPushButton>(ReportProblemResultDialog::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(ok->geometry().intersects(result->bind<QPushButton>(ReportProblemResultDialog::Copy)->geometry()));
+    ok->click();
+    EXPECT_FALSE(result->isVisible());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ReportDialog, TheDialogsAreStyledInTheProgramsColours)
+{
+    EXPECT_FALSE(dialog->styleSheet().isEmpty());
+    QImage shot = dialog->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, shot.height() / 2), QColor(Qt::white)) << "a white dialog";
+    auto* send = dialog->bind<QPushButton>(ReportProblemDialog::Send);
+    const QImage button = send->grab().toImage();
+    EXPECT_EQ(button.pixelColor(button.width() / 2, 3), QColor(0x37, 0x40, 0xF2)) << "the send button is filled";
+    grab("report-styled.png");
+}
+
+TEST(ReportFolder, TheImageDialogOpensAtHomeNotInTheWorkingFolder)
+{
+    char tmpl[] = "/tmp/desktop-cwd-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(tmpl));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmpl));
+    EXPECT_EQ(ReportProblemDialog::startFolder(), QDir::homePath());
+    QDir::setCurrent(before);
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -21,6 +22,13 @@
 namespace {
 
 // Dialog units of the 8-point dialog font in pixels.
+// The folder of the image chosen last in this process; empty before the first.
+QString& lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QRect du(int x, int y, int w, int h)
 {
     auto px = [](int v) { return v * 3 / 2; };
@@ -42,6 +50,7 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     m_selected = add(new QLabel("Selected file: none"), SelectedFile, du(7, 39, 321, 8));
     auto* cancel = add(new QPushButton("Cancel"), Cancel, du(61, 229, 72, 14));
     auto* send = add(new QPushButton("Send report"), Send, du(201, 229, 72, 14));
+    send->setProperty("primary", true);
     add(new QLabel("Contact info"), 0, du(7, 187, 204, 8));
     add(new QLineEdit(), Contact, du(7, 198, 321, 14));
     m_descriptionLabel = add(new QLabel("Description"), DescriptionLabel, du(7, 50, 204, 12));
@@ -112,12 +121,19 @@ void ReportProblemDialog::doInsertFromClipboard()
     select(path, image);
 }
 
+QString ReportProblemDialog::startFolder()
+{
+    const QString& last = lastFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
 void ReportProblemDialog::doSelectImage()
 {
-    const QString path = m_hooks.pickImage
-                             ? m_hooks.pickImage()
-                             : QFileDialog::getOpenFileName(nullptr, "Select saved image", {}, "Image files (*.jpg *.jpeg *.png)");
+    const QString path = m_hooks.pickImage ? m_hooks.pickImage()
+                                           : QFileDialog::getOpenFileName(nullptr, "Select saved image", startFolder(),
+                                                                          "Image files (*.jpg *.jpeg *.png)");
     if (path.isEmpty()) return;
+    lastFolder() = QFileInfo(path).absolutePath();
     if (!selectImage(path)) LOG_PNC("ReportProblemDialog[%p]::doSelectImage - unhandled error", static_cast<void*>(this));
 }
 

@@ -41,7 +41,7 @@ public:
         std::function<void(const std::string&, const std::string&, const std::string&, bool)> send;
         // Asked to close: the owner destroys the dialog later.
         std::function<void()> closed;
-        // The file picker; empty: cancelled. A QFileDialog unless set.
+        // The file picker; empty: cancelled. A QFileDialog in startFolder() unless set.
         std::function<QString()> pickImage;
         // Folder of the snapshot and clipboard images.
         std::string tmpDir;
@@ -62,6 +62,8 @@ public:
     // The acceptable image among dropped local paths: the first ending in .jpg, .jpeg or .png
     // (any case); empty when none.
     static QString firstImage(const QStringList& paths);
+    // Where the image file dialog opens: the folder of the last image chosen with it, else home.
+    static QString startFolder();
     // A drop of data: selects its first acceptable local image; false when there is none.
     bool onDrop(const QMimeData& data);
 

@@ -13,8 +13,13 @@ ReportProblemResultDialog::ReportProblemResultDialog(const std::string& text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    auto* copy = add(new QPushButton("Copy"), Copy, QRect(71 * 3 / 2, 99 * 13 / 8, 75 * 3 / 2, 14 * 13 / 8));
+    auto* copy = add(new QPushButton("Copy"), Copy, QRect(28 * 3 / 2, 99 * 13 / 8, 75 * 3 / 2, 14 * 13 / 8));
+    auto* ok = add(new QPushButton("OK"), Ok, QRect(112 * 3 / 2, 99 * 13 / 8, 75 * 3 / 2, 14 * 13 / 8));
+    copy->setAutoDefault(false);
+    ok->setDefault(true);
+    ok->setProperty("primary", true);
     connect(copy, &QPushButton::clicked, this, [this] { doCopy(); });
+    connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void ReportProblemResultDialog::doCopy()

@@ -1,13 +1,14 @@
 #pragma once
 // ReportProblemResultDialog: shows the problem report's result text; "Copy" puts the text on the
-// clipboard and closes. The dialog deletes itself once closed. Thread: the GUI thread.
+// clipboard and closes, "OK" (the default button) closes. The dialog deletes itself once closed.
+// Thread: the GUI thread.
 #include "DialogWnd.h"
 
 #include <string>
 
 class ReportProblemResultDialog : public DialogWnd {
 public:
-    enum Id { Copy = 1006, Text = 1007 };
+    enum Id { Copy = 1006, Text = 1007, Ok = 1008 };
 
     explicit ReportProblemResultDialog(const std::string& text);
 

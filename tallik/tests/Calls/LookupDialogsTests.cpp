@@ -1,4 +1,7 @@
 #include "CallsFixture.h"
+#include "TKD/Zaz/ZazState.h"
+#include "Tallik/App/MWState.h"
+#include "Tallik/App/MainWindow.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/NLWaitDialog.h"
 #include "Tallik/Widgets/OverlayLayer.h"
@@ -200,6 +203,69 @@ TEST_F(LookupDialogs, ASecondPaymentDialogReplacesTheFirstAndHideLeavesOtherDial
     OverlayLayer::pushDialog(*ctx, other);
     PaymentNotPossibleDialog::hide(*ctx);
     EXPECT_TRUE(OverlayLayer::isShown(*ctx, other));
+}
+
+// The main window's own hooks (not recording ones) for codes 11, 14 and 15, from window 2.
+TEST_F(LookupDialogs, TheProgramsHooksDialAndOpenOrWriteToTheChatOfANumber)
+{
+    Tallik::App::MainWindow::setRequestHooks(*ctx);
+    enum class Lookup { known, waits, noUser };
+    struct Row {
+        int32_t code;
+        const char* payload;
+        Lookup lookup;
+        std::vector<std::string> seen;
+        std::string log = "";
+    };
+    const Row rows[] = {
+        {14, "+1 555 0077::100", Lookup::known, {"privateChat 100:41"}, "debug Try open chat for number [*******0077] my uid = 100"},
+        {14, "+15550077::", Lookup::waits, {"privateChat 100:41"}},
+        {14, "+15550077::100", Lookup::noUser, {}},
+        {15, "+15550077::100:on my way", Lookup::known, {"privateChat 100:41", "sendMessage on my way"},
+         "debug Try to send message for number [*****0077] myUid = 100"},
+        {15, "+15550077:::later", Lookup::waits, {"privateChat 100:41", "sendMessage later"}},
+        {15, "+15550077::100:hello", Lookup::noUser, {}},
+        {15, "+15550077::me:hello", Lookup::known, {},
+         "panic [ZONE GUARD] Unhandled Ux exception: main window IPC call 15: persona uid is not a decimal number StackTrace="},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.code) + " [" + r.payload + "]");
+        seen.clear();
+        results.clear();
+        cached.user = r.lookup == Lookup::noUser ? 0 : 41;
+        cached.answered = r.lookup == Lookup::waits ? 0 : 1;
+        const size_t logsBefore = fake().logs().size();
+        ask(r.code, r.payload);
+        if (r.lookup == Lookup::waits) {
+            frame();
+            const auto waits = root->findChildren<NLWaitDialog*>();
+            EXPECT_TRUE(std::any_of(waits.begin(), waits.end(), [this](NLWaitDialog* d) { return OverlayLayer::isShown(*ctx, d); }))
+                << "the wait dialog is up";
+            EXPECT_TRUE(seen.empty());
+            answer("15550077", 41);
+        }
+        frame();
+        EXPECT_EQ(seen, r.seen);
+        EXPECT_EQ(warningShown(), r.lookup == Lookup::noUser);
+        if (r.lookup == Lookup::noUser) shot("chat-for-number-not-available");
+        if (!r.log.empty()) {
+            std::vector<std::string> lines;
+            for (size_t i = logsBefore; i < fake().logs().size(); ++i)
+                lines.push_back(fake().logs()[i].level + " " + fake().logs()[i].text);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), r.log), lines.end()) << r.log;
+        }
+        if (!r.seen.empty() && r.code == 14) {
+            ASSERT_NE(TKD::Zaz::ZazState::of(*ctx).selectedChat(), nullptr);
+            EXPECT_EQ(TKD::Zaz::ZazState::of(*ctx).selectedChat()->handle(), static_cast<void*>(&chat));
+        }
+        OverlayLayer::closeDialog(*ctx);
+        frame();
+    }
+
+    // 11: the phone tab, at its home page.
+    Tallik::App::MWState::setPage(*ctx, Tallik::App::MWPage::chat);
+    ask(11, "+15550099");
+    EXPECT_EQ(Tallik::App::MWState::page(*ctx), Tallik::App::MWPage::phone);
 }
 
 } // namespace

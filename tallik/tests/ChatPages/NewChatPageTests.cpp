@@ -303,3 +303,51 @@ TEST_F(NewChat, AStartThatGivesNoChatKeepsTheSelectionAndThePage)
     EXPECT_EQ(TKD::Zaz::ZazState::of(ctx()).selectedChat(), shown);
     EXPECT_EQ(stack().pages().size(), 2u);
 }
+
+TEST_F(NewChat, ASearchThatFindsNobodySaysNoResults)
+{
+    addPeople();
+    auto page = open();
+    auto shown = [this]() -> QLabel* {
+        for (auto* l : area().findChildren<QLabel*>("noResults"))
+            if (l->isVisibleTo(&area())) return l;
+        return nullptr;
+    };
+    type("Zed");
+    settle();
+    QLabel* none = shown();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), "No results");
+    EXPECT_TRUE(page->contactRows().empty());
+    grabArea("chatpages_new_chat_no_results");
+    type("Bob");
+    settle();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_EQ(page->contactRows().size(), 1u);
+}
+
+TEST_F(NewChat, ANumberTypedTheLocalWayIsSearchedInTheUsersCountry)
+{
+    // The user's own number is a US one.
+    static const std::string own = "12025550123";
+    static int user = 0, info = 0;
+    TKD_FAKE_ON(tkd_zaz_per_user, [](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_user_makeContactInfo, [](void*) -> void* { return &info; });
+    TKD_FAKE_ON(tkd_zaz_cni_info, [](void*) {
+        tkd_zaz_ContactInfo i{};
+        i.numbersCount = 1;
+        return i;
+    });
+    TKD_FAKE_ON(tkd_zaz_cni_number, [](void*, uint32_t) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.e164 = tkd_EString{own.data(), static_cast<int32_t>(own.size()), 0};
+        return n;
+    });
+    open();
+    type("2015550188");
+    EXPECT_EQ(filterText, "+12015550188");
+    type("(201) 555");
+    EXPECT_EQ(filterText, "(201) 555") << "a part of a number stays as typed";
+    type("Bob");
+    EXPECT_EQ(filterText, "Bob");
+}

@@ -155,6 +155,19 @@ TEST_F(ServiceLinkTaps, AChatLinkOpensTheChatForItsNumberAndABareOneShowsTheCont
     EXPECT_EQ(page->title(), "Bob Stone");
 }
 
+TEST_F(ServiceLinkTaps, AChatLinkOfAKnownNumberSelectsThePrivateChatWithItsUser)
+{
+    std::vector<std::string> asked;
+    TKD_FAKE_ON(tkd_zaz_cli_privateChat, [&asked](void*, uint64_t persona, uint64_t user) -> void* {
+        asked.push_back(std::to_string(persona) + ":" + std::to_string(user));
+        return nullptr;
+    });
+    nlc["15551234567"] = tkd_zaz_NLCEntry{77, 0, 0, {}, 1, 0};
+    ServiceLinkActions::applyTallikLinkAction(ctx(), "https://tallik.test/u/15551234567/chat", false);
+    EXPECT_EQ(asked, std::vector<std::string>{"0:77"});
+    EXPECT_TRUE(logged("debug", "Try open chat for number [*******4567] my uid = 0")) << "the number masked";
+}
+
 TEST_F(ServiceLinkTaps, ACardWithoutANameTakesItsContactsNameElseShowsItsAddress)
 {
     contacts[42] = {.userId = 42, .name = "Bob Stone", .callNumber = ""};

@@ -6,6 +6,12 @@
 #include "Tallik/Login/LoginWizardWidget.h"
 #include "Tallik/Login/SignupWidget.h"
 #include "Tallik/Pnv/PNVStateLogin.h"
+#include "Tallik/Pnv/PNVVerificationField.h"
+#include "Tallik/Widgets/KitTicker.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include "Tallik/Utils/ImagePicker.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
@@ -295,6 +301,90 @@ TEST_F(SignupRoad, AnAnswerWithoutResultOffersTryAgainAndStartsOver)
     EXPECT_FALSE(screen->signupRequest());
     EXPECT_EQ(screen->page(), LoginPage::phone);
     EXPECT_TRUE(screen->pnvState().phoneNumber().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The phone page as a person uses it: typing without clicking first, Enter to go on, a wrong code.
+class PhoneRoad : public LoginScreen {
+protected:
+    // The window's focus widget: where typed keys go once the window is active.
+    QWidget* focused() { return root()->focusWidget(); }
+    void type(const QString& text)
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClicks(focused(), text);
+    }
+    void enter()
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), Qt::Key_Return);
+    }
+    LoginWithPhoneWidget* page() { return dynamic_cast<LoginWithPhoneWidget*>(screen->content()); }
+    QWidget* named(const char* name)
+    {
+        for (auto* w : root()->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(root())) return w;
+        return nullptr;
+    }
+};
+
+TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeKeepsTheWayOn)
+{
+    TKD_FAKE_ON(tkd_rest_gac_info, [](void*) { return tkd_rest_AuthChannelsInfo{1, 0, 0, 0}; });
+    go(LoginPage::phone);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->title()->text(), "Enter your mobile number");
+    if (void* channels = lastTwin("gac")) complete(channels);
+    turn();
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), "phoneNumberField");
+    type("2025550123");
+    EXPECT_EQ(screen->pnvState().phoneNumber(), "2025550123");
+    const size_t codeRequests = created("rvc");
+    enter();
+    ASSERT_EQ(created("rvc"), codeRequests + 1) << "Enter asks for the code";
+    complete(lastTwin("rvc"));
+    turn();
+    clock().advance(LoginWithPhoneWidget::kSlideMs + Tallik::Widgets::KitTicker::kFrameMs);
+    EXPECT_EQ(page()->title()->text(), "Enter the verification code");
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), "pinCodeField");
+    grab(*root(), "login_phone_code");
+
+    type("111111");
+    void* check = lastTwin("vcr");
+    ASSERT_NE(check, nullptr) << "the sixth digit sends the check";
+    fail(check, 4, 10);
+    turn();
+    EXPECT_TRUE(named("codeError"));
+    EXPECT_TRUE(named("startOver")) << "Start over stays while the wrong code shows";
+    EXPECT_TRUE(named("countdown")) << "so does the resend countdown";
+    grab(*root(), "login_phone_code_wrong");
+    clock().advance(Tallik::Pnv::PNVVerificationField::kErrorMs);
+    turn();
+    EXPECT_FALSE(named("codeError"));
+    EXPECT_TRUE(named("startOver")) << "Start over comes back after the wrong code";
+    EXPECT_TRUE(named("countdown")) << "so does the resend countdown";
+    grab(*root(), "login_phone_code_after_wrong");
+    // The code can be typed again at once.
+    type("22222");
+    EXPECT_EQ(focused()->objectName(), "pinCodeField");
+}
+
+// The sign-up name: Enter does as "Let's go".
+TEST_F(SignupRoad, EnterInTheNameSignsUp)
+{
+    auto* form = dynamic_cast<SignupWidget*>(screen->content());
+    ASSERT_NE(form, nullptr);
+    auto* name = form->findChild<QLineEdit*>("signupName");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "Ann");
+    const size_t before = created("signup");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(created("signup"), before + 1);
 }
 
 } // namespace

@@ -185,3 +185,23 @@ TEST_F(Wizard, GalleryOfTheFourPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Wizard, EveryPictureShowsWholeInsideItsPage)
+{
+    for (const QSize size : {QSize(800, 500), QSize(400, 600)}) {
+        for (int i = 0; i < 4; ++i) {
+            std::unique_ptr<QWidget> w(LoginWizardWidget::buildPage(ctx(), i));
+            auto* page = dynamic_cast<WelcomePage*>(w.get());
+            ASSERT_NE(page, nullptr);
+            page->resize(size);
+            const QRectF r = page->pictureRect();
+            SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            EXPECT_FALSE(r.isEmpty());
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(r)) << "nothing cut off";
+        }
+    }
+}
+
+} // namespace

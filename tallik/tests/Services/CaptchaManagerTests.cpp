@@ -1,7 +1,14 @@
 #include "ServiceFixture.h"
 #include "TKDFake/Core.h"
 #include "Tallik/Utils/CaptchaManager.h"
+#include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/LinesLabel.h"
+#include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
+#include "UiSupport/UiFixture.h"
+
+#include <QFontMetrics>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -139,4 +146,33 @@ TEST_F(CaptchaManagerTest, TickIsSkippedWhilePollIsOut)
     answer(1, kPending);
     clock().advance(5000);
     EXPECT_EQ(http().sent.size(), 3u);
+}
+
+TEST_F(CaptchaManagerTest, TheWaitSaysWhatToDoAndItsCancelEndsTheFlow)
+{
+    EXPECT_TRUE(Tallik::Style::AssetStore::of(ctx()).fontsRegistered());
+    QWidget root;
+    root.resize(800, 600);
+    Tallik::Widgets::OverlayRoot::set(ctx(), &root);
+    root.show();
+    started();
+    TallikProgressDialog* dialog = TallikProgressDialog::current(ctx());
+    ASSERT_NE(dialog, nullptr);
+    auto* caption = dialog->findChild<Tallik::Widgets::LinesLabel*>("progressCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->shownLines().join(" "), "Complete captcha in web browser");
+    for (const QString& line : caption->shownLines())
+        EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(line), caption->width()) << "not faded: " << line.toStdString();
+    ASSERT_NE(dialog->cancelButton(), nullptr);
+    UiSupport::UiFixture::grab(root, "captcha_wait");
+    clock().advance(5000);
+    ASSERT_EQ(http().sent.size(), 2u);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(results, (std::vector<Result>{{std::nullopt, false}}));
+    EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+    EXPECT_FALSE(manager().isRunning());
+    clock().advance(10000);
+    EXPECT_EQ(http().sent.size(), 2u) << "no poll after Cancel";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }

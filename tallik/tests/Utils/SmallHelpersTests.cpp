@@ -1,13 +1,18 @@
 #include "RestSupport/RestFixture.h"
 #include "Tallik/Utils/CustomTextPainter.h"
 #include "Tallik/Utils/KeepScrollController.h"
+#include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Utils/OpenFileDialog.h"
+#include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Utils/Semaphore.h"
 #include "TallikUtils/Nullable.h"
 #include "TallikUtils/ObjectExtension.h"
 #include "TallikUtils/StringResourceExtension.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QScrollBar>
 
 #include <stdexcept>
@@ -152,4 +157,46 @@ TEST(SaveAsName, OffersOnlyTheBaseNameOfANameFromMessageData)
         EXPECT_EQ(OpenFileDialog::cleanName(given), offered) << given.size();
         EXPECT_LE(OpenFileDialog::cleanName(given).toUtf8().size(), 255);
     }
+}
+
+TEST_F(SmallHelpers, FileDialogsOpenAtHomeThenWhereTheLastFileWasChosen)
+{
+    QTemporaryDir cwd, picked;
+    ASSERT_TRUE(cwd.isValid() && picked.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    QFileDialog first;
+    Tallik::Utils::FileDialogFolder::prepare(ctx(), &first);
+    EXPECT_EQ(first.directory().absolutePath(), QDir(QDir::homePath()).absolutePath()) << "not the working folder";
+    Q_EMIT first.filesSelected({picked.filePath("a.png")});
+    QFileDialog second;
+    Tallik::Utils::FileDialogFolder::prepare(ctx(), &second);
+    EXPECT_EQ(second.directory().absolutePath(), QDir(picked.path()).absolutePath());
+    // A file of a folder that does not exist leaves the folder as it was.
+    Tallik::Utils::FileDialogFolder::chosen(ctx(), cwd.filePath("gone/b.png"));
+    EXPECT_EQ(Tallik::Utils::FileDialogFolder::start(ctx()), QDir(picked.path()).absolutePath());
+    QDir::setCurrent(before);
+}
+
+TEST(SearchNumber, ALocalNumberOfTheUsersCountryBecomesInternationalAndTheRestStaysAsTyped)
+{
+    struct Case {
+        const char* own;
+        const char* typed;
+        const char* wanted;
+    } cases[] = {
+        {"12025550123", "2015550188", "+12015550188"},
+        {"+12025550123", "(201) 555-0188", "+12015550188"},
+        {"12025550123", " 201.555.0188 ", "+12015550188"},
+        {"12025550123", "555-0188", "555-0188"},         // a part of a number: matched as typed
+        {"12025550123", "12015550188", "12015550188"},   // the calling code typed already
+        {"12025550123", "+442071838750", "+442071838750"},
+        {"12025550123", "Ann 2015550188", "Ann 2015550188"},
+        {"12025550123", "Ann", "Ann"},
+        {"", "2015550188", "2015550188"},                // no own number: no country
+        {"447700900123", "07700 900456", "+447700900456"},  // the trunk 0 of a national number
+        {"447700900123", "7700900456", "+447700900456"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tallik::Utils::SearchNumber::withCountryOf(c.own, c.typed), c.wanted) << c.own << " " << c.typed;
 }

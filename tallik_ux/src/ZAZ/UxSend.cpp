@@ -49,6 +49,11 @@ void addMention(UI::SendMessageRequest& request, uint64_t userId, uint32_t posit
     request.mentions.push_back(UxMessage::makeMention(userId, position, length));
 }
 
+void setForwarded(UI::SendMessageRequest& request, UI::AMessage* message, const UI::AChat* sourceChat)
+{
+    request.setForwarded(message, sourceChat ? sourceChat->chatId().chatId : ChatID());
+}
+
 UI::AMessage* resendFailedMessage(UI::AChat& chat, UI::AMessage& failed)
 {
     UI::SendMessageRequest request;

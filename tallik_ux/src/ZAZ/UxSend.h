@@ -24,6 +24,8 @@ void addAttachment(UI::SendMessageRequest& request, const std::string& path, uin
 void addExternalFile(UI::SendMessageRequest& request, const std::string& url, const std::string& name,
                      uint64_t size, bool image, uint32_t width, uint32_t height);
 void addMention(UI::SendMessageRequest& request, uint64_t userId, uint32_t position, uint32_t length);
+// A forward of message with the id of the chat it comes from (zero without one).
+void setForwarded(UI::SendMessageRequest& request, UI::AMessage* message, const UI::AChat* sourceChat);
 // A new send of a failed message's text, local files, app meta and mentions; the new message.
 UI::AMessage* resendFailedMessage(UI::AChat& chat, UI::AMessage& failed);
 

@@ -1,8 +1,10 @@
 // Send requests as the UI fills them: local files and stored files, names from either kind of path,
-// mentions of any length, quotes.
+// mentions of any length, quotes, forwards.
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/NativeText.h"
+#include "ZAZ/DummyChat.h"
 #include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UxSend.h"
 #include "ZAZ/UxMessage.h"
 #include "tkd_api.h"
 
@@ -105,6 +107,24 @@ TEST(SendRequest, TextsAreExchangedAndQuotesNeedAMessage)
     EXPECT_EQ(r->quoteText, "quoted words");
     EXPECT_EQ(tkd_zaz_msg_release(m), 1u) << "the request keeps its reference";
     tkd_zaz_smr_destroy(nullptr);
+}
+
+TEST(SendRequest, AForwardCarriesTheIdOfTheChatItComesFrom)
+{
+    const ZAZ::ChatID source(0x1000000000000042ull, 0x77ull);
+    ZAZ::DummyChat chat(ZAZ::UserChatID(source, 100));
+    auto* m = new ZAZ::UxMessage(5);
+    SendMessageRequest fromChat, unknown;
+    ZAZ::UxSend::setForwarded(fromChat, m, &chat);
+    ZAZ::UxSend::setForwarded(unknown, m, nullptr);
+    EXPECT_EQ(fromChat.forwarded.get(), m);
+    EXPECT_EQ(fromChat.forwardedFrom.first, source.first);
+    EXPECT_EQ(fromChat.forwardedFrom.second, source.second);
+    EXPECT_EQ(unknown.forwarded.get(), m);
+    EXPECT_TRUE(unknown.forwardedFrom.isZero());
+    fromChat.forwarded.reset(nullptr);
+    unknown.forwarded.reset(nullptr);
+    EXPECT_EQ(tkd_zaz_msg_release(m), 0u);
 }
 
 } // namespace

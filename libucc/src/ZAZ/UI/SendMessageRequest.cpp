@@ -14,9 +14,10 @@ void SendMessageRequest::setQuoted(AMessage* message, const std::string& text)
     quoteText = text.empty() && message ? message->text : text;
 }
 
-void SendMessageRequest::setForwarded(AMessage* message)
+void SendMessageRequest::setForwarded(AMessage* message, const ZAZ::ChatID& sourceChat)
 {
     forwarded.reset(message);
+    forwardedFrom = sourceChat;
 }
 
 } // namespace ZAZ::UI

@@ -2,6 +2,7 @@
 // ZAZ::UI::SendMessageRequest: what the UI fills before sending a message; after sending it holds
 // the created message.
 #include "RefObj.h"
+#include "ZAZ/ChatID.h"
 #include "ZAZ/UI/MessageMentions.h"
 
 #include <cstdint>
@@ -34,13 +35,15 @@ public:
 
     // Quotes the message; an empty text takes the quoted message's text.
     void setQuoted(AMessage* message, const std::string& quoteText);
-    void setForwarded(AMessage* message);
+    // Forwards the message, taken from the chat sourceChat (zero: not known).
+    void setForwarded(AMessage* message, const ZAZ::ChatID& sourceChat = {});
 
     std::string text;
     std::string appMeta;
     RefObj::Ptr<AMessage> quoted;
     std::string quoteText;
     RefObj::Ptr<AMessage> forwarded;
+    ZAZ::ChatID forwardedFrom;
     uint64_t peer = 0;
     std::string peerGuestId;
     std::vector<Attachment> attachments;

@@ -10,10 +10,12 @@
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/MainWindowView.h"
+#include "Tallik/App/MWState.h"
 #include "Tallik/App/TklEnvironmentImpl.h"
 #include "Tallik/Mw/MainWindowIPCHooks.h"
 #include "Tallik/Mw/MainWindowIPCImplementation.h"
 #include "Tallik/Utils/BlockList.h"
+#include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TallikRest/RestApi.h"
 
@@ -24,6 +26,17 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
     Mw::MainWindowIPCImplementation::of(ctx).install();
     AppUserSession::install(ctx);
     TklEnvironmentImpl::init(ctx);
+    setRequestHooks(ctx);
+    ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
+        onAppError(ctx, message, title);
+    });
+    ctx.channel.setCloseHandler([&ctx] { onWindowClose(ctx); });
+    TallikRest::RestApi::get(ctx).handler.refreshRequestHandler = [&ctx] { onAccessTokenRefreshRequested(ctx); };
+    AppWindow::onWindowShown(ctx);
+}
+
+void MainWindow::setRequestHooks(TKD::UiContext& ctx)
+{
     Mw::MainWindowIPCHooks& hooks = Mw::MainWindowIPCHooks::of(ctx);
     hooks.onZeroIPCCall = [&ctx](const QString& text) { AppWindow::onZeroIPCCall(ctx, text); };
     hooks.showContactInfo = [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
@@ -34,12 +47,19 @@ void MainWindow::initWindow(TKD::UiContext& ctx)
                                      std::function<void()> onClosed) {
         Widgets::TallikWarningDialog::show(ctx, message, title, {action, std::move(onClosed), QString()});
     };
-    ctx.channel.setAppErrorHandler([&ctx](uint32_t, int32_t, const QString& title, const QString& message) {
-        onAppError(ctx, message, title);
-    });
-    ctx.channel.setCloseHandler([&ctx] { onWindowClose(ctx); });
-    TallikRest::RestApi::get(ctx).handler.refreshRequestHandler = [&ctx] { onAccessTokenRefreshRequested(ctx); };
-    AppWindow::onWindowShown(ctx);
+    // The phone tab's dial pad comes with the call screens: the tab is shown at its home page.
+    hooks.tryDial = [&ctx](const QString&) {
+        MainWindowView::instance(ctx).popToHome();
+        MWState::setPage(ctx, MWPage::phone);
+    };
+    hooks.openChatForNumber = [&ctx](const QString& number, const QString& myUid) {
+        bool ok = false;
+        const uint64_t uid = myUid.toULongLong(&ok, 10);
+        Utils::PhoneNumber::openChatForNumber(ctx, number, ok ? std::optional<uint64_t>(uid) : std::nullopt);
+    };
+    hooks.sendMessageToChatForNumber = [&ctx](const QString& number, const QString& text, const QString& uid) {
+        Utils::PhoneNumber::sendMessaggeToChatForNumber(ctx, text, uid, number);
+    };
 }
 
 void MainWindow::tryStartUserSession(TKD::UiContext& ctx)

@@ -16,6 +16,8 @@ namespace Tallik::App {
 class MainWindow {
 public:
     static void initWindow(TKD::UiContext& ctx);
+    // The hooks of the main window's request handler that this window's screens serve.
+    static void setRequestHooks(TKD::UiContext& ctx);
     // Starts the stored session when the identity holds a subscription id and a WebSocket token.
     static void tryStartUserSession(TKD::UiContext& ctx);
     // The window's root widget.

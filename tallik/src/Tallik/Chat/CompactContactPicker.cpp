@@ -8,6 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
+#include "Tallik/Utils/SearchNumber.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
 #include "Tallik/Chat/SuggestionsItem.h"
 #include "Tallik/Chat/NewChatTap.h"
@@ -128,7 +129,7 @@ void CompactContactPicker::onModelChanged()
 
 void CompactContactPicker::onTextEdited(const QString& text)
 {
-    if (m_filter) m_filter->setFilter(m_filter->mode(), text);
+    if (m_filter) m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
     if (m_options.withSuggestions) updateSuggestions();
 }
 

@@ -10,6 +10,10 @@
 #include "Tallik/Chat/ContactsPickerLayout.h"
 #include "Tallik/Chat/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ContactsPickerRow.h"
+#include "Tallik/Utils/SearchNumber.h"
+#include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFont.h"
+#include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/SearchInput.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
@@ -40,7 +44,7 @@ ContactsPickerWidget::ContactsPickerWidget(TKD::UiContext& ctx, Options options,
     Widgets::SearchInputOptions searchOptions;
     searchOptions.hintText = m_options.searchHolderText;
     searchOptions.onChanged = [this](const QString& text) {
-        if (m_filter) m_filter->setFilter(m_filter->mode(), text);
+        if (m_filter) m_filter->setFilter(m_filter->mode(), Utils::SearchNumber::forFilter(m_ctx, text));
     };
     auto* search = new Widgets::SearchInput(ctx, std::move(searchOptions));
     search->setObjectName("pickerSearch");
@@ -100,6 +104,15 @@ void ContactsPickerWidget::tapContact(const std::shared_ptr<ZazContact>& contact
     CompactContactPicker::toggle(model, contact);
 }
 
+QWidget* ContactsPickerWidget::noResults()
+{
+    auto* label = Widgets::KitLabel::make("No results", Widgets::KitFont::regular(16), QColor::fromRgba(Widgets::KitColors::grey));
+    label->setObjectName("noResults");
+    label->setAlignment(Qt::AlignHCenter);
+    label->setContentsMargins(0, 20, 0, 20);
+    return label;
+}
+
 int ContactsPickerWidget::rowCount() const { return m_rows->count(); }
 
 QWidget* ContactsPickerWidget::row(int index) const
@@ -122,6 +135,10 @@ void ContactsPickerWidget::rebuildRows()
     ContactsPickerLayout::clear(m_rows);
     if (!m_filter) return;
     const uint32_t n = m_filter->size();
+    if (n == 0 && !m_filter->text().trimmed().isEmpty()) {
+        m_rows->addWidget(noResults());
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         std::shared_ptr<ZazContact> contact = m_filter->at(i);
         if (contact->isValidObj()) contact->loadShortInfo(m_filter.get());

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Chat::ContactsPickerWidget: the contact picker of the pages that pick several people: a
-// search field whose text becomes the filter's text, the contacts-mode selector, and one row per
-// contact of the filter with its check box. Picking beyond the limit shows the warning "You can
+// search field whose text becomes the filter's text (a local number in the user's country becomes
+// international, Utils::SearchNumber), the contacts-mode selector, and one row per contact of the
+// filter with its check box, or "No results" for a search that found none. Picking beyond the limit shows the warning "You can
 // select at last <limit> contacts at once" titled "Limit exceeded" and picks nothing. It uses the
 // model's filter when the model holds one and then leaves it alone; otherwise it makes its own
 // (filter type, mode) and destroys it when it goes.
@@ -50,6 +51,8 @@ public:
     ~ContactsPickerWidget() override;
 
     static QString limitWarning(int limit);
+    // "No results": what a search that found no contact shows in place of the rows.
+    static QWidget* noResults();
 
     // Picks or unpicks the contact as a click on its row does.
     void tapContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);

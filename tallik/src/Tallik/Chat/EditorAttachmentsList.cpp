@@ -1,6 +1,7 @@
 #include "Tallik/Chat/EditorAttachmentsList.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Utils/FileDialogFolder.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
@@ -129,9 +130,10 @@ EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_pt
                                              std::function<void()> onChanged)
     : m_ctx(ctx), m_chat(std::move(chat)), m_state(std::move(state)), m_onChanged(std::move(onChanged))
 {
-    filesPicker = [](std::function<void(QStringList)> done) {
+    filesPicker = [&ctx](std::function<void(QStringList)> done) {
         auto* dialog = new QFileDialog(nullptr, QString());
         dialog->setFileMode(QFileDialog::ExistingFiles);
+        Utils::FileDialogFolder::prepare(ctx, dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [done](const QStringList& files) { done(files); });
         QObject::connect(dialog, &QFileDialog::rejected, dialog, [done] { done({}); });

@@ -10,6 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
+#include "Tallik/Chat/ContactsPickerWidget.h"
 #include "Tallik/Chat/ContactsPickerLayout.h"
 #include "Tallik/Chat/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ChatViewController.h"
@@ -187,6 +188,10 @@ void NewChatPage::fillContacts()
     const auto& filter = m_selector->filter;
     if (!filter || !m_contactsSlot) return;
     const uint32_t n = filter->size();
+    if (n == 0 && m_existingChats.empty() && !filter->text().trimmed().isEmpty()) {
+        m_contactsSlot->addWidget(ContactsPickerWidget::noResults());
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i) m_contactsSlot->addWidget(CompactContactPicker::buildContactItem(m_ctx, i, m_selector));
 }
 

@@ -61,8 +61,11 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     QObject::connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) setNameMissing(false);
     });
-    // Submitting the name takes the keyboard focus away from it.
-    QObject::connect(m_name, &QLineEdit::returnPressed, m_name, [this] { m_name->clearFocus(); });
+    // Enter submits the form, as "Let's go" does; the keyboard focus leaves the name.
+    QObject::connect(m_name, &QLineEdit::returnPressed, m_name, [this] {
+        m_name->clearFocus();
+        saveChanges();
+    });
     column->addWidget(m_name);
     column->addSpacing(10);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Login::SignupWidget: the sign-up form: a required name, an optional bio and an optional
 // picture chosen through the window's image picker. "Let's go" hands the data over, or shows
-// "Please enter your name" while the name is empty.
+// "Please enter your name" while the name is empty; Enter in the name does as "Let's go".
 #include "Tallik/Login/SignupInfo.h"
 
 #include <QWidget>

@@ -41,13 +41,9 @@ QRectF WelcomePage::pictureRect() const
     const double h = height();
     const QSize natural = Style::AssetStore::of(m_ctx).naturalSize(m_picture);
     const double aspect = natural.isEmpty() ? 1.0 : double(natural.height()) / natural.width();
-    if (m_index == 0) {
-        // Fills the width, centred in a box from above the page down to its bottom.
-        const double top = w > h ? -h : -h / 2;
-        const double ph = w * aspect;
-        return {0, top + (h - top - ph) / 2, w, ph};
-    }
-    const QRectF box(w / 4, h / 6, w / 2, h - h / 6 - h / 3);
+    // The first picture is the wide one: it takes the page's whole width; the others the middle
+    // half. Each is contained whole above the words.
+    const QRectF box = m_index == 0 ? QRectF(0, h / 12, w, h - h / 12 - h / 3) : QRectF(w / 4, h / 6, w / 2, h - h / 6 - h / 3);
     const double side = std::max(0.0, std::min(box.width(), box.height() / aspect));
     return {box.center().x() - side / 2, box.center().y() - side * aspect / 2, side, side * aspect};
 }

@@ -42,7 +42,8 @@ struct MainWindowIPCHooks {
     std::function<void(bool revokeSession)> logout;
     // Code 11: the phone tab dials the number.
     std::function<void(const QString& number)> tryDial;
-    // Codes 14 and 15: the chat with a number from a persona.
+    // Codes 14 and 15: the chat with a number from a persona (14: the persona's uid as chosen by
+    // the handler; 15: the sender's uid text as sent, else the client's own).
     std::function<void(const QString& number, const QString& myUid)> openChatForNumber;
     std::function<void(const QString& number, const QString& text, const QString& uid)> sendMessageToChatForNumber;
     // Codes 20 to 22: the session's host lobby.

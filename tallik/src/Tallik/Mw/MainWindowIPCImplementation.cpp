@@ -143,7 +143,7 @@ std::optional<QString> MainWindowIPCImplementation::onIPCCall(int32_t code, cons
         const uint64_t current = currentPersonaUid();
         const uint64_t personaUid = info.myUid.isEmpty() ? current : uidOr(info.myUid, current);
         if (personaUid != current) _changePersona(personaUid, info.myNumber);
-        if (hooks.openChatForNumber) hooks.openChatForNumber(info.number, info.myUid);
+        if (hooks.openChatForNumber) hooks.openChatForNumber(info.number, QString::number(personaUid));
         return std::nullopt;
     }
     case IPC::kSendMessageToNumber: {

@@ -106,10 +106,22 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     });
     connect(m_callingCode, &QLineEdit::returnPressed, m_phoneNumber, [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
     connect(m_phoneNumber, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.setPhoneNumber(text); });
+    // Enter goes on as "Continue with phone number" does, when it may.
+    connect(m_phoneNumber, &QLineEdit::returnPressed, this, [this] {
+        if (m_state.isAbleStart()) m_state.requestCode();
+    });
     m_listener = m_state.addListener([this] { _onStateChanged(); });
 }
 
 PNVEditField::~PNVEditField() { m_state.removeListener(m_listener); }
+
+void PNVEditField::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_focused) return;
+    m_focused = true;
+    m_phoneNumber->setFocus(Qt::OtherFocusReason);
+}
 
 void PNVEditField::rebuildSelector()
 {

@@ -2,7 +2,8 @@
 // Tallik::Pnv::PNVEditField: the number entry of a verification: the country selector above the
 // calling-code field ("+ ", at most 4 typed digits) and the national-number field (at most 18),
 // both kept in step with the PNVState. A country picked in the selector rewrites the calling
-// code; the national number is never rewritten from the state.
+// code; the national number is never rewritten from the state. The number field has the focus
+// when first shown, and Enter in it requests the code when the state may start.
 #include "Tallik/Pnv/PNVCountrySelector.h"
 
 #include <QPointer>
@@ -37,6 +38,10 @@ public:
     PNVCountrySelector* countrySelector() const { return m_selector; }
     bool isLongCallingCode() const { return m_isLongCallingCode; }
 
+protected:
+    // First shown: the number field takes the keyboard focus.
+    void showEvent(QShowEvent* e) override;
+
 private:
     void _onStateChanged();
     void rebuildSelector();
@@ -52,6 +57,7 @@ private:
     QLineEdit* m_phoneNumber = nullptr;
     bool m_isLongCallingCode = false;
     bool m_selectorInvalid = false;
+    bool m_focused = false;
 };
 
 } // namespace Tallik::Pnv

@@ -159,7 +159,7 @@ QWidget* PNVVerificationField::_buildTimer()
 
 QWidget* PNVVerificationField::_buildResend()
 {
-    if (m_showError) return nullptr;
+    // A failed check keeps the way on: the countdown or the resend buttons stay.
     if (m_codeAgeMSec >= kResendAfterMs) {
         QPointer<PNVVerificationField> self(this);
         return buildTryAgain(m_ctx, m_state, [self] {
@@ -171,7 +171,6 @@ QWidget* PNVVerificationField::_buildResend()
 
 QWidget* PNVVerificationField::_buildStartOver()
 {
-    if (m_showError) return nullptr;
     // The kit's text button at the height of its box.
     Widgets::ButtonTextOptions look;
     look.style = 0;
@@ -256,5 +255,13 @@ void PNVVerificationField::placeQaCode()
 }
 
 void PNVVerificationField::resizeEvent(QResizeEvent*) { placeQaCode(); }
+
+void PNVVerificationField::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_focused) return;
+    m_focused = true;
+    m_code->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace Tallik::Pnv

@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Pnv::PNVVerificationField: the code step of a verification by text message or voice
 // call: where the code went, the six-digit field (checked as soon as the sixth digit is typed), a
-// 60-second countdown before the resend buttons, a failed check shown for 2 seconds, and "Report
-// a problem" after three retries. Redrawn by its owner on each change of the state and every
+// 60-second countdown before the resend buttons, a failed check shown for 2 seconds (the field red
+// and closed, the countdown or resend buttons and "Start over" still there), and "Report a problem"
+// after three retries. Redrawn by its owner on each change of the state and every
 // 900 ms by its own timer.
 #include "TKD/Scheduler.h"
 
@@ -72,9 +73,12 @@ private:
     bool m_showError = false;
     int m_retryCount = 0;
     QString m_errorText;
+    bool m_focused = false;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // First shown: the code field takes the keyboard focus.
+    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace Tallik::Pnv

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Utils::CaptchaManager: the captcha of a sign-in, solved in the web browser: the service's
 // captcha page opens there and its session is polled every 5 s until the answer comes, a request
-// fails or the user cancels. One flow at a time, one callback per flow. One per window.
+// fails or the user cancels (the progress dialog's Cancel). One flow at a time, one callback per flow. One per window.
 #include "TKD/Scheduler.h"
 #include "TallikRest/Captcha/CaptchaSession.h"
 
@@ -32,7 +32,7 @@ public:
 
     // False while a flow runs (that flow keeps its callback); otherwise starts one.
     bool passCaptchaWith(Callback callback);
-    // The progress dialog's Cancel control.
+    // The progress dialog's Cancel control ("Complete captcha in web browser").
     void cancel();
 
     bool isRunning() const { return m_running; }

@@ -1,6 +1,7 @@
 #include "Tallik/Utils/ImagePicker.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Utils/FileDialogFolder.h"
 
 #include <QFileDialog>
 
@@ -8,18 +9,23 @@ namespace Tallik::Utils {
 
 namespace {
 
-void platformOpen(std::function<void(std::optional<QString>)> done)
+void platformOpen(TKD::UiContext& ctx, std::function<void(std::optional<QString>)> done)
 {
-    ImagePicker::openDialog("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)", std::move(done));
+    ImagePicker::openDialog(ctx, "Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heif *.heic)", std::move(done));
 }
 
 } // namespace
 
-ImagePicker::ImagePicker(TKD::UiContext&) : picker(&platformOpen) {}
+ImagePicker::ImagePicker(TKD::UiContext& ctx)
+    : picker([&ctx](std::function<void(std::optional<QString>)> done) { platformOpen(ctx, std::move(done)); })
+{
+}
 
-void ImagePicker::openDialog(const QString& nameFilter, std::function<void(std::optional<QString> path)> done)
+void ImagePicker::openDialog(TKD::UiContext& ctx, const QString& nameFilter,
+                             std::function<void(std::optional<QString> path)> done)
 {
     auto* dialog = new QFileDialog(nullptr);
+    FileDialogFolder::prepare(ctx, dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

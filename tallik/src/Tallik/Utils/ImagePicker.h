@@ -20,8 +20,10 @@ public:
     explicit ImagePicker(TKD::UiContext&);
 
     static void pick(TKD::UiContext& ctx, std::function<void(std::optional<QString> path)> done);
-    // The platform's dialog for one existing file matching nameFilter ("Audio (*.mp3 *.wav)").
-    static void openDialog(const QString& nameFilter, std::function<void(std::optional<QString> path)> done);
+    // The platform's dialog for one existing file matching nameFilter ("Audio (*.mp3 *.wav)"),
+    // opened in the window's file-dialog folder.
+    static void openDialog(TKD::UiContext& ctx, const QString& nameFilter,
+                           std::function<void(std::optional<QString> path)> done);
 
     Picker picker;
 };

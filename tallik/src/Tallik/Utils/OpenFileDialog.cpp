@@ -1,6 +1,7 @@
 #include "Tallik/Utils/OpenFileDialog.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Utils/FileDialogFolder.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -10,10 +11,11 @@ namespace Tallik::Utils {
 namespace {
 
 // The platform's save dialog, shown without a nested event loop.
-void platformSave(const QString& suggested, std::function<void(std::optional<QString>)> done)
+void platformSave(TKD::UiContext& ctx, const QString& suggested, std::function<void(std::optional<QString>)> done)
 {
     auto* dialog = new QFileDialog(nullptr);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    FileDialogFolder::prepare(ctx, dialog);
     dialog->selectFile(suggested);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto answered = std::make_shared<bool>(false);
@@ -29,7 +31,12 @@ void platformSave(const QString& suggested, std::function<void(std::optional<QSt
 
 } // namespace
 
-OpenFileDialog::OpenFileDialog(TKD::UiContext&) : picker(&platformSave) {}
+OpenFileDialog::OpenFileDialog(TKD::UiContext& ctx)
+    : picker([&ctx](const QString& suggested, std::function<void(std::optional<QString>)> done) {
+          platformSave(ctx, suggested, std::move(done));
+      })
+{
+}
 
 QString OpenFileDialog::cleanName(QString name)
 {

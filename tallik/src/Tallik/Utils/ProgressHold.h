@@ -9,8 +9,14 @@ namespace Tallik::Utils {
 
 class ProgressHold {
 public:
-    explicit ProgressHold(TKD::UiContext& ctx) : m_ctx(ctx) { Widgets::TallikProgressDialog::show(ctx); }
-    static std::shared_ptr<ProgressHold> show(TKD::UiContext& ctx) { return std::make_shared<ProgressHold>(ctx); }
+    explicit ProgressHold(TKD::UiContext& ctx, Widgets::TallikProgressDialog::Options options = {}) : m_ctx(ctx)
+    {
+        Widgets::TallikProgressDialog::show(ctx, std::move(options));
+    }
+    static std::shared_ptr<ProgressHold> show(TKD::UiContext& ctx, Widgets::TallikProgressDialog::Options options = {})
+    {
+        return std::make_shared<ProgressHold>(ctx, std::move(options));
+    }
 
     void hide()
     {

@@ -5,8 +5,8 @@
 
 namespace Tallik::Widgets {
 
-AudioFilePicker::AudioFilePicker(TKD::UiContext&)
-    : picker([](Done done) { Utils::ImagePicker::openDialog(kNameFilter, std::move(done)); })
+AudioFilePicker::AudioFilePicker(TKD::UiContext& ctx)
+    : picker([&ctx](Done done) { Utils::ImagePicker::openDialog(ctx, kNameFilter, std::move(done)); })
 {
 }
 

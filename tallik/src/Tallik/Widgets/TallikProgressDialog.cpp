@@ -21,6 +21,8 @@ namespace Tallik::Widgets {
 
 namespace {
 constexpr QRgb kBarrier = 0x808993A4; // grey at 50 %
+constexpr int kCard = 300;
+constexpr int kCaptionPad = 20;
 }
 
 TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
@@ -42,12 +44,13 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
     v->setSpacing(0);
     v->addStretch(1);
     if (!options.caption.isEmpty()) {
-        auto* caption = new LinesLabel(options.caption, KitFont::bold(20), QColor::fromRgba(KitColors::darkText), 1,
+        // Up to two lines, so that a sentence such as the captcha's shows whole.
+        auto* caption = new LinesLabel(options.caption, KitFont::bold(20), QColor::fromRgba(KitColors::darkText), 2,
                                        Qt::AlignHCenter);
         caption->setObjectName("progressCaption");
-        caption->setFade(true);
+        caption->setWrapWidth(kCard - 2 * kCaptionPad);
         auto* captionBox = new QVBoxLayout;
-        captionBox->setContentsMargins(20, 0, 20, 20);
+        captionBox->setContentsMargins(kCaptionPad, 0, kCaptionPad, 20);
         captionBox->addWidget(caption);
         v->addLayout(captionBox);
         v->addSpacing(20);
@@ -63,7 +66,7 @@ TallikProgressDialog::TallikProgressDialog(TKD::UiContext& ctx, Options options)
     }
     v->addStretch(1);
     m_card = new RoundBox(column, QMargins(), 16, Qt::white, std::nullopt);
-    m_card->setFixedSize(300, 300);
+    m_card->setFixedSize(kCard, kCard);
     outer->addWidget(m_card, 0, Qt::AlignCenter);
 }
 

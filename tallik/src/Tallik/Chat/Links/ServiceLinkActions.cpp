@@ -14,7 +14,7 @@
 #include "Tallik/Chat/Links/UrlCheck.h"
 #include "Tallik/Chat/StandIns/CallStart.h"
 #include "Tallik/Chat/StandIns/ContactInfoPage.h"
-#include "Tallik/Chat/StandIns/PhoneNumber.h"
+#include "Tallik/Utils/PhoneNumber.h"
 
 namespace Tallik::Chat::Links {
 
@@ -32,13 +32,13 @@ void ServiceLinkActions::applyTallikLinkAction(TKD::UiContext& ctx, const QStrin
     if (action == "call") {
         CallStart::startOutCall2(ctx, 0, dial, dial, {});
     } else if (action == "chat") {
-        StandIns::PhoneNumber::openChatForNumber(ctx, dial);
+        Utils::PhoneNumber::openChatForNumber(ctx, dial);
     } else if (action == "meet") {
         TKD::TkdUserSession::OutCall more;
         more.isMeet = true;
         CallStart::startOutCall2(ctx, 0, dial, dial, more);
     } else {
-        StandIns::PhoneNumber::lookup(ctx, dial, [&ctx, searchContext](const TKD::Zaz::ZazNLCEntry& entry) {
+        Utils::PhoneNumber::lookup(ctx, dial, [&ctx, searchContext](const TKD::Zaz::ZazNLCEntry& entry) {
             showContactPage(ctx, entry.userId, searchContext);
         });
     }
