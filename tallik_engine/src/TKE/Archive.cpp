@@ -232,6 +232,20 @@ bool extractAll(unzFile unzip, const std::filesystem::path& destination)
 }
 
 // A package of nothing but its end record (no entries), which minizip refuses to open.
+// Unpacks an opened package into destination and closes it, also when the unpacking throws.
+bool extractAndClose(unzFile unzip, const std::filesystem::path& destination)
+{
+    bool ok = false;
+    try {
+        ok = createDirectory(destination) && extractAll(unzip, destination);
+    } catch (...) {
+        unzClose(unzip);
+        throw;
+    }
+    unzClose(unzip);
+    return ok;
+}
+
 bool isEmptyPackage(const std::filesystem::path& package)
 {
     FILE* file = Utils::fopenUtf8(utf8(package).c_str(), "rb");
@@ -330,15 +344,7 @@ bool Archive::extractBytes(const std::string& package, const std::filesystem::pa
         LOG_FLT("[Archive] Not a package: %zu bytes", package.size());
         return false;
     }
-    bool ok = false;
-    try {
-        ok = createDirectory(destination) && extractAll(unzip, destination);
-    } catch (...) {
-        unzClose(unzip);
-        throw;
-    }
-    unzClose(unzip);
-    return ok;
+    return extractAndClose(unzip, destination);
 }
 
 bool Archive::isSafeEntryName(const std::string& name)
@@ -408,15 +414,7 @@ bool Archive::extract(const std::filesystem::path& package, const std::filesyste
         LOG_FLT("[Archive] Package not found: %s", utf8(package).c_str());
         return false;
     }
-    bool ok = false;
-    try {
-        ok = createDirectory(destination) && extractAll(unzip, destination);
-    } catch (...) {
-        unzClose(unzip);
-        throw;
-    }
-    unzClose(unzip);
-    return ok;
+    return extractAndClose(unzip, destination);
 }
 
 } // namespace TKE

@@ -15,21 +15,6 @@ namespace TKD {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
-
-} // namespace
-
 std::string PluginManifest::sha256Hex(const std::string& bytes)
 {
     NCrypt::SHA256Hash hash;
@@ -112,6 +97,17 @@ bool PluginManifest::filesMatch(const std::string& root, const std::map<std::str
         return false;
     }
     return true;
+}
+
+bool PluginManifest::readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
 }
 
 } // namespace TKD

@@ -29,6 +29,8 @@ public:
                     std::string& error) const;
 
     static std::string sha256Hex(const std::string& bytes);
+    // The whole file at path; false when it cannot be read.
+    static bool readFile(const std::string& path, std::string& out);
 };
 
 } // namespace TKD

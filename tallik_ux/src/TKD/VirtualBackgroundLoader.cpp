@@ -36,17 +36,6 @@ std::atomic<uint64_t> g_liveSerial{0};
 std::atomic<uint64_t> g_serials{0};
 std::atomic<bool> g_pluginAvailable{true};
 
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
-
 bool olderThan(const Utils::Version& a, const Utils::Version& b)
 {
     return std::tie(a.major, a.minor, a.build) < std::tie(b.major, b.minor, b.build);
@@ -56,7 +45,7 @@ bool olderThan(const Utils::Version& a, const Utils::Version& b)
 std::string versionOf(const std::string& path)
 {
     std::string text;
-    if (!readFile(path, text))
+    if (!PluginManifest::readFile(path, text))
         throw std::runtime_error("cannot read " + path);
     JSON::Object root;
     JSON::parseInto(&root, text);
@@ -174,7 +163,7 @@ bool VirtualBackgroundLoader::isUpdateNeeded()
         return false;
     }
     std::string text;
-    if (!readFile(json, text)) {
+    if (!PluginManifest::readFile(json, text)) {
         LOG_INF("VirtualBackgroundLoader[%p]::isUpdateNeeded() failed to open json", static_cast<void*>(this));
         return false;
     }
@@ -309,7 +298,8 @@ void VirtualBackgroundLoader::onDownloadFinished()
     setState(Unpacking);
     // Read once: the bytes checked are the bytes unpacked, whatever happens to the file meanwhile.
     std::string package, signature;
-    if (!readFile(packagePath(), package) || !readFile(packagePath() + ".sig", signature)) {
+    if (!PluginManifest::readFile(packagePath(), package) ||
+        !PluginManifest::readFile(packagePath() + ".sig", signature)) {
         LOG_FLT("VirtualBackgroundLoader[%p] cannot read the package or its signature", static_cast<void*>(this));
         setState(Failed);
         return;
@@ -354,7 +344,7 @@ bool VirtualBackgroundLoader::installPackage(const std::string& package, const s
 std::string VirtualBackgroundLoader::highestInstalledVersion() const
 {
     std::string text;
-    if (!readFile(m_versionFile, text))
+    if (!PluginManifest::readFile(m_versionFile, text))
         return {};
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
