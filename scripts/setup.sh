@@ -17,6 +17,8 @@ pkgs=(
   xdotool xclip
   libqrencode-dev zbar-tools
   fonts-noto-color-emoji fonts-noto-cjk
+  libspandsp-dev libspeexdsp-dev libopus-dev libwebrtc-audio-processing-dev libpulse-dev libasound2-dev
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav espeak-ng sox
 )
 if [ "${1:-}" = "--bench" ]; then
   pkgs+=(libbenchmark-dev rapidjson-dev libsimdjson-dev libspdlog-dev curl libxml2-dev libswscale-dev)
