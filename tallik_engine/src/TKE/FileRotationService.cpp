@@ -254,7 +254,11 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(rule.folder, ec)) {
-        LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
+        // A folder made on first use may not be there yet: nothing to clean.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(rule.folder, ec)))
+            LOG_DBG("%s does not exist yet", quoted(rule.folder).c_str());
+        else
+            LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
         return;
     }
     bool removedCurrent = false;

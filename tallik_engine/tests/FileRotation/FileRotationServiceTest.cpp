@@ -238,11 +238,16 @@ TEST_F(FileRotationTest, AStaleCurrentLogIsDeletedAndLoggingGoesOnInAFreshFile)
 
 TEST_F(FileRotationTest, AMissingFolderIsReportedWithoutTheHook)
 {
+    // A folder not made yet is ordinary; a file in a folder's place is a fault.
+    writeFile(logs / "file", "x");
     service.addRule((logs / "none").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
+    service.addRule((logs / "file").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
     service.init(600000);
     check();
     EXPECT_EQ(cleanups, 0);
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "none\" does not exist yet"));
+    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "file\" is not a directory"));
 }
 
 TEST_F(FileRotationTest, ARotationWithoutANameGivesUp)
