@@ -3,6 +3,7 @@
 #include "ASIO/ClientConnection.h"
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/Cursor.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/SliceView.h"
@@ -18,6 +19,13 @@
 namespace ASIO {
 
 namespace {
+
+// A URL in a log line: its host and its length (paths and queries carry links and signatures).
+std::string shownURL(const Protocols::HTTP::URL& url)
+{
+    const std::string& text = url.getText();
+    return Log::urlHost(text) + " " + Log::textSize(text);
+}
 
 std::shared_mutex g_proxyLock;
 std::string g_proxyHost;
@@ -139,7 +147,7 @@ void BaseHTTPLoader::setState(uint32_t s)
 void BaseHTTPLoader::startStep()
 {
     if (state != Starting) return; // closed or reset before the posted start ran
-    LOG_EVT("BaseHTTPLoader[%p] - load URL: %s [proxy: %s:%u]", static_cast<void*>(this), url->getText().c_str(),
+    LOG_EVT("BaseHTTPLoader[%p] - load URL: %s [proxy: %s:%u]", static_cast<void*>(this), shownURL(*url).c_str(),
             proxyHost.c_str(), proxyPort);
     if (!responseHeader) {
         responseHeader.reset(newResponseHeader());
@@ -319,8 +327,8 @@ void BaseHTTPLoader::onStateChanged()
 
 void BaseHTTPLoader::onLoadFailed(const std::string& text)
 {
-    LOG_FLT("BaseHTTPLoader[%p] can't load URL [%s]: %s", static_cast<void*>(this),
-            url ? url->getText().c_str() : "", text.c_str());
+    LOG_FLT("BaseHTTPLoader[%p] can't load URL [%s]: %s", static_cast<void*>(this), url ? shownURL(*url).c_str() : "",
+            text.c_str());
 }
 
 void BaseHTTPLoader::onError(uint32_t, int32_t, const std::string& text)
@@ -368,7 +376,7 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
         method = GET;
         body.clear();
         contentType.clear();
-        LOG_INF("BaseHTTPLoader[%p] redirected to: %s", static_cast<void*>(this), target->getText().c_str());
+        LOG_INF("BaseHTTPLoader[%p] redirected to: %s", static_cast<void*>(this), shownURL(*target).c_str());
         url = std::move(target);
         restart(true);
         return false;

@@ -1,6 +1,7 @@
 #include "TKE/DesktopOpener.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,8 @@ pid_t DesktopOpener::spawn(const std::string& path, std::string& errorText, cons
         errorText = "Can't start " + program + ": " + std::strerror(rc);
         return -1;
     }
-    LOG_EVT("TKE:: opened [%s] with %s (pid %d)", arg.c_str(), program.c_str(), static_cast<int>(pid));
+    LOG_EVT("TKE:: opened %s with %s (pid %d)", (path[0] == '/' ? Log::textSize(path) : Log::urlHost(path)).c_str(),
+            program.c_str(), static_cast<int>(pid));
     return pid;
 }
 
