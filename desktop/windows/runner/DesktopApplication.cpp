@@ -12,6 +12,7 @@
 #include "DBusNotifier.h"
 #include "InstanceArgs.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "QtTrayBackend.h"
 #include "NIC/ImageCache.h"
 #include "ReportProblemDialog.h"
@@ -125,7 +126,7 @@ void DesktopApplication::postCommandLine(const std::string& text)
 void DesktopApplication::onCommandLine(const std::string& text)
 {
     if (!isRunning()) return;
-    LOG_INF("Command line from another instance [%s]", text.c_str());
+    LOG_INF("Command line from another instance %s", Log::textSize(text).c_str());
     if (m_main) m_main->bridge()->show();
 }
 

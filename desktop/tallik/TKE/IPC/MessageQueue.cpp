@@ -1,6 +1,7 @@
 #include "TKE/IPC/MessageQueue.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Log/Logger.h"
 
 #include <boost/interprocess/ipc/message_queue.hpp>
@@ -108,7 +109,7 @@ void MessageQueue::receiveLoop()
                 std::lock_guard<std::recursive_mutex> g(m_listenerLock);
                 if (m_listener) m_listener->onMessage(text);
             }
-            LOG_INF("TKE::IPC::MessageQueue message received: [%s]", text.c_str());
+            LOG_INF("TKE::IPC::MessageQueue message received: %s", Log::textSize(text).c_str());
         }
     } catch (const bip::interprocess_exception& e) {
         LOG_FLT("TKE::IPC::MessageQueue couldn't create message queue [%s]: %s", m_name.c_str(), e.what());
@@ -127,10 +128,10 @@ bool MessageQueue::send(const std::string& text)
     try {
         bip::message_queue mq(bip::open_only, m_name.c_str());
         if (mq.try_send(text.data(), text.size(), kPriority)) {
-            LOG_INF("[MessageQueue] the message has been sent: [%s]", text.c_str());
+            LOG_INF("[MessageQueue] the message has been sent: %s", Log::textSize(text).c_str());
             return true;
         }
-        LOG_FLT("TKE::IPC::MessageQueue couldn't send message: [%s]", text.c_str());
+        LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s", Log::textSize(text).c_str());
     } catch (const bip::interprocess_exception& e) {
         LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(), e.what());
     }
