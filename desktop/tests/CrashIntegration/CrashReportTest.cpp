@@ -178,6 +178,28 @@ TEST_F(CrashReports, CrashReachesTheServiceWithAnnotationsDumpAndLog)
     }
 }
 
+TEST_F(CrashReports, AStackOverflowOnAWorkerThreadIsReported)
+{
+    Run r = run("overflow");
+    EXPECT_TRUE(r.has("STARTED"));
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), SIGSEGV);
+    std::string worker;
+    for (const std::string& line : r.lines)
+        if (line.rfind("WORKER ", 0) == 0) worker = line.substr(7);
+    ASSERT_FALSE(worker.empty());
+    ASSERT_EQ(crash->reports().size(), 1u);
+    const auto* dumpPart = crash->reports().back().part("upload_file_minidump");
+    ASSERT_NE(dumpPart, nullptr);
+    Dump dump(dumpPart->data);
+    EXPECT_TRUE(dump.complete);
+    const std::string& ex = dump.sections[Crash::DumpFormat::Exception];
+    ASSERT_GE(ex.size(), 24u);
+    EXPECT_EQ(Dump::u32(ex, 0), static_cast<uint32_t>(SIGSEGV));
+    // The crashed thread is the worker.
+    EXPECT_EQ(std::to_string(Dump::u32(ex, 16)), worker);
+}
+
 TEST_F(CrashReports, ReportNotTakenIsSentAtTheNextStart)
 {
     const struct {
