@@ -175,7 +175,7 @@ bool prepareCrashpadDirectories(const std::string& base, std::string& dbPath)
 bool startCrashpad(const CrashStartParameters& p)
 {
     if (g_installed.load()) return true; // a second start keeps the first handler
-    std::string url = p.url.empty() ? defaultCrashUploadUrl() : p.url;
+    std::string url = !p.upload ? std::string() : p.url.empty() ? defaultCrashUploadUrl() : p.url;
     std::vector<std::pair<std::string, std::string>> annotations{
         {"token", p.token}, {"app_name", p.appName}, {"app_version", p.appVersion}};
     if (!p.installationId.empty()) annotations.emplace_back("installation_id", p.installationId);
@@ -196,7 +196,10 @@ bool startCrashpad(const CrashStartParameters& p)
         return false;
     }
     LOG_INF("[crashpad] Crashpad client id: %s", db.clientId().c_str());
-    if (url.empty()) LOG_WRN("[crashpad] no upload URL: reports stay in the database");
+    if (!p.upload)
+        LOG_INF("[crashpad] sending is not allowed (yet): reports stay in the database");
+    else if (url.empty())
+        LOG_WRN("[crashpad] no upload URL: reports stay in the database");
 
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) {

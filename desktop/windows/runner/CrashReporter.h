@@ -12,6 +12,8 @@
 
 struct CrashStartParameters {
     std::string url; // empty: defaultCrashUploadUrl()
+    // False: reports stay in the database (no answer yet to sending them).
+    bool upload = true;
     std::string token;
     std::string appName = "Tallik";
     std::string appVersion;

@@ -266,6 +266,14 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
         std::filesystem::path current = rule.folder / rule.fileName;
         int64_t t = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
         for (const auto& entry : std::filesystem::directory_iterator(rule.folder)) {
+            const bool folder = rule.folders && !entry.is_symlink() && entry.is_directory();
+            if (folder) {
+                if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit))
+                    continue;
+                LOG_INF("Deleting obsolete folder: %s", quoted(entry.path()).c_str());
+                std::filesystem::remove_all(entry.path());
+                continue;
+            }
             if (!entry.is_regular_file())
                 continue;
             if (!rule.fileName.empty() && entry.path().extension() != rule.fileName.extension())
