@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,26 @@ TEST_F(ShellCrash, AReportWaitsForTheAnswerAskedAtTheNextStart)
         EXPECT_EQ(log.find("[crashpad] Crash reports are turned off in the configuration") != std::string::npos,
                   c.sent == 0);
     }
+}
+
+TEST_F(ShellCrash, CompletedReportsOlderThanThirtyDaysAreDeleted)
+{
+    storeAnswer("send");
+    const std::string completed = data() + "/crashpad/db/completed";
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* id;
+        std::chrono::hours age;
+        bool stays;
+    } reports[] = {{"old", std::chrono::hours(31 * 24), false}, {"recent", std::chrono::hours(29 * 24), true}};
+    for (const auto& r : reports) {
+        fs::create_directories(completed + "/" + r.id + "/attachments");
+        std::ofstream(completed + "/" + r.id + "/minidump.tkd") << "dump";
+        fs::last_write_time(completed + "/" + r.id, now - r.age);
+    }
+    int status = run({{"1", {{{"send", "closeWindow"}}}}});
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const auto& r : reports) EXPECT_EQ(fs::exists(completed + "/" + r.id), r.stays) << r.id;
 }
 
 TEST_F(ShellCrash, WithoutTheHandlerTheProgramSaysSoAndRunsOn)
