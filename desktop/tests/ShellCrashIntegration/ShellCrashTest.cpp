@@ -151,10 +151,14 @@ TEST_F(ShellCrash, AReportWaitsForTheAnswerAskedAtTheNextStart)
     }
 }
 
-TEST_F(ShellCrash, CompletedReportsOlderThanThirtyDaysAreDeleted)
+TEST_F(ShellCrash, ReportsOlderThanThirtyDaysAreDeleted)
 {
     storeAnswer("send");
     const std::string completed = data() + "/crashpad/db/completed";
+    // A pending report that old was never allowed to leave: it goes too (a recent one is sent).
+    fs::create_directories(pending() + "/stale/attachments");
+    fs::last_write_time(pending() + "/stale/attachments", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
+    fs::last_write_time(pending() + "/stale", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
     const auto now = fs::file_time_type::clock::now();
     const struct {
         const char* id;
@@ -169,6 +173,7 @@ TEST_F(ShellCrash, CompletedReportsOlderThanThirtyDaysAreDeleted)
     int status = run({{"1", {{{"send", "closeWindow"}}}}});
     ASSERT_TRUE(WIFEXITED(status));
     for (const auto& r : reports) EXPECT_EQ(fs::exists(completed + "/" + r.id), r.stays) << r.id;
+    EXPECT_FALSE(fs::exists(pending() + "/stale"));
 }
 
 TEST_F(ShellCrash, WithoutTheHandlerTheProgramSaysSoAndRunsOn)

@@ -269,7 +269,10 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
         Crash::Database(dbPath).removePending();
         return;
     }
-    if (upload == CrashReportsSection::Upload::Ask && !m_crashAsked && !Crash::Database(dbPath).pendingReports().empty()) {
+    // Without a place to send reports to there is nothing to ask.
+    const bool canSend = !(crashUrl.empty() ? defaultCrashUploadUrl() : crashUrl).empty();
+    if (upload == CrashReportsSection::Upload::Ask && canSend && !m_crashAsked &&
+        !Crash::Database(dbPath).pendingReports().empty()) {
         m_crashAsked = true;
         LOG_INF("[crashpad] A crash report waits: asking whether to send it");
         m_crashConsent = new CrashConsentDialog([this, deviceId, subscriptionId](CrashConsentDialog::Answer a) {
@@ -310,11 +313,14 @@ std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation
 {
     std::unique_ptr<TKE::Hooks::FileRotation> rotation = TKD::UxApplication::createFileRotation();
     if (auto* service = dynamic_cast<TKE::FileRotationService*>(rotation.get())) {
-        TKE::FileRotationService::Rule rule;
-        rule.folder = appDir + "/crashpad/db/completed";
-        rule.ageLimit = kCompletedCrashReportAge;
-        rule.folders = true;
-        service->addRule(std::move(rule));
+        // Reports sent, and reports never allowed to leave, are not kept for good.
+        for (const char* folder : {"/crashpad/db/completed", "/crashpad/db/pending"}) {
+            TKE::FileRotationService::Rule rule;
+            rule.folder = appDir + folder;
+            rule.ageLimit = kCrashReportAge;
+            rule.folders = true;
+            service->addRule(std::move(rule));
+        }
     }
     return rotation;
 }

@@ -59,10 +59,10 @@ public:
 
     void postToMain(TKE::UIQueue::Task task) override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
-    // The engine's rules and one for the crash database's completed reports.
+    // The engine's rules and two for the crash database's completed and pending reports.
     std::unique_ptr<TKE::Hooks::FileRotation> createFileRotation() override;
-    // Completed crash reports are deleted after this many seconds.
-    static constexpr uint64_t kCompletedCrashReportAge = 30 * 86400;
+    // Crash reports are deleted after this many seconds.
+    static constexpr uint64_t kCrashReportAge = 30 * 86400;
     // The screen-sharing border over the desktop capture.
     std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
     std::string deviceName() override;
