@@ -245,6 +245,7 @@ void FileRotationService::startCleanup(Entry& entry)
     auto done = std::make_shared<std::atomic<bool>>(false);
     entry.workerDone = done;
     entry.worker = std::thread([rule = entry.rule, clock = clock, done] {
+        Log::Logger::setThreadName("ROTATE");
         cleanup(rule, clock);
         done->store(true, std::memory_order_release);
     });
