@@ -30,5 +30,13 @@ public:
     const char* typeName() const noexcept override { return "MemoryException"; }
 };
 
+// The peer ended its stream in order (a TLS close_notify): handed on like any read error, but an
+// ordinary event in the log, not a fault.
+class StreamEndException : public Exception {
+public:
+    using Exception::Exception;
+    const char* typeName() const noexcept override { return "StreamEndException"; }
+};
+
 [[noreturn]] void throwException(const std::string& text);
 [[noreturn]] void throwExceptionf(const char* format, ...) __attribute__((format(printf, 1, 2)));

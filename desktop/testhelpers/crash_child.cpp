@@ -1,8 +1,9 @@
 // A program with the crash reporter, for the reporter's tests:
-//   desktop_crash_child <segv|abort|exit|run-on> <data dir> <url> <handler path> [subscription id]
+//   desktop_crash_child <segv|abort|overflow|exit|run-on> <data dir> <url> <handler path> [subscription id]
 // A second thread "waiter" waits on a pipe meanwhile. Logs to stdout and to <data dir>/tallik-app.log (the attachment), starts the reporter and
-// prints "STARTED" or "NOT STARTED", then dereferences null, aborts, exits 0 or (run-on) prints
-// "RUNS ON" and exits 0.
+// prints "STARTED" or "NOT STARTED", then dereferences null, aborts, overflows the stack of a
+// named worker thread (printing "WORKER <thread id>" first), exits 0 or (run-on) prints "RUNS ON"
+// and exits 0.
 #include "CrashReporter.h"
 #include "Log/Handler.h"
 #include "Log/Log.h"
@@ -28,6 +29,15 @@ public:
         std::fflush(stdout);
     }
 };
+
+// Recurses until the stack is gone; the frame's array keeps the calls from folding into a loop.
+int overflow(int depth)
+{
+    if (depth < 0) return 0;
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    return overflow(depth + 1) + frame[0];
+}
 
 } // namespace
 
@@ -68,6 +78,14 @@ int main(int argc, char** argv)
         *null = 1;
     } else if (mode == "abort") {
         std::abort();
+    } else if (mode == "overflow") {
+        std::thread worker([] {
+            Log::Logger::setThreadName("worker");
+            std::printf("WORKER %ld\n", static_cast<long>(::gettid()));
+            std::fflush(stdout);
+            (void)overflow(0);
+        });
+        worker.join();
     } else if (mode == "run-on") {
         std::puts("RUNS ON");
     }

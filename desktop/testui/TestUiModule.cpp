@@ -30,6 +30,8 @@
 //                                                (made before the request)
 //   {"setting": "<name>"}                        records the host's setting text of that name
 //                                                (null when it has none)
+//   {"crashConsent": "send" | "dontSend"}        waits for the crash report question and
+//                                                answers it
 // Requests the native side sends a window's UI through its link are recorded as "request".
 #include "Channel/Codec.h"
 #include "tkapp_host.h"
@@ -170,6 +172,7 @@ struct tkapp_Instance {
     void runSteps();
     void onMethod(const Channel::MethodCall& call);
     void fillReport(const json& fields);
+    void answerCrashConsent(const std::string& answer);
     void awaitReportResult();
 };
 
@@ -380,6 +383,10 @@ void tkapp_Instance::runSteps()
             record({{"event", "setting"}, {"name", name}, {"value", value}});
             continue;
         }
+        if (step.contains("crashConsent") && frame) {
+            answerCrashConsent(step["crashConsent"].get<std::string>());
+            return; // the answer runs the next step
+        }
         if (step.contains("activate") && frame) {
             frame->window()->activateWindow();
             record({{"event", "activate"}});
@@ -474,6 +481,18 @@ void tkapp_Instance::fillReport(const json& fields)
     record({{"event", "reportSend"}});
     QMetaObject::invokeMethod(dialog->findChild<QWidget*>("1003"), "click");
     awaitReportResult();
+}
+
+void tkapp_Instance::answerCrashConsent(const std::string& answer)
+{
+    QWidget* dialog = dialogWith("1011");
+    if (!dialog) {
+        QTimer::singleShot(20, frame, [this, answer] { answerCrashConsent(answer); });
+        return;
+    }
+    record({{"event", "crashConsent"}, {"answer", answer}});
+    QMetaObject::invokeMethod(dialog->findChild<QWidget*>(answer == "send" ? "1011" : "1012"), "click");
+    runSteps();
 }
 
 void tkapp_Instance::awaitReportResult()

@@ -4,6 +4,7 @@
 #include "TKD/PostMain.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/OpenPolicy.h"
 #include "TKD/Text.h"
@@ -59,7 +60,8 @@ void tkd_showNotification(void* title, void* body, void* tag) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string t = TKD::textOf(title), b = TKD::textOf(body), g = TKD::textOf(tag);
-        LOG_DBG("Show notification [%s] [%s] [%s]", t.c_str(), b.c_str(), g.c_str());
+        LOG_DBG("Show notification: title %s, body %s, tag [%s]", Log::textSize(t).c_str(), Log::textSize(b).c_str(),
+                Log::outsideText(g, 64).c_str());
         postMain([t, b, g] {
             if (UxApplication* a = app())
                 a->main_showNotification(t, b, g);

@@ -4,6 +4,7 @@
 #include "ASIO/HTTPPeerConnection.h"
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/Cursor.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/SliceView.h"
@@ -19,6 +20,13 @@
 namespace ASIO {
 
 namespace {
+
+// A URL in a log line: its host and its length (paths and queries carry links and signatures).
+std::string shownURL(const Protocols::HTTP::URL& url)
+{
+    const std::string& text = url.getText();
+    return Log::urlHost(text) + " " + Log::textSize(text);
+}
 
 std::shared_mutex g_proxyLock;
 std::string g_proxyHost;
@@ -225,7 +233,7 @@ bool BaseHTTPLoader::checkPeerURL()
 void BaseHTTPLoader::startStep()
 {
     if (state != Starting) return; // closed or reset before the posted start ran
-    LOG_EVT("BaseHTTPLoader[%p] - load URL: %s [proxy: %s:%u]", static_cast<void*>(this), url->getText().c_str(),
+    LOG_EVT("BaseHTTPLoader[%p] - load URL: %s [proxy: %s:%u]", static_cast<void*>(this), shownURL(*url).c_str(),
             proxyHost.c_str(), proxyPort);
     if (!responseHeader) {
         responseHeader.reset(newResponseHeader());
@@ -426,8 +434,8 @@ void BaseHTTPLoader::onStateChanged()
 
 void BaseHTTPLoader::onLoadFailed(const std::string& text)
 {
-    LOG_FLT("BaseHTTPLoader[%p] can't load URL [%s]: %s", static_cast<void*>(this),
-            url ? url->getText().c_str() : "", text.c_str());
+    LOG_FLT("BaseHTTPLoader[%p] can't load URL [%s]: %s", static_cast<void*>(this), url ? shownURL(*url).c_str() : "",
+            text.c_str());
 }
 
 void BaseHTTPLoader::onError(uint32_t, int32_t, const std::string& text)
@@ -478,7 +486,7 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
         method = GET;
         body.clear();
         contentType.clear();
-        LOG_INF("BaseHTTPLoader[%p] redirected to: %s", static_cast<void*>(this), target->getText().c_str());
+        LOG_INF("BaseHTTPLoader[%p] redirected to: %s", static_cast<void*>(this), shownURL(*target).c_str());
         url = std::move(target);
         restart(true);
         return false;

@@ -132,6 +132,11 @@ void Connection::onReadComplete(uint8_t* data, const boost::system::error_code& 
     }
     try {
         if (onDataReceived(data, bytes) && m_socket.is_open()) requestData(data, bytes);
+    } catch (const StreamEndException& e) {
+        LOG_INF("%s in %s::onDataReceived - %s", e.typeName(), m_name, e.what());
+        Error end(e.message, Error::kGeneric);
+        end.orderlyEnd = true;
+        reportIOError(READ, end);
     } catch (const Exception& e) {
         LOG_FLT("%s in %s::onDataReceived - %s", e.typeName(), m_name, e.what());
         reportIOError(READ, Error(e.message, Error::kGeneric));

@@ -19,7 +19,9 @@ bool Error::isAborted() const noexcept
 
 void Error::print(const char* where, const char* operation) const
 {
-    if (isAborted())
+    if (orderlyEnd)
+        LOG_INF("%s error on %s - %s", where, operation, message.c_str());
+    else if (isAborted())
         LOG_FLT("%s error on %s - canceled", where, operation);
     else
         LOG_FLT("%s error on %s - %s", where, operation, message.c_str());

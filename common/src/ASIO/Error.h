@@ -25,10 +25,12 @@ public:
 
     // An operation cancelled by a close or a shutdown.
     bool isAborted() const noexcept;
-    // Logs "<where> error on <operation> - <message|canceled>" at FLT.
+    // Logs "<where> error on <operation> - <message|canceled>" at FLT (INF for an orderly end).
     void print(const char* where, const char* operation) const;
 
     bool isSystem = false;
+    // The peer ended the stream in order (StreamEndException).
+    bool orderlyEnd = false;
     int32_t code = 0;
     std::string message;
 };

@@ -1,6 +1,7 @@
 #include "ASIO/HTTPDownloader.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/Header.h"
 #include "Protocols/HTTP/SliceView.h"
 #include "Protocols/HTTP/TextParts.h"
@@ -62,8 +63,8 @@ void HTTPDownloader::cancel()
 
 void HTTPDownloader::startStep()
 {
-    LOG_DBG("HTTPDownloader[%p] start downloading [%s] to [%s]", static_cast<void*>(this), sourceUrl.c_str(),
-            targetPath.c_str());
+    LOG_DBG("HTTPDownloader[%p] start downloading [%s] to %s", static_cast<void*>(this),
+            Log::urlHost(sourceUrl).c_str(), Log::textSize(targetPath).c_str());
     if (state != Idle) BaseHTTPLoader::reset();
     if (file) {
         std::fclose(file);

@@ -3,13 +3,10 @@
 #include "Exception.h"
 #include "Log/AsyncHandler.h"
 #include "Log/Log.h"
-#include "Utils/functions.h"
 
 #include <cstdio>
 #include <exception>
 #include <future>
-
-#include <pthread.h>
 
 namespace Log {
 
@@ -41,7 +38,8 @@ void AsyncThread::start()
         Logger::setThreadName("ALOG");
         LOG_INF("Started");
         arrived.set_value();
-        Utils::setThreadPriority(pthread_self(), 1);
+        // The writer keeps the priority of the thread that started it: a lowered one lets a
+        // busy machine hold lines back for many seconds, and a crash then loses them.
         run();
     });
     started.wait();

@@ -6,6 +6,7 @@
 #include "Log/Handler.h"
 #include "Log/Log.h"
 #include "Log/formatLine.h"
+#include "Utils/SignalStack.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -250,6 +251,8 @@ void Logger::setThreadName(const char* name)
 
 void Logger::setThreadName(Utils::StrSlice name)
 {
+    // Every named thread can take a crash signal, a stack overflow too.
+    Utils::SignalStack::ensure();
     if (!current()) return;
     detail::setCurrentThreadName(name);
     // The kernel keeps 15 bytes of a thread name: cut there, at a character boundary.

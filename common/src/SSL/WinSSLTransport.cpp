@@ -5,6 +5,7 @@
 #include "SSL/CertificateCheck.h"
 #include "SSL/SSLCertificate.h"
 #include "SSL/SSLEngine.h"
+#include "Utils/Format.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -279,7 +280,8 @@ void WinSSLTransport::readRecord(uint8_t* record, uint32_t size)
         unsigned long e = lastError();
         flushToken("decodeData");
         if (err == SSL_ERROR_ZERO_RETURN)
-            throwExceptionf("WinSSLTransport[%p]::decodeData() - context expired.", static_cast<void*>(this));
+            throw StreamEndException(
+                Utils::format("WinSSLTransport[%p]::decodeData() - context expired.", static_cast<void*>(this)));
         if (m_renegotiate)
             throwExceptionf("WinSSLTransport[%p]::decodeData() - RENEGOTIATE is not supported.",
                             static_cast<void*>(this));

@@ -173,7 +173,21 @@ TEST(URLTest, MaskedHeadHidesSecretsOnly)
     std::string head = "GET /x HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer abc\r\nproxy-authorization: Basic zz\r\n"
                        "Cookie: sid=1\r\nSet-Cookie: sid=2; Path=/\r\nX-Cookie-Note: visible\r\n\r\n";
     std::string masked = Protocols::HTTP::maskedHead(head);
-    EXPECT_EQ(masked, "GET /x HTTP/1.1\r\nHost: h\r\nAuthorization: ***\r\nproxy-authorization: ***\r\n"
+    EXPECT_EQ(masked, "GET <2 bytes> HTTP/1.1\r\nHost: h\r\nAuthorization: ***\r\nproxy-authorization: ***\r\n"
                       "Cookie: ***\r\nSet-Cookie: ***\r\nX-Cookie-Note: visible\r\n\r\n");
     for (const char* secret : {"abc", "zz", "sid=1", "sid=2"}) EXPECT_EQ(masked.find(secret), std::string::npos);
+}
+
+TEST(URLTest, MaskedHeadShowsLinksByHostAndLength)
+{
+    const struct {
+        const char* head;
+        const char* expect;
+    } cases[] = {
+        {"GET /p/Kx81secret?sig=abc HTTP/1.1\r\nHost: h\r\n\r\n", "GET <21 bytes> HTTP/1.1\r\nHost: h\r\n\r\n"},
+        {"HTTP/1.1 302 Found\r\nLocation: https://files.example.org/p/Kx81?sig=abc\r\n\r\n",
+         "HTTP/1.1 302 Found\r\nLocation: https://files.example.org\r\n\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Protocols::HTTP::maskedHead(c.head), c.expect) << c.head;
 }

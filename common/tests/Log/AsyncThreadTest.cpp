@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -195,6 +199,20 @@ TEST(AsyncThreadFailureTest, WriteFailuresArePrintedAndTheHandlerGoesOn)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
         EXPECT_EQ(textsOf(h.gate.writes[1].second), std::vector<std::string>{"two"});
     }
+}
+
+TEST_F(AsyncThreadTest, WriterRunsAtThePriorityOfItsStarter)
+{
+    auto* h = addHandler();
+    errno = 0;
+    const int starter = ::getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    std::atomic<int> writer{100};
+    h->onWrite = [&] { writer = ::getpriority(PRIO_PROCESS, 0); };
+    thread.start();
+    log(h, "x");
+    thread.stop();
+    EXPECT_EQ(writer.load(), starter);
 }
 
 TEST_F(AsyncThreadTest, StopOnTheWriterThreadIsRefused)

@@ -7,6 +7,7 @@
 #include "SSL/ChainTestSupport.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/TestCerts.h"
+#include "TestSupport/LogCapture.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
@@ -111,6 +112,7 @@ class PeerJudgement : public TLSPeersTest, public ::testing::WithParamInterface<
 TEST_P(PeerJudgement, RealServerCertificateIsJudgedBeforeTheProtocolAboveConnects)
 {
     const PeerCase& c = GetParam();
+    TestSupport::LogCapture log;
     TLSPeer peer(c.leaf);
     ASSERT_NE(peer.port, 0) << "s_server did not start";
     auto* tls = new WinSSLTransport(SSLEngine::instance(), loop, webClient(), c.name);
@@ -122,6 +124,10 @@ TEST_P(PeerJudgement, RealServerCertificateIsJudgedBeforeTheProtocolAboveConnect
         EXPECT_TRUE(contains(rec->received, "HTTP/1.0 200 ok")) << rec->received;
         // The server ends its TLS session after the page.
         for (const auto& e : rec->errors) EXPECT_TRUE(contains(e.second, "context expired")) << e.second;
+        // An orderly end of the session is no fault.
+        for (uint32_t level : {Log::PNC, Log::FLT})
+            for (const std::string& t : log.texts(level)) EXPECT_FALSE(contains(t, "context expired")) << t;
+        EXPECT_GE(log.countContaining("StreamEndException in "), 1u);
         return;
     }
     EXPECT_EQ(rec->connected, 0);

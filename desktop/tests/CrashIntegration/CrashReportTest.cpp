@@ -1,5 +1,6 @@
 #include "CrashReporter.h"
 
+#include "Crash/Database.h"
 #include "Crash/DumpFormat.h"
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/prctl.h>
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ struct Dump {
             uint64_t len = u32(bytes, at + 8) | (uint64_t{u32(bytes, at + 12)} << 32);
             if (at + 16 + len > bytes.size()) return;
             sections[type] = bytes.substr(at + 16, len);
-            counts[type]++;
+            if (!counts[type]++) firsts[type] = sections[type];
             at += 16 + len;
         }
         complete = at == bytes.size();
@@ -47,6 +49,7 @@ struct Dump {
     uint32_t version = 0;
     bool complete = false;
     std::map<uint32_t, std::string> sections;
+    std::map<uint32_t, std::string> firsts; // the first of each type
     std::map<uint32_t, int> counts;
 };
 
@@ -176,6 +179,60 @@ TEST_F(CrashReports, CrashReachesTheServiceWithAnnotationsDumpAndLog)
         EXPECT_EQ(DesktopTest::countEntries(pending()), 0u);
         EXPECT_EQ(DesktopTest::countEntries(completed()), n);
     }
+}
+
+TEST_F(CrashReports, AStackOverflowOnAWorkerThreadIsReported)
+{
+    Run r = run("overflow");
+    EXPECT_TRUE(r.has("STARTED"));
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), SIGSEGV);
+    std::string worker;
+    for (const std::string& line : r.lines)
+        if (line.rfind("WORKER ", 0) == 0) worker = line.substr(7);
+    ASSERT_FALSE(worker.empty());
+    ASSERT_EQ(crash->reports().size(), 1u);
+    const DevService::Crash::Module::Report report = crash->reports().back();
+    const auto* dumpPart = report.part("upload_file_minidump");
+    ASSERT_NE(dumpPart, nullptr);
+    Dump dump(dumpPart->data);
+    EXPECT_TRUE(dump.complete);
+    const std::string& ex = dump.sections[Crash::DumpFormat::Exception];
+    ASSERT_GE(ex.size(), 24u);
+    EXPECT_EQ(Dump::u32(ex, 0), static_cast<uint32_t>(SIGSEGV));
+    // The crashed thread is the worker; its stack is read from above its guard page.
+    EXPECT_EQ(std::to_string(Dump::u32(ex, 16)), worker);
+    const std::string& stack = dump.firsts[Crash::DumpFormat::Stack];
+    ASSERT_GE(stack.size(), 20u);
+    EXPECT_EQ(std::to_string(Dump::u32(stack, 0)), worker);
+    EXPECT_GT(stack.size(), 1000u);
+}
+
+TEST(CrashDatabase, AnAttachmentKeepsOnlyTheLastLinesThatFit)
+{
+    const std::string dir = DesktopTest::makeTempDir("desktop-crashdb");
+    const struct {
+        std::string log;
+        size_t max;
+        std::string kept;
+    } cases[] = {
+        {"one\ntwo\n", 100, "one\ntwo\n"},
+        {"first line\nsecond\nthird\n", 14, "second\nthird\n"},
+        {"first line\nsecond\nthird\n", 13, "second\nthird\n"},
+        {"first line\nsecond\nthird\n", 12, "third\n"},
+        {std::string(5000, 'x') + "\nlast\n", 100, "last\n"},
+        {"no line end at all", 5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        fs::create_directories(dir + "/report/attachments");
+        std::ofstream(dir + "/app.log", std::ios::binary | std::ios::trunc) << c.log;
+        std::string error;
+        ASSERT_TRUE(Crash::Database::addAttachment(dir + "/report", "app.log", dir + "/app.log", error, c.max)) << error;
+        EXPECT_EQ(DesktopTest::readFile(dir + "/report/attachments/app.log"), c.kept);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST_F(CrashReports, ReportNotTakenIsSentAtTheNextStart)

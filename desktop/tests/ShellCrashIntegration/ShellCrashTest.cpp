@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
@@ -65,6 +67,15 @@ protected:
         return status;
     }
     std::string data() const { return dir + "/home/.tk"; }
+    // Stores the answer to sending crash reports before the first start.
+    void storeAnswer(const std::string& upload)
+    {
+        fs::create_directories(data());
+        const std::string path = data() + "/Tallik.json";
+        std::ofstream(path) << json{{"crash_reports", {{"upload", upload}}}}.dump();
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::string pending() const { return data() + "/crashpad/db/pending"; }
 
     std::string serviceDir, dir;
     std::unique_ptr<DevService::Server> server;
@@ -79,6 +90,7 @@ TEST_F(ShellCrash, TheModulesNullDereferenceAndAbortReachTheServiceWithAnnotatio
         const char* how;
         int signal;
     } cases[] = {{"null", SIGSEGV}, {"abort", SIGABRT}};
+    storeAnswer("send");
     size_t n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -105,6 +117,63 @@ TEST_F(ShellCrash, TheModulesNullDereferenceAndAbortReachTheServiceWithAnnotatio
         EXPECT_EQ(DesktopTest::countEntries(data() + "/crashpad/db/pending"), 0u);
         EXPECT_EQ(DesktopTest::countEntries(data() + "/crashpad/db/completed"), n);
     }
+}
+
+TEST_F(ShellCrash, AReportWaitsForTheAnswerAskedAtTheNextStart)
+{
+    const struct {
+        const char* answer;
+        size_t sent;
+        const char* stored;
+    } cases[] = {{"send", 1, "send"}, {"dontSend", 0, "off"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::error_code ec;
+        fs::remove_all(data(), ec);
+        const size_t before = crash->reports().size();
+        // No answer stored: the crash's report stays on this machine.
+        int status = run({{"1", {{{"crash", "null"}}}}});
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(crash->reports().size(), before);
+        ASSERT_EQ(DesktopTest::countEntries(pending()), 1u);
+        // The next start asks; the answer decides and is kept.
+        status = run({{"1", {{{"crashConsent", c.answer}}, {{"send", "closeWindow"}}}}});
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(crash->reports().size(), before + c.sent);
+        EXPECT_EQ(DesktopTest::countEntries(pending()), 0u);
+        const json config = json::parse(readFile(data() + "/Tallik.json"));
+        EXPECT_EQ(config["crash_reports"]["upload"], c.stored);
+        const std::string log = readFile(data() + "/tallik-app.log");
+        EXPECT_NE(log.find("[crashpad] A crash report waits: asking whether to send it"), std::string::npos);
+        EXPECT_EQ(log.find("[crashpad] Crash reports are turned off in the configuration") != std::string::npos,
+                  c.sent == 0);
+    }
+}
+
+TEST_F(ShellCrash, ReportsOlderThanThirtyDaysAreDeleted)
+{
+    storeAnswer("send");
+    const std::string completed = data() + "/crashpad/db/completed";
+    // A pending report that old was never allowed to leave: it goes too (a recent one is sent).
+    fs::create_directories(pending() + "/stale/attachments");
+    fs::last_write_time(pending() + "/stale/attachments", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
+    fs::last_write_time(pending() + "/stale", fs::file_time_type::clock::now() - std::chrono::hours(31 * 24));
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* id;
+        std::chrono::hours age;
+        bool stays;
+    } reports[] = {{"old", std::chrono::hours(31 * 24), false}, {"recent", std::chrono::hours(29 * 24), true}};
+    for (const auto& r : reports) {
+        fs::create_directories(completed + "/" + r.id + "/attachments");
+        std::ofstream(completed + "/" + r.id + "/minidump.tkd") << "dump";
+        fs::last_write_time(completed + "/" + r.id, now - r.age);
+    }
+    int status = run({{"1", {{{"send", "closeWindow"}}}}});
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const auto& r : reports) EXPECT_EQ(fs::exists(completed + "/" + r.id), r.stays) << r.id;
+    EXPECT_FALSE(fs::exists(pending() + "/stale"));
 }
 
 TEST_F(ShellCrash, WithoutTheHandlerTheProgramSaysSoAndRunsOn)

@@ -203,19 +203,22 @@ TEST_F(ShellRun, ASecondStartHandsItsCommandLineToTheFirstAndExitsZero)
     int status = second->wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(waitForText(logPath(), "Command line from another instance [tallik://-t%20123456]"));
+    EXPECT_TRUE(waitForText(logPath(), "Command line from another instance <20 bytes>"));
     // The link reaches the first's link handler, also in the desktop entry's form.
-    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [tallik://-t%20123456]"));
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line <20 bytes>"));
     status = start(json::object(), {"--", "tallik://chat?id=7"})->wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line [-- tallik://chat?id=7]"));
+    EXPECT_TRUE(waitForText(logPath(), "SchemeHandler process command line <21 bytes>"));
     // A link that merely contains the skip option is handed over too.
     auto third = start(json::object(), {"tallik://x?--separate-instance"});
     status = third->wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(waitForText(logPath(), "[tallik://x?--separate-instance]"));
+    EXPECT_TRUE(waitForText(logPath(), "Command line from another instance <30 bytes>"));
+    // The handed-over lines themselves never reach the log.
+    for (const char* line : {"-t%20123456", "x?--separate-instance"})
+        EXPECT_EQ(readFile(logPath()).find(line), std::string::npos) << line;
 
     // Killed, the first leaves its queue behind; the next start takes over and runs.
     first->stop(SIGKILL);

@@ -3,6 +3,7 @@
 #include "Crash/CrashMessage.h"
 #include "Crash/Database.h"
 #include "Log/Log.h"
+#include "Utils/SignalStack.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -35,7 +35,6 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 // The crashed thread waits this long at most for the handler's acknowledgement.
 constexpr int kAckWaitMs = 15000;
-constexpr size_t kAltStackSize = 128 * 1024;
 // The handler's end of the socket pair in the handler program.
 constexpr int kHandlerFd = 3;
 
@@ -92,23 +91,10 @@ void onCrashSignal(int sig, siginfo_t* info, void* context)
     ::syscall(SYS_tgkill, ::getpid(), m.tid, sig);
 }
 
-bool installAltStack()
-{
-    void* stack = ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (stack == MAP_FAILED) return false;
-    stack_t ss{};
-    ss.ss_sp = stack;
-    ss.ss_size = kAltStackSize;
-    if (::sigaltstack(&ss, nullptr) != 0) {
-        ::munmap(stack, kAltStackSize);
-        return false;
-    }
-    return true;
-}
-
 void installHandlers()
 {
-    if (!installAltStack()) LOG_WRN("[crashpad] no alternate signal stack: %s", std::strerror(errno));
+    // This thread's; every other thread gets its own when it names itself.
+    if (!Utils::SignalStack::ensure()) LOG_WRN("[crashpad] no alternate signal stack: %s", std::strerror(errno));
     struct sigaction sa {};
     sa.sa_sigaction = onCrashSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -189,7 +175,7 @@ bool prepareCrashpadDirectories(const std::string& base, std::string& dbPath)
 bool startCrashpad(const CrashStartParameters& p)
 {
     if (g_installed.load()) return true; // a second start keeps the first handler
-    std::string url = p.url.empty() ? defaultCrashUploadUrl() : p.url;
+    std::string url = !p.upload ? std::string() : p.url.empty() ? defaultCrashUploadUrl() : p.url;
     std::vector<std::pair<std::string, std::string>> annotations{
         {"token", p.token}, {"app_name", p.appName}, {"app_version", p.appVersion}};
     if (!p.installationId.empty()) annotations.emplace_back("installation_id", p.installationId);
@@ -210,7 +196,10 @@ bool startCrashpad(const CrashStartParameters& p)
         return false;
     }
     LOG_INF("[crashpad] Crashpad client id: %s", db.clientId().c_str());
-    if (url.empty()) LOG_WRN("[crashpad] no upload URL: reports stay in the database");
+    if (!p.upload)
+        LOG_INF("[crashpad] sending is not allowed (yet): reports stay in the database");
+    else if (url.empty())
+        LOG_WRN("[crashpad] no upload URL: reports stay in the database");
 
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) {

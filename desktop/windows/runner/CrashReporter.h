@@ -5,12 +5,15 @@
 // SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate stack. A caught signal sends only its
 // number, code, address, thread id and registers to the handler, waits a bounded time for the
 // handler's acknowledgement and is raised again with the default action.
-// Thread: start and stop on the thread that delivers the configuration's ready notification; the
-// alternate stack is that thread's.
+// Thread: start and stop on the thread that delivers the configuration's ready notification. The
+// alternate stacks are per thread (Utils::SignalStack): that thread's at the start, every named
+// thread's when it names itself.
 #include <string>
 
 struct CrashStartParameters {
     std::string url; // empty: defaultCrashUploadUrl()
+    // False: reports stay in the database (no answer yet to sending them).
+    bool upload = true;
     std::string token;
     std::string appName = "Tallik";
     std::string appVersion;

@@ -7,12 +7,15 @@
 #include "ClipboardImage.h"
 #include "CommandWindow.h"
 #include "ConfigPlacement.h"
+#include "Crash/Database.h"
+#include "CrashConsentDialog.h"
 #include "CrashReporter.h"
 #include "DNDService.h"
 #include "DBusNotifier.h"
 #include "InstanceArgs.h"
 #include "LinkConfirmation.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "QtTrayBackend.h"
 #include "NIC/ImageCache.h"
 #include "ReportProblemDialog.h"
@@ -23,6 +26,7 @@
 #include "TKD/VirtualBackgroundLoader.h"
 #include "TKE/DesktopOpener.h"
 #include "TKE/EngineThread.h"
+#include "TKE/FileRotationService.h"
 #include "TKE/SchemeHandler.h"
 #include "TallikTrayIcon.h"
 #include "ThemeFileIcons.h"
@@ -138,7 +142,7 @@ void DesktopApplication::postCommandLine(const std::string& text)
 void DesktopApplication::onCommandLine(const std::string& text)
 {
     if (!isRunning()) return;
-    LOG_INF("Command line from another instance [%s]", text.c_str());
+    LOG_INF("Command line from another instance %s", Log::textSize(text).c_str());
     handLink(text);
     if (m_main) m_main->bridge()->show();
 }
@@ -269,6 +273,7 @@ void DesktopApplication::stop()
     m_backgrounds.reset();
     if (m_guard) m_guard->close();
     closeReportDialog();
+    delete m_crashConsent;
     if (m_tray) m_tray->destroy();
     m_sleepGuard.reset();
     ZAZ::UxClient::setDragOut(nullptr);
@@ -295,8 +300,44 @@ std::unique_ptr<TKE::AppConfig> DesktopApplication::createConfig()
 
 void DesktopApplication::startCrashReporter(const std::string& deviceId, const std::string& subscriptionId)
 {
-    if (!m_crashGate || m_crashStarted) return;
+    if (!m_crashGate || m_crashStarted || m_crashConsent) return;
+    auto* config = dynamic_cast<WinAppConfig*>(TKE::AppConfig::instance());
+    const CrashReportsSection::Upload upload = config ? config->crashUpload() : CrashReportsSection::Upload::Ask;
+    const std::string dbPath = appDir + "/crashpad/db";
+    if (upload == CrashReportsSection::Upload::Off) {
+        LOG_INF("[crashpad] Crash reports are turned off in the configuration");
+        Crash::Database(dbPath).removePending();
+        return;
+    }
+    // Without a place to send reports to there is nothing to ask.
+    const bool canSend = !(crashUrl.empty() ? defaultCrashUploadUrl() : crashUrl).empty();
+    if (upload == CrashReportsSection::Upload::Ask && canSend && !m_crashAsked &&
+        !Crash::Database(dbPath).pendingReports().empty()) {
+        m_crashAsked = true;
+        LOG_INF("[crashpad] A crash report waits: asking whether to send it");
+        m_crashConsent = new CrashConsentDialog([this, deviceId, subscriptionId](CrashConsentDialog::Answer a) {
+            m_crashConsent = nullptr;
+            if (!isRunning()) return;
+            auto* config = dynamic_cast<WinAppConfig*>(TKE::AppConfig::instance());
+            if (config && a == CrashConsentDialog::Answer::Send) config->setCrashUpload(CrashReportsSection::Upload::Send);
+            if (config && a == CrashConsentDialog::Answer::DontSend) config->setCrashUpload(CrashReportsSection::Upload::Off);
+            LOG_INF("[crashpad] Crash report answer: %s", a == CrashConsentDialog::Answer::Send       ? "send"
+                                                          : a == CrashConsentDialog::Answer::DontSend ? "don't send"
+                                                                                                      : "none");
+            // The dialog deletes itself after this call.
+            postToMain([this, deviceId, subscriptionId] { startCrashReporter(deviceId, subscriptionId); });
+        });
+        m_crashConsent->centre();
+        m_crashConsent->show();
+        return;
+    }
+    launchCrashReporter(deviceId, subscriptionId, upload == CrashReportsSection::Upload::Send);
+}
+
+void DesktopApplication::launchCrashReporter(const std::string& deviceId, const std::string& subscriptionId, bool upload)
+{
     CrashStartParameters p;
+    p.upload = upload;
     p.url = crashUrl.empty() ? defaultCrashUploadUrl() : crashUrl;
     p.token = crashToken.empty() ? defaultCrashUploadToken() : crashToken;
     p.appVersion = version.toString();
@@ -306,6 +347,22 @@ void DesktopApplication::startCrashReporter(const std::string& deviceId, const s
     p.databaseBase = appDir;
     p.attachment = logFilePath();
     m_crashStarted = startCrashpad(p);
+}
+
+std::unique_ptr<TKE::Hooks::FileRotation> DesktopApplication::createFileRotation()
+{
+    std::unique_ptr<TKE::Hooks::FileRotation> rotation = TKD::UxApplication::createFileRotation();
+    if (auto* service = dynamic_cast<TKE::FileRotationService*>(rotation.get())) {
+        // Reports sent, and reports never allowed to leave, are not kept for good.
+        for (const char* folder : {"/crashpad/db/completed", "/crashpad/db/pending"}) {
+            TKE::FileRotationService::Rule rule;
+            rule.folder = appDir + folder;
+            rule.ageLimit = kCrashReportAge;
+            rule.folders = true;
+            service->addRule(std::move(rule));
+        }
+    }
+    return rotation;
 }
 
 std::unique_ptr<TKE::Hooks::Service> DesktopApplication::createDisplayCapture()

@@ -23,6 +23,7 @@ namespace TKD { class VirtualBackgroundLoader; }
 
 class AppWindow;
 class ClipboardImage;
+class CrashConsentDialog;
 class CommandWindow;
 class DNDService;
 class ReportProblemDialog;
@@ -58,6 +59,10 @@ public:
 
     void postToMain(TKE::UIQueue::Task task) override;
     std::unique_ptr<TKE::AppConfig> createConfig() override;
+    // The engine's rules and two for the crash database's completed and pending reports.
+    std::unique_ptr<TKE::Hooks::FileRotation> createFileRotation() override;
+    // Crash reports are deleted after this many seconds.
+    static constexpr uint64_t kCrashReportAge = 30 * 86400;
     // The screen-sharing border over the desktop capture.
     std::unique_ptr<TKE::Hooks::Service> createDisplayCapture() override;
     std::string deviceName() override;
@@ -140,7 +145,10 @@ private:
     // Once per data folder (a marker in var/): a notification that the window went to the tray.
     void showTrayHintOnce();
     void createTrayIcon();
+    // On the configuration's ready notification: by the stored answer, starts the reporter with
+    // uploads, without them, or not at all; asks first when a report waits and nothing is stored.
     void startCrashReporter(const std::string& deviceId, const std::string& subscriptionId);
+    void launchCrashReporter(const std::string& deviceId, const std::string& subscriptionId, bool upload);
 
     std::unique_ptr<AppWindow> m_main;
     std::unique_ptr<AppWindow> m_conf;
@@ -158,6 +166,7 @@ private:
     std::unique_ptr<NIC::ImageCache> m_imageCache;
     std::unique_ptr<TKD::VirtualBackgroundLoader> m_backgrounds;
     QPointer<ReportProblemDialog> m_report;
+    QPointer<CrashConsentDialog> m_crashConsent;
     ScreenDesktopCapture m_desktopCapture;
     std::string m_exePath;
     // This start's arguments after the program name, joined.
@@ -165,5 +174,6 @@ private:
     bool m_crashGate = true;
     bool m_handedOver = false;
     bool m_crashStarted = false;
+    bool m_crashAsked = false;
     int m_badgeCount = 0;
 };

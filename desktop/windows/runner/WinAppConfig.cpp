@@ -5,10 +5,25 @@
 WinAppConfig::WinAppConfig(std::string directory, OnReady onReady)
     : UxAppConfig(std::move(directory), std::make_unique<TKE::SecretServiceStore>()), m_onReady(std::move(onReady))
 {
+    registerSection(&m_crashReports);
 }
 
 void WinAppConfig::onReady(const std::string& deviceId, const std::string& subscriptionId)
 {
     UxAppConfig::onReady(deviceId, subscriptionId);
     if (m_onReady) m_onReady(deviceId, subscriptionId);
+}
+
+CrashReportsSection::Upload WinAppConfig::crashUpload()
+{
+    CrashReportsSection section;
+    loadSection(section);
+    return section.upload;
+}
+
+void WinAppConfig::setCrashUpload(CrashReportsSection::Upload upload)
+{
+    CrashReportsSection section;
+    section.upload = upload;
+    saveSection(section, 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // WinAppConfig: the interface's configuration file "Tallik.json" (tokens in the desktop's secret
-// service); when it reports itself ready, the crash reporter starts.
+// service) with the shell's "crash_reports" section; when it reports itself ready, the crash
+// reporter starts.
+#include "CrashReportsSection.h"
 #include "TKD/UxAppConfig.h"
 
 #include <functional>
@@ -13,6 +15,11 @@ public:
 
     void onReady(const std::string& deviceId, const std::string& subscriptionId) override;
 
+    // The stored answer to sending crash reports; set stores it at once.
+    CrashReportsSection::Upload crashUpload();
+    void setCrashUpload(CrashReportsSection::Upload upload);
+
 private:
     OnReady m_onReady;
+    CrashReportsSection m_crashReports;
 };

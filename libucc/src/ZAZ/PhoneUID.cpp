@@ -1,6 +1,7 @@
 #include "ZAZ/PhoneUID.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 namespace ZAZ {
 
@@ -12,11 +13,11 @@ uint64_t phoneToUID(Utils::StrSlice text)
         if (c >= '0' && c <= '9') {
             value = value * 10 + static_cast<uint64_t>(c - '0');
         } else if (c != ' ' && c != '(' && c != ')' && c != '+' && c != '-') {
-            LOG_PNC("Bad char '%c' in phone number [%.*s]", c, text.size(), text.data());
+            LOG_PNC("Bad char in phone number [%s]", Log::maskedNumber(text.view()).c_str());
         }
     }
     if (value == 0) {
-        LOG_PNC("Convert phone number [%.*s] to zero UID", text.size(), text.data() ? text.data() : "");
+        LOG_PNC("Convert phone number [%s] to zero UID", Log::maskedNumber(text.view()).c_str());
         return kPhoneUIDMark;
     }
     return value | kPhoneUIDMark;

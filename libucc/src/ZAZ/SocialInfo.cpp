@@ -5,6 +5,7 @@
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/UI/PhoneNumberInfo.h"
 
@@ -52,8 +53,7 @@ void SocialInfo::fromJSON(Utils::StrSlice text)
             socialIds.push_back(std::move(s));
         }
     } catch (const std::exception& e) {
-        LOG_FLT("ZAZ::UI:: fail parse profile JSON [%.*s]: %s", text.size(), text.data() ? text.data() : "",
-                e.what());
+        LOG_FLT("ZAZ::UI:: fail parse profile JSON %s: %s", Log::textSize(text.view()).c_str(), e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -205,7 +206,8 @@ TEST(ChatNotificationTexts, TextsThatAreNotOneObjectAreLoggedAndGiveNone)
         EXPECT_EQ(ChatNotificationText::read(text, 0).kind, Kind::None);
         bool logged = false;
         for (const std::string& line : log.texts())
-            logged = logged || line.rfind(std::string("Fail to parse notification: [") + text + "], error: ", 0) == 0 ||
+            logged = logged ||
+                     line.rfind("Fail to parse notification: <" + std::to_string(std::strlen(text)) + " bytes>, error: ", 0) == 0 ||
                      line.rfind("Unknown notification type", 0) == 0;
         EXPECT_TRUE(logged) << log.lines();
     }
@@ -249,10 +251,10 @@ TEST(MessageUserDataTexts, ReadersOfCallStateAndNumberChange)
         EXPECT_EQ(MessageUserDataText::readCallState(c.text, state), c.result);
         EXPECT_EQ(state, c.state);
     }
-    EXPECT_TRUE(log.has("ZAZ::UI unknown MUD json [{\"type\":\"user-number-changed\"}]"));
+    EXPECT_TRUE(log.has("ZAZ::UI unknown MUD json <30 bytes>"));
     bool parseLogged = false;
     for (const std::string& line : log.texts())
-        parseLogged = parseLogged || line.rfind("ZAZ::UI fail parse MUD [{\"type\":\"call_state\", \"state\":]: ", 0) == 0;
+        parseLogged = parseLogged || line.rfind("ZAZ::UI fail parse MUD <30 bytes>: ", 0) == 0;
     EXPECT_TRUE(parseLogged) << log.lines();
 
     MessageUserDataText::Number n;

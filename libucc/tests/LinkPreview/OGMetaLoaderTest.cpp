@@ -142,8 +142,15 @@ TEST(OGScanner, TextThatIsNotStrictUtf8IsDroppedAndLogged)
                             c.text + "\">");
         EXPECT_EQ(s.title, c.kept ? c.text : "");
         EXPECT_EQ(s.ogTitle, c.kept ? c.text : "");
-        EXPECT_EQ(log.has("OGMetaLoader not UTF8 title in [https://pages.test/p]"), !c.kept);
-        EXPECT_EQ(log.has("OGMetaLoader not UTF8 og:title in [https://pages.test/p]"), !c.kept);
+        // The page shows as its loader and host.
+        auto logged = [&](const std::string& tag) {
+            for (const std::string& t : log.texts())
+                if (t.rfind("OGMetaLoader not UTF8 " + tag + " in [", 0) == 0 && t.ends_with(" https://pages.test]"))
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(logged("title"), !c.kept);
+        EXPECT_EQ(logged("og:title"), !c.kept);
     }
 }
 

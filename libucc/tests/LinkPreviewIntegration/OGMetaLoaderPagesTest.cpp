@@ -2,6 +2,7 @@
 // yields, and how the long, non-HTML, missing and stalled pages end.
 #include "ZAZ/UI/OGMetaLoader.h"
 #include "ASIO/EventLoop.h"
+#include "Log/Redact.h"
 #include "DevService/Pages/Catalog.h"
 #include "DevService/Pages/Origin.h"
 #include "DevService/Server.h"
@@ -9,6 +10,7 @@
 #include "SSL/SSLEngine.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
+#include "Utils/Format.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -189,22 +191,43 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     EXPECT_LT(longPage.receivedSize(), Catalog::kLongSize);
     const RecordingLoader& image = *loaders[9];
     EXPECT_LT(image.receivedSize(), Catalog::find("/og/image.png")->body.size() + 1);
-    EXPECT_TRUE(log.has("OGMetaLoader ignore content type [image/png] for [" + origin->url("/og/image.png") + "]"));
+    // Pages show in the log as their loader and host only: they are links from messages.
+    auto shown = [&](size_t i) {
+        return Utils::format("%p ", static_cast<const void*>(static_cast<const OGMetaLoader*>(loaders[i].get()))) +
+               Log::urlHost(origin->url(cases[i].path));
+    };
+    auto index = [&](const char* path) {
+        for (size_t i = 0; i < std::size(cases); ++i)
+            if (std::string(cases[i].path) == path) return i;
+        return std::size(cases);
+    };
+    EXPECT_TRUE(log.has("OGMetaLoader ignore content type [image/png] for [" + shown(index("/og/image.png")) + "]"));
     // Closing the connection itself is no load failure; a 404 and the stall are.
     // (The stall ends by the silence or by the load's deadline, whichever comes first.)
     size_t failures = 0;
     for (const std::string& line : log.texts())
         if (line.find("can't load URL [") != std::string::npos) {
             ++failures;
-            EXPECT_TRUE(line.find("/og/missing") != std::string::npos || line.find("/og/stalled") != std::string::npos)
+            const auto loaderOf = [&](const char* path) {
+                return Utils::format("BaseHTTPLoader[%p]", static_cast<const void*>(static_cast<const ASIO::BaseHTTPLoader*>(
+                                                               loaders[index(path)].get())));
+            };
+            EXPECT_TRUE(line.find(loaderOf("/og/missing")) != std::string::npos ||
+                        line.find(loaderOf("/og/stalled")) != std::string::npos)
                 << line;
         }
     EXPECT_GE(failures, 1u);
     EXPECT_LE(failures, 2u);
-    EXPECT_TRUE(log.has("Page [" + origin->url("/og/latin1") + "] charset is: ISO-8859-1"));
-    EXPECT_TRUE(log.has("Page [" + origin->url("/og/property-first") + "] charset is: [utf-8] interpret as UTF-8"));
-    EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + origin->url("/og/latin1") + "]"));
-    EXPECT_TRUE(log.has("OGMetaLoader for [" + origin->url("/og/stalled") + "] failed"));
+    EXPECT_TRUE(log.has("Page [" + shown(index("/og/latin1")) + "] charset is: ISO-8859-1"));
+    EXPECT_TRUE(log.has("Page [" + shown(index("/og/property-first")) + "] charset is: [utf-8] interpret as UTF-8"));
+    EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + shown(index("/og/latin1")) + "]"));
+    EXPECT_TRUE(log.has("OGMetaLoader for [" + shown(index("/og/stalled")) + "] failed"));
+    // Neither the pages' paths nor their texts reach the loaders' log lines.
+    for (const std::string& line : log.texts()) {
+        if (line.find("Loader") == std::string::npos && line.find("Page [") == std::string::npos) continue;
+        EXPECT_EQ(line.find("/og/"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Property first"), std::string::npos) << line;
+    }
     // The redirect was followed to the page it names, each asked for once.
     const std::vector<std::string> asked = origin->requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/og/redirect"), 1);
@@ -235,7 +258,9 @@ TEST_F(PageOrigin, AnAddressThatCannotBeLoadedFailsOnTheLoop)
     EXPECT_EQ(loader->failed, 1);
     EXPECT_EQ(loader->completed, 0);
     bool logged = false;
-    for (const std::string& line : log.texts()) logged = logged || line.rfind("Fail start OGMetaLoader for [not a url]: ", 0) == 0;
+    const std::string start = Utils::format("Fail start OGMetaLoader for [%p <9 bytes>]: ",
+                                            static_cast<const void*>(static_cast<const OGMetaLoader*>(loader.get())));
+    for (const std::string& line : log.texts()) logged = logged || line.rfind(start, 0) == 0;
     EXPECT_TRUE(logged) << log.lines();
     TestSupport::drain(loop);
     EXPECT_EQ(loader->failed, 1);

@@ -238,4 +238,7 @@ TEST(NetPCMTest, NoManagerDropsWithLogLine)
     pcm.unlock();
     pcm.onPhoneCallCommand(*packet(PC_CONNECTED, 1));
     EXPECT_TRUE(log.has("ZAZ::UI::NetPCM drop call, ui is NULL"));
+    // Calls without call screens are ordinary: nothing at fault or panic level.
+    EXPECT_TRUE(log.texts(Log::PNC).empty());
+    EXPECT_TRUE(log.texts(Log::FLT).empty());
 }

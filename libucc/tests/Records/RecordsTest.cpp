@@ -66,10 +66,13 @@ TEST(PhoneUID, ConvertsDigitsBothWays)
     EXPECT_EQ(ZAZ::phoneToUID("+1 (555) 010-99"), 0x0100000000000000ull | 155501099ull);
     EXPECT_TRUE(log.texts().empty());
     EXPECT_EQ(ZAZ::phoneToUID("abc"), 0x0100000000000000ull);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Bad char 'a' in phone number [abc]",
-                                                     "Bad char 'b' in phone number [abc]",
-                                                     "Bad char 'c' in phone number [abc]",
-                                                     "Convert phone number [abc] to zero UID"}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Bad char in phone number []", "Bad char in phone number []",
+                                                     "Bad char in phone number []",
+                                                     "Convert phone number [] to zero UID"}));
+    // A number in a log line shows its last two digits only.
+    log.clear();
+    EXPECT_EQ(ZAZ::phoneToUID("+1 555 0199 x"), 0x0100000000000000ull | 15550199ull);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Bad char in phone number [+******99]"});
     std::string t;
     ZAZ::appendE164(0x0100000000000000ull | 155501099ull, t);
     EXPECT_EQ(t, "+155501099");
@@ -260,7 +263,7 @@ TEST(SocialInfo, MissingArraysAndBrokenText)
     EXPECT_TRUE(broken.bio.empty());
     EXPECT_TRUE(broken.phones.empty());
     bool logged = false;
-    for (const std::string& t : log.texts()) logged |= t.rfind("ZAZ::UI:: fail parse profile JSON [not json]: ", 0) == 0;
+    for (const std::string& t : log.texts()) logged |= t.rfind("ZAZ::UI:: fail parse profile JSON <8 bytes>: ", 0) == 0;
     EXPECT_TRUE(logged);
 }
 

@@ -456,7 +456,7 @@ TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)
         EXPECT_EQ(top && dynamic_cast<Tallik::Widgets::ContactPhoneSelector*>(top), c.chooser) << c.name;
         if (!c.chooser) {
             const auto debug = fake().logTexts("debug");
-            EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested number 15550001"), debug.end())
+            EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested number ******01"), debug.end())
                 << c.name;
         }
         Tallik::Widgets::OverlayLayer::closeDialog(ctx());

@@ -52,7 +52,9 @@ TEST_F(Search, AQueryGoesOutFiveTicksAfterTheLastChangeOfThreeCharacters)
     clock().advance(5 * ChatSearchState::kTickMs);
     ASSERT_EQ(searches(), 2u);
     EXPECT_EQ(lastSearch(), "\"poll 2\"");
-    EXPECT_TRUE(std::ranges::count(logs("debug"), std::string("Start search request for [poll 2]")) == 1);
+    // The search words stay out of the log: their length only.
+    EXPECT_TRUE(std::ranges::count(logs("debug"), std::string("Start search request for <6 bytes>")) == 1);
+    for (const std::string& t : logs("debug")) EXPECT_EQ(t.find("poll 2"), std::string::npos) << t;
 }
 
 TEST_F(Search, FallingBelowThreeCharactersEndsTheSearchAtOnce)

@@ -62,7 +62,7 @@ TEST_F(Terms, TheConsentSentenceOpensThePageOnlyFromItsLinkAndLogsTheAddress)
     ASSERT_EQ(rects.size(), 1u);
     clickOn(line, rects[0].center().toPoint());
     ASSERT_EQ(opens(), 1u);
-    EXPECT_NE(allLogs().find("Try open url [https://site.test/terms-of-service]"), std::string::npos);
+    EXPECT_NE(allLogs().find("Try open url [https://site.test]"), std::string::npos);
     grab(*line, "login_terms_consent");
 }
 

@@ -1,6 +1,7 @@
 #include "TKE/DesktopOpener.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <cerrno>
 #include <cstring>
@@ -40,22 +41,7 @@ bool DesktopOpener::isUrl(const std::string& target) noexcept
 
 std::string DesktopOpener::described(const std::string& target)
 {
-    if (!isUrl(target))
-        return "a file";
-    const size_t colon = target.find(':');
-    std::string out = target.substr(0, colon + 1);
-    if (target.compare(colon + 1, 2, "//") != 0)
-        return out;
-    const size_t hostStart = colon + 3;
-    size_t hostEnd = target.find_first_of("/?#", hostStart);
-    if (hostEnd == std::string::npos)
-        hostEnd = target.size();
-    std::string authority = target.substr(hostStart, hostEnd - hostStart);
-    // No user information in the log.
-    const size_t at = authority.rfind('@');
-    if (at != std::string::npos)
-        authority.erase(0, at + 1);
-    return out + "//" + authority;
+    return isUrl(target) ? Log::urlHost(target) : "a file";
 }
 
 pid_t DesktopOpener::spawn(const std::string& target, std::string& errorText, const std::string& program)

@@ -245,6 +245,7 @@ void FileRotationService::startCleanup(Entry& entry)
     auto done = std::make_shared<std::atomic<bool>>(false);
     entry.workerDone = done;
     entry.worker = std::thread([rule = entry.rule, clock = clock, done] {
+        Log::Logger::setThreadName("ROTATE");
         cleanup(rule, clock);
         done->store(true, std::memory_order_release);
     });
@@ -254,7 +255,11 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(rule.folder, ec)) {
-        LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
+        // A folder made on first use may not be there yet: nothing to clean.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(rule.folder, ec)))
+            LOG_DBG("%s does not exist yet", quoted(rule.folder).c_str());
+        else
+            LOG_FLT("%s is not a directory", quoted(rule.folder).c_str());
         return;
     }
     bool removedCurrent = false;
@@ -262,6 +267,14 @@ void FileRotationService::cleanup(const Rule& rule, const std::function<int64_t(
         std::filesystem::path current = rule.folder / rule.fileName;
         int64_t t = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
         for (const auto& entry : std::filesystem::directory_iterator(rule.folder)) {
+            const bool folder = rule.folders && !entry.is_symlink() && entry.is_directory();
+            if (folder) {
+                if (double(t - lastWriteSeconds(entry)) < double(rule.ageLimit))
+                    continue;
+                LOG_INF("Deleting obsolete folder: %s", quoted(entry.path()).c_str());
+                std::filesystem::remove_all(entry.path());
+                continue;
+            }
             if (!entry.is_regular_file())
                 continue;
             if (!rule.fileName.empty() && entry.path().extension() != rule.fileName.extension())

@@ -37,6 +37,9 @@ public:
         std::function<void()> rotationHook;
         // Told at the end of a complete clean-up whether the rule's own file was deleted.
         std::function<void(bool)> cleanupHook;
+        // The folder's sub-folders (not followed through links) are deleted whole by the same age
+        // rule, by their own last write time.
+        bool folders = false;
     };
 
     // Searching a free rotated name stops after this many names.

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "TKE/Application.h"
 #include "TKE/DecimalId.h"
 #include "TKE/EngineThread.h"
@@ -43,12 +44,6 @@ void trimSlashes(std::string_view& text, bool trailing) noexcept
         text.remove_prefix(1);
     while (trailing && !text.empty() && text.back() == '/')
         text.remove_suffix(1);
-}
-
-// At most 200 bytes of outside text in a log line.
-int logLength(std::string_view text) noexcept
-{
-    return static_cast<int>(std::min<size_t>(text.size(), 200));
 }
 
 } // namespace
@@ -116,7 +111,7 @@ ASIO::EventLoop* SchemeHandler::eventLoop() const
 
 void SchemeHandler::processCommandLine(const std::string& text)
 {
-    LOG_DBG("TKE:: SchemeHandler process command line [%.*s] ...", logLength(text), text.c_str());
+    LOG_DBG("TKE:: SchemeHandler process command line %s ...", Log::textSize(text).c_str());
     ASIO::EventLoop* loop = eventLoop();
     if (!loop || !Application::isRunning())
         return;
@@ -246,7 +241,7 @@ void SchemeHandler::handle(std::string_view text)
         fetch(link.value);
         break;
     case Link::Tel:
-        LOG_INF("TKE: tel scheme found [%.*s]", logLength(link.value), link.value.c_str());
+        LOG_INF("TKE: tel scheme found [%s]", Log::maskedNumber(link.value).c_str());
         if (Application* app = Application::instance())
             app->runUserSessionTask(std::make_unique<UI::OpenPhonetabWithNumber>(std::move(link.value)));
         break;
@@ -263,7 +258,7 @@ void SchemeHandler::fetch(const std::string& id)
     }
     const std::string url = configURL(id);
     if (url.empty()) {
-        LOG_WRN("TKE:: refused shared config id [%.*s]", logLength(id), id.c_str());
+        LOG_WRN("TKE:: refused shared config id [%s]", Log::outsideText(id, 64).c_str());
         return;
     }
     ASIO::EventLoop* loop = eventLoop();
@@ -298,16 +293,16 @@ void SchemeHandler::onFetchEnded(SharedConfigRequest* request)
                     head->status <= 299;
     emptySlot();
     if (!ok) {
-        LOG_FLT("TKE:: check shared config failed: %.*s", std::min<int>(body.len, 200), body.ptr);
+        LOG_FLT("TKE:: check shared config failed: %s", Log::outsideText(body.view()).c_str());
         return;
     }
-    LOG_DBG("Parse shared config: %.*s", std::min<int>(body.len, 200), body.ptr);
+    LOG_DBG("Parse shared config: %s", Log::textSize(body.view()).c_str());
     SharedConfig config;
     try {
         config = SharedConfig::parse(body);
     } catch (const std::exception& e) {
-        LOG_FLT("TKE:: check shared config failed, fail parse response: %s\r\n%.*s", e.what(),
-                std::min<int>(body.len, 200), body.ptr);
+        LOG_FLT("TKE:: check shared config failed, fail parse response: %s: %s", e.what(),
+                Log::outsideText(body.view()).c_str());
         return;
     }
     std::unique_ptr<UI::UserSessionTask> task = taskFor(config);

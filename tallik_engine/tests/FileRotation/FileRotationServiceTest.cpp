@@ -206,6 +206,38 @@ TEST_F(FileRotationTest, DeletesWhatIsAtLeastAsOldAsTheAge)
     EXPECT_FALSE(ownDeleted);
 }
 
+TEST_F(FileRotationTest, AFolderRuleDeletesOldSubFoldersWholeAndLeavesLinksAlone)
+{
+    // The crash database's completed reports: one folder per report.
+    fs::path completed = fs::path(dir.path) / "completed";
+    fs::path outside = fs::path(dir.path) / "outside";
+    fs::create_directories(outside);
+    writeFile(outside / "keep", "x");
+    TKE::FileRotationService::Rule rule;
+    rule.folder = completed;
+    rule.ageLimit = 2592000;
+    rule.folders = true;
+    service.addRule(std::move(rule));
+    service.init(600000);
+    const struct {
+        const char* name;
+        int64_t age;
+        bool stays;
+    } reports[] = {{"old", 2592000, false}, {"recent", 2591999, true}};
+    for (const auto& r : reports) {
+        fs::create_directories(completed / r.name / "attachments");
+        writeFile(completed / r.name / "attachments" / "tallik-app.log", "log");
+        setWritten(completed / r.name / "attachments" / "tallik-app.log", now - r.age);
+        setWritten(completed / r.name / "attachments", now - r.age);
+        setWritten(completed / r.name, now - r.age);
+    }
+    fs::create_directory_symlink(outside, completed / "link");
+    setWritten(outside, now - 9999999);
+    check();
+    for (const auto& r : reports) EXPECT_EQ(fs::exists(completed / r.name), r.stays) << r.name;
+    EXPECT_TRUE(fs::exists(outside / "keep"));
+}
+
 TEST_F(FileRotationTest, AStaleCurrentLogIsDeletedAndLoggingGoesOnInAFreshFile)
 {
     fs::path log = logs / "tallik-app.log";
@@ -238,11 +270,16 @@ TEST_F(FileRotationTest, AStaleCurrentLogIsDeletedAndLoggingGoesOnInAFreshFile)
 
 TEST_F(FileRotationTest, AMissingFolderIsReportedWithoutTheHook)
 {
+    // A folder not made yet is ordinary; a file in a folder's place is a fault.
+    writeFile(logs / "file", "x");
     service.addRule((logs / "none").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
+    service.addRule((logs / "file").string(), "", 60, 0, nullptr, [this](bool) { ++cleanups; });
     service.init(600000);
     check();
     EXPECT_EQ(cleanups, 0);
-    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "none\" does not exist yet"));
+    EXPECT_FALSE(LogCapture::get().has(Log::FLT, "none\" is not a directory"));
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "file\" is not a directory"));
 }
 
 TEST_F(FileRotationTest, ARotationWithoutANameGivesUp)

@@ -1,5 +1,6 @@
 // The scheme handler's reading of link texts and shared configurations, the tasks it makes, and
 // what the tasks do on the main thread; no service involved (tel links need none).
+#include "AppTestUtil/EngineTestUtil.h"
 #include "SessionTestUtil/SessionApp.h"
 
 #include "TKE/DecimalId.h"
@@ -193,9 +194,13 @@ TEST_F(SchemeTasks, WindowRequestsThenShow)
 
 TEST_F(SchemeTasks, CallsGoToTheStarterOnTheEngineThreadWithCallerAndCallee)
 {
+    TestUtil::LogCapture::get().clear();
     EXPECT_EQ(runTask(std::make_unique<TKE::UI::StartCallTask>("+15551234", 42, false), 1),
               (std::vector<std::string>{
                   "call +15551234 meet=0 caller=77|+15550077|+15550077||av77 callee=42|+15551234|+15551234||"}));
+    // Own and called numbers reach the log masked to their last digits.
+    EXPECT_TRUE(TestUtil::LogCapture::get().has(Log::INF, "start call from +******77 to +******34 is meeting = 0"));
+    EXPECT_FALSE(TestUtil::LogCapture::get().has(Log::INF, "5551234"));
     journal.clear();
     EXPECT_EQ(runTask(std::make_unique<TKE::UI::StartCallTask>("ac:5551", 0, true), 1),
               (std::vector<std::string>{"call ac:5551 meet=1 caller=77|+15550077|+15550077||av77 callee=0||ac:5551||"}));

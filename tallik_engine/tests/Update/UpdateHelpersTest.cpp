@@ -130,6 +130,30 @@ TEST(DesktopOpenerTest, TheLogShowsSchemeAndHostOnly)
         EXPECT_EQ(TKE::DesktopOpener::described(target), expected) << target;
 }
 
+TEST(DesktopOpenerTest, TheOpenedLineShowsSchemeAndHostOrAFile)
+{
+    TempDir dir;
+    std::string opener = fakeOpener(dir);
+    const struct {
+        std::string path;
+        std::string shown;
+        const char* hidden;
+    } cases[] = {
+        {"https://files.example.org/p/K8secret?sig=XYZ", "opened https://files.example.org with ", "K8secret"},
+        {"/home/someone/private/contract.pdf", "opened a file with ", "contract"},
+    };
+    for (const auto& c : cases) {
+        TestUtil::LogCapture::get().clear();
+        std::string error;
+        pid_t pid = TKE::DesktopOpener::spawn(c.path, error, opener);
+        ASSERT_GT(pid, 0) << error;
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(TestUtil::LogCapture::get().has(Log::EVT, c.shown)) << c.path;
+        EXPECT_FALSE(TestUtil::LogCapture::get().has(Log::EVT, c.hidden)) << c.path;
+    }
+}
+
 TEST(DesktopOpenerTest, MissingProgramReportsAnError)
 {
     std::string error;

@@ -1,6 +1,7 @@
 #include "NIC/ImageBridge.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "NIC/ImageCache.h"
 #include "TKE/Application.h"
 
@@ -9,7 +10,7 @@ namespace NIC {
 ImageBridge::ImageBridge(const std::string& url, TKE::UIQueue::Ptr queue, ImageData::Ptr image)
     : m_queue(std::move(queue)), m_image(std::move(image))
 {
-    LOG_MA1("NIC::ImageBridge[%p]::ImageBridge(%s)", static_cast<void*>(this), url.c_str());
+    LOG_MA1("NIC::ImageBridge[%p]::ImageBridge(%s)", static_cast<void*>(this), Log::urlHost(url).c_str());
 }
 
 ImageBridge::~ImageBridge()

@@ -5,6 +5,7 @@
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "NIC/ImageFiles.h"
 #include "NIC/ImageLoader.h"
 #include "TKE/Application.h"
@@ -190,7 +191,7 @@ void ImageCache::store(ImageData& image)
     JSON::appendEscaped(meta, Utils::StrSlice(image.extension()));
     meta += "\"}";
     if (ImageFiles::write(base + "meta", reinterpret_cast<const uint8_t*>(meta.data()), meta.size()))
-        LOG_EVT("NIC:: image [%s] stored as %016" PRIX64 "-%u", image.url().c_str(), image.hash(), image.slot());
+        LOG_EVT("NIC:: image [%s] stored as %016" PRIX64 "-%u", image.shown().c_str(), image.hash(), image.slot());
 }
 
 bool ImageCache::loadFromDisk(ImageData& image)
@@ -226,8 +227,8 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
         return false;
     }
     if (url != image.url()) {
-        LOG_DBG("NIC:: image [%s] file %016" PRIX64 "-%u.meta wrong URL [%s]", image.url().c_str(), image.hash(), slot,
-                url.c_str());
+        LOG_DBG("NIC:: image [%s] file %016" PRIX64 "-%u.meta wrong URL [%s]", image.shown().c_str(), image.hash(), slot,
+                Log::urlHost(url).c_str());
         return false;
     }
     // The extension names a file beside the meta file: only the loader's alphabet.
@@ -238,7 +239,7 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
     Utils::Buffer bytes;
     if (!ImageFiles::read(base + extension, bytes))
         return false;
-    LOG_EVT("NIC:: image [%s] loaded from cache file %016" PRIX64 "-%u.%s", image.url().c_str(), image.hash(), slot,
+    LOG_EVT("NIC:: image [%s] loaded from cache file %016" PRIX64 "-%u.%s", image.shown().c_str(), image.hash(), slot,
             extension.c_str());
     image.setData(bytes, extension, false);
     ImageFiles::refreshTimes(base + "meta", base + extension);

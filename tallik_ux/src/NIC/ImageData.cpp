@@ -1,9 +1,12 @@
 #include "NIC/ImageData.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "NIC/ImageBridge.h"
 #include "NIC/ImageCache.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -28,8 +31,15 @@ private:
 ImageData::ImageData(ImageCache& cache, uint64_t hash, std::string url)
     : m_cache(cache), m_hash(hash), m_url(std::move(url))
 {
-    LOG_MA1("NIC::ImageData[%p] created for [%s]", static_cast<void*>(this), m_url.c_str());
+    LOG_MA1("NIC::ImageData[%p] created for [%s]", static_cast<void*>(this), shown().c_str());
     ++ImageCache::counters().withoutData;
+}
+
+std::string ImageData::shown() const
+{
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "%016" PRIX64 " ", m_hash);
+    return hash + Log::urlHost(m_url);
 }
 
 ImageData::~ImageData()
@@ -104,7 +114,7 @@ void ImageData::attach(ImageBridge* bridge)
 
 void ImageData::loadFailed(bool forGood)
 {
-    LOG_DBG("NIC::ImageData[%p] [%s] load failed%s", static_cast<void*>(this), m_url.c_str(), forGood ? " for good" : "");
+    LOG_DBG("NIC::ImageData[%p] [%s] load failed%s", static_cast<void*>(this), shown().c_str(), forGood ? " for good" : "");
     clearLoading();
     failures = 0;
     if (forGood)
@@ -154,7 +164,7 @@ void ImageData::setData(Utils::Buffer& buffer, std::string_view extension, bool 
     if (!bytes || size == 0) {
         // An empty body is no image: the bridges hear of it, the record stays without data.
         std::free(bytes);
-        LOG_WRN("NIC::ImageData[%p] [%s] empty data ignored", static_cast<void*>(this), m_url.c_str());
+        LOG_WRN("NIC::ImageData[%p] [%s] empty data ignored", static_cast<void*>(this), shown().c_str());
         loadFailed(false);
         return;
     }
@@ -245,11 +255,11 @@ void ImageData::drain()
         }
     }
     if (locked) {
-        LOG_DBG("NIC::ImageData[%p] [%s] locked, drain ignored", static_cast<void*>(this), m_url.c_str());
+        LOG_DBG("NIC::ImageData[%p] [%s] locked, drain ignored", static_cast<void*>(this), shown().c_str());
         return;
     }
     if (!bytes) {
-        LOG_PNC("NIC::ImageData[%p] [%s] drain failed, data is NULL", static_cast<void*>(this), m_url.c_str());
+        LOG_PNC("NIC::ImageData[%p] [%s] drain failed, data is NULL", static_cast<void*>(this), shown().c_str());
         return;
     }
     ImageCache::Counters& c = ImageCache::counters();
@@ -257,7 +267,7 @@ void ImageData::drain()
     --c.withData;
     ++c.withoutData;
     std::free(bytes);
-    LOG_DBG("NIC::ImageData[%p] [%s] drained", static_cast<void*>(this), m_url.c_str());
+    LOG_DBG("NIC::ImageData[%p] [%s] drained", static_cast<void*>(this), shown().c_str());
 }
 
 } // namespace NIC

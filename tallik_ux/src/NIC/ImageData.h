@@ -64,6 +64,8 @@ public:
 
     const std::string& url() const noexcept { return m_url; }
     uint64_t hash() const noexcept { return m_hash; }
+    // The image in log lines: its hash and its URL's host (storage links download without a token).
+    std::string shown() const;
     const std::string& extension() const noexcept { return m_extension; }
     uint32_t slot() const noexcept { return m_slot; }
     uint32_t size() const;

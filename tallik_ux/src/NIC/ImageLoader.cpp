@@ -52,7 +52,7 @@ std::string_view ImageLoader::extensionOf(std::string_view contentType) noexcept
 
 void ImageLoader::start()
 {
-    LOG_EVT("NIC::ImageLoader[%p] try load image [%s]", static_cast<void*>(this), m_image->url().c_str());
+    LOG_EVT("NIC::ImageLoader[%p] try load image [%s]", static_cast<void*>(this), m_image->shown().c_str());
     try {
         const ImageCache::Options& o = m_cache.options();
         setIOTimeout(o.ioTimeoutSeconds);
@@ -62,7 +62,7 @@ void ImageLoader::start()
         setURL(m_image->url());
         run();
     } catch (const std::exception& e) {
-        LOG_FLT("NIC::ImageLoader fail load image [%s]: %s", m_image->url().c_str(), e.what());
+        LOG_FLT("NIC::ImageLoader fail load image [%s]: %s", m_image->shown().c_str(), e.what());
         m_ended = true;
         ImageData::Ptr image = m_image;
         loop.post([image] { image->loadFailed(true); });
@@ -99,11 +99,11 @@ void ImageLoader::onStateChanged()
     const ResponseHdr* head = getResponseHeader();
     const uint32_t status = head ? head->status : 0;
     if (getState() == Done && status >= 200 && status <= 299) {
-        LOG_EVT("NIC:: image [%s] loaded %u bytes", m_image->url().c_str(), readBuffer.size());
+        LOG_EVT("NIC:: image [%s] loaded %u bytes", m_image->shown().c_str(), readBuffer.size());
         m_image->setData(readBuffer, m_extension, true);
         return;
     }
-    LOG_FLT("NIC:: fail load image [%s]", m_image->url().c_str());
+    LOG_FLT("NIC:: fail load image [%s]", m_image->shown().c_str());
     if (status >= 400 && status <= 499) {
         m_image->loadFailed(false);
         return;

@@ -1,6 +1,7 @@
 #include "TKD/FavIconFinder.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Protocols/HTTP/Reference.h"
 #include "Protocols/HTTP/URL.h"
 #include "TKD/PeerPolicy.h"
@@ -71,7 +72,7 @@ const Utils::HtmlIterator::Attribute* iconOf(const Utils::HtmlIterator::Token& t
 
 void FavIconFinder::start(const std::string& url)
 {
-    LOG_MA1("FavIconFinder[%p]::start url = %s", static_cast<void*>(this), url.c_str());
+    LOG_MA1("FavIconFinder[%p]::start url = %s", static_cast<void*>(this), Log::urlHost(url).c_str());
     if (url.empty())
         return;
     ASIO::EventLoop* loop = m_loop ? m_loop : TKE::EngineThread::instance();
@@ -115,7 +116,7 @@ void FavIconFinder::parse(Utils::StrSlice page, const std::string& baseURL, std:
     try {
         base = std::make_unique<Protocols::HTTP::URL>(baseURL);
     } catch (const std::exception& e) {
-        LOG_FLT("FavIconFinder bad page URL [%s]: %s", baseURL.c_str(), e.what());
+        LOG_FLT("FavIconFinder bad page URL [%s]: %s", Log::urlHost(baseURL).c_str(), e.what());
         return;
     }
     Utils::HtmlIterator it(page);

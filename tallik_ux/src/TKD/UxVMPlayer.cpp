@@ -3,6 +3,7 @@
 
 #include "ASIO/HTTPDownloader.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 #include "Utils/SafeFile.h"
@@ -110,7 +111,7 @@ protected:
         if (getState() == Done && status >= 200 && status <= 299) {
             m_player->postTranscript(true, std::move(text));
         } else {
-            LOG_FLT("Load transcript failed size %u data %s", static_cast<uint32_t>(text.size()), text.c_str());
+            LOG_FLT("Load transcript failed size %u", static_cast<uint32_t>(text.size()));
             m_player->postTranscript(false, std::string());
         }
         loop.post([self = std::move(m_self)] {});

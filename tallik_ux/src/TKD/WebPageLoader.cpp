@@ -1,6 +1,7 @@
 #include "TKD/WebPageLoader.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 namespace TKD {
 
@@ -34,7 +35,7 @@ void WebPageLoader::onBodyData(uint32_t size)
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= FavIconFinder::kMaxPage) {
         LOG_WRN("WebPageLoader too much data received [%u] for [%s], close connection",
-                static_cast<uint32_t>(m_page.size()), m_pageURL.c_str());
+                static_cast<uint32_t>(m_page.size()), Log::urlHost(m_pageURL).c_str());
         close();
     }
 }
@@ -49,8 +50,8 @@ void WebPageLoader::onStateChanged()
         m_finder->onPage(Utils::StrSlice(m_page), m_finalURL.empty() ? m_pageURL : m_finalURL);
         return;
     }
-    LOG_FLT("Load web page failed %u data %.*s", static_cast<uint32_t>(m_page.size()), static_cast<int>(m_page.size()),
-            m_page.data());
+    LOG_FLT("Load web page of [%s] failed, status %u, %u bytes", Log::urlHost(m_pageURL).c_str(), head ? head->status : 0,
+            static_cast<uint32_t>(m_page.size()));
     m_finder->onFailure();
 }
 

@@ -22,8 +22,10 @@ bool copy(const std::string& destination, const std::string& source)
 
 void start(std::string destination, std::string source)
 {
-    std::thread([destination = std::move(destination), source = std::move(source)] { copy(destination, source); })
-        .detach();
+    std::thread([destination = std::move(destination), source = std::move(source)] {
+        Log::Logger::setThreadName("FILE_COPY");
+        copy(destination, source);
+    }).detach();
 }
 
 } // namespace ZAZ::FileCopyTask

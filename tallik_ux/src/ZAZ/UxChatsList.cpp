@@ -1,6 +1,7 @@
 #include "ZAZ/UxChatsList.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UxChat.h"
 
 namespace ZAZ {
@@ -25,7 +26,7 @@ int32_t UxChatsList::chatWithIdText(const std::string& text)
     auto* chat = dynamic_cast<UxChat*>(needChat(ZAZ::UserChatID(id, ownerUid()), false));
     if (!chat)
         return -1;
-    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from [%s]", ZAZ_CHATID_ARGS(chat->chatId().chatId), text.c_str());
+    LOG_DBG("Chat ID: " ZAZ_CHATID_FMT " from %s", ZAZ_CHATID_ARGS(chat->chatId().chatId), Log::textSize(text).c_str());
     return chat->refId();
 }
 

@@ -374,12 +374,16 @@ TEST(Frame, DesktopExportsPostToMainAndRestartOnlyWhileRunning)
 {
     TKE::Application::resetRunningForTests();
     TestApp app;
+    LogCapture::get().clear();
     Native title("Title"), body("Body");
     tkd_showNotification(title.s.handle, body.s.handle, nullptr);
     EXPECT_TRUE(app.opened.empty()) << "posted, not run";
     app.runMain();
     ASSERT_EQ(app.opened.size(), 1u);
     EXPECT_EQ(app.opened[0], "Title|Body|") << "a null tag is empty";
+    // The log has the texts' lengths, not the texts (message texts arrive as notifications).
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "Show notification: title <5 bytes>, body <4 bytes>, tag []"));
+    EXPECT_FALSE(LogCapture::get().has(Log::DBG, "Body"));
 
     tkd_restartApplication();
     app.runMain();

@@ -3,6 +3,7 @@
 // failures told to the bridges, the load rules of a peer-chosen URL, the Content-Type table, and
 // notifications on each window's own queue.
 #include "DevService/Content/Images.h"
+#include "Log/Redact.h"
 #include "NIC/ImageCache.h"
 #include "NIC/ImageLoader.h"
 #include "TKE/Settings.h"
@@ -87,6 +88,13 @@ protected:
 
     std::string folder() const { return dir.path + "/tmp/avatars"; }
     std::string path(const std::string& name) const { return std::string(Images::kPrefix) + name; }
+    // An image in the log: its hash and host.
+    static std::string shown(const std::string& url)
+    {
+        char hash[20];
+        std::snprintf(hash, sizeof(hash), "%016" PRIX64 " ", NIC::ImageCache::hashOf(url));
+        return hash + Log::urlHost(url);
+    }
     std::string stem(const std::string& url, uint32_t slot) const
     {
         char name[64];
@@ -143,6 +151,9 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(url, 0) + "meta"); })) << "stored after delivery";
     EXPECT_TRUE(readFile(stem(url, 0) + "png") == d.bytes);
     EXPECT_EQ(readFile(stem(url, 0) + "meta"), "{\"url\":\"" + url + "\",\"ext\":\"png\"}");
+    // The image shows in the log by hash and host: its link stays out.
+    EXPECT_TRUE(LogCapture::get().has(Log::EVT, "NIC:: image [" + shown(url) + "] loaded 3000 bytes"));
+    for (uint32_t level : {Log::EVT, Log::MA1, Log::DBG, Log::FLT}) EXPECT_FALSE(LogCapture::get().has(level, "a.png?size"));
     for (const char* ext : {"png", "meta"}) {
         struct stat st {};
         ASSERT_EQ(::stat((stem(url, 0) + ext).c_str(), &st), 0);
@@ -199,7 +210,7 @@ TEST_F(NetImageCache, UrlsOfOneHashFindTheirOwnSlotByTheirMetaFile)
     tkd_nic_data(b);
     ASSERT_TRUE(delivered(1));
     EXPECT_EQ(deliveries()[0].bytes, "mine");
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "-0.meta wrong URL [https://other.example/x.png]"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "-0.meta wrong URL [https://other.example]"));
     EXPECT_TRUE(LogCapture::get().has(Log::EVT, "-1.gif"));
     tkd_nic_destroy(b);
 }
@@ -244,7 +255,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     EXPECT_EQ(s.withData, 2u);
     EXPECT_EQ(s.withoutData, 1u);
     EXPECT_EQ(s.bytes, 2000u);
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + urls[0] + "] drained"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(urls[0]) + "] drained"));
 
     void* b = bridge(ui, urls[0], 9);
     EXPECT_EQ(tkd_nic_data(b).data, nullptr);
@@ -330,7 +341,7 @@ TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
         clock->advanceOnLoop(50);
         return 0;
     });
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + older + "] locked, drain ignored"));
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(older) + "] locked, drain ignored"));
     tkd_nic_Stats s = stats();
     EXPECT_EQ(s.smallIdleEntries, 1u);
     EXPECT_EQ(s.withData, 2u);
@@ -338,7 +349,7 @@ TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
     image->unlock();
     ASSERT_TRUE(until([&] { return stats().smallIdleEntries == 2 && clock->pending() == std::vector<uint64_t>{50}; }));
     advance(50);
-    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + newer + "] drained")) << "the unlocked one is now the newest";
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(newer) + "] drained")) << "the unlocked one is now the newest";
     EXPECT_TRUE(image->hasData());
 }
 

@@ -1,5 +1,6 @@
 #include "TKD/Tkd.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ bool Tkd::isQA()
 void Tkd::openUrl(const QString& url)
 {
     const QString target = !url.isEmpty() && (url[0] == u'w' || url[0] == u'W') ? "https://" + url : url;
-    m_ctx.log.event("Try open url [" + target + "]");
+    m_ctx.log.event("Try open url [" + QString::fromStdString(Log::urlHost(target.toStdString())) + "]");
     m_ctx.main.openUrl(tmpStr1(target));
 }
 

@@ -1,5 +1,6 @@
 #include "TKD/TkdAvatarInfo.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 
 #include <limits>
@@ -77,7 +78,7 @@ QList<TkdAvatarInfo> TkdAvatarInfo::fromJsonArray(UiContext& ctx, const QString&
 {
     QString error;
     QList<TkdAvatarInfo> out = fromJsonArray(text, &error);
-    if (!error.isEmpty()) ctx.log.error("Fail parse avatar info array [" + text + "]: " + error);
+    if (!error.isEmpty()) ctx.log.error("Fail parse avatar info array " + QString::fromStdString(Log::textSize(text.toStdString())) + ": " + error);
     return out;
 }
 

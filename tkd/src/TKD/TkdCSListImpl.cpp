@@ -1,5 +1,6 @@
 #include "TKD/TkdCSListImpl.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ TkdCallSessionPtr TkdCSListImpl::startOutCall(void* userSession, const TkdStartC
         // No call was made: nobody hears of one.
         m_ctx.csb.cpi_destroy(from);
         m_ctx.csb.cpi_destroy(to);
-        m_ctx.log.error("Fail start call to [" + info.toNumberValue + "]");
+        m_ctx.log.error("Fail start call to [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "]");
         return nullptr;
     }
     TkdCallSessionImplPtr session = std::make_shared<TkdCallSessionImpl>(m_ctx, bridge);

@@ -1,5 +1,6 @@
 #include "TKD/TkdCallSessionImpl.h"
 
+#include "Log/Redact.h"
 #include "TKD/FFIInstances.h"
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdUserSession.h"
@@ -293,8 +294,8 @@ void TkdCallSessionImpl::addCall(const TkdStartCallInfo& info)
         m_ctx.log.panic("Can't add call to nil call");
         return;
     }
-    m_ctx.log.event("Try add call [" + info.toNumberValue + "] to session " + sessionId() + " from [" +
-                    info.fromNumberValue + "]");
+    m_ctx.log.event("Try add call [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "] to session " + sessionId() + " from [" +
+                    QString::fromStdString(Log::maskedNumber(info.fromNumberValue.toStdString())) + "]");
     void* peer = newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName, info.toAvatar);
     m_ctx.csb.addCall(m_handle, peer);
     m_ctx.csb.cpi_destroy(peer);

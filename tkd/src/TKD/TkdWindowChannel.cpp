@@ -1,5 +1,6 @@
 #include "TKD/TkdWindowChannel.h"
 
+#include "Log/Redact.h"
 #include "Channel/Value.h"
 #include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"
@@ -63,7 +64,7 @@ void TkdWindowChannel::onMethod(const std::string& method, const Channel::Value&
     } else if (method == "onDropFile") {
         const std::string* path = args.get<std::string>();
         const QString text = path ? QString::fromStdString(*path) : QString();
-        m_ctx.log.debug("On user drop file [" + text + "]");
+        m_ctx.log.debug("On user drop file " + QString::fromStdString(Log::textSize(text.toStdString())));
         if (m_dropFileHandler) m_dropFileHandler(text);
     } else {
         m_ctx.log.panic("Unknown method call [" + QString::fromStdString(method) + "]");

@@ -213,5 +213,5 @@ TEST_F(CallList, AStartTheBridgeRefusesMakesNoCallAndFreesBothParties)
     EXPECT_EQ(fake().count("tkd_cpi_destroy"), 2u);
     EXPECT_EQ(fake().count("tkd_csb_setLink"), 0u);
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(fake().logTexts("error"), (std::vector<std::string>{"Fail start call to [15550099]"}));
+    EXPECT_EQ(fake().logTexts("error"), (std::vector<std::string>{"Fail start call to [******99]"}));
 }

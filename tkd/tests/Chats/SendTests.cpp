@@ -227,7 +227,7 @@ TEST_F(Send, UnansweredLookupsEndSoLaterSendsGo)
         EXPECT_TRUE(t->isWaitingLookups());
         c.end(*t);
         EXPECT_FALSE(t->isWaitingLookups());
-        EXPECT_EQ(fake().logTexts("warning").back(), "Can't find user with number 42");
+        EXPECT_EQ(fake().logTexts("warning").back(), "Can't find user with number **");
         EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 1u);
         EXPECT_TRUE(sentMeta()["contacts"].empty());
         ZazSendMsgTask::onNLEntryUpdate(*ctx, "42", 5); // late answer: nothing more

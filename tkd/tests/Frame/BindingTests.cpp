@@ -113,15 +113,21 @@ TEST_F(FakeFixture, OpenUrlPrefixesOnlyW)
 {
     UiContext ctx(1);
     ctx.start();
-    const std::pair<QString, std::string> cases[] = {{"www.example.org", "https://www.example.org"},
-                                                     {"Www.example.org", "https://Www.example.org"},
-                                                     {"http://example.org", "http://example.org"},
-                                                     {"", ""}};
-    for (const auto& [url, opened] : cases) {
-        ctx.tkd.openUrl(url);
+    // The log names scheme and host only: paths and queries carry links and signatures.
+    const struct {
+        QString url;
+        std::string opened;
+        std::string logged;
+    } cases[] = {{"www.example.org", "https://www.example.org", "https://www.example.org"},
+                 {"Www.example.org", "https://Www.example.org", "https://Www.example.org"},
+                 {"http://example.org", "http://example.org", "http://example.org"},
+                 {"https://example.org/p/K8?sig=Z", "https://example.org/p/K8?sig=Z", "https://example.org"},
+                 {"", "", "<0 bytes>"}};
+    for (const auto& c : cases) {
+        ctx.tkd.openUrl(c.url);
         ASSERT_NE(fake().last("tkd_openUrl"), nullptr);
-        EXPECT_EQ(fake().last("tkd_openUrl")->args[0], "\"" + opened + "\"");
-        EXPECT_EQ(fake().logTexts("event").back(), "Try open url [" + opened + "]");
+        EXPECT_EQ(fake().last("tkd_openUrl")->args[0], "\"" + c.opened + "\"");
+        EXPECT_EQ(fake().logTexts("event").back(), "Try open url [" + c.logged + "]");
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(NICImageTest, UndecodableBytesLogAnErrorAndKeepNoPicture)
     auto model = shownAt("bad", view);
     EXPECT_TRUE(model->image().isNull());
     ASSERT_EQ(logs("error").size(), 1u);
-    EXPECT_EQ(logs("error")[0].rfind("NIC: Fail decode image [bad]: ", 0), 0u);
+    EXPECT_EQ(logs("error")[0].rfind("NIC: Fail decode image [<3 bytes>]: ", 0), 0u);
     EXPECT_EQ(view.updates, 0);
     EXPECT_FALSE(model->isPendingApply());
 }

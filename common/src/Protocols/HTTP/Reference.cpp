@@ -1,5 +1,6 @@
 #include "Protocols/HTTP/Reference.h"
 
+#include "Log/Redact.h"
 #include "Protocols/HTTP/SliceView.h"
 #include "Protocols/HTTP/TextParts.h"
 
@@ -83,18 +84,35 @@ std::string maskedHead(std::string_view head)
     static const std::string_view kSecret[] = {"authorization", "proxy-authorization", "cookie", "set-cookie"};
     std::string out;
     out.reserve(head.size());
+    bool first = true;
     while (!head.empty()) {
         size_t eol = head.find_first_of("\r\n");
         std::string_view line = head.substr(0, eol);
         size_t colon = line.find(':');
         bool masked = false;
-        if (colon != std::string_view::npos) {
+        bool location = false;
+        if (first) {
+            first = false;
+            size_t sp = line.find(' ');
+            size_t sp2 = sp == std::string_view::npos ? sp : line.find(' ', sp + 1);
+            // A request line: its target (links, signatures) by length only.
+            if (line.substr(0, 5) != "HTTP/" && sp2 != std::string_view::npos) {
+                out.append(line.substr(0, sp + 1))
+                    .append(Log::textSize(line.substr(sp + 1, sp2 - sp - 1)))
+                    .append(line.substr(sp2));
+                colon = std::string_view::npos;
+                line = {};
+            }
+        } else if (colon != std::string_view::npos) {
             std::string_view name = TextParts::trim(line.substr(0, colon));
             for (auto s : kSecret)
                 if (TextParts::equalsNoCase(name, s)) masked = true;
+            location = TextParts::equalsNoCase(name, "location");
         }
         if (masked)
             out.append(line.substr(0, colon + 1)).append(" ***");
+        else if (location)
+            out.append(line.substr(0, colon + 1)).append(" ").append(Log::urlHost(TextParts::trim(line.substr(colon + 1))));
         else
             out.append(line);
         if (eol == std::string_view::npos) break;

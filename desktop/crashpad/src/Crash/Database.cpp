@@ -1,5 +1,6 @@
 #include "Crash/Database.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,6 +110,13 @@ bool Database::markCompleted(const std::string& id, std::string& error)
     return false;
 }
 
+void Database::removePending()
+{
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(m_path + "/pending", ec))
+        if (e.is_directory(ec) && !e.is_symlink(ec)) fs::remove_all(e.path(), ec);
+}
+
 bool Database::writeAnnotations(const std::string& reportDir, const Annotations& a, std::string& error)
 {
     std::string text;
@@ -132,7 +140,7 @@ Database::Annotations Database::readAnnotations(const std::string& reportDir)
 }
 
 bool Database::addAttachment(const std::string& reportDir, const std::string& name, const std::string& from,
-                             std::string& error)
+                             std::string& error, size_t maxBytes)
 {
     if (!plainName(name)) {
         error = "bad attachment name [" + name + "]";
@@ -143,9 +151,20 @@ bool Database::addAttachment(const std::string& reportDir, const std::string& na
         error = from + ": can't read";
         return false;
     }
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    const bool cut = size > maxBytes;
+    // One byte before the kept part tells whether it starts a line.
+    in.seekg(cut ? static_cast<std::streamoff>(size - maxBytes - 1) : 0, std::ios::beg);
     std::ostringstream s;
     s << in.rdbuf();
-    return writePrivate(reportDir + "/attachments/" + name, s.str(), error);
+    std::string text = s.str();
+    if (cut) {
+        // From the first whole line on.
+        size_t nl = text.find('\n');
+        text.erase(0, nl == std::string::npos ? text.size() : nl + 1);
+    }
+    return writePrivate(reportDir + "/attachments/" + name, text, error);
 }
 
 std::vector<std::pair<std::string, std::string>> Database::attachments(const std::string& reportDir)

@@ -1,9 +1,11 @@
 #pragma once
 // Crash::Database: the report folder <base>/crashpad/db. A report is a folder pending/<id>/ with
 // "minidump.tkd", "annotations" (key=value lines, the upload token never among them) and
-// attachments/<name>; once the service took it, it moves to completed/<id>/. Folders are 0700,
+// attachments/<name>; once the service took it, it moves to completed/<id>/ (pruned by the program's
+// file rotation). Folders are 0700,
 // files 0600. "client_id" holds the installation's random report client id.
 // Thread: one user at a time (the reporter at start, then the handler program).
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +29,15 @@ public:
     std::string pendingDir(const std::string& id) const { return m_path + "/pending/" + id; }
     std::string completedDir(const std::string& id) const { return m_path + "/completed/" + id; }
     bool markCompleted(const std::string& id, std::string& error);
+    // Deletes every report that waits in pending/ (the user declined to send them).
+    void removePending();
 
     static bool writeAnnotations(const std::string& reportDir, const Annotations& a, std::string& error);
     static Annotations readAnnotations(const std::string& reportDir);
-    // Copies the file at from into the report's attachments as name (a plain file name).
+    // Copies the file at from into the report's attachments as name (a plain file name): its last
+    // maxBytes at most, from the first line that starts in them.
     static bool addAttachment(const std::string& reportDir, const std::string& name, const std::string& from,
-                              std::string& error);
+                              std::string& error, size_t maxBytes = SIZE_MAX);
     // Attachment names and paths of a report.
     static std::vector<std::pair<std::string, std::string>> attachments(const std::string& reportDir);
 

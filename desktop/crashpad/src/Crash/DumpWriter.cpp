@@ -88,14 +88,19 @@ std::string threadsSection(pid_t pid, const std::vector<int32_t>& ids)
     return o.bytes;
 }
 
-// The end of the mapping of maps that holds address, or 0.
-uint64_t mappingEnd(const std::string& maps, uint64_t address)
+// The end of the mapping of maps that holds address, or 0; readable tells whether it may be read.
+uint64_t mappingEnd(const std::string& maps, uint64_t address, bool* readable = nullptr)
 {
     std::istringstream in(maps);
     std::string line;
     while (std::getline(in, line)) {
         uint64_t lo = 0, hi = 0;
-        if (std::sscanf(line.c_str(), "%" SCNx64 "-%" SCNx64, &lo, &hi) == 2 && address >= lo && address < hi) return hi;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%" SCNx64 "-%" SCNx64 " %4s", &lo, &hi, perms) >= 2 && address >= lo &&
+            address < hi) {
+            if (readable) *readable = perms[0] == 'r';
+            return hi;
+        }
     }
     return 0;
 }
@@ -103,10 +108,17 @@ uint64_t mappingEnd(const std::string& maps, uint64_t address)
 // The window of the stack of thread tid from its stack pointer sp; empty when sp lies in no mapping.
 std::string stackSection(pid_t pid, int32_t tid, uint64_t sp, const std::string& maps, std::string& error)
 {
-    uint64_t end = mappingEnd(maps, sp);
+    bool readable = false;
+    uint64_t end = mappingEnd(maps, sp, &readable);
     if (!end) return {};
     uint64_t start = sp > DumpFormat::kRedZone ? sp - DumpFormat::kRedZone : 0;
     if (mappingEnd(maps, start) != end) start = sp; // the red zone lies outside the mapping
+    if (!readable) {
+        // A stack overflow: the pointer is in the guard page; the stack is the mapping above it.
+        start = end;
+        end = mappingEnd(maps, start, &readable);
+        if (!end || !readable) return {};
+    }
     uint64_t length = end - start < DumpFormat::kStackWindow ? end - start : DumpFormat::kStackWindow;
     std::string bytes(length, '\0');
     iovec local{bytes.data(), length};

@@ -17,6 +17,8 @@ namespace {
 // How long the handler waits for the crashed process to end before it copies the attachments.
 constexpr int kExitWaitMs = 10000;
 constexpr size_t kMaxAnnotationsBytes = 65536;
+// A report carries the end of each attachment (the log): the lines before the crash.
+constexpr size_t kAttachmentTailBytes = 256 * 1024;
 
 bool startsWith(const char* arg, const char* prefix, const char*& rest)
 {
@@ -162,7 +164,7 @@ void Handler::onCrash(const CrashMessage& message)
     (void)::poll(&p, 1, kExitWaitMs);
     if (!Database::writeAnnotations(dir, m_annotations, error)) report("annotations", error);
     for (const auto& [name, path] : m_options.attachments)
-        if (!Database::addAttachment(dir, name, path, error)) report("attachment", error);
+        if (!Database::addAttachment(dir, name, path, error, kAttachmentTailBytes)) report("attachment", error);
     upload(id);
 }
 

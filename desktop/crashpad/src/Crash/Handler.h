@@ -2,7 +2,8 @@
 // Crash::Handler: the handler program's work. It serves one process: it reads the annotations
 // that process sends first on the socket, uploads reports left in the database, then waits for a
 // crash message. On one it writes the dump, acknowledges it (the crashed thread waits for that),
-// waits for the process to end, keeps the attachments as they were then and uploads the report.
+// waits for the process to end, keeps the end of each attachment as it was then (the last 256 KiB
+// of the log) and uploads the report.
 // It ends when the socket closes. Thread: the program's main thread.
 #include "Crash/CrashMessage.h"
 #include "Crash/Database.h"

@@ -1,6 +1,7 @@
 #include "TKE/IPC/MessageQueue.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Log/Logger.h"
 
 #include <cerrno>
@@ -225,7 +226,7 @@ void MessageQueue::receiveOne(int listenFd, std::string& buffer)
         std::lock_guard<std::recursive_mutex> g(m_listenerLock);
         if (m_listener) m_listener->onMessage(buffer);
     }
-    LOG_INF("TKE::IPC::MessageQueue message received: [%s]", buffer.c_str());
+    LOG_INF("TKE::IPC::MessageQueue message received: %s", Log::textSize(buffer).c_str());
 }
 
 bool MessageQueue::send(const std::string& text)
@@ -245,7 +246,7 @@ bool MessageQueue::send(const std::string& text)
     bool sent = false;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno == EAGAIN)
-            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: [%s]", text.c_str()); // one waits already
+            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s", Log::textSize(text).c_str()); // one waits already
         else
             LOG_FLT("TKE::IPC::MessageQueue couldn't open message queue [%s]: %s", m_name.c_str(), std::strerror(errno));
     } else if (peerUid(fd) != static_cast<long>(::getuid())) {
@@ -262,9 +263,9 @@ bool MessageQueue::send(const std::string& text)
         }
         sent = done == text.size() && ::shutdown(fd, SHUT_WR) == 0;
         if (sent)
-            LOG_INF("[MessageQueue] the message has been sent: [%s]", text.c_str());
+            LOG_INF("[MessageQueue] the message has been sent: %s", Log::textSize(text).c_str());
         else
-            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: [%s]", text.c_str());
+            LOG_FLT("TKE::IPC::MessageQueue couldn't send message: %s", Log::textSize(text).c_str());
     }
     ::close(fd);
     return sent;

@@ -1,6 +1,7 @@
 #include "TKE/IPC/UniqueInstance.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ bool UniqueInstance::startListening(const std::string& uniqueName)
 bool UniqueInstance::sendMessage(const std::string& text)
 {
     if (!m_queue) {
-        LOG_FLT("[UniqueInstance] MQ hasn't been created - can't send the message: %s", text.c_str());
+        LOG_FLT("[UniqueInstance] MQ hasn't been created - can't send the message: %s", Log::textSize(text).c_str());
         return false;
     }
     return m_queue->send(text);

@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/UI/NCPlugin.h"
 
@@ -87,12 +88,12 @@ void ACallInfo::applyMUDText(AChat* chat, Utils::StrSlice text)
         JSON::Object root;
         JSON::parseInto(&root, text);
         if (root.getString("type", "") != "call_state") {
-            LOG_PNC("ZAZ::UI unknown MUD json [%.*s]", static_cast<int>(text.len), text.ptr);
+            LOG_PNC("ZAZ::UI unknown MUD json %s", Log::textSize(text.view()).c_str());
             return;
         }
         value = ZAZ::ConfInvite::stateFromName(root.getString("state", "").slice());
     } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI fail parse MUD [%.*s]: %s", static_cast<int>(text.len), text.ptr, e.what());
+        LOG_PNC("ZAZ::UI fail parse MUD %s: %s", Log::textSize(text.view()).c_str(), e.what());
         return;
     }
     applyMUD(chat, value);

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/AChatInfo.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/BaseChatImpl.h"
@@ -292,8 +293,8 @@ bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, u
                 static_cast<ull>(version));
         return false;
     }
-    LOG_DBG("AChatInfo[%p] title changed to [%s], appmeta changed to [%s]", static_cast<void*>(this), title.c_str(),
-            appMeta.c_str());
+    LOG_DBG("AChatInfo[%p] title changed to %s, appmeta changed to %s", static_cast<void*>(this),
+            Log::textSize(title).c_str(), Log::textSize(appMeta).c_str());
     data.version = version;
     ChatProfile p{title, std::string(), appMeta};
     p.parse();

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/AChat.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/BaseChat.h"
 #include "ZAZ/ChatNotification.h"
@@ -192,7 +193,7 @@ void AChat::sendNotification(const std::string& text)
     } else if (m_netClient && m_netClient->isConnected()) {
         queueAction(new SendNotificationAction(this, text, false));
     } else {
-        LOG_WRN("ZAZ::UI::AChat[%p] drop notification [%s]", static_cast<void*>(this), text.c_str());
+        LOG_WRN("ZAZ::UI::AChat[%p] drop notification %s", static_cast<void*>(this), Log::textSize(text).c_str());
     }
 }
 

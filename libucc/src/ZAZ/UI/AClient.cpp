@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/Error.h"
@@ -651,7 +652,8 @@ void AClient::onNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& record)
 {
     auto it = m_requestedNumbers.find(record.textOne);
     if (it == m_requestedNumbers.end()) {
-        LOG_PNC("ZAZ::UI:: requested phone number [%s] not found for receiving response", record.textOne.c_str());
+        LOG_PNC("ZAZ::UI:: requested phone number [%s] not found for receiving response",
+                Log::maskedNumber(record.textOne).c_str());
         return;
     }
     m_requestedNumbers.erase(it);

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/AContactsList.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "UCP/PKT/ContactCmd.h"
 #include "Utils/unicode.h"
 #include "ZAZ/Client.h"
@@ -554,7 +555,7 @@ void AContactsList::removeContact(uint64_t id)
     m_byId.erase(it);
     contact->cancelActions();
     if (contact->userId() == 0 || detachUser(contact.get())) {
-        LOG_EVT("ZAZ::UI remove contact %llu [%s]", ull(id), contact->displayName.c_str());
+        LOG_EVT("ZAZ::UI remove contact %llu", ull(id));
         notifyDropped(contact.get());
         return;
     }

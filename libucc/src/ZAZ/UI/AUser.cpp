@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/PhoneUID.h"
@@ -82,7 +83,7 @@ void AUser::readWall()
         const JSON::Text none;
         m_wall = root.getString("wall", none);
     } catch (const std::exception& e) {
-        LOG_PNC("Fail parse contact profile [%s]: %s", text.c_str(), e.what());
+        LOG_PNC("Fail parse contact profile %s: %s", Log::textSize(text).c_str(), e.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/ChatMessagesManager.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ProgressStatus.h"
@@ -362,7 +363,7 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
     MsgPreProcessor* p = preProcessorOf(message);
     if (oldLinks == newLinks) {
         if (appMeta != message->appMeta) {
-            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from [%s]", message->appMeta.c_str());
+            LOG_DBG("ZAZ::UI:: message URLs unchanged after edit, copy old from %s", Log::textSize(message->appMeta).c_str());
             AppMetaMgr::mergeUrls(appMeta, MetaJson::sliceOf(message->appMeta));
         }
     } else {

@@ -4,6 +4,7 @@
 #include "JSON/Parser.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/ConfInvite.h"
 
@@ -99,13 +100,13 @@ ChatNotificationText ChatNotificationText::read(Utils::StrSlice text, uint64_t c
             n.callId = root.getUInt64("call", 0);
             n.target = root.getString("target", "").str();
         } else {
-            LOG_PNC("Unknown notification type [%s]", type.c_str());
+            LOG_PNC("Unknown notification type [%s]", Log::outsideText(type, 64).c_str());
         }
     } catch (const std::exception& e) {
-        LOG_PNC("Fail to parse notification: [%.*s], error: %s", text.size(), text.data() ? text.data() : "", e.what());
+        LOG_PNC("Fail to parse notification: %s, error: %s", Log::textSize(text.view()).c_str(), e.what());
         return ChatNotificationText();
     } catch (...) {
-        LOG_PNC("Fail to parse notification: [%.*s], error: %s", text.size(), text.data() ? text.data() : "", "unknown");
+        LOG_PNC("Fail to parse notification: %s, error: %s", Log::textSize(text.view()).c_str(), "unknown");
         return ChatNotificationText();
     }
     return n;

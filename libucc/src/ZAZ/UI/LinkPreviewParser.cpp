@@ -1,6 +1,7 @@
 #include "ZAZ/UI/LinkPreviewParser.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UI/LoopClock.h"
 #include "ZAZ/UI/MsgPreProcessor.h"
 #include "ZAZ/UI/NetClient.h"
@@ -35,7 +36,7 @@ void LinkPreviewParser::io_start(const std::string& url)
         self->m_deadline = nullptr;
         if (self->isFinished()) return;
         LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeoutSeconds,
-                self->pageURL.c_str());
+                Log::urlHost(self->pageURL).c_str());
         self->close();
     });
 }

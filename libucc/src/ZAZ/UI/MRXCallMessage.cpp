@@ -4,6 +4,7 @@
 #include "JSON/Object.h"
 #include "JSON/Value.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/functions.h"
 #include "ZAZ/ConfInvite.h"
 #include "ZAZ/UI/AMessage.h"
@@ -52,7 +53,7 @@ bool MRXCallMessage::parse(AMessage* msg, const std::string& fileBase, const std
     JSON::Object root;
     std::string error;
     if (!MetaJson::parseObject(sliceOf(msg->meta), root, error)) {
-        LOG_PNC("ZAZ::UI:: fail parse message meta [%s]: %s", msg->meta.c_str(), error.c_str());
+        LOG_PNC("ZAZ::UI:: fail parse message meta %s: %s", Log::textSize(msg->meta).c_str(), error.c_str());
         return false;
     }
     version = root.getUInt("version", 1);

@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utils/Format.h"
 #include "ZAZ/ConfInvite.h"
 
@@ -57,13 +58,12 @@ MessageUserDataText::Result MessageUserDataText::readCallState(Utils::StrSlice t
     state = 0;
     JSON::Object root;
     std::string error;
-    const char* shown = text.data() ? text.data() : "";
     if (!parseObject(text, root, error)) {
-        LOG_PNC("ZAZ::UI fail parse MUD [%.*s]: %s", text.size(), shown, error.c_str());
+        LOG_PNC("ZAZ::UI fail parse MUD %s: %s", Log::textSize(text.view()).c_str(), error.c_str());
         return Result::NotJSON;
     }
     if (!(root.getString("type", "") == "call_state")) {
-        LOG_PNC("ZAZ::UI unknown MUD json [%.*s]", text.size(), shown);
+        LOG_PNC("ZAZ::UI unknown MUD json %s", Log::textSize(text.view()).c_str());
         return Result::OtherType;
     }
     state = ConfInvite::stateFromName(root.getString("state", "").slice());

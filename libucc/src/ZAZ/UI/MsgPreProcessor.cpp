@@ -1,6 +1,7 @@
 #include "ZAZ/UI/MsgPreProcessor.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/AppMetaMgr.h"
@@ -63,7 +64,7 @@ void MsgPreProcessor::checkDone()
     if (!m_chat) return;
     for (auto& [url, parser] : m_parsers) {
         if (!parser->done) {
-            LOG_DBG("ZAZ::UI::MsgPreProcessor[%p] url [%s] not ready", static_cast<void*>(this), url.c_str());
+            LOG_DBG("ZAZ::UI::MsgPreProcessor[%p] url [%s] not ready", static_cast<void*>(this), Log::urlHost(url).c_str());
             return;
         }
     }

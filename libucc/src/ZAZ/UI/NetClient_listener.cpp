@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "UCP/PKT/MeetingPacket.h"
@@ -436,16 +437,16 @@ void ZAZListener::zazRoomKick(uint32_t channel, const ZAZ::MembershipRecord* m)
 void ZAZListener::zazChatGuestJoined(uint32_t channel, const ZAZ::GuestRecord* guest)
 {
     if (!guest) return;
-    LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), guest->info.textOne.c_str(),
-            guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    LOG_EVT("ZAZ::Listener::zazChatGuestJoined(%llu, %s, %s) - %s", ull(guest->guest), Log::textSize(guest->info.textOne).c_str(),
+            Log::textSize(guest->info.textTwo).c_str(), guest->history ? "LOAD" : "LIVE");
     if (!guest->history && alive()) resolverOf(channel).addTask(new GuestJoinTask(*guest));
 }
 
 void ZAZListener::zazChatGuestLeave(uint32_t channel, const ZAZ::GuestRecord* guest)
 {
     if (!guest) return;
-    LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), guest->info.textOne.c_str(),
-            guest->info.textTwo.c_str(), guest->history ? "LOAD" : "LIVE");
+    LOG_EVT("ZAZ::Listener::zazChatGuestLeave(%llu, %s, %s) %s", ull(guest->guest), Log::textSize(guest->info.textOne).c_str(),
+            Log::textSize(guest->info.textTwo).c_str(), guest->history ? "LOAD" : "LIVE");
     if (!guest->history && alive()) resolverOf(channel).addTask(new GuestLeaveTask(*guest));
 }
 
@@ -592,8 +593,9 @@ void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* pack
 void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)
 {
     if (!lookup) return;
-    LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)", lookup->textOne.c_str(),
-            lookup->textTwo.c_str(), lookup->textThree.c_str(), lookup->textFour.c_str(), ull(lookup->userId));
+    LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)", Log::maskedNumber(lookup->textOne).c_str(),
+            Log::textSize(lookup->textTwo).c_str(), Log::textSize(lookup->textThree).c_str(),
+            Log::textSize(lookup->textFour).c_str(), ull(lookup->userId));
     if (!alive()) return;
     NetClient::Ptr nc = m_netClient;
     ZAZ::PhoneNumberLookupRecord copy = *lookup;

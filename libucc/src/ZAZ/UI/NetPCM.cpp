@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "ZAZ/UI/PCMemberInfo.h"
@@ -32,7 +33,7 @@ uint32_t callNumberOf(const UCP::PKT::KVPacket& packet)
         uint64_t n = 0;
         for (char ch : text.view()) {
             if (ch < '0' || ch > '9' || (n = n * 10 + static_cast<uint64_t>(ch - '0')) > UINT32_MAX) {
-                LOG_PNC("ZAZ::UI bad call number [%.*s] in phone call start", text.size(), text.data());
+                LOG_PNC("ZAZ::UI bad call number %s in phone call start", Log::textSize(text.view()).c_str());
                 return 0;
             }
         }
@@ -163,7 +164,8 @@ void NetPCM::postOrQueue(Task task)
         return;
     }
     if (!m_manager) {
-        LOG_PNC("ZAZ::UI::NetPCM drop call, ui is NULL");
+        // No call screens have taken the calls (yet): an ordinary state, not a fault.
+        LOG_DBG("ZAZ::UI::NetPCM drop call, ui is NULL");
         return;
     }
     APhoneCallManager::Ptr manager = m_manager;

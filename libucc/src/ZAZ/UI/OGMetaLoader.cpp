@@ -1,6 +1,8 @@
 #include "ZAZ/UI/OGMetaLoader.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
+#include "Utils/Format.h"
 #include "Utils/unicode.h"
 
 #include <algorithm>
@@ -11,6 +13,12 @@
 namespace ZAZ::UI {
 
 namespace {
+
+// A page in a log line: the loader and the page's host (the page is a link from a message).
+std::string shownPage(const void* loader, const std::string& url)
+{
+    return Utils::format("%p ", loader) + Log::urlHost(url);
+}
 
 bool isSpace(char c) noexcept
 {
@@ -169,7 +177,7 @@ void OGMetaLoader::start(const std::string& url)
         run();
         armDeadline();
     } catch (const std::exception& e) {
-        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", url.c_str(), e.what());
+        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", shownPage(this, url).c_str(), e.what());
         if (m_reported) return;
         m_reported = true;
         RefObj::Ptr<OGMetaLoader> self(this);
@@ -188,7 +196,8 @@ void OGMetaLoader::armDeadline()
         const uint64_t ms = std::min<uint64_t>(uint64_t{self->m_timeout} * 1000, UINT32_MAX);
         self->m_deadline->start(static_cast<uint32_t>(ms), [self] {
             if (self->isFinished()) return;
-            LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout, self->pageURL.c_str());
+            LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout,
+                    shownPage(self.get(), self->pageURL).c_str());
             self->close();
         });
     });
@@ -201,7 +210,7 @@ void OGMetaLoader::onBodyData(uint32_t size)
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= kMaxPage) {
         LOG_DG2("OGMetaLoader too much data received [%u] for [%s], close connection",
-                static_cast<uint32_t>(m_page.size()), pageURL.c_str());
+                static_cast<uint32_t>(m_page.size()), shownPage(this, pageURL).c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -218,7 +227,8 @@ void OGMetaLoader::checkContentType()
     if (!head || head->contentTypeText.empty()) return;
     const Utils::StrSlice type(head->contentTypeText);
     if (!containsNoCase(type, "html")) {
-        LOG_DG2("OGMetaLoader ignore content type [%s] for [%s]", head->contentTypeText.c_str(), pageURL.c_str());
+        LOG_DG2("OGMetaLoader ignore content type [%s] for [%s]", Log::outsideText(head->contentTypeText, 64).c_str(),
+                shownPage(this, pageURL).c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -235,10 +245,10 @@ void OGMetaLoader::checkContentType()
         const bool utf8 = value.empty() || (value.sub(1).findChar('8') >= 0 && (value.contains("UTF") || value.contains("utf")));
         if (!utf8) {
             charset = value.str();
-            LOG_DBG("Page [%s] charset is: %s", pageURL.c_str(), charset.c_str());
+            LOG_DBG("Page [%s] charset is: %s", shownPage(this, pageURL).c_str(), Log::outsideText(charset, 64).c_str());
         } else {
-            LOG_DBG("Page [%s] charset is: [%.*s] interpret as UTF-8", pageURL.c_str(), value.size(),
-                    value.data() ? value.data() : "");
+            LOG_DBG("Page [%s] charset is: [%s] interpret as UTF-8", shownPage(this, pageURL).c_str(),
+                    Log::outsideText(value.view(), 64).c_str());
         }
         break;
     }
@@ -266,7 +276,7 @@ void OGMetaLoader::finishLoad()
     try {
         parsePage(Utils::StrSlice(m_page));
     } catch (const std::exception& e) {
-        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", pageURL.c_str(), e.what());
+        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", shownPage(this, pageURL).c_str(), e.what());
         return onFailure();
     }
     if (!title.empty() && ogTitle.empty()) ogTitle = title;
@@ -276,13 +286,13 @@ void OGMetaLoader::finishLoad()
 
 void OGMetaLoader::onCompleted()
 {
-    LOG_INF("OGMetaLoader for [%s] completed: %s\n%s\n%s", pageURL.c_str(), ogTitle.c_str(), ogImage.c_str(),
-            ogDescription.c_str());
+    LOG_INF("OGMetaLoader for [%s] completed: title %s, image %s, description %s", shownPage(this, pageURL).c_str(),
+            Log::textSize(ogTitle).c_str(), Log::urlHost(ogImage).c_str(), Log::textSize(ogDescription).c_str());
 }
 
 void OGMetaLoader::onFailure()
 {
-    LOG_FLT("OGMetaLoader for [%s] failed", pageURL.c_str());
+    LOG_FLT("OGMetaLoader for [%s] failed", shownPage(this, pageURL).c_str());
 }
 
 void OGMetaLoader::parsePage(Utils::StrSlice page)
@@ -360,8 +370,8 @@ void OGMetaLoader::appendDecoded(Utils::StrSlice text, std::string& target, Util
 {
     if (!target.empty()) return; // the first occurrence counts
     if (!isStrictUtf8(text)) {
-        LOG_WRN("OGMetaLoader not UTF8 %.*s in [%s]", tagName.size(), tagName.data() ? tagName.data() : "",
-                pageURL.c_str());
+        LOG_WRN("OGMetaLoader not UTF8 %s in [%s]", Log::outsideText(tagName.view(), 64).c_str(),
+                shownPage(this, pageURL).c_str());
         return;
     }
     text.trimLeft().trimRight();

@@ -3,6 +3,7 @@
 #include "JSON/Object.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/AUser.h"
@@ -25,7 +26,7 @@ bool isObject(const std::string& text)
     JSON::Object root;
     std::string error;
     if (MetaJson::parseObject(sliceOf(text), root, error)) return true;
-    LOG_PNC("Fail parse meta [%s]: %s", text.c_str(), error.c_str());
+    LOG_PNC("Fail parse meta %s: %s", Log::textSize(text).c_str(), error.c_str());
     return false;
 }
 
@@ -72,7 +73,7 @@ QuoteMessage::QuoteMessage(std::string& out, const AMessage& quoted, APersona* p
             JSON::Object inner;
             std::string error;
             if (!MetaJson::parseObject(sliceOf(quoted.meta), inner, error)) {
-                LOG_PNC("Fail parse meta [%s]: %s", quoted.meta.c_str(), error.c_str());
+                LOG_PNC("Fail parse meta %s: %s", Log::textSize(quoted.meta).c_str(), error.c_str());
             } else {
                 for (const char* key : kQuoteKeys) inner.remove(key);
                 if (!inner.empty()) {

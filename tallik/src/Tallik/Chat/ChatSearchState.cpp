@@ -1,5 +1,6 @@
 #include "Tallik/Chat/ChatSearchState.h"
 
+#include "Log/Redact.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/ChatSearchRequestWidget.h"
 #include "Tallik/Chat/ChatSearchResultWidget.h"
@@ -219,7 +220,7 @@ void ChatSearchState::_onTick()
     if (m_countdown <= 0 || !m_active) return;
     if (--m_countdown > 0) return;
     const QString text = searchText();
-    m_ctx.log.debug("Start search request for [" + text + "]");
+    m_ctx.log.debug("Start search request for " + QString::fromStdString(Log::textSize(text.toStdString())));
     if (!m_request && m_context) m_request = TKD::Zaz::ZazSearchRequest::create(m_ctx, *m_context->chat);
     if (m_request) m_request->search(text);
     _notify();

@@ -1,5 +1,6 @@
 #include "Tallik/Chat/ChatsListWidget.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazChatsList.h"
@@ -251,7 +252,7 @@ void ChatsListWidget::tapSuggestion(uint32_t index)
 // dialog; a number of no service user gets the not-supported error.
 void ChatsListWidget::openNumber(const QString& number)
 {
-    m_ctx.log.debug("Start chat for suggested number " + number);
+    m_ctx.log.debug("Start chat for suggested number " + QString::fromStdString(Log::maskedNumber(number.toStdString())));
     QPointer<ChatsListWidget> self(this);
     auto withEntry = [self](const TKD::Zaz::ZazNLCEntry& entry) {
         if (self && entry.userId != 0) self->startChatWith(entry.userId);

@@ -1,6 +1,7 @@
 #include "TKE/UI/StartCallTask.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 
@@ -28,10 +29,11 @@ Hooks::CallStarter::Call StartCallTask::buildCall(const UserSessionBase::Ptr& se
 void StartCallTask::run()
 {
     const UserSessionBase::OwnProfile own = session->ownProfile();
-    LOG_INF("start call from %s to %s is meeting = %d", own.number.c_str(), m_number.c_str(), m_isMeeting ? 1 : 0);
+    LOG_INF("start call from %s to %s is meeting = %d", Log::maskedNumber(own.number).c_str(),
+            Log::maskedNumber(m_number).c_str(), m_isMeeting ? 1 : 0);
     EngineThread* engine = EngineThread::instance();
     if (!engine) {
-        LOG_WRN("TKE:: no engine thread, call to %s dropped", m_number.c_str());
+        LOG_WRN("TKE:: no engine thread, call to %s dropped", Log::maskedNumber(m_number).c_str());
         return;
     }
     engine->post([call = buildCall(session, own, m_number, m_target, m_isMeeting)] {
@@ -40,7 +42,7 @@ void StartCallTask::run()
         if (Hooks::CallStarter* starter = Hooks::CallStarter::instance())
             starter->startSession(call);
         else
-            LOG_WRN("TKE:: no call starter, call to %s dropped", call.number.c_str());
+            LOG_WRN("TKE:: no call starter, call to %s dropped", Log::maskedNumber(call.number).c_str());
     });
 }
 

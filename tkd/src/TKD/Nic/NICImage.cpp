@@ -1,5 +1,6 @@
 #include "TKD/Nic/NICImage.h"
 
+#include "Log/Redact.h"
 #include "TKD/Nic/IdleList.h"
 #include "TKD/Nic/NICDecode.h"
 #include "TKD/Nic/NICImageClient.h"
@@ -139,7 +140,7 @@ void NICImage::doApplyImageData(tkd_nic_Data data)
         for (NICImageClient* c : clients)
             c->_update();
     } else {
-        m_ctx.log.error("NIC: Fail decode image [" + m_url + "]: " + decoded.error);
+        m_ctx.log.error("NIC: Fail decode image [" + QString::fromStdString(Log::urlHost(m_url.toStdString())) + "]: " + decoded.error);
     }
     m_pendingApply = false;
     if (m_clientsChanged) {

@@ -1,5 +1,6 @@
 #include "TKD/Zaz/ZazMessageMeta.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazMessage.h"
 
@@ -125,7 +126,7 @@ void ZazMessageMeta::decodeMeta(const tkd_zaz_MsgInfo& info, ZazMessage& msg)
     try {
         _parseGenericMeta(msg, parseObject(metaText));
     } catch (const std::exception& e) {
-        ctx.log.panic(QStringLiteral("TKD:: fail parse message meta [") + metaText + QStringLiteral("]: ") +
+        ctx.log.panic(QStringLiteral("TKD:: fail parse message meta ") + QString::fromStdString(Log::textSize(metaText.toStdString())) + QStringLiteral(": ") +
                       QString::fromUtf8(e.what()));
     }
 }
@@ -135,7 +136,7 @@ void ZazMessageMeta::_parseMeta(const QString& text, ZazMessage& msg)
     try {
         _doParseMeta(parseObject(text), msg);
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("TKD:: fail parse message meta [") + text + QStringLiteral("]: ") +
+        msg.context().log.panic(QStringLiteral("TKD:: fail parse message meta ") + QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
                                 QString::fromUtf8(e.what()));
     }
 }
@@ -167,8 +168,9 @@ void ZazMessageMeta::_doParseMeta(const Json& o, ZazMessage& msg)
         msg.meta = ZazMsgAttachment::fromMetaMap(o);
         msg.type = ZazMsgType::attachment;
     } else if (!type.isEmpty()) {
-        msg.context().log.panic(QStringLiteral("TKD:: unsuported message meta type [") + type + QStringLiteral("] in [") +
-                                dumpText(o) + QStringLiteral("]"));
+        msg.context().log.panic(QStringLiteral("TKD:: unsuported message meta type [") +
+                                QString::fromStdString(Log::outsideText(type.toStdString(), 64)) + QStringLiteral("] in ") +
+                                QString::fromStdString(Log::textSize(dumpText(o).toStdString())));
     } else if (const Json* files = ZazMetaJson::optArray(o, "files")) {
         msg.meta = ZazMsgAttachment::fromMetaArray(*files);
         msg.type = ZazMsgType::attachment;
@@ -202,8 +204,9 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
                     msg.type = ZazMsgType::contacts;
             } else {
                 const QString shown = t->is_string() ? QString::fromStdString(t->get_ref<const std::string&>()) : dumpText(*t);
-                msg.context().log.panic(QStringLiteral("Unsuported app meta type ") + shown + QStringLiteral(" in [") + text +
-                                        QStringLiteral("]"));
+                msg.context().log.panic(QStringLiteral("Unsuported app meta type ") +
+                                        QString::fromStdString(Log::outsideText(shown.toStdString(), 64)) +
+                                        QStringLiteral(" in ") + QString::fromStdString(Log::textSize(text.toStdString())));
             }
         }
         if (const Json* arr = ZazMetaJson::optArray(j, "urls")) {
@@ -214,7 +217,7 @@ void ZazMessageMeta::_parseAppMeta(const QString& text, ZazMessage& msg)
             msg.urls.insert(msg.urls.end(), found.begin(), found.end());
         }
     } catch (const std::exception& e) {
-        msg.context().log.panic(QStringLiteral("Fail parse app meta [") + text + QStringLiteral("]: ") +
+        msg.context().log.panic(QStringLiteral("Fail parse app meta ") + QString::fromStdString(Log::textSize(text.toStdString())) + QStringLiteral(": ") +
                                 QString::fromUtf8(e.what()));
     }
 }

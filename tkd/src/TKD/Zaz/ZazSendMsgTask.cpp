@@ -1,5 +1,6 @@
 #include "TKD/Zaz/ZazSendMsgTask.h"
 
+#include "Log/Redact.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChatHooks.h"
 #include "TKD/Zaz/ZazLinkMatcher.h"
@@ -200,7 +201,7 @@ void ZazSendMsgTask::settle(const QString& number, uint64_t uid)
         const auto contact = hooks.contactForUser ? hooks.contactForUser(uid) : std::nullopt;
         links->resolve(number, uid, contact ? contact->name : QString());
     } else {
-        m_ctx.log.warning("Can't find user with number " + number);
+        m_ctx.log.warning("Can't find user with number " + QString::fromStdString(Log::maskedNumber(number.toStdString())));
     }
     --links->pending;
     if (links->pending == 0) finishUrls();
