@@ -62,6 +62,16 @@ std::string appDir()
     return app ? app->appDir : std::string(".");
 }
 
+// The folder of the unsent messages: "var" in the data folder, when the application made it.
+std::string outboxFolder()
+{
+    if (!TKE::Application::instance())
+        return std::string();
+    const std::string folder = appDir() + "/var";
+    struct stat st{};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat st{};
@@ -148,11 +158,13 @@ bool UxClient::hasPersonas() noexcept
 UxClient::UxClient(TKE::UI::UserSession* session)
     : AClient(engineLoop(), kDefaultNetFlags, appUserAgent()), m_session(session)
 {
+    setOutboxFolder(outboxFolder());
 }
 
 UxClient::UxClient(TKE::UI::UserSession* session, ASIO::EventLoop& loop, UI::LoopClock::Ptr clock)
     : AClient(loop, kDefaultNetFlags, appUserAgent(), std::move(clock)), m_session(session)
 {
+    setOutboxFolder(outboxFolder());
 }
 
 UxClient::~UxClient() = default;

@@ -67,7 +67,11 @@ UI::AMessage* resendFailedMessage(UI::AChat& chat, UI::AMessage& failed)
     }
     request.appMeta = failed.appMeta;
     request.mentions = failed.mentions;
-    return chat.sendMessageEx(request);
+    UI::AMessage* sent = chat.sendMessageEx(request);
+    // The new message carries the text now: the failed one is not sent again at the next start.
+    if (UI::Outbox* box = sent ? chat.outbox() : nullptr)
+        box->remove(failed.serial);
+    return sent;
 }
 
 } // namespace ZAZ::UxSend

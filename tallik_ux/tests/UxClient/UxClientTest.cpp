@@ -11,6 +11,7 @@
 #include "ZAZ/UxClient2.h"
 #include "ZAZ/UxUsersList.h"
 #include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Outbox.h"
 
 using namespace UxClientTest;
 
@@ -278,6 +279,31 @@ TEST(UxClientExports, NullClientIsLoggedAndAnswersZero)
     EXPECT_EQ(tkd_zaz_cli_persona(nullptr, 1), nullptr);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "tkd_zaz_cli_isReady"));
     tkd_zaz_cli_destroy(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Held back by a silent service, a text sent through the export is on disk in the outbox of the
+// account in the data folder when the client is gone.
+TEST_F(UxClientLive, UnacknowledgedTextIsKeptInTheDataFoldersOutbox)
+{
+    startReadyClient(alice);
+    chat->setSilent(true);
+    const std::string text = "held back by the service";
+    onUi([&] {
+        void* c = tkd_zaz_cli_privateChat(client, 0, bob.id);
+        ASSERT_NE(c, nullptr);
+        NativeText t(text);
+        EXPECT_NE(tkd_zaz_chat_sendMessage(c, t.handle()), nullptr);
+    });
+    destroyClient();
+    ZAZ::UI::Outbox box(dir.path + "/app/var/outbox-" + std::to_string(alice.id));
+    box.load();
+    ASSERT_EQ(box.entries().size(), 1u);
+    EXPECT_EQ(box.entries()[0].text, text);
+    chat->setSilent(false);
 }
 
 } // namespace

@@ -443,8 +443,59 @@ AMessage* AChat::sendMessageEx(SendMessageRequest& request)
             uploader->release();
         }
         queueAction(action);
+    } else {
+        keepInOutbox(*message);
     }
     return message;
+}
+
+AMessage* AChat::sendStored(const Outbox::Entry& entry)
+{
+    SendMessageRequest request;
+    request.text = entry.text;
+    MessageInfo info(this, AMessage::Message, 0, 0);
+    info.request = &request;
+    info.sender = ownUid();
+    info.peer = entry.peer;
+    info.peerGuestId = entry.guestId;
+    info.peerName = entry.peerName;
+    info.appMeta = entry.appMeta;
+    info.mentions = entry.mentions;
+    AMessage* message = m_messages.addPendingMessage(info, false);
+    if (!message) return nullptr;
+    message->altText = entry.altText;
+    message->meta = entry.meta;
+    message->metaType = entry.meta.empty() ? 0 : AMessage::metaTypeOf(entry.meta);
+    LOG_INF("ZAZ::UI::AChat[%p] " ZAZ_CHAT_FMT " sends a message of the outbox again", static_cast<void*>(this),
+            ZAZ_CHAT_ARGS(m_chat));
+    onMessageAdded(message, false);
+    m_messages.startPending(message);
+    return message;
+}
+
+Outbox* AChat::outbox() const
+{
+    AClient* client = m_netClient ? m_netClient->client() : nullptr;
+    return client ? client->outbox() : nullptr;
+}
+
+void AChat::keepInOutbox(const AMessage& message)
+{
+    Outbox* box = hasServerId() ? outbox() : nullptr;
+    if (!box) return;
+    Outbox::Entry entry;
+    m_netClient->newUUID(entry.id);
+    entry.chat = m_chat;
+    entry.text = message.text;
+    entry.altText = message.altText;
+    entry.meta = message.meta;
+    entry.appMeta = message.appMeta;
+    entry.peer = message.peer;
+    entry.guestId = message.guestID;
+    entry.peerName = message.peerName;
+    entry.mentions = message.mentions;
+    entry.serial = message.serial;
+    box->add(std::move(entry));
 }
 
 AttachmentUploader* AChat::createUploader(TransactionAction* action, SendMessageRequest&)

@@ -10,6 +10,7 @@
 #include "ZAZ/UI/ChatEntry.h"
 #include "ZAZ/UI/ChatMessagesManager.h"
 #include "ZAZ/UI/MessageMentions.h"
+#include "ZAZ/UI/Outbox.h"
 
 #include <atomic>
 #include <cstdint>
@@ -114,6 +115,10 @@ public:
     // User operations.
     AMessage* sendMessage(const std::string& text, AMessage* quoted, const std::string& quoteText);
     AMessage* sendMessageEx(SendMessageRequest& request);
+    // Sends an outbox entry of a former run again as a new pending message of this chat.
+    AMessage* sendStored(const Outbox::Entry& entry);
+    // The client's outbox, or null.
+    Outbox* outbox() const;
     void editMessage(AMessage* message, const std::string& text, const MessageMentions& mentions);
     void deleteMessage(AMessage* message);
     void wipeMessage(uint64_t messageTS);
@@ -236,6 +241,8 @@ protected:
     void postResort();
     // The uploader of a message's attachments (the attachment stage supplies it).
     AttachmentUploader* createUploader(TransactionAction* action, SendMessageRequest& request);
+    // Keeps a new pending text message in the outbox until the service acknowledges it.
+    void keepInOutbox(const AMessage& message);
     void onTransferNotice(const ChatNotificationText& notice, bool own);
     void applyOwnCallState(uint32_t state);
     // Lets the call info send its user data through this chat and tell the phone-call plug-in.

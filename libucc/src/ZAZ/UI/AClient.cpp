@@ -6,6 +6,7 @@
 #include "ZAZ/Client.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/Error.h"
+#include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AConfChatsList.h"
 #include "ZAZ/UI/AMessage.h"
@@ -23,6 +24,7 @@
 #include "ZAZ/UI/F1RequestTracker.h"
 #include "ZAZ/UI/MainClientFTask.h"
 #include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Outbox.h"
 #include "ZAZ/UI/PhoneCallPlugin.h"
 #include "ZAZ/UI/Resolver.h"
 
@@ -758,7 +760,51 @@ void AClient::becomeReady()
     if (m_nlCache) m_nlCache->sendPending();
     if (m_numbers) m_numbers->setOnline();
     m_flushTimer->start(delays.flushFirstMs);
+    sendOutbox();
     onReady();
+}
+
+// --- Outbox
+
+void AClient::setOutboxFolder(const std::string& folder)
+{
+    m_outboxFolder = folder;
+    m_outbox.reset();
+}
+
+Outbox* AClient::outbox()
+{
+    const uint64_t uid = ownUid();
+    if (m_outboxFolder.empty() || uid == 0) return nullptr;
+    std::string path = m_outboxFolder + "/outbox-" + std::to_string(uid);
+    if (!m_outbox || m_outbox->path() != path) {
+        m_outbox = std::make_unique<Outbox>(std::move(path));
+        m_outbox->load();
+    }
+    return m_outbox.get();
+}
+
+void AClient::sendOutbox()
+{
+    if (m_outboxSent) return;
+    Outbox* box = outbox();
+    if (!box) return;
+    m_outboxSent = true;
+    // Entries of a former run: those of this run are bound to their messages already.
+    std::vector<Outbox::Entry> stored;
+    for (const Outbox::Entry& e : box->entries())
+        if (e.serial == 0) stored.push_back(e);
+    for (const Outbox::Entry& e : stored) {
+        AChat* chat = findChat(e.chat);
+        if (!chat) chat = needChat(e.chat);
+        AMessage* message = chat ? chat->sendStored(e) : nullptr;
+        if (!message) {
+            LOG_WRN("ZAZ::UI outbox message for chat " ZAZ_CHAT_FMT " kept: the chat is not known",
+                    ZAZ_CHAT_ARGS(e.chat));
+            continue;
+        }
+        box->bind(e.id, message->serial);
+    }
 }
 
 void AClient::sendSessionAttributes()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +45,7 @@ class AttachmentDownloader;
 class AttachmentUploader;
 class BaseChatsList;
 class NetClient;
+class Outbox;
 class Resolver;
 
 class AClient {
@@ -158,6 +160,11 @@ public:
     void onSubChannel(int32_t channel, uint64_t uid, const std::string& token);
     void checkAllReady(APersona* persona);
     void dump(std::string& out) const;
+    // Unsent text messages are kept in folder (one file per account) and sent again when the
+    // client first becomes ready; an empty folder keeps none.
+    void setOutboxFolder(const std::string& folder);
+    // The outbox of the signed-in account, or null.
+    Outbox* outbox();
 
     // --- Called by the network client and the token manager (UI thread)
     void setOwnUid(uint64_t uid);
@@ -209,6 +216,7 @@ public:
 protected:
     void doConnect();
     void becomeReady();
+    void sendOutbox();
     void sendSessionAttributes();
     void onFlushTime();
     APersona* startPersona(uint64_t uid);
@@ -238,6 +246,9 @@ private:
     RefObj::Ptr<FlushTimer> m_flushTimer;
     bool m_autoReconnect = false;
     bool m_connecting = false;
+    std::string m_outboxFolder;
+    std::unique_ptr<Outbox> m_outbox;
+    bool m_outboxSent = false;
     uint32_t m_retryCount = 0;
     ZAZ::ClientConnectInfo m_settings;
     std::map<std::string, APersonalInvite*> m_invites;

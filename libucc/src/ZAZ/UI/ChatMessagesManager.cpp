@@ -23,6 +23,7 @@
 #include "ZAZ/UI/MetaJson.h"
 #include "ZAZ/UI/MsgPreProcessor.h"
 #include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Outbox.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 #include "ZAZ/UI/SendMessageAction.h"
 #include "ZAZ/UI/TransactionAction.h"
@@ -73,7 +74,12 @@ AMessage* ChatMessagesManager::addPendingMessage(const MessageInfo& info, bool s
     AMessage* message = m_chat.createMessage(info);
     if (!message) return nullptr;
     m_history.insert(message);
-    if (!start) return message;
+    if (start) startPending(message);
+    return message;
+}
+
+void ChatMessagesManager::startPending(AMessage* message)
+{
     const std::vector<std::string> links = linksOf(m_chat, message->text);
     if (!links.empty()) startPreProcessor(message, links);
     if (isLocked(message)) {
@@ -82,7 +88,12 @@ AMessage* ChatMessagesManager::addPendingMessage(const MessageInfo& info, bool s
     } else {
         m_chat.queueAction(new SendMessageAction(&m_chat, message));
     }
-    return message;
+}
+
+void ChatMessagesManager::dropFromOutbox(const AMessage* message)
+{
+    if (message->isPending())
+        if (Outbox* box = m_chat.outbox()) box->remove(message->serial);
 }
 
 void ChatMessagesManager::startPreProcessor(AMessage* message, const std::vector<std::string>& links)
@@ -158,6 +169,7 @@ void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
                 static_cast<void*>(message));
         return;
     }
+    dropFromOutbox(message);
     const uint64_t former = message->sentTS;
     m_history.unlink(message);
     message->sentTS = ts;
@@ -325,6 +337,7 @@ void ChatMessagesManager::addEndCallMessage(AMessage* message, bool loaded)
 
 void ChatMessagesManager::deleteMessage(AMessage* message)
 {
+    dropFromOutbox(message);
     if (MsgPreProcessor* p = preProcessorOf(message)) {
         p->detach();
         m_preProcessors.erase(std::find(m_preProcessors.begin(), m_preProcessors.end(), p));
@@ -377,6 +390,8 @@ void ChatMessagesManager::editMessage(const EditMessageRequest& request)
             AppMetaMgr::removeUrls(appMeta);
         }
     }
+    if (message->isPending())
+        if (Outbox* box = m_chat.outbox()) box->updateText(message->serial, request.text, appMeta, request.mentions);
     if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat set new text for message with active action");
         action->setText(request.text);
@@ -409,6 +424,7 @@ void ChatMessagesManager::removeFailedMessage(AMessage* message)
                 lo(message->sentTS));
         return;
     }
+    dropFromOutbox(message);
     dropQueued(message);
     m_chat.moveLRMFrom(message);
     m_chat.onMessageRemoved(message);

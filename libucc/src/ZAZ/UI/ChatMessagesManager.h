@@ -34,6 +34,9 @@ public:
 
     // A new outgoing message, pending; with start its send action is queued when it is not locked.
     AMessage* addPendingMessage(const MessageInfo& info, bool start);
+    // Queues the send action of a pending message of this history (after its link previews and
+    // the messages before it).
+    void startPending(AMessage* message);
     void approveMessage(AMessage* message, uint64_t ts);
     AMessage* addMessage(const MessageInfo& info, bool loaded, bool sync);
     void deleteMessage(AMessage* message);
@@ -77,6 +80,8 @@ private:
     // True when a pending message up to and including message waits for its previews.
     bool lockedUpTo(const AMessage* message) const;
     void dropQueued(const AMessage* message);
+    // A pending message leaves the outbox: acknowledged, deleted or removed.
+    void dropFromOutbox(const AMessage* message);
     // The pending own message whose action recognises the synced message as its echo.
     AMessage* approvedByHistory(const MessageInfo& info);
     // Whether a new message that is an edit may enter the history.

@@ -1,0 +1,150 @@
+// The outbox file: entries written whole and read back in a new run, an acknowledged entry gone
+// from the file, an edit kept, the file private to the user, and a damaged file that still gives
+// every sound line.
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempDir.h"
+#include "ZAZ/UI/Outbox.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ZAZ::UI::Outbox;
+
+ZAZ::UserChatID chatKey(uint64_t first)
+{
+    ZAZ::UserChatID key;
+    key.chatId.first = first;
+    key.chatId.second = 0x1234;
+    key.user = 77;
+    return key;
+}
+
+Outbox::Entry fullEntry(const std::string& id, uint64_t serial)
+{
+    Outbox::Entry e;
+    e.id = id;
+    e.chat = chatKey(0x5000000000000001ull);
+    e.text = "two\nlines \"quoted\" \xC3\xA9";
+    e.altText = "quoted text";
+    e.meta = R"({"type":"quote","sentTS":1})";
+    e.appMeta = R"({"urls":[]})";
+    e.peer = 42;
+    e.guestId = "guest-1";
+    e.peerName = "Bob";
+    e.mentions.push_back({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xFF});
+    e.serial = serial;
+    return e;
+}
+
+void expectSame(const Outbox::Entry& a, const Outbox::Entry& b)
+{
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.chat, b.chat);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.altText, b.altText);
+    EXPECT_EQ(a.meta, b.meta);
+    EXPECT_EQ(a.appMeta, b.appMeta);
+    EXPECT_EQ(a.peer, b.peer);
+    EXPECT_EQ(a.guestId, b.guestId);
+    EXPECT_EQ(a.peerName, b.peerName);
+    EXPECT_EQ(a.mentions, b.mentions);
+}
+
+class OutboxStore : public ::testing::Test {
+protected:
+    std::vector<Outbox::Entry> reloaded(size_t* damaged = nullptr) const
+    {
+        Outbox box(path);
+        const size_t n = box.load();
+        if (damaged) *damaged = n;
+        return box.entries();
+    }
+
+    TestSupport::LogCapture log;
+    TestSupport::TempDir dir{"tk-outbox"};
+    std::string path = dir.file("outbox-77");
+};
+
+TEST_F(OutboxStore, EntriesAreReadBackInANewRunUnboundAndPrivate)
+{
+    Outbox box(path);
+    EXPECT_EQ(box.load(), 0u) << "no file yet";
+    ASSERT_TRUE(box.add(fullEntry("id-1", 11)));
+    Outbox::Entry plain;
+    plain.id = "id-2";
+    plain.chat = chatKey(0x5000000000000002ull);
+    plain.text = "";
+    ASSERT_TRUE(box.add(plain));
+
+    const auto entries = reloaded();
+    ASSERT_EQ(entries.size(), 2u);
+    expectSame(entries[0], fullEntry("id-1", 0));
+    expectSame(entries[1], plain);
+    EXPECT_EQ(entries[0].serial, 0u) << "a former run's message is bound only when sent again";
+
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(OutboxStore, AcknowledgedEntryLeavesTheFileAndAnEditIsKept)
+{
+    Outbox box(path);
+    ASSERT_TRUE(box.add(fullEntry("id-1", 11)));
+    ASSERT_TRUE(box.add(fullEntry("id-2", 12)));
+    EXPECT_TRUE(box.updateText(12, "edited", "{}", {}));
+    EXPECT_TRUE(box.remove(11));
+    EXPECT_FALSE(box.remove(11)) << "removed once";
+    EXPECT_FALSE(box.remove(0)) << "an unbound serial names no entry";
+
+    const auto entries = reloaded();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, "id-2");
+    EXPECT_EQ(entries[0].text, "edited");
+    EXPECT_EQ(entries[0].appMeta, "{}");
+    EXPECT_TRUE(entries[0].mentions.empty());
+
+    // A loaded entry is removed by the serial of the message that sends it again.
+    Outbox next(path);
+    next.load();
+    EXPECT_TRUE(next.bind("id-2", 99));
+    EXPECT_TRUE(next.remove(99));
+    EXPECT_TRUE(reloaded().empty());
+}
+
+TEST_F(OutboxStore, DamagedFileKeepsEverySoundLine)
+{
+    const std::string good1 = Outbox::lineOf(fullEntry("id-1", 0));
+    const std::string good2 = Outbox::lineOf(fullEntry("id-2", 0));
+    const std::vector<std::string> damaged{
+        good1.substr(0, good1.size() / 2),                                     // cut short
+        "\x01\x02 not json",                                                   // garbage
+        R"({"id":"x","chat":"00","text":"t"})",                                // chat id too short
+        R"({"id":"x","chat":")" + std::string(48, '0') + R"(","text":"t"})",   // zero chat
+        R"({"chat":")" + chatKey(1).toString() + R"(","text":"t"})",           // no id
+        R"({"id":"x","chat":")" + chatKey(1).toString() + R"("})",             // no text
+        R"({"id":"x","chat":")" + chatKey(1).toString() + R"(","text":"t","mentions":"zz"})", // bad mentions
+    };
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << damaged[0] << "\n" << good1 << "\n";
+        for (size_t i = 1; i < damaged.size(); ++i) out << damaged[i] << "\n";
+        // A repeated id, a blank line and a last line cut short without its line end.
+        out << good2 << "\n" << good1 << "\n\n" << damaged[0];
+    }
+    size_t skipped = 0;
+    const auto entries = reloaded(&skipped);
+    EXPECT_EQ(skipped, damaged.size() + 1) << "each damaged line, the cut one twice";
+    ASSERT_EQ(entries.size(), 2u);
+    expectSame(entries[0], fullEntry("id-1", 0));
+    expectSame(entries[1], fullEntry("id-2", 0));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// A text written while the service is down survives the client: alice's client is torn down with
+// the message unsent, the service and a new client on the same data folder start, and the service
+// gets the message exactly once; its acknowledgement empties the outbox. What was edited or deleted
+// while offline goes out as it was left.
+#include "ChatPairSupport/ChatPairFixture.h"
+#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Outbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ClientTest;
+using ZAZ::UI::AChat;
+using ZAZ::UI::Outbox;
+
+namespace {
+
+class OutboxReplay : public ChatPairFixture {
+protected:
+    void SetUp() override
+    {
+        withBob = false;
+        ChatPairFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(std::filesystem::create_directory(clientDir));
+        a.w.ui.run([&] { a.client->setOutboxFolder(clientDir); });
+    }
+    void TearDown() override
+    {
+        again.stop();
+        ChatPairFixture::TearDown();
+    }
+
+    size_t stored() const
+    {
+        Outbox box(clientDir + "/outbox-" + std::to_string(alice.id));
+        box.load();
+        return box.entries().size();
+    }
+    // A new client of alice on the data folder, reconnecting by itself.
+    void startAgain()
+    {
+        const std::string url = "wss://127.0.0.1:" + std::to_string(server->port()) + chat->settings().path;
+        again.w.ui.run([&] {
+            again.client = std::make_unique<RecordingClient>(again.w.io.loop, again.w.ui, again.w.clock, 3);
+            again.client->setOutboxFolder(clientDir);
+            again.client->init(alice.id);
+            again.client->connect(chatLogin(url, alice.login, alice.token), true);
+        });
+    }
+    // How many messages with the text the service approved in the new client's chat with bob (UI
+    // thread).
+    size_t approvedCount(const std::string& text) const
+    {
+        size_t n = 0;
+        AChat* c = again.client->findChat(key);
+        for (const ZAZ::UI::AMessage* m = c ? c->messages().firstMessage() : nullptr; m; m = m->next)
+            n += m->text == text && !m->isPending() ? 1 : 0;
+        return n;
+    }
+
+    // alice's chat with bob, launched while the service runs; then the service goes down.
+    AChat* chatThenOffline()
+    {
+        AChat* ours = privateChat(a, alice, bob);
+        if (!ours) return nullptr;
+        key = ours->chatId();
+        chat->dropAll();
+        server->stop();
+        EXPECT_TRUE(a.until([&] { return !a.client->isReady(); }));
+        return ours;
+    }
+    // alice's client quits; the service on the same folder and a new client on the same data
+    // folder start, the service recording what it gets.
+    void quitAndRestart()
+    {
+        a.stop();
+        const uint64_t aliceId = alice.id;
+        chat.reset();
+        server.reset();
+        ASSERT_TRUE(TestSupport::startQuietChat(server, chat, dir.path));
+        for (const auto& d : chat->demoUsers())
+            if (d.login == "alice") alice = d;
+        ASSERT_EQ(alice.id, aliceId) << "the service kept its users";
+        chat->recordPackets(1 << 22);
+        startAgain();
+    }
+
+    std::string clientDir = dir.path + "/client";
+    ZAZ::UserChatID key;
+    Session again;
+};
+
+} // namespace
+
+TEST_F(OutboxReplay, MessageWrittenOfflineIsSentOnceByTheNextStart)
+{
+    AChat* ours = chatThenOffline();
+    ASSERT_NE(ours, nullptr);
+    const std::string text = "written while offline";
+    a.w.ui.run([&] { ASSERT_NE(ours->sendMessage(text, nullptr, {}), nullptr); });
+    EXPECT_EQ(stored(), 1u) << "kept on disk before the quit";
+    quitAndRestart();
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(again.until([&] { return approvedCount(text) == 1 && stored() == 0; }))
+        << "sent again, acknowledged and gone from the outbox";
+    EXPECT_EQ(countFrom(kChatMessage, alice.id, text), 1u) << "the service got it once";
+    again.w.ui.run([&] { EXPECT_EQ(approvedCount(text), 1u); });
+}
+
+TEST_F(OutboxReplay, EditAndDeleteWhileOfflineAreWhatTheNextStartSends)
+{
+    AChat* ours = chatThenOffline();
+    ASSERT_NE(ours, nullptr);
+    a.w.ui.run([&] {
+        ZAZ::UI::AMessage* edited = ours->sendMessage("first draft", nullptr, {});
+        ZAZ::UI::AMessage* deleted = ours->sendMessage("never meant", nullptr, {});
+        ours->sendMessage("kept as written", nullptr, {});
+        ours->editMessage(edited, "final words", {});
+        ours->deleteMessage(deleted);
+    });
+    EXPECT_EQ(stored(), 2u);
+    quitAndRestart();
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(again.until([&] { return approvedCount("kept as written") == 1 && stored() == 0; }));
+    again.w.ui.run([&] { EXPECT_EQ(approvedCount("final words"), 1u); });
+    EXPECT_EQ(countFrom(kChatMessage, alice.id, "final words"), 1u);
+    EXPECT_EQ(countFrom(kChatMessage, alice.id, "first draft"), 0u);
+    EXPECT_EQ(countFrom(kChatMessage, alice.id, "never meant"), 0u);
+    EXPECT_EQ(countFrom(kChatMessage, alice.id, "kept as written"), 1u);
+}
