@@ -131,14 +131,15 @@ void tkd_openUrl(void* url) noexcept
 void tkd_openFile(void* path) noexcept
 {
     guarded<void>(__func__, [&] {
-        std::string p = TKD::textOf(path);
-        const char* why = "";
-        if (!TKD::OpenPolicy::isAllowedFile(p, why)) {
-            LOG_WRN("tkd_openFile: refused [%s]: %s", p.c_str(), why);
+        const TKD::OpenPolicy::FileDecision d = TKD::OpenPolicy::decideFile(TKD::textOf(path));
+        if (d.action == TKD::OpenPolicy::FileAction::Refuse) {
+            LOG_WRN("tkd_openFile: refused: %s", d.why);
             return;
         }
+        if (d.action == TKD::OpenPolicy::FileAction::ShowFolder)
+            LOG_WRN("tkd_openFile: refused, its folder shown instead: %s", d.why);
         if (UxApplication* a = app())
-            a->openFile(p);
+            a->openFile(d.path);
     });
 }
 

@@ -25,8 +25,11 @@ void applyDeploymentEnv(const EnvLookup& lookup, TKE::Settings& s, CrashSettings
     take(lookup, "TK_TRACKER_KEY", s.trackerKey);
     take(lookup, "TK_CRASH_URL", crash.url);
     take(lookup, "TK_CRASH_TOKEN", crash.token);
-    // The key that signs virtual-background plug-in packages (64 hex digits); none is built in.
+#ifdef TK_PLUGIN_KEY_FROM_ENVIRONMENT
+    // A development build may take another key for plug-in packages (64 hex digits) than the
+    // build's own (the CMake setting TK_PLUGIN_KEY).
     take(lookup, "TK_PLUGIN_KEY", TKD::VirtualBackgroundLoader::Settings::current().publicKeyHex);
+#endif
 }
 
 bool trustExtraCaFile(const EnvLookup& lookup)

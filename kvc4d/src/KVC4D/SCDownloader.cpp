@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ void SCDownloader::accept(const std::string& path)
 {
     acceptStart("SCDownloader");
     targetPath = path;
+    m_file.setTarget(path);
+    m_targetComplete = false;
 }
 
 void SCDownloader::start(const std::string& path, const std::string& fileSID)
@@ -81,7 +84,8 @@ void SCDownloader::resume()
 
 void SCDownloader::reset()
 {
-    closeFile();
+    discardFile();
+    m_targetComplete = false;
     transferState = TransferState::Idle;
     targetPath.clear();
     expectedSize = 0;
@@ -142,39 +146,83 @@ void SCDownloader::runRequest()
 
 bool SCDownloader::openFile(bool append)
 {
-    if (!file) {
-        if (append) {
-            file = Utils::fopenUtf8(targetPath.c_str(), "ab");
-            struct stat st;
-            if (file && fstat(fileno(file), &st) == 0)
-                bytesInFile = static_cast<uint64_t>(st.st_size);
-            else if (file)
-                closeFile();
-        }
-        if (!file) {
-            file = Utils::fopenUtf8(targetPath.c_str(), "wb");
+    if (!m_file.isOpen() && !m_targetComplete) {
+        bool opened = false;
+        if (append && !m_file.temporary().empty())
+            opened = m_file.reopen(bytesInFile);
+        else if (append && resumeFlag)
+            opened = continueTarget();
+        if (!opened && !m_targetComplete) {
+            opened = m_file.create();
             bytesInFile = 0;
         }
-        if (!file) {
-            int e = errno;
+        if (!opened && !m_targetComplete) {
+            const int e = m_file.error();
+            m_file.discard();
             failWith(FileOpenError, e, std::strerror(e));
             return false;
         }
     }
     if (bytesInFile > 0) onProgress(bytesInFile);
     if (expectedSize != 0 && expectedSize == bytesInFile) {
-        closeFile();
-        setTransferState(TransferState::Done);
+        if (commitFile()) setTransferState(TransferState::Done);
         return false;
     }
     return true;
 }
 
+bool SCDownloader::continueTarget()
+{
+    int in = ::open(targetPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (expectedSize != 0 && size == expectedSize) {
+        ::close(in);
+        bytesInFile = size;
+        m_targetComplete = true;
+        return false;
+    }
+    bool ok = m_file.create();
+    char buffer[kBufferSize];
+    uint64_t copied = 0;
+    while (ok) {
+        const int64_t n = Utils::readFull(in, buffer, sizeof(buffer));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = m_file.write(buffer, static_cast<size_t>(n));
+        copied += static_cast<uint64_t>(n);
+    }
+    ::close(in);
+    if (!ok) return false;
+    bytesInFile = copied;
+    return true;
+}
+
 void SCDownloader::closeFile()
 {
-    if (!file) return;
-    std::fclose(file);
-    file = nullptr;
+    m_file.close();
+}
+
+void SCDownloader::discardFile() noexcept
+{
+    m_file.discard();
+}
+
+bool SCDownloader::commitFile()
+{
+    if (m_targetComplete || m_file.temporary().empty()) return true;
+    if (m_file.commit()) return true;
+    const int e = m_file.error();
+    m_file.discard();
+    failWith(FileWriteError, e, std::strerror(e));
+    return false;
 }
 
 void SCDownloader::finishHeaders(std::string& out)
@@ -215,9 +263,8 @@ bool SCDownloader::takeHead()
         // The whole file instead of the rest: start the file over, so it holds the file once.
         LOG_EVT("SCDownloader[%p] status %u to a range from %llu: file [%s] starts over", static_cast<void*>(this),
                 h.status, static_cast<unsigned long long>(m_rangeAsked), targetPath.c_str());
-        std::fflush(file);
-        if (ftruncate(fileno(file), 0) != 0) {
-            int e = errno;
+        if (!m_file.truncate()) {
+            const int e = m_file.error();
             failWith(FileWriteError, e, std::strerror(e));
             return false;
         }
@@ -236,8 +283,8 @@ bool SCDownloader::takeHead()
 
 bool SCDownloader::writeBlock(const uint8_t* data, uint32_t size)
 {
-    if (std::fwrite(data, 1, size, file) != size) {
-        int e = errno;
+    if (!m_file.write(data, size)) {
+        const int e = m_file.error();
         failWith(FileWriteError, e, std::strerror(e));
         return false;
     }
@@ -248,7 +295,7 @@ bool SCDownloader::writeBlock(const uint8_t* data, uint32_t size)
 
 void SCDownloader::onBodyData(uint32_t size)
 {
-    if (size && file && transferState == TransferState::Loading) writeBlock(readBuffer.data(), size);
+    if (size && m_file.isOpen() && transferState == TransferState::Loading) writeBlock(readBuffer.data(), size);
     readBuffer.lshift(size);
 }
 
@@ -256,13 +303,12 @@ void SCDownloader::onStateChanged()
 {
     if (transferState != TransferState::Loading) return;
     if (state == ReceivingBody) {
-        if (!file) return failWith(FileWriteError, EBADF, std::strerror(EBADF));
+        if (!m_file.isOpen()) return failWith(FileWriteError, EBADF, std::strerror(EBADF));
         takeHead();
     } else if (state == ASIO::BaseHTTPLoader::Done) {
-        if (file && readBuffer.size() && !writeBlock(readBuffer.data(), readBuffer.size())) return;
+        if (m_file.isOpen() && readBuffer.size() && !writeBlock(readBuffer.data(), readBuffer.size())) return;
         readBuffer.resize(0);
-        closeFile();
-        setTransferState(TransferState::Done);
+        if (commitFile()) setTransferState(TransferState::Done);
     }
 }
 
@@ -270,11 +316,10 @@ void SCDownloader::onError(uint32_t kind, int32_t code, const std::string& text)
 {
     ASIO::HTTPLoader::onError(kind, code, text);
     if (transferState == TransferState::Done || transferState == TransferState::Failed) return;
-    closeFile();
-    if (bytesInFile == 0) {
-        LOG_EVT("SCDownloader remove empty file [%s]", targetPath.c_str());
-        Utils::removeFileUtf8(targetPath.c_str());
-    }
+    if (bytesInFile == 0)
+        discardFile();
+    else
+        closeFile();
     failWith(mapLoaderError(kind), code, text);
 }
 

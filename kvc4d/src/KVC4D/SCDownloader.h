@@ -1,13 +1,15 @@
 #pragma once
 // KVC4D::SCDownloader: fetches one stored file, by its file SID or by a full URL, into a target
-// path, writing the body to the file piece by piece, and resumes a broken transfer with a Range
-// request (a server that answers the range with the whole file has the file started over).
+// path, writing the body piece by piece to a temporary beside the target (Utils::SafeFile: a link
+// planted there is never written through) that replaces the target once complete, and resumes a
+// broken transfer with a Range request (a server that answers the range with the whole file has
+// the file started over).
 // Subclasses get three notifications: error, state change, progress. Reference counted.
 // Thread: start, startURL and resume from any thread; everything else on its event loop.
 #include "KVC4D/StorageLoader.h"
+#include "Utils/SafeFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace KVC4D {
@@ -44,13 +46,19 @@ public:
     virtual void onStateChanged(uint32_t previous);
     virtual void onProgress(uint64_t bytesInFile);
 
+    // Event loop only: closes and removes the temporary of an unfinished transfer (the target
+    // stays as it was).
+    void discardFile() noexcept;
+    bool isFileOpen() const noexcept { return m_file.isOpen(); }
+    // The temporary that holds an unfinished transfer; empty when there is none.
+    const std::string& partialPath() const noexcept { return m_file.temporary(); }
+
     std::string targetPath;
-    FILE* file = nullptr;
-    // Bytes now in the target file: also where a resumed request starts.
+    // Bytes now in the file: also where a resumed request starts.
     uint64_t bytesInFile = 0;
     // 0 while unknown; a subclass may preset it.
     uint64_t expectedSize = 0;
-    // The first open appends to what the target holds.
+    // The first open continues what the target holds.
     bool resumeFlag = false;
 
 protected:
@@ -63,7 +71,12 @@ private:
     void doResume();
     void runRequest();
     bool openFile(bool append);
+    // The first open of a resumed transfer: a target of the expected size is complete; another
+    // regular file's bytes go to a fresh temporary to be continued. False when there is none.
+    bool continueTarget();
     void closeFile();
+    // The complete file replaces the target; false (failed) when it cannot.
+    bool commitFile();
     // The head of an answer arrived: checks it against the range asked for and learns the size.
     bool takeHead();
     bool writeBlock(const uint8_t* data, uint32_t size);
@@ -71,6 +84,9 @@ private:
     uint64_t m_rangeAsked = 0;
     bool m_hasContentRange = false;
     uint64_t m_contentRangeStart = 0;
+    Utils::SafeFile m_file;
+    // The target already held the whole file: there is nothing to write.
+    bool m_targetComplete = false;
 };
 
 } // namespace KVC4D

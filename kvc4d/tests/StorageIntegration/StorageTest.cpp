@@ -62,12 +62,17 @@ TEST_F(StorageIntegration, ResumeAfterACutBodyAsksForTheRest)
     EXPECT_EQ(d->seen.errors[0].kind, KVC4D::NetworkError);
     EXPECT_TRUE(d->seen.errorBeforeFailed);
     EXPECT_EQ(d->bytesInFile, 300000u);
-    EXPECT_EQ(std::filesystem::file_size(target), 300000u); // kept for the resume
+    // Kept for the resume beside the target, which stays untouched until the file is whole.
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_FALSE(d->partialPath().empty());
+    EXPECT_EQ(std::filesystem::path(d->partialPath()).parent_path(), std::filesystem::path(work));
+    EXPECT_EQ(std::filesystem::file_size(d->partialPath()), 300000u);
 
     resumeToEnd(*d);
     ASSERT_EQ(d->transferState, KVC4D::Done);
     EXPECT_EQ(d->expectedSize, content.size());
     EXPECT_EQ(sha256Of(readFile(target)), sha256Of(content));
+    EXPECT_TRUE(d->partialPath().empty());
     auto log = requests();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[2].range, "bytes=300000-");

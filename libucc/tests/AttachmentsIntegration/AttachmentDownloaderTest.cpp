@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +99,27 @@ TEST_F(AttachmentDownload, FirstAttemptWritesTheTargetFromItsStart)
     EXPECT_EQ(requests()[0].range, "");
 }
 
+// A retry after a failure before any body byte starts the file over: the file being replaced
+// is never continued.
+TEST_F(AttachmentDownload, ARetryWithoutBodyBytesStartsOverAndLeavesTheReplacedFileAlone)
+{
+    const std::string content = pattern(12 * 1024, 25);
+    auto [sid, uri] = store(content);
+    const std::string old = pattern(4096, 26);
+    const std::string target = file("replaced.tmp", old);
+    s_storage->cutNextDownload(0);
+    auto d = make({{sid, "", "replaced", "", content.size()}});
+    save(d, target);
+    ASSERT_TRUE(w.clock->waitArmed(5000, 1));
+    EXPECT_EQ(readFile(target), old) << "untouched while the download runs";
+    w.advance(5000);
+    ASSERT_TRUE(ended(d));
+    EXPECT_EQ(d->state(), AttachmentDownloader::Finished);
+    EXPECT_EQ(readFile(target), content);
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].range, "");
+}
+
 TEST_F(AttachmentDownload, WholeFileAnsweredToTheRangeGivesOneCopy)
 {
     const std::string content = pattern(400 * 1024, 12);
@@ -176,7 +199,8 @@ TEST_F(AttachmentDownload, PublicLinkLongerThanAnnouncedWritesNoMore)
     save(d, target);
     ASSERT_TRUE(ended(d));
     EXPECT_EQ(d->state(), AttachmentDownloader::DownloadFailed);
-    EXPECT_LE(std::filesystem::file_size(target), 1000u);
+    EXPECT_LE(d->bytesInFile, 1000u);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a failed save leaves the target untouched";
     EXPECT_EQ(client->count("io off"), 1u);
 }
 
@@ -238,6 +262,34 @@ TEST_F(AttachmentDownload, OwnAttachmentIsCopiedLocallyWithoutConnection)
     EXPECT_EQ(readFile(target), content);
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(client->downloadsFinished.load(), 1);
+}
+
+// "Save as" onto a name where someone planted links (the target itself and its old fixed
+// temporary name): the files they point at keep their bytes, by download and by local copy.
+TEST_F(AttachmentDownload, SaveThroughPlantedLinksLeavesTheirFilesUntouched)
+{
+    const std::string content = pattern(40 * 1024, 24);
+    auto [sid, uri] = store(content);
+    const std::string local = file("own.bin", content);
+    const std::pair<const char*, std::string> cases[] = {{"download", ""}, {"local copy", local}};
+    int n = 0;
+    for (const auto& [how, localPath] : cases) {
+        const std::string victim = file("victim" + std::to_string(n) + ".bin", "keep me");
+        const std::string other = file("other" + std::to_string(n) + ".bin", "keep me too");
+        const std::string target = work + "/saved" + std::to_string(n++) + ".bin";
+        ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
+        ASSERT_EQ(::symlink(other.c_str(), (target + ".part").c_str()), 0);
+        auto d = make({{sid, "", "saved.bin", localPath, content.size()}});
+        save(d, target);
+        ASSERT_TRUE(ended(d)) << how;
+        EXPECT_EQ(d->state(), AttachmentDownloader::Finished) << how;
+        EXPECT_EQ(readFile(victim), "keep me") << how;
+        EXPECT_EQ(readFile(other), "keep me too") << how;
+        EXPECT_FALSE(std::filesystem::is_symlink(target)) << how;
+        EXPECT_EQ(readFile(target), content) << how;
+        for (const auto& e : std::filesystem::directory_iterator(work))
+            EXPECT_NE(e.path().filename().string().rfind(".tk-", 0), 0u) << how << ": a temporary stayed";
+    }
 }
 
 TEST_F(AttachmentDownload, MissingLocalCopyFallsBackToTheStorage)
@@ -327,6 +379,29 @@ TEST(AttachmentDownloaderNames, SafeFileNamesAndPublicLinks)
         {"", "attachment"},           {"tab\there", "tab_here"}, {"nl\nx\x7f", "nl_x_"}, {"a..b", "a..b"},
     };
     for (const Name& n : names) EXPECT_EQ(AttachmentDownloader::safeFileName(n.in), n.out) << n.in;
+    // Names too long for a folder keep their extension and whole UTF-8 characters.
+    const std::string e = "\xC3\xA9"; // two bytes
+    struct Long {
+        std::string in;
+        std::string out;
+    } longNames[] = {
+        {std::string(255, 'a'), std::string(255, 'a')},
+        {std::string(296, 'a') + ".pdf", std::string(251, 'a') + ".pdf"},
+        {std::string(4995, 'b') + ".docx", std::string(250, 'b') + ".docx"},
+        {std::string(300, 'c'), std::string(255, 'c')},
+        {"xx" + [&] { std::string r; for (int i = 0; i < 200; ++i) r += e; return r; }() + ".txt",
+         "xx" + [&] { std::string r; for (int i = 0; i < 124; ++i) r += e; return r; }() + ".txt"},
+        {std::string(290, 'd') + "." + std::string(20, 'e'), std::string(255, 'd')},
+        {std::string(300, 'f') + "/../" + std::string(10, 'g') + ".png", std::string(251, 'f') + ".png"},
+    };
+    for (const Long& n : longNames) {
+        const std::string out = AttachmentDownloader::safeFileName(n.in);
+        EXPECT_LE(out.size(), 255u);
+        EXPECT_EQ(out, n.out) << n.in.size() << " bytes";
+    }
+    EXPECT_EQ(AttachmentDownloader::withShortName("/home/u/" + std::string(300, 'h') + ".pdf"),
+              "/home/u/" + std::string(251, 'h') + ".pdf");
+    EXPECT_EQ(AttachmentDownloader::withShortName("/home/u/short.pdf"), "/home/u/short.pdf");
     struct Uri {
         const char* uri;
         bool plain;

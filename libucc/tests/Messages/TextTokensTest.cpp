@@ -37,6 +37,17 @@ TEST(TextTokens, WordsAndLinks)
         {"x \"HTTPS://Q.EXAMPLE/a\"b c d e", "x \"|<HTTPS://Q.EXAMPLE/a>|\"b c d e|"},
         {"plain words only, nothing else here", "plain words only, nothing else here|"},
         {"a:www.example.com/path", "a:|<www.example.com/path>|"},
+        {"Pictures: https://example.org/gallery, the rest", "Pictures: |<https://example.org/gallery>|, the rest|"},
+        {"see https://example.org/a?! ok", "see |<https://example.org/a>|?! ok|"},
+        {"see https://example.org/a; ok", "see |<https://example.org/a>|; ok|"},
+        {"is it https://example.org/a? yes", "is it |<https://example.org/a>|? yes|"},
+        {"end https://example.org/a...", "end |<https://example.org/a>|...|"},
+        {"(see https://example.org/a) and", "(see |<https://example.org/a>|) and|"},
+        {"see https://example.org/Foo_(bar) ok", "see |<https://example.org/Foo_(bar)>| ok|"},
+        {"see https://example.org/Foo_(bar)), ok", "see |<https://example.org/Foo_(bar)>|), ok|"},
+        {"as said: https://example.org/a/b/ ok", "as said: |<https://example.org/a/b/>| ok|"},
+        {"q https://example.org/a?x=1 ok", "q |<https://example.org/a?x=1>| ok|"},
+        {"say https://example.org/'s, ok", "say |<https://example.org/'s>|, ok|"},
     };
     for (const Case& c : cases) EXPECT_EQ(tokens(c.text), c.expected) << c.text;
 }
@@ -95,6 +106,8 @@ TEST_F(LinkFinder, Cases)
         {"repeats do not reach four", "https://a.example/1 https://b.example/2 https://a.example/1 https://c.example/3",
          V{"https://a.example/1", "https://b.example/2", "https://c.example/3"}},
         {"www gets https", "go to www.example.com.", V{"https://www.example.com"}},
+        {"a trailing comma is the sentence's", "the pictures: https://example.org/gallery, enjoy",
+         V{"https://example.org/gallery"}},
         {"WWW too", "go to WWW.EXAMPLE.COM now", V{"https://WWW.EXAMPLE.COM"}},
         {"no links", "nothing to see here at all", V{}},
         {"4096 bytes", "https://a.example/" + std::string(4096 - 19, 'x') + " ",

@@ -2,7 +2,8 @@
 // picture, sends both while the storage holds its answers to the uploads (each upload's ring full
 // while its answer is awaited), A shows the picture as a mosaic and the file as a file row, opens
 // the picture with the desktop's opener (a stand-in on the PATH that records what it was given)
-// and saves the file through the save dialog. The displays have no window manager: the file
+// and saves the file through the save dialog; then B sends a link within a sentence and A's click
+// on it hands the opener the address exactly. The displays have no window manager: the file
 // dialogs get the keyboard focus by hand, and give it back to the main window.
 #include "ChatIntegration/ChatSteps.h"
 
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -59,8 +61,9 @@ constexpr QRgb kPictureColour = 0xFF3080FF;
 constexpr int kMenuPadding = 16, kMenuRow = 40;
 // The dark round badge that holds a picture's upload ring.
 constexpr QRgb kRingBadge = 0xFF172B4D;
-// A file row's icon circle (the messages' accent).
+// A file row's icon circle (the messages' accent), also the colour of a link's text.
 constexpr QRgb kFileIconColour = 0xFF3740F2;
+constexpr QRgb kLinkColour = 0xFF3740F2;
 // White pixels about the middle of a full ring of 28 px (about 140; a file icon alone has about 60).
 constexpr int kRingPixels = 120;
 
@@ -80,6 +83,15 @@ int whiteAround(const QImage& image, QPoint at, int radius)
                 near(image.pixel(x, y), 0xFFFFFFFF))
                 ++n;
     return n;
+}
+
+// The lines of a file.
+std::vector<std::string> linesOf(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
 }
 
 std::string bytesOf(const std::string& path)
@@ -340,6 +352,27 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         << "saved files: " << DesktopTest::countEntries(folder) << "\n" << a.log();
     settle(a);
     run.grabBoth("39_saved");
+
+    // B sends a link within a sentence; A clicks it: the opener gets the address exactly as
+    // written, without the sentence's comma.
+    const std::map<uint64_t, int> aBeforeLink = ChatRun::rowPlaces(a);
+    run.chat->control().inject(
+        ChatRun::injection(run.bobUser, run.demoUser, "All the pictures: https://example.org/gallery, have a look"));
+    const auto linkRow = newRow(a, aBeforeLink);
+    ASSERT_TRUE(linkRow) << probeOf(a);
+    settle(a);
+    std::optional<QPoint> linkAt;
+    a.waitUntil([&] {
+        for (const Row& r : ChatRun::historyRows(a))
+            if (r.ts == linkRow->ts) linkAt = colourIn(a.grab("e2e_chat_40_link_a"), r, kLinkColour);
+        return bool(linkAt);
+    }, kShort);
+    ASSERT_TRUE(linkAt) << "the link's text in A's row\n" << probeOf(a);
+    const size_t openedBefore = linesOf(opened).size();
+    a.xdotool({"mousemove", std::to_string(linkAt->x()), std::to_string(linkAt->y()), "click", "1"});
+    ASSERT_TRUE(a.waitUntil([&] { return linesOf(opened).size() > openedBefore; }, kShort)) << a.log();
+    EXPECT_EQ(linesOf(opened).back(), "https://example.org/gallery");
+    run.grabBoth("40_link_opened");
 }
 
 } // namespace

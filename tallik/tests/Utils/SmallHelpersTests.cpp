@@ -140,4 +140,16 @@ TEST(SaveAsName, OffersOnlyTheBaseNameOfANameFromMessageData)
         {"folder/", ""},
     };
     for (const auto& [given, offered] : cases) EXPECT_EQ(OpenFileDialog::cleanName(given), offered) << given;
+    // Too long for a folder: shortened between characters, the extension kept.
+    const std::pair<QString, QString> longNames[] = {
+        {QString(296, 'a') + ".pdf", QString(251, 'a') + ".pdf"},
+        {QString(4995, 'b') + ".docx", QString(250, 'b') + ".docx"},
+        {"x" + QString(200, QChar(0xE9)) + ".txt", "x" + QString(125, QChar(0xE9)) + ".txt"},
+        {"xx" + QString(200, QChar(0xE9)) + ".txt", "xx" + QString(124, QChar(0xE9)) + ".txt"},
+        {QString(300, 'c'), QString(255, 'c')},
+    };
+    for (const auto& [given, offered] : longNames) {
+        EXPECT_EQ(OpenFileDialog::cleanName(given), offered) << given.size();
+        EXPECT_LE(OpenFileDialog::cleanName(given).toUtf8().size(), 255);
+    }
 }

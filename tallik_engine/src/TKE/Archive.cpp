@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -246,7 +247,99 @@ bool isEmptyPackage(const std::filesystem::path& package)
     return noEntries && n == 22 && commentLength == 0;
 }
 
+// A package held in memory, read through minizip's file functions.
+struct MemoryStream {
+    const std::string* bytes;
+    uint64_t pos = 0;
+};
+
+voidpf openMemory(voidpf opaque, const void*, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    return new MemoryStream{static_cast<const std::string*>(opaque)};
+}
+
+uLong readMemory(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* m = static_cast<MemoryStream*>(stream);
+    const uint64_t left = m->pos < m->bytes->size() ? m->bytes->size() - m->pos : 0;
+    const uLong n = static_cast<uLong>(std::min<uint64_t>(left, size));
+    std::memcpy(buf, m->bytes->data() + m->pos, n);
+    m->pos += n;
+    return n;
+}
+
+uLong writeMemory(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellMemory(voidpf, voidpf stream)
+{
+    return static_cast<MemoryStream*>(stream)->pos;
+}
+
+long seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* m = static_cast<MemoryStream*>(stream);
+    uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = m->pos;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = m->bytes->size();
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > m->bytes->size() || base + offset > m->bytes->size())
+        return -1;
+    m->pos = base + offset;
+    return 0;
+}
+
+int closeMemory(voidpf, voidpf stream)
+{
+    delete static_cast<MemoryStream*>(stream);
+    return 0;
+}
+
+int errorMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
 } // namespace
+
+bool Archive::extractBytes(const std::string& package, const std::filesystem::path& destination)
+{
+    LOG_EVT("[Archive] Start extracting a package of %zu bytes to: %s", package.size(), utf8(destination).c_str());
+    zlib_filefunc64_def table{};
+    table.zopen64_file = openMemory;
+    table.zread_file = readMemory;
+    table.zwrite_file = writeMemory;
+    table.ztell64_file = tellMemory;
+    table.zseek64_file = seekMemory;
+    table.zclose_file = closeMemory;
+    table.zerror_file = errorMemory;
+    table.opaque = const_cast<std::string*>(&package);
+    unzFile unzip = unzOpen2_64("memory", &table);
+    if (!unzip) {
+        const bool empty = package.size() == 22 && package.compare(0, 4, "PK\x05\x06", 4) == 0 &&
+                           std::all_of(package.begin() + 4, package.end(), [](char c) { return c == 0; });
+        if (empty)
+            return createDirectory(destination);
+        LOG_FLT("[Archive] Not a package: %zu bytes", package.size());
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = createDirectory(destination) && extractAll(unzip, destination);
+    } catch (...) {
+        unzClose(unzip);
+        throw;
+    }
+    unzClose(unzip);
+    return ok;
+}
 
 bool Archive::isSafeEntryName(const std::string& name)
 {

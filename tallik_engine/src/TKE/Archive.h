@@ -18,6 +18,8 @@ public:
     // Unpacks every entry of package below destination (created when missing, its parent must
     // exist). Files already written stay when a later entry fails. True when every entry was unpacked.
     static bool extract(const std::filesystem::path& package, const std::filesystem::path& destination);
+    // extract() of a package held in memory: what was checked is what is unpacked.
+    static bool extractBytes(const std::string& package, const std::filesystem::path& destination);
 
     // Entry names read from a package are at most this many bytes.
     static constexpr size_t kMaxNameBytes = 511;

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <spawn.h>
@@ -13,13 +15,64 @@ extern char** environ;
 
 namespace TKE {
 
-pid_t DesktopOpener::spawn(const std::string& path, std::string& errorText, const std::string& program)
+namespace {
+
+bool isAsciiAlpha(char c)
 {
-    if (path.empty()) {
-        errorText = "no file to open";
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
+
+bool DesktopOpener::isUrl(const std::string& target) noexcept
+{
+    if (target.empty() || !isAsciiAlpha(target[0]))
+        return false;
+    for (size_t i = 1; i < target.size(); ++i) {
+        const char c = target[i];
+        if (c == ':')
+            return true;
+        if (!isAsciiAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+std::string DesktopOpener::described(const std::string& target)
+{
+    if (!isUrl(target))
+        return "a file";
+    const size_t colon = target.find(':');
+    std::string out = target.substr(0, colon + 1);
+    if (target.compare(colon + 1, 2, "//") != 0)
+        return out;
+    const size_t hostStart = colon + 3;
+    size_t hostEnd = target.find_first_of("/?#", hostStart);
+    if (hostEnd == std::string::npos)
+        hostEnd = target.size();
+    std::string authority = target.substr(hostStart, hostEnd - hostStart);
+    // No user information in the log.
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
+    return out + "//" + authority;
+}
+
+pid_t DesktopOpener::spawn(const std::string& target, std::string& errorText, const std::string& program)
+{
+    if (target.empty()) {
+        errorText = "nothing to open";
         return -1;
     }
-    std::string arg = path[0] == '/' ? path : "./" + path;
+    std::string arg = target;
+    if (!isUrl(target) && target[0] != '/') {
+        std::error_code ec;
+        arg = std::filesystem::absolute(target, ec).string();
+        if (ec || arg.empty() || arg[0] != '/') {
+            errorText = "no absolute path for the file";
+            return -1;
+        }
+    }
     std::string prog = program;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = -1;
@@ -28,13 +81,13 @@ pid_t DesktopOpener::spawn(const std::string& path, std::string& errorText, cons
         errorText = "Can't start " + program + ": " + std::strerror(rc);
         return -1;
     }
-    LOG_EVT("TKE:: opened [%s] with %s (pid %d)", arg.c_str(), program.c_str(), static_cast<int>(pid));
+    LOG_EVT("TKE:: opened %s with %s (pid %d)", described(arg).c_str(), program.c_str(), static_cast<int>(pid));
     return pid;
 }
 
-void DesktopOpener::open(const std::string& path, std::string& errorText)
+void DesktopOpener::open(const std::string& target, std::string& errorText)
 {
-    pid_t pid = spawn(path, errorText);
+    pid_t pid = spawn(target, errorText);
     if (pid <= 0)
         return;
     std::thread([pid] {

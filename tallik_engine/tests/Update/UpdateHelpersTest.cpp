@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,8 +66,8 @@ TEST(DesktopOpenerTest, PassesThePathAsOneArgumentWithoutAShell)
     };
     const Case cases[] = {
         {dir.file("a b;$(touch " + dir.file("pwned") + ").exe"), dir.file("a b;$(touch " + dir.file("pwned") + ").exe")},
-        {"-rf.exe", "./-rf.exe"},
-        {"dir/`id`.exe", "./dir/`id`.exe"},
+        {"-rf.exe", std::filesystem::current_path().string() + "/-rf.exe"},
+        {"dir/`id`.exe", std::filesystem::current_path().string() + "/dir/`id`.exe"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -77,6 +78,54 @@ TEST(DesktopOpenerTest, PassesThePathAsOneArgumentWithoutAShell)
         EXPECT_EQ(readAll(dir.file("args")), "1\n" + c.expectedArg + "\n") << c.path;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+// The default opener, found on PATH as the desktop's would be, gets a URL exactly as it passed the
+// open policy and a file by its absolute path, as the one argument.
+TEST(DesktopOpenerTest, TheDefaultOpenerGetsTheUrlOrTheAbsolutePathAsItsOneArgument)
+{
+    TempDir dir;
+    const std::string bin = dir.file("bin");
+    std::filesystem::create_directories(bin);
+    std::filesystem::rename(fakeOpener(dir), bin + "/xdg-open");
+    const char* oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath ? oldPath : "/usr/bin:/bin";
+    ::setenv("PATH", (bin + ":" + keptPath).c_str(), 1);
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://example.org/gallery", "https://example.org/gallery"},
+        {"https://example.org/a/b?q=1&r=%20x#frag", "https://example.org/a/b?q=1&r=%20x#frag"},
+        {"HTTP://Example.ORG:8443/", "HTTP://Example.ORG:8443/"},
+        {"mailto:someone@example.test?subject=Hi", "mailto:someone@example.test?subject=Hi"},
+        {"tel:+15551234", "tel:+15551234"},
+        {"tallik://chat/12", "tallik://chat/12"},
+        {"/home/u/Downloads/report 2024.pdf", "/home/u/Downloads/report 2024.pdf"},
+        {"notes.txt", cwd + "/notes.txt"},
+    };
+    for (const auto& [target, expected] : cases) {
+        std::filesystem::remove(dir.file("args"));
+        std::string error;
+        pid_t pid = TKE::DesktopOpener::spawn(target, error);
+        ASSERT_GT(pid, 0) << error;
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(readAll(dir.file("args")), "1\n" + expected + "\n") << target;
+    }
+    ::setenv("PATH", keptPath.c_str(), 1);
+}
+
+TEST(DesktopOpenerTest, TheLogShowsSchemeAndHostOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.org/private/path?token=abc#x", "https://example.org"},
+        {"https://user:secret@example.org:8443/p", "https://example.org:8443"},
+        {"mailto:someone@example.test?body=hello", "mailto:"},
+        {"tallik://chat/12", "tallik://chat"},
+        {"/home/u/secret-plans.pdf", "a file"},
+        {"-rf.exe", "a file"},
+    };
+    for (const auto& [target, expected] : cases)
+        EXPECT_EQ(TKE::DesktopOpener::described(target), expected) << target;
 }
 
 TEST(DesktopOpenerTest, MissingProgramReportsAnError)

@@ -5,9 +5,11 @@
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
+#include "Utils/SafeFile.h"
 #include "Utils/functions.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -524,11 +526,12 @@ void UxVMPlayer::saveTask(const std::string& target, const std::string& url)
 void UxVMPlayer::copyAudio(const std::string& target)
 {
     const std::string path = audioPath(m_messageId);
-    std::error_code ec;
-    if (fs::copy_file(path, target, fs::copy_options::none, ec))
+    // The save dialog asked before a file is replaced; a link planted there is not written through.
+    int error = 0;
+    if (Utils::SafeFile::copy(path, target, error))
         LOG_INF("UxVMPlayer[%p] copied [%s] => [%s]", static_cast<void*>(this), path.c_str(), target.c_str());
     else
-        LOG_FLT("Fail copy voicemail file [%s] => [%s]: %s", path.c_str(), target.c_str(), ec.message().c_str());
+        LOG_FLT("Fail copy voicemail file [%s] => [%s]: %s", path.c_str(), target.c_str(), std::strerror(error));
 }
 
 } // namespace TKD

@@ -6,10 +6,12 @@
 #include "JSON/Parser.h"
 #include "Log/Log.h"
 #include "TKD/PackageSignature.h"
+#include "TKD/PluginManifest.h"
 #include "TKE/Application.h"
 #include "TKE/Archive.h"
 #include "TKE/EngineThread.h"
 #include "TKE/Settings.h"
+#include "Utils/SafeFile.h"
 #include "Utils/Version.h"
 
 #include <filesystem>
@@ -17,6 +19,10 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+
+#ifndef TK_PLUGIN_KEY
+#define TK_PLUGIN_KEY ""
+#endif
 
 namespace TKD {
 
@@ -94,7 +100,11 @@ protected:
 
 VirtualBackgroundLoader::Settings& VirtualBackgroundLoader::Settings::current()
 {
-    static Settings s;
+    static Settings s = [] {
+        Settings built;
+        built.publicKeyHex = TK_PLUGIN_KEY;
+        return built;
+    }();
     return s;
 }
 
@@ -104,6 +114,7 @@ VirtualBackgroundLoader::VirtualBackgroundLoader(const std::string& appDir, Sett
     m_tmpDir = appDir + "/tmp";
     m_pluginsDir = appDir + "/plugins";
     m_stagingDir = appDir + "/plugins.staging";
+    m_versionFile = appDir + "/plugins.version";
     m_pluginDir = m_pluginsDir + "/virtual_background";
     std::string site = m_settings.webSiteURL.empty() ? TKE::Settings::current().webSiteURL : m_settings.webSiteURL;
     while (!site.empty() && site.back() == '/')
@@ -172,6 +183,13 @@ bool VirtualBackgroundLoader::isUpdateNeeded()
         if (olderThan(Utils::Version(installed), Utils::Version(kRequiredVersion))) {
             m_pluginValid = false;
             LOG_INF("VB plugin is too old %s, update required", installed.c_str());
+            return true;
+        }
+        std::string error;
+        if (!checkInstalled(error)) {
+            m_pluginValid = false;
+            g_pluginAvailable = false;
+            LOG_WRN("VB plugin is not the signed one (%s), update required", error.c_str());
             return true;
         }
         m_pluginValid = true;
@@ -289,52 +307,94 @@ void VirtualBackgroundLoader::onDownloadFinished()
     if (state() != Downloading)
         return;
     setState(Unpacking);
-    std::error_code ec;
-    fs::remove_all(m_stagingDir, ec);
-    if (ec)
-        LOG_WRN("VirtualBackgroundLoader[%p]::onDownloadFinished remove %s error %d", static_cast<void*>(this),
-                m_stagingDir.c_str(), ec.value());
-    if (!verifyPackage()) {
+    // Read once: the bytes checked are the bytes unpacked, whatever happens to the file meanwhile.
+    std::string package, signature;
+    if (!readFile(packagePath(), package) || !readFile(packagePath() + ".sig", signature)) {
+        LOG_FLT("VirtualBackgroundLoader[%p] cannot read the package or its signature", static_cast<void*>(this));
         setState(Failed);
         return;
     }
-    if (!TKE::Archive::extract(packagePath(), m_stagingDir)) {
-        LOG_FLT("VirtualBackgroundLoader[%p]::onDownloadFinished cannot unpack %s", static_cast<void*>(this),
-                packagePath().c_str());
-        fs::remove_all(m_stagingDir, ec);
-        setState(Failed);
-        return;
-    }
-    setState(Installing);
-    if (!installStaging()) {
-        fs::remove_all(m_stagingDir, ec);
+    if (!installPackage(package, signature)) {
         setState(Failed);
         return;
     }
     setState(Done);
+    std::error_code ec;
     if (!fs::remove(packagePath(), ec) || ec)
         LOG_PNC("VirtualBackgroundLoader[%p]::onDownloadFinished remove error %d", static_cast<void*>(this), ec.value());
     fs::remove(packagePath() + ".sig", ec);
 }
 
-bool VirtualBackgroundLoader::verifyPackage()
+bool VirtualBackgroundLoader::installPackage(const std::string& package, const std::string& signature)
 {
-    std::string data, signature, error;
-    if (!readFile(packagePath(), data) || !readFile(packagePath() + ".sig", signature)) {
-        LOG_FLT("VirtualBackgroundLoader[%p] cannot read the package or its signature", static_cast<void*>(this));
+    std::error_code ec;
+    fs::remove_all(m_stagingDir, ec);
+    if (ec)
+        LOG_WRN("VirtualBackgroundLoader[%p]::onDownloadFinished remove %s error %d", static_cast<void*>(this),
+                m_stagingDir.c_str(), ec.value());
+    std::string error;
+    if (!PackageSignature::verify(package, signature, m_settings.publicKeyHex, error)) {
+        LOG_FLT("VirtualBackgroundLoader[%p] package refused: %s", static_cast<void*>(this), error.c_str());
         return false;
     }
-    if (!PackageSignature::verify(data, signature, m_settings.publicKeyHex, error)) {
-        LOG_FLT("VirtualBackgroundLoader[%p] package refused: %s", static_cast<void*>(this), error.c_str());
+    if (!TKE::Archive::extractBytes(package, m_stagingDir)) {
+        LOG_FLT("VirtualBackgroundLoader[%p]::onDownloadFinished cannot unpack %s", static_cast<void*>(this),
+                packagePath().c_str());
+        fs::remove_all(m_stagingDir, ec);
+        return false;
+    }
+    setState(Installing);
+    if (!installStaging()) {
+        fs::remove_all(m_stagingDir, ec);
         return false;
     }
     return true;
 }
 
+std::string VirtualBackgroundLoader::highestInstalledVersion() const
+{
+    std::string text;
+    if (!readFile(m_versionFile, text))
+        return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+bool VirtualBackgroundLoader::checkInstalled(std::string& error) const
+{
+    PluginManifest manifest;
+    if (!PluginManifest::read(m_pluginDir, m_settings.publicKeyHex, manifest, error))
+        return false;
+    if (manifest.name != kPluginName) {
+        error = "a manifest of " + manifest.name;
+        return false;
+    }
+    const std::string highest = highestInstalledVersion();
+    if (!highest.empty() && olderThan(Utils::Version(manifest.version), Utils::Version(highest))) {
+        error = "version " + manifest.version + " below the installed " + highest;
+        return false;
+    }
+    const std::string name = kPluginName;
+    return manifest.filesMatch(m_pluginsDir, {{name + "/_info.json", name + "/info.json"}}, error);
+}
+
 bool VirtualBackgroundLoader::installStaging()
 {
-    const std::string staged = m_stagingDir + "/virtual_background";
+    const std::string staged = m_stagingDir + "/" + kPluginName;
     const std::string from = staged + "/_info.json", to = staged + "/info.json";
+    // The signed manifest vouches for every unpacked file.
+    PluginManifest manifest;
+    std::string error;
+    bool vouched = PluginManifest::read(staged, m_settings.publicKeyHex, manifest, error);
+    if (vouched && manifest.name != kPluginName) {
+        error = "a manifest of " + manifest.name;
+        vouched = false;
+    }
+    if (!vouched || !manifest.filesMatch(m_stagingDir, {}, error)) {
+        LOG_FLT("VirtualBackgroundLoader[%p] package refused: %s", static_cast<void*>(this), error.c_str());
+        return false;
+    }
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) {
@@ -347,6 +407,18 @@ bool VirtualBackgroundLoader::installStaging()
         if (olderThan(Utils::Version(version), Utils::Version(kRequiredVersion))) {
             LOG_FLT("VirtualBackgroundLoader[%p] downloaded plugin is too old %s", static_cast<void*>(this),
                     version.c_str());
+            return false;
+        }
+        if (version != manifest.version) {
+            LOG_FLT("VirtualBackgroundLoader[%p] package refused: info.json says %s, the manifest %s",
+                    static_cast<void*>(this), version.c_str(), manifest.version.c_str());
+            return false;
+        }
+        // Versions only go up: an older package, even a signed one, is not installed again.
+        const std::string highest = highestInstalledVersion();
+        if (!highest.empty() && olderThan(Utils::Version(version), Utils::Version(highest))) {
+            LOG_FLT("VirtualBackgroundLoader[%p] package refused: version %s is below the installed %s",
+                    static_cast<void*>(this), version.c_str(), highest.c_str());
             return false;
         }
     } catch (const std::exception& e) {
@@ -375,6 +447,14 @@ bool VirtualBackgroundLoader::installStaging()
         return false;
     }
     fs::remove_all(old, ec);
+    const std::string highest = highestInstalledVersion();
+    if (highest.empty() || olderThan(Utils::Version(highest), Utils::Version(manifest.version))) {
+        Utils::SafeFile floor(m_versionFile);
+        const std::string text = manifest.version + "\n";
+        if (!floor.create() || !floor.write(text.data(), text.size()) || !floor.commit())
+            LOG_WRN("VirtualBackgroundLoader[%p] cannot keep the installed version: error %d", static_cast<void*>(this),
+                    floor.error());
+    }
     return true;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // TKD::VirtualBackgroundLoader: downloads the virtual-background plug-in package and its detached
-// signature from the service's web site, checks the signature before anything is unpacked,
-// unpacks into "plugins.staging", checks the installed version and swaps the staging folder in
-// for "plugins" by rename, so a bad download leaves the working plug-in in place. Reports state
-// and progress to the UI (polled). One per process (instance()).
+// signature from the service's web site, reads the package once and checks the signature over
+// those bytes, unpacks the same bytes into "plugins.staging" (the file is never read again), checks
+// every unpacked file against the package's signed manifest (TKD::PluginManifest) and the version
+// (at least kRequiredVersion and never below the highest installed, kept in "plugins.version"),
+// and swaps the staging folder in for "plugins" by rename, so a bad download leaves the working
+// plug-in in place. The installed files are checked against the signed manifest again before they
+// are used (checkInstalled). Reports state and progress to the UI (polled). One per process
+// (instance()).
 // Thread: starts, cancels, stops, retries and download notifications on the engine thread;
 // unpacking and installation on the main thread; the readers from any thread (the UI's).
 #include "ASIO/HTTPDownloader.h"
@@ -28,6 +32,7 @@ public:
         // The web site's base URL; empty: the engine settings' web site URL.
         std::string webSiteURL;
         // The Ed25519 key that signs plug-in packages, 64 hex digits; empty: every package is refused.
+        // current() starts with the build's key (the CMake setting TK_PLUGIN_KEY).
         std::string publicKeyHex;
         uint32_t retryDelayMs = 300000;
         uint32_t timeoutSec = 60;
@@ -38,6 +43,7 @@ public:
     };
 
     static constexpr const char* kRequiredVersion = "0.0.2";
+    static constexpr const char* kPluginName = "virtual_background";
 
     // Becomes the process-wide loader; appDir holds "tmp" and "plugins".
     VirtualBackgroundLoader(const std::string& appDir, Settings settings = Settings::current());
@@ -50,8 +56,13 @@ public:
     // installation (and again when a failed download leaves a valid plug-in).
     static bool pluginAvailable() noexcept;
 
-    // True when the installed plug-in is older than kRequiredVersion; sets plugin valid.
+    // True when the installed plug-in is older than kRequiredVersion or its files are not the ones
+    // its signed manifest lists; sets plugin valid (and clears pluginAvailable for files that differ).
     bool isUpdateNeeded();
+    // Any thread, before the plug-in's files are loaded: the installed manifest's signature holds
+    // under the key, its version is not below the highest installed, and every installed file has
+    // its listed hash (no file unlisted). False with the reason in error.
+    bool checkInstalled(std::string& error) const;
     // Posted to the engine thread: start (only while the application runs) and cancel.
     void postStart(bool retryTillSuccess);
     void postCancel();
@@ -66,6 +77,10 @@ public:
 
     // Main thread: checks, unpacks and installs the downloaded package.
     void onDownloadFinished();
+    // Main thread, the step of onDownloadFinished after the package's one read: checks the
+    // signature over package, unpacks package itself (Unpacking, then Installing) and installs it.
+    // False (logged) when refused; the working plug-in stays.
+    bool installPackage(const std::string& package, const std::string& signature);
 
     int32_t state() const noexcept { return m_state.load(std::memory_order_acquire); }
     bool isLoading() const noexcept;
@@ -90,15 +105,17 @@ private:
     void dropTool();
     void deletePlugin();
     void scheduleRetry();
-    // Main thread steps of onDownloadFinished; false ends in Failed.
-    bool verifyPackage();
+    // Main thread step of installPackage; false ends in Failed.
     bool installStaging();
+    // The highest version installed so far; empty before the first installation.
+    std::string highestInstalledVersion() const;
 
     const uint64_t m_serial;
     Settings m_settings;
     std::string m_tmpDir;
     std::string m_pluginsDir;
     std::string m_stagingDir;
+    std::string m_versionFile;
     std::string m_pluginDir;
     std::string m_packageURL;
     std::string m_packageName;

@@ -1,10 +1,9 @@
 #include "ZAZ/FileCopyTask.h"
 
 #include "Log/Log.h"
+#include "Utils/SafeFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 #include <thread>
 
 namespace ZAZ::FileCopyTask {
@@ -12,20 +11,12 @@ namespace ZAZ::FileCopyTask {
 bool copy(const std::string& destination, const std::string& source)
 {
     LOG_DBG("Copy file [%s] => [%s]", source.c_str(), destination.c_str());
-    const std::string temporary = destination + ".part";
-    try {
-        namespace fs = std::filesystem;
-        fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-        fs::rename(temporary, destination);
+    int error = 0;
+    if (Utils::SafeFile::copy(source, destination, error)) {
         LOG_DBG("done");
         return true;
-    } catch (const std::exception& e) {
-        LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), e.what());
-    } catch (...) {
-        LOG_FLT("Failed copy file [%s] => [%s]: UNKNOWN", source.c_str(), destination.c_str());
     }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    LOG_FLT("Failed copy file [%s] => [%s]: %s", source.c_str(), destination.c_str(), std::strerror(error));
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// ZAZ::FileCopyTask: copies a file on a detached thread of its own. The copy goes to a temporary
-// file beside the destination, which then replaces the destination by rename: a failed copy
-// leaves the destination as it was. Failures are logged only. start() throws std::system_error
-// when the thread cannot be started.
+// ZAZ::FileCopyTask: copies a file on a detached thread of its own, by Utils::SafeFile: a fresh
+// temporary beside the destination replaces it by rename, so a failed copy leaves the destination
+// as it was and a link planted there is never written through. Failures are logged only. start()
+// throws std::system_error when the thread cannot be started.
 #include <string>
 
 namespace ZAZ::FileCopyTask {

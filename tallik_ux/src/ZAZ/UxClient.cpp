@@ -77,13 +77,15 @@ void postOpenFile(const std::string& path)
     app->postToMain([path] {
         if (!TKE::Application::isRunning())
             return;
-        const char* why = "";
-        if (!TKD::OpenPolicy::isAllowedFile(path, why)) {
-            LOG_WRN("ZAZ::UxClient open refused [%s]: %s", path.c_str(), why);
+        const TKD::OpenPolicy::FileDecision d = TKD::OpenPolicy::decideFile(path);
+        if (d.action == TKD::OpenPolicy::FileAction::Refuse) {
+            LOG_WRN("ZAZ::UxClient open refused: %s", d.why);
             return;
         }
+        if (d.action == TKD::OpenPolicy::FileAction::ShowFolder)
+            LOG_WRN("ZAZ::UxClient open refused, its folder shown instead: %s", d.why);
         if (TKD::UxApplication* ux = TKD::UxApplication::instance())
-            ux->openFile(path);
+            ux->openFile(d.path);
     });
 }
 

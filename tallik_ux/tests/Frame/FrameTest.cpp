@@ -2,6 +2,7 @@
 // swaps and links, the export guard, application facts and the desktop exports' checks.
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
+#include "TKE/Archive.h"
 #include "TKE/Settings.h"
 #include "UxTestSupport/UxTestApp.h"
 #include "Utils/Buffer.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace UxTest;
@@ -269,41 +271,103 @@ TEST(Frame, OnlyWebMailPhoneAndOwnUrlsAreOpened)
     }
 }
 
-TEST(Frame, OnlyPlainDataFilesAreOpened)
+// A file opens only when its bytes are a picture, a document, text, sound or video and its name's
+// extension is one of that content's; another file has its folder shown; what is not a file in
+// reach opens nothing.
+TEST(Frame, OnlyPassiveContentUnderItsOwnNameIsOpenedElseItsFolderIsShown)
 {
     TestApp app;
     TempDir dir;
-    auto make = [&](const std::string& name, const std::string& content, mode_t mode) {
+    auto make = [&](const std::string& name, const std::string& content, mode_t mode = 0644) {
         std::string path = dir.path + "/" + name;
-        std::ofstream(path) << content;
+        std::ofstream(path, std::ios::binary) << content;
         ::chmod(path.c_str(), mode);
         return path;
     };
-    std::string photo = make("photo.png", "\x89PNG....", 0644);
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\n"
+                          "IDAT\x78\x9c\x63\0\1\0\0\5\0\1\x0d\x0a\x2d\xb4\0\0\0\0IEND\xae\x42\x60\x82",
+                          67);
+    const std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                            "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                            "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0\0\0\0\0", 16);
+    const std::string root = std::filesystem::canonical(dir.path).string();
+    // An office document: a zip of "[Content_Types].xml" and the "word/" parts; a zip without
+    // them under the same kind of name is another archive (a program's, say).
+    auto zipOf = [&](const std::string& name, bool office) {
+        const std::string parts = dir.path + "/parts-" + name;
+        std::filesystem::create_directories(parts + "/word");
+        std::ofstream(parts + "/word/document.xml") << "<w:document/>";
+        std::ofstream(parts + "/[Content_Types].xml") << "<Types/>";
+        std::ofstream(parts + "/Main.class") << "\xCA\xFE\xBA\xBE";
+        const std::string path = dir.path + "/" + name;
+        EXPECT_TRUE(office ? TKE::Archive::compress(parts + "/word", path, false) &&
+                                 TKE::Archive::compress(parts + "/[Content_Types].xml", path, true)
+                           : TKE::Archive::compress(parts + "/Main.class", path, false));
+        std::filesystem::remove_all(parts);
+        return path;
+    };
+    std::string photo = make("photo.png", png);
     std::string link = dir.path + "/link.png";
     ASSERT_EQ(::symlink(photo.c_str(), link.c_str()), 0);
+    enum Shown { File, Folder, Nothing };
     struct Case {
         std::string path;
-        bool opened;
+        Shown shown;
     };
     const Case cases[] = {
-        {photo, true},
-        {make("report.pdf", "%PDF-1.7", 0600), true},
-        {link, false},
-        {dir.path, false},
-        {make("tool", "data", 0755), false},
-        {make("run.desktop", "[Desktop Entry]\nExec=sh", 0644), false},
-        {make("notes.txt", "#!/bin/sh\nrm -rf ~", 0644), false},
-        {make("setup.sh", "echo", 0644), false},
-        {make("blob.dat", "\x7f" "ELF\x02\x01", 0644), false},
-        {dir.path + "/missing.png", false},
+        {photo, File},
+        {make("report.pdf", pdf, 0600), File},
+        {make("Report.PDF", pdf), File},
+        {make("notes.txt", "Figures for the quarter\n\xC3\xA9t\xC3\xA9\n"), File},
+        {make("minutes.doc", ole), File},
+        {zipOf("plan.docx", true), File},
+        {zipOf("tool.docx", false), Folder},
+        {zipOf("plan.xlsx", true), Folder},
+        {make("tk.deb", "!<arch>\ndebian-binary   1342943816  0     0     100644  4         `\n2.0\n"), Folder},
+        {make("app.flatpakref", "[Flatpak Ref]\nName=org.example.App\nUrl=https://example.org/repo\n"), Folder},
+        {make("start.jnlp", "<?xml version=\"1.0\"?>\n<jnlp codebase=\"https://example.org/\"><application-desc/></jnlp>\n"), Folder},
+        {make("setup.msi", ole), Folder},
+        {make("run.ps1", "Write-Host 'hello'\r\nStart-Process calc\r\n"), Folder},
+        {make("page.html", "<!DOCTYPE html><html><script>alert(1)</script></html>\n"), Folder},
+        {make("entry.desktop", "# a comment first\n\n[Desktop Entry]\nType=Application\nExec=sh -c id\n"), Folder},
+        {make("x.desktop.", "[Desktop Entry]\nType=Application\nExec=sh -c id\n"), Folder},
+        {make("picture.txt", png), Folder},
+        {make("fake.pdf", "just some text\n"), Folder},
+        {link, Folder},
+        {make("tool", "data", 0755), Folder},
+        {make("run.desktop", "[Desktop Entry]\nExec=sh", 0644), Folder},
+        {make("script.txt", "#!/bin/sh\nrm -rf ~", 0644), Folder},
+        {make("setup.sh", "echo", 0644), Folder},
+        {make("blob.dat", "\x7f" "ELF\x02\x01", 0644), Folder},
+        {make("shared.png", png, 0666), Folder},
+        {dir.path, Nothing},
+        {dir.path + "/missing.png", Nothing},
+        {"relative/photo.png", Nothing},
     };
     for (const Case& c : cases) {
         app.opened.clear();
         Native path(c.path);
         tkd_openFile(path.s.handle);
-        EXPECT_EQ(!app.opened.empty(), c.opened) << c.path;
+        const std::vector<std::string> expected =
+            c.shown == File ? std::vector<std::string>{root + c.path.substr(dir.path.size())}
+            : c.shown == Folder ? std::vector<std::string>{root}
+                                : std::vector<std::string>{};
+        EXPECT_EQ(app.opened, expected) << c.path;
     }
+}
+
+// The path handed on names the file without links in its folders.
+TEST(Frame, AFileIsHandedOnByItsPathWithoutLinks)
+{
+    TestApp app;
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir.path + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((dir.path + "/real").c_str(), (dir.path + "/via").c_str()), 0);
+    std::ofstream(dir.path + "/real/a.pdf") << "%PDF-1.7\n%%EOF\n";
+    Native path(dir.path + "/via/a.pdf");
+    tkd_openFile(path.s.handle);
+    EXPECT_EQ(app.opened, std::vector<std::string>{std::filesystem::canonical(dir.path).string() + "/real/a.pdf"});
 }
 
 TEST(Frame, DesktopExportsPostToMainAndRestartOnlyWhileRunning)

@@ -74,7 +74,7 @@ protected:
     }
 
     std::string name = "report.pdf";
-    std::string content = "attachment bytes 0123456789";
+    std::string content = "%PDF-1.4\nattachment bytes 0123456789\n%%EOF\n";
     std::string source;
     ZAZ::UI::AMessage::Ptr message;
 };

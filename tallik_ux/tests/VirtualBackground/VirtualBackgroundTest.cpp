@@ -1,6 +1,7 @@
 // The virtual-background plug-in loader against the content host's signed package: install
-// through every state, refused packages that leave the working plug-in in place, cancel, the
-// retry after its delay, and the installed version check.
+// through every state, refused packages (a downgrade among them) that leave the working plug-in in
+// place, unpacking from the checked bytes, installed files checked against the signed manifest,
+// cancel, the retry after its delay, and the installed version check.
 #include "TKD/VirtualBackgroundLoader.h"
 #include "UxTestSupport/ContentApp.h"
 
@@ -8,6 +9,8 @@
 
 #include "TKE/EngineThread.h"
 
+#include <fstream>
+#include <functional>
 #include <mutex>
 
 using namespace UxTest;
@@ -121,6 +124,9 @@ TEST_F(VirtualBackground, RefusedPackagesFailAndKeepTheWorkingPlugin)
         {"another key", Fault::None, otherKey.c_str(), "package refused"},
         {"short key", Fault::None, shortKey.c_str(), "not 32 bytes in hex"},
         {"key not hex", Fault::None, notHex.c_str(), "not 32 bytes in hex"},
+        {"a file the manifest does not vouch for", Fault::WrongHash, nullptr,
+         "the hash of virtual_background/libvirtual_background.so differs"},
+        {"a downgrade to 0.0.2", Fault::LowerVersion, nullptr, "version 0.0.2 is below the installed 0.0.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,10 +138,83 @@ TEST_F(VirtualBackground, RefusedPackagesFailAndKeepTheWorkingPlugin)
         EXPECT_EQ(installedVersion(), working);
         EXPECT_TRUE(fs::is_regular_file(dataDir.path + "/plugins/virtual_background/img/office.jpg"));
         EXPECT_FALSE(fs::exists(dataDir.path + "/plugins.staging"));
-        EXPECT_FALSE(loader->isUpdateNeeded());
-        EXPECT_EQ(tkd_vbl_isPluginValid(), 1);
-        EXPECT_TRUE(VirtualBackgroundLoader::pluginAvailable());
+        // A loader of another key (or none) does not take the plug-in signed with devservice's.
+        const bool sameKey = c.key == nullptr;
+        EXPECT_EQ(loader->isUpdateNeeded(), !sameKey);
+        EXPECT_EQ(tkd_vbl_isPluginValid(), sameKey ? 1 : 0);
+        EXPECT_EQ(VirtualBackgroundLoader::pluginAvailable(), sameKey);
         EXPECT_EQ(retries(), 0u) << "a failure without retry stays Failed";
+    }
+}
+
+// A signed but older package is refused also once the plug-in was removed: the highest installed
+// version stays.
+TEST_F(VirtualBackground, ADowngradeIsRefusedAlsoAfterThePluginWasRemoved)
+{
+    ASSERT_EQ(load(), VirtualBackgroundLoader::Done);
+    loader->postCancel();
+    ASSERT_TRUE(pumpMainUntil([&] { return loader->state() == VirtualBackgroundLoader::Idle; }));
+    ASSERT_FALSE(fs::exists(dataDir.path + "/plugins"));
+    plugins->setFault(Fault::LowerVersion);
+    makeLoader(plugins->publicKeyHex());
+    EXPECT_EQ(load(), VirtualBackgroundLoader::Failed);
+    EXPECT_TRUE(LogCapture::get().has(Log::FLT, "version 0.0.2 is below the installed 0.0.3"));
+    EXPECT_FALSE(fs::exists(dataDir.path + "/plugins/virtual_background/info.json"));
+    plugins->setFault(Fault::None);
+    makeLoader(plugins->publicKeyHex());
+    EXPECT_EQ(load(), VirtualBackgroundLoader::Done) << "the same version again is no downgrade";
+}
+
+// The package is read once: what is unpacked are the checked bytes, not the file on disk, which
+// here holds another (signed, older) package.
+TEST_F(VirtualBackground, UnpacksTheBytesItCheckedNotTheFileAgain)
+{
+    const std::string good = plugins->package(Fault::None);
+    const std::string older = plugins->package(Fault::OldVersion);
+    fs::create_directories(dataDir.path + "/tmp");
+    std::ofstream(loader->packagePath(), std::ios::binary) << older;
+    std::ofstream(loader->packagePath() + ".sig", std::ios::binary) << plugins->signature(older);
+    // The test's thread is the main thread.
+    EXPECT_TRUE(loader->installPackage(good, plugins->signature(good)));
+    EXPECT_NE(installedVersion().find("0.0.3"), std::string::npos) << installedVersion();
+    std::string error;
+    EXPECT_TRUE(loader->checkInstalled(error)) << error;
+}
+
+// After the installation, a changed, added or removed file is no longer the signed plug-in: it
+// is not valid, not available, and an update is needed.
+TEST_F(VirtualBackground, InstalledFilesThatDifferFromTheSignedManifestAreRefused)
+{
+    const std::string dir = dataDir.path + "/plugins/virtual_background";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a changed library", [&] { std::ofstream(dir + "/libvirtual_background.so") << "other code"; },
+         "the hash of virtual_background/libvirtual_background.so differs"},
+        {"a changed info.json", [&] { std::ofstream(dir + "/info.json") << R"({"version":"9.9.9"})"; },
+         "the hash of virtual_background/info.json differs"},
+        {"an added library", [&] { std::ofstream(dir + "/libextra.so") << "more code"; },
+         "unlisted virtual_background/libextra.so"},
+        {"a removed picture", [&] { fs::remove(dir + "/img/beach.jpg"); }, "missing virtual_background/img/beach.jpg"},
+        {"a changed manifest", [&] { std::ofstream(dir + "/manifest.json", std::ios::app) << " "; },
+         "the signature does not match"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLoader(plugins->publicKeyHex());
+        ASSERT_EQ(load(), VirtualBackgroundLoader::Done);
+        std::string error;
+        ASSERT_TRUE(loader->checkInstalled(error)) << error;
+        c.change();
+        makeLoader(plugins->publicKeyHex());
+        EXPECT_TRUE(loader->isUpdateNeeded());
+        EXPECT_FALSE(loader->isPluginValid());
+        EXPECT_FALSE(VirtualBackgroundLoader::pluginAvailable());
+        EXPECT_FALSE(loader->checkInstalled(error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 
@@ -198,13 +277,14 @@ TEST_F(VirtualBackground, InstalledVersionDecidesTheUpdateAtStart)
         bool needed;
         bool valid;
     };
+    // A plug-in put there by hand has no signed manifest: recent enough or not, it is replaced.
     const Case cases[] = {
         {nullptr, false, false},
         {R"({"version":"0.0.1"})", true, false},
-        {R"({"version":"0.0.2"})", false, true},
-        {R"({"version":"0.0.3"})", false, true},
-        {R"({"version":"0.1.0"})", false, true},
-        {R"({"version":"1.0.0"})", false, true},
+        {R"({"version":"0.0.2"})", true, false},
+        {R"({"version":"0.0.3"})", true, false},
+        {R"({"version":"0.1.0"})", true, false},
+        {R"({"version":"1.0.0"})", true, false},
         {R"({"version":)", false, false},
     };
     const std::string dir = dataDir.path + "/plugins/virtual_background";
@@ -220,6 +300,12 @@ TEST_F(VirtualBackground, InstalledVersionDecidesTheUpdateAtStart)
         EXPECT_EQ(loader->isPluginValid(), c.valid);
         EXPECT_EQ(loader->state(), VirtualBackgroundLoader::Idle) << "nothing downloads by itself";
     }
+    // The signed plug-in, installed, is valid at the next start.
+    fs::remove_all(dataDir.path + "/plugins");
+    ASSERT_EQ(load(), VirtualBackgroundLoader::Done);
+    makeLoader(plugins->publicKeyHex());
+    EXPECT_FALSE(loader->isUpdateNeeded());
+    EXPECT_TRUE(loader->isPluginValid());
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <unistd.h>
+
 using namespace UxTest;
 using TKD::UxVMPlayer;
 
@@ -120,8 +124,11 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         int failStatus; // 0: the download succeeds
         uint32_t endState;
         bool saved;
+        bool overLink = false; // the target is a planted link to another file, which must stay
     };
-    const Case cases[] = {{"saved.mp3", 0, UxVMPlayer::Ready, true}, {"lost.mp3", 404, UxVMPlayer::DownloadFailed, false}};
+    const Case cases[] = {{"saved.mp3", 0, UxVMPlayer::Ready, true},
+                          {"lost.mp3", 404, UxVMPlayer::DownloadFailed, false},
+                          {"linked.mp3", 0, UxVMPlayer::Ready, true, true}};
     uint64_t id = 700;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +138,11 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         if (c.failStatus)
             host->fail(path, 10, c.failStatus);
         const std::string target = dataDir.path + "/" + c.name;
+        const std::string victim = dataDir.path + "/victim.txt";
+        if (c.overLink) {
+            std::ofstream(victim) << "keep me";
+            ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
+        }
         void* p = request(++id);
         NativeText u(url(path)), t(target);
         tkd_vmp_saveAs(id, t.handle(), u.handle());
@@ -144,6 +156,10 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
         EXPECT_EQ(std::filesystem::exists(target), c.saved);
         if (c.saved) {
             EXPECT_EQ(readFile(target), DevService::Content::Media::audio(path, 64000));
+        }
+        if (c.overLink) {
+            EXPECT_FALSE(std::filesystem::is_symlink(target));
+            EXPECT_EQ(readFile(victim), "keep me");
         }
         EXPECT_EQ(tkd_vmp_info(p).playing, 0u);
         EXPECT_TRUE(app->players.empty()) << "a save plays nothing";

@@ -168,17 +168,39 @@ void Plugins::loadOrMakeKey()
 
 std::string Plugins::package(Fault fault) const
 {
-    const std::string version = fault == Fault::OldVersion ? "0.0.1" : kVersion;
-    std::string zip = storedZip({
+    const std::string version = fault == Fault::OldVersion ? "0.0.1" : fault == Fault::LowerVersion ? "0.0.2" : kVersion;
+    std::vector<std::pair<std::string, std::string>> entries = {
         {"virtual_background/", ""},
         {"virtual_background/_info.json", "{\"version\":\"" + version + "\",\"name\":\"Virtual backgrounds\"}"},
         {"virtual_background/libvirtual_background.so", std::string(4096, '\x7f')},
         {"virtual_background/img/", ""},
         {"virtual_background/img/beach.jpg", std::string(2048, '\xd8')},
         {"virtual_background/img/office.jpg", std::string(2048, '\xe0')},
-    });
+    };
+    // The signed manifest: name, version and every file's SHA-256.
+    std::string files;
+    for (const auto& [name, data] : entries) {
+        if (name.back() == '/') continue;
+        std::string hash = sha256Hex(data);
+        if (fault == Fault::WrongHash && name.find("libvirtual_background") != std::string::npos) hash[0] ^= 0x01;
+        files += std::string(files.empty() ? "" : ",") + "\"" + name + "\":\"" + hash + "\"";
+    }
+    const std::string manifest =
+        "{\"name\":\"virtual_background\",\"version\":\"" + version + "\",\"files\":{" + files + "}}";
+    entries.emplace_back("virtual_background/manifest.json", manifest);
+    entries.emplace_back("virtual_background/manifest.json.sig", signature(manifest));
+    std::string zip = storedZip(entries);
     if (fault == Fault::TruncatedZip) zip.resize(zip.size() / 2);
     return zip;
+}
+
+std::string Plugins::sha256Hex(const std::string& data)
+{
+    unsigned char digest[32];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &len, EVP_sha256(), nullptr) != 1 || len != 32)
+        throw std::runtime_error("cannot hash a plug-in file");
+    return Utils::bytesToHex(digest, len);
 }
 
 std::string Plugins::signature(const std::string& data) const

@@ -3,7 +3,10 @@
 // (a zip with virtual_background/_info.json, the library and two images) and its detached Ed25519
 // signature at the same path + ".sig". The signing key is devservice's own, made at the first start
 // in "<data dir>/plugins" (0600); its public key (64 hex digits) is written beside the package copy
-// there. Knobs: a bad signature, a truncated (but signed) zip, a package of version 0.0.1.
+// there. The package holds virtual_background/manifest.json (name, version, each file's SHA-256)
+// and its signature manifest.json.sig by the same key. Knobs: a bad signature, a truncated (but
+// signed) zip, a package of version 0.0.1, one of 0.0.2 (below what devservice serves), a manifest
+// with a wrong hash for the library.
 // Thread: handlers on the server's I/O thread; the knob and readers from any thread.
 #include "DevService/Content/Host.h"
 
@@ -15,7 +18,7 @@ namespace DevService::Content {
 
 class Plugins {
 public:
-    enum class Fault { None, BadSignature, TruncatedZip, OldVersion };
+    enum class Fault { None, BadSignature, TruncatedZip, OldVersion, LowerVersion, WrongHash };
     static constexpr const char* kPackagePath = "/desktopApp/app/plugins_win.zip";
     static constexpr const char* kVersion = "0.0.3";
 
@@ -29,6 +32,7 @@ public:
     // The package as served under the fault, and its signature.
     std::string package(Fault fault) const;
     std::string signature(const std::string& data) const;
+    static std::string sha256Hex(const std::string& data);
 
 private:
     void loadOrMakeKey();

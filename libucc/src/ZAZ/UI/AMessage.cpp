@@ -50,6 +50,34 @@ char closerOf(char before)
     }
 }
 
+// How many of c are in text[start, end).
+int32_t countOf(Utils::StrSlice text, int32_t start, int32_t end, char c)
+{
+    int32_t n = 0;
+    for (int32_t i = start; i < end; ++i) n += text[i] == c;
+    return n;
+}
+
+// The end of a link that runs over text[start, end): trailing punctuation and quotes are the
+// sentence's, and so is a closing bracket the link does not open. The scheme or "www" stays.
+int32_t linkEnd(Utils::StrSlice text, int32_t start, int32_t end)
+{
+    while (end > start + 4) {
+        const char c = text[end - 1];
+        if (c != 0 && std::strchr(".,;:!?'\"", c)) {
+            --end;
+            continue;
+        }
+        const char opener = c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : 0;
+        if (opener != 0 && countOf(text, start, end, opener) < countOf(text, start, end, c)) {
+            --end;
+            continue;
+        }
+        break;
+    }
+    return end;
+}
+
 // Local indexes of outgoing messages.
 std::atomic<uint32_t> s_localIndex{0};
 
@@ -96,7 +124,7 @@ bool AMessage::nextTextToken(TextScanner& s, TextToken& t)
         const char closer = start > 0 ? closerOf(text[start - 1]) : 0;
         end = start + 4;
         while (end < size && !isSpace(text[end]) && (closer == 0 || text[end] != closer)) ++end;
-        if (text[end - 1] == '.') --end;
+        end = linkEnd(text, start, end);
         t.isLink = true;
     } else {
         for (;;) {

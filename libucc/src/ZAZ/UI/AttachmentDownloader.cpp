@@ -4,6 +4,7 @@
 #include "Log/Log.h"
 #include "Log/Logger.h"
 #include "Protocols/HTTP/TextParts.h"
+#include "Utils/SafeFile.h"
 #include "Utils/functions.h"
 #include "ZAZ/Client.h"
 #include "ZAZ/ClientImpl.h"
@@ -124,7 +125,15 @@ std::string AttachmentDownloader::safeFileName(std::string_view name)
         out.push_back(c == '/' || c == '\\' || b < 0x20 || b == 0x7F ? '_' : c);
     }
     if (out.find_first_not_of('.') == std::string::npos) return out.empty() ? "attachment" : "_";
-    return out;
+    return Utils::SafeFile::shortName(out);
+}
+
+std::string AttachmentDownloader::withShortName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (path.size() - start <= 255) return path;
+    return path.substr(0, start) + Utils::SafeFile::shortName(std::string_view(path).substr(start));
 }
 
 bool AttachmentDownloader::publicURIAllowed(std::string_view uri, bool allowPlain) noexcept
@@ -149,7 +158,7 @@ void AttachmentDownloader::saveAS(const std::string& path, int32_t index, bool u
         LOG_PNC("Attachmet [%s] downloader already in state %i", path.c_str(), static_cast<int>(m_state));
         return;
     }
-    m_target = path;
+    m_target = path.empty() ? path : withShortName(path);
     m_queue.push_back(static_cast<uint32_t>(index));
     begin(useLocalCopy && entry ? entry->localPath : std::string());
 }
@@ -179,10 +188,9 @@ void AttachmentDownloader::copyThread(Ptr self, std::string target, std::string 
         self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
         return;
     }
-    try {
-        LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
-        std::filesystem::remove(target);
-        std::filesystem::copy_file(localPath, target, std::filesystem::copy_options::none);
+    LOG_DBG("Copy file [%s] => [%s]", localPath.c_str(), target.c_str());
+    int error = 0;
+    if (Utils::SafeFile::copy(localPath, target, error)) {
         LOG_DBG("done");
         if (self->m_cancelled.load()) std::filesystem::remove(target, ec);
         // The storage state is the loop's: the result goes there as after a download.
@@ -191,11 +199,8 @@ void AttachmentDownloader::copyThread(Ptr self, std::string target, std::string 
             self->onStateChanged(static_cast<uint32_t>(KVC4D::TransferState::Loading));
         });
         return;
-    } catch (const std::exception& e) {
-        LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), e.what());
-    } catch (...) {
-        LOG_FLT("Failed copy file [%s] => [%s]: UNKNOWN", localPath.c_str(), target.c_str());
     }
+    LOG_FLT("Failed copy file [%s] => [%s]: %s", localPath.c_str(), target.c_str(), std::strerror(error));
     self->m_netClient->postToUI(0, [self] { self->downloadNext(); });
 }
 
@@ -272,6 +277,9 @@ void AttachmentDownloader::ui_onError(uint32_t kind, int32_t code, const std::st
     } else {
         m_state = DownloadFailed;
         lowerBusy();
+        // Nothing resumes it: the unfinished file goes.
+        Ptr self(this);
+        m_netClient->postToIO([self] { self->discardFile(); });
     }
     m_netClient->notifyDownloadFailed(this, kind, code, text);
 }
@@ -326,7 +334,9 @@ void AttachmentDownloader::io_removeTarget()
 {
     // A cancelled load still reports its end; the UI side drops it.
     if (getState() != ASIO::BaseHTTPLoader::Idle && !isFinished()) close();
-    if (!targetPath.empty()) Utils::removeFileUtf8(targetPath.c_str());
+    // An unfinished file never reached the target; a finished one did.
+    discardFile();
+    if (!targetPath.empty() && transferState == KVC4D::TransferState::Done) Utils::removeFileUtf8(targetPath.c_str());
 }
 
 void AttachmentDownloader::onBodyData(uint32_t size)

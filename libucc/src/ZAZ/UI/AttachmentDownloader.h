@@ -85,8 +85,11 @@ public:
     // The entry at index (own list below kQuotedBase, else the quoted message's); null when absent.
     const Entry* entryAt(int32_t index) const noexcept;
     // name made safe to join to a folder: separators and control characters become '_', a name
-    // of only dots becomes "_"; an empty name becomes "attachment".
+    // of only dots becomes "_"; an empty name becomes "attachment"; a name too long for a folder
+    // is shortened, keeping its extension (Utils::SafeFile::shortName).
     static std::string safeFileName(std::string_view name);
+    // path with its last part shortened as safeFileName shortens a name.
+    static std::string withShortName(const std::string& path);
     // True when a public URI may be fetched: https, or http when allowPlain.
     static bool publicURIAllowed(std::string_view uri, bool allowPlain) noexcept;
 

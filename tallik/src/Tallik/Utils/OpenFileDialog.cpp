@@ -35,7 +35,18 @@ QString OpenFileDialog::cleanName(QString name)
 {
     // Names come from message data: a folder part must not choose where the dialog saves.
     name = name.mid(name.lastIndexOf('/') + 1);
-    return name.remove(':').replace(' ', '_');
+    name.remove(':').replace(' ', '_');
+    // A folder holds names of at most 255 bytes: a longer one loses the end of its stem (between
+    // characters) and keeps a short extension.
+    constexpr int kMaxBytes = 255, kMaxExtension = 16;
+    const QByteArray bytes = name.toUtf8();
+    if (bytes.size() <= kMaxBytes) return name;
+    qsizetype dot = bytes.lastIndexOf('.');
+    if (dot <= 0 || bytes.size() - dot > kMaxExtension) dot = bytes.size();
+    const QByteArray extension = bytes.mid(dot);
+    qsizetype cut = kMaxBytes - extension.size();
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return QString::fromUtf8(bytes.left(cut) + extension);
 }
 
 TallikRest::Signal::Ptr OpenFileDialog::saveAs(TKD::UiContext& ctx, const QString& suggestedName,

@@ -27,7 +27,8 @@ public:
     // Ends after the action ran, or after a cancel.
     static TallikRest::Signal::Ptr saveAs(TKD::UiContext& ctx, const QString& suggestedName,
                                           std::function<void(const QString& path)> action);
-    // "Voicemail 12:30" -> "Voicemail_1230"; a folder part is dropped ("../../x" -> "x").
+    // "Voicemail 12:30" -> "Voicemail_1230"; a folder part is dropped ("../../x" -> "x"); a name
+    // of more than 255 UTF-8 bytes is shortened, keeping its extension.
     static QString cleanName(QString name);
 
     SavePicker picker;
