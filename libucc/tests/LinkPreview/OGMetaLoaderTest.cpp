@@ -142,8 +142,8 @@ TEST(OGScanner, TextThatIsNotStrictUtf8IsDroppedAndLogged)
                             c.text + "\">");
         EXPECT_EQ(s.title, c.kept ? c.text : "");
         EXPECT_EQ(s.ogTitle, c.kept ? c.text : "");
-        EXPECT_EQ(log.has("OGMetaLoader not UTF8 title in [https://pages.test/p]"), !c.kept);
-        EXPECT_EQ(log.has("OGMetaLoader not UTF8 og:title in [https://pages.test/p]"), !c.kept);
+        EXPECT_EQ(log.has("OGMetaLoader not UTF8 title in [https://pages.test]"), !c.kept);
+        EXPECT_EQ(log.has("OGMetaLoader not UTF8 og:title in [https://pages.test]"), !c.kept);
     }
 }
 

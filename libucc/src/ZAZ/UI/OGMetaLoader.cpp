@@ -1,5 +1,6 @@
 #include "ZAZ/UI/OGMetaLoader.h"
 
+#include "Exception.h"
 #include "Log/Log.h"
 #include "Utils/unicode.h"
 
@@ -153,6 +154,8 @@ OGMetaLoader::OGMetaLoader(ASIO::EventLoop& loop, uint32_t timeoutSeconds)
 {
     LOG_MA1("ZAZ::UI::OGMetaLoader[%p]::OGMetaLoader()", static_cast<void*>(this));
     setStreamBody(true);
+    // A link's page may be plain http, as links are.
+    m_rules.httpsOnly = false;
 }
 
 OGMetaLoader::~OGMetaLoader()
@@ -160,16 +163,45 @@ OGMetaLoader::~OGMetaLoader()
     LOG_MA1("ZAZ::UI::OGMetaLoader[%p]::~OGMetaLoader()", static_cast<void*>(this));
 }
 
+std::string OGMetaLoader::logName() const
+{
+    const size_t sep = pageURL.find("://");
+    if (sep == std::string::npos || sep == 0 || sep > 16) return "a URL without scheme";
+    const size_t start = sep + 3;
+    std::string authority = pageURL.substr(start, pageURL.find_first_of("/?#", start) - start);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    const size_t portColon = authority.rfind(':');
+    if (portColon != std::string::npos && authority.find(']', portColon) == std::string::npos)
+        authority.erase(portColon);
+    std::string out = pageURL.substr(0, start) + authority.substr(0, 255);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+void OGMetaLoader::setServiceHost(const std::string& host)
+{
+    m_rules = ASIO::HTTPPeerPolicy::forService(host);
+    m_rules.httpsOnly = false;
+}
+
 void OGMetaLoader::start(const std::string& url)
 {
     pageURL = url;
     try {
-        setURL(url);
+        try {
+            setURL(url);
+        } catch (const std::exception&) {
+            // The exception's text would carry the whole URL.
+            throwExceptionf("Malformed URL of %u bytes", static_cast<uint32_t>(url.size()));
+        }
+        setPeerPolicy(m_rules);
         setIOTimeout(m_timeout);
         run();
         armDeadline();
     } catch (const std::exception& e) {
-        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", url.c_str(), e.what());
+        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", logName().c_str(), e.what());
         if (m_reported) return;
         m_reported = true;
         RefObj::Ptr<OGMetaLoader> self(this);
@@ -188,7 +220,8 @@ void OGMetaLoader::armDeadline()
         const uint64_t ms = std::min<uint64_t>(uint64_t{self->m_timeout} * 1000, UINT32_MAX);
         self->m_deadline->start(static_cast<uint32_t>(ms), [self] {
             if (self->isFinished()) return;
-            LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout, self->pageURL.c_str());
+            LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout,
+                    self->logName().c_str());
             self->close();
         });
     });
@@ -201,7 +234,7 @@ void OGMetaLoader::onBodyData(uint32_t size)
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= kMaxPage) {
         LOG_DG2("OGMetaLoader too much data received [%u] for [%s], close connection",
-                static_cast<uint32_t>(m_page.size()), pageURL.c_str());
+                static_cast<uint32_t>(m_page.size()), logName().c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -218,7 +251,7 @@ void OGMetaLoader::checkContentType()
     if (!head || head->contentTypeText.empty()) return;
     const Utils::StrSlice type(head->contentTypeText);
     if (!containsNoCase(type, "html")) {
-        LOG_DG2("OGMetaLoader ignore content type [%s] for [%s]", head->contentTypeText.c_str(), pageURL.c_str());
+        LOG_DG2("OGMetaLoader ignore content type [%.64s] for [%s]", head->contentTypeText.c_str(), logName().c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -235,9 +268,9 @@ void OGMetaLoader::checkContentType()
         const bool utf8 = value.empty() || (value.sub(1).findChar('8') >= 0 && (value.contains("UTF") || value.contains("utf")));
         if (!utf8) {
             charset = value.str();
-            LOG_DBG("Page [%s] charset is: %s", pageURL.c_str(), charset.c_str());
+            LOG_DBG("Page [%s] charset is: %.64s", logName().c_str(), charset.c_str());
         } else {
-            LOG_DBG("Page [%s] charset is: [%.*s] interpret as UTF-8", pageURL.c_str(), value.size(),
+            LOG_DBG("Page [%s] charset is: [%.*s] interpret as UTF-8", logName().c_str(), std::min<int32_t>(value.size(), 64),
                     value.data() ? value.data() : "");
         }
         break;
@@ -246,7 +279,7 @@ void OGMetaLoader::checkContentType()
 
 void OGMetaLoader::onLoadFailed(const std::string& text)
 {
-    if (!m_closedBySelf) ASIO::BaseHTTPLoader::onLoadFailed(text);
+    if (!m_closedBySelf) LOG_FLT("OGMetaLoader can't load [%s]: %s", logName().c_str(), text.c_str());
 }
 
 void OGMetaLoader::onStateChanged()
@@ -266,7 +299,7 @@ void OGMetaLoader::finishLoad()
     try {
         parsePage(Utils::StrSlice(m_page));
     } catch (const std::exception& e) {
-        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", pageURL.c_str(), e.what());
+        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", logName().c_str(), e.what());
         return onFailure();
     }
     if (!title.empty() && ogTitle.empty()) ogTitle = title;
@@ -276,13 +309,14 @@ void OGMetaLoader::finishLoad()
 
 void OGMetaLoader::onCompleted()
 {
-    LOG_INF("OGMetaLoader for [%s] completed: %s\n%s\n%s", pageURL.c_str(), ogTitle.c_str(), ogImage.c_str(),
-            ogDescription.c_str());
+    LOG_INF("OGMetaLoader for [%s] completed: title %u, image %u, description %u bytes", logName().c_str(),
+            static_cast<uint32_t>(ogTitle.size()), static_cast<uint32_t>(ogImage.size()),
+            static_cast<uint32_t>(ogDescription.size()));
 }
 
 void OGMetaLoader::onFailure()
 {
-    LOG_FLT("OGMetaLoader for [%s] failed", pageURL.c_str());
+    LOG_FLT("OGMetaLoader for [%s] failed", logName().c_str());
 }
 
 void OGMetaLoader::parsePage(Utils::StrSlice page)
@@ -361,7 +395,7 @@ void OGMetaLoader::appendDecoded(Utils::StrSlice text, std::string& target, Util
     if (!target.empty()) return; // the first occurrence counts
     if (!isStrictUtf8(text)) {
         LOG_WRN("OGMetaLoader not UTF8 %.*s in [%s]", tagName.size(), tagName.data() ? tagName.data() : "",
-                pageURL.c_str());
+                logName().c_str());
         return;
     }
     text.trimLeft().trimRight();
