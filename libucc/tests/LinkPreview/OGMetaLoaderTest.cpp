@@ -147,4 +147,20 @@ TEST(OGScanner, TextThatIsNotStrictUtf8IsDroppedAndLogged)
     }
 }
 
+TEST(OGScanner, LogLinesNameAPageByItsSchemeAndHostOnly)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://pages.test/p?token=secret#f", "https://pages.test"},
+        {"http://user:pw@pages.test:8080/p", "http://pages.test"},
+        {"https://[::1]:8443/p", "https://[::1]"},
+        {"https://pages.test?q=1", "https://pages.test"},
+        {"https://pages.test\nFLT forged/p", "https://pages.test?FLT forged"},
+        {"not a url", "a URL without scheme"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OGMetaLoader::schemeAndHost(c.url), c.shown) << c.url;
+}
+
 } // namespace

@@ -163,18 +163,18 @@ OGMetaLoader::~OGMetaLoader()
     LOG_MA1("ZAZ::UI::OGMetaLoader[%p]::~OGMetaLoader()", static_cast<void*>(this));
 }
 
-std::string OGMetaLoader::logName() const
+std::string OGMetaLoader::schemeAndHost(const std::string& url)
 {
-    const size_t sep = pageURL.find("://");
+    const size_t sep = url.find("://");
     if (sep == std::string::npos || sep == 0 || sep > 16) return "a URL without scheme";
     const size_t start = sep + 3;
-    std::string authority = pageURL.substr(start, pageURL.find_first_of("/?#", start) - start);
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
     const size_t at = authority.rfind('@');
     if (at != std::string::npos) authority.erase(0, at + 1);
     const size_t portColon = authority.rfind(':');
     if (portColon != std::string::npos && authority.find(']', portColon) == std::string::npos)
         authority.erase(portColon);
-    std::string out = pageURL.substr(0, start) + authority.substr(0, 255);
+    std::string out = url.substr(0, start) + authority.substr(0, 255);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return out;

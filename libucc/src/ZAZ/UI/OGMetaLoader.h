@@ -33,8 +33,9 @@ public:
     void setServiceHost(const std::string& host);
     // Loads url; a URL that cannot be loaded is logged and reported by onFailure, posted.
     void start(const std::string& url);
-    // "scheme://host" of pageURL (no user, port, path or query; controls as '?'), for log lines.
-    std::string logName() const;
+    // "scheme://host" of url (no user, port, path or query; controls as '?'), for log lines.
+    static std::string schemeAndHost(const std::string& url);
+    std::string logName() const { return schemeAndHost(pageURL); }
     // Fills title and the og: values from the tags of page up to its body element. A value that
     // is repeated keeps its first occurrence.
     void parsePage(Utils::StrSlice page);
