@@ -29,6 +29,18 @@ bool isPublicV4(const boost::asio::ip::address_v4& a) noexcept
 
 } // namespace
 
+HTTPPeerPolicy HTTPPeerPolicy::forService(const std::string& serviceHost)
+{
+    HTTPPeerPolicy policy;
+    if (serviceHost.empty()) return policy;
+    boost::system::error_code ec;
+    const boost::asio::ip::address literal = boost::asio::ip::make_address(serviceHost, ec);
+    if (Protocols::HTTP::TextParts::equalsNoCase(serviceHost, "localhost") || (!ec && literal.is_loopback()))
+        policy.trustedHosts = {"localhost", "127.0.0.1", "::1"};
+    policy.trustedHosts.push_back(serviceHost);
+    return policy;
+}
+
 bool HTTPPeerPolicy::allowsScheme(const Protocols::HTTP::URL& url) const
 {
     const std::string_view scheme = Protocols::HTTP::view(url.scheme);

@@ -20,6 +20,11 @@ struct HTTPPeerPolicy {
     // Host names or address literals without port, compared without case.
     std::vector<std::string> trustedHosts;
 
+    // https only, trusting serviceHost (a host name or address literal without port or brackets;
+    // empty: none); a service on loopback (a development set-up) has its other origins there too,
+    // so the loopback names are trusted with it.
+    static HTTPPeerPolicy forService(const std::string& serviceHost);
+
     bool allowsScheme(const Protocols::HTTP::URL& url) const;
     bool isTrusted(std::string_view host) const;
     // False for loopback, link-local, private, shared (100.64/10), multicast, unspecified, broadcast

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(PeerPolicyTest, OnlyPublicAddressesArePublic)
@@ -39,6 +42,26 @@ TEST(PeerPolicyTest, SchemesAndTrustedHosts)
     EXPECT_FALSE(policy.allowsScheme(Protocols::HTTP::URL("ftp://a.example/x")));
     EXPECT_TRUE(policy.isTrusted("service.example"));
     EXPECT_FALSE(policy.isTrusted("service.example.evil"));
+}
+
+TEST(PeerPolicyTest, AServiceOnLoopbackTrustsTheLoopbackNamesOnly)
+{
+    const struct {
+        const char* service;
+        std::vector<std::string> trusted;
+    } cases[] = {
+        {"", {}},
+        {"service.example", {"service.example"}},
+        {"127.0.0.1", {"localhost", "127.0.0.1", "::1", "127.0.0.1"}},
+        {"::1", {"localhost", "127.0.0.1", "::1", "::1"}},
+        {"LocalHost", {"localhost", "127.0.0.1", "::1", "LocalHost"}},
+        {"10.0.0.1", {"10.0.0.1"}},
+    };
+    for (const auto& c : cases) {
+        const ASIO::HTTPPeerPolicy policy = ASIO::HTTPPeerPolicy::forService(c.service);
+        EXPECT_TRUE(policy.httpsOnly) << c.service;
+        EXPECT_EQ(policy.trustedHosts, c.trusted) << c.service;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Log/Log.h"
+#include "Protocols/HTTP/Header.h"
 #include "Protocols/HTTP/SliceView.h"
 #include "Protocols/HTTP/TextParts.h"
 #include "Utils/Format.h"
@@ -38,6 +39,9 @@ void SCDownloader::accept(const std::string& path)
     targetPath = path;
     m_file.setTarget(path);
     m_targetComplete = false;
+    m_fileETag.clear();
+    m_fileLastModified.clear();
+    m_sizeLearned = false;
 }
 
 void SCDownloader::start(const std::string& path, const std::string& fileSID)
@@ -93,6 +97,9 @@ void SCDownloader::reset()
     resumeFlag = false;
     m_refusal.clear();
     m_rangeAsked = 0;
+    m_fileETag.clear();
+    m_fileLastModified.clear();
+    m_sizeLearned = false;
     ASIO::HTTPLoader::reset();
 }
 
@@ -228,8 +235,13 @@ bool SCDownloader::commitFile()
 void SCDownloader::finishHeaders(std::string& out)
 {
     m_rangeAsked = bytesInFile;
-    if (m_rangeAsked > 0)
+    if (m_rangeAsked > 0) {
         Utils::appendFormat(out, "Range: bytes=%llu-\r\n", static_cast<unsigned long long>(m_rangeAsked));
+        // The server sends the rest only of the version the file holds, else the whole new one.
+        const std::string& validator = m_fileETag.empty() ? m_fileLastModified : m_fileETag;
+        if (!validator.empty() && !Protocols::HTTP::appendField(out, "If-Range", validator))
+            LOG_WRN("SCDownloader[%p] validator not sendable", static_cast<void*>(this));
+    }
     ASIO::HTTPLoader::finishHeaders(out);
 }
 
@@ -242,6 +254,8 @@ void SCDownloader::onStatusLine(Utils::StrSlice line, uint32_t status, Utils::St
 {
     m_hasContentRange = false;
     m_contentRangeStart = 0;
+    m_answerETag.clear();
+    m_answerLastModified.clear();
     ASIO::HTTPLoader::onStatusLine(line, status, reason);
 }
 
@@ -253,29 +267,66 @@ void SCDownloader::onHeader(Utils::StrSlice name, Utils::StrSlice value)
         m_hasContentRange = !range.empty() && range[0] >= '0' && range[0] <= '9';
         m_contentRangeStart = m_hasContentRange ? TP::leadingDecimal(range) : 0;
     }
+    // Only a strong ETag may validate a range (a weak one starts with W/).
+    if (TP::equalsNoCase(n, "ETag") && !v.empty() && v[0] == '"') m_answerETag.assign(v);
+    if (TP::equalsNoCase(n, "Last-Modified")) m_answerLastModified.assign(v);
     ASIO::HTTPLoader::onHeader(name, value);
+}
+
+bool SCDownloader::sameVersion() const
+{
+    if (!m_fileETag.empty()) return m_answerETag == m_fileETag;
+    // A 206 need not repeat Last-Modified; one that differs names another version.
+    return m_fileLastModified.empty() || m_answerLastModified.empty() || m_answerLastModified == m_fileLastModified;
+}
+
+bool SCDownloader::startOver()
+{
+    if (!m_file.truncate()) {
+        const int e = m_file.error();
+        failWith(FileWriteError, e, std::strerror(e));
+        return false;
+    }
+    bytesInFile = 0;
+    m_fileETag.clear();
+    m_fileLastModified.clear();
+    if (m_sizeLearned) expectedSize = 0;
+    m_sizeLearned = false;
+    onProgress(0);
+    return true;
 }
 
 bool SCDownloader::takeHead()
 {
     const ResponseHdr& h = *responseHeader;
+    if (m_rangeAsked > 0 && h.status == 206 && !sameVersion()) {
+        // The rest of another version: the file starts over with a request for the whole.
+        LOG_EVT("SCDownloader[%p] range answer of another version: file [%s] starts over", static_cast<void*>(this),
+                targetPath.c_str());
+        if (startOver()) restart(true);
+        return false;
+    }
     if (m_rangeAsked > 0 && h.status != 206) {
         // The whole file instead of the rest: start the file over, so it holds the file once.
         LOG_EVT("SCDownloader[%p] status %u to a range from %llu: file [%s] starts over", static_cast<void*>(this),
                 h.status, static_cast<unsigned long long>(m_rangeAsked), targetPath.c_str());
-        if (!m_file.truncate()) {
-            const int e = m_file.error();
-            failWith(FileWriteError, e, std::strerror(e));
-            return false;
-        }
-        bytesInFile = 0;
-        onProgress(0);
+        if (!startOver()) return false;
     } else if (m_rangeAsked > 0 && (!m_hasContentRange || m_contentRangeStart != m_rangeAsked)) {
         failWith(HTTPError, static_cast<int32_t>(h.status), "Partial content does not start at the offset asked for");
         return false;
+    } else if (m_rangeAsked == 0 && h.status == 206) {
+        // Part of a file, though the whole was asked for: it would end Done incomplete.
+        failWith(HTTPError, static_cast<int32_t>(h.status), "Partial content without a range request");
+        return false;
+    }
+    if (bytesInFile == 0) {
+        // This answer begins the file: its validator is the one a resume must match.
+        m_fileETag = m_answerETag;
+        m_fileLastModified = m_answerLastModified;
     }
     if (expectedSize == 0 && h.hasContentLength) {
         expectedSize = h.contentLength + bytesInFile;
+        m_sizeLearned = true;
         LOG_DBG("SCDownloader set file size as %llu", static_cast<unsigned long long>(expectedSize));
     }
     return true;

@@ -2,8 +2,10 @@
 // KVC4D::SCDownloader: fetches one stored file, by its file SID or by a full URL, into a target
 // path, writing the body piece by piece to a temporary beside the target (Utils::SafeFile: a link
 // planted there is never written through) that replaces the target once complete, and resumes a
-// broken transfer with a Range request (a server that answers the range with the whole file has
-// the file started over).
+// broken transfer with a Range request carrying If-Range with the validator of the answer that
+// began the file (its strong ETag, else its Last-Modified). A server that answers the range with
+// the whole file, or with a range of another version, has the file started over, so a file is
+// never made of two versions.
 // Subclasses get three notifications: error, state change, progress. Reference counted.
 // Thread: start, startURL and resume from any thread; everything else on its event loop.
 #include "KVC4D/StorageLoader.h"
@@ -79,11 +81,22 @@ private:
     bool commitFile();
     // The head of an answer arrived: checks it against the range asked for and learns the size.
     bool takeHead();
+    // A resumed answer is of the version the file holds (a validator it lacks is no match).
+    bool sameVersion() const;
+    // Empties the file to write another version from its start; false (failed) when it cannot.
+    bool startOver();
     bool writeBlock(const uint8_t* data, uint32_t size);
     // The offset the request in flight asked for (0: no Range line).
     uint64_t m_rangeAsked = 0;
     bool m_hasContentRange = false;
     uint64_t m_contentRangeStart = 0;
+    // Validators of the answer that began the file, and of the answer in flight.
+    std::string m_fileETag;
+    std::string m_fileLastModified;
+    std::string m_answerETag;
+    std::string m_answerLastModified;
+    // expectedSize came from an answer (not preset): another version has it learnt again.
+    bool m_sizeLearned = false;
     Utils::SafeFile m_file;
     // The target already held the whole file: there is nothing to write.
     bool m_targetComplete = false;

@@ -142,16 +142,25 @@ TEST(OGScanner, TextThatIsNotStrictUtf8IsDroppedAndLogged)
                             c.text + "\">");
         EXPECT_EQ(s.title, c.kept ? c.text : "");
         EXPECT_EQ(s.ogTitle, c.kept ? c.text : "");
-        // The page shows as its loader and host.
-        auto logged = [&](const std::string& tag) {
-            for (const std::string& t : log.texts())
-                if (t.rfind("OGMetaLoader not UTF8 " + tag + " in [", 0) == 0 && t.ends_with(" https://pages.test]"))
-                    return true;
-            return false;
-        };
-        EXPECT_EQ(logged("title"), !c.kept);
-        EXPECT_EQ(logged("og:title"), !c.kept);
+        EXPECT_EQ(log.has("OGMetaLoader not UTF8 title in [https://pages.test]"), !c.kept);
+        EXPECT_EQ(log.has("OGMetaLoader not UTF8 og:title in [https://pages.test]"), !c.kept);
     }
+}
+
+TEST(OGScanner, LogLinesNameAPageByItsSchemeAndHostOnly)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://pages.test/p?token=secret#f", "https://pages.test"},
+        {"http://user:pw@pages.test:8080/p", "http://pages.test"},
+        {"https://[::1]:8443/p", "https://[::1]"},
+        {"https://pages.test?q=1", "https://pages.test"},
+        {"https://pages.test\nFLT forged/p", "https://pages.test?FLT forged"},
+        {"not a url", "a URL without scheme"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OGMetaLoader::schemeAndHost(c.url), c.shown) << c.url;
 }
 
 } // namespace

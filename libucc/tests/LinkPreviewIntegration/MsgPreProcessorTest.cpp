@@ -60,7 +60,15 @@ protected:
             chat = makeRef<WiredChat>(client->netClient());
         });
         nc = client->netClient();
+        // The chat server's host is the service's own: on loopback, like the pages.
+        connectTo("wss://127.0.0.1:1/ucp");
         requestsBefore = s_origin->requests().size();
+    }
+    // The client's chat server (no server answers there); previews trust its host.
+    void connectTo(const std::string& chatURL)
+    {
+        w.ui.run([&] { client->connect(ClientTest::chatLogin(chatURL, "u", "t"), false); });
+        w.settle();
     }
     void TearDown() override
     {
@@ -160,6 +168,14 @@ TEST_F(PreProcess, PagesWithoutTitleOrAnswerAreLeftOutAndAStalledPageEndsAtTheTi
     ASSERT_EQ(meta.previews.size(), 1u) << p->message()->appMeta;
     EXPECT_EQ(meta.previews[0].url, url("/og/long"));
     EXPECT_EQ(meta.previews[0].title, "Long page before the cut");
+}
+
+TEST_F(PreProcess, PagesOnLoopbackAreNotAskedWhenTheServiceIsElsewhere)
+{
+    connectTo("wss://service.test/ucp");
+    auto p = run({url("/og/property-first")});
+    EXPECT_TRUE(fetched().empty());
+    EXPECT_EQ(p->message()->appMeta, "");
 }
 
 TEST_F(PreProcess, KnownPreviewsCompleteWithoutARequestAndKeepOtherMembers)

@@ -8,9 +8,10 @@
 #include "DevService/Server.h"
 #include "RefObj.h"
 #include "SSL/SSLEngine.h"
+#include "Protocols/HTTP/URL.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/LoopOrigin.h"
 #include "TestSupport/Pump.h"
-#include "Utils/Format.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -122,9 +123,12 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    RefObj::Ptr<RecordingLoader> load(const std::string& url, uint32_t timeout = OGMetaLoader::kDefaultTimeout)
+    // The service is on loopback unless the test names another host.
+    RefObj::Ptr<RecordingLoader> load(const std::string& url, uint32_t timeout = OGMetaLoader::kDefaultTimeout,
+                                      const std::string& serviceHost = "127.0.0.1")
     {
         auto loader = makeRef<RecordingLoader>(loop, timeout);
+        loader->setServiceHost(serviceHost);
         loader->start(url);
         return loader;
     }
@@ -191,37 +195,24 @@ TEST_F(PageOrigin, EachPageEndsAsItsTagsAndAnswerSay)
     EXPECT_LT(longPage.receivedSize(), Catalog::kLongSize);
     const RecordingLoader& image = *loaders[9];
     EXPECT_LT(image.receivedSize(), Catalog::find("/og/image.png")->body.size() + 1);
-    // Pages show in the log as their loader and host only: they are links from messages.
-    auto shown = [&](size_t i) {
-        return Utils::format("%p ", static_cast<const void*>(static_cast<const OGMetaLoader*>(loaders[i].get()))) +
-               Log::urlHost(origin->url(cases[i].path));
-    };
-    auto index = [&](const char* path) {
-        for (size_t i = 0; i < std::size(cases); ++i)
-            if (std::string(cases[i].path) == path) return i;
-        return std::size(cases);
-    };
-    EXPECT_TRUE(log.has("OGMetaLoader ignore content type [image/png] for [" + shown(index("/og/image.png")) + "]"));
+    // Log lines name the page by scheme and host only.
+    const std::string page = "https://" + Protocols::HTTP::URL(origin->baseUrl()).connectHost();
+    EXPECT_TRUE(log.has("OGMetaLoader ignore content type [image/png] for [" + page + "]"));
     // Closing the connection itself is no load failure; a 404 and the stall are.
     // (The stall ends by the silence or by the load's deadline, whichever comes first.)
     size_t failures = 0;
-    for (const std::string& line : log.texts())
-        if (line.find("can't load URL [") != std::string::npos) {
-            ++failures;
-            const auto loaderOf = [&](const char* path) {
-                return Utils::format("BaseHTTPLoader[%p]", static_cast<const void*>(static_cast<const ASIO::BaseHTTPLoader*>(
-                                                               loaders[index(path)].get())));
-            };
-            EXPECT_TRUE(line.find(loaderOf("/og/missing")) != std::string::npos ||
-                        line.find(loaderOf("/og/stalled")) != std::string::npos)
-                << line;
+    for (const std::string& line : log.texts()) {
+        if (line.find("OGMetaLoader") != std::string::npos || line.rfind("Page [", 0) == 0) {
+            EXPECT_EQ(line.find("/og/"), std::string::npos) << line;
         }
+        if (line.find("OGMetaLoader can't load [" + page + "]") != std::string::npos) ++failures;
+    }
     EXPECT_GE(failures, 1u);
     EXPECT_LE(failures, 2u);
-    EXPECT_TRUE(log.has("Page [" + shown(index("/og/latin1")) + "] charset is: ISO-8859-1"));
-    EXPECT_TRUE(log.has("Page [" + shown(index("/og/property-first")) + "] charset is: [utf-8] interpret as UTF-8"));
-    EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + shown(index("/og/latin1")) + "]"));
-    EXPECT_TRUE(log.has("OGMetaLoader for [" + shown(index("/og/stalled")) + "] failed"));
+    EXPECT_TRUE(log.has("Page [" + page + "] charset is: ISO-8859-1"));
+    EXPECT_TRUE(log.has("Page [" + page + "] charset is: [utf-8] interpret as UTF-8"));
+    EXPECT_TRUE(log.has("OGMetaLoader not UTF8 og:title in [" + page + "]"));
+    EXPECT_TRUE(log.has("OGMetaLoader for [" + page + "] failed"));
     // Neither the pages' paths nor their texts reach the loaders' log lines.
     for (const std::string& line : log.texts()) {
         if (line.find("Loader") == std::string::npos && line.find("Page [") == std::string::npos) continue;
@@ -258,12 +249,85 @@ TEST_F(PageOrigin, AnAddressThatCannotBeLoadedFailsOnTheLoop)
     EXPECT_EQ(loader->failed, 1);
     EXPECT_EQ(loader->completed, 0);
     bool logged = false;
-    const std::string start = Utils::format("Fail start OGMetaLoader for [%p <9 bytes>]: ",
-                                            static_cast<const void*>(static_cast<const OGMetaLoader*>(loader.get())));
-    for (const std::string& line : log.texts()) logged = logged || line.rfind(start, 0) == 0;
+    for (const std::string& line : log.texts())
+        logged = logged || line == "Fail start OGMetaLoader for [a URL without scheme]: Malformed URL of 9 bytes";
     EXPECT_TRUE(logged) << log.lines();
     TestSupport::drain(loop);
     EXPECT_EQ(loader->failed, 1);
+}
+
+TEST_F(PageOrigin, LinksToAddressesThatAreNotPublicAreNeverAsked)
+{
+    TestSupport::LogCapture log;
+    const std::string head = "<html><head><meta property=\"og:title\" content=\"Inside\"></head>";
+    auto page = [&](const std::string& fields, const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" + fields + "\r\n" + body;
+    };
+    // The target of the redirects: a second loopback address, which no trusted name covers.
+    TestSupport::LoopOrigin inside(loop.ioContext(), [&](unsigned, const std::string&) {
+        return page("Content-Length: " + std::to_string(head.size()) + "\r\n", head);
+    }, "127.0.0.2");
+    TestSupport::LoopOrigin first(loop.ioContext(), [&](unsigned, const std::string& request) {
+        const std::string target = request.substr(4, request.find(' ', 4) - 4);
+        if (target == "/to-inside") return "HTTP/1.1 302 Found\r\nLocation: " + inside.url("/page") + "\r\n\r\n";
+        return page("Content-Length: " + std::to_string(head.size()) + "\r\n", head);
+    });
+    const struct {
+        const char* name;
+        std::string url;
+        const char* serviceHost;
+        bool completed;
+        size_t firstAsked, insideAsked;
+    } cases[] = {
+        {"loopback address, service elsewhere", first.url("/page"), "service.test", false, 0, 0},
+        {"a name for loopback, service elsewhere", first.url("/page", "localhost"), "service.test", false, 0, 0},
+        {"private address, service on loopback", inside.url("/page"), "127.0.0.1", false, 0, 0},
+        {"redirect to a private address", first.url("/to-inside"), "127.0.0.1", false, 1, 0},
+        {"an ftp link", "ftp://127.0.0.1:" + std::to_string(first.port()) + "/page", "127.0.0.1", false, 0, 0},
+        {"loopback address of a service on loopback", first.url("/page"), "127.0.0.1", true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t firstBefore = first.requests().size(), insideBefore = inside.requests().size();
+        auto loader = load(c.url, OGMetaLoader::kDefaultTimeout, c.serviceHost);
+        ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return loader->ended(); }));
+        EXPECT_EQ(loader->completed, c.completed ? 1 : 0);
+        EXPECT_EQ(loader->ogTitle, c.completed ? "Inside" : "");
+        EXPECT_EQ(first.requests().size() - firstBefore, c.firstAsked);
+        EXPECT_EQ(inside.requests().size() - insideBefore, c.insideAsked);
+    }
+    EXPECT_GT(log.countContaining("refused address 127.0.0.2"), 0u) << log.lines();
+    first.stop();
+    inside.stop();
+}
+
+TEST_F(PageOrigin, AnOversizedPageStopsAtTheCapWithTheTagsThatCame)
+{
+    TestSupport::LogCapture log;
+    const std::string filler(3 * OGMetaLoader::kMaxPage, 'x');
+    const struct {
+        const char* name;
+        std::string fields;
+    } cases[] = {
+        {"2 GiB announced", "Content-Length: 2147483648\r\n"},
+        {"no length, until the close", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LoopOrigin big(loop.ioContext(), [&](unsigned, const std::string&) {
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" + c.fields +
+                   "\r\n<html><head><title>Big page</title><meta property=\"og:image\" content=\"https://img.test/b.png\">" +
+                   filler;
+        });
+        auto loader = load(big.url("/big"));
+        ASSERT_TRUE(TestSupport::pumpUntil(loop, [&] { return loader->ended(); }));
+        EXPECT_EQ(loader->completed, 1);
+        EXPECT_EQ(loader->ogTitle, "Big page");
+        EXPECT_EQ(loader->ogImage, "https://img.test/b.png");
+        EXPECT_GE(loader->receivedSize(), OGMetaLoader::kMaxPage);
+        EXPECT_LT(loader->receivedSize(), OGMetaLoader::kMaxPage + 2 * OGMetaLoader::kReadStep);
+        big.stop();
+    }
 }
 
 } // namespace

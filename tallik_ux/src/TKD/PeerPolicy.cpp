@@ -15,17 +15,7 @@ std::string hostOfAuthority(const std::string& authority)
 
 ASIO::HTTPPeerPolicy peerPolicy()
 {
-    ASIO::HTTPPeerPolicy policy;
-    std::string host = hostOfAuthority(TKE::Settings::current().webHost);
-    if (host.empty())
-        return policy;
-    // A service on loopback (a development set-up) has its other origins there too.
-    boost::system::error_code ec;
-    const boost::asio::ip::address literal = boost::asio::ip::make_address(host, ec);
-    if (host == "localhost" || (!ec && literal.is_loopback()))
-        policy.trustedHosts = {"localhost", "127.0.0.1", "::1"};
-    policy.trustedHosts.push_back(std::move(host));
-    return policy;
+    return ASIO::HTTPPeerPolicy::forService(hostOfAuthority(TKE::Settings::current().webHost));
 }
 
 } // namespace TKD

@@ -1,13 +1,17 @@
 #include "ZAZ/UI/LinkPreviewParser.h"
 
 #include "Log/Log.h"
-#include "Log/Redact.h"
+#include "Protocols/HTTP/URL.h"
+#include "ZAZ/Client.h"
+#include "ZAZ/ClientImpl.h"
+#include "ZAZ/Transport.h"
 #include "ZAZ/UI/LoopClock.h"
 #include "ZAZ/UI/MsgPreProcessor.h"
 #include "ZAZ/UI/NetClient.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 namespace ZAZ::UI {
 
@@ -26,8 +30,21 @@ void LinkPreviewParser::load(const std::string& url)
     m_netClient->postToIO([self, url] { self->io_start(url); });
 }
 
+std::string LinkPreviewParser::io_serviceHost() const
+{
+    ZAZ::Client* session = m_netClient->session();
+    if (!session || !session->impl()) return {};
+    try {
+        return Protocols::HTTP::URL(session->impl()->transport().settings().url).connectHost();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void LinkPreviewParser::io_start(const std::string& url)
 {
+    // The chat server's host is the service's own; any other host must be public.
+    setServiceHost(io_serviceHost());
     start(url);
     if (!m_timeoutSeconds || isFinished()) return;
     const uint64_t ms = std::min<uint64_t>(uint64_t{m_timeoutSeconds} * 1000, UINT32_MAX);
@@ -36,7 +53,7 @@ void LinkPreviewParser::io_start(const std::string& url)
         self->m_deadline = nullptr;
         if (self->isFinished()) return;
         LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeoutSeconds,
-                Log::urlHost(self->pageURL).c_str());
+                self->logName().c_str());
         self->close();
     });
 }

@@ -64,7 +64,8 @@ void MsgPreProcessor::checkDone()
     if (!m_chat) return;
     for (auto& [url, parser] : m_parsers) {
         if (!parser->done) {
-            LOG_DBG("ZAZ::UI::MsgPreProcessor[%p] url [%s] not ready", static_cast<void*>(this), Log::urlHost(url).c_str());
+            LOG_DBG("ZAZ::UI::MsgPreProcessor[%p] url [%s] not ready", static_cast<void*>(this),
+                    OGMetaLoader::schemeAndHost(url).c_str());
             return;
         }
     }

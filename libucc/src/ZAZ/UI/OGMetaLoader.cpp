@@ -1,5 +1,6 @@
 #include "ZAZ/UI/OGMetaLoader.h"
 
+#include "Exception.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "Utils/Format.h"
@@ -13,12 +14,6 @@
 namespace ZAZ::UI {
 
 namespace {
-
-// A page in a log line: the loader and the page's host (the page is a link from a message).
-std::string shownPage(const void* loader, const std::string& url)
-{
-    return Utils::format("%p ", loader) + Log::urlHost(url);
-}
 
 bool isSpace(char c) noexcept
 {
@@ -161,6 +156,8 @@ OGMetaLoader::OGMetaLoader(ASIO::EventLoop& loop, uint32_t timeoutSeconds)
 {
     LOG_MA1("ZAZ::UI::OGMetaLoader[%p]::OGMetaLoader()", static_cast<void*>(this));
     setStreamBody(true);
+    // A link's page may be plain http, as links are.
+    m_rules.httpsOnly = false;
 }
 
 OGMetaLoader::~OGMetaLoader()
@@ -168,16 +165,45 @@ OGMetaLoader::~OGMetaLoader()
     LOG_MA1("ZAZ::UI::OGMetaLoader[%p]::~OGMetaLoader()", static_cast<void*>(this));
 }
 
+std::string OGMetaLoader::schemeAndHost(const std::string& url)
+{
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos || sep == 0 || sep > 16) return "a URL without scheme";
+    const size_t start = sep + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    const size_t portColon = authority.rfind(':');
+    if (portColon != std::string::npos && authority.find(']', portColon) == std::string::npos)
+        authority.erase(portColon);
+    std::string out = url.substr(0, start) + authority.substr(0, 255);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+void OGMetaLoader::setServiceHost(const std::string& host)
+{
+    m_rules = ASIO::HTTPPeerPolicy::forService(host);
+    m_rules.httpsOnly = false;
+}
+
 void OGMetaLoader::start(const std::string& url)
 {
     pageURL = url;
     try {
-        setURL(url);
+        try {
+            setURL(url);
+        } catch (const std::exception&) {
+            // The exception's text would carry the whole URL.
+            throwExceptionf("Malformed URL of %u bytes", static_cast<uint32_t>(url.size()));
+        }
+        setPeerPolicy(m_rules);
         setIOTimeout(m_timeout);
         run();
         armDeadline();
     } catch (const std::exception& e) {
-        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", shownPage(this, url).c_str(), e.what());
+        LOG_PNC("Fail start OGMetaLoader for [%s]: %s", logName().c_str(), e.what());
         if (m_reported) return;
         m_reported = true;
         RefObj::Ptr<OGMetaLoader> self(this);
@@ -197,7 +223,7 @@ void OGMetaLoader::armDeadline()
         self->m_deadline->start(static_cast<uint32_t>(ms), [self] {
             if (self->isFinished()) return;
             LOG_DG2("OGMetaLoader time-out of %u s for [%s], close connection", self->m_timeout,
-                    shownPage(self.get(), self->pageURL).c_str());
+                    self->logName().c_str());
             self->close();
         });
     });
@@ -210,7 +236,7 @@ void OGMetaLoader::onBodyData(uint32_t size)
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= kMaxPage) {
         LOG_DG2("OGMetaLoader too much data received [%u] for [%s], close connection",
-                static_cast<uint32_t>(m_page.size()), shownPage(this, pageURL).c_str());
+                static_cast<uint32_t>(m_page.size()), logName().c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -228,7 +254,7 @@ void OGMetaLoader::checkContentType()
     const Utils::StrSlice type(head->contentTypeText);
     if (!containsNoCase(type, "html")) {
         LOG_DG2("OGMetaLoader ignore content type [%s] for [%s]", Log::outsideText(head->contentTypeText, 64).c_str(),
-                shownPage(this, pageURL).c_str());
+                logName().c_str());
         m_closedBySelf = true;
         close();
         return;
@@ -245,9 +271,9 @@ void OGMetaLoader::checkContentType()
         const bool utf8 = value.empty() || (value.sub(1).findChar('8') >= 0 && (value.contains("UTF") || value.contains("utf")));
         if (!utf8) {
             charset = value.str();
-            LOG_DBG("Page [%s] charset is: %s", shownPage(this, pageURL).c_str(), Log::outsideText(charset, 64).c_str());
+            LOG_DBG("Page [%s] charset is: %s", logName().c_str(), Log::outsideText(charset, 64).c_str());
         } else {
-            LOG_DBG("Page [%s] charset is: [%s] interpret as UTF-8", shownPage(this, pageURL).c_str(),
+            LOG_DBG("Page [%s] charset is: [%s] interpret as UTF-8", logName().c_str(),
                     Log::outsideText(value.view(), 64).c_str());
         }
         break;
@@ -256,7 +282,7 @@ void OGMetaLoader::checkContentType()
 
 void OGMetaLoader::onLoadFailed(const std::string& text)
 {
-    if (!m_closedBySelf) ASIO::BaseHTTPLoader::onLoadFailed(text);
+    if (!m_closedBySelf) LOG_FLT("OGMetaLoader can't load [%s]: %s", logName().c_str(), text.c_str());
 }
 
 void OGMetaLoader::onStateChanged()
@@ -276,7 +302,7 @@ void OGMetaLoader::finishLoad()
     try {
         parsePage(Utils::StrSlice(m_page));
     } catch (const std::exception& e) {
-        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", shownPage(this, pageURL).c_str(), e.what());
+        LOG_PNC("OGMetaLoader fail parse response for [%s]: %s", logName().c_str(), e.what());
         return onFailure();
     }
     if (!title.empty() && ogTitle.empty()) ogTitle = title;
@@ -286,13 +312,14 @@ void OGMetaLoader::finishLoad()
 
 void OGMetaLoader::onCompleted()
 {
-    LOG_INF("OGMetaLoader for [%s] completed: title %s, image %s, description %s", shownPage(this, pageURL).c_str(),
-            Log::textSize(ogTitle).c_str(), Log::urlHost(ogImage).c_str(), Log::textSize(ogDescription).c_str());
+    LOG_INF("OGMetaLoader for [%s] completed: title %u, image %u, description %u bytes", logName().c_str(),
+            static_cast<uint32_t>(ogTitle.size()), static_cast<uint32_t>(ogImage.size()),
+            static_cast<uint32_t>(ogDescription.size()));
 }
 
 void OGMetaLoader::onFailure()
 {
-    LOG_FLT("OGMetaLoader for [%s] failed", shownPage(this, pageURL).c_str());
+    LOG_FLT("OGMetaLoader for [%s] failed", logName().c_str());
 }
 
 void OGMetaLoader::parsePage(Utils::StrSlice page)
@@ -370,8 +397,8 @@ void OGMetaLoader::appendDecoded(Utils::StrSlice text, std::string& target, Util
 {
     if (!target.empty()) return; // the first occurrence counts
     if (!isStrictUtf8(text)) {
-        LOG_WRN("OGMetaLoader not UTF8 %s in [%s]", Log::outsideText(tagName.view(), 64).c_str(),
-                shownPage(this, pageURL).c_str());
+        LOG_WRN("OGMetaLoader not UTF8 %.*s in [%s]", tagName.size(), tagName.data() ? tagName.data() : "",
+                logName().c_str());
         return;
     }
     text.trimLeft().trimRight();

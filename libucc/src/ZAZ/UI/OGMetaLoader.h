@@ -3,7 +3,10 @@
 // Graph meta tags (og:title, og:description, og:image) and the title element. At most kMaxPage
 // bytes are received, non-HTML answers are cut at their first piece, and the body element is never
 // scanned; the time-out bounds both a silence of the connection and the whole load (a page that
-// trickles is cut there). onCompleted or onFailure reports the end once. Reference counted.
+// trickles is cut there). The link is a URL someone chose: it loads under an HTTPPeerPolicy (http
+// or https; a host that is not the service's own only when every address it and each redirect
+// target resolve to is public), and log lines name the page by scheme and host only.
+// onCompleted or onFailure reports the end once. Reference counted.
 // Thread: its event loop; start() may be called from any thread. The results are read after the
 // report.
 #include "ASIO/BaseHTTPLoader.h"
@@ -25,8 +28,14 @@ public:
     explicit OGMetaLoader(ASIO::EventLoop& loop, uint32_t timeoutSeconds = kDefaultTimeout);
     ~OGMetaLoader() override;
 
+    // The service's own host (without port): trusted as HTTPPeerPolicy::forService says. Before
+    // start; none by default, so every host must be public.
+    void setServiceHost(const std::string& host);
     // Loads url; a URL that cannot be loaded is logged and reported by onFailure, posted.
     void start(const std::string& url);
+    // "scheme://host" of url (no user, port, path or query; controls as '?'), for log lines.
+    static std::string schemeAndHost(const std::string& url);
+    std::string logName() const { return schemeAndHost(pageURL); }
     // Fills title and the og: values from the tags of page up to its body element. A value that
     // is repeated keeps its first occurrence.
     void parsePage(Utils::StrSlice page);
@@ -64,6 +73,7 @@ private:
     void finishLoad();
 
     std::string m_page; // the body received so far
+    ASIO::HTTPPeerPolicy m_rules;
     ASIO::Timer::Ptr m_deadline;
     uint32_t m_timeout;
     bool m_closedBySelf = false;
