@@ -25,6 +25,8 @@ struct HttpRequest {
     // A large JSON body, already parsed off the I/O thread (possibly discarded), for whoever reads
     // the body instead of parsing the text again.
     std::shared_ptr<const nlohmann::json> json;
+    // A large JSON body left unparsed because the route's admit check refused the caller.
+    bool jsonRefused = false;
     std::string header(const std::string& lowerName) const;
 };
 

@@ -148,3 +148,32 @@ TEST(StorageLogin, WithoutTheStorageTheFixedGroupIsAnnounced)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server);
+    server.start();
+    const auto creds = storage->credentials("alice");
+    const auto stored = storage->put("alice", "a.txt", "hello"); // the service's files live 30 days
+    const std::string blob = storage->blobPath(stored.sid).value();
+    const size_t link = stored.publishUri.rfind("/p/");
+    auto statuses = [&] {
+        return std::make_pair(storageRequest(server, creds.baseUrl, "GET", "/files/" + stored.sid + "/data", creds.bearer),
+                              storageRequest(server, stored.publishUri.substr(0, link + 2), "GET",
+                                             stored.publishUri.substr(link + 2), ""));
+    };
+    EXPECT_EQ(statuses(), std::make_pair(200, 200));
+    storage->advanceClock(29 * 24 * 3600);
+    EXPECT_EQ(statuses(), std::make_pair(200, 200)) << "within its lifetime";
+    storage->advanceClock(2 * 24 * 3600);
+    EXPECT_EQ(statuses(), std::make_pair(404, 404));
+    EXPECT_FALSE(storage->blobPath(stored.sid));
+    EXPECT_FALSE(std::filesystem::exists(blob));
+    server.stop();
+}
+
+} // namespace

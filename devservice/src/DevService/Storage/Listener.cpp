@@ -1,5 +1,6 @@
 #include "DevService/Storage/Listener.h"
 
+#include "DevService/IdleTimer.h"
 #include "DevService/WebApi/DownloadHost.h"
 
 #include <boost/asio/ssl.hpp>
@@ -27,9 +28,9 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket s, asio::ssl::context& tls, const Listener::Answer& answer, uint64_t maxBody,
-               uint32_t sendChunk)
-        : m_stream(std::move(s), tls), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk)
+    Connection(tcp::socket s, Server& server, const Listener::Answer& answer, uint64_t maxBody, uint32_t sendChunk)
+        : m_stream(std::move(s), server.tls()), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk),
+          m_idle(server.io().get_executor()), m_idleLimit(server.options().idleTimeout)
     {
     }
     ~Connection()
@@ -39,6 +40,7 @@ public:
 
     void start()
     {
+        watch();
         auto self = shared_from_this();
         m_stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
             if (!ec) self->readHead();
@@ -46,8 +48,21 @@ public:
     }
 
 private:
+    // A connection quiet past the idle limit (no handshake, head or body bytes, an answer the peer
+    // does not take, a TLS close it does not answer) is closed; pending operations then end.
+    void watch()
+    {
+        m_idle.start(m_idleLimit, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                beast::error_code ignored;
+                self->m_stream.next_layer().close(ignored);
+            }
+        });
+    }
+
     void readHead()
     {
+        m_idle.touch();
         m_parser.emplace();
         m_parser->header_limit(64 * 1024);
         m_parser->body_limit(m_maxBody);
@@ -65,13 +80,16 @@ private:
         });
     }
 
+    // Piece by piece, so a long body that keeps coming is not taken for a quiet connection.
     void readBody()
     {
+        m_idle.touch();
+        if (m_parser->is_done()) return handle();
         auto self = shared_from_this();
-        http::async_read(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
+        http::async_read_some(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit) return self->refuseTooLarge();
             if (ec) return self->close(false);
-            self->handle();
+            self->readBody();
         });
     }
 
@@ -104,16 +122,22 @@ private:
             r.json(500, "{\"error\":\"internal error\"}");
         }
         if (r.hold) {
+            // The service's own wait, not the peer's silence: no idle limit meanwhile.
+            m_idle.stop();
             auto hold = std::move(r.hold);
             r.hold = nullptr;
             auto self = shared_from_this();
-            return hold([self, r] { self->send(r); });
+            return hold([self, r] {
+                self->watch();
+                self->send(r);
+            });
         }
         send(r);
     }
 
     void send(const Reply& r)
     {
+        m_idle.touch();
         if (r.silent) return sink();
         const bool fromFile = !r.filePath.empty();
         const uint64_t length = fromFile ? r.fileLength : r.body.size();
@@ -138,6 +162,7 @@ private:
     void sendFile()
     {
         if (m_fd < 0 || m_left == 0) return close(m_cut);
+        m_idle.touch();
         size_t n = static_cast<size_t>(std::min<uint64_t>(m_chunk, m_left));
         m_data.resize(n);
         ssize_t got = ::pread(m_fd, m_data.data(), n, static_cast<off_t>(m_pos));
@@ -152,9 +177,11 @@ private:
                           });
     }
 
-    // Keeps the connection open and drops whatever comes until the peer closes.
+    // Keeps the connection open and drops whatever comes until the peer closes: the knob of a
+    // storage that never answers, so no idle limit applies.
     void sink()
     {
+        m_idle.stop();
         auto self = shared_from_this();
         m_stream.async_read_some(asio::buffer(m_sink), [self](beast::error_code ec, size_t) {
             if (!ec) self->sink();
@@ -181,6 +208,8 @@ private:
     Listener::Answer m_answer;
     uint64_t m_maxBody;
     uint32_t m_chunk;
+    IdleTimer m_idle;
+    std::chrono::milliseconds m_idleLimit;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::string m_out;
@@ -194,31 +223,15 @@ private:
 
 } // namespace
 
-Listener::Listener(asio::io_context& io, asio::ssl::context& tls, const std::string& host, uint64_t maxBody,
-                   uint32_t sendChunk, Answer answer)
-    : m_tls(tls), m_acceptor(io), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer))
+Listener::Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
+                   Answer answer)
+    : m_server(server), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer)),
+      m_listener(server.io(), host, 0, std::move(name), server.options().acceptBackoff, [this](tcp::socket s) {
+          std::make_shared<Connection>(std::move(s), m_server, m_answer, m_maxBody, m_sendChunk)->start();
+      })
 {
-    tcp::endpoint ep(asio::ip::make_address(host), 0);
-    m_acceptor.open(ep.protocol());
-    m_acceptor.bind(ep);
-    m_acceptor.listen();
-    m_port = m_acceptor.local_endpoint().port();
-    accept();
 }
 
-Listener::~Listener()
-{
-    beast::error_code ec;
-    m_acceptor.close(ec);
-}
-
-void Listener::accept()
-{
-    m_acceptor.async_accept([this](beast::error_code ec, tcp::socket s) {
-        if (ec) return;
-        std::make_shared<Connection>(std::move(s), m_tls, m_answer, m_maxBody, m_sendChunk)->start();
-        accept();
-    });
-}
+Listener::~Listener() = default;
 
 } // namespace DevService::Storage

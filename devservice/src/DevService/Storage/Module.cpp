@@ -5,6 +5,9 @@
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Multipart.h"
 
+#include <algorithm>
+#include <climits>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -77,12 +80,13 @@ Module::Module(Server& server, Settings settings) : m_server(server), m_settings
     ::mkdir(m_blobDir.c_str(), 0700);
     createSchema();
     auto make = [this](int origin) {
-        return std::make_unique<Listener>(m_server.io(), m_server.tls(), m_settings.host, m_settings.maxUploadBytes,
-                                          m_settings.sendChunk,
+        return std::make_unique<Listener>(m_server, m_settings.host, origin == 0 ? "storage" : "storage's other origin",
+                                          m_settings.maxUploadBytes, m_settings.sendChunk,
                                           [this, origin](const HttpRequest& req, Reply& res) { answer(origin, req, res); });
     };
     m_primary = make(0);
     m_other = make(1);
+    pruneExpired();
 }
 
 Module::~Module() = default;
@@ -103,9 +107,36 @@ void Module::createSchema()
         "publish_key TEXT UNIQUE NOT NULL, created INTEGER NOT NULL);");
 }
 
+uint64_t Module::now() const
+{
+    return static_cast<uint64_t>(::time(nullptr)) + m_clockAhead;
+}
+
+void Module::pruneExpired()
+{
+    Store& st = m_server.store();
+    const int64_t t = static_cast<int64_t>(now());
+    for (const auto& r : st.query("SELECT sid FROM storage_files WHERE created + lifecycle_ttl < ?", {t}))
+        ::unlink((m_blobDir + "/" + Store::text(r[0])).c_str());
+    st.exec("DELETE FROM storage_files WHERE created + lifecycle_ttl < ?", {t});
+}
+
+void Module::advanceClock(uint64_t seconds)
+{
+    onIo([&] {
+        m_clockAhead += seconds;
+        pruneExpired();
+    });
+}
+
 std::string Module::baseUrl() const
 {
     return "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + m_settings.basePath;
+}
+
+uint64_t Module::acceptErrors() const
+{
+    return m_primary->acceptErrors() + m_other->acceptErrors();
 }
 
 std::string Module::otherOrigin() const
@@ -144,13 +175,16 @@ Module::Stored Module::put(const std::string& user, const std::string& name, con
 Module::Stored Module::storeFile(int64_t user, const std::string& container, const std::string& name,
                                  const std::string& bytes, uint64_t ttl)
 {
+    pruneExpired();
     const std::string sid = WebApi::randomHex(kSidBytes);
     const std::string key = WebApi::randomHex(kSidBytes);
     if (!writeBlob(m_blobDir + "/" + sid, bytes)) throw std::runtime_error("cannot store the file");
+    // A lifetime past what the store's integers hold is as good as for ever.
+    const int64_t lifetime = static_cast<int64_t>(std::min<uint64_t>(ttl, uint64_t(INT64_MAX) / 2));
     m_server.store().exec(
         "INSERT INTO storage_files(sid, user_id, container_sid, name, size, lifecycle_ttl, publish_key, created) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))",
-        {sid, user, container, name, static_cast<int64_t>(bytes.size()), static_cast<int64_t>(ttl), key});
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+        {sid, user, container, name, static_cast<int64_t>(bytes.size()), lifetime, key, static_cast<int64_t>(now())});
     return {sid, "https://" + m_settings.host + ":" + std::to_string(m_primary->port()) + "/p/" + key};
 }
 
@@ -310,7 +344,10 @@ void Module::download(const HttpRequest& req, const std::string& sid, Reply& res
 {
     if (!bearerUser(req)) return error(res, 401, "unauthorised");
     if (!WebApi::isLowerHex(sid, kSidBytes * 2)) return error(res, 404, "no such file");
-    auto rows = m_server.store().query("SELECT size, publish_key FROM storage_files WHERE sid = ?", {sid});
+    // A file past its lifetime is gone, whether or not it was pruned yet.
+    auto rows = m_server.store().query(
+        "SELECT size, publish_key FROM storage_files WHERE sid = ? AND created + lifecycle_ttl >= ?",
+        {sid, static_cast<int64_t>(now())});
     if (rows.empty()) return error(res, 404, "no such file");
     if (std::exchange(m_redirect, false)) {
         res.status = 302;
@@ -325,7 +362,9 @@ void Module::publicLink(const HttpRequest& req, const std::string& key, Reply& r
 {
     // The random key is the capability: public links need no authorisation.
     if (!WebApi::isLowerHex(key, kSidBytes * 2)) return error(res, 404, "no such file");
-    auto rows = m_server.store().query("SELECT sid, size FROM storage_files WHERE publish_key = ?", {key});
+    auto rows = m_server.store().query(
+        "SELECT sid, size FROM storage_files WHERE publish_key = ? AND created + lifecycle_ttl >= ?",
+        {key, static_cast<int64_t>(now())});
     if (rows.empty()) return error(res, 404, "no such file");
     fileBody(req, Store::text(rows[0][0]), static_cast<uint64_t>(Store::integer(rows[0][1])), res);
 }

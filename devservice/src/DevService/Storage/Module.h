@@ -2,7 +2,8 @@
 // DevService::Storage::Module: the service's file storage on its own loopback HTTPS origin:
 // multipart uploads into a user's container (blobs under random 128-bit SIDs, size capped),
 // downloads by SID with a user's Bearer (byte ranges from an offset) and unauthorised public
-// links. A second origin serves the public links too, as the target of the redirect knob.
+// links. A file lives for the lifetime ("lifecycle_ttl") it was stored with: then neither reads
+// it, and it is deleted. A second origin serves the public links too, as the target of the redirect knob.
 // Each user's Bearer is kept only as its SHA-256. Handlers run on the server's I/O thread; the
 // knobs and accessors below may be called from any thread while the server runs, or before
 // start() from the creating thread, but not after stop().
@@ -46,6 +47,8 @@ public:
     std::string baseUrl() const;
     // The second origin (redirect target), scheme, host and port.
     std::string otherOrigin() const;
+    // Failed accepts of both origins (for tests).
+    uint64_t acceptErrors() const;
 
     // How upload replies name the stored file.
     enum class UploadReply { Normal, WithoutFileSid, NestedFileSid };
@@ -70,6 +73,8 @@ public:
         std::string range;
     };
     std::vector<Logged> requests() const;
+    // Moves the storage's clock ahead (files outlive their lifetime sooner) and prunes.
+    void advanceClock(uint64_t seconds);
     // Path of a stored blob, for tests.
     std::optional<std::string> blobPath(const std::string& sid);
 
@@ -77,6 +82,10 @@ private:
     template <class F>
     auto onIo(F&& fn) const -> decltype(fn());
     void createSchema();
+    // The storage's clock: Unix seconds, plus what advanceClock added.
+    uint64_t now() const;
+    // Drops the files past their lifetime (rows and blobs); on the I/O thread.
+    void pruneExpired();
     // On the I/O thread: the storage user's id and container, made when missing.
     std::pair<int64_t, std::string> storageUser(const std::string& user);
     // On the I/O thread: writes the blob and its row; throws std::runtime_error when it cannot.
@@ -109,6 +118,7 @@ private:
     std::vector<std::function<void()>> m_held;
     static constexpr size_t kMaxLog = 100000;
     std::vector<Logged> m_log;
+    uint64_t m_clockAhead = 0;
 };
 
 // Installs the storage on server (call before server.start()). Keep the module until the server
