@@ -157,11 +157,11 @@ TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
     DevService::Server server({dir.path});
     auto storage = DevService::Storage::install(server);
     server.start();
-    const auto creds = storage->credentials("alice");
     const auto stored = storage->put("alice", "a.txt", "hello"); // the service's files live 30 days
     const std::string blob = storage->blobPath(stored.sid).value();
     const size_t link = stored.publishUri.rfind("/p/");
     auto statuses = [&] {
+        const auto creds = storage->credentials("bob");
         return std::make_pair(storageRequest(server, creds.baseUrl, "GET", "/files/" + stored.sid + "/data", creds.bearer),
                               storageRequest(server, stored.publishUri.substr(0, link + 2), "GET",
                                              stored.publishUri.substr(link + 2), ""));
@@ -173,6 +173,30 @@ TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
     EXPECT_EQ(statuses(), std::make_pair(404, 404));
     EXPECT_FALSE(storage->blobPath(stored.sid));
     EXPECT_FALSE(std::filesystem::exists(blob));
+    server.stop();
+}
+
+TEST(StorageLifetime, ABearerExpiresAfterItsLifetimeAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server); // Bearers live 7 days
+    server.start();
+    const auto creds = storage->credentials("alice");
+    const std::string missing = "/files/" + std::string(32, '0') + "/data";
+    auto tokens = [&] {
+        return DevService::Store::integer(
+            server.call([&] { return server.store().query("SELECT COUNT(*) FROM storage_tokens"); })[0][0]);
+    };
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 404);
+    storage->advanceClock(6 * 24 * 3600);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 404) << "still valid";
+    storage->advanceClock(2 * 24 * 3600);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 401);
+    EXPECT_EQ(tokens(), 0);
+    const auto fresh = storage->credentials("alice");
+    EXPECT_EQ(storageRequest(server, fresh.baseUrl, "GET", missing, fresh.bearer), 404);
+    EXPECT_EQ(tokens(), 1);
     server.stop();
 }
 

@@ -101,10 +101,17 @@ void Module::createSchema()
     m_server.store().execScript(
         "CREATE TABLE IF NOT EXISTS storage_users(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL, "
         "container_sid TEXT UNIQUE NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS storage_tokens(sha256 TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS storage_tokens(sha256 TEXT PRIMARY KEY, user_id INTEGER NOT NULL, "
+        "expires INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS storage_files(sid TEXT PRIMARY KEY, user_id INTEGER NOT NULL, "
         "container_sid TEXT NOT NULL, name TEXT NOT NULL, size INTEGER NOT NULL, lifecycle_ttl INTEGER NOT NULL, "
         "publish_key TEXT UNIQUE NOT NULL, created INTEGER NOT NULL);");
+    // Stores of before Bearers expired: their Bearers count as expired (a login brings a new one).
+    bool expires = false;
+    for (const auto& col : m_server.store().query("PRAGMA table_info(storage_tokens)"))
+        expires = expires || Store::text(col[1]) == "expires";
+    if (!expires)
+        m_server.store().execScript("ALTER TABLE storage_tokens ADD COLUMN expires INTEGER NOT NULL DEFAULT 0");
 }
 
 uint64_t Module::now() const
@@ -119,6 +126,7 @@ void Module::pruneExpired()
     for (const auto& r : st.query("SELECT sid FROM storage_files WHERE created + lifecycle_ttl < ?", {t}))
         ::unlink((m_blobDir + "/" + Store::text(r[0])).c_str());
     st.exec("DELETE FROM storage_files WHERE created + lifecycle_ttl < ?", {t});
+    st.exec("DELETE FROM storage_tokens WHERE expires < ?", {t});
 }
 
 void Module::advanceClock(uint64_t seconds)
@@ -147,9 +155,12 @@ std::string Module::otherOrigin() const
 Module::Credentials Module::credentials(const std::string& user)
 {
     return onIo([&] {
+        pruneExpired();
         const auto [id, container] = storageUser(user);
         std::string bearer = WebApi::randomHex(kBearerBytes);
-        m_server.store().exec("INSERT INTO storage_tokens(sha256, user_id) VALUES(?, ?)", {WebApi::sha256Hex(bearer), id});
+        m_server.store().exec("INSERT INTO storage_tokens(sha256, user_id, expires) VALUES(?, ?, ?)",
+                              {WebApi::sha256Hex(bearer), id,
+                               static_cast<int64_t>(now() + m_settings.bearerLifetimeSec)});
         return Credentials{baseUrl(), container, bearer};
     });
 }
@@ -280,8 +291,8 @@ std::optional<int64_t> Module::bearerUser(const HttpRequest& req)
     const std::string auth = req.header("authorization");
     const std::string prefix = "Bearer ";
     if (auth.size() <= prefix.size() || auth.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    auto rows = m_server.store().query("SELECT user_id FROM storage_tokens WHERE sha256 = ?",
-                                       {WebApi::sha256Hex(auth.substr(prefix.size()))});
+    auto rows = m_server.store().query("SELECT user_id FROM storage_tokens WHERE sha256 = ? AND expires >= ?",
+                                       {WebApi::sha256Hex(auth.substr(prefix.size())), static_cast<int64_t>(now())});
     if (rows.empty()) return std::nullopt;
     return Store::integer(rows[0][0]);
 }

@@ -29,7 +29,7 @@ public:
     Module& operator=(const Module&) = delete;
 
     // What a client needs to reach a user's storage (a new Bearer at each call; earlier ones stay
-    // valid).
+    // valid until their lifetime, Settings::bearerLifetimeSec, is over).
     struct Credentials {
         std::string baseUrl;
         std::string containerSid;
@@ -84,7 +84,7 @@ private:
     void createSchema();
     // The storage's clock: Unix seconds, plus what advanceClock added.
     uint64_t now() const;
-    // Drops the files past their lifetime (rows and blobs); on the I/O thread.
+    // Drops the files past their lifetime (rows and blobs) and the expired Bearers; on the I/O thread.
     void pruneExpired();
     // On the I/O thread: the storage user's id and container, made when missing.
     std::pair<int64_t, std::string> storageUser(const std::string& user);
