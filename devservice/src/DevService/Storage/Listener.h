@@ -19,9 +19,12 @@ class Listener {
 public:
     using Answer = std::function<void(const HttpRequest&, Reply&)>;
 
-    // name labels the log lines.
+    // name labels the log lines. With a spool folder, a request's body is written to a file there
+    // as it arrives (HttpRequest::bodyFile, removed once the connection ends) instead of memory.
+    // An answer may set Reply::later to answer once its work is done (call the Answer on the I/O
+    // thread).
     Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
-             Answer answer);
+             Answer answer, std::string spoolDir = {});
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -35,6 +38,7 @@ private:
     uint64_t m_maxBody;
     uint32_t m_sendChunk;
     Answer m_answer;
+    std::string m_spoolDir;
     DevService::Listener m_listener;
 };
 

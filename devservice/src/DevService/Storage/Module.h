@@ -1,6 +1,7 @@
 #pragma once
 // DevService::Storage::Module: the service's file storage on its own loopback HTTPS origin:
-// multipart uploads into a user's container (blobs under random 128-bit SIDs, size capped),
+// multipart uploads into a user's container (blobs under random 128-bit SIDs, size capped; the
+// body is spooled to disk as it arrives, parsed and written off the I/O thread),
 // downloads by SID with a user's Bearer (byte ranges from an offset) and unauthorised public
 // links. A file lives for the lifetime ("lifecycle_ttl") it was stored with: then neither reads
 // it, and it is deleted. A second origin serves the public links too, as the target of the redirect knob.
@@ -91,6 +92,18 @@ private:
     // On the I/O thread: writes the blob and its row; throws std::runtime_error when it cannot.
     Stored storeFile(int64_t user, const std::string& container, const std::string& name, const std::string& bytes,
                      uint64_t ttl);
+    // On the I/O thread: the row of a blob written; throws std::runtime_error when it cannot.
+    Stored recordFile(int64_t user, const std::string& container, const std::string& name, const std::string& sid,
+                      uint64_t size, uint64_t ttl);
+    // What a worker made of an upload's body: its blob written (status 200), or why not.
+    struct Prepared {
+        int status = 0;
+        std::string error, name, sid;
+        uint64_t ttl = 0, size = 0;
+    };
+    // On a worker: parses the multipart body (spooled to bodyFile, or body) and writes the blob.
+    Prepared prepareUpload(const std::string& bodyFile, std::string body, const std::string& boundary,
+                           const std::string& container) const;
     void answer(int origin, const HttpRequest& req, Reply& res);
     bool knobAnswered(const HttpRequest& req, Reply& res, bool download);
     std::optional<int64_t> bearerUser(const HttpRequest& req);
