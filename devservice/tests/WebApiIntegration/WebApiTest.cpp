@@ -427,6 +427,14 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
                   .json()["retcode"],
               0);
     EXPECT_EQ(get(widgets + "/" + std::to_string(wid), tk.accessToken).json()["widget"]["configuration"], cfg);
+    // A configuration past the inline size is taken and served whole too (parsed and written aside).
+    Json large{{"menu", {{"1", std::string(200000, 'm')}}}, {"n", 7}};
+    EXPECT_EQ(send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", large}}, tk.accessToken)
+                  .json()["retcode"],
+              0);
+    Json got = get(widgets + "/" + std::to_string(wid), tk.accessToken).json()["widget"];
+    EXPECT_EQ(got["configuration"], large);
+    EXPECT_EQ(got["category"], "flow");
     EXPECT_EQ(send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", "text"}}, tk.accessToken).status,
               400);
 

@@ -528,13 +528,17 @@ std::string Module::widgetJson(int64_t id)
         {id});
     if (rows.empty()) return "{}";
     const auto& r = rows[0];
-    Json cfg = Json::parse(Store::text(r[3]), nullptr, false);
     Json j{{"category", Store::text(r[0])},
            {"description", Store::text(r[1])},
            {"deny_search_by_name", Store::integer(r[2]) ? "on" : "off"},
-           {"subscription", Json::parse(subscriptionJson(id))},
-           {"configuration", cfg.is_object() ? cfg : Json::object()}};
-    return j.dump();
+           {"subscription", Json::parse(subscriptionJson(id))}};
+    // The configuration is stored as the text of a JSON object this module wrote: spliced in as
+    // it is, not parsed and written again (it may be large).
+    std::string cfg = Store::text(r[3]);
+    if (cfg.size() < 2 || cfg.front() != '{' || cfg.back() != '}') cfg = "{}";
+    std::string out = j.dump();
+    out.pop_back();
+    return out + ",\"configuration\":" + cfg + "}";
 }
 
 bool Module::owns(const Caller& c, int64_t subscriptionId)
