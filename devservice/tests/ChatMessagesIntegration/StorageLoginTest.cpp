@@ -180,6 +180,23 @@ TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
     server.stop();
 }
 
+TEST(StorageLifetime, ARevokedFileIsNoLongerServedAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server);
+    server.start();
+    const auto creds = storage->credentials("bob");
+    const auto stored = storage->put("alice", "a.txt", "hello");
+    const std::string blob = storage->blobPath(stored.sid).value();
+    const std::string path = "/files/" + stored.sid + "/data";
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", path, creds.bearer), 200);
+    storage->revoke(stored.sid);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", path, creds.bearer), 404);
+    EXPECT_FALSE(std::filesystem::exists(blob));
+    server.stop();
+}
+
 TEST(StorageLifetime, ABearerExpiresAfterItsLifetimeAndIsDeleted)
 {
     TempDir dir;

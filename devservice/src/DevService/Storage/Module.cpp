@@ -179,6 +179,15 @@ void Module::pruneExpired()
     st.exec("DELETE FROM storage_tokens WHERE expires < ?", {t});
 }
 
+void Module::revoke(const std::string& sid)
+{
+    onIo([&] {
+        if (!WebApi::isLowerHex(sid, kSidBytes * 2)) return;
+        if (m_server.store().exec("DELETE FROM storage_files WHERE sid = ?", {sid}) > 0)
+            ::unlink((m_blobDir + "/" + sid).c_str());
+    });
+}
+
 void Module::advanceClock(uint64_t seconds)
 {
     onIo([&] {

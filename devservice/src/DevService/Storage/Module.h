@@ -74,6 +74,8 @@ public:
         std::string range;
     };
     std::vector<Logged> requests() const;
+    // Deletes a file (row and blob): its SID and public link no longer read it. On any thread.
+    void revoke(const std::string& sid);
     // Moves the storage's clock ahead (files outlive their lifetime sooner) and prunes.
     void advanceClock(uint64_t seconds);
     // Path of a stored blob, for tests.
