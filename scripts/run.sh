@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs the program: devservice on loopback and tallik with
 # its UI module (build/app), under Xvfb when no display is set. devservice prints each verification
 # code it issues on this terminal (sign in with any mobile number and the printed code; a new
-# number signs up). Arguments go to tallik. Both helpers end with tallik.
+# number signs up). Arguments go to tallik. Both helpers end with tallik. TK_DEV_PORT chooses
+# devservice's web API port (default 8443; the issue tracker takes the next one, the web pages the
+# one after; 0: free ports chosen by the system).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,20 +26,37 @@ trap 'exit 130' INT TERM
 # A crash-report token for this run only, shared with devservice.
 export TK_CRASH_TOKEN=${TK_CRASH_TOKEN:-$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')}
 export TK_CRASH_PORT=${TK_CRASH_PORT:-6098}
-build/devservice/devservice --port 8443 --data-dir "$run/devservice" >"$run/devservice.out" 2>&1 &
+port=${TK_DEV_PORT:-8443}
+case "$port" in
+  '' | *[!0-9]*) echo "TK_DEV_PORT=$port: not a port number" >&2; exit 2 ;;
+esac
+# devservice failed to start: say why, and what to do when a port is taken.
+failed() {
+  cat "$run/devservice.out" >&2
+  if grep -q "in use" "$run/devservice.out"; then
+    echo "A port devservice needs ($port, its neighbours or $TK_CRASH_PORT) is taken by another program." >&2
+    echo "Choose others: TK_DEV_PORT=9443 (or 0 for free ports) and TK_CRASH_PORT=… bash scripts/run.sh" >&2
+  fi
+  exit 1
+}
+build/devservice/devservice --port "$port" --data-dir "$run/devservice" >"$run/devservice.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-  grep -q "test CA at" "$run/devservice.out" 2>/dev/null && break
-  kill -0 "${pids[0]}" 2>/dev/null || { cat "$run/devservice.out"; exit 1; }
+  grep -q "maps key" "$run/devservice.out" 2>/dev/null && break
+  kill -0 "${pids[0]}" 2>/dev/null || failed
   sleep 0.1
 done
 ca=$(sed -n 's/^devservice: test CA at //p' "$run/devservice.out")
-[ -n "$ca" ] || { cat "$run/devservice.out"; exit 1; }
+[ -n "$ca" ] || failed
+# The ports devservice listens on (its own choice when TK_DEV_PORT is 0).
+web=$(sed -n 's|^devservice: listening on https://[^:]*:\([0-9]*\).*|\1|p' "$run/devservice.out")
+tracker=$(sed -n 's|^devservice: issue tracker at https://[^:]*:\([0-9]*\).*|\1|p' "$run/devservice.out")
+[ -n "$web" ] && [ -n "$tracker" ] || failed
 export TK_EXTRA_CA_FILE="$ca"
-export TK_WEB_HOST=localhost:8443
-export TK_TRACKER_URL=https://localhost:8444
+export TK_WEB_HOST="localhost:$web"
+export TK_TRACKER_URL="https://localhost:$tracker"
 export TK_CRASH_URL="https://localhost:$TK_CRASH_PORT"
-export TK_WEB_SITE_URL=https://localhost:8443
+export TK_WEB_SITE_URL="https://localhost:$web"
 # devservice signs the virtual-background plug-in package with a key of its own.
 key=$(sed -n 's/^devservice: plug-in signing key at //p' "$run/devservice.out")
 [ -n "$key" ] && [ -r "$key" ] && export TK_PLUGIN_KEY="$(tr -d ' \n' <"$key")"
@@ -56,7 +75,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   pids+=($!)
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   export DISPLAY=":$n"
+  echo "tallik: on the virtual display $DISPLAY (Xvfb; set DISPLAY to use a screen)"
+else
+  echo "tallik: on the display ${DISPLAY:-of QT_QPA_PLATFORM=$QT_QPA_PLATFORM}"
 fi
+sed -n 's/^devservice: web API demo account \([^ ]*\).*/devservice: demo account \1 (its code is printed here too)/p' "$run/devservice.out"
+echo "devservice: web API on port $web, its log in $run/devservice.out"
 "$layout/tallik" "$@" &
 pids+=($!)
 wait "${pids[-1]}"

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -82,6 +83,13 @@ int main(int argc, char** argv)
         DevService::Content::Media::install(*content);
         // Codes go to the person's console: the terminal, also when the output goes to a file.
         DevService::WebApi::Settings webSettings;
+        // Commands printed for the person work as printed: this program by its path, this data folder.
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) webSettings.controlProgram = DevService::shellWord(std::string(self, static_cast<size_t>(n)));
+        std::error_code ec;
+        const auto dataDir = std::filesystem::absolute(opt.dataDir, ec);
+        webSettings.controlArgs = " --data-dir " + DevService::shellWord(ec ? opt.dataDir : dataDir.string());
         std::ofstream terminal;
         if (!::isatty(STDOUT_FILENO)) {
             terminal.open("/dev/tty");

@@ -139,7 +139,7 @@ TEST_F(CrashReports, CrashReachesTheServiceWithAnnotationsDumpAndLog)
             const char* name;
             const char* value; // null: absent
         } annotations[] = {
-            {"token", kToken.c_str()},
+            {"token", nullptr}, // checked at the upload (it was taken), never kept with the report
             {"app_name", "Tallik"},
             {"app_version", "6.0.1"},
             {"installation_id", "device-1234"},

@@ -100,13 +100,31 @@ TEST_F(CrashRoute, StoresThePartsAndShowsThemInTheTestView)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"app_name", "upload_file_minidump", "tallik-app.log"}));
 
-    nlohmann::json list = nlohmann::json::parse(get("/crash/reports"));
+    // The test view wants the upload token too.
+    const std::string token = "?token=" + kToken;
+    nlohmann::json list = nlohmann::json::parse(get("/crash/reports" + token));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]["id"], "report-1");
     EXPECT_EQ(list[0]["parts"].size(), 3u);
-    EXPECT_EQ(get("/crash/reports/report-1/tallik-app.log"), "log text\n");
-    EXPECT_EQ(get("/crash/reports/report-1/upload_file_minidump"), "TKDUMP01 body");
-    EXPECT_EQ(get("/crash/reports/report-1/token"), "error 404");
+    EXPECT_EQ(get("/crash/reports/report-1/tallik-app.log" + token), "log text\n");
+    EXPECT_EQ(get("/crash/reports/report-1/upload_file_minidump" + token), "TKDUMP01 body");
+    EXPECT_EQ(get("/crash/reports/report-1/token" + token), "error 404");
+    for (const std::string& path : {std::string("/crash/reports"), std::string("/crash/reports/report-1/tallik-app.log"),
+                                    "/crash/reports?token=" + std::string(64, 'f')})
+        EXPECT_EQ(get(path), "error 403") << path;
+    // Reports are read from disk: a new service on the same folder lists them and numbers on.
+    crash.reset();
+    DevService::Crash::Settings s;
+    s.port = 0;
+    s.token = kToken;
+    s.maxBytes = 64 * 1024;
+    crash = DevService::Crash::install(*server, s);
+    ASSERT_TRUE(crash);
+    ASSERT_EQ(crash->reports().size(), 1u);
+    EXPECT_EQ(crash->reports()[0].part("tallik-app.log")->data, "log text\n");
+    Crash::Uploader::Result again = Crash::Uploader::upload(crash->url(), kToken, reportDir);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.body, "report-2");
 }
 
 TEST_F(CrashRoute, KnobsAndLimitsDecideTheAnswer)

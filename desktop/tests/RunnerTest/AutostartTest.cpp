@@ -50,6 +50,7 @@ TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
         {"/home/a b/tallik", "\"/home/a b/tallik\""},
         {"/x/$HOME/`id`/\"q\"", "\"/x/\\\\$HOME/\\\\`id\\\\`/\\\\\"q\\\\\"\""},
         {"/x\\y", "\"/x\\\\\\\\y\""},
+        {"/opt/100%/tallik %u", "\"/opt/100%%/tallik %%u\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Autostart::execValue(c.path), c.exec) << c.path;
@@ -57,4 +58,16 @@ TEST(AutostartExec, PathsWithShellCharactersRoundTrip)
     }
     EXPECT_EQ(Autostart::programOf("/usr/bin/tallik"), "");
     EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik\" --x"), "");
+    EXPECT_EQ(Autostart::programOf("\"/usr/bin/tallik %u\""), "") << "a field code is not our entry";
+}
+
+TEST_F(AutostartEntry, APathWithALineBreakIsRefusedAndWritesNoEntry)
+{
+    for (const char* exe : {"/opt/x\nExec=/tmp/evil", "/opt/x\r/tallik"}) {
+        EXPECT_EQ(Autostart::execValue(exe), "");
+        Autostart a(dir, exe);
+        EXPECT_FALSE(a.set(true));
+        EXPECT_FALSE(std::filesystem::exists(a.entryPath()));
+        EXPECT_FALSE(a.isOn());
+    }
 }

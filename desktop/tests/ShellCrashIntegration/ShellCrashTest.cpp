@@ -101,12 +101,13 @@ TEST_F(ShellCrash, TheModulesNullDereferenceAndAbortReachTheServiceWithAnnotatio
         ASSERT_EQ(crash->reports().size(), n);
         const auto report = crash->reports().back();
         const std::string config = readFile(data() + "/Tallik.json");
-        for (const char* name : {"token", "app_name", "app_version", "installation_id"}) {
+        for (const char* name : {"app_name", "app_version", "installation_id"}) {
             const auto* part = report.part(name);
             ASSERT_NE(part, nullptr) << name;
             EXPECT_FALSE(part->data.empty()) << name;
         }
-        EXPECT_EQ(report.part("token")->data, kToken);
+        // The token was checked at the upload (it was taken) and is never kept with the report.
+        EXPECT_EQ(report.part("token"), nullptr);
         EXPECT_EQ(report.part("app_name")->data, "Tallik");
         EXPECT_NE(config.find(report.part("installation_id")->data), std::string::npos);
         EXPECT_EQ(report.part("subscription_id"), nullptr); // none stored

@@ -24,10 +24,14 @@ std::string Autostart::defaultConfigHome()
 
 std::string Autostart::execValue(const std::string& path)
 {
+    // A line break would end the Exec= line (and could add lines of its own).
+    if (path.find_first_of("\n\r") != std::string::npos) return {};
     std::string quoted = "\"";
     for (char c : path) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         quoted += c;
+        // A lone % would start a field code.
+        if (c == '%') quoted += '%';
     }
     quoted += '"';
     std::string value;
@@ -54,6 +58,10 @@ std::string Autostart::programOf(const std::string& value)
             continue;
         }
         if (c == '"') return i + 1 == unescaped.size() ? program : std::string();
+        if (c == '%') {
+            if (i + 1 == unescaped.size() || unescaped[i + 1] != '%') return {};
+            ++i;
+        }
         program += c;
     }
     return {};
@@ -78,13 +86,18 @@ bool Autostart::set(bool on) const
         LOG_PNC("Failed to remove start up entry [%s]", m_entry.c_str());
         return false;
     }
+    const std::string exec = execValue(m_exe);
+    if (exec.empty()) {
+        LOG_PNC("Start up entry not written: the program's path has a line break");
+        return false;
+    }
     const std::string dir = m_entry.substr(0, m_entry.rfind('/'));
     ::mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
     ::mkdir(dir.c_str(), 0700);
     const std::string tmp = m_entry + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << execValue(m_exe)
+        out << "[Desktop Entry]\nType=Application\nName=Tallik\nExec=" << exec
             << "\nX-GNOME-Autostart-enabled=true\n";
         out.flush();
         if (!out) {

@@ -17,8 +17,8 @@ public:
     // False when the entry could not be written or removed (logged).
     bool set(bool on) const;
 
-    // The Exec= value for path: quoted, with ", `, $ and \ escaped, then \ doubled for the
-    // entry's string type.
+    // The Exec= value for path: quoted, with ", `, $ and \ escaped and % doubled, then \ doubled
+    // for the entry's string type; empty for a path with a line break (set(true) then fails).
     static std::string execValue(const std::string& path);
     // The program of an Exec= value written by execValue; empty when it is not one.
     static std::string programOf(const std::string& value);

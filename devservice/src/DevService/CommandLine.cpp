@@ -2,7 +2,9 @@
 
 #include "DevService/Decimal.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 
 namespace DevService {
 
@@ -11,6 +13,17 @@ std::optional<uint16_t> parsePort(const std::string& text)
     auto v = decimal(text);
     if (!v || *v > 65535) return std::nullopt;
     return static_cast<uint16_t>(*v);
+}
+
+std::string shellWord(const std::string& text)
+{
+    bool plain = !text.empty();
+    for (unsigned char c : text)
+        plain = plain && (std::isalnum(c) || std::strchr("/._-+:,=@%", c));
+    if (plain) return text;
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args, Server::Options defaults)

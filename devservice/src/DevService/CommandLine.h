@@ -28,4 +28,7 @@ struct CommandLine {
 // A decimal port number 0-65535, nothing else (no sign, no spaces, no suffix).
 std::optional<uint16_t> parsePort(const std::string& text);
 
+// text as one word of a POSIX shell command line: in single quotes unless it is plain.
+std::string shellWord(const std::string& text);
+
 } // namespace DevService

@@ -21,10 +21,13 @@ struct HttpRequest {
     std::map<std::string, std::string> query; // decoded query parameters
     std::map<std::string, std::string> headers; // lower-case names
     std::string body;
+    std::string bodyFile;                     // set instead of body when the listener spooled it to a file
     std::vector<std::string> params;          // the path segments matched by '*' in the route
     // A large JSON body, already parsed off the I/O thread (possibly discarded), for whoever reads
     // the body instead of parsing the text again.
     std::shared_ptr<const nlohmann::json> json;
+    // A large JSON body left unparsed because the route's admit check refused the caller.
+    bool jsonRefused = false;
     std::string header(const std::string& lowerName) const;
 };
 

@@ -134,6 +134,11 @@ void HttpSession::received(Message msg)
         return upgrade(*up, std::move(req));
     }
     if (req.body.size() <= m_server.options().inlineJsonBytes || !isJson(req)) return respond(req, keepAlive);
+    // The caller first: a large body of one the route would refuse is not worth parsing.
+    if (const Server::Route* route = m_server.match(req); route && route->admit && !route->admit(req)) {
+        req.jsonRefused = true;
+        return respond(req, keepAlive);
+    }
     // The server's own work, not the client's silence: no idle limit meanwhile.
     m_idle.stop();
     auto shared = std::make_shared<HttpRequest>(std::move(req));

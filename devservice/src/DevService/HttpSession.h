@@ -3,7 +3,7 @@
 // then requests until close or upgrade. A connection that stays quiet past the server's idle limit
 // (no handshake, no request, a keep-alive wait, an answer the client does not take) is closed;
 // a body longer than the limit is refused with 413 from its Content-Length before it is read;
-// large JSON bodies are parsed on the server's worker threads. Thread: the server's I/O thread.
+// large JSON bodies are parsed on the server's worker threads, once the route admits the caller. Thread: the server's I/O thread.
 #include "DevService/Http.h"
 #include "DevService/IdleTimer.h"
 

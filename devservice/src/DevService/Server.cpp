@@ -81,9 +81,9 @@ Server::~Server()
     stop();
 }
 
-void Server::route(const std::string& method, const std::string& pattern, Handler handler)
+void Server::route(const std::string& method, const std::string& pattern, Handler handler, Admit admit)
 {
-    m_routes.push_back(Route{method, splitPath(pattern), std::move(handler)});
+    m_routes.push_back(Route{method, splitPath(pattern), std::move(handler), std::move(admit)});
 }
 
 void Server::upgrade(const std::string& path, UpgradeHandler handler)

@@ -47,8 +47,11 @@ public:
     Server& operator=(const Server&) = delete;
 
     // Routes: method "*" matches any; a pattern segment "*" matches one segment (in params), a
-    // final "**" the rest. Install before start().
-    void route(const std::string& method, const std::string& pattern, Handler handler);
+    // final "**" the rest. Install before start(). admit, when given, tells from the head alone
+    // whether the caller may be served: a large JSON body of a caller it refuses is not parsed
+    // (the handler sees HttpRequest::jsonRefused).
+    using Admit = std::function<bool(const HttpRequest&)>;
+    void route(const std::string& method, const std::string& pattern, Handler handler, Admit admit = {});
     void upgrade(const std::string& path, UpgradeHandler handler);
 
     void start();
@@ -85,6 +88,7 @@ public:
         std::string method;
         std::vector<std::string> segments;
         Handler handler;
+        Admit admit;
     };
     // Finds the route for a request, filling req.params; null when none.
     const Route* match(HttpRequest& req) const;

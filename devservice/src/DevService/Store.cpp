@@ -18,6 +18,10 @@ std::string reason(sqlite3* db)
     return why;
 }
 
+// Distinct SQL texts kept prepared; past this the cache starts again (texts are the program's own,
+// so this is never reached in practice).
+constexpr size_t kMaxStatements = 512;
+
 } // namespace
 
 Store::Store(const std::string& path)
@@ -36,14 +40,28 @@ Store::Store(const std::string& path)
 
 Store::~Store()
 {
+    for (auto& [sql, st] : m_statements) sqlite3_finalize(st);
     sqlite3_close(m_db);
 }
 
 sqlite3_stmt* Store::prepare(const std::string& sql, const std::vector<Value>& params)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(m_db));
+    if (auto it = m_statements.find(sql); it != m_statements.end()) {
+        st = it->second;
+        sqlite3_clear_bindings(st);
+    } else {
+        if (m_statements.size() >= kMaxStatements) {
+            for (auto& [text, old] : m_statements) sqlite3_finalize(old);
+            m_statements.clear();
+        }
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(m_db));
+        }
+        m_statements.emplace(sql, st);
+    }
     for (size_t i = 0; i < params.size(); ++i) {
         int at = static_cast<int>(i + 1);
         const Value& v = params[i];
@@ -82,8 +100,10 @@ std::vector<Store::Row> Store::query(const std::string& sql, const std::vector<V
         }
         rows.push_back(std::move(row));
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sql step: ") + sqlite3_errmsg(m_db));
+    // Reset at once: a statement left stepped would keep its read transaction open.
+    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error("sql step: " + error);
     return rows;
 }
 
@@ -110,14 +130,14 @@ int64_t Store::lastInsertId() const
 
 void Store::transaction(const std::function<void()>& fn)
 {
-    execScript("BEGIN");
+    exec("BEGIN");
     try {
         fn();
     } catch (...) {
-        execScript("ROLLBACK");
+        exec("ROLLBACK");
         throw;
     }
-    execScript("COMMIT");
+    exec("COMMIT");
 }
 
 std::string Store::text(const Value& v)

@@ -1,10 +1,13 @@
 #pragma once
 // DevService::Store: the service's SQLite store. Every statement binds its values; no text from a
-// request is ever pasted into SQL. Thread: the server's I/O thread only (one connection).
+// request is ever pasted into SQL. Statements are prepared once per SQL text and kept (a bounded
+// cache), then reset and bound again at each use. Thread: the server's I/O thread only (one
+// connection).
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -40,6 +43,7 @@ public:
 private:
     sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& params);
     sqlite3* m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };
 
 } // namespace DevService

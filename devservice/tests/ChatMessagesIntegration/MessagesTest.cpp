@@ -37,6 +37,30 @@ TEST_F(MessageRecords, EditReplacesTheMessageUnderANewVersion)
     EXPECT_EQ(page.texts(), std::vector<std::string>{"final"}) << "replaced, not added";
 }
 
+TEST_F(MessageRecords, AFileIsRevokedWithTheLastMessageThatNamesIt)
+{
+    std::vector<std::string> revoked; // I/O thread
+    svc->chat->setFileRevoker([&](const std::string& sid) { revoked.push_back(sid); });
+    const std::string sidA(32, 'a'), sidB(32, 'b');
+    auto meta = [](const std::vector<std::string>& sids) {
+        std::string files;
+        for (const auto& sid : sids) files += std::string(files.empty() ? "" : ",") + R"({"name":"p.png","sid":")" + sid + "\"}";
+        return R"({"type":"attachment","files":[)" + files + "]}";
+    };
+    const uint64_t first = send("pictures", meta({sidA, sidB}));
+    const uint64_t forward = send("forwarded", meta({sidB}));
+    auto edit = [&](uint64_t stamp, const std::string& entries) {
+        a->write(record(18, 0, ++rid, alice, bob, stamp, entries));
+        EXPECT_EQ(typeOf(answer(*a, rid).last), 1u);
+        return svc->server.call([&] { return revoked; });
+    };
+    using Sids = std::vector<std::string>;
+    EXPECT_EQ(edit(first, Body().str(15, "one left").str(16, meta({sidA})).b), Sids{})
+        << "the other file is still named by the forward";
+    EXPECT_EQ(edit(first, Body().str(15, "").b), Sids{sidA}) << "deleted: its last file goes";
+    EXPECT_EQ(edit(forward, Body().str(15, "").b), (Sids{sidA, sidB}));
+}
+
 TEST_F(MessageRecords, OnlyTheSenderReplacesAnExistingMessage)
 {
     const uint64_t stamp = send("mine");

@@ -5,6 +5,10 @@
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
 
+#include <chrono>
+#include <map>
+#include <thread>
+
 namespace {
 
 using namespace ChatTest;
@@ -145,6 +149,141 @@ TEST(StorageLogin, WithoutTheStorageTheFixedGroupIsAnnounced)
     EXPECT_EQ(s.base, "https://storage.invalid/v1");
     EXPECT_EQ(s.container, "container");
     EXPECT_TRUE(s.bearer.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StorageLifetime, AFileOutlivingItsLifetimeIsNoLongerServedAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server);
+    server.start();
+    const auto stored = storage->put("alice", "a.txt", "hello"); // the service's files live 30 days
+    const std::string blob = storage->blobPath(stored.sid).value();
+    const size_t link = stored.publishUri.rfind("/p/");
+    auto statuses = [&] {
+        const auto creds = storage->credentials("bob");
+        return std::make_pair(storageRequest(server, creds.baseUrl, "GET", "/files/" + stored.sid + "/data", creds.bearer),
+                              storageRequest(server, stored.publishUri.substr(0, link + 2), "GET",
+                                             stored.publishUri.substr(link + 2), ""));
+    };
+    EXPECT_EQ(statuses(), std::make_pair(200, 200));
+    storage->advanceClock(29 * 24 * 3600);
+    EXPECT_EQ(statuses(), std::make_pair(200, 200)) << "within its lifetime";
+    storage->advanceClock(2 * 24 * 3600);
+    EXPECT_EQ(statuses(), std::make_pair(404, 404));
+    EXPECT_FALSE(storage->blobPath(stored.sid));
+    EXPECT_FALSE(std::filesystem::exists(blob));
+    server.stop();
+}
+
+TEST(StorageLifetime, ARevokedFileIsNoLongerServedAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server);
+    server.start();
+    const auto creds = storage->credentials("bob");
+    const auto stored = storage->put("alice", "a.txt", "hello");
+    const std::string blob = storage->blobPath(stored.sid).value();
+    const std::string path = "/files/" + stored.sid + "/data";
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", path, creds.bearer), 200);
+    storage->revoke(stored.sid);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", path, creds.bearer), 404);
+    EXPECT_FALSE(std::filesystem::exists(blob));
+    server.stop();
+}
+
+TEST(StorageLifetime, ABearerExpiresAfterItsLifetimeAndIsDeleted)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server); // Bearers live 7 days
+    server.start();
+    const auto creds = storage->credentials("alice");
+    const std::string missing = "/files/" + std::string(32, '0') + "/data";
+    auto tokens = [&] {
+        return DevService::Store::integer(
+            server.call([&] { return server.store().query("SELECT COUNT(*) FROM storage_tokens"); })[0][0]);
+    };
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 404);
+    storage->advanceClock(6 * 24 * 3600);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 404) << "still valid";
+    storage->advanceClock(2 * 24 * 3600);
+    EXPECT_EQ(storageRequest(server, creds.baseUrl, "GET", missing, creds.bearer), 401);
+    EXPECT_EQ(tokens(), 0);
+    const auto fresh = storage->credentials("alice");
+    EXPECT_EQ(storageRequest(server, fresh.baseUrl, "GET", missing, fresh.bearer), 404);
+    EXPECT_EQ(tokens(), 1);
+    server.stop();
+}
+
+// The spooled bodies in the storage folder: name → size.
+std::map<std::string, uintmax_t> spooled(const std::string& dataDir)
+{
+    std::map<std::string, uintmax_t> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir + "/storage", ec))
+        if (e.path().filename().string().rfind(".incoming-", 0) == 0) out[e.path().filename().string()] = e.file_size(ec);
+    return out;
+}
+
+// Bounded wait on a condition of the file system.
+template <class F>
+bool within(F done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return done();
+}
+
+TEST(StorageUpload, ABodyIsWrittenToDiskAsItArrivesAndRemovedWithItsConnection)
+{
+    TempDir dir;
+    DevService::Server server({dir.path});
+    auto storage = DevService::Storage::install(server);
+    server.start();
+    const auto creds = storage->credentials("alice");
+    const std::string base = creds.baseUrl;
+    const size_t colon = base.rfind(':');
+    const size_t slash = base.find('/', colon);
+    asio::io_context io;
+    asio::ssl::context ctx(asio::ssl::context::tls_client);
+    ctx.load_verify_file(server.certs().caCertPath());
+    ctx.set_verify_mode(asio::ssl::verify_peer);
+    auto s = std::make_unique<asio::ssl::stream<tcp::socket>>(io, ctx);
+    SSL_set1_host(s->native_handle(), "localhost");
+    tcp::resolver r(io);
+    asio::connect(s->next_layer(), r.resolve("127.0.0.1", base.substr(colon + 1, slash - colon - 1)));
+    s->handshake(asio::ssl::stream_base::client);
+    const size_t sent = 256 * 1024;
+    std::string req = "POST " + base.substr(slash) + "/files HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                      creds.bearer + "\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
+                      std::to_string(4 * sent) + "\r\n\r\n" + std::string(sent, 'x');
+    asio::write(*s, asio::buffer(req));
+    // A quarter of the body is in: it is on disk, not waiting in memory for the rest.
+    EXPECT_TRUE(within([&] {
+        auto files = spooled(dir.path);
+        return files.size() == 1 && files.begin()->second == sent;
+    }));
+    s->next_layer().close();
+    EXPECT_TRUE(within([&] { return spooled(dir.path).empty(); })) << "gone with the connection";
+    // A whole upload is parsed and stored from its spooled body, which goes too.
+    const std::string object = R"({"name":"a.txt","container_sid":")" + creds.containerSid +
+                               R"(","lifecycle_action":"delete","lifecycle_ttl":86400})";
+    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"data\"; filename=\"a.txt\"\r\n\r\n" +
+                             std::string(100000, 'd') + "\r\n--b\r\nContent-Disposition: form-data; name=\"file_object\"\r\n\r\n" +
+                             object + "\r\n--b--\r\n";
+    EXPECT_EQ(storageRequest(server, base, "POST", "/files", creds.bearer, body, "multipart/form-data; boundary=b"), 200);
+    EXPECT_TRUE(within([&] { return spooled(dir.path).empty(); }));
+    const auto rows = server.call([&] { return server.store().query("SELECT sid, size FROM storage_files"); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(DevService::Store::integer(rows[0][1]), 100000);
+    EXPECT_EQ(std::filesystem::file_size(storage->blobPath(DevService::Store::text(rows[0][0])).value()), 100000u);
+    server.stop();
 }
 
 } // namespace

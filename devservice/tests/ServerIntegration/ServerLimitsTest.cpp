@@ -1,7 +1,9 @@
 // The HTTPS server under connections that stay quiet, bodies past the limit, large JSON bodies and
 // a process out of descriptors.
+#include "DevService/Storage/Module.h"
 #include "DevService/WebApi/JsonReply.h"
 #include "DevService/WebApi/Module.h"
+#include "DevService/WebApi/OutsideHost.h"
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -38,6 +41,12 @@ struct LimitsTest : ::testing::Test {
             auto body = DevService::WebApi::bodyObject(q, r);
             if (body) r.json(200, DevService::WebApi::textOf(*body, "name") + (q.json ? " parsed aside" : " inline"));
         });
+        server.route(
+            "POST", "/guarded",
+            [](const DevService::HttpRequest& q, DevService::HttpResponse& r) {
+                r.json(200, q.jsonRefused ? "refused unparsed" : q.json ? "parsed aside" : "inline");
+            },
+            [](const DevService::HttpRequest& q) { return q.header("authorization") == "Bearer good"; });
         server.start();
     }
     TempDir dir;
@@ -125,6 +134,31 @@ TEST_F(LimitsTest, LargeJsonBodiesAreParsedAsideAndSmallOnesInline)
     EXPECT_EQ(res.result_int(), 400);
 }
 
+TEST_F(LimitsTest, ALargeJsonBodyIsParsedOnlyForACallerTheRouteAdmits)
+{
+    Client client(server);
+    const std::string large = "{\"name\":\"a\",\"pad\":\"" + std::string(200, 'x') + "\"}";
+    struct Case {
+        const char* authorization;
+        std::string body;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"Bearer good", large, "parsed aside"}, Case{"Bearer bad", large, "refused unparsed"},
+                          Case{"", large, "refused unparsed"}, Case{"Bearer bad", "{}", "inline"}}) {
+        SCOPED_TRACE(std::string(c.authorization) + ", " + std::to_string(c.body.size()) + " bytes");
+        http::request<http::string_body> req(http::verb::post, "/guarded", 11);
+        req.set(http::field::host, "localhost");
+        req.set(http::field::content_type, "application/json");
+        if (*c.authorization) req.set(http::field::authorization, c.authorization);
+        req.body() = c.body;
+        req.prepare_payload();
+        http::write(client.stream, req);
+        http::response<http::string_body> res;
+        http::read(client.stream, client.buf, res);
+        EXPECT_EQ(res.body(), c.seen);
+    }
+}
+
 // Fills every free descriptor of the process below a lowered limit; undone by the destructor.
 struct DescriptorsFilled {
     DescriptorsFilled()
@@ -166,6 +200,91 @@ TEST_F(LimitsTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
     // And later connections too.
     Client another(server);
     EXPECT_EQ(another.request(http::verb::get, "/time").result_int(), 200);
+}
+
+// The listeners beside the main port: the storage's two origins and the outside services.
+struct SideListenersTest : ::testing::Test {
+    SideListenersTest() : server(smallLimits(dir.path, 500ms))
+    {
+        DevService::WebApi::Settings settings;
+        settings.printCodes = false;
+        api = DevService::WebApi::install(server, settings);
+        storage = DevService::Storage::install(server);
+        outside = std::make_unique<DevService::WebApi::OutsideHost>(server, *api, DevService::WebApi::OutsideHost::Settings{});
+        server.start();
+    }
+    ~SideListenersTest() override
+    {
+        server.stop();
+        outside.reset();
+    }
+    static uint16_t portOf(const std::string& url)
+    {
+        const size_t colon = url.rfind(':');
+        return static_cast<uint16_t>(std::stoi(url.substr(colon + 1, url.find('/', colon) - colon - 1)));
+    }
+    struct Side {
+        const char* name;
+        uint16_t port;
+        std::function<uint64_t()> errors;
+    };
+    std::vector<Side> sides()
+    {
+        auto storageErrors = [this] { return storage->acceptErrors(); };
+        return {{"storage", portOf(storage->baseUrl()), storageErrors},
+                {"storage's other origin", portOf(storage->otherOrigin()), storageErrors},
+                {"outside services", portOf(outside->baseUrl()), [this] { return outside->acceptErrors(); }}};
+    }
+    std::unique_ptr<Client> clientOf(const Side& side, Client::Stage stage)
+    {
+        auto c = std::make_unique<Client>(server, Client::Opened);
+        c->port = side.port;
+        if (stage >= Client::Connected) c->connect();
+        if (stage >= Client::Secured) c->stream.handshake(asio::ssl::stream_base::client);
+        return c;
+    }
+    TempDir dir;
+    DevService::Server server;
+    std::shared_ptr<DevService::WebApi::Module> api;
+    std::shared_ptr<DevService::Storage::Module> storage;
+    std::unique_ptr<DevService::WebApi::OutsideHost> outside;
+};
+
+TEST_F(SideListenersTest, QuietConnectionsAreClosedAfterTheServersIdleLimit)
+{
+    for (const Side& side : sides()) {
+        for (Client::Stage stage : {Client::Connected, Client::Secured}) {
+            SCOPED_TRACE(std::string(side.name) + (stage == Client::Connected ? ", raw TCP" : ", TLS without a request"));
+            auto c = clientOf(side, stage);
+            ASSERT_NE(c->port, server.port());
+            if (stage == Client::Connected)
+                EXPECT_TRUE(c->endsWithin(c->stream.next_layer()));
+            else
+                EXPECT_TRUE(c->endsWithin());
+        }
+    }
+}
+
+TEST_F(SideListenersTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
+{
+    for (const Side& side : sides()) {
+        SCOPED_TRACE(side.name);
+        auto client = clientOf(side, Client::Opened);
+        const uint64_t before = side.errors();
+        {
+            DescriptorsFilled filled;
+            ASSERT_TRUE(filled.full);
+            client->connect(); // the kernel completes it; the listener's accept finds no descriptor
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (side.errors() == before && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            filled.release();
+            ASSERT_GT(side.errors(), before);
+        }
+        ASSERT_TRUE(client->handshake());
+        EXPECT_EQ(client->request(http::verb::get, "/nothing-here").result_int(), 404);
+        auto another = clientOf(side, Client::Secured);
+        EXPECT_EQ(another->request(http::verb::get, "/nothing-here").result_int(), 404);
+    }
 }
 
 } // namespace

@@ -94,4 +94,34 @@ TEST(DevServiceStore, ParametersAreBoundNotPasted)
     EXPECT_EQ(DevService::Store::integer(rows[0][1]), 5);
 }
 
+// Statements are kept prepared: each use binds afresh, survives a failed use and sees schema changes.
+TEST(DevServiceStore, AStatementUsedAgainBindsAfreshAndFollowsTheSchema)
+{
+    DevService::Store st(":memory:");
+    st.execScript("CREATE TABLE u(name TEXT UNIQUE, n INTEGER)");
+    const std::string insert = "INSERT INTO u(name, n) VALUES(?, ?)";
+    st.exec(insert, {std::string("a"), int64_t(1)});
+    st.exec(insert, {std::string("b")}); // n left unbound: NULL, not the 1 of the last use
+    EXPECT_THROW(st.exec(insert, {std::string("a"), int64_t(2)}), std::runtime_error);
+    st.exec(insert, {std::string("c"), int64_t(3)});
+    const std::string all = "SELECT * FROM u ORDER BY name";
+    auto rows = st.query(all);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(rows[1][1]));
+    EXPECT_EQ(DevService::Store::integer(rows[2][1]), 3);
+    st.execScript("ALTER TABLE u ADD COLUMN m INTEGER DEFAULT 7");
+    rows = st.query(all);
+    ASSERT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(DevService::Store::integer(rows[0][2]), 7);
+    int n = 0;
+    st.transaction([&] { n = st.exec("UPDATE u SET m = ? WHERE n IS NULL", {int64_t(8)}); });
+    EXPECT_EQ(n, 1);
+    EXPECT_THROW(st.transaction([&] {
+        st.exec("UPDATE u SET m = 9");
+        throw std::runtime_error("undo");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(st.query("SELECT COUNT(*) FROM u WHERE m = 9")[0][0], DevService::Store::Value(int64_t(0)));
+}
+
 } // namespace

@@ -52,6 +52,17 @@ TEST(DevServiceCommandLine, PortsOutsideTheRangeOrNotDecimalAreRefused)
     EXPECT_EQ(DevService::CommandLine::parse({"--data-dir", "/x"}, {"/default"}).options.dataDir, "/x");
 }
 
+TEST(DevServiceCommandLine, PrintedWordsAreQuotedForTheShellWhenNeeded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/a/build/devservice/devservice", "/home/a/build/devservice/devservice"},
+        {"/home/a b/run", "'/home/a b/run'"},
+        {"/x/it's $HOME", "'/x/it'\\''s $HOME'"},
+        {"", "''"},
+    };
+    for (const auto& [text, word] : cases) EXPECT_EQ(DevService::shellWord(text), word) << text;
+}
+
 TEST(DevServiceCommandLine, CommandsRunOrApproveAQrSession)
 {
     struct Case {

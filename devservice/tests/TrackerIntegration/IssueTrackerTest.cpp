@@ -30,7 +30,7 @@ struct IssueTrackerTest : ::testing::Test {
     }
     // One request on a connection of its own to the tracker.
     http::response<http::string_body> post(const std::string& target, const std::string& type, std::string body,
-                                           const std::string& authorization)
+                                           const std::string& authorization, bool chunked = false)
     {
         ServerTest::Client client(*server, ServerTest::Client::Opened);
         client.port = tracker->port();
@@ -43,7 +43,10 @@ struct IssueTrackerTest : ::testing::Test {
         if (!authorization.empty())
             req.set(http::field::authorization, authorization);
         req.body() = std::move(body);
-        req.prepare_payload();
+        if (chunked)
+            req.chunked(true);
+        else
+            req.prepare_payload();
         http::write(client.stream, req);
         auto res = client.response();
         if (res)
@@ -75,6 +78,22 @@ struct IssueTrackerTest : ::testing::Test {
     std::shared_ptr<DevService::Tracker::IssueTracker> tracker;
     std::string auth;
 };
+
+TEST_F(IssueTrackerTest, AChunkedUploadIsHeldToTheLimitAsItStreams)
+{
+    tracker->setUploadLimit(1000);
+    const struct {
+        size_t bytes;
+        unsigned status;
+    } cases[] = {{500, 201}, {5000, 413}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto res = post("/uploads.json", "application/octet-stream", std::string(c.bytes, 'u'), auth, true);
+        EXPECT_EQ(res.result_int(), c.status) << res.body();
+    }
+    ASSERT_EQ(tracker->uploads().size(), 1u);
+    EXPECT_EQ(tracker->uploads()[0].bytes.size(), 500u);
+}
 
 TEST_F(IssueTrackerTest, UploadsAreRefusedWithoutTheirConditions)
 {

@@ -29,6 +29,8 @@ struct SignIn : WebApi {
         st.challengeHoldMs = 600000;
         st.printCodes = true;
         st.console = &console;
+        st.controlProgram = "'/opt/dev service/devservice'";
+        st.controlArgs = " --data-dir /d";
     }
     std::string createQr()
     {
@@ -63,10 +65,19 @@ struct SignIn : WebApi {
 TEST_F(SignIn, QrPullIsHeldUntilAPhoneApprovesThenSignsInOnce)
 {
     const std::string id = createQr();
+    // The console names the command that approves it as it can be run: program and data folder.
+    EXPECT_NE(consoleText().find("(approve: '/opt/dev service/devservice' qr-approve " + id + " --data-dir /d)"),
+              std::string::npos)
+        << consoleText();
     const std::string target = pullTarget(id);
     auto pending = std::async(std::launch::async, [&] { return get(target); });
     ASSERT_TRUE(heldUntil([&] { return api->qr().heldPulls(id); }, 1));
+    // The client's retry of a pull still held (the same URL) is taken; once answered it is not.
+    auto retried = std::async(std::launch::async, [&] { return get(target); });
+    ASSERT_TRUE(heldUntil([&] { return api->qr().heldPulls(id); }, 2));
     EXPECT_TRUE(api->approveQrSession(id, api->demoSubscriptionId()));
+    EXPECT_EQ(retried.get().status, 200);
+    EXPECT_EQ(get(target).json()["error"], "invalid_signature");
     Json in = pending.get().json();
     EXPECT_EQ(in["retcode"], 0);
     EXPECT_EQ(in["qr_auth_session"]["id"], id);
@@ -74,16 +85,15 @@ TEST_F(SignIn, QrPullIsHeldUntilAPhoneApprovesThenSignsInOnce)
     EXPECT_FALSE(in["subscription"]["ws_token"].get<std::string>().empty());
     EXPECT_EQ(get("/api/v4/subscription", in["access_token"]).status, 200);
     EXPECT_EQ(api->qr().heldPulls(id), 0u);
-    EXPECT_EQ(get(target).json()["retcode"], 1) << "an approved session signs in once";
+    EXPECT_EQ(get(pullTarget(id)).json()["retcode"], 1) << "an approved session signs in once";
     EXPECT_FALSE(api->approveQrSession(id, api->demoSubscriptionId()));
 }
 
 // Pulls that answer at once: unknown, expired, the other-id knob, and an approved session.
 TEST_F(WebApi, QrPullAnswersAtOnceForUnknownExpiredAndRenamedSessions)
 {
-    std::string q = signedQuery(serverTime());
     auto create = [&] {
-        return send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + q, {{"client_id", api->settings().clientId}})
+        return send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + signedQuery(serverTime()), {{"client_id", api->settings().clientId}})
             .json()["qr_auth_session"]["id"]
             .get<std::string>();
     };
@@ -204,9 +214,9 @@ TEST_F(WebApi, CodeRequestAndCheckKnobsAnswerTheirErrorsOnce)
 
     // The check: the knob, then a wrong code (10), then the right one.
     const std::string code = api->verificationCode("+15551239001").value();
-    const std::string q = signedQuery(serverTime());
     auto verify = [&](const std::string& c) {
-        return send(http::verb::post, "/api/v4/phone_number_auth/verify?" + q, {{"phone_number", "+15551239001"}, {"code", c}})
+        return send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()),
+                    {{"phone_number", "+15551239001"}, {"code", c}})
             .json();
     };
     api->failNextAuth(Module::AuthCall::Verify, 11, "");
@@ -215,18 +225,18 @@ TEST_F(WebApi, CodeRequestAndCheckKnobsAnswerTheirErrorsOnce)
     EXPECT_EQ(verify(code)["retcode"], 0);
 
     api->failNextAuth(Module::AuthCall::Channels, 13, "");
-    const std::string channels = "/api/v4/phone_number_auth/channels?country_code=US&" + q;
-    EXPECT_EQ(get(channels).json()["retcode"], 13);
-    EXPECT_EQ(get(channels).json()["retcode"], 0);
+    auto channels = [&] { return "/api/v4/phone_number_auth/channels?country_code=US&" + signedQuery(serverTime()); };
+    EXPECT_EQ(get(channels()).json()["retcode"], 13);
+    EXPECT_EQ(get(channels()).json()["retcode"], 0);
 }
 
 TEST_F(WebApi, ACountryWithoutChannelsOffersNoneWhileOthersKeepTheirs)
 {
     api->setCountryChannels("AQ", {});
     api->setCountryChannels("DE", {"pstn"}, {"pstn"});
-    const std::string q = signedQuery(serverTime());
     auto channels = [&](const char* iso) {
-        return get(std::string("/api/v4/phone_number_auth/channels?country_code=") + iso + "&" + q).json();
+        return get(std::string("/api/v4/phone_number_auth/channels?country_code=") + iso + "&" + signedQuery(serverTime()))
+            .json();
     };
     EXPECT_EQ(channels("AQ")["channels"], Json::array());
     EXPECT_EQ(channels("AQ")["captcha_channels"], Json::array());

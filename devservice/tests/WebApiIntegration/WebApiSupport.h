@@ -87,11 +87,13 @@ struct WebApi : ::testing::Test {
         server.reset();
     }
 
-    std::string signedQuery(uint64_t t, const std::string& id = {}, const std::string& secret = {}) const
+    // A signature with a nonce of its own: the service takes each nonce once.
+    std::string signedQuery(uint64_t t, const std::string& id = {}, const std::string& secret = {})
     {
         const auto& st = api->settings();
         std::string cid = id.empty() ? st.clientId : id;
-        std::string nonce = "0123456789abcdef";
+        char nonce[17];
+        std::snprintf(nonce, sizeof nonce, "%016llx", static_cast<unsigned long long>(++nonces));
         std::string psig = sha256Hex(cid + nonce + std::to_string(t) + (secret.empty() ? st.clientSecret : secret));
         return "psig=" + psig + "&cnonce=" + nonce + "&client_id=" + cid + "&_t=" + std::to_string(t);
     }
@@ -139,13 +141,12 @@ struct WebApi : ::testing::Test {
         EXPECT_EQ(smart(phone).json()["retcode"], 0);
         auto code = api->verificationCode(phone);
         EXPECT_TRUE(code);
-        std::string q = signedQuery(serverTime());
-        Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + q,
+        Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()),
                       {{"phone_number", phone}, {"code", code.value_or("")}, {"client_id", api->settings().clientId},
                        {"device_id", "dev-1"}, {"device_name", "Laptop"}, {"platform", "win"}})
                      .json();
         EXPECT_EQ(v["retcode"], 0);
-        Json s = send(http::verb::post, "/api/v4/tallik/subscriptions?" + q,
+        Json s = send(http::verb::post, "/api/v4/tallik/subscriptions?" + signedQuery(serverTime()),
                       {{"phone_number", phone}, {"signature", v["signature"]}, {"timestamp", v["timestamp"]},
                        {"client_id", api->settings().clientId}, {"device_id", "dev-1"}, {"device_name", "Laptop"},
                        {"platform", "win"}, {"first_name", "Ann"}, {"customizations", {{"deny_search_by_name", "off"}}}})
@@ -154,6 +155,7 @@ struct WebApi : ::testing::Test {
         return s;
     }
 
+    uint64_t nonces = 0;
     TempDir dir;
     std::unique_ptr<DevService::Server> server;
     std::shared_ptr<DevService::WebApi::Module> api;

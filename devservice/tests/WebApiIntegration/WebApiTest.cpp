@@ -27,7 +27,7 @@ TEST_F(WebApi, SignedCallsAreCheckedForSignatureClientAndTime)
         const char* error;
     } cases[] = {
         {"valid", good, 200, ""},
-        {"a second time (retries resend the same URL)", good, 200, ""},
+        {"the same URL again", good, 401, "invalid_signature"},
         {"nonce changed after signing", otherNonce, 401, "invalid_signature"},
         {"signed with another secret", signedQuery(t, {}, std::string(48, 'a')), 401, "invalid_signature"},
         {"unknown client", signedQuery(t, "0000000000000000"), 401, "invalid_client"},
@@ -45,6 +45,12 @@ TEST_F(WebApi, SignedCallsAreCheckedForSignatureClientAndTime)
             EXPECT_EQ(r.json()["error"], c.error) << c.what;
         }
     }
+    // A signature seen on one route is refused on another.
+    const std::string seen = signedQuery(t);
+    EXPECT_EQ(get(path + seen).status, 200);
+    EXPECT_EQ(send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + seen, {{"client_id", api->settings().clientId}})
+                  .json()["error"],
+              "invalid_signature");
     // The skewed clock: the server time jumps an hour, the old time is refused, the new one taken.
     api->setClockSkew(3600);
     EXPECT_EQ(get(path + signedQuery(t)).json()["error"], "invalid_time");
@@ -106,11 +112,10 @@ TEST_F(WebApi, NumberErrorsAndChallengeChannel)
     ASSERT_EQ(ch["retcode"], 0);
     std::string session = ch["pstn_challenge"]["session_id"];
     EXPECT_FALSE(ch["pstn_challenge"]["auth_code"].get<std::string>().empty());
-    std::string q = signedQuery(serverTime());
     Json vb{{"session_id", session}, {"client_id", api->settings().clientId}, {"device_id", "d2"}};
-    EXPECT_EQ(send(http::verb::post, "/api/v4/phone_number_auth/verify?" + q, vb).json()["retcode"], 3);
+    EXPECT_EQ(send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()), vb).json()["retcode"], 3);
     api->completeChallenge(session);
-    Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + q, vb).json();
+    Json v = send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()), vb).json();
     EXPECT_EQ(v["retcode"], 0);
     EXPECT_EQ(v["signature"].get<std::string>().size(), 64u); // a new number: the sign-up token
 }
@@ -121,9 +126,8 @@ TEST_F(WebApi, SignInOfTheDemoAccountAndCodeAttemptsAreLimited)
     ASSERT_EQ(smart(phone).json()["retcode"], 0);
     std::string code = api->verificationCode(phone).value();
     std::string wrong = code == "000000" ? "111111" : "000000";
-    std::string q = signedQuery(serverTime());
     auto verify = [&](const std::string& c) {
-        return send(http::verb::post, "/api/v4/phone_number_auth/verify?" + q,
+        return send(http::verb::post, "/api/v4/phone_number_auth/verify?" + signedQuery(serverTime()),
                     {{"phone_number", phone}, {"code", c}, {"device_id", "dev-9"}, {"device_name", "Box"}})
             .json();
     };
@@ -423,6 +427,14 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
                   .json()["retcode"],
               0);
     EXPECT_EQ(get(widgets + "/" + std::to_string(wid), tk.accessToken).json()["widget"]["configuration"], cfg);
+    // A configuration past the inline size is taken and served whole too (parsed and written aside).
+    Json large{{"menu", {{"1", std::string(200000, 'm')}}}, {"n", 7}};
+    EXPECT_EQ(send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", large}}, tk.accessToken)
+                  .json()["retcode"],
+              0);
+    Json got = get(widgets + "/" + std::to_string(wid), tk.accessToken).json()["widget"];
+    EXPECT_EQ(got["configuration"], large);
+    EXPECT_EQ(got["category"], "flow");
     EXPECT_EQ(send(http::verb::put, widgets + "/" + std::to_string(wid), {{"configuration", "text"}}, tk.accessToken).status,
               400);
 
@@ -476,22 +488,25 @@ TEST_F(WebApi, WidgetsProfileAndSessionsStayWithinTheAccount)
 
 TEST_F(WebApi, QrSessionSignsInOnceAfterApproval)
 {
-    std::string q = signedQuery(serverTime());
-    Json qr = send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + q, {{"client_id", api->settings().clientId}})
+    Json qr = send(http::verb::post, "/api/v4/tallik/qr_auth_sessions?" + signedQuery(serverTime()),
+                   {{"client_id", api->settings().clientId}})
                   .json();
     ASSERT_EQ(qr["retcode"], 0);
     std::string id = qr["qr_auth_session"]["id"];
-    std::string pull = "/api/v4/tallik/qr_auth_sessions/" + id + "?device_name=PC&device_id=dq&platform=win&" + q;
-    Json waiting = get(pull).json(); // not approved yet: the same session, no sign-in
+    auto pull = [&] {
+        return "/api/v4/tallik/qr_auth_sessions/" + id + "?device_name=PC&device_id=dq&platform=win&" +
+               signedQuery(serverTime());
+    };
+    Json waiting = get(pull()).json(); // not approved yet: the same session, no sign-in
     EXPECT_EQ(waiting["retcode"], 0);
     EXPECT_EQ(waiting["qr_auth_session"]["id"], id);
     EXPECT_FALSE(waiting.contains("access_token"));
     EXPECT_TRUE(api->approveQrSession(id, api->demoSubscriptionId()));
-    Json in = get(pull).json();
+    Json in = get(pull()).json();
     EXPECT_EQ(in["retcode"], 0);
     EXPECT_EQ(in["qr_auth_session"]["id"], id);
     EXPECT_EQ(get("/api/v4/subscription", in["access_token"]).status, 200);
-    EXPECT_EQ(get(pull).json()["retcode"], 1);
+    EXPECT_EQ(get(pull()).json()["retcode"], 1);
 }
 
 TEST_F(WebApi, AccountsAndTokensSurviveARestart)
@@ -625,4 +640,28 @@ TEST_F(WebApi, DeviceSessionsListTheAccountsDevicesWithTheirState)
     for (const auto& s : api->deviceSessions(id)) seen.push_back(s.deviceId + " " + s.state);
     EXPECT_EQ(seen, (std::vector<std::string>{"dev-1 revoked", "dev-2 revoked", "dev-3 active"}));
     EXPECT_TRUE(api->deviceSessions(987654).empty());
+}
+
+TEST_F(WebApi, AGroupsMembersAndDirectoryAreReadByItsMembersOnly)
+{
+    const std::string owner = signUp("+15551230070")["access_token"];
+    const std::string outsider = signUp("+15551230071")["access_token"];
+    Json group = send(http::verb::post, "/api/v4/tallik/groups", {{"name", "Front desk"}}, owner).json();
+    ASSERT_EQ(group["retcode"], 0) << group.dump();
+    const std::string base = "/api/v4/tallik/groups/" + std::to_string(group["group"]["id"].get<int64_t>());
+    struct Case {
+        const char* who;
+        const std::string& token;
+        int status;
+    };
+    for (const Case& c : {Case{"a member", owner, 200}, Case{"a signed-in outsider", outsider, 403}}) {
+        for (const char* list : {"/company_directory", "/group_members"}) {
+            SCOPED_TRACE(std::string(c.who) + " reads " + list);
+            Reply r = get(base + list, c.token);
+            EXPECT_EQ(r.status, c.status) << r.body;
+            if (c.status == 200) {
+                EXPECT_EQ(r.json()["retcode"], 0);
+            }
+        }
+    }
 }

@@ -50,6 +50,7 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
         msg.stamp = msg.stamp2 = m.newStamp();
         msg.sender = c.userId;
     }
+    const std::string before = msg.entries + msg.body;
     msg.peerValue = info.peerValue;
     msg.flags = info.hasPeer ? UCP::ChatMessageInfo::kPeer : 0;
     msg.body = stored.text;
@@ -67,6 +68,9 @@ void Messages::onPost(Connection& c, const std::string& b, const ChatRow& chat)
     });
     Message live = msg;
     if (keepFallback) live.entries = entriesOf(info);
+    // Files the edit or deletion took out of the message go with it (the live record may still
+    // name them while a transaction is open).
+    if (replaced != 0) m.revokeDroppedFiles(before, live.entries + msg.entries + msg.body);
     // The sending connection takes its echo as a history record (its approval); every other
     // session, the sender's other devices included, gets the message live, and so does the sending
     // connection for another member it serves.

@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <set>
+#include <string_view>
 
 namespace DevService::Chat {
 
@@ -590,6 +592,48 @@ void Module::sendRaw(uint64_t userId, std::string bytes)
 void Module::setStorageGrant(std::function<StorageGrant(const User&)> grant)
 {
     onIo([&] { m_storageGrant = std::move(grant); });
+}
+
+void Module::setFileRevoker(std::function<void(const std::string& sid)> revoke)
+{
+    onIo([&] { m_revokeFile = std::move(revoke); });
+}
+
+namespace {
+
+// The storage SIDs a message's bytes name: the values of "sid" members (32 lower-case hex digits).
+std::set<std::string> sidsIn(std::string_view bytes)
+{
+    std::set<std::string> out;
+    for (size_t at = bytes.find("\"sid\""); at != std::string_view::npos; at = bytes.find("\"sid\"", at + 1)) {
+        size_t i = at + 5;
+        while (i < bytes.size() && bytes[i] == ' ') ++i;
+        if (i >= bytes.size() || bytes[i] != ':') continue;
+        ++i;
+        while (i < bytes.size() && bytes[i] == ' ') ++i;
+        if (i + 34 > bytes.size() || bytes[i] != '"' || bytes[i + 33] != '"') continue;
+        std::string sid(bytes.substr(i + 1, 32));
+        if (sid.find_first_not_of("0123456789abcdef") == std::string::npos) out.insert(sid);
+    }
+    return out;
+}
+
+} // namespace
+
+void Module::revokeDroppedFiles(const std::string& before, const std::string& after)
+{
+    if (!m_revokeFile) return;
+    const std::set<std::string> kept = sidsIn(after);
+    for (const std::string& sid : sidsIn(before)) {
+        if (kept.count(sid)) continue;
+        // A forward or another message may name the same file: it stays while one does.
+        if (!m_server.store()
+                 .query("SELECT 1 FROM chat_messages WHERE instr(entries, ?1) > 0 OR instr(body, ?1) > 0 LIMIT 1",
+                        {sid})
+                 .empty())
+            continue;
+        m_revokeFile(sid);
+    }
 }
 
 void Module::pushToUser(uint64_t userId, std::string bytes)

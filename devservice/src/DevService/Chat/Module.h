@@ -164,6 +164,9 @@ public:
     // The login's storage group comes from grant (a user's own container and Bearer) instead of
     // the fixed settings; an empty function restores those.
     void setStorageGrant(std::function<StorageGrant(const User&)> grant);
+    // Told the storage SIDs ("sid" values of attachment metadata) that an edit or deletion took out
+    // of a message while no other stored message names them: their files are to be revoked.
+    void setFileRevoker(std::function<void(const std::string& sid)> revoke);
     // Contacts, call history, phone calls, service API, meetings, numbers (their headers).
     Contacts& contacts() { return *m_contacts; }
     CallHistory& callHistory() { return *m_callHistory; }
@@ -322,6 +325,10 @@ private:
     uint64_t newStamp();
     uint64_t serverTime() const;
 
+    // On the I/O thread, after a message was replaced: revokes the SIDs before named that after
+    // does not and no stored message does.
+    void revokeDroppedFiles(const std::string& before, const std::string& after);
+
     Server& m_server;
     Settings m_settings;
     ChatStore m_store;
@@ -342,6 +349,7 @@ private:
     std::unique_ptr<Pushes> m_pushes;
     std::unique_ptr<Control> m_control;
     std::function<StorageGrant(const User&)> m_storageGrant;
+    std::function<void(const std::string&)> m_revokeFile;
     std::unique_ptr<Contacts> m_contacts;
     std::unique_ptr<CallHistory> m_callHistory;
     std::unique_ptr<PhoneCalls> m_phoneCalls;

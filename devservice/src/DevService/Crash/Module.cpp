@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 
 namespace DevService::Crash {
@@ -74,8 +76,14 @@ Module::Module(Server& main, Settings settings) : m_settings(std::move(settings)
     o.maxBodyBytes = m_settings.maxBytes;
     m_server = std::make_unique<Server>(o);
     m_server->route("POST", "/", [this](const HttpRequest& req, HttpResponse& res) { upload(req, res); });
-    m_server->route("GET", "/crash/reports", [this](const HttpRequest&, HttpResponse& res) { list(res); });
-    m_server->route("GET", "/crash/reports/*/*", [this](const HttpRequest& req, HttpResponse& res) { part(req, res); });
+    m_server->route("GET", "/crash/reports", [this](const HttpRequest& req, HttpResponse& res) {
+        if (tokenGiven(req, res)) list(res);
+    });
+    m_server->route("GET", "/crash/reports/*/*", [this](const HttpRequest& req, HttpResponse& res) {
+        if (tokenGiven(req, res)) part(req, res);
+    });
+    // Ids go on after the reports of earlier runs.
+    for (const Report& r : load(false)) m_next = std::max<uint64_t>(m_next, std::stoull(r.id.substr(7)) + 1);
     m_server->start();
 }
 
@@ -95,8 +103,47 @@ uint64_t Module::uploadsSeen() const
 
 std::vector<Module::Report> Module::reports() const
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    return m_reports;
+    return load(true);
+}
+
+std::vector<Module::Report> Module::load(bool data) const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::pair<uint64_t, Report>> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_settings.dataDir) / "crash-reports", ec)) {
+        const std::string id = entry.path().filename().string();
+        const std::string digits = id.rfind("report-", 0) == 0 ? id.substr(7) : std::string();
+        if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "manifest.json");
+        const auto manifest = nlohmann::json::parse(in, nullptr, false);
+        if (!manifest.is_array()) continue; // not (yet) complete
+        Report r{id, {}};
+        for (const auto& p : manifest) {
+            if (!p.is_object()) continue;
+            Part part{p.value("name", ""), p.value("filename", ""), p.value("contentType", ""), {},
+                      p.value("size", uint64_t(0))};
+            const std::string file = p.value("file", "");
+            if (data && file.rfind("part-", 0) == 0 && file.find('/') == std::string::npos) {
+                std::ifstream bytes(entry.path() / file, std::ios::binary);
+                part.data.assign(std::istreambuf_iterator<char>(bytes), std::istreambuf_iterator<char>());
+            }
+            r.parts.push_back(std::move(part));
+        }
+        found.emplace_back(std::stoull(digits), std::move(r));
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Report> out;
+    for (auto& [n, r] : found) out.push_back(std::move(r));
+    return out;
+}
+
+bool Module::tokenGiven(const HttpRequest& req, HttpResponse& res) const
+{
+    auto it = req.query.find("token");
+    if (it != req.query.end() && sameToken(it->second, m_settings.token)) return true;
+    res.json(403, R"({"error":"bad token"})");
+    return false;
 }
 
 bool Module::waitForUploads(uint64_t count, std::chrono::milliseconds limit) const
@@ -166,7 +213,6 @@ void Module::upload(const HttpRequest& req, HttpResponse& res)
     res.status = 200;
     res.body = report.id;
     std::lock_guard<std::mutex> g(m_lock);
-    if (mode == Mode::Accept) m_reports.push_back(std::move(report));
     ++m_seen;
     m_changed.notify_all();
 }
@@ -198,7 +244,9 @@ bool Module::store(Report& report, std::string& error)
                             {"file", file}, {"size", p.data.size()}});
     }
     try {
-        writePrivateFile((dir / "manifest.json").string(), manifest.dump(2));
+        // The manifest last, under its name only once whole: a report is listed once complete.
+        writePrivateFile((dir / "manifest.json.part").string(), manifest.dump(2));
+        fs::rename(dir / "manifest.json.part", dir / "manifest.json");
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -212,7 +260,7 @@ void Module::list(HttpResponse& res) const
     for (const Report& r : reports()) {
         nlohmann::json parts = nlohmann::json::array();
         for (const Part& p : r.parts)
-            if (p.name != "token") parts.push_back({{"name", p.name}, {"filename", p.filename}, {"size", p.data.size()}});
+            parts.push_back({{"name", p.name}, {"filename", p.filename}, {"size", p.size}});
         out.push_back({{"id", r.id}, {"parts", parts}});
     }
     res.json(200, out.dump());
@@ -223,7 +271,7 @@ void Module::part(const HttpRequest& req, HttpResponse& res) const
     for (const Report& r : reports()) {
         if (r.id != req.params.at(0)) continue;
         const Part* p = r.part(req.params.at(1));
-        if (!p || p->name == "token") break;
+        if (!p) break;
         res.status = 200;
         res.contentType = p->contentType.empty() ? "application/octet-stream" : p->contentType;
         res.body = p->data;

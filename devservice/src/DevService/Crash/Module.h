@@ -3,7 +3,9 @@
 // (same certificates as the main server), the upload token compared in constant time, each part
 // stored as <dataDir>/crash-reports/<id>/part-<n> with a manifest, answered 200 with the report
 // id. Knobs make it refuse (503), drop (200 without storing) or go silent (no answer). The test
-// view lists reports at GET /crash/reports and serves a part at GET /crash/reports/<id>/<name>.
+// view lists reports at GET /crash/reports and serves a part at GET /crash/reports/<id>/<name>,
+// both only with the upload token as the query's "token". Reports live on disk only: the view and
+// reports() read them from there (those of earlier runs on the data folder too).
 // Handlers run on its server's I/O thread; knobs and the readers below on any thread.
 #include "DevService/Crash/Settings.h"
 #include "DevService/Server.h"
@@ -26,6 +28,7 @@ public:
         std::string filename;
         std::string contentType;
         std::string data;
+        uint64_t size = 0;
     };
     struct Report {
         std::string id;
@@ -46,6 +49,7 @@ public:
     void setMode(Mode mode);
     // Uploads answered so far (stored, dropped, refused for any reason).
     uint64_t uploadsSeen() const;
+    // The stored reports, oldest first, read from disk.
     std::vector<Report> reports() const;
     // Waits until count uploads were seen or limit passes; true when they were.
     bool waitForUploads(uint64_t count, std::chrono::milliseconds limit) const;
@@ -56,6 +60,9 @@ private:
     void part(const HttpRequest& req, HttpResponse& res) const;
     bool store(Report& report, std::string& error);
     void counted();
+    // The stored reports from their manifests; with the parts' bytes when data is set.
+    std::vector<Report> load(bool data) const;
+    bool tokenGiven(const HttpRequest& req, HttpResponse& res) const;
 
     Settings m_settings;
     std::unique_ptr<Server> m_server;
@@ -64,7 +71,6 @@ private:
     Mode m_mode = Mode::Accept;
     uint64_t m_seen = 0;
     uint64_t m_next = 1;
-    std::vector<Report> m_reports;
 };
 
 // Starts the module and prints its address; null (with the reason on stderr) when its listener

@@ -15,6 +15,10 @@ void announceAtChatLogin(Chat::Module& chat, const std::shared_ptr<Module>& stor
         const Module::Credentials c = s->credentials(chatStorageUser(u.id));
         return Chat::StorageGrant{c.baseUrl, c.containerSid, c.bearer};
     });
+    // A file's SID is its capability: it is revoked with the last message that names it.
+    chat.setFileRevoker([weak = std::weak_ptr<Module>(storage)](const std::string& sid) {
+        if (auto s = weak.lock()) s->revoke(sid);
+    });
 }
 
 } // namespace DevService::Storage

@@ -1,5 +1,7 @@
 #include "DevService/Storage/Listener.h"
 
+#include "DevService/IdleTimer.h"
+#include "DevService/WebApi/Crypto.h"
 #include "DevService/WebApi/DownloadHost.h"
 
 #include <boost/asio/ssl.hpp>
@@ -27,18 +29,21 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket s, asio::ssl::context& tls, const Listener::Answer& answer, uint64_t maxBody,
-               uint32_t sendChunk)
-        : m_stream(std::move(s), tls), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk)
+    Connection(tcp::socket s, Server& server, const Listener::Answer& answer, uint64_t maxBody, uint32_t sendChunk,
+               const std::string& spoolDir)
+        : m_stream(std::move(s), server.tls()), m_answer(answer), m_maxBody(maxBody), m_chunk(sendChunk),
+          m_spoolDir(spoolDir), m_idle(server.io().get_executor()), m_idleLimit(server.options().idleTimeout)
     {
     }
     ~Connection()
     {
         if (m_fd >= 0) ::close(m_fd);
+        if (!m_spooled.empty()) ::unlink(m_spooled.c_str());
     }
 
     void start()
     {
+        watch();
         auto self = shared_from_this();
         m_stream.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
             if (!ec) self->readHead();
@@ -46,8 +51,21 @@ public:
     }
 
 private:
+    // A connection quiet past the idle limit (no handshake, head or body bytes, an answer the peer
+    // does not take, a TLS close it does not answer) is closed; pending operations then end.
+    void watch()
+    {
+        m_idle.start(m_idleLimit, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                beast::error_code ignored;
+                self->m_stream.next_layer().close(ignored);
+            }
+        });
+    }
+
     void readHead()
     {
+        m_idle.touch();
         m_parser.emplace();
         m_parser->header_limit(64 * 1024);
         m_parser->body_limit(m_maxBody);
@@ -56,7 +74,9 @@ private:
             if (ec) return self->close(false);
             auto length = self->m_parser->content_length();
             if (length && *length > self->m_maxBody) return self->refuseTooLarge();
-            if (!beast::iequals(self->m_parser->get()[http::field::expect], "100-continue")) return self->readBody();
+            const bool expectContinue = beast::iequals(self->m_parser->get()[http::field::expect], "100-continue");
+            if (!self->spool()) return self->close(true);
+            if (!expectContinue) return self->readBody();
             static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
             asio::async_write(self->m_stream, asio::buffer(kContinue), [self](beast::error_code ec2, size_t) {
                 if (ec2) return self->close(false);
@@ -65,13 +85,38 @@ private:
         });
     }
 
+    // On a spooling listener a request with a body gets it written to a new file as it streams in,
+    // so a large upload takes no more memory than a read's worth. False when the file cannot be made.
+    bool spool()
+    {
+        if (m_spoolDir.empty() || m_parser->is_done()) return true;
+        const std::string path = m_spoolDir + "/.incoming-" + WebApi::randomHex(16);
+        m_filed.emplace(std::move(*m_parser));
+        m_parser.reset();
+        m_filed->body_limit(m_maxBody);
+        beast::error_code ec;
+        m_filed->get().body().open(path.c_str(), beast::file_mode::write_new, ec);
+        if (ec) return false;
+        m_spooled = path;
+        return true;
+    }
+
+    // Piece by piece, so a long body that keeps coming is not taken for a quiet connection.
     void readBody()
     {
+        if (m_filed) return readBodyOf(*m_filed);
+        readBodyOf(*m_parser);
+    }
+    template <class Parser>
+    void readBodyOf(Parser& parser)
+    {
+        m_idle.touch();
+        if (parser.is_done()) return handle();
         auto self = shared_from_this();
-        http::async_read(m_stream, m_buffer, *m_parser, [self](beast::error_code ec, size_t) {
+        http::async_read_some(m_stream, m_buffer, parser, [self](beast::error_code ec, size_t) {
             if (ec == http::error::body_limit) return self->refuseTooLarge();
             if (ec) return self->close(false);
-            self->handle();
+            self->readBody();
         });
     }
 
@@ -82,9 +127,9 @@ private:
         send(r);
     }
 
-    void handle()
+    template <class Message>
+    static HttpRequest requestOf(Message& msg)
     {
-        auto& msg = m_parser->get();
         HttpRequest req;
         req.method = std::string(msg.method_string());
         req.target = std::string(msg.target());
@@ -95,7 +140,20 @@ private:
             for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             req.headers[name] = std::string(f.value());
         }
-        req.body = std::move(msg.body());
+        return req;
+    }
+
+    void handle()
+    {
+        HttpRequest req;
+        if (m_filed) {
+            req = requestOf(m_filed->get());
+            m_filed->get().body().close();
+            req.bodyFile = m_spooled;
+        } else {
+            req = requestOf(m_parser->get());
+            req.body = std::move(m_parser->get().body());
+        }
         Reply r;
         try {
             m_answer(req, r);
@@ -103,17 +161,35 @@ private:
             r = Reply();
             r.json(500, "{\"error\":\"internal error\"}");
         }
+        if (r.later) {
+            // Work of the service's own (off this thread): no idle limit meanwhile.
+            m_idle.stop();
+            auto later = std::move(r.later);
+            auto self = shared_from_this();
+            return later([self](HttpResponse answer) {
+                Reply reply;
+                static_cast<HttpResponse&>(reply) = std::move(answer);
+                self->watch();
+                self->send(reply);
+            });
+        }
         if (r.hold) {
+            // The service's own wait, not the peer's silence: no idle limit meanwhile.
+            m_idle.stop();
             auto hold = std::move(r.hold);
             r.hold = nullptr;
             auto self = shared_from_this();
-            return hold([self, r] { self->send(r); });
+            return hold([self, r] {
+                self->watch();
+                self->send(r);
+            });
         }
         send(r);
     }
 
     void send(const Reply& r)
     {
+        m_idle.touch();
         if (r.silent) return sink();
         const bool fromFile = !r.filePath.empty();
         const uint64_t length = fromFile ? r.fileLength : r.body.size();
@@ -138,6 +214,7 @@ private:
     void sendFile()
     {
         if (m_fd < 0 || m_left == 0) return close(m_cut);
+        m_idle.touch();
         size_t n = static_cast<size_t>(std::min<uint64_t>(m_chunk, m_left));
         m_data.resize(n);
         ssize_t got = ::pread(m_fd, m_data.data(), n, static_cast<off_t>(m_pos));
@@ -152,9 +229,11 @@ private:
                           });
     }
 
-    // Keeps the connection open and drops whatever comes until the peer closes.
+    // Keeps the connection open and drops whatever comes until the peer closes: the knob of a
+    // storage that never answers, so no idle limit applies.
     void sink()
     {
+        m_idle.stop();
         auto self = shared_from_this();
         m_stream.async_read_some(asio::buffer(m_sink), [self](beast::error_code ec, size_t) {
             if (!ec) self->sink();
@@ -181,6 +260,11 @@ private:
     Listener::Answer m_answer;
     uint64_t m_maxBody;
     uint32_t m_chunk;
+    std::string m_spoolDir;
+    std::string m_spooled; // the body's file, removed with the connection
+    std::optional<http::request_parser<http::file_body>> m_filed;
+    IdleTimer m_idle;
+    std::chrono::milliseconds m_idleLimit;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::string m_out;
@@ -194,31 +278,16 @@ private:
 
 } // namespace
 
-Listener::Listener(asio::io_context& io, asio::ssl::context& tls, const std::string& host, uint64_t maxBody,
-                   uint32_t sendChunk, Answer answer)
-    : m_tls(tls), m_acceptor(io), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer))
+Listener::Listener(Server& server, const std::string& host, std::string name, uint64_t maxBody, uint32_t sendChunk,
+                   Answer answer, std::string spoolDir)
+    : m_server(server), m_maxBody(maxBody), m_sendChunk(sendChunk), m_answer(std::move(answer)),
+      m_spoolDir(std::move(spoolDir)),
+      m_listener(server.io(), host, 0, std::move(name), server.options().acceptBackoff, [this](tcp::socket s) {
+          std::make_shared<Connection>(std::move(s), m_server, m_answer, m_maxBody, m_sendChunk, m_spoolDir)->start();
+      })
 {
-    tcp::endpoint ep(asio::ip::make_address(host), 0);
-    m_acceptor.open(ep.protocol());
-    m_acceptor.bind(ep);
-    m_acceptor.listen();
-    m_port = m_acceptor.local_endpoint().port();
-    accept();
 }
 
-Listener::~Listener()
-{
-    beast::error_code ec;
-    m_acceptor.close(ec);
-}
-
-void Listener::accept()
-{
-    m_acceptor.async_accept([this](beast::error_code ec, tcp::socket s) {
-        if (ec) return;
-        std::make_shared<Connection>(std::move(s), m_tls, m_answer, m_maxBody, m_sendChunk)->start();
-        accept();
-    });
-}
+Listener::~Listener() = default;
 
 } // namespace DevService::Storage

@@ -24,6 +24,9 @@ using Json = nlohmann::json;
 
 namespace {
 
+// Issue bodies larger than this are refused (413).
+constexpr uint64_t kIssueLimit = 1024 * 1024;
+
 const char kSchema[] = R"(
 CREATE TABLE IF NOT EXISTS tracker_uploads(id INTEGER PRIMARY KEY, token TEXT NOT NULL UNIQUE, bytes BLOB NOT NULL,
     authorization TEXT NOT NULL, issue INTEGER);
@@ -94,11 +97,26 @@ private:
         case IssueTracker::BodyPlan::Read:
             break;
         }
+        m_parser.body_limit(m_tracker.bodyLimit(m_head));
+        readBody();
+    }
+
+    // Piece by piece: each piece is a sign of life, and the limit holds as the body streams.
+    void readBody()
+    {
+        m_idle.touch();
+        if (m_parser.is_done())
+            return bodyRead();
         auto self = shared_from_this();
-        http::async_read(m_stream, m_buffer, m_parser, [self](beast::error_code ec, size_t) {
+        http::async_read_some(m_stream, m_buffer, m_parser, [self](beast::error_code ec, size_t) {
+            if (ec == http::error::body_limit) {
+                HttpResponse res;
+                self->m_tracker.refuseTooLarge(res);
+                return self->send(res, false);
+            }
             if (ec)
                 return self->cut();
-            self->bodyRead();
+            self->readBody();
         });
     }
 
@@ -299,7 +317,7 @@ IssueTracker::BodyPlan IssueTracker::planBodyOf(const Head& head, HttpResponse& 
     if (!authorized(head, res))
         return BodyPlan::RefuseBefore;
     if (!upload)
-        return head.contentLength > 1024 * 1024 ? (errors(res, 413, {"Too large"}), BodyPlan::RefuseBefore)
+        return head.contentLength > kIssueLimit ? (errors(res, 413, {"Too large"}), BodyPlan::RefuseBefore)
                                                 : BodyPlan::Read;
     if (mediaType(head.contentType) != "application/octet-stream") {
         errors(res, 406, {"Content-Type must be application/octet-stream"});
@@ -317,6 +335,17 @@ IssueTracker::BodyPlan IssueTracker::planBodyOf(const Head& head, HttpResponse& 
         return BodyPlan::CloseMidBody;
     }
     return BodyPlan::Read;
+}
+
+uint64_t IssueTracker::bodyLimit(const Head& head) const
+{
+    return head.path == "/uploads.json" ? m_settings.uploadLimit : kIssueLimit;
+}
+
+void IssueTracker::refuseTooLarge(HttpResponse& res)
+{
+    ++m_ended;
+    errors(res, 413, {"This file cannot be uploaded because it exceeds the maximum allowed file size"});
 }
 
 void IssueTracker::answer(const Head& head, const std::string& body, HttpResponse& res, bool& dropAfterHead)

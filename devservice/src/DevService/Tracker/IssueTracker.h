@@ -22,7 +22,8 @@ struct Settings {
     // The account of the Basic authorisation (development values of the local stand-in).
     std::string user = "tallik-reporter";
     std::string key = "dev0key042";
-    // Uploads larger than this are refused with 413 before their body is read.
+    // Uploads larger than this are refused with 413 before their body is read (from the
+    // Content-Length), or as soon as a body without one passes it.
     uint64_t uploadLimit = 20000000;
     // The id of the first issue.
     int64_t firstIssueId = 57;
@@ -87,6 +88,10 @@ public:
     enum class BodyPlan { Read, RefuseBefore, CloseMidBody };
     // What to do with a request whose head arrived; fills res when refused before the body.
     BodyPlan planBody(const Head& head, HttpResponse& res);
+    // The most body bytes a request may send, whatever its head announced (a chunked body has no
+    // length); past it the request is refused with 413 as the body streams in.
+    uint64_t bodyLimit(const Head& head) const;
+    void refuseTooLarge(HttpResponse& res);
     void answer(const Head& head, const std::string& body, HttpResponse& res, bool& dropAfterHead);
 
 private:

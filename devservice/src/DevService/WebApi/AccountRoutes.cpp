@@ -148,8 +148,23 @@ void Module::putWidget(const HttpRequest& req, HttpResponse& res)
     if (!body) return;
     auto it = body->find("configuration");
     if (it == body->end() || !it->is_object()) return fail(res, 400, 400, "configuration is not an object", "invalid_request");
-    m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?", {it->dump(), *id});
-    reply(res, 200, {{"retcode", 0}});
+    if (!req.json) {
+        m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?", {it->dump(), *id});
+        return reply(res, 200, {{"retcode", 0}});
+    }
+    // A large configuration (parsed aside) is written out as text aside too.
+    res.later = [this, body, widget = *id](Answer answer) {
+        m_server.work([this, body, widget, answer] {
+            auto text = std::make_shared<std::string>(body->at("configuration").dump());
+            m_server.post([this, text, widget, answer] {
+                m_server.store().exec("UPDATE webapi_subscriptions SET configuration = ? WHERE id = ?", {*text, widget});
+                HttpResponse r;
+                reply(r, 200, {{"retcode", 0}});
+                answer(r);
+                m_server.work([done = text] {});
+            });
+        });
+    };
 }
 
 void Module::deleteWidget(const HttpRequest& req, HttpResponse& res)

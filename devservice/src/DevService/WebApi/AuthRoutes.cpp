@@ -51,6 +51,26 @@ bool Module::checkSignature(const HttpRequest& req, HttpResponse& res)
         fail(res, 401, 401, "bad request signature", "invalid_signature");
         return false;
     }
+    // The signature covers neither method, target nor body: what stops a logged signed URL from
+    // being sent again (to this or another route) is that its nonce is good for one request.
+    while (!m_nonceExpiry.empty() && m_nonceExpiry.begin()->first < n) {
+        auto spent = m_spentNonces.find(m_nonceExpiry.begin()->second);
+        if (spent != m_spentNonces.end() && spent->second.until == m_nonceExpiry.begin()->first)
+            m_spentNonces.erase(spent);
+        m_nonceExpiry.erase(m_nonceExpiry.begin());
+    }
+    const std::string request = sha256Hex(req.method + "\n" + req.target + "\n" + sha256Hex(req.body));
+    if (auto spent = m_spentNonces.find(cnonce); spent != m_spentNonces.end()) {
+        if (spent->second.answered || spent->second.request != request) {
+            fail(res, 401, 401, "request signature already used", "invalid_signature");
+            return false;
+        }
+    } else {
+        const uint64_t until = *when + m_settings.maxClockSkewSec;
+        m_spentNonces.emplace(cnonce, SpentNonce{until, request, false});
+        m_nonceExpiry.emplace(until, cnonce);
+    }
+    m_nonceOfRequest = cnonce;
     return true;
 }
 

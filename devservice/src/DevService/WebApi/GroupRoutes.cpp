@@ -349,9 +349,10 @@ void GroupRoutes::install(Module& m)
               reply(res, 200, {{"retcode", 0}});
           });
     route("GET", "/tallik/groups/*/company_directory",
-          [](Groups& g, int64_t, const HttpRequest& req, HttpResponse& res) {
+          [](Groups& g, int64_t caller, const HttpRequest& req, HttpResponse& res) {
               auto id = g.group(req, res);
               if (!id) return;
+              if (g.role(*id, caller).empty()) return fail(res, 403, 11, "not a member", "forbidden");
               Json list = Json::array();
               for (const auto& r : g.st.query("SELECT s.id, s.avatar_url, s.first_name, s.last_name FROM "
                                               "webapi_group_members m JOIN webapi_subscriptions s ON s.id = "

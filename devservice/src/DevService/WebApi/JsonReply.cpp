@@ -4,6 +4,10 @@ namespace DevService::WebApi {
 
 std::shared_ptr<const Json> bodyObject(const HttpRequest& req, HttpResponse& res)
 {
+    if (req.jsonRefused) {
+        fail(res, 401, 401, "the caller is not authorised", "invalid_token");
+        return nullptr;
+    }
     auto j = req.json ? req.json : std::make_shared<const Json>(Json::parse(req.body, nullptr, false));
     if (j->is_discarded() || !j->is_object()) {
         fail(res, 400, 400, "request body is not a JSON object", "invalid_request");

@@ -155,8 +155,55 @@ void Module::guarded(const std::string& method, const std::string& path, Handler
             --m_slowCount;
             res.delayMs = m_slowMs;
         }
-        h(req, res);
-    });
+        m_nonceOfRequest.clear();
+        try {
+            h(req, res);
+        } catch (...) {
+            m_spentNonces.erase(m_nonceOfRequest);
+            throw;
+        }
+        if (!m_nonceOfRequest.empty()) settleNonce(m_nonceOfRequest, res);
+    }, [this](const HttpRequest& req) { return admits(req); });
+}
+
+bool Module::admits(const HttpRequest& req)
+{
+    const std::string auth = req.header("authorization");
+    const std::string prefix = "Bearer ";
+    if (auth.size() > prefix.size() && auth.compare(0, prefix.size(), prefix) == 0)
+        return !m_server.store()
+                    .query("SELECT 1 FROM webapi_sessions WHERE access_hash = ? AND state = 'active' AND "
+                           "access_expires > ?",
+                           {sha256Hex(auth.substr(prefix.size())), static_cast<int64_t>(now())})
+                    .empty();
+    auto at = [&](const char* key) {
+        auto it = req.query.find(key);
+        return it == req.query.end() ? std::string() : it->second;
+    };
+    const auto when = decimal(at("_t"));
+    const uint64_t n = now();
+    return when && (*when > n ? *when - n : n - *when) <= m_settings.maxClockSkewSec &&
+           constantTimeEqual(at("psig"), sha256Hex(m_settings.clientId + at("cnonce") + at("_t") + m_settings.clientSecret));
+}
+
+void Module::settleNonce(const std::string& nonce, HttpResponse& res)
+{
+    auto settle = [this, nonce](int status) {
+        auto spent = m_spentNonces.find(nonce);
+        if (spent == m_spentNonces.end()) return;
+        // A request the service failed may come again with the same URL.
+        if (status >= 500)
+            m_spentNonces.erase(spent);
+        else
+            spent->second.answered = true;
+    };
+    if (!res.later) return settle(res.status);
+    res.later = [settle, later = std::move(res.later)](Answer answer) {
+        later([settle, answer = std::move(answer)](HttpResponse r) {
+            settle(r.status);
+            answer(std::move(r));
+        });
+    };
 }
 
 void Module::apiRoute(const std::string& method, const std::string& path, Handler h)
@@ -481,13 +528,17 @@ std::string Module::widgetJson(int64_t id)
         {id});
     if (rows.empty()) return "{}";
     const auto& r = rows[0];
-    Json cfg = Json::parse(Store::text(r[3]), nullptr, false);
     Json j{{"category", Store::text(r[0])},
            {"description", Store::text(r[1])},
            {"deny_search_by_name", Store::integer(r[2]) ? "on" : "off"},
-           {"subscription", Json::parse(subscriptionJson(id))},
-           {"configuration", cfg.is_object() ? cfg : Json::object()}};
-    return j.dump();
+           {"subscription", Json::parse(subscriptionJson(id))}};
+    // The configuration is stored as the text of a JSON object this module wrote: spliced in as
+    // it is, not parsed and written again (it may be large).
+    std::string cfg = Store::text(r[3]);
+    if (cfg.size() < 2 || cfg.front() != '{' || cfg.back() != '}') cfg = "{}";
+    std::string out = j.dump();
+    out.pop_back();
+    return out + ",\"configuration\":" + cfg + "}";
 }
 
 bool Module::owns(const Caller& c, int64_t subscriptionId)

@@ -134,10 +134,16 @@ private:
     void record(const HttpRequest& req);
     void guarded(const std::string& method, const std::string& path, Handler h);
 
-    // Authorisation.
+    // Authorisation. A signature's nonce is good for one request during its time window: another
+    // request with it is refused, the same request again (the client's retry) only while the first
+    // one's answer is held back; a server failure (5xx) frees the nonce for the retry.
     bool checkSignature(const HttpRequest& req, HttpResponse& res);
+    // Marks the nonce of a signed request answered by res (when res answers later: then).
+    void settleNonce(const std::string& nonce, HttpResponse& res);
     std::optional<Caller> checkBearer(const HttpRequest& req, HttpResponse& res);
     bool owns(const Caller& c, int64_t subscriptionId);
+    // From the head alone: a live access token or a good signature (nothing spent or recorded).
+    bool admits(const HttpRequest& req);
 
     // Shared pieces.
     Tokens createSession(int64_t subscriptionId, const std::string& deviceId, const std::string& deviceName,
@@ -213,6 +219,16 @@ private:
     int m_slowCount = 0;
     uint32_t m_slowMs = 0;
     std::atomic<int64_t> m_skew{0};
+    // Spent signature nonces (pruned once their "_t" is refused anyway) and the nonce spent by the
+    // request being handled.
+    struct SpentNonce {
+        uint64_t until = 0;      // server time
+        std::string request;     // digest of method, target and body
+        bool answered = false;   // false while the answer is held back
+    };
+    std::map<std::string, SpentNonce> m_spentNonces;
+    std::multimap<uint64_t, std::string> m_nonceExpiry;
+    std::string m_nonceOfRequest;
     std::optional<size_t> m_dropAfter;
     int m_configStatus = 0;
     int m_configFailures = 0;

@@ -52,19 +52,30 @@ std::string multipartBoundary(std::string_view contentType)
 
 std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, std::string_view boundary)
 {
+    auto spans = multipartSpans(body, boundary);
+    if (!spans) return std::nullopt;
+    std::vector<MultipartPart> parts;
+    for (auto& p : *spans)
+        parts.push_back({std::move(p.name), std::move(p.filename), std::move(p.contentType),
+                         std::string(body.substr(p.offset, p.size))});
+    return parts;
+}
+
+std::optional<std::vector<MultipartSpan>> multipartSpans(std::string_view body, std::string_view boundary)
+{
     if (boundary.empty()) return std::nullopt;
     const std::string delim = "--" + std::string(boundary);
     const std::string inner = "\r\n" + delim;
     if (body.substr(0, delim.size()) != delim) return std::nullopt;
     size_t pos = delim.size();
-    std::vector<MultipartPart> parts;
+    std::vector<MultipartSpan> parts;
     for (;;) {
         if (body.substr(pos, 2) == "--") return parts; // closing delimiter
         if (body.substr(pos, 2) != "\r\n") return std::nullopt;
         pos += 2;
         size_t headEnd = body.find("\r\n\r\n", pos);
         if (headEnd == std::string_view::npos) return std::nullopt;
-        MultipartPart part;
+        MultipartSpan part;
         std::string_view head = body.substr(pos, headEnd - pos);
         size_t i = 0;
         while (i <= head.size()) {
@@ -93,7 +104,8 @@ std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, 
             next = body.find(inner, next + 1);
         }
         if (next == std::string_view::npos) return std::nullopt;
-        part.data = std::string(body.substr(dataStart, next - dataStart));
+        part.offset = dataStart;
+        part.size = next - dataStart;
         parts.push_back(std::move(part));
         pos = next + inner.size();
     }

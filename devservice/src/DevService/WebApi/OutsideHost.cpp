@@ -66,7 +66,7 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
     if (m_settings.mapsKey.empty()) m_settings.mapsKey = randomHex(16);
     if (m_settings.gifKey.empty()) m_settings.gifKey = TK_GIPHY_KEY;
     m_listener = std::make_unique<Storage::Listener>(
-        server.io(), server.tls(), server.options().host, m_settings.maxBodyBytes, 64 * 1024,
+        server, server.options().host, "outside services", m_settings.maxBodyBytes, 64 * 1024,
         [this](const HttpRequest& req, Storage::Reply& res) { answer(req, res); });
     m_brokers = std::make_unique<BrokerRoutes>(module, baseUrl(), m_settings.broker);
     m_files = std::make_unique<CloudFileRoutes>(server, baseUrl(), m_settings.pageSize);
@@ -77,6 +77,8 @@ OutsideHost::OutsideHost(Server& server, Module& module, Settings settings)
 OutsideHost::~OutsideHost() = default;
 
 std::string OutsideHost::baseUrl() const { return "https://127.0.0.1:" + std::to_string(m_listener->port()); }
+
+uint64_t OutsideHost::acceptErrors() const { return m_listener->acceptErrors(); }
 
 std::string OutsideHost::addSignatureRequest(int64_t subscriptionId, const std::string& title)
 {

@@ -52,6 +52,8 @@ public:
     std::string signWebUrl() const { return baseUrl() + "/signatures"; }
     const std::string& mapsKey() const { return m_settings.mapsKey; }
     BrokerRoutes& brokers() { return *m_brokers; }
+    // Failed accepts (for tests).
+    uint64_t acceptErrors() const;
 
     // Knobs.
     std::string addSignatureRequest(int64_t subscriptionId, const std::string& title);

@@ -42,7 +42,7 @@ void QrRoutes::create(const HttpRequest& req, HttpResponse& res)
     std::string id = randomHex(16);
     m_module.m_server.store().exec("INSERT INTO webapi_qr(id, expires) VALUES(?, ?)",
                                    {id, static_cast<int64_t>(m_module.now() + st.qrSessionTtlSec)});
-    m_module.announce("QR session " + id + " (approve: devservice qr-approve " + id + ")");
+    m_module.announce("QR session " + id + " (approve: " + st.controlProgram + " qr-approve " + id + st.controlArgs + ")");
     reply(res, 200, {{"retcode", 0}, {"qr_auth_session", {{"id", id}, {"client_id", st.clientId}}}});
 }
 

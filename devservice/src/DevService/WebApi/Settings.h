@@ -38,6 +38,10 @@ struct Settings {
     bool downloadHost = true;
     bool printCodes = true; // verification codes and challenge digits go to the console
     std::ostream* console = nullptr; // where they go; null: stdout
+    // How the console names a control command for this process: program, the command, then args
+    // (shell words: the program's path, the data folder).
+    std::string controlProgram = "devservice";
+    std::string controlArgs;
 };
 
 } // namespace DevService::WebApi
