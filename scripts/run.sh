@@ -60,6 +60,11 @@ export TK_WEB_SITE_URL="https://localhost:$web"
 # devservice signs the virtual-background plug-in package with a key of its own.
 key=$(sed -n 's/^devservice: plug-in signing key at //p' "$run/devservice.out")
 [ -n "$key" ] && [ -r "$key" ] && export TK_PLUGIN_KEY="$(tr -d ' \n' <"$key")"
+# The program trusts the plug-in key it was built with: build it with devservice's key once.
+if [ -n "${TK_PLUGIN_KEY:-}" ] && ! grep -qx "TK_PLUGIN_KEY:STRING=$TK_PLUGIN_KEY" build/CMakeCache.txt; then
+  echo "Building the program with devservice's plug-in key"
+  bash scripts/build.sh build -DTK_PLUGIN_KEY="$TK_PLUGIN_KEY"
+fi
 # The cloud-file, e-signature, maps and animated-image services: devservice's outside host, with its maps key.
 outside=$(sed -n 's/^devservice: outside services at //p' "$run/devservice.out")
 if [ -n "$outside" ]; then

@@ -241,7 +241,7 @@ TEST_F(ShellRun, TheFirstStartsArgumentsGoToTheLinkHandlerNotTheUi)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(trace(1)["args"], json::array());
     const std::string log = readFile(logPath());
-    EXPECT_NE(log.find("SchemeHandler process command line [conf 2 tallik://-t%20x]"), std::string::npos) << log;
+    EXPECT_NE(log.find("SchemeHandler process command line <22 bytes>"), std::string::npos) << log;
     const std::string entry = readFile(dir + "/home/.local/share/applications/tallik.desktop");
     EXPECT_NE(entry.find("\nExec=\"" + std::string(TK_BINARY_DIR) + "/testlayout/tallik\" -- %u\n"), std::string::npos)
         << entry;

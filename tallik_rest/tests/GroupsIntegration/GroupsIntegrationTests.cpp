@@ -91,7 +91,9 @@ TEST_F(GroupsIntegration, InviteAcceptOrderJoinLeaveAndRemove)
                                                                           std::vector<int64_t>{member.id}));
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->code, 6);
-    auto directory = std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(*ctx, tokenOf(joiner), base, made->id);
+    // The company directory is read by the group's members only.
+    EXPECT_TRUE(run(std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(*ctx, tokenOf(joiner), base, made->id)));
+    auto directory = std::make_shared<TKL::Ivr::TSRGetCompanyTeam>(*ctx, tokenOf(member), base, made->id);
     EXPECT_FALSE(run(directory));
     const auto team = std::any_cast<TKL::Ivr::IvrDiscoverTeam>(directory->result());
     ASSERT_EQ(team.attendees.size(), 2u);

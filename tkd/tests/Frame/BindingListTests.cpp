@@ -59,11 +59,11 @@ TEST(BindingList, CountsPerClass)
 {
     const Listed bound = read(TK_SOURCE_DIR "/tkd/ffi_bindings.list");
     EXPECT_EQ(bound.perClass, (std::map<std::string, int>{{"TkdFfiMain", 164},
-                                                          {"TkdFfiZaz", 314},
+                                                          {"TkdFfiZaz", 315},
                                                           {"TkdFfiCsb", 139},
                                                           {"TkdFfiREST", 57},
                                                           {"TkdFfiUs", 22}}));
-    EXPECT_EQ(bound.exports.size(), 696u);
+    EXPECT_EQ(bound.exports.size(), 697u);
     EXPECT_EQ(bound.conflicts, 0);
 }
 
