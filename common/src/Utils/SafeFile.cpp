@@ -154,6 +154,16 @@ std::string SafeFile::shortName(std::string_view name, size_t maxBytes)
     return out;
 }
 
+bool SafeFile::writeAll(const std::string& target, std::string_view bytes, unsigned mode, int& error)
+{
+    SafeFile out(target);
+    bool ok = out.create();
+    if (ok && ::fchmod(out.fd(), static_cast<mode_t>(mode)) != 0) ok = out.fail(errno);
+    ok = ok && out.write(bytes.data(), bytes.size()) && out.commit();
+    error = ok ? 0 : out.error();
+    return ok;
+}
+
 bool SafeFile::copy(const std::string& source, const std::string& target, int& error)
 {
     // Non-blocking only so that a FIFO in the source's place cannot hold the open.

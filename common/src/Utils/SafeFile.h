@@ -43,6 +43,8 @@ public:
     // Closes and removes the temporary.
     void discard() noexcept;
 
+    // bytes written to target this way with the given mode bits; false with error set.
+    static bool writeAll(const std::string& target, std::string_view bytes, unsigned mode, int& error);
     // The bytes of the regular file source written to target this way; false with error set.
     static bool copy(const std::string& source, const std::string& target, int& error);
     // A file name of at most maxBytes bytes (255: the longest a Linux folder holds): a longer one

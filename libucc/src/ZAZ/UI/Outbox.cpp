@@ -2,6 +2,7 @@
 
 #include "JSON/Object.h"
 #include "Log/Log.h"
+#include "Utils/SafeFile.h"
 #include "Utils/functions.h"
 #include "ZAZ/UI/MetaJson.h"
 
@@ -25,13 +26,6 @@ bool isHex(const std::string& text) noexcept
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
     return true;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -168,40 +162,10 @@ bool Outbox::save() const
         text += lineOf(e);
         text.push_back('\n');
     }
-    std::string tmp = m_path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        LOG_FLT("ZAZ::UI::Outbox can't create a temporary file: %s", std::strerror(errno));
-        return false;
-    }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            ok = false;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
+    int err = 0;
+    if (!Utils::SafeFile::writeAll(m_path, text, S_IRUSR | S_IWUSR, err)) {
         LOG_FLT("ZAZ::UI::Outbox not written: %s", std::strerror(err));
         return false;
-    }
-    int dfd = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }
