@@ -122,3 +122,28 @@ TEST(AudioCodecs, EmptyPayloadIsRefused)
     EXPECT_FALSE(decoder->Decode(nullptr, 0, out));
     EXPECT_TRUE(out.empty());
 }
+
+#ifdef TK_MEDIA_OPUS
+TEST(AudioCodecs, OpusRoundTripKeepsA1kHzTone)
+{
+    const SdpAudioFormat format{"opus", 48000, 2, {{"minptime", "10"}, {"useinbandfec", "1"}}};
+    auto encoder = AudioCodecFactory::MakeAudioEncoder(format);
+    auto decoder = AudioCodecFactory::MakeAudioDecoder(format);
+    ASSERT_TRUE(encoder && decoder);
+    EXPECT_EQ(encoder->RtpTimestampRateHz(), 48000);
+    std::vector<int16_t> decoded;
+    for (int packet = 0; packet < 20; ++packet) {
+        const auto pcm = MediaTest::tone(1000, 48000, 960, 8000, size_t(packet * 960));
+        std::vector<uint8_t> payload;
+        encoder->Encode(pcm.data(), pcm.size(), payload);
+        ASSERT_FALSE(payload.empty());
+        ASSERT_TRUE(decoder->Decode(payload.data(), payload.size(), decoded));
+    }
+    ASSERT_EQ(decoded.size(), 20u * 960);
+    const std::vector<int16_t> tail(decoded.end() - 4800, decoded.end());
+    EXPECT_GT(MediaTest::toneShare(tail, 48000, 1000), 0.8);
+    std::vector<int16_t> concealed;
+    decoder->Conceal(960, concealed);
+    EXPECT_EQ(concealed.size(), 960u);
+}
+#endif
