@@ -160,7 +160,10 @@ bool AudioReceiveStream::fillOneMore()
         }
     }
     if (out.kind == Kind::Packet) {
-        m_decoded.insert(m_decoded.end(), samples, int16_t(0));  // event or comfort noise: silence
+        // Event or comfort noise: silence, and a loss right after it conceals with silence too
+        // rather than repeating the speech from before.
+        m_decoded.insert(m_decoded.end(), samples, int16_t(0));
+        m_lastDecoder = nullptr;
         return true;
     }
     if (m_lastDecoder)
