@@ -279,6 +279,24 @@ TEST(CallLoopback, PacketsCarrySequenceTimestampMarkerAndSsrc)
     EXPECT_GT(call.send->GetStats().audio_level, 7000);
 }
 
+TEST(CallLoopback, StereoCaptureIsMixedDownToMono)
+{
+    Loopback call(0.0, 0.0);
+    for (int i = 0; i < 100; ++i) {
+        // Left: 1 kHz; right: the same tone inverted. Mixed down: silence.
+        const auto left = MediaTest::tone(1000, 48000, 480, 8000, size_t(i) * 480);
+        AudioFrame frame;
+        frame.num_channels = 2;
+        for (int16_t s : left) {
+            frame.data.push_back(s);
+            frame.data.push_back(int16_t(-s));
+        }
+        call.send->SendAudioData(frame);
+    }
+    EXPECT_EQ(call.forward.sent.size(), 50u);
+    EXPECT_EQ(call.send->GetStats().audio_level, 0);
+}
+
 TEST(CallLoopback, TelephoneEventsAreSentAndRecognised)
 {
     Loopback call(0.0, 0.0);

@@ -146,14 +146,20 @@ void AudioSendStream::sendEventSlot()
 void AudioSendStream::SendAudioData(const AudioFrame& frame)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || !m_encoder || frame.data.empty() || frame.sample_rate_hz <= 0)
+    if (!m_started || !m_encoder || frame.data.empty() || frame.sample_rate_hz <= 0 || frame.num_channels == 0)
         return;
-    if (m_muted) {
-        m_scratch.assign(frame.data.size(), 0);
-        m_level.Update(m_scratch.data(), m_scratch.size());
-    } else {
-        m_level.Update(frame.data.data(), frame.data.size());
+    // Interleaved channels are mixed down to mono.
+    const size_t channels = frame.num_channels;
+    m_mono.resize(frame.data.size() / channels);
+    for (size_t i = 0; i < m_mono.size(); ++i) {
+        int32_t sum = 0;
+        for (size_t c = 0; c < channels; ++c)
+            sum += frame.data[i * channels + c];
+        m_mono[i] = int16_t(sum / int32_t(channels));
     }
+    if (m_muted)
+        std::fill(m_mono.begin(), m_mono.end(), int16_t(0));
+    m_level.Update(m_mono.data(), m_mono.size());
     if (!m_events.empty() && (m_eventActive || m_pending.empty())) {
         if (!m_eventActive) {
             m_eventActive = true;
@@ -165,9 +171,7 @@ void AudioSendStream::SendAudioData(const AudioFrame& frame)
         return;
     }
     const int rate = m_encoder->SampleRateHz();
-    m_resampler.Resample(frame.data.data(), frame.data.size(), frame.sample_rate_hz, rate, m_scratch);
-    if (m_muted)
-        std::fill(m_scratch.begin(), m_scratch.end(), int16_t(0));
+    m_resampler.Resample(m_mono.data(), m_mono.size(), frame.sample_rate_hz, rate, m_scratch);
     m_pending.insert(m_pending.end(), m_scratch.begin(), m_scratch.end());
     const size_t packetSamples = size_t(rate / 1000 * m_config.packet_time_ms);
     const uint32_t step = uint32_t(m_encoder->RtpTimestampRateHz() / 1000 * m_config.packet_time_ms);

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<Codecs::AudioEncoder> m_encoder;
     FrameResampler m_resampler;
     std::vector<int16_t> m_pending;  // samples at the encoder rate waiting for a packet
+    std::vector<int16_t> m_mono;  // the frame being sent, mixed down
     std::vector<int16_t> m_scratch;
     bool m_started = false;
     bool m_muted = false;
