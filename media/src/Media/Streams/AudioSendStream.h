@@ -104,7 +104,6 @@ private:
     bool m_eventActive = false;
     uint32_t m_eventTimestamp = 0;
     int m_eventElapsedMs = 0;
-    int m_eventFrames = 0;  // 10 ms frames since the last event packet
     AudioLevel m_level;
     Stats m_stats;
     int64_t m_lastReportMs = 0;
