@@ -1,0 +1,37 @@
+#include "Media/Codecs/OpusEncoder.h"
+
+#ifdef TK_MEDIA_OPUS
+
+#include <opus.h>
+
+namespace Media::Codecs {
+
+OpusEncoder::OpusEncoder(int bitrateBps)
+{
+    int error = 0;
+    m_encoder = opus_encoder_create(48000, 1, OPUS_APPLICATION_VOIP, &error);
+    if (m_encoder) {
+        opus_encoder_ctl(m_encoder, OPUS_SET_BITRATE(bitrateBps));
+        opus_encoder_ctl(m_encoder, OPUS_SET_INBAND_FEC(1));
+    }
+}
+
+OpusEncoder::~OpusEncoder()
+{
+    if (m_encoder)
+        opus_encoder_destroy(m_encoder);
+}
+
+void OpusEncoder::Encode(const int16_t* pcm, size_t samples, std::vector<uint8_t>& out)
+{
+    if (!m_encoder)
+        return;
+    const size_t start = out.size();
+    out.resize(start + 1500);
+    const int n = opus_encode(m_encoder, pcm, int(samples), out.data() + start, 1500);
+    out.resize(start + size_t(n > 0 ? n : 0));
+}
+
+}  // namespace Media::Codecs
+
+#endif

@@ -1,0 +1,231 @@
+#include "Media/Streams/AudioReceiveStream.h"
+
+#include "Media/Codecs/AudioCodecFactory.h"
+#include "Media/RTP/TelephoneEvent.h"
+
+#include <algorithm>
+
+namespace Media::Streams {
+
+namespace {
+
+Jitter::JitterBuffer::Config jitterConfig(const AudioReceiveStream::Config& config, int clockRateHz)
+{
+    Jitter::JitterBuffer::Config c;
+    c.clockRateHz = clockRateHz;
+    c.maxPackets = config.jitter_buffer_max_packets;
+    c.minDelayMs = config.jitter_buffer_min_delay_ms;
+    c.maxDelayMs = config.jitter_buffer_max_delay_ms;
+    return c;
+}
+
+int firstClockRate(const AudioReceiveStream::Config& config)
+{
+    for (const auto& [type, format] : config.decoder_map) {
+        if (format.clockrate_hz > 0)
+            return format.clockrate_hz;
+    }
+    return 8000;
+}
+
+}  // namespace
+
+AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::string callCname)
+    : m_config(config)
+    , m_clock(clock)
+    , m_callCname(std::move(callCname))
+    , m_clockRateHz(firstClockRate(config))
+    , m_jitter(jitterConfig(config, m_clockRateHz))
+    , m_statistics(m_clockRateHz)
+{
+    m_stats.remote_ssrc = m_config.rtp.remote_ssrc;
+    for (const auto& [type, format] : m_config.decoder_map) {
+        auto decoder = Codecs::AudioCodecFactory::MakeAudioDecoder(format);
+        if (!decoder)
+            continue;
+        if (m_decoders.empty()) {
+            m_sampleRateHz = decoder->SampleRateHz();
+            m_stats.codec_payload_type = type;
+        }
+        m_decoders.emplace(type, std::move(decoder));
+    }
+}
+
+AudioReceiveStream::~AudioReceiveStream() = default;
+
+void AudioReceiveStream::Start()
+{
+    std::lock_guard lock(m_mutex);
+    m_started = true;
+}
+
+void AudioReceiveStream::Stop()
+{
+    std::lock_guard lock(m_mutex);
+    m_started = false;
+    m_jitter.Reset();
+    m_decoded.clear();
+}
+
+int AudioReceiveStream::PreferredSampleRate() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sampleRateHz;
+}
+
+AudioReceiveStream::Stats AudioReceiveStream::GetStats() const
+{
+    std::lock_guard lock(m_mutex);
+    Stats s = m_stats;
+    s.packets_rcvd = uint32_t(m_statistics.Received());
+    s.packets_lost = int32_t(m_statistics.CumulativeLost());
+    s.jitter_ms = uint32_t(uint64_t(m_statistics.Jitter()) * 1000 / uint32_t(m_clockRateHz));
+    const auto jitter = m_jitter.GetStats();
+    s.jitter_buffer_ms = uint32_t(std::max(0, jitter.bufferedMs));
+    s.jitter_buffer_preferred_ms = uint32_t(jitter.targetDelayMs);
+    s.packets_discarded = jitter.late + jitter.duplicates + jitter.refused + jitter.discarded;
+    s.audio_level = m_level.Level();
+    return s;
+}
+
+Codecs::AudioDecoder* AudioReceiveStream::decoderFor(int payloadType)
+{
+    auto it = m_decoders.find(payloadType);
+    return it == m_decoders.end() ? nullptr : it->second.get();
+}
+
+void AudioReceiveStream::DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_started || packet.ssrc != m_config.rtp.remote_ssrc)
+        return;
+    const bool event = packet.payloadType == m_config.telephone_event_payload_type;
+    const bool comfortNoise = packet.payloadType == Codecs::AudioCodecFactory::kComfortNoisePayloadType;
+    if (!event && !comfortNoise && !decoderFor(packet.payloadType)) {
+        ++m_stats.unknown_payload_packets;
+        return;
+    }
+    m_statistics.Update(packet.sequenceNumber, packet.timestamp, arrivalMs, !event);
+    m_stats.bytes_rcvd += packet.payload.size();
+    if (event) {
+        RTP::TelephoneEvent e;
+        if (RTP::TelephoneEvent::parse(packet.payload.data(), packet.payload.size(), e) == RTP::ParseError::None) {
+            if (!m_haveEvent || packet.timestamp != m_lastEventTimestamp) {
+                m_haveEvent = true;
+                m_lastEventTimestamp = packet.timestamp;
+                m_eventReported = false;
+            }
+            if (e.end && !m_eventReported) {
+                m_eventReported = true;
+                if (m_config.on_telephone_event)
+                    m_config.on_telephone_event(e.event, int(int64_t(e.duration) * 1000 / m_clockRateHz));
+            }
+        }
+    }
+    Jitter::JitterPacket j;
+    j.ssrc = packet.ssrc;
+    j.sequenceNumber = packet.sequenceNumber;
+    j.timestamp = packet.timestamp;
+    j.payloadType = packet.payloadType;
+    j.audio = !event && !comfortNoise;
+    if (j.audio)
+        j.payload = packet.payload;
+    (void)m_jitter.Insert(std::move(j), arrivalMs);
+    maybeSendReport(arrivalMs);
+}
+
+void AudioReceiveStream::DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs)
+{
+    std::lock_guard lock(m_mutex);
+    if (packet.senderSsrc != m_config.rtp.remote_ssrc || !packet.senderInfo)
+        return;
+    m_lastSrCompact = Clock::CompactNtp(packet.senderInfo->ntpTimestamp);
+    m_lastSrArrivalMs = arrivalMs;
+    ++m_stats.sender_reports_received;
+}
+
+bool AudioReceiveStream::fillOneMore()
+{
+    auto out = m_jitter.Pop();
+    using Kind = Jitter::JitterBuffer::Output::Kind;
+    if (out.kind == Kind::Nothing)
+        return false;
+    const size_t samples = size_t(uint64_t(out.durationTs) * uint32_t(m_sampleRateHz) / uint32_t(m_clockRateHz));
+    if (out.kind == Kind::Packet && out.packet.audio) {
+        Codecs::AudioDecoder* decoder = decoderFor(out.packet.payloadType);
+        if (decoder && decoder->Decode(out.packet.payload.data(), out.packet.payload.size(), m_decoded)) {
+            m_lastDecoder = decoder;
+            m_stats.codec_payload_type = out.packet.payloadType;
+            return true;
+        }
+    }
+    if (out.kind == Kind::Packet) {
+        // Event or comfort noise: silence, and a loss right after it conceals with silence too
+        // rather than repeating the speech from before.
+        m_decoded.insert(m_decoded.end(), samples, int16_t(0));
+        m_lastDecoder = nullptr;
+        return true;
+    }
+    if (m_lastDecoder)
+        m_lastDecoder->Conceal(samples, m_decoded);
+    else
+        m_decoded.insert(m_decoded.end(), samples, int16_t(0));
+    m_stats.concealed_samples += samples;
+    return true;
+}
+
+AudioFrameSource::AudioFrameInfo AudioReceiveStream::GetAudioFrameWithInfo(int sample_rate_hz, AudioFrame* frame)
+{
+    if (!frame || sample_rate_hz <= 0)
+        return AudioFrameInfo::kError;
+    std::lock_guard lock(m_mutex);
+    frame->sample_rate_hz = sample_rate_hz;
+    frame->num_channels = 1;
+    const size_t need = size_t(m_sampleRateHz / 100);
+    bool playing = m_started;
+    while (playing && m_decoded.size() < need)
+        playing = fillOneMore();
+    AudioFrameInfo info = AudioFrameInfo::kNormal;
+    if (m_decoded.size() >= need) {
+        m_resampler.Resample(m_decoded.data(), need, m_sampleRateHz, sample_rate_hz, frame->data);
+        m_decoded.erase(m_decoded.begin(), m_decoded.begin() + long(need));
+        m_stats.total_samples_received += need;
+    } else {
+        frame->data.assign(size_t(sample_rate_hz / 100), 0);
+        info = AudioFrameInfo::kMuted;
+    }
+    m_level.Update(frame->data.data(), frame->data.size());
+    maybeSendReport(m_clock.NowMs());
+    return info;
+}
+
+void AudioReceiveStream::maybeSendReport(int64_t nowMs)
+{
+    if (!m_started || !m_statistics.Started())
+        return;
+    if (m_haveReported && nowMs - m_lastReportMs < m_config.rtcp_report_interval_ms)
+        return;
+    if (!m_haveReported) {
+        // The first report waits one interval so that it has something to say.
+        m_haveReported = true;
+        m_lastReportMs = nowMs;
+        return;
+    }
+    m_lastReportMs = nowMs;
+    RTP::RtcpPacket report;
+    report.senderSsrc = m_config.rtp.local_ssrc ? m_config.rtp.local_ssrc : 1;
+    RTP::ReportBlock block = m_statistics.MakeReportBlock(m_config.rtp.remote_ssrc);
+    if (m_lastSrArrivalMs) {
+        block.lastSenderReport = m_lastSrCompact;
+        block.delaySinceLastSenderReport = uint32_t(std::max<int64_t>(0, nowMs - m_lastSrArrivalMs) * 65536 / 1000);
+    }
+    m_stats.fraction_lost = float(block.fractionLost) / 256.0f;
+    report.reportBlocks.push_back(block);
+    report.cname = m_config.rtp.c_name.empty() ? m_callCname : m_config.rtp.c_name;
+    const auto wire = report.serialize();
+    ++m_stats.reports_sent;
+    if (m_config.rtcp_send_transport)
+        m_config.rtcp_send_transport->SendRtcp(wire.data(), wire.size());
+}
+
+}  // namespace Media::Streams

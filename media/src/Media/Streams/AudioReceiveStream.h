@@ -1,0 +1,114 @@
+#pragma once
+// Media::Streams::AudioReceiveStream: one incoming audio RTP stream of a call. The call hands it the
+// packets of its remote SSRC (network thread); the mixer pulls 10 ms frames from it (render thread):
+// jitter buffer, decoding, loss concealment, resampling to the rate asked for. Telephone events and
+// comfort noise hold their place as silence; events are reported once each. An RR compound goes out
+// about every five seconds. Owned by its Call.
+
+#include "Media/Codecs/AudioDecoder.h"
+#include "Media/Codecs/SdpAudioFormat.h"
+#include "Media/Jitter/JitterBuffer.h"
+#include "Media/RTP/ReceiveStatistics.h"
+#include "Media/RTP/RtcpPacket.h"
+#include "Media/RTP/RtpPacket.h"
+#include "Media/Streams/AudioFrameSource.h"
+#include "Media/Streams/AudioLevel.h"
+#include "Media/Streams/Clock.h"
+#include "Media/Streams/FrameResampler.h"
+#include "Media/Streams/Transport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Media::Streams {
+
+class AudioReceiveStream final : public AudioFrameSource {
+public:
+    struct Config {
+        struct Rtp {
+            uint32_t remote_ssrc = 0;
+            uint32_t local_ssrc = 0;  // the sender of this side's RR
+            std::string c_name;  // empty: the call's
+        } rtp;
+        Transport* rtcp_send_transport = nullptr;
+        std::map<int, Codecs::SdpAudioFormat> decoder_map;  // payload type -> format
+        int telephone_event_payload_type = 101;
+        int rtcp_report_interval_ms = 5000;
+        size_t jitter_buffer_max_packets = 50;
+        int jitter_buffer_min_delay_ms = 40;
+        int jitter_buffer_max_delay_ms = 400;
+        // Called on the delivering thread once per received event, when its end arrives.
+        std::function<void(int event, int duration_ms)> on_telephone_event;
+    };
+
+    struct Stats {
+        uint32_t remote_ssrc = 0;
+        uint64_t bytes_rcvd = 0;  // payload bytes
+        uint32_t packets_rcvd = 0;
+        int32_t packets_lost = 0;
+        float fraction_lost = 0.0f;  // of the last report sent
+        uint32_t jitter_ms = 0;
+        uint32_t jitter_buffer_ms = 0;
+        uint32_t jitter_buffer_preferred_ms = 0;
+        int audio_level = 0;  // 0..32767 of the playout
+        uint64_t total_samples_received = 0;  // played out, at the decoder rate
+        uint64_t concealed_samples = 0;
+        uint64_t packets_discarded = 0;  // late, duplicate, refused or dropped by the jitter buffer
+        uint32_t unknown_payload_packets = 0;
+        int codec_payload_type = -1;
+        uint32_t reports_sent = 0;
+        uint32_t sender_reports_received = 0;
+    };
+
+    AudioReceiveStream(const Config& config, Clock& clock, std::string callCname);
+    ~AudioReceiveStream() override;
+    AudioReceiveStream(const AudioReceiveStream&) = delete;
+    AudioReceiveStream& operator=(const AudioReceiveStream&) = delete;
+
+    const Config& GetConfig() const { return m_config; }
+    void Start();
+    void Stop();
+    Stats GetStats() const;
+
+    // From the call.
+    void DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs);
+    void DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs);
+
+    AudioFrameInfo GetAudioFrameWithInfo(int sample_rate_hz, AudioFrame* frame) override;
+    uint32_t Ssrc() const override { return m_config.rtp.remote_ssrc; }
+    int PreferredSampleRate() const override;
+
+private:
+    Codecs::AudioDecoder* decoderFor(int payloadType);
+    bool fillOneMore();
+    void maybeSendReport(int64_t nowMs);
+
+    mutable std::mutex m_mutex;
+    Config m_config;
+    Clock& m_clock;
+    std::string m_callCname;
+    int m_clockRateHz = 8000;
+    int m_sampleRateHz = 16000;
+    std::map<int, std::unique_ptr<Codecs::AudioDecoder>> m_decoders;
+    Codecs::AudioDecoder* m_lastDecoder = nullptr;
+    Jitter::JitterBuffer m_jitter;
+    RTP::ReceiveStatistics m_statistics;
+    FrameResampler m_resampler;
+    std::vector<int16_t> m_decoded;  // at m_sampleRateHz, not yet played
+    std::vector<int16_t> m_scratch;
+    AudioLevel m_level;
+    bool m_started = false;
+    Stats m_stats;
+    uint32_t m_lastEventTimestamp = 0;
+    bool m_haveEvent = false;
+    bool m_eventReported = false;
+    uint32_t m_lastSrCompact = 0;
+    int64_t m_lastSrArrivalMs = 0;
+    int64_t m_lastReportMs = 0;
+    bool m_haveReported = false;
+};
+
+}  // namespace Media::Streams

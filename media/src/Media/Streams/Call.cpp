@@ -1,0 +1,137 @@
+#include "Media/Streams/Call.h"
+
+#include "Media/RTP/RtcpPacket.h"
+#include "Media/RTP/RtpPacket.h"
+
+#include <algorithm>
+#include <mutex>
+#include <random>
+
+namespace Media::Streams {
+
+namespace {
+
+// A CNAME of this call: random, so that nothing about the user or host leaves in it.
+std::string randomCname()
+{
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+    std::random_device device;
+    std::string cname;
+    for (int i = 0; i < 16; ++i)
+        cname.push_back(kAlphabet[device() % 64]);
+    return cname;
+}
+
+}  // namespace
+
+std::unique_ptr<Call> Call::Create(const Config& config)
+{
+    return std::make_unique<Call>(config);
+}
+
+Call::Call(const Config& config)
+    : m_config(config)
+    , m_clock(config.clock ? *config.clock : Clock::Real())
+    , m_cname(randomCname())
+{
+}
+
+Call::~Call() = default;
+
+AudioSendStream* Call::CreateAudioSendStream(const AudioSendStream::Config& config)
+{
+    auto stream = std::make_unique<AudioSendStream>(config, m_clock, m_cname);
+    std::unique_lock lock(m_streamsMutex);
+    m_sendStreams.push_back(std::move(stream));
+    return m_sendStreams.back().get();
+}
+
+void Call::DestroyAudioSendStream(AudioSendStream* stream)
+{
+    std::unique_ptr<AudioSendStream> gone;
+    {
+        std::unique_lock lock(m_streamsMutex);
+        auto it = std::find_if(m_sendStreams.begin(), m_sendStreams.end(), [&](auto& s) { return s.get() == stream; });
+        if (it == m_sendStreams.end())
+            return;
+        gone = std::move(*it);
+        m_sendStreams.erase(it);
+    }
+}
+
+AudioReceiveStream* Call::CreateAudioReceiveStream(const AudioReceiveStream::Config& config)
+{
+    auto stream = std::make_unique<AudioReceiveStream>(config, m_clock, m_cname);
+    std::unique_lock lock(m_streamsMutex);
+    m_receiveStreams.push_back(std::move(stream));
+    return m_receiveStreams.back().get();
+}
+
+void Call::DestroyAudioReceiveStream(AudioReceiveStream* stream)
+{
+    std::unique_ptr<AudioReceiveStream> gone;
+    {
+        std::unique_lock lock(m_streamsMutex);
+        auto it = std::find_if(m_receiveStreams.begin(), m_receiveStreams.end(),
+                               [&](auto& s) { return s.get() == stream; });
+        if (it == m_receiveStreams.end())
+            return;
+        gone = std::move(*it);
+        m_receiveStreams.erase(it);
+    }
+}
+
+Call::Stats Call::GetStats() const
+{
+    return {m_rtp.load(), m_rtcp.load(), m_malformed.load(), m_unknownSsrc.load()};
+}
+
+PacketReceiver::DeliveryStatus Call::DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
+                                                   int64_t packet_time_us)
+{
+    if (media_type != MediaType::AUDIO && media_type != MediaType::ANY)
+        return DELIVERY_UNKNOWN_SSRC;
+    const int64_t arrivalMs = packet_time_us >= 0 ? packet_time_us / 1000 : m_clock.NowMs();
+    std::shared_lock lock(m_streamsMutex);
+    if (RTP::isRtcp(packet, length)) {
+        RTP::RtcpPacket rtcp;
+        if (RTP::RtcpPacket::parse(packet, length, rtcp) != RTP::ParseError::None) {
+            ++m_malformed;
+            return DELIVERY_PACKET_ERROR;
+        }
+        ++m_rtcp;
+        bool known = false;
+        for (auto& stream : m_receiveStreams) {
+            if (stream->GetConfig().rtp.remote_ssrc == rtcp.senderSsrc) {
+                stream->DeliverRtcp(rtcp, arrivalMs);
+                known = true;
+            }
+        }
+        for (auto& stream : m_sendStreams) {
+            const uint32_t ssrc = stream->GetConfig().rtp.ssrc;
+            if (std::any_of(rtcp.reportBlocks.begin(), rtcp.reportBlocks.end(), [&](auto& b) { return b.ssrc == ssrc; })) {
+                stream->DeliverRtcp(rtcp);
+                known = true;
+            }
+        }
+        if (!known)
+            ++m_unknownSsrc;
+        return known ? DELIVERY_OK : DELIVERY_UNKNOWN_SSRC;
+    }
+    RTP::RtpPacket rtp;
+    if (RTP::RtpPacket::parse(packet, length, rtp) != RTP::ParseError::None) {
+        ++m_malformed;
+        return DELIVERY_PACKET_ERROR;
+    }
+    ++m_rtp;
+    for (auto& stream : m_receiveStreams) {
+        if (stream->GetConfig().rtp.remote_ssrc == rtp.ssrc) {
+            stream->DeliverRtp(rtp, arrivalMs);
+            return DELIVERY_OK;
+        }
+    }
+    ++m_unknownSsrc;
+    return DELIVERY_UNKNOWN_SSRC;
+}
+
+}  // namespace Media::Streams

@@ -1,0 +1,65 @@
+#pragma once
+// Media::Streams::Call: the media of one call: its audio send and receive streams and the packet
+// receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. Streams are
+// created and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
+
+#include "Media/Streams/AudioReceiveStream.h"
+#include "Media/Streams/AudioSendStream.h"
+#include "Media/Streams/Clock.h"
+#include "Media/Streams/PacketReceiver.h"
+
+#include <atomic>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+namespace Media::Streams {
+
+class Call final : private PacketReceiver {
+public:
+    struct BitrateConfig {
+        int min_bitrate_bps = 30000;
+        int start_bitrate_bps = 300000;
+        int max_bitrate_bps = 2000000;
+    };
+
+    struct Config {
+        BitrateConfig bitrate_config;  // kept; audio uses fixed-rate codecs
+        Clock* clock = nullptr;  // the system clock when none
+    };
+
+    struct Stats {
+        uint64_t rtp_packets = 0;
+        uint64_t rtcp_packets = 0;
+        uint64_t malformed_packets = 0;  // refused by the parsers and dropped
+        uint64_t unknown_ssrc_packets = 0;
+    };
+
+    static std::unique_ptr<Call> Create(const Config& config);
+    explicit Call(const Config& config);
+    ~Call() override;
+
+    const BitrateConfig& GetBitrateConfig() const { return m_config.bitrate_config; }
+    AudioSendStream* CreateAudioSendStream(const AudioSendStream::Config& config);
+    void DestroyAudioSendStream(AudioSendStream* stream);
+    AudioReceiveStream* CreateAudioReceiveStream(const AudioReceiveStream::Config& config);
+    void DestroyAudioReceiveStream(AudioReceiveStream* stream);
+
+    PacketReceiver* Receiver() { return this; }
+    Stats GetStats() const;
+
+private:
+    DeliveryStatus DeliverPacket(MediaType media_type, const uint8_t* packet, size_t length,
+                                 int64_t packet_time_us) override;
+
+    Config m_config;
+    Clock& m_clock;
+    std::string m_cname;
+    mutable std::shared_mutex m_streamsMutex;
+    std::vector<std::unique_ptr<AudioSendStream>> m_sendStreams;
+    std::vector<std::unique_ptr<AudioReceiveStream>> m_receiveStreams;
+    std::atomic<uint64_t> m_rtp{0}, m_rtcp{0}, m_malformed{0}, m_unknownSsrc{0};
+};
+
+}  // namespace Media::Streams

@@ -1,0 +1,204 @@
+#include "Media/Jitter/JitterBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using Media::Jitter::JitterBuffer;
+using Media::Jitter::JitterPacket;
+using Kind = JitterBuffer::Output::Kind;
+using Result = JitterBuffer::InsertResult;
+
+namespace {
+
+// 20 ms G.722 packets: 160 timestamp units at the 8000 Hz clock.
+JitterPacket packet(uint16_t seq, uint32_t ssrc = 7, uint32_t ts0 = 1000)
+{
+    JitterPacket p;
+    p.ssrc = ssrc;
+    p.sequenceNumber = seq;
+    p.timestamp = ts0 + uint32_t(uint16_t(seq - 100)) * 160;
+    p.payloadType = 9;
+    p.payload.assign(160, uint8_t(seq));
+    return p;
+}
+
+// Plays the buffer out at 10 ms a step the way a receive stream does: a new packet time is popped
+// whenever less than 10 ms of decoded audio is left.
+struct Player {
+    JitterBuffer& buffer;
+    int64_t queuedTs = 0;
+    std::vector<int> played;  // sequence numbers; -1 for a concealed packet time
+    int nothing = 0;
+
+    explicit Player(JitterBuffer& b)
+        : buffer(b)
+    {
+    }
+
+    void tick()
+    {
+        while (queuedTs < 80) {
+            auto out = buffer.Pop();
+            if (out.kind == Kind::Nothing) {
+                ++nothing;
+                return;
+            }
+            played.push_back(out.kind == Kind::Packet ? int(out.packet.sequenceNumber) : -1);
+            queuedTs += out.durationTs;
+        }
+        queuedTs -= 80;
+    }
+};
+
+}  // namespace
+
+TEST(JitterBuffer, AbsorbsReorderingAndDropsDuplicatesAndLatePackets)
+{
+    JitterBuffer buffer({});
+    Player player{buffer};
+    // Arrival order over time (one slot = 20 ms): 101 and 102 swapped, 104 twice, 106 missing,
+    // 103 once more far too late.
+    const std::vector<std::vector<uint16_t>> slots = {{100}, {102}, {101}, {103}, {104, 104}, {105}, {},
+                                                      {107}, {108}, {103}, {109}, {110}, {}, {}, {}};
+    std::vector<Result> results;
+    int64_t now = 0;
+    for (const auto& slot : slots) {
+        for (uint16_t seq : slot)
+            results.push_back(buffer.Insert(packet(seq), now));
+        now += 20;
+        player.tick();
+        player.tick();
+    }
+    EXPECT_EQ(results[5], Result::Duplicate);
+    EXPECT_EQ(results[9], Result::Late);
+    const std::vector<int> expected = {100, 101, 102, 103, 104, 105, -1, 107, 108, 109, 110};
+    ASSERT_GE(player.played.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(player.played.begin(), player.played.begin() + long(expected.size())), expected);
+    const auto stats = buffer.GetStats();
+    EXPECT_EQ(stats.duplicates, 1u);
+    EXPECT_EQ(stats.late, 1u);
+}
+
+TEST(JitterBuffer, TargetDelayFollowsMeasuredJitter)
+{
+    JitterBuffer buffer({});
+    Player player{buffer};
+    std::mt19937 random(5);
+    uint16_t seq = 100;
+    int64_t base = 0;
+    auto run = [&](int packets, int maxDelayMs) {
+        // Each step is 10 ms; a packet is sent every other step and arrives 0..maxDelayMs later.
+        std::multimap<int64_t, JitterPacket> inFlight;
+        for (int64_t now = 0, sent = 0; now < packets * 20; now += 10) {
+            if (now % 20 == 0 && sent < packets) {
+                inFlight.emplace(now + int64_t(random() % uint32_t(maxDelayMs + 1)), packet(seq++));
+                ++sent;
+            }
+            while (!inFlight.empty() && inFlight.begin()->first <= now) {
+                (void)buffer.Insert(inFlight.begin()->second, base + inFlight.begin()->first);
+                inFlight.erase(inFlight.begin());
+            }
+            player.tick();
+        }
+        base += packets * 20;
+    };
+    run(200, 0);
+    EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
+    EXPECT_EQ(buffer.GetStats().concealed, 0u);
+    run(300, 100);
+    const int rough = buffer.GetStats().targetDelayMs;
+    EXPECT_GE(rough, 120);
+    EXPECT_LE(rough, 160);
+    run(300, 0);
+    EXPECT_EQ(buffer.GetStats().targetDelayMs, 40);
+    // Once the target has grown, the jittery packets mostly make it in time.
+    int lost = 0;
+    for (int s : player.played)
+        lost += s < 0;
+    EXPECT_LT(lost, 40);
+}
+
+TEST(JitterBuffer, ResynchronisesOnASequenceJumpOrANewSsrcConfirmedByTheNextPacket)
+{
+    struct Case {
+        const char* what;
+        JitterPacket first, second;
+    };
+    const std::vector<Case> cases = {
+        {"sequence jump of 32768", packet(uint16_t(120 + 32768)), packet(uint16_t(121 + 32768))},
+        {"sequence jump of 5000", packet(5120), packet(5121)},
+        {"new SSRC", packet(500, 8), packet(501, 8)},
+        {"timestamp jump of a minute", packet(120, 7, 1000 + 8000 * 60), packet(121, 7, 1000 + 8000 * 60)},
+    };
+    for (const Case& c : cases) {
+        JitterBuffer buffer({});
+        Player player{buffer};
+        for (uint16_t seq = 100; seq < 110; ++seq) {
+            (void)buffer.Insert(packet(seq), seq * 20);
+            player.tick();
+            player.tick();
+        }
+        // A stray packet alone is refused and leaves the stream as it was.
+        EXPECT_EQ(buffer.Insert(c.first, 2200), Result::Refused) << c.what;
+        EXPECT_EQ(buffer.Insert(packet(110), 2200), Result::Accepted) << c.what;
+        EXPECT_EQ(buffer.Insert(c.first, 2210), Result::Refused) << c.what;
+        EXPECT_EQ(buffer.Insert(c.second, 2230), Result::Resynchronised) << c.what;
+        JitterPacket third = c.second;
+        third.sequenceNumber++;
+        third.timestamp += 160;
+        EXPECT_EQ(buffer.Insert(third, 2250), Result::Accepted) << c.what;
+        player.played.clear();
+        for (int i = 0; i < 10; ++i)
+            player.tick();
+        ASSERT_FALSE(player.played.empty()) << c.what;
+        EXPECT_EQ(player.played.front(), int(c.second.sequenceNumber)) << c.what;
+        EXPECT_EQ(buffer.GetStats().resyncs, 1u) << c.what;
+    }
+}
+
+TEST(JitterBuffer, MemoryStaysBoundedWhateverArrives)
+{
+    JitterBuffer::Config config;
+    config.maxPackets = 50;
+    JitterBuffer buffer(config);
+    std::mt19937 random(1);
+    for (int i = 0; i < 20000; ++i) {
+        JitterPacket p = packet(uint16_t(random()), 7, random());
+        if (i % 3)
+            p = packet(uint16_t(i));
+        p.payload.resize(random() % 2000);
+        (void)buffer.Insert(std::move(p), i);
+        ASSERT_LE(buffer.GetStats().packets, 50u);
+    }
+    EXPECT_GT(buffer.GetStats().refused, 0u);
+}
+
+TEST(JitterBuffer, ClockDriftKeepsTheDelayNearTheTarget)
+{
+    for (int ppm : {-20000, 20000}) {  // the sender's clock 2 % slow or fast
+        JitterBuffer buffer({});
+        Player player{buffer};
+        uint16_t seq = 100;
+        int64_t nextSendUs = 0;
+        int maxBuffered = 0;
+        for (int64_t nowMs = 0; nowMs < 60000; nowMs += 10) {
+            while (nextSendUs <= nowMs * 1000) {
+                (void)buffer.Insert(packet(seq++), nowMs);
+                nextSendUs += 20000 * 1000000LL / (1000000 + ppm);
+            }
+            player.tick();
+            if (nowMs > 1000)
+                maxBuffered = std::max(maxBuffered, buffer.GetStats().bufferedMs);
+        }
+        const auto stats = buffer.GetStats();
+        EXPECT_LE(maxBuffered, stats.targetDelayMs + 60) << ppm;
+        if (ppm > 0)
+            EXPECT_GT(stats.discarded, 0u) << ppm;
+        else
+            EXPECT_GT(stats.concealed, 0u) << ppm;
+        // 60 s of 2 % drift is 60 packets one way or the other, not a growing backlog or silence.
+        EXPECT_LE(stats.discarded + stats.concealed, 80u) << ppm;
+        EXPECT_LE(player.nothing, 20) << ppm;
+    }
+}

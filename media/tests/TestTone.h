@@ -1,0 +1,47 @@
+#pragma once
+// Test helpers of the media tests: a sine tone and the share of a block's energy that spandsp's
+// Goertzel filter finds at one frequency.
+
+#include <spandsp.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace MediaTest {
+
+inline std::vector<int16_t> tone(double hz, int rate, size_t samples, double amplitude = 8000.0, size_t from = 0)
+{
+    std::vector<int16_t> out(samples);
+    for (size_t i = 0; i < samples; ++i)
+        out[i] = int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * hz * double(from + i) / rate)));
+    return out;
+}
+
+// Goertzel power at hz over the block, relative to the block's total energy (1.0 for a pure tone
+// on a bin; about 0 where the frequency is absent).
+inline double toneShare(const int16_t* pcm, size_t samples, int rate, double hz)
+{
+    if (samples == 0)
+        return 0.0;
+    goertzel_descriptor_t desc;
+    make_goertzel_descriptor(&desc, float(hz * 8000.0 / rate), int(samples));
+    goertzel_state_t state;
+    goertzel_init(&state, &desc);
+    goertzel_update(&state, pcm, int(samples));
+    const double power = goertzel_result(&state);
+    double energy = 0.0;
+    for (size_t i = 0; i < samples; ++i)
+        energy += double(pcm[i]) * pcm[i];
+    if (energy <= 0.0)
+        return 0.0;
+    // For a sine of amplitude A over N samples the Goertzel power is (A N / 2)^2 and the energy A^2 N / 2.
+    return 2.0 * power / (double(samples) * energy);
+}
+
+inline double toneShare(const std::vector<int16_t>& pcm, int rate, double hz)
+{
+    return toneShare(pcm.data(), pcm.size(), rate, hz);
+}
+
+}  // namespace MediaTest
