@@ -83,7 +83,8 @@ void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
 }
 
 // Stable sort by less of the n items at items[0, n) or at other[0, n) (inFinal tells which
-// holds them): they end up in items, the other array serving the radix passes.
+// holds them): they end up in items, the other array serving the radix passes. The prefixes'
+// bytes above byte are the same in all of them.
 template <class Less>
 void sortItems(SortItem* items, SortItem* other, uint32_t n, unsigned byte, bool inFinal, const Less& less)
 {
@@ -142,17 +143,41 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     if (head >= size)
         return false;
     uint32_t tail = size - head;
-    size_t itemBytes = size_t(tail) * sizeof(SortItem);
+    const Member* t = m + head;
     bool radix = tail >= kRadixFrom;
-    // The items, then the radix passes' buffer, then the merged members when there is a head.
-    size_t tmpBytes = radix ? itemBytes : 0;
-    auto* buf = static_cast<char*>(
-        t_scratch.get(itemBytes + tmpBytes + (head ? size_t(size) * sizeof(Member) : 0)));
+    // Large tails: the first pass runs from the members straight into the items, on the first
+    // byte in which the keys' prefixes differ (the bytes above it all keys share), so the radix
+    // passes after it need a buffer only as large as the largest run it left.
+    unsigned byte = 8;
+    uint32_t starts[257] = {};
+    uint32_t largest = 0;
+    if (radix) {
+        uint64_t lo = ~uint64_t(0), hi = 0;
+        for (uint32_t i = 0; i < tail; ++i) {
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        if (lo != hi) {
+            byte = unsigned(__builtin_clzll(lo ^ hi)) / 8;
+            for (uint32_t i = 0; i < tail; ++i)
+                ++starts[((prefixOf(t[i].name, t[i].nameLength) >> (56 - 8 * byte)) & 0xFF) + 1];
+            for (unsigned b = 0; b < 256; ++b) {
+                largest = std::max(largest, starts[b + 1]);
+                starts[b + 1] += starts[b];
+            }
+        }
+    }
+    // The items, then the merged members when there is a head, then the radix passes' buffer.
+    size_t itemBytes = size_t(tail) * sizeof(SortItem);
+    size_t outBytes = head ? size_t(size) * sizeof(Member) : 0;
+    auto* buf = static_cast<char*>(t_scratch.get(itemBytes + outBytes + size_t(largest) * sizeof(SortItem)));
     if (!buf) {
         orderInPlace(m, head, size);
         return true;
     }
     auto* items = reinterpret_cast<SortItem*>(buf);
+    auto* tmp = reinterpret_cast<SortItem*>(buf + itemBytes + outBytes);
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix)
@@ -161,12 +186,24 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         equalKeys |= c == 0;
         return c < 0;
     };
-    for (uint32_t i = 0; i < tail; ++i) {
-        const Member& t = m[head + i];
-        items[i] = SortItem{prefixOf(t.name, t.nameLength), t};
-    }
     // Stable: equal keys keep their arrival order.
-    sortItems(items, radix ? reinterpret_cast<SortItem*>(buf + itemBytes) : nullptr, tail, radix ? 0 : 8, true, less);
+    if (byte < 8) {
+        uint32_t next[256];
+        std::memcpy(next, starts, sizeof(next));
+        for (uint32_t i = 0; i < tail; ++i) {
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            items[next[(p >> (56 - 8 * byte)) & 0xFF]++] = SortItem{p, t[i]};
+        }
+        for (unsigned b = 0; b < 256; ++b) {
+            uint32_t n = starts[b + 1] - starts[b];
+            if (n > 1)
+                sortItems(items + starts[b], tmp, n, byte + 1, true, less);
+        }
+    } else {
+        for (uint32_t i = 0; i < tail; ++i)
+            items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength), t[i]};
+        sortItems(items, tmp, tail, 8, true, less);
+    }
     if (!head) {
         for (uint32_t i = 0; i < tail; ++i)
             m[i] = items[i].member;
@@ -174,7 +211,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return equalKeys;
     }
     // Merge with the head; on equal keys the head member arrived first.
-    auto* out = reinterpret_cast<Member*>(buf + itemBytes + tmpBytes);
+    auto* out = reinterpret_cast<Member*>(buf + itemBytes);
     uint32_t h = 0, k = 0, o = 0;
     uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
     while (h < head && k < tail) {
