@@ -13,11 +13,15 @@ import re
 import subprocess
 import sys
 
+# Ours keeps number texts: RapidJSON also parses with numbers kept as strings, the like work.
+JSON_PEERS = (("RapidJSON", "RapidJSON"), ("RapidJSON numbers as strings", "RapidJSONNumbersAsStrings"),
+              ("Nlohmann", "Nlohmann"), ("Simdjson", "Simdjson"))
+
 # area -> (binary, [(case label, our benchmark name, {peer: peer benchmark name})])
 AREAS = {
     "json": ("json/bench_json", [
         (f"{op} {doc}", f"{op}_Tallik/{i}",
-         {p: f"{op}_{p}/{i}" for p in ("RapidJSON", "Nlohmann", "Simdjson")})
+         {p: f"{op}_{name}/{i}" for p, name in JSON_PEERS if op == "Parse" or "strings" not in p})
         for op in ("Parse", "Write")
         for i, doc in enumerate(("twitter", "citm_catalog", "canada", "mesh", "numbers"))
     ] + [

@@ -1,5 +1,7 @@
 // Parses the sample JSON documents into a document tree and writes the tree back as compact
 // text, with our reader and writer and with RapidJSON (DOM), nlohmann-json and simdjson (DOM).
+// Ours keeps every number as its text; RapidJSON parses a second time with numbers kept as strings
+// (kParseNumbersAsStringsFlag), the like work.
 // Bytes processed are the sample's size, for parsing and for writing alike. Each parse case also
 // reports peak_MB: the most heap bytes in use at once while one parse builds its tree (with the
 // tree itself), counted by HeapPeak on a fresh thread. ManyKeys parses one generated object with
@@ -109,18 +111,21 @@ void parseTallik(benchmark::State& state, const std::string& text, const std::st
     });
 }
 
+// flags: rapidjson::kParseNumbersAsStringsFlag keeps number texts as ours does, instead of
+// converting them.
+template <unsigned flags = rapidjson::kParseDefaultFlags>
 void parseRapidJSON(benchmark::State& state, const std::string& text, const std::string& key)
 {
     for (auto _ : state) {
         rapidjson::Document d;
-        d.Parse(text.data(), text.size());
+        d.Parse<flags>(text.data(), text.size());
         if (d.HasParseError())
             state.SkipWithError("parse error");
         benchmark::DoNotOptimize(d.IsObject());
     }
-    state.counters["peak_MB"] = peakMB("rapidjson " + key, [&] {
+    state.counters["peak_MB"] = peakMB("rapidjson " + std::to_string(flags) + " " + key, [&] {
         rapidjson::Document d;
-        d.Parse(text.data(), text.size());
+        d.Parse<flags>(text.data(), text.size());
     });
 }
 
@@ -133,6 +138,12 @@ void Parse_Tallik(benchmark::State& state)
 void Parse_RapidJSON(benchmark::State& state)
 {
     parseRapidJSON(state, sample(int(state.range(0))), kDocs[state.range(0)]);
+    labelDoc(state);
+}
+
+void Parse_RapidJSONNumbersAsStrings(benchmark::State& state)
+{
+    parseRapidJSON<rapidjson::kParseNumbersAsStringsFlag>(state, sample(int(state.range(0))), kDocs[state.range(0)]);
     labelDoc(state);
 }
 
@@ -243,6 +254,7 @@ void everyDoc(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Parse_Tallik)->Apply(everyDoc);
 BENCHMARK(Parse_RapidJSON)->Apply(everyDoc);
+BENCHMARK(Parse_RapidJSONNumbersAsStrings)->Apply(everyDoc);
 BENCHMARK(Parse_Nlohmann)->Apply(everyDoc);
 BENCHMARK(Parse_Simdjson)->Apply(everyDoc);
 BENCHMARK(Write_Tallik)->Apply(everyDoc);

@@ -3,6 +3,7 @@
 #include "JSON/Arena.h"
 #include "JSON/DummyListener.h"
 #include "JSON/Object.h"
+#include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
@@ -131,29 +132,19 @@ const Object& Array::safeObjectTry(uint32_t index) const
     return const_cast<Array*>(this)->safeObjectTry(index);
 }
 
-void Array::writeElements(std::string& target) const
-{
-    ArrayBuilder b(target);
-    for (uint32_t i = 0; i < m_size; ++i)
-        m_items[i]->write(b);
-    b.close();
-}
-
 void Array::write(ArrayBuilder& parent) const
 {
     if (parent.first)
         parent.first = false;
     else
         parent.target->push_back(',');
-    parent.target->push_back('[');
-    writeElements(*parent.target);
+    TreeWriter(*parent.target).array(*this);
 }
 
 void Array::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
 {
     parent.key(name);
-    parent.target->push_back('[');
-    writeElements(*parent.target);
+    TreeWriter(*parent.target).array(*this);
 }
 
 void Array::copyElements(const Array& from, Arena& a)

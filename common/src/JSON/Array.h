@@ -57,7 +57,6 @@ private:
     void grow(Entry* entry);
     // Pairs are common (coordinates, ranges).
     static constexpr uint32_t kFirstCapacity = 2;
-    void writeElements(std::string& target) const;
     void copyElements(const Array& from, Arena& arena);
 
     Entry** m_items = nullptr;

@@ -46,6 +46,7 @@ protected:
         kOwnsArena = 2, // an object or array that created (and frees) its arena
         kHeapText = 4,  // a value whose text is its own heap copy
         kDummy = 8,     // a shared dummy, which refuses new content
+        kInlineText = 16, // a value whose text (short) is held in the node itself
     };
 
     // Small, so that they share the listener's last word with a value's text length.

@@ -61,12 +61,12 @@ struct Scratch {
 };
 thread_local Scratch t_scratch;
 
-// Tails up to this size are sorted by insertion, which needs no buffer of its own.
+// Runs up to this size are sorted by insertion, which needs no buffer of its own.
 constexpr uint32_t kInsertionSort = 24;
-// Tails from this size are spread into buckets first.
-constexpr uint32_t kSpreadFrom = 4096;
-constexpr unsigned kBucketBits = 11;
-constexpr uint32_t kBuckets = 1u << kBucketBits;
+// Tails from this size are sorted by the bytes of their prefixes (radix), the rest by comparison.
+constexpr uint32_t kRadixFrom = 256;
+// Runs below this size that a radix pass left are sorted by comparison.
+constexpr uint32_t kRadixRun = 48;
 
 // Stable insertion into the head, without extra memory.
 void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
@@ -82,6 +82,60 @@ void orderInPlace(Member* m, uint32_t head, uint32_t size) noexcept
     }
 }
 
+// Stable sort by less of the n items at items[0, n) or at other[0, n) (inFinal tells which
+// holds them): they end up in items, the other array serving the radix passes. The prefixes'
+// bytes above byte are the same in all of them.
+template <class Less>
+void sortItems(SortItem* items, SortItem* other, uint32_t n, unsigned byte, bool inFinal, const Less& less)
+{
+    // One pass per byte of the prefix, most significant first: the items into 256 runs by that
+    // byte (in arrival order, so stable) in the other array, then each run on its own by the next
+    // bytes. Keys that share the whole prefix are ordered by comparison.
+    for (;;) {
+        SortItem* cur = inFinal ? items : other;
+        if (n < kRadixRun || byte == 8) {
+            if (n <= kInsertionSort) {
+                for (SortItem* i = cur + 1; i < cur + n; ++i) {
+                    SortItem x = *i;
+                    SortItem* j = i;
+                    for (; j > cur && less(x, j[-1]); --j)
+                        *j = j[-1];
+                    *j = x;
+                }
+            } else {
+                std::stable_sort(cur, cur + n, less);
+            }
+            if (!inFinal)
+                std::memcpy(static_cast<void*>(items), other, size_t(n) * sizeof(SortItem));
+            return;
+        }
+        const unsigned shift = 56 - 8 * byte;
+        uint32_t starts[257] = {};
+        for (uint32_t i = 0; i < n; ++i)
+            ++starts[((cur[i].prefix >> shift) & 0xFF) + 1];
+        // A byte all keys share needs no pass.
+        if (starts[((cur[0].prefix >> shift) & 0xFF) + 1] == n) {
+            ++byte;
+            continue;
+        }
+        for (unsigned b = 0; b < 256; ++b)
+            starts[b + 1] += starts[b];
+        uint32_t next[256];
+        std::memcpy(next, starts, sizeof(next));
+        SortItem* to = inFinal ? other : items;
+        for (uint32_t i = 0; i < n; ++i)
+            to[next[(cur[i].prefix >> shift) & 0xFF]++] = cur[i];
+        for (unsigned b = 0; b < 256; ++b) {
+            uint32_t size = starts[b + 1] - starts[b];
+            if (size == 1 && inFinal)
+                items[starts[b]] = other[starts[b]];
+            else if (size > 1)
+                sortItems(items + starts[b], other + starts[b], size, byte + 1, !inFinal, less);
+        }
+        return;
+    }
+}
+
 } // namespace
 
 bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
@@ -89,25 +143,41 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
     if (head >= size)
         return false;
     uint32_t tail = size - head;
+    const Member* t = m + head;
+    bool radix = tail >= kRadixFrom;
+    // Large tails: the first pass runs from the members straight into the items, on the first
+    // byte in which the keys' prefixes differ (the bytes above it all keys share), so the radix
+    // passes after it need a buffer only as large as the largest run it left.
+    unsigned byte = 8;
+    uint32_t starts[257] = {};
+    uint32_t largest = 0;
+    if (radix) {
+        uint64_t lo = ~uint64_t(0), hi = 0;
+        for (uint32_t i = 0; i < tail; ++i) {
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        if (lo != hi) {
+            byte = unsigned(__builtin_clzll(lo ^ hi)) / 8;
+            for (uint32_t i = 0; i < tail; ++i)
+                ++starts[((prefixOf(t[i].name, t[i].nameLength) >> (56 - 8 * byte)) & 0xFF) + 1];
+            for (unsigned b = 0; b < 256; ++b) {
+                largest = std::max(largest, starts[b + 1]);
+                starts[b + 1] += starts[b];
+            }
+        }
+    }
+    // The items, then the merged members when there is a head, then the radix passes' buffer.
     size_t itemBytes = size_t(tail) * sizeof(SortItem);
-    bool spread = tail >= kSpreadFrom;
-    // The prefixes alone first when the tail is spread into buckets, then the items, then the
-    // merged members when there is a head.
-    size_t prefixBytes = spread ? size_t(tail) * sizeof(uint64_t) : 0;
-    auto* buf = static_cast<char*>(
-        t_scratch.get(prefixBytes + itemBytes + (head ? size_t(size) * sizeof(Member) : 0)));
+    size_t outBytes = head ? size_t(size) * sizeof(Member) : 0;
+    auto* buf = static_cast<char*>(t_scratch.get(itemBytes + outBytes + size_t(largest) * sizeof(SortItem)));
     if (!buf) {
         orderInPlace(m, head, size);
         return true;
     }
-    auto* prefixes = reinterpret_cast<uint64_t*>(buf);
-    auto* items = reinterpret_cast<SortItem*>(buf + prefixBytes);
-    uint64_t lo = ~uint64_t(0), hi = 0;
-    for (uint32_t i = 0; i < tail && spread; ++i) {
-        prefixes[i] = prefixOf(m[head + i].name, m[head + i].nameLength);
-        lo = std::min(lo, prefixes[i]);
-        hi = std::max(hi, prefixes[i]);
-    }
+    auto* items = reinterpret_cast<SortItem*>(buf);
+    auto* tmp = reinterpret_cast<SortItem*>(buf + itemBytes + outBytes);
     bool equalKeys = false;
     auto less = [&equalKeys](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix)
@@ -117,41 +187,22 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return c < 0;
     };
     // Stable: equal keys keep their arrival order.
-    auto sortRange = [&less](SortItem* first, SortItem* last) {
-        if (last - first <= kInsertionSort) {
-            for (SortItem* i = first + 1; i < last; ++i) {
-                SortItem x = *i;
-                SortItem* j = i;
-                for (; j > first && less(x, j[-1]); --j)
-                    *j = j[-1];
-                *j = x;
-            }
-        } else {
-            std::stable_sort(first, last, less);
-        }
-    };
-    if (spread && lo != hi) {
-        // Large tails: first into buckets by the prefix bits after those all keys share (a
-        // stable counting pass), then each bucket on its own, in cache.
-        unsigned shift = unsigned(__builtin_clzll(lo ^ hi));
-        auto bucketOf = [shift](uint64_t p) { return uint32_t((p << shift) >> (64 - kBucketBits)); };
-        uint32_t starts[kBuckets + 1] = {};
-        for (uint32_t i = 0; i < tail; ++i)
-            ++starts[bucketOf(prefixes[i]) + 1];
-        for (uint32_t b = 0; b < kBuckets; ++b)
-            starts[b + 1] += starts[b];
-        uint32_t next[kBuckets];
+    if (byte < 8) {
+        uint32_t next[256];
         std::memcpy(next, starts, sizeof(next));
-        for (uint32_t i = 0; i < tail; ++i)
-            items[next[bucketOf(prefixes[i])]++] = SortItem{prefixes[i], m[head + i]};
-        for (uint32_t b = 0; b < kBuckets; ++b)
-            sortRange(items + starts[b], items + starts[b + 1]);
-    } else {
         for (uint32_t i = 0; i < tail; ++i) {
-            const Member& t = m[head + i];
-            items[i] = SortItem{spread ? prefixes[i] : prefixOf(t.name, t.nameLength), t};
+            uint64_t p = prefixOf(t[i].name, t[i].nameLength);
+            items[next[(p >> (56 - 8 * byte)) & 0xFF]++] = SortItem{p, t[i]};
         }
-        sortRange(items, items + tail);
+        for (unsigned b = 0; b < 256; ++b) {
+            uint32_t n = starts[b + 1] - starts[b];
+            if (n > 1)
+                sortItems(items + starts[b], tmp, n, byte + 1, true, less);
+        }
+    } else {
+        for (uint32_t i = 0; i < tail; ++i)
+            items[i] = SortItem{prefixOf(t[i].name, t[i].nameLength), t[i]};
+        sortItems(items, tmp, tail, 8, true, less);
     }
     if (!head) {
         for (uint32_t i = 0; i < tail; ++i)
@@ -160,7 +211,7 @@ bool orderMembers(Member* m, uint32_t head, uint32_t size) noexcept
         return equalKeys;
     }
     // Merge with the head; on equal keys the head member arrived first.
-    auto* out = reinterpret_cast<Member*>(buf + prefixBytes + itemBytes);
+    auto* out = reinterpret_cast<Member*>(buf + itemBytes);
     uint32_t h = 0, k = 0, o = 0;
     uint64_t headPrefix = prefixOf(m[0].name, m[0].nameLength);
     while (h < head && k < tail) {

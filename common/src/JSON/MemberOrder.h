@@ -1,7 +1,8 @@
 #pragma once
-// JSON::orderMembers: puts the members of an object in byte order of their keys, in
-// O(h + t log t) for a head of h members already in order and unique and a tail of t members in
-// arrival order. Stable: of equal keys the one that arrived later ends up later (the caller drops
+// JSON::orderMembers: puts the members of an object in byte order of their keys, for a head of h
+// members already in order and unique and a tail of t members in arrival order: in O(h + t) for
+// keys that differ in their first 8 bytes (one radix pass per byte), by comparison only among
+// keys that share them. Stable: of equal keys the one that arrived later ends up later (the caller drops
 // the earlier ones); false when it saw no equal keys. Works on a per-thread scratch buffer;
 // without memory for it, falls back to sorting in place. One thread at a time per object.
 #include "JSON/Object.h"

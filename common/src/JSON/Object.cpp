@@ -6,6 +6,7 @@
 #include "JSON/LeadingNumber.h"
 #include "JSON/MemberOrder.h"
 #include "JSON/Array.h"
+#include "JSON/TreeWriter.h"
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
@@ -371,32 +372,24 @@ const Array& Object::safeArray(Utils::StrSlice key, bool logMissing) const
     return const_cast<Object*>(this)->safeArray(key, logMissing);
 }
 
-void Object::writeMembers(std::string& target) const
-{
-    sorted();
-    ObjectBuilder b(target);
-    for (uint32_t i = 0; i < m_size; ++i)
-        m_members[i].entry->writeNamed(b, Utils::StrSlice(m_members[i].name, int32_t(m_members[i].nameLength)));
-    b.close();
-}
-
 void Object::write(std::string& target) const
 {
-    target.push_back('{');
-    writeMembers(target);
+    TreeWriter(target).object(*this);
 }
 
 void Object::write(ArrayBuilder& parent) const
 {
-    ObjectBuilder b = Writer::openObject(parent);
-    writeMembers(*b.target);
+    if (parent.first)
+        parent.first = false;
+    else
+        parent.target->push_back(',');
+    TreeWriter(*parent.target).object(*this);
 }
 
 void Object::writeNamed(ObjectBuilder& parent, Utils::StrSlice name) const
 {
     parent.key(name);
-    parent.target->push_back('{');
-    writeMembers(*parent.target);
+    TreeWriter(*parent.target).object(*this);
 }
 
 void Object::copyMembers(const Object& from, Arena& a)

@@ -113,7 +113,6 @@ private:
     // Puts entry under key (the key copied to the heap when heapKey, else into the arena).
     void insert(const Utils::StrSlice& key, Entry* entry, bool heapKey);
     void grow();
-    void writeMembers(std::string& target) const;
     void copyMembers(const Object& from, Arena& arena);
 
     mutable Member* m_members = nullptr;

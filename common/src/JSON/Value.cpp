@@ -51,6 +51,11 @@ Value::Value(Kind kind, Utils::StrSlice text) : Entry(kind), m_text("")
     uint32_t n = text.size() > 0 ? uint32_t(text.size()) : 0;
     if (!n)
         return;
+    if (n < kInlineFrom) {
+        setInline(text.data(), n);
+        setLength(n);
+        return;
+    }
     auto* mem = static_cast<char*>(std::malloc(textBytes(n)));
     if (!mem)
         throw MemoryException(textBytes(n));
@@ -82,6 +87,9 @@ Value* Value::make(Arena& arena, Kind kind, const Utils::StrSlice& text)
     Value* v;
     if (literal) {
         v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, literal);
+    } else if (n < kInlineFrom) {
+        v = new (arena.alloc(sizeof(Value))) Value(Placed{}, kind, nullptr);
+        v->setInline(text.data(), n);
     } else {
         auto* mem = static_cast<char*>(arena.alloc(sizeof(Value) + textBytes(n)));
         char* t = textSlot(mem + sizeof(Value), n);

@@ -1,58 +1,13 @@
 #include "JSON/Writer.h"
 
-#include <cstdint>
+#include "JSON/Escape.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
 
 namespace JSON {
 
-namespace {
-
-// 0: copied as it is; 'u': six-character form; else the letter after the backslash.
-constexpr struct EscapeTable {
-    char c[256] = {};
-    constexpr EscapeTable()
-    {
-        for (int i = 0; i < 0x20; ++i)
-            c[i] = 'u';
-        c[0x08] = 'b';
-        c[0x09] = 't';
-        c[0x0A] = 'n';
-        c[0x0C] = 'f';
-        c[0x0D] = 'r';
-        c[0x22] = '"';
-        c[0x5C] = '\\';
-    }
-} kEscape;
-
-} // namespace
-
-namespace {
-
-// First byte at or after p that needs an escape, or e.
-inline const char* scanPlain(const char* p, const char* e)
-{
-#if defined(__SSE2__)
-    const __m128i ctl = _mm_set1_epi8(0x1F);
-    while (e - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, ctl), ctl),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-        unsigned m = unsigned(_mm_movemask_epi8(hit));
-        if (m)
-            return p + __builtin_ctz(m);
-        p += 16;
-    }
-#endif
-    while (p != e && !kEscape.c[uint8_t(*p)])
-        ++p;
-    return p;
-}
-
-} // namespace
+using Escape::kTable;
+using Escape::scanPlain;
 
 void appendEscaped(std::string& target, Utils::StrSlice text)
 {
@@ -63,7 +18,7 @@ void appendEscaped(std::string& target, Utils::StrSlice text)
     const char* e = p + n;
     const char* run = p;
     for (; (p = scanPlain(p, e)) != e; ++p) {
-        char esc = kEscape.c[uint8_t(*p)];
+        char esc = kTable.c[uint8_t(*p)];
         if (!esc)
             continue;
         if (p != run)

@@ -119,6 +119,8 @@ void WinSSLTransport::initCreds()
                         static_cast<void*>(this), unsigned(lastError()));
     SSL_set_bio(m_ssl, bio, bio);
     SSL_set_connect_state(m_ssl);
+    // A record's header and body are taken from the window in one read.
+    SSL_set_read_ahead(m_ssl, 1);
     SSL_set_msg_callback(m_ssl, &WinSSLTransport::onMessage);
     SSL_set_msg_callback_arg(m_ssl, this);
 }

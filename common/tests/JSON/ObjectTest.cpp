@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -381,6 +382,43 @@ TEST(ObjectTest, ThousandsOfMembersInAnyOrderKeepByteOrderAndTheLastValue)
             EXPECT_EQ(o->getUInt(m.key(), 0), want->second);
             ++want;
         }
+    }
+}
+
+TEST(ObjectTest, HundredThousandMembersKeepByteOrderAndTheLastValue)
+{
+    // Hash-ordered keys: some share their first 8 bytes or more, some differ only in length,
+    // every tenth repeats an earlier one.
+    std::mt19937_64 rng(5);
+    std::vector<std::string> order;
+    for (int i = 0; i < 100000; ++i) {
+        std::string k;
+        if (i % 10 == 9) {
+            k = order[rng() % order.size()];
+        } else {
+            char buf[32];
+            uint64_t x = rng();
+            int len = std::snprintf(buf, sizeof(buf), "%s%llx", i % 3 ? "k" : "shared-prefix/",
+                                    static_cast<unsigned long long>(x >> (x % 40)));
+            k.assign(buf, size_t(len));
+        }
+        order.push_back(k);
+    }
+    std::map<std::string, uint32_t> expected;
+    std::string text = "{";
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        expected[order[i]] = i;
+        text += (i ? ",\"" : "\"") + order[i] + "\":" + std::to_string(i);
+    }
+    text += "}";
+    JSON::Object parsed;
+    JSON::parseInto(&parsed, text);
+    ASSERT_EQ(parsed.size(), expected.size());
+    auto want = expected.begin();
+    for (const JSON::Object::Member& m : parsed) {
+        ASSERT_EQ(m.key().str(), want->first);
+        ASSERT_EQ(parsed.getUInt(m.key(), 0), want->second);
+        ++want;
     }
 }
 

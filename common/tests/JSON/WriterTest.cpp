@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,77 @@ TEST(WriterTest, EscapesEveryControlByteQuoteAndBackslash)
         std::string out = "<";
         JSON::appendEscaped(out, c.in);
         EXPECT_EQ(out, "<" + c.out) << c.in;
+    }
+}
+
+// One byte at a time, as the escaping table reads.
+std::string escapedByteByByte(const std::string& in)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : in) {
+        switch (c) {
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20)
+                out += std::string("\\u00") + hex[c >> 4] + hex[c & 0xF];
+            else
+                out += char(c);
+        }
+    }
+    return out;
+}
+
+TEST(WriterTest, RunsOfEveryLengthWithEscapesAnywhereAreWrittenAlikeByEveryWriter)
+{
+    // Plain runs of every length up to 70 with one escape at each place, runs of escapes only,
+    // and long runs: through appendEscaped, the tree writer (keys and values) and a tree node
+    // written into a builder.
+    std::vector<std::string> texts;
+    for (size_t n = 0; n <= 70; ++n) {
+        std::string plain(n, 'x');
+        for (size_t i = 0; i < n; ++i)
+            plain[i] = char(i % 3 == 0 ? '\xC3' : 'a' + i % 26);
+        texts.push_back(plain);
+        for (size_t at = 0; at < n; ++at) {
+            std::string t = plain;
+            t[at] = "\"\\\x01\n\x1f"[at % 5];
+            texts.push_back(t);
+        }
+        texts.push_back(std::string(n, '\x02'));
+    }
+    texts.push_back(std::string(100000, 'p') + "\"" + std::string(70000, 'q'));
+    texts.push_back(std::string(30000, '\\'));
+    for (const std::string& t : texts) {
+        std::string want = escapedByteByByte(t);
+        std::string direct = "<";
+        JSON::appendEscaped(direct, t);
+        ASSERT_EQ(direct, "<" + want) << t.size();
+
+        Utils::StrSlice slice(t.data(), int32_t(t.size()));
+        JSON::Object o;
+        o.putString(slice, t);
+        auto* child = new JSON::Object();
+        child->putString("k", t);
+        JSON::Object parent;
+        parent.add(slice, child);
+        std::string tree = "<";
+        o.write(tree);
+        parent.write(tree);
+        ASSERT_EQ(tree, "<{\"" + want + "\":\"" + want + "\"}{\"" + want + "\":{\"k\":\"" + want + "\"}}") << t.size();
+
+        std::string built = "[";
+        JSON::ArrayBuilder b(built);
+        child->write(b);
+        parent.write(b);
+        b.close();
+        ASSERT_EQ(built, "[{\"k\":\"" + want + "\"},{\"" + want + "\":{\"k\":\"" + want + "\"}}]") << t.size();
     }
 }
 
