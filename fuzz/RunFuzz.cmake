@@ -6,8 +6,13 @@ if(EXISTS ${SEEDS})
     file(COPY ${f} DESTINATION ${CORPUS})
   endforeach()
 endif()
+# The target's own flags, one a line.
+set(options)
+if(OPTIONS AND EXISTS ${OPTIONS})
+  file(STRINGS ${OPTIONS} options REGEX "^-")
+endif()
 execute_process(COMMAND ${EXE} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
-                        -print_final_stats=0 ${CORPUS}
+                        -print_final_stats=0 ${options} ${CORPUS}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   string(LENGTH "${err}" n)

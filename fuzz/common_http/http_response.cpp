@@ -6,7 +6,9 @@
 //   byte 1: the step of the piece sizes
 //   byte 2: bits 0-1 the largest piece (61, 509, 4093 or 65521 bytes); bits 2-3 a listener on
 //           the head: 0 none, 1 refuses the first head, 2 refuses it and sends the request again
-//           on the same connection, 3 refuses every head of status 400 and above
+//           on the same connection, 3 refuses every head of status 400 and above; bit 4 the
+//           request URL is https (a redirect to http is refused)
+// Inputs run up to the 64 KiB head limit and past it (-max_len in http_response.options).
 #include "FuzzLog.h"
 #include "ASIO/BaseHTTPLoader.h"
 #include "ASIO/Error.h"
@@ -89,11 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t step = static_cast<uint8_t>(data[1] | 1);
     const size_t largest = kLargestPiece[data[2] & 3];
     const uint8_t listener = static_cast<uint8_t>((data[2] >> 2) & 3);
+    const bool secure = (data[2] & 0x10) != 0;
     data += 3;
     size -= 3;
     auto l = makeRef<FuzzLoader>(loop(), static_cast<uint32_t>(16 + (mode & 0x3F)), listener);
     l->setStreamBody((mode & 0x40) != 0);
-    l->setURL("http://fuzz/x");
+    l->setURL(secure ? "https://fuzz/x" : "http://fuzz/x");
     auto s = std::make_shared<FuzzStream>();
     try {
         l->begin(*s);

@@ -3,14 +3,18 @@
 // which the input chooses what follows: application data, raw or damaged records, close, key
 // updates, renegotiation, data from the client, pauses of the protocol above, and how the bytes
 // are cut into reads. Reaches the certificate check, onHandshakeCompleted and the read path of an
-// established session.
+// established session. The judgement byte picks how the transport judges the server: by name
+// (right or wrong), by a pinned fingerprint (right or wrong, with or without a name), neither
+// (refused), or a server whose certificate the store does not trust.
 //
 // Input: a setup byte (bit 0: TLS 1.2 at most; bit 1: the protocol above reads exact counts;
-// bits 2-4: its area size; bits 5-7: the read size below), then steps of an op byte, and for the
-// ops that carry bytes a 2-byte big-endian length and that many bytes.
+// bits 2-4: its area size; bits 5-7: the read size below), a judgement byte (bits 0-2, see
+// Judgement), then steps of an op byte, and for the ops that carry bytes a 2-byte big-endian
+// length and that many bytes.
 #include "FuzzLog.h"
 #include "ASIO/EventLoop.h"
 #include "Protocols/IProtocol.h"
+#include "SSL/CertificateCheck.h"
 #include "SSL/SSLEngine.h"
 #include "SSL/WinSSLTransport.h"
 #include "TestSupport/StubStream.h"
@@ -34,12 +38,14 @@ namespace {
 
 constexpr const char* kHost = "fuzz.example";
 
-// The server's key and self-signed certificate for kHost, trusted by the engine's store.
+// The server's key and self-signed certificate for kHost, trusted by the engine's store unless
+// told otherwise.
 struct Identity {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
+    std::string fingerprint;
 
-    Identity()
+    explicit Identity(bool trusted)
     {
         key = EVP_EC_gen("P-256");
         cert = X509_new();
@@ -59,33 +65,47 @@ struct Identity {
             X509_EXTENSION_free(san);
         }
         X509_sign(cert, key, EVP_sha256());
-        X509_STORE_add_cert(SSLEngine::instance()->store(), cert);
+        if (trusted) X509_STORE_add_cert(SSLEngine::instance()->store(), cert);
+        fingerprint = CertificateCheck::sha1Fingerprint(cert);
     }
 };
 
-const Identity& identity()
+const Identity& identity(bool trusted)
 {
-    static Identity id;
-    return id;
+    static Identity good(true);
+    static Identity stranger(false);
+    return trusted ? good : stranger;
 }
 
-SSL_CTX* serverContext(bool tls12)
+SSL_CTX* serverContext(bool tls12, bool trusted)
 {
-    static SSL_CTX* contexts[2] = {nullptr, nullptr};
-    SSL_CTX*& ctx = contexts[tls12 ? 1 : 0];
+    static SSL_CTX* contexts[4] = {nullptr, nullptr, nullptr, nullptr};
+    SSL_CTX*& ctx = contexts[(tls12 ? 1 : 0) + (trusted ? 0 : 2)];
     if (!ctx) {
         ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx, identity().cert);
-        SSL_CTX_use_PrivateKey(ctx, identity().key);
+        SSL_CTX_use_certificate(ctx, identity(trusted).cert);
+        SSL_CTX_use_PrivateKey(ctx, identity(trusted).key);
         if (tls12) SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION);
     }
     return ctx;
 }
 
+// How the transport judges the server (the judgement byte's bits 0-2).
+enum Judgement : uint8_t {
+    ByName = 0,        // kHost, trusted: accepted
+    WrongName = 1,     // another name: refused, remembered in the bad list
+    PinOnly = 2,       // no name, the server's fingerprint pinned: accepted
+    WrongPinOnly = 3,  // no name, another fingerprint pinned: refused
+    NoNameNoPin = 4,   // refused before anything is judged
+    NameAndPin = 5,    // kHost and the server's fingerprint: accepted
+    NameWrongPin = 6,  // kHost and another fingerprint: refused
+    UntrustedCert = 7, // kHost, a certificate the store does not know: refused
+};
+
 // The server end: what the client sent goes in, what the server writes comes out.
 class Server {
 public:
-    explicit Server(bool tls12) : m_ssl(SSL_new(serverContext(tls12)))
+    Server(bool tls12, bool trusted) : m_ssl(SSL_new(serverContext(tls12, trusted)))
     {
         BIO* in = BIO_new(BIO_s_mem());
         m_out = BIO_new(BIO_s_mem());
@@ -190,11 +210,16 @@ public:
 
 class Session {
 public:
-    Session(bool tls12, uint32_t areaSize, uint32_t mode, uint32_t chunk)
-        : server(tls12), m_chunk(chunk)
+    Session(bool tls12, uint32_t areaSize, uint32_t mode, uint32_t chunk, uint8_t judgement)
+        : server(tls12, judgement != UntrustedCert), m_chunk(chunk)
     {
         upper = new Upper(areaSize, mode);
-        transport = new WinSSLTransport(SSLEngine::instance(), loop, upper, kHost);
+        const bool named = judgement < PinOnly || judgement > NoNameNoPin;
+        transport = new WinSSLTransport(SSLEngine::instance(), loop, upper, named ? (judgement == WrongName ? "other.example" : kHost) : "");
+        const std::string& right = identity(true).fingerprint;
+        if (judgement == PinOnly || judgement == NameAndPin) transport->setPinnedFingerprint(right);
+        if (judgement == WrongPinOnly || judgement == NameWrongPin)
+            transport->setPinnedFingerprint(std::string(right.rbegin(), right.rend()));
         bottom = std::make_shared<Bottom>(loop.ioContext(), transport);
     }
     ~Session()
@@ -279,12 +304,14 @@ constexpr uint32_t kChunks[8] = {1, 5, 100, 1000, 4096, 16389, 70000, UINT32_MAX
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
-    if (size < 1) return 0;
+    if (size < 2) return 0;
     const uint8_t setup = data[0];
-    ++data;
-    --size;
+    const uint8_t judgement = data[1] & 7;
+    data += 2;
+    size -= 2;
     Session s((setup & 1) != 0, kAreaSizes[(setup >> 2) & 7],
-              (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome, kChunks[(setup >> 5) & 7]);
+              (setup & 2) ? ASIO::IOStream::ReadExact : ASIO::IOStream::ReadSome, kChunks[(setup >> 5) & 7],
+              judgement);
     try {
         s.bottom->onConnected();
     } catch (const std::exception&) {

@@ -60,6 +60,19 @@ TEST(DropTarget, TwoFilesAndAFolderDeliverTheTwoFilesInDropOrder)
     EXPECT_FALSE(widget.acceptDrops());
 }
 
+TEST(DropTarget, OnlyAbsolutePathsWithoutNulBytesAreRead)
+{
+    DropFolder files;
+    const std::string kept = (files.root / "first.txt").string();
+    QMimeData data;
+    // As another program's drag may write it: relative "file:" URLs, an escaped NUL, and a good one.
+    data.setData("text/uri-list", QByteArray("file:first.txt\r\nfile:z//t\r\nfile://") +
+                                      QByteArray::fromStdString(kept) + "%00.png\r\nfile://" +
+                                      QByteArray::fromStdString(kept) + "\r\n");
+
+    EXPECT_EQ(DropTarget::readPaths(&data), std::vector<std::string>{kept});
+}
+
 TEST(DropTarget, ADropWithoutAFileListSendsNothing)
 {
     TestSupport::LogCapture log;

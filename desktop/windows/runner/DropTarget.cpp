@@ -82,7 +82,12 @@ std::vector<std::string> DropTarget::readPaths(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) continue;
         const std::string path = url.toLocalFile().toStdString();
-        if (path.empty()) continue;
+        // Only an absolute path names one file: a relative "file:" URL would be resolved against
+        // whatever folder the opener runs in, and a NUL byte would end the name early.
+        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) {
+            if (!path.empty()) LOG_WRN("DropTarget: dropped URL without an absolute path skipped");
+            continue;
+        }
         // A folder is skipped; a file, a link and a path that is not there are kept.
         std::error_code ec;
         if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::directory) continue;

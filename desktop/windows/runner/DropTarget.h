@@ -28,7 +28,8 @@ public:
     // A drag or drop event of the registered window; true when it was one.
     bool handleEvent(QEvent* event);
 
-    // The paths of a drop's file list, folders left out; empty (logged) without a file list.
+    // The absolute paths of a drop's file list, folders, relative paths and paths with a NUL byte
+    // left out; empty (logged) without a file list.
     static std::vector<std::string> readPaths(const QMimeData* data);
     // Sends each path to window 1's UI; dropped without window 1.
     static void sendToMainWindow(const std::string& path);

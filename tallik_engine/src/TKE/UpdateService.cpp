@@ -275,6 +275,35 @@ void UpdateService::releaseCheck()
         m_check.reset();
 }
 
+UpdateService::CheckAnswer UpdateService::readCheckAnswer(Utils::StrSlice body)
+{
+    JSON::Object root;
+    REST::parseBody(root, body);
+    std::string action = root.getString("action", "").str();
+    CheckAnswer answer;
+    if (action == "update" || action == "update_available") {
+        const JSON::Object& package = root.safeObject("package");
+        answer.version = package.getString("version", "").str();
+        answer.installer = package.getString("installer", "").str();
+        answer.link = package.getString("installer_url", "").str();
+        std::string sha = package.getString("sha256", "").str();
+        if (answer.version.empty())
+            throwException("version not found");
+        if (answer.installer.empty())
+            throwException("installer APP not found");
+        if (answer.link.empty())
+            throwException("installer URL not found");
+        if (!isBareFileName(answer.installer))
+            throwExceptionf("bad installer name [%s]", answer.installer.c_str());
+        if (!isSha256Hex(sha))
+            throwException("installer checksum not found");
+        answer.sha256 = lower(sha);
+    } else if (action != "no_update") {
+        throwExceptionf("unexpected action [%s]", action.c_str());
+    }
+    return answer;
+}
+
 void UpdateService::onCheckDone(CheckUpdateRequest* request)
 {
     if (request != m_check.get())
@@ -289,32 +318,10 @@ void UpdateService::onCheckDone(CheckUpdateRequest* request)
         return;
     }
     try {
-        JSON::Object root;
-        REST::parseBody(root, Utils::StrSlice(data, size));
-        std::string action = root.getString("action", "").str();
-        if (action == "update" || action == "update_available") {
-            const JSON::Object& package = root.safeObject("package");
-            std::string version = package.getString("version", "").str();
-            std::string installer = package.getString("installer", "").str();
-            std::string link = package.getString("installer_url", "").str();
-            std::string sha = package.getString("sha256", "").str();
-            if (version.empty())
-                throwException("version not found");
-            if (installer.empty())
-                throwException("installer APP not found");
-            if (link.empty())
-                throwException("installer URL not found");
-            if (!isBareFileName(installer))
-                throwExceptionf("bad installer name [%s]", installer.c_str());
-            if (!isSha256Hex(sha))
-                throwException("installer checksum not found");
-            setUpdateInfo(version, installer, link, lower(sha));
-        } else if (action == "no_update") {
+        CheckAnswer answer = readCheckAnswer(Utils::StrSlice(data, size));
+        if (answer.version.empty())
             LOG_EVT("TKE:: update not available");
-            setUpdateInfo("", "", "", "");
-        } else {
-            throwExceptionf("unexpected action [%s]", action.c_str());
-        }
+        setUpdateInfo(answer.version, answer.installer, answer.link, answer.sha256);
     } catch (const std::exception& e) {
         LOG_FLT("TKE:: check update failed, fail parse response: %s\r\n%.*s", e.what(), size, data ? data : "");
         releaseCheck();

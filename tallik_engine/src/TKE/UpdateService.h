@@ -10,6 +10,7 @@
 #include "ASIO/HTTPDownloader.h"
 #include "RefObj.h"
 #include "TKE/AppHooks.h"
+#include "Utils/StrSlice.h"
 
 #include <atomic>
 #include <cstdint>
@@ -91,6 +92,17 @@ public:
 
     const Options& options() const noexcept { return m_options; }
 
+    // What a check answer announces: all empty for "no_update".
+    struct CheckAnswer {
+        std::string version;
+        std::string installer;
+        std::string link;
+        std::string sha256; // lower-case hex
+    };
+    // Reads the configuration endpoint's answer body; throws (the reason as text) for a body that
+    // is not JSON, an unknown action or an update without version, bare installer name, link or
+    // SHA-256.
+    static CheckAnswer readCheckAnswer(Utils::StrSlice body);
     // Whether text may name the installer file: [A-Za-z0-9._-]+ and not "." or "..".
     static bool isBareFileName(const std::string& text);
     // SHA-256 of a file as lower-case hex; empty when it cannot be read.

@@ -32,6 +32,33 @@ TEST(UpdateServiceNames, OnlyBareFileNamesAreAccepted)
         EXPECT_EQ(TKE::UpdateService::isBareFileName(name), ok) << name;
 }
 
+TEST(UpdateServiceAnswer, ReadsACompleteUpdateOrRefusesTheBody)
+{
+    const std::string sha(64, 'A');
+    const auto update = [&](const std::string& installer, const std::string& digest) {
+        return R"({"action":"update","package":{"version":"2.1","installer":")" + installer +
+               R"(","installer_url":"https://dl.example/i","sha256":")" + digest + R"("}})";
+    };
+    const TKE::UpdateService::CheckAnswer a = TKE::UpdateService::readCheckAnswer(update("tk.deb", sha));
+    EXPECT_EQ(a.version, "2.1");
+    EXPECT_EQ(a.installer, "tk.deb");
+    EXPECT_EQ(a.link, "https://dl.example/i");
+    EXPECT_EQ(a.sha256, std::string(64, 'a'));
+    const TKE::UpdateService::CheckAnswer none = TKE::UpdateService::readCheckAnswer(R"({"action":"no_update"})");
+    EXPECT_TRUE(none.version.empty() && none.installer.empty() && none.link.empty() && none.sha256.empty());
+
+    const std::string refused[] = {
+        "not json",
+        R"({"action":"downgrade"})",
+        R"({"action":"update_available","package":{}})",
+        update("../tk.deb", sha),
+        update("tk.deb", sha.substr(1)),
+        update("tk.deb", std::string(64, 'g')),
+    };
+    for (const std::string& body : refused)
+        EXPECT_ANY_THROW(TKE::UpdateService::readCheckAnswer(body)) << body;
+}
+
 TEST(UpdateServiceHash, FileDigest)
 {
     TempDir dir;

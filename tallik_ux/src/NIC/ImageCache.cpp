@@ -183,13 +183,7 @@ void ImageCache::store(ImageData& image)
     const ImageData::View bytes = image.view();
     if (!ImageFiles::write(base + image.extension(), bytes.data, bytes.size))
         return;
-    std::string meta;
-    meta.reserve(image.url().size() + 128);
-    meta += "{\"url\":\"";
-    JSON::appendEscaped(meta, Utils::StrSlice(image.url()));
-    meta += "\",\"ext\":\"";
-    JSON::appendEscaped(meta, Utils::StrSlice(image.extension()));
-    meta += "\"}";
+    const std::string meta = metaText(image.url(), image.extension());
     if (ImageFiles::write(base + "meta", reinterpret_cast<const uint8_t*>(meta.data()), meta.size()))
         LOG_EVT("NIC:: image [%s] stored as %016" PRIX64 "-%u", image.shown().c_str(), image.hash(), image.slot());
 }
@@ -210,6 +204,25 @@ bool ImageCache::loadFromDisk(ImageData& image)
     return false;
 }
 
+std::string ImageCache::metaText(const std::string& url, const std::string& extension)
+{
+    std::string meta;
+    meta.reserve(url.size() + 128);
+    meta += "{\"url\":\"";
+    JSON::appendEscaped(meta, Utils::StrSlice(url));
+    meta += "\",\"ext\":\"";
+    JSON::appendEscaped(meta, Utils::StrSlice(extension));
+    meta += "\"}";
+    return meta;
+}
+
+ImageCache::Meta ImageCache::readMeta(Utils::StrSlice text)
+{
+    JSON::Object meta;
+    JSON::parseInto(&meta, text);
+    return Meta{meta.getString("url", "").str(), meta.getString("ext", "").str()};
+}
+
 bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
 {
     const std::string base = stem(image.hash(), slot);
@@ -218,10 +231,9 @@ bool ImageCache::loadSlot(ImageData& image, uint32_t slot)
         return false;
     std::string url, extension;
     try {
-        JSON::Object meta;
-        JSON::parseInto(&meta, Utils::StrSlice(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size())));
-        url = meta.getString("url", "").str();
-        extension = meta.getString("ext", "").str();
+        Meta meta = readMeta(Utils::StrSlice(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size())));
+        url = std::move(meta.url);
+        extension = std::move(meta.extension);
     } catch (const std::exception& e) {
         LOG_FLT("Fail parse image meta file [%smeta]: %s", base.c_str(), e.what());
         return false;

@@ -12,6 +12,7 @@
 #include "NIC/IdleList.h"
 #include "NIC/ImageData.h"
 #include "NIC/SlotTable.h"
+#include "Utils/StrSlice.h"
 #include "ZAZ/UI/LoopClock.h"
 
 #include <atomic>
@@ -67,6 +68,15 @@ public:
     static Counters& counters() noexcept;
     // FNV-1a 64 of the bytes.
     static uint64_t hashOf(std::string_view text) noexcept;
+    // What a .meta file holds: the record's URL and the extension of its data file.
+    struct Meta {
+        std::string url;
+        std::string extension;
+    };
+    // The text of a .meta file; readMeta gives back what it was made of.
+    static std::string metaText(const std::string& url, const std::string& extension);
+    // Throws (the reason as text) for a text that is not a JSON object; absent values are empty.
+    static Meta readMeta(Utils::StrSlice text);
 
     // Sets and creates the folder appDir + "/tmp/avatars" and posts its scan to the engine thread.
     void init(const std::string& appDir);

@@ -572,6 +572,22 @@ TEST(ImageContentType, ReaderTable)
         EXPECT_EQ(NIC::ImageLoader::extensionOf(c.value), c.extension) << c.value;
 }
 
+TEST(ImageCacheMeta, WhatIsWrittenReadsBack)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://cdn.example/a.png?x=1&y=\"2\"", "png"},
+        {std::string("https://h.example/\\\x01\x1F\t\n", 23) + "\xC3\xA9", "svg+xml"},
+        {"", ""},
+    };
+    for (const auto& [url, ext] : cases) {
+        const NIC::ImageCache::Meta m = NIC::ImageCache::readMeta(NIC::ImageCache::metaText(url, ext));
+        EXPECT_EQ(m.url, url);
+        EXPECT_EQ(m.extension, ext);
+    }
+    EXPECT_EQ(NIC::ImageCache::readMeta("{\"ext\":\"gif\"}").url, "");
+    EXPECT_ANY_THROW(NIC::ImageCache::readMeta("{\"url\":"));
+}
+
 TEST(ImageCacheRecords, OffsetsMatchTheirDescription)
 {
     struct Field {

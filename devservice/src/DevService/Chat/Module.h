@@ -186,6 +186,21 @@ public:
     size_t sessionCount(uint64_t userId) const; // established sessions of the user
     bool waitSessions(uint64_t userId, size_t count, std::chrono::milliseconds limit) const;
 
+    // What a client may send: the smallest length (libucp's) and the handler (Dispatch.cpp, the
+    // one place a type is added); a type without a handler is taken and, as a request, refused as
+    // not supported.
+    struct PacketRoute {
+        uint32_t minLength = 0;
+        void (Module::*handle)(Connection&, const std::string&) = nullptr;
+    };
+    static const PacketRoute* routeOf(uint32_t type);
+    // What a login packet asks (a packet of the Login route's length at least, as dispatched).
+    struct LoginRequest {
+        std::string login, token;
+        std::vector<std::pair<uint32_t, uint64_t>> seenUserData; // reference id → value the client holds
+    };
+    static LoginRequest readLogin(const std::string& bytes);
+
 private:
     friend class CallHistory;
     friend class Conferences;
@@ -225,23 +240,10 @@ private:
     // Applies the request knobs; true when the request is taken care of.
     bool requestKnobs(Connection& c, const std::string& bytes);
 
-    // What a client may send: the smallest length (libucp's) and the handler (Dispatch.cpp, the
-    // one place a type is added); a type without a handler is taken and, as a request, refused as
-    // not supported.
-    struct PacketRoute {
-        uint32_t minLength = 0;
-        void (Module::*handle)(Connection&, const std::string&) = nullptr;
-    };
-    static const PacketRoute* routeOf(uint32_t type);
 
     // The login, in its steps: read the request, apply the refusal knob, check the credentials,
     // answer, establish the session, send the user data the client has not seen.
-    struct LoginRequest {
-        std::string login, token;
-        std::vector<std::pair<uint32_t, uint64_t>> seenUserData; // reference id → value the client holds
-    };
     void login(Connection& c, const std::string& bytes);
-    static LoginRequest readLogin(const std::string& bytes);
     // The refusal knob; true when it refused this login. Gives the time-out to announce.
     bool refusedByKnob(Connection& c, const std::string& bytes, uint32_t& timeout);
     std::string blockReason(int64_t subscriptionId) const; // empty: not blocked

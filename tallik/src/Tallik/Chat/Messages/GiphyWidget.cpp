@@ -5,6 +5,7 @@
 #include "Tallik/Chat/Messages/GiphyStore.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
 
+#include "TKD/Nic/GifScan.h"
 #include "TKD/Tkd.h"
 #include "TKD/UiContext.h"
 #include "TKL/Giphy/GiphyClient.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr double kSpinnerStroke = 4;
 // A frame without a delay of its own shows this long.
 constexpr int kDefaultFrameMs = 100;
+// Decoded frames kept for replay at most; a picture that would take more decodes each frame as
+// it is shown.
+constexpr uint64_t kMaxCachedFrameBytes = 64ull << 20;
 } // namespace
 
 GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id)), m_ctx(ctx), m_ticker(ctx, *this)
@@ -87,7 +91,9 @@ void GiphyWidget::setPicture(const QByteArray& bytes)
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
     auto movie = std::make_unique<QMovie>(&m_buffer, QByteArray("gif"));
-    movie->setCacheMode(QMovie::CacheAll);
+    const TKD::Nic::GifScan scan =
+        TKD::Nic::GifScan::of(reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size()));
+    movie->setCacheMode(scan.decodedBytes() <= kMaxCachedFrameBytes ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) return;
     m_movie = std::move(movie);
     m_frameEnd = m_ticker.elapsedMs() + std::max(m_movie->nextFrameDelay(), 1);
