@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
+#include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,13 @@ RefObj::Ptr<AudioDeviceModule> AudioDeviceModuleFactory::create()
         LOG_EVT("Audio devices: fake (%s)", options.wavPath.empty() ? "tone" : options.wavPath.c_str());
         return makeRef<FakeAudioDeviceModule>(std::move(options));
     }
-    // FIXME: PulseAudio and ALSA modules.
+    auto pulse = makeRef<PulseAudioDeviceModule>();
+    if (pulse->init() == 0) {
+        LOG_EVT("Audio devices: PulseAudio");
+        return pulse;
+    }
+    // FIXME: an ALSA module when no PulseAudio server answers.
+    LOG_WRN("Audio devices: no PulseAudio server");
     return nullptr;
 }
 
