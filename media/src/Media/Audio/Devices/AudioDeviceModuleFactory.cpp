@@ -1,6 +1,7 @@
 #include "Media/Audio/Devices/AudioDeviceModuleFactory.h"
 
 #include "Log/Log.h"
+#include "Media/Audio/Devices/AlsaAudioDeviceModule.h"
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
@@ -30,9 +31,8 @@ RefObj::Ptr<AudioDeviceModule> AudioDeviceModuleFactory::create()
         LOG_EVT("Audio devices: PulseAudio");
         return pulse;
     }
-    // FIXME: an ALSA module when no PulseAudio server answers.
-    LOG_WRN("Audio devices: no PulseAudio server");
-    return nullptr;
+    LOG_WRN("Audio devices: no PulseAudio server, ALSA");
+    return makeRef<AlsaAudioDeviceModule>();
 }
 
 } // namespace Media::Audio::Devices
