@@ -1,6 +1,7 @@
 #include "Media/Audio/Processing/EchoCanceller.h"
 
 #include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "Media/Audio/Resampler.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,14 @@ struct EchoPath {
     long n = 0;
 };
 
+double energy(const Frame& f)
+{
+    double e = 0;
+    for (int16_t s : f.samples())
+        e += double(s) * s;
+    return e;
+}
+
 RefObj::Ptr<AudioProcessing> withCanceller()
 {
     auto apm = AudioProcessingBuilder().create();
@@ -93,6 +102,44 @@ TEST(EchoCancellerTest, RemovesTheEchoOfTheFarEndAtWideBandRates)
         EXPECT_NEAR(*stats.echoReturnLoss, 9.5, 1.0);
         EXPECT_NEAR(*stats.delayMs, 40, 2);
     }
+}
+
+TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
+{
+    // The far end plays at 48 kHz; the microphone hears it at 16 kHz.
+    auto apm = withCanceller();
+    std::mt19937 gen(9);
+    std::normal_distribution<double> noise(0, 300);
+    Media::Audio::Resampler room;
+    std::deque<Frame> delayed;
+    long n = 0;
+    double in = 0, out = 0;
+    for (int b = 0; b < 500; ++b) {
+        Frame far;
+        ASSERT_TRUE(far.reset(48000, 1));
+        for (int16_t& s : far.samples())
+            s = int16_t(8000 * std::sin(2 * M_PI * 1000 * double(n++) / 48000) + noise(gen));
+        ASSERT_EQ(apm->processReverseStream(far), kNoError);
+        Frame heard;
+        ASSERT_TRUE(heard.reset(16000, 1));
+        ASSERT_TRUE(room.convert(far, heard));
+        for (int16_t& s : heard.samples())
+            s = int16_t(s / 3);
+        delayed.push_back(heard);
+        Frame mic;
+        ASSERT_TRUE(mic.reset(16000, 1));
+        if (delayed.size() > 4) {
+            mic = delayed.front();
+            delayed.pop_front();
+        }
+        const Frame before = mic;
+        ASSERT_EQ(apm->processStream(mic), kNoError);
+        if (b >= 400) {
+            in += energy(before);
+            out += energy(mic);
+        }
+    }
+    EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
 }
 
 TEST(EchoCancellerTest, NarrowBandCaptureIsLeftAlone)

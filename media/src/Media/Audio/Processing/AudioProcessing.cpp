@@ -102,7 +102,6 @@ void AudioProcessing::reinitializeCapture(int sampleRate, int channels)
     m_echoControl = factory ? factory->create(sampleRate) : nullptr;
     if (m_postProcessing)
         m_postProcessing->initialize(sampleRate, channels);
-    m_renderRateLogged = false;
 }
 
 int AudioProcessing::processStream(Frame& frame)
@@ -146,17 +145,19 @@ int AudioProcessing::processReverseStream(Frame& frame)
     std::lock_guard<std::mutex> lock(m_lock);
     m_reverseChannels = frame.channels();
     if (m_echoControl) {
-        if (frame.sampleRate() == m_processingRate) {
-            if (!m_renderBuffer || m_renderBuffer->channels() != frame.channels())
-                m_renderBuffer = std::make_unique<AudioBuffer>(frame.sampleRate(), frame.channels());
-            m_renderBuffer->copyFrom(frame);
-            m_echoControl->analyzeRender(*m_renderBuffer);
-        } else if (!m_renderRateLogged) {
-            // FIXME: render at another rate than the capture is not resampled for echo control.
-            LOG_WRN("AudioProcessing(%p): render at %d Hz, capture at %d Hz: no echo control",
-                    static_cast<void*>(this), frame.sampleRate(), m_processingRate);
-            m_renderRateLogged = true;
+        // Render at another rate than the capture is converted to the processing rate.
+        const Frame* render = &frame;
+        Frame converted;
+        if (frame.sampleRate() != m_processingRate) {
+            if (!converted.reset(m_processingRate, frame.channels()) || !m_renderResampler.convert(frame, converted))
+                return kUnspecifiedError;
+            render = &converted;
         }
+        if (!m_renderBuffer || m_renderBuffer->channels() != render->channels()
+            || m_renderBuffer->sampleRate() != render->sampleRate())
+            m_renderBuffer = std::make_unique<AudioBuffer>(render->sampleRate(), render->channels());
+        m_renderBuffer->copyFrom(*render);
+        m_echoControl->analyzeRender(*m_renderBuffer);
     }
     return kNoError;
 }

@@ -13,6 +13,7 @@
 #include "Media/Audio/Processing/NoiseSuppression.h"
 #include "Media/Audio/Processing/ProcessingError.h"
 #include "Media/Audio/Processing/VoiceDetection.h"
+#include "Media/Audio/Resampler.h"
 
 #include "RefObj.h"
 
@@ -65,7 +66,8 @@ public:
     // Processes one capture block in place. A rate other than 8, 16, 32 or 48 kHz is refused
     // (kBadSampleRateError) and the frame left as it was.
     int processStream(Frame& frame);
-    // Hands one render block to the echo control (the frame is not changed).
+    // Hands one render block to the echo control, converted to the processing rate (the frame is
+    // not changed).
     int processReverseStream(Frame& frame);
     int setStreamDelayMs(int delayMs);
 
@@ -102,7 +104,7 @@ private:
     int m_inputChannels = 1;
     int m_reverseChannels = 1;
     bool m_voiceDetected = false;
-    bool m_renderRateLogged = false;
+    Resampler m_renderResampler;
 };
 
 } // namespace Media::Audio::Processing
