@@ -131,10 +131,11 @@ TEST_F(PulseAudioDeviceModuleTest, LoadingAndUnloadingASinkGivesOneEventEach)
 class ToneLoop final : public AudioTransport {
 public:
     int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
-                                  uint32_t rate, uint32_t, int32_t, uint32_t, bool, uint32_t& newMicLevel) override
+                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool, uint32_t& newMicLevel) override
     {
-        newMicLevel = 0;
         std::lock_guard<std::mutex> lock(m);
+        levels.push_back(currentMicLevel);
+        newMicLevel = askLevel;
         if (rate != 48000 || channels != 1 || samplesPerChannel != 480)
             ++badBlocks;
         int peak = 0;
@@ -161,11 +162,19 @@ public:
         return cv.wait_for(lock, std::chrono::seconds(10), [&] { return loudBlocks >= blocks; });
     }
 
+    bool waitForBlocks(size_t blocks)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return levels.size() >= blocks; });
+    }
+
     std::mutex m;
     std::condition_variable cv;
     int loudBlocks = 0;
     int badBlocks = 0;
     long n = 0;
+    std::vector<uint32_t> levels;
+    uint32_t askLevel = 0;
 };
 
 TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonitor)
@@ -184,6 +193,28 @@ TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonito
     EXPECT_FALSE(adm->playing());
     std::lock_guard<std::mutex> lock(loop.m);
     EXPECT_EQ(loop.badBlocks, 0);
+}
+
+TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)
+{
+    ToneLoop loop;
+    loop.askLevel = 77;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->setMicrophoneVolume(200), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(loop.waitForBlocks(20));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    {
+        std::lock_guard<std::mutex> lock(loop.m);
+        ASSERT_GE(loop.levels.size(), 2u);
+        EXPECT_EQ(loop.levels[0], 200u);
+        EXPECT_EQ(loop.levels.back(), 77u);
+    }
+    uint32_t v = 0;
+    ASSERT_EQ(adm->microphoneVolume(v), 0);
+    EXPECT_EQ(v, 77u);
 }
 
 } // namespace

@@ -496,7 +496,11 @@ int32_t PulseAudioDeviceModule::startRecording()
         return -1;
     if (m_recording)
         return 0;
-    m_recordStream = openStream(false, selectedSource());
+    m_captureSource = selectedSource();
+    uint32_t level = 0;
+    static_cast<void>(readVolume(false, level));
+    m_micLevel = level;
+    m_recordStream = openStream(false, m_captureSource);
     if (!m_recordStream)
         return -1;
     m_recording = true;
@@ -573,9 +577,18 @@ void PulseAudioDeviceModule::captureLoop()
             std::lock_guard<std::mutex> lock(m_lock);
             if (!m_transport)
                 continue;
-            uint32_t volume = 0;
+            const uint32_t level = m_micLevel;
             uint32_t newLevel = 0;
-            m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, volume, false, newLevel);
+            m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false, newLevel);
+            if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {
+                // Not waited for: the capture thread does not block on the server.
+                m_micLevel = newLevel;
+                pa_cvolume cv;
+                pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(newLevel)));
+                LoopLock loopLock(m_loop);
+                if (pa_operation* op = pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
+                    pa_operation_unref(op);
+            }
         }
         pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(at));
     }
@@ -661,6 +674,12 @@ int32_t PulseAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
 }
 
 int32_t PulseAudioDeviceModule::microphoneVolume(uint32_t& volume) const { return readVolume(false, volume); }
-int32_t PulseAudioDeviceModule::setMicrophoneVolume(uint32_t volume) { return writeVolume(false, volume); }
+int32_t PulseAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
+{
+    const int32_t rc = writeVolume(false, volume);
+    if (rc == 0)
+        m_micLevel = volume;
+    return rc;
+}
 
 } // namespace Media::Audio::Devices

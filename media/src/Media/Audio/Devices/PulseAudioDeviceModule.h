@@ -4,7 +4,9 @@
 // name = its description, the server's default first. Volumes: PA_VOLUME_NORM is 255. A
 // subscription to sink, source and server events re-reads the lists on the loop thread and tells
 // the observer once per change of the lists. Capture and playout run 48 kHz mono streams in 10 ms
-// fragments on a capture and a playout thread. Control calls come from one owner thread.
+// fragments on a capture and a playout thread; the capture reports the source's volume as the
+// microphone level and applies the level the transport asks for. Control calls come from one
+// owner thread.
 #include "Media/Audio/Devices/AudioDeviceModule.h"
 
 #include <atomic>
@@ -120,6 +122,9 @@ private:
     std::atomic<bool> m_recordingInitialized{false};
     std::atomic<bool> m_playing{false};
     std::atomic<bool> m_recording{false};
+    // The source's volume as the capture thread reports it to the transport (0..255).
+    std::atomic<uint32_t> m_micLevel{0};
+    std::string m_captureSource;
     pa_stream* m_playStream = nullptr;
     pa_stream* m_recordStream = nullptr;
     std::thread m_playoutThread;
