@@ -574,12 +574,16 @@ void PulseAudioDeviceModule::captureLoop()
             pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
         size_t at = 0;
         for (; pending.size() - at >= kBlockSamples; at += kBlockSamples) {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_transport)
-                continue;
             const uint32_t level = m_micLevel;
             uint32_t newLevel = 0;
-            m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false, newLevel);
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (!m_transport)
+                    continue;
+                m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false,
+                                                   newLevel);
+            }
+            // NOTE: m_lock is released first: the loop thread takes the loop lock, then m_lock.
             if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {
                 // Not waited for: the capture thread does not block on the server.
                 m_micLevel = newLevel;
