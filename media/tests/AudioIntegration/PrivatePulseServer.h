@@ -1,9 +1,11 @@
 #pragma once
 // A private PulseAudio server for one test: its own runtime folder and socket, one null sink,
-// started with posix_spawn and stopped by its process id; the folder is removed at the end.
+// started with posix_spawn and stopped by its process id; the folder is removed at the end. Its
+// log is server.log in that folder.
 // ready() is false when the socket did not appear within 20 seconds.
 #include "TestSupport/TempDir.h"
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <poll.h>
@@ -27,7 +29,7 @@ public:
     {
         const std::string socket = m_dir.path + "/native";
         std::vector<std::string> argv{"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                      "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr", "--log-level=error",
+                                      "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr",
                                       "-L", "module-null-sink",
                                       "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
         std::vector<std::string> envText{"HOME=" + m_dir.path, "XDG_RUNTIME_DIR=" + m_dir.path,
@@ -44,8 +46,16 @@ public:
         envp.push_back(nullptr);
         const int fd = ::inotify_init1(IN_CLOEXEC);
         ::inotify_add_watch(fd, m_dir.path.c_str(), IN_CREATE);
-        if (posix_spawn(&m_pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+        // Its output goes to a file: a server left behind by a crashed test must not hold the
+        // test's own output pipe open.
+        const std::string log = m_dir.path + "/server.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_pid > 0 && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd, POLLIN, 0};

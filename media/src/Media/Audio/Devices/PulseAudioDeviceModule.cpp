@@ -16,9 +16,19 @@ namespace {
 constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
 constexpr size_t kBlockBytes = kBlockSamples * 2;
 
+void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+
+struct LoopLock {
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
+    pa_threaded_mainloop* loop;
+};
+
+} // namespace
+
 // One asynchronous read of the server's defaults, sinks and sources; done() runs on the loop
 // thread when all three have answered.
-struct ListRead {
+struct PulseAudioDeviceModule::ListRead {
     PulseAudioDeviceModule::Lists lists;
     std::string defaultSink;
     std::string defaultSource;
@@ -36,7 +46,9 @@ struct ListRead {
         };
         front(lists.sinks, defaultSink);
         front(lists.sources, defaultSource);
-        done(*this);
+        // done() may free this read: it runs from a local and nothing here touches the read after.
+        auto cb = std::move(done);
+        cb(*this);
     }
 
     static void onServer(pa_context*, const pa_server_info* info, void* self)
@@ -85,16 +97,6 @@ struct ListRead {
         return ok;
     }
 };
-
-void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
-
-struct LoopLock {
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
-    pa_threaded_mainloop* loop;
-};
-
-} // namespace
 
 PulseAudioDeviceModule::PulseAudioDeviceModule(std::string server)
     : m_server(std::move(server))
@@ -147,12 +149,13 @@ void PulseAudioDeviceModule::checkListsOnLoop()
         return;
     }
     m_checkPending = true;
-    auto* read = new ListRead;
-    read->done = [this](ListRead& r) {
-        std::unique_ptr<ListRead> owned(&r);
+    m_pendingRead = std::make_unique<ListRead>();
+    m_pendingRead->done = [this](ListRead& r) {
+        Lists lists = std::move(r.lists);
+        m_pendingRead.reset();
         m_checkPending = false;
-        const bool changed = !(r.lists == m_seen);
-        m_seen = std::move(r.lists);
+        const bool changed = !(lists == m_seen);
+        m_seen = std::move(lists);
         if (changed) {
             DeviceChangeObserver* observer;
             {
@@ -167,10 +170,10 @@ void PulseAudioDeviceModule::checkListsOnLoop()
             checkListsOnLoop();
         }
     };
-    if (!read->start(m_context)) {
+    if (!m_pendingRead->start(m_context)) {
+        // NOTE: the context is failing; the read stays for the callbacks that were accepted, if any,
+        // and goes with the context at terminate().
         m_checkPending = false;
-        // NOTE: the context is failing; the read is left to the callbacks that were accepted, if any
-        // (it is not freed here for their sake).
     }
 }
 
@@ -247,6 +250,9 @@ int32_t PulseAudioDeviceModule::terminate()
         pa_context_unref(m_context);
         m_context = nullptr;
     }
+    m_pendingRead.reset();
+    m_checkPending = false;
+    m_checkAgain = false;
     if (m_loop) {
         pa_threaded_mainloop_free(m_loop);
         m_loop = nullptr;

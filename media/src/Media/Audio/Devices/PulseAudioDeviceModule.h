@@ -10,6 +10,7 @@
 #include "Media/Audio/Devices/AudioDeviceModule.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -112,6 +113,8 @@ private:
     uint16_t m_recordingIndex = 0;
 
     // Loop thread: the lists as last seen by the subscription, and a re-read in flight.
+    struct ListRead;
+    std::unique_ptr<ListRead> m_pendingRead;
     Lists m_seen;
     bool m_checkPending = false;
     bool m_checkAgain = false;
