@@ -1,0 +1,44 @@
+#pragma once
+// Media::Audio::AudioTransportImpl: the standard transport of an AudioState. Capture: the block
+// goes through the processing module (analog level in, recommended level out) to every send sink.
+// Playout: the mixer's 48 kHz block is analysed as render by the processing module, then converted
+// to the device's format. Sinks are added and removed on any thread.
+#include "Media/Audio/AudioSendSink.h"
+#include "Media/Audio/AudioTransport.h"
+#include "Media/Audio/Mixer/AudioMixer.h"
+#include "Media/Audio/Processing/AudioProcessing.h"
+#include "Media/Audio/Resampler.h"
+
+#include <mutex>
+#include <vector>
+
+namespace Media::Audio {
+
+class AudioTransportImpl final : public AudioTransport {
+public:
+    AudioTransportImpl(RefObj::Ptr<Mixer::AudioMixer> mixer, RefObj::Ptr<Processing::AudioProcessing> processing);
+
+    void addSendSink(AudioSendSink* sink);
+    void removeSendSink(AudioSendSink* sink);
+    size_t sendSinkCount() const;
+
+    int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t bytesPerSample,
+                                  size_t channels, uint32_t sampleRate, uint32_t totalDelayMs, int32_t clockDrift,
+                                  uint32_t currentMicLevel, bool keyPressed, uint32_t& newMicLevel) override;
+    int32_t needMorePlayData(size_t samplesPerChannel, size_t bytesPerSample, size_t channels, uint32_t sampleRate,
+                             int16_t* out, size_t& samplesOut, int64_t* elapsedTimeMs, int64_t* ntpTimeMs) override;
+    void pullRenderData(int bitsPerSample, int sampleRate, size_t channels, size_t frames, int16_t* out,
+                        int64_t* elapsedTimeMs, int64_t* ntpTimeMs) override;
+
+private:
+    bool mixTo(size_t frames, size_t channels, int sampleRate, int16_t* out, bool analyse);
+
+    RefObj::Ptr<Mixer::AudioMixer> m_mixer;
+    RefObj::Ptr<Processing::AudioProcessing> m_processing;
+    mutable std::mutex m_sinkLock;
+    std::vector<AudioSendSink*> m_sinks;
+    std::mutex m_renderLock;
+    Resampler m_renderResampler;
+};
+
+} // namespace Media::Audio

@@ -1,0 +1,363 @@
+#include "Media/Audio/Devices/FakeAudioDeviceModule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace Media::Audio::Devices {
+
+FakeAudioDeviceModule::FakeAudioDeviceModule(Options options)
+    : m_options(std::move(options))
+    , m_playoutList(m_options.playout)
+    , m_recordingList(m_options.recording)
+{
+    if (!m_options.wavPath.empty())
+        m_wav = std::make_unique<Mixer::WavFileSource>(m_options.wavPath, Mixer::WavFileSource::Loop::Yes);
+}
+
+FakeAudioDeviceModule::~FakeAudioDeviceModule()
+{
+    terminate();
+}
+
+void FakeAudioDeviceModule::setPlayoutDeviceList(std::vector<Device> devices)
+{
+    DeviceChangeObserver* observer;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_options.playout = std::move(devices);
+        observer = m_observer;
+    }
+    if (observer)
+        observer->onDevicesChanged();
+}
+
+void FakeAudioDeviceModule::setRecordingDeviceList(std::vector<Device> devices)
+{
+    DeviceChangeObserver* observer;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_options.recording = std::move(devices);
+        observer = m_observer;
+    }
+    if (observer)
+        observer->onDevicesChanged();
+}
+
+void FakeAudioDeviceModule::setEchoPath(int delayMs, double gain)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_echoBlocks = size_t(std::max(delayMs, 0) / Frame::kDurationMs);
+    m_echoGain = gain;
+    m_echo.clear();
+}
+
+void FakeAudioDeviceModule::runCapture(int blocks)
+{
+    for (int i = 0; i < blocks; ++i)
+        captureBlock();
+}
+
+void FakeAudioDeviceModule::runPlayout(int blocks)
+{
+    for (int i = 0; i < blocks; ++i)
+        playoutBlock();
+}
+
+std::vector<int16_t> FakeAudioDeviceModule::takePlayed(size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    count = std::min(count, m_played.size());
+    std::vector<int16_t> out(m_played.begin(), m_played.begin() + std::ptrdiff_t(count));
+    m_played.erase(m_played.begin(), m_played.begin() + std::ptrdiff_t(count));
+    return out;
+}
+
+size_t FakeAudioDeviceModule::playedAvailable() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_played.size();
+}
+
+void FakeAudioDeviceModule::captureBlock()
+{
+    if (!m_recording)
+        return;
+    Frame mic;
+    static_cast<void>(mic.reset(kRate, 1));
+    if (m_wav) {
+        Frame file;
+        if (m_wav->getAudioFrame(kRate, file) == Mixer::AudioMixer::Source::FrameKind::Normal && file.channels() == 1)
+            std::copy_n(file.samples().data(), mic.sampleCount(), mic.samples().data());
+    } else if (m_options.toneAmplitude > 0) {
+        for (int16_t& s : mic.samples())
+            s = int16_t(m_options.toneAmplitude * std::sin(2 * M_PI * m_options.toneHz * double(m_toneSample++) / kRate));
+    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_echoGain > 0 && m_echo.size() > m_echoBlocks) {
+        const Frame& echo = m_echo.front();
+        for (size_t i = 0; i < mic.sampleCount(); ++i) {
+            const double v = mic.samples()[i] + m_echoGain * echo.samples()[i];
+            mic.samples()[i] = int16_t(std::clamp(v, -32768.0, 32767.0));
+        }
+        m_echo.pop_front();
+    }
+    AudioTransport* transport = m_transport;
+    if (!transport)
+        return;
+    uint32_t newLevel = 0;
+    transport->recordedDataAvailable(mic.samples().data(), mic.samplesPerChannel(), 2, 1, kRate, 0, 0,
+                                     m_microphoneVolume, false, newLevel);
+    lock.unlock();
+    if (newLevel != 0)
+        m_microphoneVolume = std::min(newLevel, kMaxVolume);
+}
+
+void FakeAudioDeviceModule::playoutBlock()
+{
+    if (!m_playing)
+        return;
+    Frame out;
+    static_cast<void>(out.reset(kRate, 1));
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_transport) {
+        size_t got = 0;
+        m_transport->needMorePlayData(out.samplesPerChannel(), 2, 1, kRate, out.samples().data(), got, nullptr, nullptr);
+    }
+    for (int16_t s : out.samples())
+        m_played.push_back(s);
+    while (m_played.size() > m_options.ringSamples)
+        m_played.pop_front();
+    if (m_echoGain > 0) {
+        m_echo.push_back(out);
+        // Bounded: a playout with no capture keeps at most the path's delay plus a second.
+        while (m_echo.size() > m_echoBlocks + 100)
+            m_echo.pop_front();
+    }
+}
+
+void FakeAudioDeviceModule::runThread(bool capture)
+{
+    auto next = std::chrono::steady_clock::now();
+    while (capture ? m_recording.load() : m_playing.load()) {
+        if (capture)
+            captureBlock();
+        else
+            playoutBlock();
+        next += std::chrono::milliseconds(Frame::kDurationMs);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+int32_t FakeAudioDeviceModule::registerAudioCallback(AudioTransport* transport)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_transport = transport;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::init()
+{
+    m_initialized = true;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::terminate()
+{
+    stopRecording();
+    stopPlayout();
+    m_initialized = false;
+    return 0;
+}
+
+int16_t FakeAudioDeviceModule::playoutDevices()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int16_t(m_playoutList.size());
+}
+
+int16_t FakeAudioDeviceModule::recordingDevices()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int16_t(m_recordingList.size());
+}
+
+int32_t FakeAudioDeviceModule::deviceName(const std::vector<Device>& list, uint16_t index, std::string& name,
+                                          std::string& guid)
+{
+    if (index == kDefaultDevice)
+        index = 0;
+    if (index >= list.size())
+        return -1;
+    name = list[index].name;
+    guid = list[index].guid;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::playoutDeviceName(uint16_t index, std::string& name, std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return deviceName(m_playoutList, index, name, guid);
+}
+
+int32_t FakeAudioDeviceModule::recordingDeviceName(uint16_t index, std::string& name, std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return deviceName(m_recordingList, index, name, guid);
+}
+
+int32_t FakeAudioDeviceModule::setPlayoutDevice(uint16_t index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_playing || (index != kDefaultDevice && index >= m_playoutList.size()))
+        return -1;
+    m_playoutIndex = index == kDefaultDevice ? 0 : index;
+    m_speakerInitialized = false;
+    m_playoutInitialized = false;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::setRecordingDevice(uint16_t index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_recording || (index != kDefaultDevice && index >= m_recordingList.size()))
+        return -1;
+    m_recordingIndex = index == kDefaultDevice ? 0 : index;
+    m_microphoneInitialized = false;
+    m_recordingInitialized = false;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::refreshDevices()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_playoutList = m_options.playout;
+    m_recordingList = m_options.recording;
+    return 0;
+}
+
+void FakeAudioDeviceModule::setDeviceChangeObserver(DeviceChangeObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_observer = observer;
+}
+
+int32_t FakeAudioDeviceModule::initSpeaker()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_playoutIndex >= m_playoutList.size())
+        return -1;
+    m_speakerInitialized = true;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::initMicrophone()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_recordingIndex >= m_recordingList.size())
+        return -1;
+    m_microphoneInitialized = true;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::initPlayout()
+{
+    if (m_playing)
+        return 0;
+    if (!m_speakerInitialized && initSpeaker() != 0)
+        return -1;
+    m_playoutInitialized = true;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::initRecording()
+{
+    if (m_recording)
+        return 0;
+    if (!m_microphoneInitialized && initMicrophone() != 0)
+        return -1;
+    m_recordingInitialized = true;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::startPlayout()
+{
+    if (!m_playoutInitialized)
+        return -1;
+    if (m_playing.exchange(true))
+        return 0;
+    if (m_options.clock == Clock::RealTime)
+        m_playoutThread = std::thread([this] { runThread(false); });
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::stopPlayout()
+{
+    m_playing = false;
+    if (m_playoutThread.joinable())
+        m_playoutThread.join();
+    m_playoutInitialized = false;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::startRecording()
+{
+    if (!m_recordingInitialized)
+        return -1;
+    if (m_recording.exchange(true))
+        return 0;
+    if (m_options.clock == Clock::RealTime)
+        m_captureThread = std::thread([this] { runThread(true); });
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::stopRecording()
+{
+    m_recording = false;
+    if (m_captureThread.joinable())
+        m_captureThread.join();
+    m_recordingInitialized = false;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::maxSpeakerVolume(uint32_t& volume) const
+{
+    volume = kMaxVolume;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::speakerVolume(uint32_t& volume) const
+{
+    volume = m_speakerVolume;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::setSpeakerVolume(uint32_t volume)
+{
+    if (volume > kMaxVolume)
+        return -1;
+    m_speakerVolume = volume;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
+{
+    volume = kMaxVolume;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::microphoneVolume(uint32_t& volume) const
+{
+    volume = m_microphoneVolume;
+    return 0;
+}
+
+int32_t FakeAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
+{
+    if (volume > kMaxVolume)
+        return -1;
+    m_microphoneVolume = volume;
+    return 0;
+}
+
+} // namespace Media::Audio::Devices

@@ -1,0 +1,695 @@
+#include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+
+#include "Log/Log.h"
+#include "Media/Audio/Frame.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace Media::Audio::Devices {
+
+namespace {
+
+constexpr size_t kBlockSamples = size_t(PulseAudioDeviceModule::kRate) / 100;
+constexpr size_t kBlockBytes = kBlockSamples * 2;
+
+void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+
+struct LoopLock {
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop); }
+    pa_threaded_mainloop* loop;
+};
+
+} // namespace
+
+// One asynchronous read of the server's defaults, sinks and sources; done() runs on the loop
+// thread when all three have answered.
+struct PulseAudioDeviceModule::ListRead {
+    PulseAudioDeviceModule::Lists lists;
+    std::string defaultSink;
+    std::string defaultSource;
+    int remaining = 3;
+    std::function<void(ListRead&)> done;
+
+    void finish()
+    {
+        if (--remaining > 0)
+            return;
+        auto front = [](std::vector<PulseAudioDeviceModule::Device>& v, const std::string& guid) {
+            auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.guid == guid; });
+            if (it != v.end())
+                std::rotate(v.begin(), it, it + 1);
+        };
+        front(lists.sinks, defaultSink);
+        front(lists.sources, defaultSource);
+        // done() may free this read: it runs from a local and nothing here touches the read after.
+        auto cb = std::move(done);
+        cb(*this);
+    }
+
+    static void onServer(pa_context*, const pa_server_info* info, void* self)
+    {
+        auto* r = static_cast<ListRead*>(self);
+        if (info) {
+            r->defaultSink = info->default_sink_name ? info->default_sink_name : "";
+            r->defaultSource = info->default_source_name ? info->default_source_name : "";
+        }
+        r->finish();
+    }
+    static void onSink(pa_context*, const pa_sink_info* info, int eol, void* self)
+    {
+        auto* r = static_cast<ListRead*>(self);
+        if (eol != 0) {
+            r->finish();
+            return;
+        }
+        if (info && info->name)
+            r->lists.sinks.push_back({info->description ? info->description : info->name, info->name});
+    }
+    static void onSource(pa_context*, const pa_source_info* info, int eol, void* self)
+    {
+        auto* r = static_cast<ListRead*>(self);
+        if (eol != 0) {
+            r->finish();
+            return;
+        }
+        if (info && info->name)
+            r->lists.sources.push_back({info->description ? info->description : info->name, info->name});
+    }
+
+    // Starts the three requests; false when the context refused one (done() then never runs).
+    bool start(pa_context* c)
+    {
+        pa_operation* ops[] = {pa_context_get_server_info(c, onServer, this),
+                               pa_context_get_sink_info_list(c, onSink, this),
+                               pa_context_get_source_info_list(c, onSource, this)};
+        bool ok = true;
+        for (pa_operation* op : ops) {
+            if (op)
+                pa_operation_unref(op);
+            else
+                ok = false;
+        }
+        return ok;
+    }
+};
+
+PulseAudioDeviceModule::PulseAudioDeviceModule(std::string server)
+    : m_server(std::move(server))
+{
+}
+
+PulseAudioDeviceModule::~PulseAudioDeviceModule()
+{
+    terminate();
+}
+
+uint32_t PulseAudioDeviceModule::toDevice(uint32_t volume)
+{
+    return uint32_t((uint64_t(std::min(volume, kMaxVolume)) * PA_VOLUME_NORM + kMaxVolume / 2) / kMaxVolume);
+}
+
+uint32_t PulseAudioDeviceModule::fromDevice(uint32_t volume)
+{
+    if (volume >= PA_VOLUME_NORM)
+        return kMaxVolume;
+    return uint32_t((uint64_t(volume) * kMaxVolume + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
+}
+
+int32_t PulseAudioDeviceModule::registerAudioCallback(AudioTransport* transport)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_transport = transport;
+    return 0;
+}
+
+void PulseAudioDeviceModule::onContextState(pa_context*, void* self)
+{
+    signalLoop(static_cast<PulseAudioDeviceModule*>(self)->m_loop);
+}
+
+void PulseAudioDeviceModule::onSubscription(pa_context*, int type, uint32_t, void* self)
+{
+    const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK || facility == PA_SUBSCRIPTION_EVENT_SOURCE
+        || facility == PA_SUBSCRIPTION_EVENT_SERVER)
+        static_cast<PulseAudioDeviceModule*>(self)->checkListsOnLoop();
+}
+
+void PulseAudioDeviceModule::checkListsOnLoop()
+{
+    // Loop thread. Volume changes and bursts of events cost one read each; only a change of the
+    // lists reaches the observer.
+    if (m_checkPending) {
+        m_checkAgain = true;
+        return;
+    }
+    m_checkPending = true;
+    m_pendingRead = std::make_unique<ListRead>();
+    m_pendingRead->done = [this](ListRead& r) {
+        Lists lists = std::move(r.lists);
+        m_pendingRead.reset();
+        m_checkPending = false;
+        const bool changed = !(lists == m_seen);
+        m_seen = std::move(lists);
+        if (changed) {
+            DeviceChangeObserver* observer;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                observer = m_observer;
+            }
+            if (observer)
+                observer->onDevicesChanged();
+        }
+        if (m_checkAgain) {
+            m_checkAgain = false;
+            checkListsOnLoop();
+        }
+    };
+    if (!m_pendingRead->start(m_context)) {
+        // NOTE: the context is failing; the read stays for the callbacks that were accepted, if any,
+        // and goes with the context at terminate().
+        m_checkPending = false;
+    }
+}
+
+int32_t PulseAudioDeviceModule::init()
+{
+    if (m_initialized)
+        return 0;
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop)
+        return -1;
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tallik");
+    if (!m_context) {
+        terminate();
+        return -1;
+    }
+    pa_context_set_state_callback(m_context, onContextState, this);
+    if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+        || pa_threaded_mainloop_start(m_loop) < 0) {
+        LOG_WRN("PulseAudio: cannot connect: %s", pa_strerror(pa_context_errno(m_context)));
+        terminate();
+        return -1;
+    }
+    bool ready = false;
+    {
+        LoopLock lock(m_loop);
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            if (state == PA_CONTEXT_READY) {
+                ready = true;
+                break;
+            }
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                LOG_WRN("PulseAudio: connection failed: %s", pa_strerror(pa_context_errno(m_context)));
+                break;
+            }
+            pa_threaded_mainloop_wait(m_loop);
+        }
+        if (ready) {
+            m_seen = readListsLocked();
+            pa_context_set_subscribe_callback(
+                m_context,
+                [](pa_context* c, pa_subscription_event_type_t type, uint32_t index, void* self) {
+                    onSubscription(c, int(type), index, self);
+                },
+                this);
+            pa_operation* op = pa_context_subscribe(
+                m_context,
+                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
+                nullptr, nullptr);
+            if (op)
+                pa_operation_unref(op);
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_lists = m_seen;
+        }
+    }
+    if (!ready) {
+        terminate();
+        return -1;
+    }
+    m_initialized = true;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::terminate()
+{
+    stopRecording();
+    stopPlayout();
+    if (m_loop)
+        pa_threaded_mainloop_stop(m_loop);
+    if (m_context) {
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    m_pendingRead.reset();
+    m_checkPending = false;
+    m_checkAgain = false;
+    if (m_loop) {
+        pa_threaded_mainloop_free(m_loop);
+        m_loop = nullptr;
+    }
+    m_initialized = false;
+    return 0;
+}
+
+PulseAudioDeviceModule::Lists PulseAudioDeviceModule::readListsLocked()
+{
+    Lists out;
+    bool finished = false;
+    ListRead read;
+    read.done = [&](ListRead& r) {
+        out = std::move(r.lists);
+        finished = true;
+        signalLoop(m_loop);
+    };
+    if (!read.start(m_context))
+        return out;
+    while (!finished) {
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+            return out; // NOTE: the callbacks cannot run any more once the context has failed.
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    return out;
+}
+
+void PulseAudioDeviceModule::waitLocked(pa_operation* op) const
+{
+    if (!op)
+        return;
+    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(m_loop);
+    pa_operation_unref(op);
+}
+
+int32_t PulseAudioDeviceModule::refreshDevices()
+{
+    if (!m_initialized)
+        return -1;
+    Lists lists;
+    {
+        LoopLock lock(m_loop);
+        lists = readListsLocked();
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lists = std::move(lists);
+    return 0;
+}
+
+void PulseAudioDeviceModule::setDeviceChangeObserver(DeviceChangeObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_observer = observer;
+}
+
+int16_t PulseAudioDeviceModule::playoutDevices()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int16_t(m_lists.sinks.size());
+}
+
+int16_t PulseAudioDeviceModule::recordingDevices()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int16_t(m_lists.sources.size());
+}
+
+namespace {
+
+int32_t deviceName(const std::vector<PulseAudioDeviceModule::Device>& list, uint16_t index, std::string& name,
+                   std::string& guid)
+{
+    if (index == AudioDeviceModule::kDefaultDevice)
+        index = 0;
+    if (index >= list.size())
+        return -1;
+    name = list[index].name;
+    guid = list[index].guid;
+    return 0;
+}
+
+} // namespace
+
+int32_t PulseAudioDeviceModule::playoutDeviceName(uint16_t index, std::string& name, std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return deviceName(m_lists.sinks, index, name, guid);
+}
+
+int32_t PulseAudioDeviceModule::recordingDeviceName(uint16_t index, std::string& name, std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return deviceName(m_lists.sources, index, name, guid);
+}
+
+int32_t PulseAudioDeviceModule::setPlayoutDevice(uint16_t index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_playing || (index != kDefaultDevice && index >= m_lists.sinks.size()))
+        return -1;
+    m_playoutIndex = index == kDefaultDevice ? 0 : index;
+    m_speakerInitialized = false;
+    m_playoutInitialized = false;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::setRecordingDevice(uint16_t index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_recording || (index != kDefaultDevice && index >= m_lists.sources.size()))
+        return -1;
+    m_recordingIndex = index == kDefaultDevice ? 0 : index;
+    m_microphoneInitialized = false;
+    m_recordingInitialized = false;
+    return 0;
+}
+
+std::string PulseAudioDeviceModule::selectedSink() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_playoutIndex < m_lists.sinks.size() ? m_lists.sinks[m_playoutIndex].guid : std::string();
+}
+
+std::string PulseAudioDeviceModule::selectedSource() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_recordingIndex < m_lists.sources.size() ? m_lists.sources[m_recordingIndex].guid : std::string();
+}
+
+int32_t PulseAudioDeviceModule::initSpeaker()
+{
+    if (!m_initialized || selectedSink().empty())
+        return -1;
+    m_speakerInitialized = true;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::initMicrophone()
+{
+    if (!m_initialized || selectedSource().empty())
+        return -1;
+    m_microphoneInitialized = true;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::initPlayout()
+{
+    if (m_playing)
+        return 0;
+    if (!m_speakerInitialized && initSpeaker() != 0)
+        return -1;
+    m_playoutInitialized = true;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::initRecording()
+{
+    if (m_recording)
+        return 0;
+    if (!m_microphoneInitialized && initMicrophone() != 0)
+        return -1;
+    m_recordingInitialized = true;
+    return 0;
+}
+
+pa_stream* PulseAudioDeviceModule::openStream(bool playback, const std::string& device)
+{
+    pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(kRate), 1};
+    LoopLock lock(m_loop);
+    pa_stream* s = pa_stream_new(m_context, playback ? "Playout" : "Capture", &spec, nullptr);
+    if (!s)
+        return nullptr;
+    pa_stream_set_state_callback(s, [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    auto wake = [](pa_stream*, size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(kBlockBytes);
+    attr.tlength = uint32_t(kBlockBytes * 4);
+    attr.fragsize = uint32_t(kBlockBytes);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
+    int rc;
+    if (playback) {
+        pa_stream_set_write_callback(s, wake, m_loop);
+        rc = pa_stream_connect_playback(s, device.c_str(), &attr, flags, nullptr, nullptr);
+    } else {
+        pa_stream_set_read_callback(s, wake, m_loop);
+        rc = pa_stream_connect_record(s, device.c_str(), &attr, flags);
+    }
+    while (rc == 0 && pa_stream_get_state(s) == PA_STREAM_CREATING)
+        pa_threaded_mainloop_wait(m_loop);
+    if (rc != 0 || pa_stream_get_state(s) != PA_STREAM_READY) {
+        LOG_WRN("PulseAudio: cannot open %s stream on %s", playback ? "playout" : "capture", device.c_str());
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        pa_stream_disconnect(s);
+        pa_stream_unref(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void PulseAudioDeviceModule::closeStream(pa_stream*& stream)
+{
+    if (!stream)
+        return;
+    LoopLock lock(m_loop);
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
+int32_t PulseAudioDeviceModule::startPlayout()
+{
+    if (!m_playoutInitialized)
+        return -1;
+    if (m_playing)
+        return 0;
+    m_playStream = openStream(true, selectedSink());
+    if (!m_playStream)
+        return -1;
+    m_playing = true;
+    m_playoutThread = std::thread([this] { playoutLoop(); });
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::stopPlayout()
+{
+    if (m_playing.exchange(false) && m_loop) {
+        LoopLock lock(m_loop);
+        signalLoop(m_loop);
+    }
+    if (m_playoutThread.joinable())
+        m_playoutThread.join();
+    closeStream(m_playStream);
+    m_playoutInitialized = false;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::startRecording()
+{
+    if (!m_recordingInitialized)
+        return -1;
+    if (m_recording)
+        return 0;
+    m_captureSource = selectedSource();
+    uint32_t level = 0;
+    static_cast<void>(readVolume(false, level));
+    m_micLevel = level;
+    m_recordStream = openStream(false, m_captureSource);
+    if (!m_recordStream)
+        return -1;
+    m_recording = true;
+    m_captureThread = std::thread([this] { captureLoop(); });
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::stopRecording()
+{
+    if (m_recording.exchange(false) && m_loop) {
+        LoopLock lock(m_loop);
+        signalLoop(m_loop);
+    }
+    if (m_captureThread.joinable())
+        m_captureThread.join();
+    closeStream(m_recordStream);
+    m_recordingInitialized = false;
+    return 0;
+}
+
+void PulseAudioDeviceModule::playoutLoop()
+{
+    Frame block;
+    static_cast<void>(block.reset(kRate, 1));
+    while (m_playing) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            size_t got = 0;
+            if (!m_transport
+                || m_transport->needMorePlayData(kBlockSamples, 2, 1, kRate, block.samples().data(), got, nullptr, nullptr) != 0)
+                std::fill(block.samples().begin(), block.samples().end(), int16_t(0));
+        }
+        LoopLock lock(m_loop);
+        while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream))
+               && pa_stream_writable_size(m_playStream) < kBlockBytes)
+            pa_threaded_mainloop_wait(m_loop);
+        if (!m_playing || pa_stream_get_state(m_playStream) != PA_STREAM_READY)
+            break;
+        pa_stream_write(m_playStream, block.samples().data(), kBlockBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    }
+}
+
+void PulseAudioDeviceModule::captureLoop()
+{
+    std::vector<int16_t> pending;
+    while (m_recording) {
+        {
+            LoopLock lock(m_loop);
+            while (m_recording && PA_STREAM_IS_GOOD(pa_stream_get_state(m_recordStream))
+                   && pa_stream_readable_size(m_recordStream) == 0)
+                pa_threaded_mainloop_wait(m_loop);
+            if (!m_recording || pa_stream_get_state(m_recordStream) != PA_STREAM_READY)
+                break;
+            const void* data = nullptr;
+            size_t bytes = 0;
+            if (pa_stream_peek(m_recordStream, &data, &bytes) < 0)
+                break;
+            if (bytes > 0) {
+                const size_t samples = bytes / 2;
+                if (data) {
+                    const auto* s = static_cast<const int16_t*>(data);
+                    pending.insert(pending.end(), s, s + samples);
+                } else {
+                    pending.insert(pending.end(), samples, int16_t(0)); // a hole in the stream
+                }
+                pa_stream_drop(m_recordStream);
+            }
+        }
+        // Bounded: more than a second behind drops the oldest audio.
+        if (pending.size() > size_t(kRate))
+            pending.erase(pending.begin(), pending.end() - std::ptrdiff_t(kRate));
+        size_t at = 0;
+        for (; pending.size() - at >= kBlockSamples; at += kBlockSamples) {
+            const uint32_t level = m_micLevel;
+            uint32_t newLevel = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (!m_transport)
+                    continue;
+                m_transport->recordedDataAvailable(pending.data() + at, kBlockSamples, 2, 1, kRate, 0, 0, level, false,
+                                                   newLevel);
+            }
+            // NOTE: m_lock is released first: the loop thread takes the loop lock, then m_lock.
+            if (newLevel != 0 && newLevel != level && newLevel <= kMaxVolume) {
+                // Not waited for: the capture thread does not block on the server.
+                m_micLevel = newLevel;
+                pa_cvolume cv;
+                pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(newLevel)));
+                LoopLock loopLock(m_loop);
+                if (pa_operation* op = pa_context_set_source_volume_by_name(m_context, m_captureSource.c_str(), &cv, nullptr, nullptr))
+                    pa_operation_unref(op);
+            }
+        }
+        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(at));
+    }
+}
+
+int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
+{
+    volume = 0;
+    const std::string device = sink ? selectedSink() : selectedSource();
+    if (!m_initialized || device.empty())
+        return -1;
+    struct Result {
+        pa_threaded_mainloop* loop;
+        bool found = false;
+        pa_volume_t avg = 0;
+    } result{m_loop};
+    LoopLock lock(m_loop);
+    pa_operation* op;
+    if (sink) {
+        op = pa_context_get_sink_info_by_name(m_context, device.c_str(),
+            [](pa_context*, const pa_sink_info* info, int eol, void* r) {
+                auto* res = static_cast<Result*>(r);
+                if (eol == 0 && info) {
+                    res->found = true;
+                    res->avg = pa_cvolume_avg(&info->volume);
+                }
+                signalLoop(res->loop);
+            }, &result);
+    } else {
+        op = pa_context_get_source_info_by_name(m_context, device.c_str(),
+            [](pa_context*, const pa_source_info* info, int eol, void* r) {
+                auto* res = static_cast<Result*>(r);
+                if (eol == 0 && info) {
+                    res->found = true;
+                    res->avg = pa_cvolume_avg(&info->volume);
+                }
+                signalLoop(res->loop);
+            }, &result);
+    }
+    waitLocked(op);
+    if (!result.found)
+        return -1;
+    volume = fromDevice(result.avg);
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::writeVolume(bool sink, uint32_t volume)
+{
+    const std::string device = sink ? selectedSink() : selectedSource();
+    if (!m_initialized || device.empty() || volume > kMaxVolume)
+        return -1;
+    pa_cvolume cv;
+    pa_cvolume_set(&cv, 1, pa_volume_t(toDevice(volume)));
+    struct Result {
+        pa_threaded_mainloop* loop;
+        int success = 0;
+    } result{m_loop};
+    auto done = [](pa_context*, int success, void* r) {
+        auto* res = static_cast<Result*>(r);
+        res->success = success;
+        signalLoop(res->loop);
+    };
+    LoopLock lock(m_loop);
+    pa_operation* op = sink ? pa_context_set_sink_volume_by_name(m_context, device.c_str(), &cv, done, &result)
+                            : pa_context_set_source_volume_by_name(m_context, device.c_str(), &cv, done, &result);
+    waitLocked(op);
+    return result.success ? 0 : -1;
+}
+
+int32_t PulseAudioDeviceModule::maxSpeakerVolume(uint32_t& volume) const
+{
+    volume = kMaxVolume;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::speakerVolume(uint32_t& volume) const { return readVolume(true, volume); }
+int32_t PulseAudioDeviceModule::setSpeakerVolume(uint32_t volume) { return writeVolume(true, volume); }
+
+int32_t PulseAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
+{
+    volume = kMaxVolume;
+    return 0;
+}
+
+int32_t PulseAudioDeviceModule::microphoneVolume(uint32_t& volume) const { return readVolume(false, volume); }
+int32_t PulseAudioDeviceModule::setMicrophoneVolume(uint32_t volume)
+{
+    const int32_t rc = writeVolume(false, volume);
+    if (rc == 0)
+        m_micLevel = volume;
+    return rc;
+}
+
+} // namespace Media::Audio::Devices

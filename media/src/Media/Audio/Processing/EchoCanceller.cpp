@@ -1,0 +1,136 @@
+#include "Media/Audio/Processing/EchoCanceller.h"
+
+#include "Log/Log.h"
+
+#include <speex/speex_echo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Media::Audio::Processing {
+
+namespace {
+
+// Energies are summed over half a second before the loss figures are updated.
+constexpr int kWindowBlocks = 50;
+// Energy floor: keeps the figures finite for digital silence (about -90 dBFS per sample).
+constexpr double kEnergyFloor = 1e-3;
+
+int16_t toSample(float v)
+{
+    return int16_t(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f));
+}
+
+double ratioDb(double num, double den)
+{
+    return 10.0 * std::log10(std::max(num, kEnergyFloor) / std::max(den, kEnergyFloor));
+}
+
+} // namespace
+
+EchoCanceller::EchoCanceller(int sampleRate)
+    : m_sampleRate(sampleRate)
+    , m_frames(size_t(sampleRate) / 100)
+{
+    if (sampleRate < kMinSampleRate)
+        return;
+    m_state = speex_echo_state_init(int(m_frames), sampleRate / 8);
+    int rate = sampleRate;
+    speex_echo_ctl(m_state, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
+    m_in.resize(m_frames);
+    m_out.resize(m_frames);
+    m_far.resize(m_frames);
+}
+
+EchoCanceller::~EchoCanceller()
+{
+    if (m_state)
+        speex_echo_state_destroy(m_state);
+}
+
+void EchoCanceller::analyzeRender(AudioBuffer& render)
+{
+    if (!m_state || render.frames() != m_frames)
+        return;
+    std::vector<int16_t> block(m_frames);
+    for (size_t i = 0; i < m_frames; ++i) {
+        float sum = 0;
+        for (int c = 0; c < render.channels(); ++c)
+            sum += render.channel(c)[i];
+        block[i] = toSample(sum / float(render.channels()));
+    }
+    std::lock_guard<std::mutex> lock(m_renderLock);
+    if (m_render.size() >= kMaxQueuedRenderBlocks)
+        m_render.pop_front();
+    m_render.push_back(std::move(block));
+}
+
+void EchoCanceller::analyzeCapture(AudioBuffer&)
+{
+    // The adaptive filter analyses the capture inside processCapture().
+}
+
+void EchoCanceller::processCapture(AudioBuffer& capture, bool echoPathChange)
+{
+    if (!m_state || capture.frames() != m_frames)
+        return;
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    SpeexEchoState* st = m_state;
+    if (echoPathChange)
+        speex_echo_state_reset(st);
+    {
+        std::lock_guard<std::mutex> renderLock(m_renderLock);
+        if (m_render.empty()) {
+            std::fill(m_far.begin(), m_far.end(), int16_t(0));
+        } else {
+            m_far = std::move(m_render.front());
+            m_render.pop_front();
+        }
+    }
+    float* ch = capture.channel(0);
+    for (size_t i = 0; i < m_frames; ++i)
+        m_in[i] = toSample(ch[i]);
+    speex_echo_cancellation(st, m_in.data(), m_far.data(), m_out.data());
+    for (size_t i = 0; i < m_frames; ++i) {
+        ch[i] = float(m_out[i]);
+        m_renderEnergy += double(m_far[i]) * m_far[i];
+        m_inEnergy += double(m_in[i]) * m_in[i];
+        m_outEnergy += double(m_out[i]) * m_out[i];
+    }
+    if (++m_windowBlocks == kWindowBlocks) {
+        m_metrics.echoReturnLoss = ratioDb(m_renderEnergy, m_inEnergy);
+        m_metrics.echoReturnLossEnhancement = ratioDb(m_inEnergy, m_outEnergy);
+        m_renderEnergy = m_inEnergy = m_outEnergy = 0;
+        m_windowBlocks = 0;
+    }
+}
+
+EchoControl::Metrics EchoCanceller::metrics() const
+{
+    if (!m_state)
+        return {};
+    std::lock_guard<std::mutex> lock(m_captureLock);
+    Metrics m = m_metrics;
+    // The delay is where the adapted filter peaks.
+    SpeexEchoState* st = m_state;
+    int size = 0;
+    speex_echo_ctl(st, SPEEX_ECHO_GET_IMPULSE_RESPONSE_SIZE, &size);
+    if (size > 0) {
+        std::vector<spx_int32_t> response(size_t(size), 0);
+        speex_echo_ctl(st, SPEEX_ECHO_GET_IMPULSE_RESPONSE, response.data());
+        auto peak = std::max_element(response.begin(), response.end(),
+            [](spx_int32_t a, spx_int32_t b) { return std::abs(a) < std::abs(b); });
+        if (*peak != 0)
+            m.delayMs = int((peak - response.begin()) * 1000 / m_sampleRate);
+    }
+    return m;
+}
+
+void EchoCanceller::setAudioBufferDelay(int delayMs)
+{
+    // NOTE: the filter finds the delay itself within its tail; the hint is only logged.
+    LOG_DBG("EchoCanceller(%p): audio buffer delay %d ms", static_cast<void*>(this), delayMs);
+}
+
+} // namespace Media::Audio::Processing

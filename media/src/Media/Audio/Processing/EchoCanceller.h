@@ -1,0 +1,50 @@
+#pragma once
+// Media::Audio::Processing::EchoCanceller: the echo control of this layer, a speexdsp MDF adaptive
+// filter with a 125 ms tail at the processing rate. Below 16 kHz it makes no filter and leaves
+// audio unchanged. analyzeRender() (playout thread) queues render blocks, at most 200 ms of them;
+// processCapture() (capture thread) pairs each capture block with the oldest queued one.
+// Channel 0 is cancelled (the capture path is mono); render is mixed down to mono.
+#include "Media/Audio/Processing/EchoControl.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+struct SpeexEchoState_;
+
+namespace Media::Audio::Processing {
+
+class EchoCanceller final : public EchoControl {
+public:
+    static constexpr int kMinSampleRate = 16000;
+    static constexpr size_t kMaxQueuedRenderBlocks = 20;
+
+    explicit EchoCanceller(int sampleRate);
+    ~EchoCanceller() override;
+
+    bool active() const { return m_state != nullptr; }
+
+    void analyzeRender(AudioBuffer& render) override;
+    void analyzeCapture(AudioBuffer& capture) override;
+    void processCapture(AudioBuffer& capture, bool echoPathChange) override;
+    Metrics metrics() const override;
+    void setAudioBufferDelay(int delayMs) override;
+
+private:
+    int m_sampleRate;
+    size_t m_frames;
+    SpeexEchoState_* m_state = nullptr;
+
+    mutable std::mutex m_renderLock;
+    std::deque<std::vector<int16_t>> m_render;
+
+    // Capture side; metrics() reads it under m_captureLock.
+    mutable std::mutex m_captureLock;
+    std::vector<int16_t> m_in, m_out, m_far;
+    double m_renderEnergy = 0, m_inEnergy = 0, m_outEnergy = 0;
+    int m_windowBlocks = 0;
+    Metrics m_metrics;
+};
+
+} // namespace Media::Audio::Processing

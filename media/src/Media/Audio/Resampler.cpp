@@ -1,0 +1,69 @@
+#include "Media/Audio/Resampler.h"
+
+#include <speex/speex_resampler.h>
+
+#include <algorithm>
+
+namespace Media::Audio {
+
+Resampler::~Resampler()
+{
+    if (m_state)
+        speex_resampler_destroy(m_state);
+}
+
+void Resampler::remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels)
+{
+    const size_t frames = std::min(in.size() / size_t(inChannels), out.size() / size_t(outChannels));
+    for (size_t i = 0; i < frames; ++i) {
+        if (inChannels == outChannels) {
+            for (int c = 0; c < outChannels; ++c)
+                out[i * size_t(outChannels) + size_t(c)] = in[i * size_t(inChannels) + size_t(c)];
+        } else if (inChannels == 2) {
+            out[i] = int16_t((int32_t(in[2 * i]) + in[2 * i + 1]) / 2);
+        } else {
+            out[2 * i] = out[2 * i + 1] = in[i];
+        }
+    }
+}
+
+bool Resampler::convert(const Frame& in, Frame& out)
+{
+    out.setSsrc(in.ssrc());
+    out.setTimestamp(in.timestamp());
+    const int channels = out.channels();
+    Frame mixed;
+    const Frame* src = &in;
+    if (in.channels() != channels) {
+        if (!mixed.reset(in.sampleRate(), channels))
+            return false;
+        remix(in.samples(), in.channels(), mixed.samples(), channels);
+        src = &mixed;
+    }
+    if (in.sampleRate() == out.sampleRate()) {
+        std::copy_n(src->samples().data(), out.sampleCount(), out.samples().data());
+        return true;
+    }
+    if (!m_state || m_inRate != in.sampleRate() || m_outRate != out.sampleRate() || m_channels != channels) {
+        if (m_state)
+            speex_resampler_destroy(m_state);
+        int err = 0;
+        m_state = speex_resampler_init(spx_uint32_t(channels), spx_uint32_t(in.sampleRate()),
+                                       spx_uint32_t(out.sampleRate()), SPEEX_RESAMPLER_QUALITY_VOIP, &err);
+        if (!m_state) {
+            m_inRate = m_outRate = m_channels = 0;
+            return false;
+        }
+        m_inRate = in.sampleRate();
+        m_outRate = out.sampleRate();
+        m_channels = channels;
+    }
+    spx_uint32_t inLen = spx_uint32_t(src->samplesPerChannel());
+    spx_uint32_t outLen = spx_uint32_t(out.samplesPerChannel());
+    speex_resampler_process_interleaved_int(m_state, src->samples().data(), &inLen, out.samples().data(), &outLen);
+    // Whole 10 ms blocks give whole output blocks; zero whatever the filter held back.
+    std::fill(out.samples().begin() + std::ptrdiff_t(outLen) * channels, out.samples().end(), int16_t(0));
+    return true;
+}
+
+} // namespace Media::Audio

@@ -1,0 +1,32 @@
+#pragma once
+// Media::Audio::Resampler: converts a continuous stream of frames to another rate and channel
+// count (remix, then speexdsp resampling). Keeps filter state between frames, so one resampler
+// serves one stream; a change of input or output format starts a new filter. One thread at a time.
+#include "Media/Audio/Frame.h"
+
+struct SpeexResamplerState_;
+
+namespace Media::Audio {
+
+class Resampler {
+public:
+    Resampler() = default;
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+    ~Resampler();
+
+    // Fills out (its format already set) with in converted to out's rate and channel count;
+    // SSRC and timestamp are copied. False when the filter cannot be made.
+    [[nodiscard]] bool convert(const Frame& in, Frame& out);
+
+    // Up- or down-mixes interleaved samples between one and two channels.
+    static void remix(std::span<const int16_t> in, int inChannels, std::span<int16_t> out, int outChannels);
+
+private:
+    SpeexResamplerState_* m_state = nullptr;
+    int m_inRate = 0;
+    int m_outRate = 0;
+    int m_channels = 0;
+};
+
+} // namespace Media::Audio

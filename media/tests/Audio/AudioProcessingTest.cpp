@@ -1,0 +1,193 @@
+#include "Media/Audio/Processing/AudioProcessing.h"
+
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace Media::Audio;
+using namespace Media::Audio::Processing;
+
+Frame tone(int rate, double amplitude, long& n, double hz = 1000)
+{
+    Frame f;
+    EXPECT_TRUE(f.reset(rate, 1));
+    for (int16_t& s : f.samples())
+        s = int16_t(amplitude * std::sin(2 * M_PI * hz * double(n++) / rate));
+    return f;
+}
+
+double energy(const Frame& f)
+{
+    double e = 0;
+    for (int16_t s : f.samples())
+        e += double(s) * s;
+    return e;
+}
+
+TEST(AudioProcessingTest, SettersRefuseValuesOutsideTheirRange)
+{
+    auto apm = AudioProcessingBuilder().create();
+    EXPECT_EQ(apm->noiseSuppression()->setLevel(NoiseSuppression::kVeryHigh), kNoError);
+    for (int bad : {-1, 4}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(apm->noiseSuppression()->setLevel(NoiseSuppression::Level(bad)), kBadParameterError);
+        EXPECT_EQ(apm->noiseSuppression()->level(), NoiseSuppression::kVeryHigh);
+        EXPECT_EQ(apm->voiceDetection()->setLikelihood(VoiceDetection::Likelihood(bad)), kBadParameterError);
+    }
+    EXPECT_EQ(apm->gainControl()->setMode(GainControl::kFixedDigital), kNoError);
+    for (int bad : {-1, 3}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(apm->gainControl()->setMode(GainControl::Mode(bad)), kBadParameterError);
+        EXPECT_EQ(apm->gainControl()->mode(), GainControl::kFixedDigital);
+    }
+    EXPECT_NE(apm->gainControl()->setStreamAnalogLevel(256), kNoError);
+    EXPECT_NE(apm->gainControl()->setStreamAnalogLevel(-1), kNoError);
+    EXPECT_EQ(apm->gainControl()->setStreamAnalogLevel(255), kNoError);
+}
+
+TEST(AudioProcessingTest, RefusesRatesTheLibraryDoesNotProcess)
+{
+    auto apm = AudioProcessingBuilder().create();
+    long n = 0;
+    Frame f = tone(44100, 1000, n);
+    const Frame before = f;
+    EXPECT_EQ(apm->processStream(f), kBadSampleRateError);
+    EXPECT_EQ(apm->processReverseStream(f), kBadSampleRateError);
+    EXPECT_TRUE(std::equal(f.samples().begin(), f.samples().end(), before.samples().begin()));
+    EXPECT_EQ(apm->processingRate(), 0);
+}
+
+TEST(AudioProcessingTest, LevelEstimateIsTheOutputRmsInDbfs)
+{
+    struct Case { double amplitude; int dbfs; };
+    // A sine's RMS is 3 dB under its peak.
+    const Case cases[] = {{32767, -3}, {3277, -23}, {328, -43}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        auto apm = AudioProcessingBuilder().create();
+        AudioProcessing::Config config;
+        config.levelEstimation.enabled = true;
+        apm->applyConfig(config);
+        long n = 0;
+        for (int i = 0; i < 50; ++i) {
+            Frame f = tone(48000, c.amplitude, n);
+            ASSERT_EQ(apm->processStream(f), kNoError);
+        }
+        AudioProcessing::Statistics stats = apm->statistics();
+        ASSERT_TRUE(stats.outputRmsDbfs.has_value());
+        EXPECT_NEAR(*stats.outputRmsDbfs, c.dbfs, 1);
+    }
+    auto off = AudioProcessingBuilder().create();
+    EXPECT_FALSE(off->statistics().outputRmsDbfs.has_value());
+}
+
+TEST(AudioProcessingTest, AnalogGainControlMovesTheMicrophoneLevelTowardsTheTarget)
+{
+    struct Case { double amplitude; bool raises; };
+    const Case cases[] = {{1000, true}, {30000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        auto apm = AudioProcessingBuilder().create();
+        ASSERT_EQ(apm->gainControl()->setMode(GainControl::kAdaptiveAnalog), kNoError);
+        ASSERT_EQ(apm->gainControl()->enable(true), kNoError);
+        long n = 0;
+        int level = 100;
+        // Ten seconds of a slowly modulated tone; the device reports its level now and then and
+        // the blocks between still pass.
+        for (int i = 0; i < 1000; ++i) {
+            Frame f = tone(16000, c.amplitude, n, 440);
+            for (size_t k = 0; k < f.samples().size(); ++k)
+                f.samples()[k] = int16_t(f.samples()[k] * (0.6 + 0.4 * std::sin(2 * M_PI * 3 * double(n + long(k)) / 16000)));
+            if (i % 10 == 0) {
+                ASSERT_EQ(apm->gainControl()->setStreamAnalogLevel(level), kNoError);
+            }
+            ASSERT_EQ(apm->processStream(f), kNoError);
+            level = apm->gainControl()->streamAnalogLevel();
+        }
+        if (c.raises)
+            EXPECT_GT(level, 100);
+        else
+            EXPECT_LT(level, 100);
+    }
+}
+
+TEST(AudioProcessingTest, NoiseSuppressionAndHighPassFilterTakeWhatTheyShould)
+{
+    std::mt19937 gen(3);
+    std::normal_distribution<double> noise(0, 1000);
+    auto ns = AudioProcessingBuilder().create();
+    ASSERT_EQ(ns->noiseSuppression()->setLevel(NoiseSuppression::kHigh), kNoError);
+    ASSERT_EQ(ns->noiseSuppression()->enable(true), kNoError);
+    auto hpf = AudioProcessingBuilder().create();
+    AudioProcessing::Config config;
+    config.highPassFilter.enabled = true;
+    hpf->applyConfig(config);
+    double noiseIn = 0, noiseOut = 0, dcOut = 0;
+    for (int i = 0; i < 200; ++i) {
+        Frame f;
+        ASSERT_TRUE(f.reset(16000, 1));
+        for (int16_t& s : f.samples())
+            s = int16_t(noise(gen));
+        Frame dc;
+        ASSERT_TRUE(dc.reset(16000, 1));
+        for (int16_t& s : dc.samples())
+            s = 4000;
+        if (i >= 100)
+            noiseIn += energy(f);
+        ASSERT_EQ(ns->processStream(f), kNoError);
+        ASSERT_EQ(hpf->processStream(dc), kNoError);
+        if (i >= 100) {
+            noiseOut += energy(f);
+            dcOut += energy(dc);
+        }
+    }
+    EXPECT_GT(10 * std::log10(noiseIn / noiseOut), 6.0);
+    EXPECT_LT(dcOut, 100 * 4000.0 * 4000.0 * 160 / 1000);
+}
+
+TEST(AudioProcessingTest, SecondGenerationGainSwitchesAreStoredOnly)
+{
+    auto apm = AudioProcessingBuilder().create();
+    AudioProcessing::Config config = apm->config();
+    config.gainController2.enabled = true;
+    config.gainController2.adaptiveDigital.enabled = true;
+    apm->applyConfig(config);
+    EXPECT_TRUE(apm->config() == config);
+    EXPECT_FALSE(apm->gainControl()->isEnabled());
+    long n = 0;
+    Frame f = tone(16000, 1000, n);
+    const Frame before = f;
+    ASSERT_EQ(apm->processStream(f), kNoError);
+    EXPECT_TRUE(std::equal(f.samples().begin(), f.samples().end(), before.samples().begin()));
+}
+
+class RecordingStep final : public CustomProcessing {
+public:
+    explicit RecordingStep(std::vector<std::pair<int, int>>& inits) : m_inits(inits) {}
+    void initialize(int rate, int channels) override { m_inits.emplace_back(rate, channels); }
+    void process(AudioBuffer& audio) override { audio.channel(0)[0] = 1234; }
+    std::string toString() const override { return "recording"; }
+
+private:
+    std::vector<std::pair<int, int>>& m_inits;
+};
+
+TEST(AudioProcessingTest, PostProcessingRunsLastAndFollowsTheCaptureFormat)
+{
+    std::vector<std::pair<int, int>> inits;
+    auto apm = AudioProcessingBuilder().setCapturePostProcessing(std::make_unique<RecordingStep>(inits)).create();
+    long n = 0;
+    for (int rate : {16000, 16000, 48000}) {
+        Frame f = tone(rate, 100, n);
+        ASSERT_EQ(apm->processStream(f), kNoError);
+        EXPECT_EQ(f.samples()[0], 1234);
+    }
+    EXPECT_EQ(inits, (std::vector<std::pair<int, int>>{{16000, 1}, {48000, 1}}));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "Media/Audio/Processing/EchoCanceller.h"
+
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
+#include "Media/Audio/Resampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <random>
+
+namespace {
+
+using namespace Media::Audio;
+using namespace Media::Audio::Processing;
+
+// A far-end 1 kHz tone with a little noise, a room that returns it 40 ms later at a third of its
+// level into the microphone, and the processing module between the microphone and the sender.
+struct EchoPath {
+    explicit EchoPath(int rate)
+        : rate(rate)
+        , delayBlocks(4)
+    {
+    }
+
+    // Runs seconds of audio; returns the energies of the microphone and of the processed capture
+    // over the last second.
+    std::pair<double, double> run(AudioProcessing& apm, int seconds)
+    {
+        std::mt19937 gen(7);
+        std::normal_distribution<double> noise(0, 300);
+        double in = 0, out = 0;
+        const int blocks = seconds * 100;
+        for (int b = 0; b < blocks; ++b) {
+            Frame far;
+            EXPECT_TRUE(far.reset(rate, 1));
+            auto fs = far.samples();
+            for (size_t i = 0; i < fs.size(); ++i, ++n)
+                fs[i] = int16_t(8000 * std::sin(2 * M_PI * 1000 * double(n) / rate) + noise(gen));
+            EXPECT_EQ(apm.processReverseStream(far), kNoError);
+            room.push_back(far);
+
+            Frame mic;
+            EXPECT_TRUE(mic.reset(rate, 1));
+            if (room.size() > delayBlocks) {
+                const Frame& echo = room.front();
+                for (size_t i = 0; i < fs.size(); ++i)
+                    mic.samples()[i] = int16_t(echo.samples()[i] / 3);
+                room.pop_front();
+            }
+            Frame heard = mic;
+            EXPECT_EQ(apm.processStream(mic), kNoError);
+            if (b >= blocks - 100) {
+                for (size_t i = 0; i < fs.size(); ++i) {
+                    in += double(heard.samples()[i]) * heard.samples()[i];
+                    out += double(mic.samples()[i]) * mic.samples()[i];
+                }
+            }
+        }
+        return {in, out};
+    }
+
+    int rate;
+    size_t delayBlocks;
+    std::deque<Frame> room;
+    long n = 0;
+};
+
+double energy(const Frame& f)
+{
+    double e = 0;
+    for (int16_t s : f.samples())
+        e += double(s) * s;
+    return e;
+}
+
+RefObj::Ptr<AudioProcessing> withCanceller()
+{
+    auto apm = AudioProcessingBuilder().create();
+    AudioProcessing::Config config;
+    config.echoCanceller.enabled = true;
+    apm->applyConfig(config);
+    return apm;
+}
+
+// Measured on this path after five seconds: 35 dB at 16 kHz, 38 dB at 32 and 48 kHz.
+constexpr double kMinErleDb = 25.0;
+
+TEST(EchoCancellerTest, RemovesTheEchoOfTheFarEndAtWideBandRates)
+{
+    for (int rate : {16000, 32000, 48000}) {
+        SCOPED_TRACE(rate);
+        auto apm = withCanceller();
+        EchoPath path(rate);
+        auto [in, out] = path.run(*apm, 5);
+        const double erle = 10 * std::log10(in / std::max(out, 1.0));
+        EXPECT_GT(erle, kMinErleDb);
+        AudioProcessing::Statistics stats = apm->statistics();
+        ASSERT_TRUE(stats.echoReturnLossEnhancement.has_value());
+        EXPECT_GT(*stats.echoReturnLossEnhancement, kMinErleDb);
+        // The room attenuates by a third: 9.5 dB.
+        EXPECT_NEAR(*stats.echoReturnLoss, 9.5, 1.0);
+        EXPECT_NEAR(*stats.delayMs, 40, 2);
+    }
+}
+
+TEST(EchoCancellerTest, RenderAtAnotherRateIsConvertedForTheCanceller)
+{
+    // The far end plays at 48 kHz; the microphone hears it at 16 kHz.
+    auto apm = withCanceller();
+    std::mt19937 gen(9);
+    std::normal_distribution<double> noise(0, 300);
+    Media::Audio::Resampler room;
+    std::deque<Frame> delayed;
+    long n = 0;
+    double in = 0, out = 0;
+    for (int b = 0; b < 500; ++b) {
+        Frame far;
+        ASSERT_TRUE(far.reset(48000, 1));
+        for (int16_t& s : far.samples())
+            s = int16_t(8000 * std::sin(2 * M_PI * 1000 * double(n++) / 48000) + noise(gen));
+        ASSERT_EQ(apm->processReverseStream(far), kNoError);
+        Frame heard;
+        ASSERT_TRUE(heard.reset(16000, 1));
+        ASSERT_TRUE(room.convert(far, heard));
+        for (int16_t& s : heard.samples())
+            s = int16_t(s / 3);
+        delayed.push_back(heard);
+        Frame mic;
+        ASSERT_TRUE(mic.reset(16000, 1));
+        if (delayed.size() > 4) {
+            mic = delayed.front();
+            delayed.pop_front();
+        }
+        const Frame before = mic;
+        ASSERT_EQ(apm->processStream(mic), kNoError);
+        if (b >= 400) {
+            in += energy(before);
+            out += energy(mic);
+        }
+    }
+    EXPECT_GT(10 * std::log10(in / std::max(out, 1.0)), kMinErleDb);
+}
+
+TEST(EchoCancellerTest, NarrowBandCaptureIsLeftAlone)
+{
+    auto apm = withCanceller();
+    EchoPath path(8000);
+    auto [in, out] = path.run(*apm, 1);
+    EXPECT_DOUBLE_EQ(in, out);
+    EchoCanceller canceller(8000);
+    EXPECT_FALSE(canceller.active());
+    EchoControl::Metrics m = canceller.metrics();
+    EXPECT_EQ(m.echoReturnLossEnhancement, 0);
+    EXPECT_EQ(m.delayMs, 0);
+}
+
+TEST(EchoCancellerTest, SwitchedOffPassesTheEchoThrough)
+{
+    auto apm = AudioProcessingBuilder().create();
+    EchoPath path(16000);
+    auto [in, out] = path.run(*apm, 1);
+    EXPECT_DOUBLE_EQ(in, out);
+    EXPECT_FALSE(apm->statistics().echoReturnLossEnhancement.has_value());
+}
+
+} // namespace

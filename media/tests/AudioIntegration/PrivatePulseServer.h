@@ -1,0 +1,108 @@
+#pragma once
+// A private PulseAudio server for one test: its own runtime folder and socket, one null sink,
+// started with posix_spawn and stopped by its process id; the folder is removed at the end. Its
+// log is server.log in that folder.
+// ready() is false when the socket did not appear within 20 seconds.
+#include "TestSupport/TempDir.h"
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace MediaTest {
+
+class PrivatePulseServer {
+public:
+    PrivatePulseServer()
+    {
+        const std::string socket = m_dir.path + "/native";
+        std::vector<std::string> argv{"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr",
+                                      "-L", "module-null-sink",
+                                      "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+        std::vector<std::string> envText{"HOME=" + m_dir.path, "XDG_RUNTIME_DIR=" + m_dir.path,
+                                         "XDG_CONFIG_HOME=" + m_dir.path};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && entry.rfind("PULSE_", 0) != 0)
+                envText.push_back(entry);
+        }
+        std::vector<char*> args, envp;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const int fd = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(fd, m_dir.path.c_str(), IN_CREATE);
+        // Its output goes to a file: a server left behind by a crashed test must not hold the
+        // test's own output pipe open.
+        const std::string log = m_dir.path + "/server.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_pid > 0 && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0) {
+                char buf[4096];
+                [[maybe_unused]] ssize_t n = ::read(fd, buf, sizeof buf);
+            }
+        }
+        ::close(fd);
+        m_ready = std::filesystem::exists(socket);
+        m_address = "unix:" + socket;
+    }
+    ~PrivatePulseServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    PrivatePulseServer(const PrivatePulseServer&) = delete;
+    PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+
+    bool ready() const { return m_ready; }
+    const std::string& address() const { return m_address; }
+
+    // Runs pactl against this server; its first output line.
+    std::string pactl(const std::string& args) const
+    {
+        const std::string cmd = "/usr/bin/pactl -s '" + m_address + "' " + args + " 2>/dev/null";
+        std::string out;
+        if (FILE* f = ::popen(cmd.c_str(), "r")) {
+            char buf[256];
+            if (std::fgets(buf, sizeof buf, f))
+                out = buf;
+            ::pclose(f);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+            out.pop_back();
+        return out;
+    }
+
+private:
+    TestSupport::TempDir m_dir{"media-pulse"};
+    std::string m_address;
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+} // namespace MediaTest

@@ -1,0 +1,220 @@
+#include "Media/Audio/Devices/PulseAudioDeviceModule.h"
+
+#include "PrivatePulseServer.h"
+
+#include <gtest/gtest.h>
+
+#include <pulse/volume.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using namespace Media::Audio;
+using Devices::AudioDeviceModule;
+using Devices::PulseAudioDeviceModule;
+
+class CountingObserver final : public Devices::DeviceChangeObserver {
+public:
+    void onDevicesChanged() override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ++changes;
+        cv.notify_all();
+    }
+    bool waitFor(int n)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return changes >= n; });
+    }
+    int count()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return changes;
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    int changes = 0;
+};
+
+std::vector<std::string> guids(AudioDeviceModule& adm, bool playout)
+{
+    std::vector<std::string> out;
+    const int n = playout ? adm.playoutDevices() : adm.recordingDevices();
+    for (int i = 0; i < n; ++i) {
+        std::string name, guid;
+        EXPECT_EQ(playout ? adm.playoutDeviceName(uint16_t(i), name, guid) : adm.recordingDeviceName(uint16_t(i), name, guid), 0);
+        out.push_back(guid);
+    }
+    return out;
+}
+
+class PulseAudioDeviceModuleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.ready()) << "pulseaudio did not start";
+        adm = makeRef<PulseAudioDeviceModule>(server.address());
+        ASSERT_EQ(adm->init(), 0);
+    }
+    MediaTest::PrivatePulseServer server;
+    RefObj::Ptr<PulseAudioDeviceModule> adm;
+};
+
+TEST_F(PulseAudioDeviceModuleTest, ListsSinksAndSourcesWithTheDefaultFirst)
+{
+    ASSERT_EQ(adm->playoutDevices(), 1);
+    std::string name, guid;
+    ASSERT_EQ(adm->playoutDeviceName(AudioDeviceModule::kDefaultDevice, name, guid), 0);
+    EXPECT_EQ(guid, "null");
+    EXPECT_EQ(name, "Null Output");
+    EXPECT_EQ(guids(*adm, false), std::vector<std::string>{"null.monitor"});
+    EXPECT_EQ(adm->playoutDeviceName(1, name, guid), -1);
+    // A new default moves to the front once the lists are read again.
+    ASSERT_FALSE(server.pactl("load-module module-null-sink sink_name=second").empty());
+    ASSERT_EQ(server.pactl("set-default-sink second"), "");
+    ASSERT_EQ(adm->refreshDevices(), 0);
+    EXPECT_EQ(guids(*adm, true), (std::vector<std::string>{"second", "null"}));
+}
+
+TEST_F(PulseAudioDeviceModuleTest, VolumesRoundTripThroughTheServer)
+{
+    ASSERT_EQ(adm->setPlayoutDevice(0), 0);
+    ASSERT_EQ(adm->setRecordingDevice(0), 0);
+    for (uint32_t v : {0u, 1u, 128u, 254u, 255u}) {
+        SCOPED_TRACE(v);
+        uint32_t got = 999;
+        ASSERT_EQ(adm->setSpeakerVolume(v), 0);
+        ASSERT_EQ(adm->speakerVolume(got), 0);
+        EXPECT_EQ(got, v);
+        ASSERT_EQ(adm->setMicrophoneVolume(v), 0);
+        ASSERT_EQ(adm->microphoneVolume(got), 0);
+        EXPECT_EQ(got, v);
+    }
+    EXPECT_EQ(PulseAudioDeviceModule::toDevice(255), PA_VOLUME_NORM);
+    EXPECT_EQ(PulseAudioDeviceModule::fromDevice(PA_VOLUME_NORM * 2), 255u);
+    EXPECT_EQ(adm->setSpeakerVolume(256), -1);
+    // The server's own figure for 128: 50 %.
+    ASSERT_EQ(adm->setSpeakerVolume(128), 0);
+    EXPECT_NE(server.pactl("get-sink-volume null").find("50%"), std::string::npos);
+}
+
+TEST_F(PulseAudioDeviceModuleTest, LoadingAndUnloadingASinkGivesOneEventEach)
+{
+    CountingObserver observer;
+    adm->setDeviceChangeObserver(&observer);
+    const std::string module = server.pactl("load-module module-null-sink sink_name=extra");
+    ASSERT_FALSE(module.empty());
+    ASSERT_TRUE(observer.waitFor(1));
+    // A round trip after the event: every event of the load has arrived by its answer.
+    ASSERT_EQ(adm->refreshDevices(), 0);
+    EXPECT_EQ(observer.count(), 1);
+    EXPECT_EQ(guids(*adm, true), (std::vector<std::string>{"null", "extra"}));
+
+    ASSERT_EQ(server.pactl("unload-module " + module), "");
+    ASSERT_TRUE(observer.waitFor(2));
+    ASSERT_EQ(adm->refreshDevices(), 0);
+    EXPECT_EQ(observer.count(), 2);
+    EXPECT_EQ(guids(*adm, true), std::vector<std::string>{"null"});
+    // A volume change is no change of the lists.
+    ASSERT_EQ(adm->setSpeakerVolume(10), 0);
+    ASSERT_EQ(adm->refreshDevices(), 0);
+    EXPECT_EQ(observer.count(), 2);
+    adm->setDeviceChangeObserver(nullptr);
+}
+
+// Plays a 1 kHz tone and records what comes back from the sink's monitor.
+class ToneLoop final : public AudioTransport {
+public:
+    int32_t recordedDataAvailable(const int16_t* samples, size_t samplesPerChannel, size_t, size_t channels,
+                                  uint32_t rate, uint32_t, int32_t, uint32_t currentMicLevel, bool, uint32_t& newMicLevel) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        levels.push_back(currentMicLevel);
+        newMicLevel = askLevel;
+        if (rate != 48000 || channels != 1 || samplesPerChannel != 480)
+            ++badBlocks;
+        int peak = 0;
+        for (size_t i = 0; i < samplesPerChannel; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        if (peak > 4000)
+            ++loudBlocks;
+        cv.notify_all();
+        return 0;
+    }
+    int32_t needMorePlayData(size_t samplesPerChannel, size_t, size_t, uint32_t rate, int16_t* out, size_t& samplesOut,
+                             int64_t*, int64_t*) override
+    {
+        for (size_t i = 0; i < samplesPerChannel; ++i)
+            out[i] = int16_t(8000 * std::sin(2 * M_PI * 1000 * double(n++) / rate));
+        samplesOut = samplesPerChannel;
+        return 0;
+    }
+    void pullRenderData(int, int, size_t, size_t, int16_t*, int64_t*, int64_t*) override {}
+
+    bool waitForLoud(int blocks)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return loudBlocks >= blocks; });
+    }
+
+    bool waitForBlocks(size_t blocks)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return levels.size() >= blocks; });
+    }
+
+    std::mutex m;
+    std::condition_variable cv;
+    int loudBlocks = 0;
+    int badBlocks = 0;
+    long n = 0;
+    std::vector<uint32_t> levels;
+    uint32_t askLevel = 0;
+};
+
+TEST_F(PulseAudioDeviceModuleTest, PlayoutReachesTheSinkAndCaptureReadsItsMonitor)
+{
+    ToneLoop loop;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->initPlayout(), 0);
+    ASSERT_EQ(adm->startPlayout(), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(adm->playing());
+    EXPECT_TRUE(adm->recording());
+    EXPECT_TRUE(loop.waitForLoud(20));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    EXPECT_FALSE(adm->playing());
+    std::lock_guard<std::mutex> lock(loop.m);
+    EXPECT_EQ(loop.badBlocks, 0);
+}
+
+TEST_F(PulseAudioDeviceModuleTest, CaptureReportsTheSourceVolumeAndTakesTheLevelAskedFor)
+{
+    ToneLoop loop;
+    loop.askLevel = 77;
+    adm->registerAudioCallback(&loop);
+    ASSERT_EQ(adm->setMicrophoneVolume(200), 0);
+    ASSERT_EQ(adm->initRecording(), 0);
+    ASSERT_EQ(adm->startRecording(), 0);
+    EXPECT_TRUE(loop.waitForBlocks(20));
+    ASSERT_EQ(adm->stopRecording(), 0);
+    ASSERT_EQ(adm->stopPlayout(), 0);
+    {
+        std::lock_guard<std::mutex> lock(loop.m);
+        ASSERT_GE(loop.levels.size(), 2u);
+        EXPECT_EQ(loop.levels[0], 200u);
+        EXPECT_EQ(loop.levels.back(), 77u);
+    }
+    uint32_t v = 0;
+    ASSERT_EQ(adm->microphoneVolume(v), 0);
+    EXPECT_EQ(v, 77u);
+}
+
+} // namespace
