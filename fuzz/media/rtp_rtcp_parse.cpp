@@ -21,7 +21,7 @@ void deliver(const uint8_t* data, size_t size, uint32_t ssrc)
 {
     using namespace Media::Streams;
     static FixedClock clock;
-    auto call = Call::Create({{}, &clock});
+    auto call = Call::Create({{}, &clock, {}});
     AudioReceiveStream::Config config;
     config.rtp.remote_ssrc = ssrc;
     config.decoder_map = {{9, {"G722", 8000, 1, {}}}, {0, {"PCMU", 8000, 1, {}}}};
@@ -32,9 +32,9 @@ void deliver(const uint8_t* data, size_t size, uint32_t ssrc)
     call->CreateAudioSendStream(sendConfig);
     for (int i = 0; i < 2; ++i) {
         call->Receiver()->DeliverPacket(MediaType::AUDIO, data, size, int64_t(i) * 20000);
-        AudioFrame frame;
+        Media::Audio::Frame frame;
         for (int f = 0; f < 4; ++f)
-            stream->GetAudioFrameWithInfo(48000, &frame);
+            stream->getAudioFrame(48000, frame);
     }
 }
 

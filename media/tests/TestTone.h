@@ -2,8 +2,11 @@
 // Test helpers of the media tests: a sine tone and the share of a block's energy that spandsp's
 // Goertzel filter finds at one frequency.
 
+#include "Media/Audio/Frame.h"
+
 #include <spandsp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,6 +19,16 @@ inline std::vector<int16_t> tone(double hz, int rate, size_t samples, double amp
     for (size_t i = 0; i < samples; ++i)
         out[i] = int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * hz * double(from + i) / rate)));
     return out;
+}
+
+// 10 ms of the tone as a mono frame at rate, from sample index from on.
+inline Media::Audio::Frame toneFrame(double hz, int rate, size_t from, double amplitude = 8000.0)
+{
+    Media::Audio::Frame frame;
+    static_cast<void>(frame.reset(rate, 1));
+    const auto pcm = tone(hz, rate, frame.samplesPerChannel(), amplitude, from);
+    std::copy(pcm.begin(), pcm.end(), frame.samples().begin());
+    return frame;
 }
 
 // Goertzel power at hz over the block, relative to the block's total energy (1.0 for a pure tone

@@ -125,9 +125,7 @@ TEST_F(GStreamerInterop, GStreamerDecodesOurG722Packets)
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!gst.poll(20) && std::chrono::steady_clock::now() < limit) {
         for (int i = 0; i < 2; ++i, ++frames) {
-            AudioFrame frame;
-            frame.data = MediaTest::tone(1000, 48000, 480, 8000, frames * 480);
-            send->SendAudioData(frame);
+            send->sendAudioData(MediaTest::toneFrame(1000, 48000, frames * 480));
         }
     }
     ASSERT_TRUE(gst.exited()) << gst.output();
@@ -178,9 +176,9 @@ TEST_F(GStreamerInterop, OurReceiveStreamDecodesGStreamerG722)
         }
         const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count() / 10;
         while (int64_t(playout.size() / 160) < due) {
-            AudioFrame frame;
-            receive->GetAudioFrameWithInfo(16000, &frame);
-            playout.insert(playout.end(), frame.data.begin(), frame.data.end());
+            Media::Audio::Frame frame;
+            receive->getAudioFrame(16000, frame);
+            playout.insert(playout.end(), frame.samples().begin(), frame.samples().end());
         }
         gst.poll(0);
         if ((gst.exited() && now - quietSince > std::chrono::milliseconds(500)) || now > limit)

@@ -1,5 +1,8 @@
 #include "Media/Streams/Call.h"
 
+#include "Media/Audio/AudioState.h"
+#include "Media/Audio/Devices/FakeAudioDeviceModule.h"
+#include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
 #include "Media/RTP/TelephoneEvent.h"
@@ -13,6 +16,8 @@
 #include <set>
 
 using namespace Media::Streams;
+using Media::Audio::AudioState;
+using Media::Audio::Devices::FakeAudioDeviceModule;
 using Media::RTP::RtcpPacket;
 using Media::RTP::RtpPacket;
 
@@ -145,25 +150,47 @@ private:
 constexpr uint32_t kSenderSsrc = 0x1234abcd;
 constexpr uint32_t kReceiverSsrc = 0x55667788;
 
-// A G.722 call from one side to the other over two pipes, run 10 ms at a time on simulated time.
+// One end's audio: a fake device module on a manual clock (a 1 kHz microphone, a speaker ring),
+// audio processing and a mixer, bound by an audio state.
+struct Device {
+    Device()
+    {
+        FakeAudioDeviceModule::Options options;
+        options.clock = FakeAudioDeviceModule::Clock::Manual;
+        adm = makeRef<FakeAudioDeviceModule>(options);
+        adm->init();
+        auto processing = Media::Audio::Processing::AudioProcessingBuilder().create();
+        Media::Audio::Processing::AudioProcessing::Config config;
+        config.highPassFilter.enabled = true;
+        processing->applyConfig(config);
+        state = makeRef<AudioState>(AudioState::Config{makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
+    }
+    RefObj::Ptr<FakeAudioDeviceModule> adm;
+    RefObj::Ptr<AudioState> state;
+};
+
+// A G.722 call from one side to the other over two pipes, run 10 ms at a time on simulated time:
+// the sender's microphone through its processing into the send stream, the receive stream through
+// the receiver's mixer into its speaker.
 struct Loopback {
     SimClock clock;
     Pipe forward;
     Pipe backward;
+    Device sender;
+    Device receiver;
     std::unique_ptr<Call> sendingCall;
     std::unique_ptr<Call> receivingCall;
     AudioSendStream* send = nullptr;
     AudioReceiveStream* receive = nullptr;
     std::vector<std::pair<int, int>> events;
-    std::vector<int16_t> playout;  // at 48 kHz
-    size_t frames = 0;
+    std::vector<int16_t> playout;  // the receiver's speaker, at 48 kHz
 
     Loopback(double drop, double reorder)
         : forward(clock, drop, reorder, 11)
         , backward(clock, 0.0, 0.0, 12)
     {
-        sendingCall = Call::Create({{}, &clock});
-        receivingCall = Call::Create({{}, &clock});
+        sendingCall = Call::Create({{}, &clock, sender.state});
+        receivingCall = Call::Create({{}, &clock, receiver.state});
         forward.connect(receivingCall.get());
         backward.connect(sendingCall.get());
         backward.reportsOn(&forward);
@@ -183,17 +210,15 @@ struct Loopback {
         receive->Start();
     }
 
-    void run(int ms, double toneHz = 1000)
+    void run(int ms)
     {
-        for (int t = 0; t < ms; t += 10, ++frames) {
-            AudioFrame frame;
-            frame.data = MediaTest::tone(toneHz, 48000, 480, 8000, frames * 480);
-            send->SendAudioData(frame);
+        for (int t = 0; t < ms; t += 10) {
+            sender.adm->runCapture(1);
             forward.deliver();
-            AudioFrame out;
-            receive->GetAudioFrameWithInfo(48000, &out);
-            EXPECT_EQ(out.data.size(), 480u);
-            playout.insert(playout.end(), out.data.begin(), out.data.end());
+            receiver.adm->runPlayout(1);
+            const auto played = receiver.adm->takePlayed(480);
+            EXPECT_EQ(played.size(), 480u);
+            playout.insert(playout.end(), played.begin(), played.end());
             backward.deliver();
             clock.now += 10;
         }
@@ -285,13 +310,13 @@ TEST(CallLoopback, StereoCaptureIsMixedDownToMono)
     for (int i = 0; i < 100; ++i) {
         // Left: 1 kHz; right: the same tone inverted. Mixed down: silence.
         const auto left = MediaTest::tone(1000, 48000, 480, 8000, size_t(i) * 480);
-        AudioFrame frame;
-        frame.num_channels = 2;
-        for (int16_t s : left) {
-            frame.data.push_back(s);
-            frame.data.push_back(int16_t(-s));
+        Media::Audio::Frame frame;
+        ASSERT_TRUE(frame.reset(48000, 2));
+        for (size_t n = 0; n < left.size(); ++n) {
+            frame.samples()[2 * n] = left[n];
+            frame.samples()[2 * n + 1] = int16_t(-left[n]);
         }
-        call.send->SendAudioData(frame);
+        call.send->sendAudioData(frame);
     }
     EXPECT_EQ(call.forward.sent.size(), 50u);
     EXPECT_EQ(call.send->GetStats().audio_level, 0);
@@ -384,4 +409,25 @@ TEST(CallLoopback, ReceiverAnswersUnknownSsrcAndDropsMalformedPackets)
     EXPECT_EQ(stats.malformed_packets, cases.size());
     EXPECT_EQ(stats.unknown_ssrc_packets, 1u);
     EXPECT_EQ(call.sendingCall->GetBitrateConfig().start_bitrate_bps, 300000);
+}
+
+TEST(CallLoopback, StartedStreamsRunOnTheCallsAudioState)
+{
+    Loopback call(0.0, 0.0);
+    EXPECT_TRUE(call.sender.adm->recording());
+    EXPECT_TRUE(call.receiver.adm->playing());
+    EXPECT_EQ(call.receiver.state->mixer()->sourceCount(), 1u);
+    call.send->Stop();
+    EXPECT_FALSE(call.sender.adm->recording());
+    call.send->Start();
+    EXPECT_TRUE(call.sender.adm->recording());
+    call.sendingCall->DestroyAudioSendStream(call.send);
+    EXPECT_FALSE(call.sender.adm->recording());
+    call.receive->Stop();
+    EXPECT_FALSE(call.receiver.adm->playing());
+    EXPECT_EQ(call.receiver.state->mixer()->sourceCount(), 0u);
+    call.receive->Start();
+    call.receivingCall->DestroyAudioReceiveStream(call.receive);
+    EXPECT_FALSE(call.receiver.adm->playing());
+    EXPECT_EQ(call.receiver.state->mixer()->sourceCount(), 0u);
 }

@@ -25,7 +25,7 @@ constexpr uint32_t kRemote = 0xabcdef01;
 TEST(AudioReceiveStream, ComfortNoiseEventsAndUnknownPayloadsAreNotSpeech)
 {
     SimClock clock;
-    auto call = Call::Create({{}, &clock});
+    auto call = Call::Create({{}, &clock, {}});
     AudioReceiveStream::Config config;
     config.rtp.remote_ssrc = kRemote;
     config.decoder_map = {{9, {"G722", 8000, 1, {}}}};
@@ -49,9 +49,9 @@ TEST(AudioReceiveStream, ComfortNoiseEventsAndUnknownPayloadsAreNotSpeech)
     };
     auto pull = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
-            AudioFrame frame;
-            receive->GetAudioFrameWithInfo(16000, &frame);
-            playout.insert(playout.end(), frame.data.begin(), frame.data.end());
+            Media::Audio::Frame frame;
+            receive->getAudioFrame(16000, frame);
+            playout.insert(playout.end(), frame.samples().begin(), frame.samples().end());
             clock.now += 10;
         }
     };

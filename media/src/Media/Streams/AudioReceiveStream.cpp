@@ -30,10 +30,12 @@ int firstClockRate(const AudioReceiveStream::Config& config)
 
 }  // namespace
 
-AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::string callCname)
+AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::string callCname,
+                                       Audio::AudioState* audioState)
     : m_config(config)
     , m_clock(clock)
     , m_callCname(std::move(callCname))
+    , m_audioState(audioState)
     , m_clockRateHz(firstClockRate(config))
     , m_jitter(jitterConfig(config, m_clockRateHz))
     , m_statistics(m_clockRateHz)
@@ -51,23 +53,38 @@ AudioReceiveStream::AudioReceiveStream(const Config& config, Clock& clock, std::
     }
 }
 
-AudioReceiveStream::~AudioReceiveStream() = default;
+AudioReceiveStream::~AudioReceiveStream()
+{
+    if (m_sourceAdded)
+        m_audioState->removeReceivingStream(this);
+}
 
 void AudioReceiveStream::Start()
 {
-    std::lock_guard lock(m_mutex);
-    m_started = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+    }
+    // Outside the stream's lock: the playout thread holds the mixer's lock while it pulls.
+    if (m_audioState && !m_sourceAdded) {
+        m_sourceAdded = true;
+        m_audioState->addReceivingStream(this);
+    }
 }
 
 void AudioReceiveStream::Stop()
 {
+    if (m_sourceAdded) {
+        m_sourceAdded = false;
+        m_audioState->removeReceivingStream(this);
+    }
     std::lock_guard lock(m_mutex);
     m_started = false;
     m_jitter.Reset();
     m_decoded.clear();
 }
 
-int AudioReceiveStream::PreferredSampleRate() const
+int AudioReceiveStream::preferredSampleRate() const
 {
     std::lock_guard lock(m_mutex);
     return m_sampleRateHz;
@@ -174,29 +191,32 @@ bool AudioReceiveStream::fillOneMore()
     return true;
 }
 
-AudioFrameSource::AudioFrameInfo AudioReceiveStream::GetAudioFrameWithInfo(int sample_rate_hz, AudioFrame* frame)
+AudioReceiveStream::FrameKind AudioReceiveStream::getAudioFrame(int sampleRate, Audio::Frame& frame)
 {
-    if (!frame || sample_rate_hz <= 0)
-        return AudioFrameInfo::kError;
+    if (!frame.reset(sampleRate, 1))
+        return FrameKind::Error;
     std::lock_guard lock(m_mutex);
-    frame->sample_rate_hz = sample_rate_hz;
-    frame->num_channels = 1;
-    const size_t need = size_t(m_sampleRateHz / 100);
+    Audio::Frame decoded;
+    if (!decoded.reset(m_sampleRateHz, 1))
+        return FrameKind::Error;
+    const size_t need = decoded.samplesPerChannel();
     bool playing = m_started;
     while (playing && m_decoded.size() < need)
         playing = fillOneMore();
-    AudioFrameInfo info = AudioFrameInfo::kNormal;
+    FrameKind kind = FrameKind::Normal;
     if (m_decoded.size() >= need) {
-        m_resampler.Resample(m_decoded.data(), need, m_sampleRateHz, sample_rate_hz, frame->data);
+        std::copy_n(m_decoded.begin(), need, decoded.samples().begin());
+        // A filter that cannot be made leaves the frame silent.
+        static_cast<void>(m_resampler.convert(decoded, frame));
         m_decoded.erase(m_decoded.begin(), m_decoded.begin() + long(need));
         m_stats.total_samples_received += need;
     } else {
-        frame->data.assign(size_t(sample_rate_hz / 100), 0);
-        info = AudioFrameInfo::kMuted;
+        kind = FrameKind::Muted;
     }
-    m_level.Update(frame->data.data(), frame->data.size());
+    frame.setSsrc(m_config.rtp.remote_ssrc);
+    m_level.Update(frame.samples().data(), frame.sampleCount());
     maybeSendReport(m_clock.NowMs());
-    return info;
+    return kind;
 }
 
 void AudioReceiveStream::maybeSendReport(int64_t nowMs)

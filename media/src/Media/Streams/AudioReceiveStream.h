@@ -3,18 +3,21 @@
 // packets of its remote SSRC (network thread); the mixer pulls 10 ms frames from it (render thread):
 // jitter buffer, decoding, loss concealment, resampling to the rate asked for. Telephone events and
 // comfort noise hold their place as silence; events are reported once each. An RR compound goes out
-// about every five seconds. Owned by its Call.
+// about every five seconds. With the call's audio state it is a source of the state's mixer from
+// Start to Stop. Start, Stop and destruction on the owner's thread. Owned by its Call.
 
+#include "Media/Audio/AudioState.h"
+#include "Media/Audio/Frame.h"
+#include "Media/Audio/Mixer/AudioMixer.h"
+#include "Media/Audio/Resampler.h"
 #include "Media/Codecs/AudioDecoder.h"
 #include "Media/Codecs/SdpAudioFormat.h"
 #include "Media/Jitter/JitterBuffer.h"
 #include "Media/RTP/ReceiveStatistics.h"
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
-#include "Media/Streams/AudioFrameSource.h"
 #include "Media/Streams/AudioLevel.h"
 #include "Media/Streams/Clock.h"
-#include "Media/Streams/FrameResampler.h"
 #include "Media/Streams/Transport.h"
 
 #include <functional>
@@ -25,7 +28,7 @@
 
 namespace Media::Streams {
 
-class AudioReceiveStream final : public AudioFrameSource {
+class AudioReceiveStream final : public Audio::Mixer::AudioMixer::Source {
 public:
     struct Config {
         struct Rtp {
@@ -63,7 +66,9 @@ public:
         uint32_t sender_reports_received = 0;
     };
 
-    AudioReceiveStream(const Config& config, Clock& clock, std::string callCname);
+    // audioState may be null: the owner then adds the stream to a mixer or pulls frames itself.
+    AudioReceiveStream(const Config& config, Clock& clock, std::string callCname,
+                       Audio::AudioState* audioState = nullptr);
     ~AudioReceiveStream() override;
     AudioReceiveStream(const AudioReceiveStream&) = delete;
     AudioReceiveStream& operator=(const AudioReceiveStream&) = delete;
@@ -77,9 +82,11 @@ public:
     void DeliverRtp(const RTP::RtpPacket& packet, int64_t arrivalMs);
     void DeliverRtcp(const RTP::RtcpPacket& packet, int64_t arrivalMs);
 
-    AudioFrameInfo GetAudioFrameWithInfo(int sample_rate_hz, AudioFrame* frame) override;
-    uint32_t Ssrc() const override { return m_config.rtp.remote_ssrc; }
-    int PreferredSampleRate() const override;
+    // 10 ms of mono playout at sampleRate (Error for a rate a frame cannot hold); Muted while
+    // nothing is decoded.
+    FrameKind getAudioFrame(int sampleRate, Audio::Frame& frame) override;
+    uint32_t ssrc() const override { return m_config.rtp.remote_ssrc; }
+    int preferredSampleRate() const override;
 
 private:
     Codecs::AudioDecoder* decoderFor(int payloadType);
@@ -90,15 +97,16 @@ private:
     Config m_config;
     Clock& m_clock;
     std::string m_callCname;
+    Audio::AudioState* m_audioState;
+    bool m_sourceAdded = false;  // owner thread only
     int m_clockRateHz = 8000;
     int m_sampleRateHz = 16000;
     std::map<int, std::unique_ptr<Codecs::AudioDecoder>> m_decoders;
     Codecs::AudioDecoder* m_lastDecoder = nullptr;
     Jitter::JitterBuffer m_jitter;
     RTP::ReceiveStatistics m_statistics;
-    FrameResampler m_resampler;
+    Audio::Resampler m_resampler;
     std::vector<int16_t> m_decoded;  // at m_sampleRateHz, not yet played
-    std::vector<int16_t> m_scratch;
     AudioLevel m_level;
     bool m_started = false;
     Stats m_stats;

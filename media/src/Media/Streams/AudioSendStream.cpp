@@ -22,16 +22,21 @@ constexpr int kEndPackets = 3;
 
 }  // namespace
 
-AudioSendStream::AudioSendStream(const Config& config, Clock& clock, std::string callCname)
+AudioSendStream::AudioSendStream(const Config& config, Clock& clock, std::string callCname, Audio::AudioState* audioState)
     : m_clock(clock)
     , m_callCname(std::move(callCname))
+    , m_audioState(audioState)
     , m_sequence(uint16_t(randomWord()))
     , m_timestamp(randomWord())
 {
     applyConfig(config);
 }
 
-AudioSendStream::~AudioSendStream() = default;
+AudioSendStream::~AudioSendStream()
+{
+    if (m_sinkAdded)
+        m_audioState->removeSendingStream(this);
+}
 
 void AudioSendStream::applyConfig(const Config& config)
 {
@@ -57,14 +62,25 @@ void AudioSendStream::Reconfigure(const Config& config)
 
 void AudioSendStream::Start()
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_started)
-        m_markNext = true;
-    m_started = true;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_started)
+            m_markNext = true;
+        m_started = true;
+    }
+    // Outside the stream's lock: the capture thread holds the state's sink lock while it sends.
+    if (m_audioState && !m_sinkAdded) {
+        m_sinkAdded = true;
+        m_audioState->addSendingStream(this);
+    }
 }
 
 void AudioSendStream::Stop()
 {
+    if (m_sinkAdded) {
+        m_sinkAdded = false;
+        m_audioState->removeSendingStream(this);
+    }
     std::lock_guard lock(m_mutex);
     if (!m_started)
         return;
@@ -143,23 +159,18 @@ void AudioSendStream::sendEventSlot()
     }
 }
 
-void AudioSendStream::SendAudioData(const AudioFrame& frame)
+void AudioSendStream::sendAudioData(const Audio::Frame& frame)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || !m_encoder || frame.data.empty() || frame.sample_rate_hz <= 0 || frame.num_channels == 0)
+    if (!m_started || !m_encoder)
         return;
     // Interleaved channels are mixed down to mono.
-    const size_t channels = frame.num_channels;
-    m_mono.resize(frame.data.size() / channels);
-    for (size_t i = 0; i < m_mono.size(); ++i) {
-        int32_t sum = 0;
-        for (size_t c = 0; c < channels; ++c)
-            sum += frame.data[i * channels + c];
-        m_mono[i] = int16_t(sum / int32_t(channels));
-    }
-    if (m_muted)
-        std::fill(m_mono.begin(), m_mono.end(), int16_t(0));
-    m_level.Update(m_mono.data(), m_mono.size());
+    Audio::Frame mono;
+    if (!mono.reset(frame.sampleRate(), 1))
+        return;
+    if (!m_muted)
+        Audio::Resampler::remix(frame.samples(), frame.channels(), mono.samples(), 1);
+    m_level.Update(mono.samples().data(), mono.sampleCount());
     if (!m_events.empty() && (m_eventActive || m_pending.empty())) {
         if (!m_eventActive) {
             m_eventActive = true;
@@ -171,8 +182,12 @@ void AudioSendStream::SendAudioData(const AudioFrame& frame)
         return;
     }
     const int rate = m_encoder->SampleRateHz();
-    m_resampler.Resample(m_mono.data(), m_mono.size(), frame.sample_rate_hz, rate, m_scratch);
-    m_pending.insert(m_pending.end(), m_scratch.begin(), m_scratch.end());
+    Audio::Frame encoded;
+    if (!encoded.reset(rate, 1))
+        return;
+    // A filter that cannot be made leaves the block silent, so the packet flow goes on.
+    static_cast<void>(m_resampler.convert(mono, encoded));
+    m_pending.insert(m_pending.end(), encoded.samples().begin(), encoded.samples().end());
     const size_t packetSamples = size_t(rate / 1000 * m_config.packet_time_ms);
     const uint32_t step = uint32_t(m_encoder->RtpTimestampRateHz() / 1000 * m_config.packet_time_ms);
     while (m_pending.size() >= packetSamples) {

@@ -1,17 +1,20 @@
 #pragma once
 // Media::Streams::AudioSendStream: one outgoing audio RTP stream of a call. Capture hands it 10 ms
-// frames (SendAudioData, on the capture thread, which is also where its packets leave through the
+// frames (sendAudioData, on the capture thread, which is also where its packets leave through the
 // transport); it encodes them, sends a packet per packet time, RFC 4733 events in place of audio
-// while one plays, and an SR compound about every five seconds. Other calls from any thread.
-// Owned by its Call.
+// while one plays, and an SR compound about every five seconds. With the call's audio state it is
+// one of the state's send sinks from Start to Stop. Other calls from any thread, Start, Stop and
+// destruction on the owner's. Owned by its Call.
 
+#include "Media/Audio/AudioSendSink.h"
+#include "Media/Audio/AudioState.h"
+#include "Media/Audio/Frame.h"
+#include "Media/Audio/Resampler.h"
 #include "Media/Codecs/AudioEncoder.h"
 #include "Media/Codecs/SdpAudioFormat.h"
 #include "Media/RTP/RtcpPacket.h"
-#include "Media/Streams/AudioFrame.h"
 #include "Media/Streams/AudioLevel.h"
 #include "Media/Streams/Clock.h"
-#include "Media/Streams/FrameResampler.h"
 #include "Media/Streams/Transport.h"
 
 #include <deque>
@@ -22,7 +25,7 @@
 
 namespace Media::Streams {
 
-class AudioSendStream {
+class AudioSendStream final : public Audio::AudioSendSink {
 public:
     struct Config {
         struct Rtp {
@@ -53,8 +56,9 @@ public:
         uint32_t reports_received = 0;
     };
 
-    AudioSendStream(const Config& config, Clock& clock, std::string callCname);
-    ~AudioSendStream();
+    // audioState may be null: capture then calls sendAudioData itself.
+    AudioSendStream(const Config& config, Clock& clock, std::string callCname, Audio::AudioState* audioState = nullptr);
+    ~AudioSendStream() override;
     AudioSendStream(const AudioSendStream&) = delete;
     AudioSendStream& operator=(const AudioSendStream&) = delete;
 
@@ -66,7 +70,7 @@ public:
     // event 0..15, duration 40..8000 ms; queued behind any event still playing. False when the
     // stream is not started or the arguments are out of range.
     bool SendTelephoneEvent(int payload_type, int payload_frequency, int event, int duration_ms);
-    void SendAudioData(const AudioFrame& frame);
+    void sendAudioData(const Audio::Frame& frame) override;
     Stats GetStats() const;
 
     // From the call: an RTCP compound with a report block about this stream.
@@ -90,11 +94,11 @@ private:
     Config m_config;
     Clock& m_clock;
     std::string m_callCname;
+    Audio::AudioState* m_audioState;
+    bool m_sinkAdded = false;  // owner thread only
     std::unique_ptr<Codecs::AudioEncoder> m_encoder;
-    FrameResampler m_resampler;
+    Audio::Resampler m_resampler;
     std::vector<int16_t> m_pending;  // samples at the encoder rate waiting for a packet
-    std::vector<int16_t> m_mono;  // the frame being sent, mixed down
-    std::vector<int16_t> m_scratch;
     bool m_started = false;
     bool m_muted = false;
     bool m_markNext = true;

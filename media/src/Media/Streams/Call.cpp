@@ -40,7 +40,7 @@ Call::~Call() = default;
 
 AudioSendStream* Call::CreateAudioSendStream(const AudioSendStream::Config& config)
 {
-    auto stream = std::make_unique<AudioSendStream>(config, m_clock, m_cname);
+    auto stream = std::make_unique<AudioSendStream>(config, m_clock, m_cname, m_config.audio_state.get());
     std::unique_lock lock(m_streamsMutex);
     m_sendStreams.push_back(std::move(stream));
     return m_sendStreams.back().get();
@@ -61,7 +61,7 @@ void Call::DestroyAudioSendStream(AudioSendStream* stream)
 
 AudioReceiveStream* Call::CreateAudioReceiveStream(const AudioReceiveStream::Config& config)
 {
-    auto stream = std::make_unique<AudioReceiveStream>(config, m_clock, m_cname);
+    auto stream = std::make_unique<AudioReceiveStream>(config, m_clock, m_cname, m_config.audio_state.get());
     std::unique_lock lock(m_streamsMutex);
     m_receiveStreams.push_back(std::move(stream));
     return m_receiveStreams.back().get();

@@ -3,6 +3,7 @@
 // receiver that demultiplexes what arrives, RTP by SSRC and RTCP by packet type. Streams are
 // created and destroyed on one thread (the voice engine's); DeliverPacket may run on any thread.
 
+#include "Media/Audio/AudioState.h"
 #include "Media/Streams/AudioReceiveStream.h"
 #include "Media/Streams/AudioSendStream.h"
 #include "Media/Streams/Clock.h"
@@ -27,6 +28,9 @@ public:
     struct Config {
         BitrateConfig bitrate_config;  // kept; audio uses fixed-rate codecs
         Clock* clock = nullptr;  // the system clock when none
+        // When set, started send streams take its capture and started receive streams play
+        // through its mixer; a stream leaves it when stopped or destroyed.
+        RefObj::Ptr<Audio::AudioState> audio_state;
     };
 
     struct Stats {
