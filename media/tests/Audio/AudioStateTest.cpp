@@ -1,8 +1,8 @@
 #include "Media/Audio/AudioState.h"
 
 #include "Media/Audio/Devices/FakeAudioDeviceModule.h"
-#include "Media/Audio/Processing/AudioProcessingBuilder.h"
 
+#include "FakeAudioPipeline.h"
 #include "WavBytes.h"
 
 #include "TestSupport/TempDir.h"
@@ -52,21 +52,14 @@ int signChanges(std::span<const int16_t> s)
     return n;
 }
 
-struct Pipeline {
-    explicit Pipeline(FakeAudioDeviceModule::Options options = {}, bool canceller = false)
-    {
-        options.clock = FakeAudioDeviceModule::Clock::Manual;
-        adm = makeRef<FakeAudioDeviceModule>(options);
-        adm->init();
-        auto apm = Processing::AudioProcessingBuilder().create();
-        Processing::AudioProcessing::Config config;
-        config.echoCanceller.enabled = canceller;
-        apm->applyConfig(config);
-        state = makeRef<AudioState>(AudioState::Config{makeRef<Mixer::AudioMixer>(), apm, adm});
-    }
-    RefObj::Ptr<FakeAudioDeviceModule> adm;
-    RefObj::Ptr<AudioState> state;
-};
+using Pipeline = MediaTest::FakeAudioPipeline;
+
+Pipeline withCanceller(FakeAudioDeviceModule::Options options, bool canceller)
+{
+    Processing::AudioProcessing::Config config;
+    config.echoCanceller.enabled = canceller;
+    return Pipeline(std::move(options), config);
+}
 
 TEST(AudioStateTest, CaptureRunsFromTheMicrophoneToEverySendingStream)
 {
@@ -114,7 +107,7 @@ double residualEchoDb(bool canceller)
 {
     FakeAudioDeviceModule::Options options;
     options.toneAmplitude = 0;
-    Pipeline p(options, canceller);
+    Pipeline p = withCanceller(options, canceller);
     p.adm->setEchoPath(40, 1.0 / 3);
     FarEnd far;
     CollectingSink sink;

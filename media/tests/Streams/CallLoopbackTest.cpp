@@ -1,11 +1,9 @@
 #include "Media/Streams/Call.h"
 
-#include "Media/Audio/AudioState.h"
-#include "Media/Audio/Devices/FakeAudioDeviceModule.h"
-#include "Media/Audio/Processing/AudioProcessingBuilder.h"
 #include "Media/RTP/RtcpPacket.h"
 #include "Media/RTP/RtpPacket.h"
 #include "Media/RTP/TelephoneEvent.h"
+#include "FakeAudioPipeline.h"
 #include "TestTone.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +14,6 @@
 #include <set>
 
 using namespace Media::Streams;
-using Media::Audio::AudioState;
-using Media::Audio::Devices::FakeAudioDeviceModule;
 using Media::RTP::RtcpPacket;
 using Media::RTP::RtpPacket;
 
@@ -150,23 +146,18 @@ private:
 constexpr uint32_t kSenderSsrc = 0x1234abcd;
 constexpr uint32_t kReceiverSsrc = 0x55667788;
 
-// One end's audio: a fake device module on a manual clock (a 1 kHz microphone, a speaker ring),
-// audio processing and a mixer, bound by an audio state.
-struct Device {
+// One end's audio: the fake devices (a 1 kHz microphone, a speaker ring) with a high-pass filter.
+struct Device : MediaTest::FakeAudioPipeline {
     Device()
+        : FakeAudioPipeline({}, highPass())
     {
-        FakeAudioDeviceModule::Options options;
-        options.clock = FakeAudioDeviceModule::Clock::Manual;
-        adm = makeRef<FakeAudioDeviceModule>(options);
-        adm->init();
-        auto processing = Media::Audio::Processing::AudioProcessingBuilder().create();
+    }
+    static Media::Audio::Processing::AudioProcessing::Config highPass()
+    {
         Media::Audio::Processing::AudioProcessing::Config config;
         config.highPassFilter.enabled = true;
-        processing->applyConfig(config);
-        state = makeRef<AudioState>(AudioState::Config{makeRef<Media::Audio::Mixer::AudioMixer>(), processing, adm});
+        return config;
     }
-    RefObj::Ptr<FakeAudioDeviceModule> adm;
-    RefObj::Ptr<AudioState> state;
 };
 
 // A G.722 call from one side to the other over two pipes, run 10 ms at a time on simulated time:
