@@ -1,7 +1,7 @@
 #pragma once
-// Fuzz::scratchDir(prefix): one scratch folder per process under the temporary folder, made on the
-// first call and removed with everything in it when the process exits normally (libFuzzer's runs
-// end by exit()).
+// Fuzz::scratchDir(prefix): one scratch folder per process under the temporary folder ($TMPDIR:
+// the test runner gives each run a folder of its own and empties it afterwards), made on the first
+// call and removed at a normal exit.
 #include <unistd.h>
 
 #include <cstdlib>

@@ -11,9 +11,15 @@ set(options)
 if(OPTIONS AND EXISTS ${OPTIONS})
   file(STRINGS ${OPTIONS} options REGEX "^-")
 endif()
-execute_process(COMMAND ${EXE} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
+# Scratch files of a run go to a folder of its own, emptied before and after: libFuzzer ends a
+# timed run without the process's exit handlers.
+set(scratch ${CORPUS}.tmp)
+file(REMOVE_RECURSE ${scratch})
+file(MAKE_DIRECTORY ${scratch})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${scratch} ${EXE} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
                         -print_final_stats=0 ${options} ${CORPUS}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${scratch})
 if(NOT rc EQUAL 0)
   string(LENGTH "${err}" n)
   if(n GREATER 6000)
