@@ -135,6 +135,61 @@ TEST_F(NICImageTest, UndecodableBytesLogAnErrorAndKeepNoPicture)
     EXPECT_EQ(logs("error")[0].rfind("NIC: Fail decode image [<3 bytes>]: ", 0), 0u);
     EXPECT_EQ(view.updates, 0);
     EXPECT_FALSE(model->isPendingApply());
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_EQ(view.failures, 1);
+}
+
+TEST_F(NICImageTest, AnEmptyRecordFailsTheModelOnceAndAViewAttachingLaterLoadsAgain)
+{
+    TestClient view(40, 40), other(40, 40);
+    auto model = shownAt("https://peer.example/gone.png", view);
+    Native* n = nativeOf("https://peer.example/gone.png");
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    clock->advance(0);
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_EQ(view.failures, 1) << "one failure look per failure";
+    EXPECT_FALSE(model->isPendingApply()) << "nothing to decode";
+    const auto errors = logs("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "NIC: [https://peer.example] image load failed");
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& t) { return t.find("Fail decode") != std::string::npos; }), 0);
+
+    // A view attaching to the failed model gives the request back and asks again.
+    const int unlocks = n->unlocks;
+    const size_t asked = fake().count("tkd_nic_data");
+    model->addClient(other);
+    EXPECT_FALSE(model->isFailed());
+    EXPECT_EQ(n->unlocks, unlocks + 1);
+    EXPECT_EQ(fake().count("tkd_nic_data"), asked + 1);
+    n->bytes = png(64, 64);
+    tkd_nic_Data data{};
+    data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
+    data.size = uint32_t(n->bytes.size());
+    n->link.onData(int32_t(n->link.index), data);
+    clock->advance(0);
+    EXPECT_EQ(model->image().size(), QSize(64, 64));
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(other.updates, 1);
+    EXPECT_EQ(other.failures, 0);
+}
+
+TEST_F(NICImageTest, ARecordTheCacheReportsFailedIsAFailureToo)
+{
+    TestClient view(40, 40);
+    auto model = shownAt("u", view);
+    Native* n = nativeOf("u");
+    TKD_FAKE_ON(tkd_nic_failed, [n](void* h) -> int32_t { return h == n ? 1 : 0; });
+    n->bytes = "x";
+    tkd_nic_Data data{};
+    data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
+    data.size = 1;
+    n->link.onData(int32_t(n->link.index), data);
+    clock->advance(0);
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_EQ(view.failures, 1);
+    EXPECT_GE(fake().count("tkd_nic_failed"), 1u);
 }
 
 TEST_F(NICImageTest, SmallIdlePicturesOverBudgetAreDestroyedOldestFirstFiftyMsLater)

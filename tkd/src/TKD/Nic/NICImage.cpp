@@ -84,7 +84,37 @@ void NICImage::__onDataReady(UiContext& ctx, int32_t index, const uint8_t* data,
     tkd_nic_Data record{};
     record.data = data;
     record.size = static_cast<uint32_t>(sizeWord & 0xffffffffu);
+    // The cache ends a failed load with an empty record.
+    if (!record.data || record.size == 0 || (self->m_impl && ctx.main.nic_failed(self->m_impl) != 0)) {
+        self->loadFailed();
+        return;
+    }
     self->applyImageData(record);
+}
+
+void NICImage::loadFailed()
+{
+    m_ctx.log.error("NIC: [" + QString::fromStdString(Log::urlHost(m_url.toStdString())) + "] image load failed");
+    if (m_failed) return;
+    m_failed = true;
+    tellFailed();
+}
+
+void NICImage::tellFailed()
+{
+    // A view told may end others: only those still attached hear of it.
+    const std::vector<NICImageClient*> clients = m_clients;
+    for (NICImageClient* c : clients)
+        if (std::find(m_clients.begin(), m_clients.end(), c) != m_clients.end()) c->_failed();
+}
+
+void NICImage::retry()
+{
+    m_failed = false;
+    if (!m_impl) return;
+    // Gives back the failed request; the next one loads again.
+    m_ctx.main.nic_unlockData(m_impl);
+    tryGetImage();
 }
 
 void NICImage::tryGetImage()
@@ -136,11 +166,17 @@ void NICImage::doApplyImageData(tkd_nic_Data data)
                             .arg(decoded.image.width())
                             .arg(decoded.image.height()));
         m_image = std::move(decoded.image);
+        m_failed = false;
         const std::vector<NICImageClient*> clients = m_clients;
         for (NICImageClient* c : clients)
             c->_update();
     } else {
         m_ctx.log.error("NIC: Fail decode image [" + QString::fromStdString(Log::urlHost(m_url.toStdString())) + "]: " + decoded.error);
+        // Bytes that are no picture fail the same way as none.
+        if (m_image.isNull() && !m_failed) {
+            m_failed = true;
+            tellFailed();
+        }
     }
     m_pendingApply = false;
     if (m_clientsChanged) {
@@ -188,6 +224,7 @@ void NICImage::addClient(NICImageClient& client)
 {
     if (m_idleList) m_idleList->del(*this);
     m_clients.push_back(&client);
+    if (m_failed && m_image.isNull() && !m_pendingApply) return retry();
     onClientsChanged();
 }
 
