@@ -63,7 +63,8 @@ TEST_F(NICImageTest, ViewOf40AtRatio2DecodesAThousandBy500SourceAt176By88)
         EXPECT_EQ(view.updates, 1);
         EXPECT_EQ(nativeOf(url)->unlocks, 1);
         const auto debug = logs("debug");
-        EXPECT_NE(std::find(debug.begin(), debug.end(), "NIC: [" + url + "] image created 176 x 88"), debug.end());
+        EXPECT_NE(std::find(debug.begin(), debug.end(), "NIC: [https://a] image created 176 x 88"), debug.end())
+            << "scheme and host only";
         model->removeClient(view);
     }
 }
@@ -106,7 +107,7 @@ TEST_F(NICImageTest, DataArrivingThroughTheLinkReachesItsModel)
     TestClient view(40, 40);
     auto model = shownAt("late", view);
     EXPECT_TRUE(model->image().isNull());
-    EXPECT_EQ(logs("debug").back(), "Image [late] data not ready");
+    EXPECT_EQ(logs("debug").back(), "Image [<4 bytes>] data not ready");
     Native* n = nativeOf("late");
     n->bytes = png(64, 64);
     tkd_nic_Data data{};
@@ -116,7 +117,7 @@ TEST_F(NICImageTest, DataArrivingThroughTheLinkReachesItsModel)
     n->link.onData(int32_t(n->link.index), data);
     EXPECT_TRUE(model->isPendingApply());
     n->link.onData(int32_t(n->link.index), data);
-    EXPECT_EQ(logs("warning"), (std::vector<std::string>{"NIC: [late] image have pending apply"}));
+    EXPECT_EQ(logs("warning"), (std::vector<std::string>{"NIC: [<4 bytes>] image have pending apply"}));
     clock->advance(0);
     EXPECT_EQ(model->image().size(), QSize(64, 64));
     EXPECT_EQ(view.updates, 1);
@@ -173,6 +174,11 @@ TEST_F(NICImageTest, AnEmptyRecordFailsTheModelOnceAndAViewAttachingLaterLoadsAg
     EXPECT_EQ(view.updates, 1);
     EXPECT_EQ(other.updates, 1);
     EXPECT_EQ(other.failures, 0);
+    // A later failed reload leaves the decoded picture shown.
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    EXPECT_FALSE(model->isFailed());
+    EXPECT_FALSE(model->image().isNull());
+    EXPECT_EQ(view.failures + other.failures, 1);
 }
 
 TEST_F(NICImageTest, ARecordTheCacheReportsFailedIsAFailureToo)

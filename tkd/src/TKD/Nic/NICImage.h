@@ -68,6 +68,8 @@ private:
     friend class IdleList;
 
     void start();
+    // The address as log lines give it: scheme and host (peer addresses carry signatures).
+    QString shownUrl() const;
     void tryGetImage();
     void loadFailed();
     void tellFailed();
