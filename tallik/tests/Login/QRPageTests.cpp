@@ -164,6 +164,7 @@ TEST_F(QRPage, APictureThatFailsToLoadShowsTheFailureTextUntilTheUserStartsOver)
     RunsText* failure = page->codeArea()->failure();
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->text(), "We are experiencing technical difficulties,\nplease try again later");
+    EXPECT_LT(failure->scale(), 1.0) << "the lines fit the code box";
     const auto errors = TKDFake::Core::instance().logTexts("error");
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Failed load QR code image: no picture from https://api.test"),
               errors.end());

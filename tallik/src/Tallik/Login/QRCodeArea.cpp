@@ -49,7 +49,7 @@ RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& 
         first = "We are experiencing technical difficulties,\nplease ", middle = "try again", last = " later";
     }
     auto* text = new RunsText({{first, font, outer}, {middle, font, accent, false, true}, {last, font, outer}},
-                              std::move(onTap), false, parent);
+                              std::move(onTap), true, parent);
     text->setObjectName("qrFailed");
     return text;
 }
