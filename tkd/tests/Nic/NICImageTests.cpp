@@ -187,15 +187,16 @@ TEST_F(NICImageTest, ARecordTheCacheReportsFailedIsAFailureToo)
     auto model = shownAt("u", view);
     Native* n = nativeOf("u");
     TKD_FAKE_ON(tkd_nic_failed, [n](void* h) -> int32_t { return h == n ? 1 : 0; });
-    n->bytes = "x";
+    // Bytes that would decode: only the cache's answer makes this a failure.
+    n->bytes = png(64, 64);
     tkd_nic_Data data{};
     data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
-    data.size = 1;
+    data.size = uint32_t(n->bytes.size());
     n->link.onData(int32_t(n->link.index), data);
     clock->advance(0);
     EXPECT_TRUE(model->isFailed());
+    EXPECT_TRUE(model->image().isNull());
     EXPECT_EQ(view.failures, 1);
-    EXPECT_GE(fake().count("tkd_nic_failed"), 1u);
 }
 
 TEST_F(NICImageTest, SmallIdlePicturesOverBudgetAreDestroyedOldestFirstFiftyMsLater)
