@@ -9,6 +9,7 @@
 #include "TallikUtils/MosaicLayout2.h"
 
 #include "TKD/Zaz/ZazMsgQuote.h"
+#include "TKDFake/NicFake.h"
 
 #include <algorithm>
 
@@ -269,6 +270,56 @@ TEST_F(AttachmentsFixture, AFailedPictureShowsTheErrorBoxAndItsClickRetries)
     row.layout(900);
     EXPECT_FALSE(viewOf(*i)->state()->loadFailed);
     EXPECT_EQ(all<AttachmentPicture>(row).size(), 1u);
+}
+
+TEST_F(AttachmentsFixture, APictureTheImageCacheFailsToLoadShowsTheErrorBoxAndTheClickLoadsItAgain)
+{
+    std::map<std::string, std::string> bytes;
+    TKDFake::Nic::ImageCache cache(bytes);
+    const std::string url = "https://files.example.org/p/gone.png?sig=s3cret";
+    auto i = item(attachmentMsg({picture(400, 300, QString::fromStdString(url))}));
+    RowHost host(900);
+    host.setItems({i.get()});
+    host.grab();
+    ASSERT_EQ(all<AttachmentPicture>(i->getWidget4Render()).size(), 1u);
+    EXPECT_TRUE(all<AttachmentPicture>(i->getWidget4Render()).front()->showsSpinner());
+    EXPECT_EQ(cache.fail(url), 1);
+    turn();
+    host.relayout();
+    Element& row = i->getWidget4Render();
+    EXPECT_TRUE(viewOf(*i)->state()->loadFailed);
+    EXPECT_TRUE(hasText(row, "Couldn\u2019t load the file. Please try again"));
+    EXPECT_TRUE(all<AttachmentPicture>(row).empty());
+    EXPECT_FALSE(anyLogHas("s3cret"));
+    grab(host, "chat_attachment_picture_failed");
+
+    // A click on the error box asks the cache again for the same address.
+    Element* box = nullptr;
+    walk(row, [&](Element& e) {
+        if (e.interaction() && e.interaction()->onClick && e.size() == QSizeF(220, 190)) box = &e;
+    });
+    ASSERT_NE(box, nullptr);
+    const auto bridge = cache.bridgesOf(url);
+    ASSERT_EQ(bridge.size(), 1u);
+    const int unlocks = bridge[0]->unlocks;
+    box->interaction()->onClick();
+    host.relayout();
+    EXPECT_FALSE(viewOf(*i)->state()->loadFailed);
+    EXPECT_EQ(all<AttachmentPicture>(row).size(), 1u);
+    EXPECT_EQ(bridge[0]->unlocks, unlocks + 1);
+    EXPECT_FALSE(bridge[0]->failed);
+}
+
+TEST_F(AttachmentsFixture, OpeningAPictureDownloadsItBoundedByItsAnnouncedSize)
+{
+    static int downloader = 0;
+    TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
+    auto i = item(attachmentMsg({picture(400, 300)}));
+    viewOf(*i)->_openAttachment(0);
+    const auto* bound = fake().last("tkd_dnl_setMaxSize");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->args.back(), "120000");
+    EXPECT_NE(fake().last("tkd_dnl_start"), nullptr);
 }
 
 TEST_F(AttachmentsFixture, OpeningAFileAsksTheClientWithItsPositionAndLogsOnlySchemeAndHost)

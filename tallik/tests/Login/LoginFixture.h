@@ -4,6 +4,7 @@
 // image cache that serves the bytes a test sets per address, and the API base address.
 #include "UiSupport/UiFixture.h"
 #include "TKDFake/MeetingsFake.h"
+#include "TKDFake/NicFake.h"
 #include "Tallik/Widgets/LinesLabel.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
@@ -28,17 +29,12 @@ protected:
         int32_t refId = -1;
         std::string kind;
     };
-    struct NicNative {
-        std::string url;
-        std::string bytes;
-        tkd_nic_Link link{};
-    };
 
     void SetUp() override
     {
         UiFixture::SetUp();
         scriptRest();
-        scriptNic();
+        m_nic = std::make_unique<TKDFake::Nic::ImageCache>(images);
         keepIdentity();
         TKD_FAKE_ON(tkd_apiURL, [this] { return view(kApi); });
         m_root = new QWidget;
@@ -123,6 +119,7 @@ protected:
     }
     // The bytes the image cache serves for an address.
     std::map<std::string, std::string> images;
+    TKDFake::Nic::ImageCache& nic() { return *m_nic; }
     // The identity section: the setters store here, the getters answer from here.
     std::map<std::string, std::string> stored;
     int flushes = 0;
@@ -176,41 +173,13 @@ private:
         TKD_FAKE_ON(tkd_cfg_identity_setExpiresAt, [this](void*, uint64_t v) { stored["expiresAt"] = std::to_string(v); });
         TKD_FAKE_ON(tkd_cfg_identity_flush, [this](void*) { ++flushes; });
     }
-    void scriptNic()
-    {
-        m_nicRefs.script<decltype(&::tkd_nic_setRefId), decltype(&::tkd_nic_getRefId)>("tkd_nic_setRefId",
-                                                                                         "tkd_nic_getRefId");
-        TKD_FAKE_ON(tkd_nic_create, [this](void* url, void*) -> void* {
-            auto n = std::make_unique<NicNative>();
-            n->url = *TKDFake::Core::instance().text(url);
-            n->bytes = images[n->url];
-            NicNative* raw = n.get();
-            m_nics.push_back(std::move(n));
-            return raw;
-        });
-        TKD_FAKE_ON(tkd_nic_setLink, [this](void* h, const tkd_nic_Link* l) {
-            static_cast<NicNative*>(h)->link = *l;
-            m_nicRefs.set(h, int32_t(l->index));
-        });
-        TKD_FAKE_ON(tkd_nic_data, [](void* h) {
-            const auto* n = static_cast<NicNative*>(h);
-            tkd_nic_Data d{};
-            if (!n->bytes.empty()) {
-                d.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
-                d.size = uint32_t(n->bytes.size());
-            }
-            return d;
-        });
-    }
-
     QWidget* m_root = nullptr;
     std::deque<std::string> m_texts;
     std::deque<int> m_handles;
     std::vector<void*> m_order;
     std::map<void*, Twin> m_twins;
     std::map<void*, int> m_destroyed;
-    std::vector<std::unique_ptr<NicNative>> m_nics;
-    TKDFake::Meetings::RefIds m_nicRefs;
+    std::unique_ptr<TKDFake::Nic::ImageCache> m_nic;
 };
 
 } // namespace Login

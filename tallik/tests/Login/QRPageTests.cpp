@@ -5,6 +5,8 @@
 #include "Tallik/Login/QRImageView.h"
 #include "Tallik/Login/RunsText.h"
 
+#include <algorithm>
+
 using namespace Tallik::Login;
 using Shown = QRCodeArea::Shown;
 
@@ -145,6 +147,42 @@ TEST_F(QRPage, ANewSessionReplacesTheCode)
     turn();
     ASSERT_NE(page->codeArea()->image(), nullptr);
     EXPECT_EQ(page->codeArea()->image()->url(), imageUrl());
+}
+
+TEST_F(QRPage, APictureThatFailsToLoadShowsTheFailureTextUntilTheUserStartsOver)
+{
+    open();
+    complete(lastTwin("cqr"));
+    turn();
+    ASSERT_NE(page->codeArea()->image(), nullptr);
+    paint();
+    EXPECT_EQ(page->codeArea()->shown(), Shown::loading);
+    EXPECT_EQ(nic().fail(imageUrl().toStdString()), 1);
+    turn();
+    EXPECT_EQ(page->codeArea()->shown(), Shown::failed);
+    EXPECT_EQ(page->codeArea()->image(), nullptr);
+    RunsText* failure = page->codeArea()->failure();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text(), "We are experiencing technical difficulties,\nplease try again later");
+    EXPECT_LT(failure->scale(), 1.0) << "the lines fit the code box";
+    const auto errors = TKDFake::Core::instance().logTexts("error");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Failed load QR code image: no picture from https://api.test"),
+              errors.end());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grab(*page, "login_qr_image_failed");
+    grab2x(*page, "login_qr_image_failed", Qt::white);
+
+    // The pull goes on for the same session: the failure text stays.
+    complete(lastTwin("pqr"));
+    turn();
+    EXPECT_EQ(page->codeArea()->shown(), Shown::failed);
+    const size_t before = created("cqr");
+    const auto rects = page->codeArea()->failure()->clickableRects();
+    ASSERT_EQ(rects.size(), 1u);
+    clickOn(page->codeArea()->failure(), rects[0].center().toPoint());
+    EXPECT_EQ(created("cqr"), before + 1) << "a new session";
+    turn();
+    EXPECT_EQ(page->codeArea()->shown(), Shown::loading);
 }
 
 TEST_F(QRPage, ThePhoneButtonLeadsToThePhonePage)

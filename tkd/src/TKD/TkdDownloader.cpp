@@ -27,9 +27,11 @@ std::shared_ptr<TkdDownloader> TkdDownloader::create(UiContext& ctx)
     return downloader;
 }
 
-void TkdDownloader::start(const QString& url)
+void TkdDownloader::start(const QString& url, uint64_t maxSize)
 {
-    if (m_handle) m_ctx.main.dnl_start(m_handle, m_ctx.tkd.tmpStr1(url));
+    if (!m_handle) return;
+    if (maxSize > 0) m_ctx.main.dnl_setMaxSize(m_handle, maxSize);
+    m_ctx.main.dnl_start(m_handle, m_ctx.tkd.tmpStr1(url));
 }
 
 void TkdDownloader::refresh()

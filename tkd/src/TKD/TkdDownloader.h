@@ -27,7 +27,8 @@ public:
     TkdDownloader(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
 
     void* handle() const { return m_handle; }
-    void start(const QString& url);
+    // maxSize: the most bytes the file may have (0: the native hard bound).
+    void start(const QString& url, uint64_t maxSize = 0);
     void refresh();
     // Received / expected, 0 without a status or an expected size.
     double progress() const;

@@ -63,7 +63,8 @@ TEST_F(NICImageTest, ViewOf40AtRatio2DecodesAThousandBy500SourceAt176By88)
         EXPECT_EQ(view.updates, 1);
         EXPECT_EQ(nativeOf(url)->unlocks, 1);
         const auto debug = logs("debug");
-        EXPECT_NE(std::find(debug.begin(), debug.end(), "NIC: [" + url + "] image created 176 x 88"), debug.end());
+        EXPECT_NE(std::find(debug.begin(), debug.end(), "NIC: [https://a] image created 176 x 88"), debug.end())
+            << "scheme and host only";
         model->removeClient(view);
     }
 }
@@ -106,7 +107,7 @@ TEST_F(NICImageTest, DataArrivingThroughTheLinkReachesItsModel)
     TestClient view(40, 40);
     auto model = shownAt("late", view);
     EXPECT_TRUE(model->image().isNull());
-    EXPECT_EQ(logs("debug").back(), "Image [late] data not ready");
+    EXPECT_EQ(logs("debug").back(), "Image [<4 bytes>] data not ready");
     Native* n = nativeOf("late");
     n->bytes = png(64, 64);
     tkd_nic_Data data{};
@@ -116,7 +117,7 @@ TEST_F(NICImageTest, DataArrivingThroughTheLinkReachesItsModel)
     n->link.onData(int32_t(n->link.index), data);
     EXPECT_TRUE(model->isPendingApply());
     n->link.onData(int32_t(n->link.index), data);
-    EXPECT_EQ(logs("warning"), (std::vector<std::string>{"NIC: [late] image have pending apply"}));
+    EXPECT_EQ(logs("warning"), (std::vector<std::string>{"NIC: [<4 bytes>] image have pending apply"}));
     clock->advance(0);
     EXPECT_EQ(model->image().size(), QSize(64, 64));
     EXPECT_EQ(view.updates, 1);
@@ -135,6 +136,67 @@ TEST_F(NICImageTest, UndecodableBytesLogAnErrorAndKeepNoPicture)
     EXPECT_EQ(logs("error")[0].rfind("NIC: Fail decode image [<3 bytes>]: ", 0), 0u);
     EXPECT_EQ(view.updates, 0);
     EXPECT_FALSE(model->isPendingApply());
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_EQ(view.failures, 1);
+}
+
+TEST_F(NICImageTest, AnEmptyRecordFailsTheModelOnceAndAViewAttachingLaterLoadsAgain)
+{
+    TestClient view(40, 40), other(40, 40);
+    auto model = shownAt("https://peer.example/gone.png", view);
+    Native* n = nativeOf("https://peer.example/gone.png");
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    clock->advance(0);
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_EQ(view.failures, 1) << "one failure look per failure";
+    EXPECT_FALSE(model->isPendingApply()) << "nothing to decode";
+    const auto errors = logs("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "NIC: [https://peer.example] image load failed");
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& t) { return t.find("Fail decode") != std::string::npos; }), 0);
+
+    // A view attaching to the failed model gives the request back and asks again.
+    const int unlocks = n->unlocks;
+    const size_t asked = fake().count("tkd_nic_data");
+    model->addClient(other);
+    EXPECT_FALSE(model->isFailed());
+    EXPECT_EQ(n->unlocks, unlocks + 1);
+    EXPECT_EQ(fake().count("tkd_nic_data"), asked + 1);
+    n->bytes = png(64, 64);
+    tkd_nic_Data data{};
+    data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
+    data.size = uint32_t(n->bytes.size());
+    n->link.onData(int32_t(n->link.index), data);
+    clock->advance(0);
+    EXPECT_EQ(model->image().size(), QSize(64, 64));
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(other.updates, 1);
+    EXPECT_EQ(other.failures, 0);
+    // A later failed reload leaves the decoded picture shown.
+    n->link.onData(int32_t(n->link.index), tkd_nic_Data{});
+    EXPECT_FALSE(model->isFailed());
+    EXPECT_FALSE(model->image().isNull());
+    EXPECT_EQ(view.failures + other.failures, 1);
+}
+
+TEST_F(NICImageTest, ARecordTheCacheReportsFailedIsAFailureToo)
+{
+    TestClient view(40, 40);
+    auto model = shownAt("u", view);
+    Native* n = nativeOf("u");
+    TKD_FAKE_ON(tkd_nic_failed, [n](void* h) -> int32_t { return h == n ? 1 : 0; });
+    // Bytes that would decode: only the cache's answer makes this a failure.
+    n->bytes = png(64, 64);
+    tkd_nic_Data data{};
+    data.data = reinterpret_cast<const uint8_t*>(n->bytes.data());
+    data.size = uint32_t(n->bytes.size());
+    n->link.onData(int32_t(n->link.index), data);
+    clock->advance(0);
+    EXPECT_TRUE(model->isFailed());
+    EXPECT_TRUE(model->image().isNull());
+    EXPECT_EQ(view.failures, 1);
 }
 
 TEST_F(NICImageTest, SmallIdlePicturesOverBudgetAreDestroyedOldestFirstFiftyMsLater)

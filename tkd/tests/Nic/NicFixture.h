@@ -101,12 +101,14 @@ protected:
     std::unique_ptr<TKD::UiContext> ctx;
 };
 
-// A view stand-in: its size and how often it was told to redraw.
+// A view stand-in: its size and how often it was told to redraw and of a failed load.
 struct TestClient : TKD::Nic::NICImageClient {
     TestClient(double w, double h) : w(w), h(h) {}
     double clientWidth() const override { return w; }
     double clientHeight() const override { return h; }
     void _update() override { ++updates; }
+    void _failed() override { ++failures; }
     double w, h;
     int updates = 0;
+    int failures = 0;
 };

@@ -1,5 +1,6 @@
 #include "Tallik/Login/QRCodeArea.h"
 
+#include "Log/Redact.h"
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Login/LoginQRState.h"
@@ -48,7 +49,7 @@ RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& 
         first = "We are experiencing technical difficulties,\nplease ", middle = "try again", last = " later";
     }
     auto* text = new RunsText({{first, font, outer}, {middle, font, accent, false, true}, {last, font, outer}},
-                              std::move(onTap), false, parent);
+                              std::move(onTap), true, parent);
     text->setObjectName("qrFailed");
     return text;
 }
@@ -76,7 +77,10 @@ void QRCodeArea::showFailed(const std::optional<TKD::Rest::TkdRESTError>& error)
     clear();
     delete m_image;
     m_image = nullptr;
-    m_failure = buildFailed(error, [this] { m_state.restart(); }, this);
+    m_failure = buildFailed(error, [this] {
+        m_failedUrl.reset();
+        m_state.restart();
+    }, this);
     m_failure->setGeometry(rect());
     m_failure->show();
 }
@@ -92,6 +96,20 @@ void QRCodeArea::onImageArrived()
     }
 }
 
+void QRCodeArea::onImageFailed()
+{
+    if (!m_image) return;
+    m_ctx.log.error("Failed load QR code image: no picture from " +
+                    QString::fromStdString(Log::urlHost(m_image->url().toStdString())));
+    m_failedUrl = m_image->url();
+    // Told from inside the view: it goes on the next turn.
+    m_image->hide();
+    m_image->deleteLater();
+    m_image = nullptr;
+    m_arrived = false;
+    showFailed(std::nullopt);
+}
+
 void QRCodeArea::refresh()
 {
     const auto& create = m_state.createRequest();
@@ -99,6 +117,10 @@ void QRCodeArea::refresh()
     if (create && create->error()) return showFailed(create->error());
     if (pull && pull->error()) return showFailed(pull->error());
     const std::optional<QString> url = m_state.qrCodeImageURL();
+    if (url && m_failedUrl == *url) {
+        if (!m_failure) showFailed(std::nullopt);
+        return;
+    }
     if (m_failure) {
         delete m_failure;
         m_failure = nullptr;
@@ -113,9 +135,15 @@ void QRCodeArea::refresh()
     delete m_image;
     m_arrived = false;
     QPointer<QRCodeArea> self(this);
-    m_image = new QRImageView(m_ctx, *url, kWidth, kHeight, [self] {
-        if (self) self->onImageArrived();
-    }, this);
+    m_image = new QRImageView(
+        m_ctx, *url, kWidth, kHeight,
+        [self] {
+            if (self) self->onImageArrived();
+        },
+        [self] {
+            if (self) self->onImageFailed();
+        },
+        this);
     m_image->setGeometry(rect());
     m_image->show();
     showLoading();

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Login::QRCodeArea: the code box of the QR page: the wait indicator until the session
 // and its picture are there, the picture through K's network image view, or the failure text of
-// the create or pull request whose clickable words start over.
+// the create or pull request (or of a picture that failed to load) whose clickable words start over.
 #include <QString>
 #include <QWidget>
 
@@ -46,6 +46,7 @@ private:
     void showLoading();
     void clear();
     void onImageArrived();
+    void onImageFailed();
 
     TKD::UiContext& m_ctx;
     LoginQRState& m_state;
@@ -53,6 +54,8 @@ private:
     QRImageView* m_image = nullptr;
     RunsText* m_failure = nullptr;
     bool m_arrived = false;
+    // The picture address whose load failed; its failure text stays until the user starts over.
+    std::optional<QString> m_failedUrl;
 };
 
 } // namespace Tallik::Login

@@ -22,9 +22,9 @@ void paintContained(QPainter& p, const QImage& image, bool needScale, const QRec
 } // namespace
 
 QRImageView::QRImageView(TKD::UiContext& ctx, const QString& url, int width, int height,
-                         std::function<void()> onArrived, QWidget* parent)
+                         std::function<void()> onArrived, std::function<void()> onFailed, QWidget* parent)
     : NICView(ctx, url, width, height, [](QPainter&, const QRectF&, const QString&) {}, paintContained, parent),
-      m_onArrived(std::move(onArrived))
+      m_onArrived(std::move(onArrived)), m_onFailed(std::move(onFailed))
 {
     setObjectName("qrImage");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -36,6 +36,11 @@ void QRImageView::paintEvent(QPaintEvent* e)
     if (m_arrived || state().ownImage().isNull()) return;
     m_arrived = true;
     if (m_onArrived) m_onArrived();
+}
+
+void QRImageView::loadFailed()
+{
+    if (!m_arrived && m_onFailed) m_onFailed();
 }
 
 } // namespace Tallik::Login

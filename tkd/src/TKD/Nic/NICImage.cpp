@@ -54,6 +54,8 @@ QSize NICImage::targetSize(QSize source, const std::vector<QSizeF>& clients, dou
 
 NICImage::NICImage(UiContext& ctx, const QString& url) : m_ctx(ctx), m_url(url) {}
 
+QString NICImage::shownUrl() const { return QString::fromStdString(Log::urlHost(m_url.toStdString())); }
+
 void NICImage::start()
 {
     m_impl = m_ctx.main.nic_create(m_ctx.tkd.tmpStr1(m_url), m_ctx.channel.queue());
@@ -84,7 +86,38 @@ void NICImage::__onDataReady(UiContext& ctx, int32_t index, const uint8_t* data,
     tkd_nic_Data record{};
     record.data = data;
     record.size = static_cast<uint32_t>(sizeWord & 0xffffffffu);
+    // The cache ends a failed load with an empty record.
+    if (!record.data || record.size == 0 || (self->m_impl && ctx.main.nic_failed(self->m_impl) != 0)) {
+        self->loadFailed();
+        return;
+    }
     self->applyImageData(record);
+}
+
+void NICImage::loadFailed()
+{
+    // A picture decoded before stays shown (a reload for a new size failed).
+    if (m_failed || !m_image.isNull()) return;
+    m_ctx.log.error("NIC: [" + shownUrl() + "] image load failed");
+    m_failed = true;
+    tellFailed();
+}
+
+void NICImage::tellFailed()
+{
+    // A view told may end others: only those still attached hear of it.
+    const std::vector<NICImageClient*> clients = m_clients;
+    for (NICImageClient* c : clients)
+        if (std::find(m_clients.begin(), m_clients.end(), c) != m_clients.end()) c->_failed();
+}
+
+void NICImage::retry()
+{
+    m_failed = false;
+    if (!m_impl) return;
+    // Gives back the failed request; the next one loads again.
+    m_ctx.main.nic_unlockData(m_impl);
+    tryGetImage();
 }
 
 void NICImage::tryGetImage()
@@ -92,13 +125,13 @@ void NICImage::tryGetImage()
     if (!m_impl) return;
     const tkd_nic_Data data = m_ctx.main.nic_data(m_impl);
     if (data.size != 0) applyImageData(data);
-    else m_ctx.log.debug("Image [" + m_url + "] data not ready");
+    else m_ctx.log.debug("Image [" + shownUrl() + "] data not ready");
 }
 
 void NICImage::applyImageData(tkd_nic_Data data)
 {
     if (m_pendingApply) {
-        m_ctx.log.warning("NIC: [" + m_url + "] image have pending apply");
+        m_ctx.log.warning("NIC: [" + shownUrl() + "] image have pending apply");
         return;
     }
     m_pendingApply = true;
@@ -132,15 +165,21 @@ void NICImage::doApplyImageData(tkd_nic_Data data)
     });
     if (decoded.ok()) {
         m_ctx.log.debug(QString("NIC: [%1] image created %2 x %3")
-                            .arg(m_url)
+                            .arg(shownUrl())
                             .arg(decoded.image.width())
                             .arg(decoded.image.height()));
         m_image = std::move(decoded.image);
+        m_failed = false;
         const std::vector<NICImageClient*> clients = m_clients;
         for (NICImageClient* c : clients)
             c->_update();
     } else {
-        m_ctx.log.error("NIC: Fail decode image [" + QString::fromStdString(Log::urlHost(m_url.toStdString())) + "]: " + decoded.error);
+        m_ctx.log.error("NIC: Fail decode image [" + shownUrl() + "]: " + decoded.error);
+        // Bytes that are no picture fail the same way as none.
+        if (m_image.isNull() && !m_failed) {
+            m_failed = true;
+            tellFailed();
+        }
     }
     m_pendingApply = false;
     if (m_clientsChanged) {
@@ -188,6 +227,7 @@ void NICImage::addClient(NICImageClient& client)
 {
     if (m_idleList) m_idleList->del(*this);
     m_clients.push_back(&client);
+    if (m_failed && m_image.isNull() && !m_pendingApply) return retry();
     onClientsChanged();
 }
 
@@ -207,7 +247,7 @@ bool NICImage::isNeedScale(double width, double height) const
 
 void NICImage::destroy()
 {
-    m_ctx.log.debug("NIC: destroy image [" + m_url + "]");
+    m_ctx.log.debug("NIC: destroy image [" + shownUrl() + "]");
     auto& images = m_ctx.single<NICImages>();
     // Keeps this alive while it leaves the lists.
     std::shared_ptr<NICImage> self = shared_from_this();

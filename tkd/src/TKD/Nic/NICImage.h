@@ -2,7 +2,8 @@
 // TKD::Nic::NICImage: the shared model of one picture address over the native image cache's
 // object for it. Decodes the cached bytes once, at the smallest size that covers its largest view
 // at the window's pixel ratio, tells its views to redraw, and parks in an idle list while no view
-// shows it. Made by getImage, held by the context's NICImages and by the views attached to it;
+// shows it. A load that ends without bytes marks it failed and tells its views; a view attached
+// to a failed model asks for a new load. Made by getImage, held by the context's NICImages and by the views attached to it;
 // an idle list's trim destroys it. Thread: its UI thread only.
 #include "tkd_api.h"
 
@@ -54,6 +55,8 @@ public:
     IdleList* idleList() const { return m_idleList; }
     int64_t pixels() const { return m_pixels; }
     bool isPendingApply() const { return m_pendingApply; }
+    // The last load ended without a picture.
+    bool isFailed() const { return m_failed; }
 
     int getRefId() const;
     void setRefId(int id);
@@ -65,7 +68,12 @@ private:
     friend class IdleList;
 
     void start();
+    // The address as log lines give it: scheme and host (peer addresses carry signatures).
+    QString shownUrl() const;
     void tryGetImage();
+    void loadFailed();
+    void tellFailed();
+    void retry();
     void applyImageData(tkd_nic_Data data);
     void afterApplyTurn(tkd_nic_Data data);
     void doApplyImageData(tkd_nic_Data data);
@@ -84,6 +92,7 @@ private:
     int64_t m_pixels = 0;
     bool m_pendingApply = false;
     bool m_clientsChanged = false;
+    bool m_failed = false;
 };
 
 } // namespace TKD::Nic

@@ -10,6 +10,8 @@ public:
     virtual double clientHeight() const = 0;
     // Redraw while still shown.
     virtual void _update() = 0;
+    // The load ended without a picture; a view that has a failure look shows it.
+    virtual void _failed() {}
 };
 
 } // namespace TKD::Nic

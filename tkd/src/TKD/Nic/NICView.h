@@ -1,7 +1,7 @@
 #pragma once
 // TKD::Nic::NICView: a widget that shows the picture at a web address at a given logical size:
 // a placeholder until the shared model has decoded it, then the picture (faded in when it came
-// late). Attaches to the model when first shown and whenever its address or size changes.
+// late). Subclasses with a failure look hear of a failed load. Attaches to the model when first shown and whenever its address or size changes.
 // A view ends before its context. Thread: the GUI thread only.
 #include "TKD/Nic/NICViewState.h"
 
@@ -46,6 +46,8 @@ public:
     const PlaceholderBuilder& placeholderBuilder() const { return m_placeholderBuilder; }
     const ImageBuilder& imageBuilder() const { return m_imageBuilder; }
     NICViewState& state() { return m_state; }
+    // Told when the picture's load failed; the placeholder stays.
+    virtual void loadFailed() {}
 
 protected:
     void showEvent(QShowEvent* event) override;

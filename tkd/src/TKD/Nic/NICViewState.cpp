@@ -39,6 +39,11 @@ void NICViewState::_update()
     if (m_nicImage) m_view.update();
 }
 
+void NICViewState::_failed()
+{
+    if (m_nicImage) m_view.loadFailed();
+}
+
 void NICViewState::draw(QPainter& painter)
 {
     const QRectF rect(0, 0, m_view.viewWidth(), m_view.viewHeight());

@@ -47,6 +47,7 @@ public:
     double clientWidth() const override;
     double clientHeight() const override;
     void _update() override;
+    void _failed() override;
 
 private:
     UiContext& m_ctx;

@@ -15,7 +15,7 @@ QString AttachmentFileCache::cached(const QString& url) const
     return it == m_paths.end() ? QString() : it->second;
 }
 
-AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url)
+AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url, uint64_t maxSize)
 {
     auto result = Result::make();
     if (const QString path = cached(url); !path.isEmpty()) {
@@ -48,7 +48,7 @@ AttachmentFileCache::Result::Ptr AttachmentFileCache::fetch(const QString& url)
         ctx.scheduler().after(0, [d = std::move(keep)] { d->dispose(); });
         keep.reset();
     });
-    downloader->start(url);
+    downloader->start(url, maxSize);
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -25,7 +26,8 @@ public:
     explicit AttachmentFileCache(TKD::UiContext& ctx) : m_ctx(ctx) {}
 
     static AttachmentFileCache& of(TKD::UiContext& ctx);
-    Result::Ptr fetch(const QString& url);
+    // maxSize: the size the message announces (0: unknown), the most bytes the download may take.
+    Result::Ptr fetch(const QString& url, uint64_t maxSize = 0);
     // The path of a file fetched before, empty when there is none.
     QString cached(const QString& url) const;
     // Records a path for an address (files the client already holds).

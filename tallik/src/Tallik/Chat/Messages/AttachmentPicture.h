@@ -3,7 +3,8 @@
 // being sent draws its local file; any other comes from the window's network image cache by
 // address, with the local file (or a centred spinner) in its place while it loads. Local files are
 // decoded off the UI thread, scaled to the drawn size at the window's pixel ratio and under an
-// allocation limit. Drawn to cover its size when the size is known, else at its own size.
+// allocation limit. Drawn to cover its size when the size is known, else at its own size. A failed
+// load of the address is told to its owner (setOnFailed).
 // Thread: the UI thread of its window.
 #include "Tallik/Chat/Elements/Element.h"
 
@@ -64,6 +65,7 @@ public:
     double clientWidth() const override { return size().width(); }
     double clientHeight() const override { return size().height(); }
     void _update() override;
+    void _failed() override { fail(); }
 
     // Starts decoding the local file (painting starts it too).
     void load();

@@ -418,7 +418,8 @@ void UIAttachment::_openAttachment(int index)
     if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
     std::weak_ptr<int> alive = m_alive;
     TKD::UiContext& ctx = m_ctx;
-    AttachmentFileCache::of(ctx).fetch(item.publishUri)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
+    const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
+    AttachmentFileCache::of(ctx).fetch(item.publishUri, announced)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
         if (!path || alive.expired()) return;
         if (ZazMsgAttachmentItem::isFileImage(*path)) {
             ctx.main.openFile(ctx.tkd.tmpStr1(*path));
