@@ -13,15 +13,27 @@
 
 namespace {
 
-const std::filesystem::path& scratch()
-{
-    static const std::filesystem::path root = [] {
+// The scratch folder of the run, removed at exit (libFuzzer ends a finished run by exit()).
+struct Scratch {
+    Scratch()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "tk-fuzz-zip-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return root;
+        root = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path root;
+};
+
+const std::filesystem::path& scratch()
+{
+    static const Scratch s;
+    return s.root;
 }
 
 } // namespace
