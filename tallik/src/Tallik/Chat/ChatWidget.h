@@ -58,6 +58,8 @@ public:
     ChatHeader* header() const { return m_header; }
     ChatFrame* frame() const { return m_frame; }
     QWidget* editor() const { return m_editor; }
+    // The chat is the one shown here, in the active window.
+    bool isOnScreen(const TKD::Zaz::ZazChat& chat) const;
     // The price line, the typing line or their row; none when neither shows.
     QWidget* infoLine() const;
 
