@@ -12,6 +12,7 @@
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
@@ -20,6 +21,8 @@
 using namespace ChatItems;
 using namespace Tallik::Chat::Messages;
 namespace H = Tallik::Chat::History;
+
+using Tallik::Widgets::TallikConfirmDialog;
 
 namespace {
 
@@ -142,14 +145,27 @@ TEST_F(ItemBubbles, ContextMenuEntriesFollowChatKindAuthorAndHoveredLink)
     }
 }
 
-TEST_F(ItemBubbles, DeleteAndEditEntriesActOnTheItemsChat)
+TEST_F(ItemBubbles, DeleteAsksFirstAndActsOnTheItemsChat)
 {
     auto chat = makeChat({.me = 1});
     auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
     auto item = UIMessage::create(m, chatContext(chat));
-    for (auto& entry : static_cast<GroupMessage&>(*item).contextMenuItems())
-        if (entry.text == "Delete") entry.action();
-    ASSERT_NE(TKDFake::Core::instance().last("tkd_zaz_chat_deleteMessage"), nullptr);
+    const auto choose = [&] {
+        for (auto& entry : static_cast<GroupMessage&>(*item).contextMenuItems())
+            if (entry.text == "Delete") entry.action();
+    };
+    // No: the message stays.
+    choose();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Delete message");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u) << "nothing goes before the answer";
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u);
+    // Yes: it goes.
+    choose();
+    TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 1u);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
 }
 
 TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
