@@ -264,6 +264,27 @@ TEST_F(ChatScreen, CallButtonsStartTheRightCall)
     }
 }
 
+TEST_F(ChatScreen, APeerWithoutANumberGetsAGreyedPhoneThatSaysWhy)
+{
+    contacts[3] = {.userId = 3, .name = "No Number", .callNumber = ""};
+    select(makeChat({.type = 1, .peer = 3, .name = "No Number"}));
+    ChatWidget w(ctx());
+    w.resize(600, 400);
+    QWidget* phone = w.header()->callButton();
+    ASSERT_NE(phone, nullptr) << "the icon stays in its place";
+    EXPECT_FALSE(phone->isEnabled());
+    EXPECT_FALSE(phone->toolTip().isEmpty());
+    QTest::mouseClick(phone, Qt::LeftButton);
+    EXPECT_FALSE(logged("error", "Fail start call for not number peer user 3")) << "a disabled icon starts nothing";
+    grab(w, "chat_screen_phone_without_number");
+
+    contacts[2] = {.userId = 2, .name = "Ann Smith", .display = "+1 555 0100", .callNumber = "+15550100"};
+    select(makeChat({.type = 1, .peer = 2}));
+    ChatWidget callable(ctx());
+    ASSERT_NE(callable.header()->callButton(), nullptr);
+    EXPECT_TRUE(callable.header()->callButton()->isEnabled());
+}
+
 TEST_F(ChatScreen, OptionsMenuEntriesByKindOfChat)
 {
     using V = std::vector<QString>;

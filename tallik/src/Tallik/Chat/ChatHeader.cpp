@@ -99,8 +99,14 @@ ChatHeader::ChatHeader(TKD::UiContext& ctx, QWidget* avatar, const Facts& facts,
             row->addWidget(join, 0, Qt::AlignVCenter);
         }
     } else if (facts.canStartCall) {
-        auto* phone = new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall);
+        auto* phone = facts.callable
+                          ? new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall)
+                          : new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), QColor::fromRgba(KitColors::lineGrey), {});
         phone->setObjectName("chatHeader.call");
+        if (!facts.callable) {
+            phone->setEnabled(false);
+            phone->setToolTip("This contact has no phone number to call");
+        }
         m_call = phone;
         row->addWidget(phone, 0, Qt::AlignVCenter);
     }

@@ -260,6 +260,7 @@ QWidget* ChatWidget::buildHeader()
             if (const Contact* b = blocks.findBlockedByUserId(ZazUser::makePstnUID(m_peerNumber))) m_blocked = *b;
         } else if (contact) {
             contact->loadShortInfo();
+            facts.callable = !contact->callNumber().isEmpty();
             facts.verified = (contact->flags() & ZazContact::kVerified) != 0;
             if (const Contact* b = blocks.findBlockedByUserId(contact->userId())) m_blocked = *b;
         }
