@@ -36,7 +36,9 @@ QHBoxLayout* headerRow(QWidget* header, QWidget* avatar, const std::function<voi
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(0);
-    avatar->setFixedSize(ChatHeader::kAvatarSize, ChatHeader::kAvatarSize);
+    // An avatar of fixed size keeps it (its ring and status dot may reach beyond the tile).
+    if (avatar->minimumSize() != avatar->maximumSize() || avatar->minimumSize().isEmpty())
+        avatar->setFixedSize(ChatHeader::kAvatarSize, ChatHeader::kAvatarSize);
     linkTo(avatar, openProfile);
     row->addWidget(avatar);
     row->addSpacing(12);
