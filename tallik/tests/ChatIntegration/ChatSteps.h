@@ -84,14 +84,25 @@ inline std::optional<Row> rowNow(const AppSide& side, uint64_t ts)
     return std::nullopt;
 }
 
-// The first shown history row that pick takes, found while the history is at rest (a jump or a
-// load may still move the rows after the first of them show).
+// The probe's history has settled: no history load runs, no jump waits for its layout and no
+// layout is pending ("historyState" f-bits 1, 2 and 8 clear; 4, not all measured, may stay in a
+// long history). True without a history.
+inline bool historySettled(const AppSide& side)
+{
+    for (const Control& c : side.controls())
+        if (c.name == "historyState" && c.text.size() > 1 && (std::stoi(c.text.substr(1)) & (1 | 2 | 8)) != 0)
+            return false;
+    return true;
+}
+
+// The first shown history row that pick takes, found once the history has settled and is at rest
+// (a jump or a load may still move the rows after the first of them show).
 inline std::optional<Row> rowAtRest(const AppSide& side, const std::function<bool(const Row&)>& pick,
                                     std::chrono::seconds limit = kShort)
 {
     std::optional<Row> found;
     side.waitUntil([&] {
-        if (!settle(side)) return false;
+        if (!historySettled(side) || !settle(side) || !historySettled(side)) return false;
         for (const Row& r : ChatRun::historyRows(side))
             if (pick(r)) {
                 found = r;
@@ -124,6 +135,7 @@ inline bool clickRow(const AppSide& side, uint64_t ts, const std::function<std::
 {
     const std::string meant = "historyRow." + std::to_string(ts);
     for (int attempt = 0; attempt < 10; ++attempt) {
+        side.waitUntil([&] { return historySettled(side); }, kShort);
         settle(side);
         const auto row = rowNow(side, ts);
         if (!row) return false;
