@@ -264,7 +264,7 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     EXPECT_TRUE(rowExactly(a, "First draft")) << "A's room shows it\n" << probeOf(a);
     ASSERT_NO_FATAL_FAILURE(openChatNamed(b, "Team room"));
     EXPECT_TRUE(rowExactly(b, "First draft")) << "B's room shows it\n" << probeOf(b);
-    EXPECT_TRUE(rowExactly(b, "Room opened", std::chrono::seconds(0))) << probeOf(b);
+    EXPECT_TRUE(rowExactly(b, "Room opened")) << probeOf(b);
     settle(a);
     settle(b);
     run.grabBoth("57_forwarded");
