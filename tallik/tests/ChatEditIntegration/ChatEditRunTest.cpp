@@ -65,12 +65,19 @@ std::optional<DevService::Chat::Message> storedAt(ChatRun::Run& run, const UCP::
     return std::nullopt;
 }
 
-// Opens the chat whose list row names who.
+// Opens the chat whose list row names who: the row is clicked with the list at rest, and the
+// header names the chat after it (a row that moved under the pointer meanwhile is clicked again).
 void openChatNamed(AppSide& side, const std::string& who)
 {
-    const auto row = shownWithText(side, "chatsListView.row", who);
-    ASSERT_TRUE(row) << who << " is not in the chats list\n" << probeOf(side);
-    side.click(*row);
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        settle(side);
+        const auto row = shownWithText(side, "chatsListView.row", who);
+        ASSERT_TRUE(row) << who << " is not in the chats list\n" << probeOf(side);
+        side.click(*row);
+        opened = side.waitForText("chatHeader.title", who, 1, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(opened) << "the header does not name " << who << "\n" << probeOf(side);
     ASSERT_TRUE(shown(side, "MessageFieldFocusNode")) << probeOf(side);
 }
 

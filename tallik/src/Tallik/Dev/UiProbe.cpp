@@ -6,6 +6,7 @@
 
 #include "Tallik/Login/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 #include <QAbstractButton>
@@ -50,6 +51,7 @@ QString textOf(const QWidget* w)
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
     else if (auto* runs = dynamic_cast<const Login::RunsText*>(w)) text = runs->text();
     else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w)) text = spans->text();
+    else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w)) text = fade->text();
     else text = unnamedLabelTexts(w);
     return text.simplified();
 }
