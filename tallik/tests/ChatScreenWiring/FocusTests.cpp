@@ -81,6 +81,19 @@ TEST_F(ChatFocus, TheFieldTakesTheKeysOnOpeningAfterAClickOnTheHistoryAndAfterTh
     EXPECT_EQ(fieldText(), "abc") << "focus on " << focusedName().toStdString();
 }
 
+TEST_F(ChatFocus, AWindowComingUpGivesTheKeysToTheMessageFieldNotToASearchField)
+{
+    QApplication::setActiveWindow(nullptr);
+    showTab();
+    select(chatOf(6));
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    QApplication::setActiveWindow(root());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(typeKeys("hi"));
+    EXPECT_EQ(fieldText(), "hi") << "focus on " << focusedName().toStdString();
+}
+
 TEST_F(ChatFocus, AnotherChatReplyAndEditGiveTheFieldTheKeys)
 {
     showTab();

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Chat {
 
 using namespace Widgets;
@@ -36,9 +38,12 @@ QHBoxLayout* headerRow(QWidget* header, QWidget* avatar, const std::function<voi
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(0);
-    // An avatar of fixed size keeps it (its ring and status dot may reach beyond the tile).
+    // An avatar of fixed size keeps it (its ring and status dot may reach beyond the picture); the
+    // margins take the overhang, so that the header keeps its height.
     if (avatar->minimumSize() != avatar->maximumSize() || avatar->minimumSize().isEmpty())
         avatar->setFixedSize(ChatHeader::kAvatarSize, ChatHeader::kAvatarSize);
+    const int extra = std::clamp(avatar->height() - ChatHeader::kAvatarSize, 0, 12);
+    row->setContentsMargins(16, 12 - extra / 2, 16, 12 - (extra - extra / 2));
     linkTo(avatar, openProfile);
     row->addWidget(avatar);
     row->addSpacing(12);

@@ -25,7 +25,10 @@ SearchInput::SearchInput(TKD::UiContext& ctx, SearchInputOptions options, QWidge
     layout->addWidget(m_field);
     rebuildIcon();
     // A field of the window's focus registry that is no default: a click keeps the focus here
-    // instead of the registry handing it back to the default field.
+    // instead of the registry handing it back to the default field. It takes the keys by a click
+    // (or a request) only, so that a window coming up gives them to its default field, not to the
+    // first search field in the tab chain.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     App::AppWindow::addFocusNode(m_ctx, m_field, false);
 }
 
