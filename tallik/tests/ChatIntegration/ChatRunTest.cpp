@@ -43,7 +43,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     run.grabBoth("02_new_chat");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MessageFieldFocusNode"));
     a.type("Hi @Bo");
-    const auto popup = shown(a, "MentionsPopup", std::chrono::seconds(10));
+    const auto popup = shown(a, "MentionsPopup");
     run.grabBoth("03_mention_popup");
     ASSERT_STEP(popup, "mention popup", a);
     // Choosing Bob puts his name and a space in place of "@Bo".
@@ -172,7 +172,7 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
         const std::map<uint64_t, int> was = ChatRun::rowPlaces(a);
         a.xdotool({"click", "4"});
         ++steps;
-        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, std::chrono::seconds(10),
+        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, kShort,
                          std::chrono::milliseconds(100)))
             break; // at the top, or stuck: the oldest check below says which
         if (steps % 10 != 0) continue;
