@@ -109,7 +109,10 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     Utils::BlockList::of(ctx).addListener(this);
     m_search = std::make_unique<ChatSearchState>(ctx);
     // No notice for a message of the chat the user looks at.
-    ctx.single<ZazChatHooks>().isOnScreen = [this](const ZazChat& chat) { return isOnScreen(chat); };
+    // The last chat screen made answers; once it is gone the answer is "no".
+    ctx.single<ZazChatHooks>().isOnScreen = [this, alive = std::weak_ptr<int>(m_alive)](const ZazChat& chat) {
+        return !alive.expired() && isOnScreen(chat);
+    };
     // Ctrl+F anywhere in the window opens the search of the shown chat (the search field takes the focus).
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
@@ -123,7 +126,7 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
 
 ChatWidget::~ChatWidget()
 {
-    if (auto* hooks = m_ctx.findSingle<ZazChatHooks>()) hooks->isOnScreen = nullptr;
+    m_alive.reset();
     // The request popup listens to the search state: it goes first.
     delete m_frame->requestWidget();
     m_search->dispose();

@@ -112,6 +112,7 @@ private:
     std::unique_ptr<ChatSearchState> m_search;
     bool m_building = false;
     bool m_rebuild = false; // a rebuild asked for while building
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace Tallik::Chat
