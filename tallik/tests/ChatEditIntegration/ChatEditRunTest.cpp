@@ -65,12 +65,19 @@ std::optional<DevService::Chat::Message> storedAt(ChatRun::Run& run, const UCP::
     return std::nullopt;
 }
 
-// Opens the chat whose list row names who.
+// Opens the chat whose list row names who: the row is clicked with the list at rest, and the
+// header names the chat after it (a row that moved under the pointer meanwhile is clicked again).
 void openChatNamed(AppSide& side, const std::string& who)
 {
-    const auto row = shownWithText(side, "chatsListView.row", who);
-    ASSERT_TRUE(row) << who << " is not in the chats list\n" << probeOf(side);
-    side.click(*row);
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        settle(side);
+        const auto row = shownWithText(side, "chatsListView.row", who);
+        ASSERT_TRUE(row) << who << " is not in the chats list\n" << probeOf(side);
+        side.click(*row);
+        opened = side.waitForText("chatHeader.title", who, 1, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(opened) << "the header does not name " << who << "\n" << probeOf(side);
     ASSERT_TRUE(shown(side, "MessageFieldFocusNode")) << probeOf(side);
 }
 
@@ -90,31 +97,26 @@ uint64_t send(ChatRun::Run& run, AppSide& side, const UCP::ChatID& chat, const s
     return stamp;
 }
 
-// Right-clicks the row's bubble in a fresh grab and chooses the menu entry.
+// Right-clicks the row's bubble, found in a grab at rest, once the program sees the pointer on
+// that row, and chooses the menu entry.
 bool chooseFromMenu(AppSide& side, const Row& row, QRgb bubble, const std::string& entry, const std::string& grabName)
 {
-    settle(side);
-    // Where the row is now: the history may have moved since it was found.
-    std::optional<Row> now;
-    side.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(side))
-            if (r.ts == row.ts) now = r;
-        return now.has_value();
-    }, std::chrono::seconds(5));
-    if (!now) return false;
-    // The bubble is the row's lowest part: a header or the unread bar (of the peer bubble's grey)
-    // may stand above it.
-    Row lower = *now;
-    lower.y = now->y + now->h / 2;
-    lower.h = now->h - now->h / 2;
-    const auto centre = colourIn(side.grab(grabName), lower, bubble);
-    if (!centre) return false;
-    side.xdotool({"mousemove", std::to_string(centre->x()), std::to_string(centre->y()), "click", "3"});
-    const auto item = shownWithText(side, "menuText", entry, std::chrono::seconds(10));
+    const bool clicked = clickRow(side, row.ts, [&](const Row& now) {
+        // The bubble is the row's lowest part: a header or the unread bar (of the peer bubble's
+        // grey) may stand above it.
+        Row lower = now;
+        lower.y = now.y + now.h / 2;
+        lower.h = now.h - now.h / 2;
+        return colourIn(side.grab(grabName), lower, bubble);
+    }, 3);
+    if (!clicked) return false;
+    const auto item = shownWithText(side, "menuText", entry);
     if (!item) return false;
     settle(side);
     side.grab(grabName + "_open");
-    side.click(*shownWithText(side, "menuText", entry));
+    const auto now = shownWithText(side, "menuText", entry);
+    if (!now) return false;
+    side.click(*now);
     return true;
 }
 
@@ -160,7 +162,7 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     a.xdotool({"key", "Up"});
     const bool editing = a.waitForText("MessageFieldFocusNode", "Frist draft");
     run.grabBoth("51_editing");
-    SKIP_UNLESS(editing, "Arrow Up edits the last own message", a);
+    ASSERT_STEP(editing, "Arrow Up edits the last own message", a);
     EXPECT_TRUE(a.find("MessageEditorTopBar")) << "the bar names the message being edited\n" << probeOf(a);
     a.xdotool({"key", "ctrl+a"});
     a.type("First draft");
@@ -189,7 +191,13 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     ASSERT_TRUE(doomedAtB) << probeOf(b);
     const bool deleted = chooseFromMenu(a, *doomedAtA, kOwnBubble, "Delete", "e2e_chat_53_menu_a");
     b.grab("e2e_chat_53_menu_b");
-    SKIP_UNLESS(deleted, "the message's context menu with Delete", a);
+    ASSERT_STEP(deleted, "the message's context menu with Delete", a);
+    // Delete asks first.
+    ASSERT_STEP(shown(a, "confirmYes"), "the confirmation of Delete", a);
+    EXPECT_TRUE(a.waitForText("confirmMessage", "delete this message")) << probeOf(a);
+    EXPECT_TRUE(storedAt(run, run.privateChat(), doomed)->body == "Delete me") << "nothing goes before the answer";
+    a.grab("e2e_chat_53_confirm_a");
+    ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("confirmYes"));
     std::optional<DevService::Chat::Message> emptied;
     ASSERT_TRUE(a.waitUntil([&] {
         emptied = storedAt(run, run.privateChat(), doomed);
@@ -224,9 +232,9 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     const auto source = rowExactly(a, "First draft");
     ASSERT_TRUE(source) << probeOf(a);
     const bool forwarding = chooseFromMenu(a, *source, kOwnBubble, "Forward", "e2e_chat_55_menu_a");
-    SKIP_UNLESS(forwarding, "the message's context menu with Forward", a);
+    ASSERT_STEP(forwarding, "the message's context menu with Forward", a);
     const auto dialog = shown(a, "messageForwardDialog");
-    SKIP_UNLESS(dialog, "the forward dialog", a);
+    ASSERT_STEP(dialog, "the forward dialog", a);
     std::optional<Control> target;
     a.waitUntil([&] {
         for (const Control& c : a.controls())
@@ -238,12 +246,12 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
         return false;
     }, kShort);
     run.grabBoth("55_forward_dialog");
-    SKIP_UNLESS(target, "the room among the forward dialog's chats", a);
+    ASSERT_STEP(target, "the room among the forward dialog's chats", a);
     a.click(*target);
     ASSERT_TRUE(a.waitGone("messageForwardDialog")) << probeOf(a);
     const bool preview = shown(a, "MessageEditorForwardPreview").has_value();
     run.grabBoth("56_forward_preview");
-    SKIP_UNLESS(preview, "the room's editor with the forwarded message", a);
+    ASSERT_STEP(preview, "the room's editor with the forwarded message", a);
     // The preview takes the field's place: the send button sends it.
     EXPECT_FALSE(a.find("MessageFieldFocusNode")) << probeOf(a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MsgEditorSend"));
@@ -263,7 +271,7 @@ TEST_F(ChatEditRunTest, AnEditAndADeleteReachThePeerAndAForwardLandsInTheRoomWit
     EXPECT_TRUE(rowExactly(a, "First draft")) << "A's room shows it\n" << probeOf(a);
     ASSERT_NO_FATAL_FAILURE(openChatNamed(b, "Team room"));
     EXPECT_TRUE(rowExactly(b, "First draft")) << "B's room shows it\n" << probeOf(b);
-    EXPECT_TRUE(rowExactly(b, "Room opened", std::chrono::seconds(0))) << probeOf(b);
+    EXPECT_TRUE(rowExactly(b, "Room opened")) << probeOf(b);
     settle(a);
     settle(b);
     run.grabBoth("57_forwarded");
@@ -281,17 +289,10 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     ASSERT_NO_FATAL_FAILURE(openChatNamed(b, "Demo"));
-    std::optional<Row> first;
-    b.waitUntil([&] {
-        for (const Row& r : ChatRun::historyRows(b))
-            if ((r.flags & 16) && r.text.rfind("Old ", 0) == 0) first = r;
-        return first.has_value();
-    }, kShort);
-    SKIP_UNLESS(first, "B's history at its first unread message", b);
-    // The jump to the unread bar may still move the rows: take the row's place at rest.
-    settle(b);
-    for (const Row& r : ChatRun::historyRows(b))
-        if (r.ts == first->ts) first = r;
+    // The jump to the unread bar may still move the rows: the row is taken at rest.
+    const std::optional<Row> first =
+        rowAtRest(b, [](const Row& r) { return (r.flags & 16) && r.text.rfind("Old ", 0) == 0; });
+    ASSERT_STEP(first, "B's history at its first unread message", b);
     const std::string quotedText = first->text;
     const int quotedNumber = std::stoi(quotedText.substr(4));
     EXPECT_LE(quotedNumber, 150 - 60) << "the first unread message lies far above the newest";
@@ -302,8 +303,8 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
 
     // B replies to it from its context menu.
     const bool replying = chooseFromMenu(b, *first, kPeerBubble, "Reply", "e2e_chat_58_reply_menu_b");
-    SKIP_UNLESS(replying, "the message's context menu with Reply", b);
-    SKIP_UNLESS(shown(b, "MessageEditorTopBar"), "the editor's bar naming the message replied to", b);
+    ASSERT_STEP(replying, "the message's context menu with Reply", b);
+    ASSERT_STEP(shown(b, "MessageEditorTopBar"), "the editor's bar naming the message replied to", b);
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MessageFieldFocusNode"));
     b.type("About the first");
     b.xdotool({"key", "Return"});
@@ -325,11 +326,17 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     ASSERT_TRUE(quote) << probeOf(a);
     EXPECT_FALSE(rowExactly(a, quotedText, std::chrono::seconds(0)));
     settle(a);
-    const Pixels accent = pixelsIn(a.grab("e2e_chat_59_quote_a"), *quote, kAccent);
-    SKIP_UNLESS(accent.count > 0, "the quote's border and arrow in A's reply", a);
-    // The arrow sits at the top of the bordered block, 12 px right of the border.
-    const int arrowX = accent.left + 12 + 10, arrowY = accent.top + 10;
-    a.xdotool({"mousemove", std::to_string(arrowX), std::to_string(arrowY), "click", "1"});
+    // The arrow sits at the top of the bordered block, 12 px right of the border; the click goes
+    // once the program sees the pointer on the reply's row.
+    Pixels accent;
+    Row quoteAt = *quote; // where the reply's row was when clicked
+    const bool clicked = clickRow(a, quote->ts, [&](const Row& now) -> std::optional<QPoint> {
+        quoteAt = now;
+        accent = pixelsIn(a.grab("e2e_chat_59_quote_a"), now, kAccent);
+        if (accent.count == 0) return std::nullopt;
+        return QPoint(accent.left + 12 + 10, accent.top + 10);
+    });
+    ASSERT_STEP(clicked, "the quote's border and arrow in A's reply", a);
     const auto target = rowExactly(a, quotedText);
     settle(a);
     const auto view = a.find("ChatHistoryFocusNode");
@@ -346,10 +353,10 @@ TEST_F(ChatEditRunTest, AClickOnAQuoteOfAMessageFarUpTheHistoryBringsThatMessage
     // message, that one's included, and 26 px: its top comes 26 px below where the quote's top
     // was. Reloaded around it instead, its top lies (H - 200) * 0.85 above the history's bottom
     // edge (H: the window's content height).
-    const int topBelowQuote = place->y - quote->y;
+    const int topBelowQuote = place->y - quoteAt.y;
     const int topAboveEnd = view->y + view->h - place->y;
     const int reloaded = int((window->h - 200) * 0.85);
-    std::cerr << "quoted row y " << place->y << " h " << place->h << "; quote row y " << quote->y << "; history y "
+    std::cerr << "quoted row y " << place->y << " h " << place->h << "; quote row y " << quoteAt.y << "; history y "
               << view->y << " h " << view->h << "; window h " << window->h << ": top " << topBelowQuote
               << " px below the quote's top, " << topAboveEnd << " px above the history's end (reloaded: "
               << reloaded << ")\n";

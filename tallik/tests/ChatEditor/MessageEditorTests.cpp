@@ -63,6 +63,32 @@ TEST_F(MessageEditorTest, EnterSendsAndShiftEnterBreaksTheLine)
     EXPECT_GT(TKDFake::Core::instance().count("tkd_zaz_chat_startTyping"), 0u);
 }
 
+TEST_F(MessageEditorTest, WhiteSpaceAloneIsNothingToSendAndASentTextGoesTrimmed)
+{
+    make(a);
+    // Spaces, line breaks, a tab, a no-break and an ideographic space.
+    for (const QString& blank : {QString("   "), QString(" \n \n"), QString("\t"), QString::fromUtf8("\u00a0\u3000")}) {
+        field()->clear();
+        field()->textCursor().insertText(blank);
+        EXPECT_FALSE(editor->sendEnabled()) << blank.toStdString();
+        EXPECT_FALSE(visible("MsgEditorSend")) << blank.toStdString();
+        key(Qt::Key_Return);
+        EXPECT_TRUE(callsOf("tkd_zaz_smr_swapText").empty()) << blank.toStdString();
+    }
+    field()->clear();
+    // Around the text white space goes; the mention's bytes move with the leading part.
+    type("  \u00a0Hi @bo");
+    key(Qt::Key_Return);
+    type("  ");
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(editor->sendEnabled());
+    key(Qt::Key_Return);
+    EXPECT_EQ(callsOf("tkd_zaz_smr_swapText"), std::vector<std::string>{"\"Hi Bob\""});
+    // Two spaces and a no-break space (2 bytes) before "Hi ": Bob at 3.
+    EXPECT_EQ(callsOf("tkd_zaz_smr_addMention"), std::vector<std::string>{"7 3 3"});
+    EXPECT_EQ(field()->text(), "") << "the sent text and its white space leave the field";
+}
+
 TEST_F(MessageEditorTest, EnterInTheMentionPopupInsertsAndSendsNothing)
 {
     make(a);

@@ -164,10 +164,10 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     const auto aTop = shownWithText(a, "chatsListView.row0", "Bob");
-    SKIP_UNLESS(aTop, "A's chats list with the chat with Bob", a);
+    ASSERT_STEP(aTop, "A's chats list with the chat with Bob", a);
     a.click(*aTop);
     const auto bTop = shownWithText(b, "chatsListView.row0", "Demo");
-    SKIP_UNLESS(bTop, "B's chats list with A's chat", b);
+    ASSERT_STEP(bTop, "B's chats list with A's chat", b);
     b.click(*bTop);
     ASSERT_TRUE(rowWithText(a, "Send me the files")) << probeOf(a);
     ASSERT_TRUE(rowWithText(b, "Send me the files")) << probeOf(b);
@@ -185,7 +185,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("MsgEditorAdd"));
     const auto menu = shown(b, "MsgAddMenu");
     run.grabBoth("31_add_menu");
-    SKIP_UNLESS(menu, "the add menu", b);
+    ASSERT_STEP(menu, "the add menu", b);
     b.xdotool({"mousemove", std::to_string(menu->x + menu->w / 2),
                std::to_string(menu->y + menu->h - kMenuPadding - kMenuRow / 2), "click", "1"});
     ASSERT_TRUE(windowShown(b, "Open")) << "no file dialog\n" << b.log();
@@ -193,7 +193,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(b, "Open", filePath, true));
     const auto fileTile = shown(b, "AttachmentTile");
     run.grabBoth("33_file_added");
-    SKIP_UNLESS(fileTile, "the chosen file in the attachment strip", b);
+    ASSERT_STEP(fileTile, "the chosen file in the attachment strip", b);
 
     // B pastes a picture: a second tile.
     const std::string picture = writePicture(b.dir + "/paste.png");
@@ -211,7 +211,7 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
         clipboard.stop();
         settle(b);
         run.grabBoth("34_pasted");
-        SKIP_UNLESS(two, "a pasted picture beside the file in the attachment strip", b);
+        ASSERT_STEP(two, "a pasted picture beside the file in the attachment strip", b);
     }
 
     // B sends. The storage holds its answers to both uploads: the message stays pending, its

@@ -10,6 +10,7 @@
 #include "TKDFake/Core.h"
 #include "TKDFake/Objects.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,24 @@ TEST_F(ChatHistoryWidgetTest, AnOwnSentMessageJoinsAtTheNewestEndAndRewinds)
     ASSERT_FALSE(widget->view()->rows().empty());
     EXPECT_EQ(widget->view()->rows().front().item->handle(), sent);
     EXPECT_EQ(widget->view()->rows().front().y + widget->view()->rows().front().height, 600);
+}
+
+TEST_F(ChatHistoryWidgetTest, TheWindowComingBackWithTheHistoryShownMarksTheArrivedMessagesRead)
+{
+    show(300, 3);
+    const size_t before = readMarks();
+    // A message arrives while the window is away: idle, unread.
+    QApplication::setActiveWindow(nullptr);
+    MsgHandle arrived = chain->addNewest();
+    widget->onNewMessage(*chat, arrived, ChatHistoryWidget::kNewest | ChatHistoryWidget::kJustArrived);
+    run(2000);
+    ASSERT_TRUE(session()->isIdle());
+    ASSERT_EQ(readMarks(), before);
+    // The window is activated again (no pointer move, no key).
+    QApplication::setActiveWindow(widget.get());
+    run(1100);
+    EXPECT_FALSE(session()->isIdle());
+    EXPECT_GT(readMarks(), before);
 }
 
 TEST_F(ChatHistoryWidgetTest, AJustArrivedMessageForcesTheSessionIdle)

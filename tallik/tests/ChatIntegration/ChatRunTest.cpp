@@ -1,6 +1,6 @@
 // Two real programs chatting through one devservice, driven as people would: clicks and keys at
 // the places the UI probe reports, checks on what the service stored. Each step grabs both screens.
-// A step whose screen is not shown in the program yet ends the test as skipped, naming the step.
+// A step whose screen does not show fails the test, naming the step.
 #include "ChatIntegration/ChatSteps.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +28,24 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     // Connected first: the contacts come with the session.
     ASSERT_TRUE(a.waitGone("connectionStatusBar")) << probeOf(a);
-    SKIP_UNLESS(shown(a, "chatNewChatButton"), "new chat", a);
+    ASSERT_STEP(shown(a, "chatNewChatButton"), "new chat", a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("chatNewChatButton"));
-    SKIP_UNLESS(shown(a, "pickerField"), "new chat: the contact field", a);
+    ASSERT_STEP(shown(a, "pickerField"), "new chat: the contact field", a);
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("pickerField"));
     a.type("Bob");
     const auto bob = shownWithText(a, "contactName", "Bob");
-    SKIP_UNLESS(bob, "new chat: Bob among the contacts", a);
+    ASSERT_STEP(bob, "new chat: Bob among the contacts", a);
     a.click(*bob);
     if (!shown(a, "MessageFieldFocusNode", std::chrono::seconds(5)) && a.find("nextButtonSlot")) {
         ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("nextButtonSlot"));
     }
-    SKIP_UNLESS(shown(a, "MessageFieldFocusNode"), "new chat: the chat screen with its editor", a);
+    ASSERT_STEP(shown(a, "MessageFieldFocusNode"), "new chat: the chat screen with its editor", a);
     run.grabBoth("02_new_chat");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("MessageFieldFocusNode"));
     a.type("Hi @Bo");
-    const auto popup = shown(a, "MentionsPopup", std::chrono::seconds(10));
+    const auto popup = shown(a, "MentionsPopup");
     run.grabBoth("03_mention_popup");
-    SKIP_UNLESS(popup, "mention popup", a);
+    ASSERT_STEP(popup, "mention popup", a);
     // Choosing Bob puts his name and a space in place of "@Bo".
     a.xdotool({"key", "Return"});
     ASSERT_TRUE(a.waitForText("MessageFieldFocusNode", "Hi Bob")) << probeOf(a);
@@ -83,11 +83,11 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
 
     // B has the chat on top of its list and opens it at the "Unread messages" bar.
     const auto top = shownWithText(b, "chatsListView.row0", "Demo");
-    SKIP_UNLESS(top, "B's chats list with A's chat on top", b);
+    ASSERT_STEP(top, "B's chats list with A's chat on top", b);
     run.grabBoth("05_b_chat_on_top");
     b.click(*top);
     const auto first = rowWithText(b, "Hi Bob");
-    SKIP_UNLESS(first, "B's history of the chat", b);
+    ASSERT_STEP(first, "B's history of the chat", b);
     EXPECT_TRUE(first->flags & 16) << "the unread bar stands above the first unread message (flags " << first->flags << ")";
     settle(a);
     run.grabBoth("06_b_opened_a_read");
@@ -111,7 +111,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     ASSERT_TRUE(failed) << probeOf(a);
     settle(a);
     const std::optional<QPoint> alert = colourIn(a.grab("e2e_chat_08_failed_a"), *failed, kErrorColour, 48);
-    SKIP_UNLESS(alert, "the failure alert on A's bubble", a);
+    ASSERT_STEP(alert, "the failure alert on A's bubble", a);
     a.xdotool({"mousemove", std::to_string(alert->x()), std::to_string(alert->y()), "click", "1"});
     const auto funds = shown(a, "messageErrorPopup.addFunds");
     run.grabBoth("09_error_popup");
@@ -128,7 +128,7 @@ TEST_F(ChatRunTest, TwoSignedInProgramsChatWithMentionsUnreadBarTypingLineFailur
     const auto tile = shown(b, "AttachmentTile");
     run.grabBoth("10_pasted");
     clipboard.stop();
-    SKIP_UNLESS(tile, "a pasted picture in the editor", b);
+    ASSERT_STEP(tile, "a pasted picture in the editor", b);
     const size_t before = run.chat->control().history(run.privateChat()).size();
     b.xdotool({"key", "Return"});
     ASSERT_TRUE(b.waitUntil([&] { return run.chat->control().history(run.privateChat()).size() > before; }, kShort))
@@ -147,9 +147,9 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
     run.chat->recordPackets(size_t(8) << 20);
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     const auto top = shownWithText(a, "chatsListView.row0", "Bob");
-    SKIP_UNLESS(top, "A's chats list with the seeded chat", a);
+    ASSERT_STEP(top, "A's chats list with the seeded chat", a);
     a.click(*top);
-    SKIP_UNLESS(rowWithText(a, "Seeded 5000"), "the seeded chat's history at its newest", a);
+    ASSERT_STEP(rowWithText(a, "Seeded 5000"), "the seeded chat's history at its newest", a);
     settle(a);
     a.grab("e2e_chat_20_history_newest");
     const auto view = a.find("ChatHistoryFocusNode");
@@ -172,7 +172,7 @@ TEST_F(ChatRunTest, AFiveThousandMessageHistoryScrollsUpWithoutJumpsAndKeepsItsP
         const std::map<uint64_t, int> was = ChatRun::rowPlaces(a);
         a.xdotool({"click", "4"});
         ++steps;
-        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, std::chrono::seconds(10),
+        if (!a.waitUntil([&] { return ChatRun::rowPlaces(a) != was; }, kShort,
                          std::chrono::milliseconds(100)))
             break; // at the top, or stuck: the oldest check below says which
         if (steps % 10 != 0) continue;

@@ -1,8 +1,8 @@
 #pragma once
-// The steps of the chat runs: waits on the UI probe of a side (controls, history rows), a screen at
-// rest, a picture to paste, a colour in a grab, the chat tab; the fixture with both programs signed
-// in, and SKIP_UNLESS, which ends a test as skipped (both screens grabbed) when a step's screen does
-// not show.
+// The steps of the chat runs: waits on the UI probe of a side (controls, history rows, the pointer),
+// a screen at rest, clicks on a history row once the pointer is seen on it, a picture to paste, a
+// colour in a grab, the chat tab; the fixture with both programs signed in, and ASSERT_STEP, which
+// fails the test (both screens grabbed) when a step's screen does not show.
 #include "ChatIntegration/ChatRun.h"
 
 #include <QImage>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,9 @@ namespace ChatRun {
 
 using SignInRun::Control;
 
-inline constexpr auto kShort = std::chrono::seconds(20);
+// The bound of a wait for what a step shows: generous, as it only runs out when the step failed
+// (a loaded machine takes seconds where an idle one takes milliseconds).
+inline constexpr auto kShort = std::chrono::seconds(60);
 
 inline std::string probeOf(const AppSide& side) { return DesktopTest::readFile(side.probeFile()); }
 
@@ -60,16 +63,101 @@ inline std::optional<Row> rowWithText(const AppSide& side, const std::string& te
     return found;
 }
 
-// The probe has not changed for a while: the screen is at rest.
-inline void settle(const AppSide& side, std::chrono::milliseconds rest = std::chrono::milliseconds(400))
+// The probe has not changed for a while: the screen is at rest. False when it kept changing.
+inline bool settle(const AppSide& side, std::chrono::milliseconds rest = std::chrono::milliseconds(400))
 {
     std::string last = probeOf(side);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
         side.waitForChange(rest);
         const std::string now = probeOf(side);
-        if (now == last) return;
+        if (now == last) return true;
         last = now;
     }
+    return false;
+}
+
+// The shown history row with that time stamp, as the probe has it now.
+inline std::optional<Row> rowNow(const AppSide& side, uint64_t ts)
+{
+    for (const Row& r : ChatRun::historyRows(side))
+        if (r.ts == ts) return r;
+    return std::nullopt;
+}
+
+// The probe's history has settled: no history load runs, no jump waits for its layout and no
+// layout is pending ("historyState" f-bits 1, 2 and 8 clear; 4, not all measured, may stay in a
+// long history). True without a history.
+inline bool historySettled(const AppSide& side)
+{
+    for (const Control& c : side.controls())
+        if (c.name == "historyState" && c.text.size() > 1 && (std::stoi(c.text.substr(1)) & (1 | 2 | 8)) != 0)
+            return false;
+    return true;
+}
+
+// The first shown history row that pick takes, found once the history has settled and is at rest
+// (a jump or a load may still move the rows after the first of them show).
+inline std::optional<Row> rowAtRest(const AppSide& side, const std::function<bool(const Row&)>& pick,
+                                    std::chrono::seconds limit = kShort)
+{
+    std::optional<Row> found;
+    side.waitUntil([&] {
+        if (!historySettled(side) || !settle(side) || !historySettled(side)) return false;
+        for (const Row& r : ChatRun::historyRows(side))
+            if (pick(r)) {
+                found = r;
+                return true;
+            }
+        return false;
+    }, limit);
+    return found;
+}
+
+// Where the program sees the pointer: the probe's "pointer x y" line and the history row under it
+// ("historyRow.<ts>", or empty).
+struct Pointer {
+    int x = -1, y = -1;
+    std::string row;
+};
+inline std::optional<Pointer> pointerOf(const AppSide& side)
+{
+    const auto c = side.find("pointer");
+    if (!c) return std::nullopt;
+    return Pointer{c->x, c->y, c->text};
+}
+
+// Clicks a point of the history row with time stamp ts (where: the point for the row as it shows
+// now, nullopt for none) with the button, once the history is at rest, the program sees the
+// pointer there and the row under it is that row. The place is taken again when the history
+// moved meanwhile. False when the row or the point did not show, or the history never held still.
+inline bool clickRow(const AppSide& side, uint64_t ts, const std::function<std::optional<QPoint>(const Row&)>& where,
+                     int button = 1)
+{
+    const std::string meant = "historyRow." + std::to_string(ts);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        side.waitUntil([&] { return historySettled(side); }, kShort);
+        settle(side);
+        const auto row = rowNow(side, ts);
+        if (!row) return false;
+        const auto at = where(*row);
+        if (!at) return false;
+        side.xdotool({"mousemove", std::to_string(at->x()), std::to_string(at->y())});
+        std::optional<Pointer> seen;
+        side.waitUntil([&] {
+            seen = pointerOf(side);
+            return seen && seen->x == at->x() && seen->y == at->y();
+        }, kShort, std::chrono::milliseconds(100));
+        // The hover may change the row's look: at rest again before the check.
+        settle(side);
+        seen = pointerOf(side);
+        const auto still = rowNow(side, ts);
+        if (!seen || seen->x != at->x() || seen->y != at->y() || seen->row != meant || !still || still->y != row->y ||
+            still->h != row->h)
+            continue;
+        side.xdotool({"click", std::to_string(button)});
+        return true;
+    }
+    return false;
 }
 
 // A small picture for the clipboard.
@@ -115,13 +203,12 @@ protected:
     ChatRun::Run run;
 };
 
-// Ends the test as skipped when the step's screen does not show, both screens grabbed as they are.
-#define SKIP_UNLESS(cond, step, side)                                                                    \
+// Fails the test when the step's screen does not show, both screens grabbed as they are.
+#define ASSERT_STEP(cond, step, side)                                                                    \
     if (!(cond)) {                                                                                       \
-        run.grabBoth(std::string("99_skipped_") +                                                      \
+        run.grabBoth(std::string("99_failed_") +                                                         \
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());                 \
-        GTEST_SKIP() << "step \"" << step << "\": the program does not show it yet\n"                      \
-                     << ::ChatRun::probeOf(side);                                                        \
+        FAIL() << "step \"" << step << "\" did not happen\n" << ::ChatRun::probeOf(side);                 \
     }
 
 } // namespace ChatRun

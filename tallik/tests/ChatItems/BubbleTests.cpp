@@ -2,6 +2,7 @@
 
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/Spinner.h"
+#include "Tallik/Chat/Messages/AvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/CallMessage.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
@@ -12,6 +13,9 @@
 #include "Tallik/Chat/Messages/MsgUrl.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/QuoteMessage.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
+#include "Tallik/Widgets/UserAvatar.h"
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
@@ -20,6 +24,8 @@
 using namespace ChatItems;
 using namespace Tallik::Chat::Messages;
 namespace H = Tallik::Chat::History;
+
+using Tallik::Widgets::TallikConfirmDialog;
 
 namespace {
 
@@ -142,14 +148,27 @@ TEST_F(ItemBubbles, ContextMenuEntriesFollowChatKindAuthorAndHoveredLink)
     }
 }
 
-TEST_F(ItemBubbles, DeleteAndEditEntriesActOnTheItemsChat)
+TEST_F(ItemBubbles, DeleteAsksFirstAndActsOnTheItemsChat)
 {
     auto chat = makeChat({.me = 1});
     auto m = msg(ZazMsgType::regular, 1'700'000'000, 1);
     auto item = UIMessage::create(m, chatContext(chat));
-    for (auto& entry : static_cast<GroupMessage&>(*item).contextMenuItems())
-        if (entry.text == "Delete") entry.action();
-    ASSERT_NE(TKDFake::Core::instance().last("tkd_zaz_chat_deleteMessage"), nullptr);
+    const auto choose = [&] {
+        for (auto& entry : static_cast<GroupMessage&>(*item).contextMenuItems())
+            if (entry.text == "Delete") entry.action();
+    };
+    // No: the message stays.
+    choose();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Delete message");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u) << "nothing goes before the answer";
+    TallikConfirmDialog::answer(ctx(), false);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u);
+    // Yes: it goes.
+    choose();
+    TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 1u);
+    EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
 }
 
 TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
@@ -223,6 +242,30 @@ TEST_F(ItemBubbles, APhoneSenderIsAGuestWithTheDefaultAvatarThatOpensNothing)
     EXPECT_FALSE(name->onTap) << "a guest has no profile";
     for (auto* p : all<PaintElement>(row))
         if (p->layout(0) == QSizeF(40, 40)) EXPECT_EQ(p->interaction(), nullptr) << "the avatar opens nothing";
+}
+
+TEST_F(ItemBubbles, ASendersHistoryAvatarHasTheGroundOfTheirAvatarElsewhere)
+{
+    // The ground's middle pixel, away from the initials: the history's element and the user's avatar
+    // tile (chats list, header) of the same id.
+    const auto ground = [](const std::function<void(QPainter&)>& paint) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paint(p);
+        p.end();
+        return img.pixel(20, 3);
+    };
+    for (uint64_t uid = 11; uid < 11 + 2 * Tallik::Widgets::UserAvatar::kDefaultPictures; ++uid) {
+        const auto element = AvatarElement::make(ctx(), "Ann Lee", uid, 40, 4);
+        element->layout(40);
+        TKD::TkdAvatarInfo info;
+        info.initials = "AL";
+        info.defaultIndex = int(uid % Tallik::Widgets::UserAvatar::kDefaultPictures);
+        EXPECT_EQ(ground([&](QPainter& p) { element->paint(p); }),
+                  ground([&](QPainter& p) { Tallik::Widgets::Avatar2::paintDefault(ctx(), p, {}, info, 40, 40); }))
+            << "user " << uid;
+    }
 }
 
 TEST_F(ItemBubbles, JoinLeaveAndCallNotices)

@@ -9,6 +9,7 @@
 #include "Tallik/Chat/Messages/MsgEmoji.h"
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 #include "Tallik/Widgets/OverlayLayer.h"
+#include "Tallik/Widgets/TallikConfirmDialog.h"
 
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 
@@ -109,6 +110,21 @@ TEST_F(HoverButtons, WithoutASelectedChatReplyAndForwardStillGoThroughTheItemsCo
     for (auto& i : items)
         if (i.text == "Delete") i.action();
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u) << "delete needs a selected chat";
+}
+
+TEST_F(HoverButtons, DeleteAsksFirst)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    MsgHoverBtn b(true, msg(ZazMsgType::regular, 1'700'000'000, 1), chatContext(chat));
+    for (auto& i : b.moreMenuItems())
+        if (i.text == "Delete") i.action();
+    const auto& asked = Tallik::Widgets::TallikConfirmDialog::pending(ctx());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->title, "Delete message");
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 0u);
+    Tallik::Widgets::TallikConfirmDialog::answer(ctx(), true);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_chat_deleteMessage"), 1u);
 }
 
 TEST_F(HoverButtons, TheSameEmojiAgainRemovesTheReactionAnotherReplacesIt)

@@ -115,8 +115,9 @@ TEST_F(GifPickerTest, CellsAnimateOnlyNearTheShownPart)
     EXPECT_FALSE(grid.cell(24).isPlaying()) << "far below: never painted";
     toEnd();
     host->repaint();
-    turns(16);
-    EXPECT_FALSE(grid.cell(0).isPlaying()) << "scrolled out of the cache area";
+    // A cell stops at its next frame's time (no frame is longer than a second).
+    turns(1000);
+    EXPECT_FALSE(grid.cell(0).isPlaying()) << "scrolled out of the shown part";
     EXPECT_TRUE(grid.cell(24).isPlaying());
 }
 

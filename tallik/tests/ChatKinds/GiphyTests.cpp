@@ -1,5 +1,5 @@
 // Animated images: the record fetched once per id and run, the spinner until it comes, the picture
-// at the record's size with rounded corners, frames that stop off the cache area, and no log line
+// at the record's size with rounded corners, frames at their own pace that stop off screen, and no log line
 // of the GIF requests.
 #include "KindsFixture.h"
 
@@ -26,7 +26,8 @@ public:
     void requestRelayout(const Element&) override { ++relayouts; }
     QRectF globalRect(const Element& e) const override { return {e.rootPos(), e.size()}; }
     bool isInCacheArea(const Element&) const override { return inCache; }
-    bool inCache = true;
+    bool isOnScreen(const Element&) const override { return inCache && onScreen; }
+    bool inCache = true, onScreen = true;
     int repaints = 0, relayouts = 0;
 };
 
@@ -125,7 +126,7 @@ TEST_F(GiphyTest, AFailedFetchKeepsTheSpinnerAndTheNextViewAsksAgain)
     EXPECT_TRUE(again.gif());
 }
 
-TEST_F(GiphyTest, FramesAdvanceOnTheClockAndStopOffTheCacheArea)
+TEST_F(GiphyTest, FramesAdvanceAtTheirOwnPaceAndStopOffScreen)
 {
     OneHost host;
     GiphyWidget gif(ctx(), "tk04");
@@ -135,22 +136,37 @@ TEST_F(GiphyTest, FramesAdvanceOnTheClockAndStopOffTheCacheArea)
     gif.layout(600);
     render(gif);
     EXPECT_TRUE(gif.isPlaying());
-    const int start = gif.currentFrame();
+    // A second in 4 ms steps, painting what is asked for: every repaint shows a new frame (no
+    // repaint per 16 ms tick).
+    const int before = host.repaints;
+    int repaints = before, changes = 0, frame = gif.currentFrame();
+    for (int t = 0; t < 1000; t += 4) {
+        clock().advance(4);
+        if (host.repaints == repaints) continue;
+        repaints = host.repaints;
+        render(gif);
+        if (gif.currentFrame() != frame) ++changes;
+        frame = gif.currentFrame();
+    }
+    const int asked = host.repaints - before;
+    EXPECT_GT(changes, 0) << "the picture moves";
+    EXPECT_EQ(asked, changes) << "one repaint per frame";
+    EXPECT_LT(asked, 1000 / 16 / 2);
+    // Off screen (out of the cache area, or a hidden window): it rests at the shown frame.
+    host.onScreen = false;
     clock().advance(1000);
-    render(gif);
-    EXPECT_NE(gif.currentFrame(), start);
-    host.inCache = false;
-    clock().advance(16);
     EXPECT_FALSE(gif.isPlaying());
     const int stopped = gif.currentFrame();
-    const int repaints = host.repaints;
+    const int still = host.repaints;
     clock().advance(2000);
-    EXPECT_EQ(host.repaints, repaints);
+    EXPECT_EQ(host.repaints, still);
     EXPECT_EQ(gif.currentFrame(), stopped);
-    // Back in the area, the next paint starts it again.
-    host.inCache = true;
+    // Back on screen, the next paint starts it again.
+    host.onScreen = true;
     render(gif);
     EXPECT_TRUE(gif.isPlaying());
+    clock().advance(1000);
+    EXPECT_GT(host.repaints, still);
 }
 
 TEST_F(GiphyTest, GifRequestsWriteNoLogLines)

@@ -51,14 +51,10 @@ TEST(ChatRun, TheDemoAccountOpensAChatFromTheListAndScrollsItsHistory)
     ASSERT_TRUE(run.waitFor("ChatHistoryFocusNode")) << probeOf(run);
     ASSERT_TRUE(run.waitFor("MessageFieldFocusNode")) << probeOf(run);
     // With unread messages the history opens at the first of them, under the "Unread messages" bar.
-    std::optional<ChatRun::Row> unread;
-    ASSERT_TRUE(run.waitUntil([&] {
-        for (const ChatRun::Row& r : ChatRun::historyRows(run))
-            if (r.flags & 16) unread = r;
-        return unread.has_value();
-    }, ChatRun::kShort)) << probeOf(run);
+    // The jump to it may still move the rows: the places are taken at rest.
+    const auto unread = ChatRun::rowAtRest(run, [](const ChatRun::Row& r) { return (r.flags & 16) != 0; });
+    ASSERT_TRUE(unread) << probeOf(run);
     EXPECT_TRUE(run.find("scrollToStartButton")) << probeOf(run);
-    ChatRun::settle(run);
     run.grab("chat-run-2-history");
     const std::map<uint64_t, int> opened = ChatRun::rowPlaces(run);
     ASSERT_FALSE(opened.empty());

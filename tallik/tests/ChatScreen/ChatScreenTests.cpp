@@ -3,6 +3,7 @@
 // and the chat listener moving with the selected chat. Grabs go to <build>/grabs/chat_screen/.
 #include "ChatScreenFixture.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatHooks.h"
 #include "Tallik/Chat/ChatFrame.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "Tallik/Chat/ChatMainWidget.h"
@@ -18,6 +19,7 @@
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -90,6 +92,31 @@ TEST_F(ChatScreen, WithoutASelectedChatTheNoChatPageShows)
     EXPECT_TRUE(texts.contains("Chat not selected")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("Select a chat and start conversation"));
     grab(*root(), "chat_screen_no_chat");
+}
+
+TEST_F(ChatScreen, OnlyTheShownChatInTheActiveWindowCountsAsOnScreenForNotices)
+{
+    showTab();
+    auto shown = makeChat({});
+    auto other = makeChat({.name = "Bob"});
+    const auto& onScreen = ctx().single<TKD::Zaz::ZazChatHooks>().isOnScreen;
+    ASSERT_TRUE(onScreen) << "the chat screen answers the notices' question";
+    select(shown);
+    turn();
+    QApplication::setActiveWindow(root());
+    ASSERT_TRUE(root()->isActiveWindow());
+    EXPECT_TRUE(onScreen(*shown));
+    EXPECT_FALSE(onScreen(*other));
+    // Another window is active: notices come again.
+    QWidget away;
+    away.show();
+    QApplication::setActiveWindow(&away);
+    EXPECT_FALSE(onScreen(*shown));
+    QApplication::setActiveWindow(root());
+    // A page over the chat screen hides it.
+    ChatViewController::instance(ctx()).pushPage(std::make_shared<PushedPage>());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(onScreen(*shown));
 }
 
 TEST_F(ChatScreen, SelectingAChatPopsTheStackBackToTheChatScreen)
@@ -235,6 +262,27 @@ TEST_F(ChatScreen, CallButtonsStartTheRightCall)
         w.startCall();
         EXPECT_TRUE(logged("debug", "Call start to " + std::to_string(sms) + " [15550100] [15550100] name [Ann]"));
     }
+}
+
+TEST_F(ChatScreen, APeerWithoutANumberGetsAGreyedPhoneThatSaysWhy)
+{
+    contacts[3] = {.userId = 3, .name = "No Number", .callNumber = ""};
+    select(makeChat({.type = 1, .peer = 3, .name = "No Number"}));
+    ChatWidget w(ctx());
+    w.resize(600, 400);
+    QWidget* phone = w.header()->callButton();
+    ASSERT_NE(phone, nullptr) << "the icon stays in its place";
+    EXPECT_FALSE(phone->isEnabled());
+    EXPECT_FALSE(phone->toolTip().isEmpty());
+    QTest::mouseClick(phone, Qt::LeftButton);
+    EXPECT_FALSE(logged("error", "Fail start call for not number peer user 3")) << "a disabled icon starts nothing";
+    grab(w, "chat_screen_phone_without_number");
+
+    contacts[2] = {.userId = 2, .name = "Ann Smith", .display = "+1 555 0100", .callNumber = "+15550100"};
+    select(makeChat({.type = 1, .peer = 2}));
+    ChatWidget callable(ctx());
+    ASSERT_NE(callable.header()->callButton(), nullptr);
+    EXPECT_TRUE(callable.header()->callButton()->isEnabled());
 }
 
 TEST_F(ChatScreen, OptionsMenuEntriesByKindOfChat)

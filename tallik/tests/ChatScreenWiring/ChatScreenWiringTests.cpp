@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKDFake/ChatFake.h"
 #include "TKL/MessageEditor/MessageField.h"
+#include "Tallik/Chat/ChatHeader.h"
 #include "Tallik/Chat/ChatMainWidget.h"
 #include "Tallik/Chat/ChatScreenHooks.h"
 #include "Tallik/Chat/ChatScreenWiring.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,23 @@ TEST_F(ChatScreenWiring, SelectingAChatShowsItsHistoryRowsAndTheEditor)
     EXPECT_EQ(editor(), shownEditor) << "one editor follows the selection";
     EXPECT_EQ(editor()->chat(), second);
     EXPECT_EQ(rowTexts(), (std::vector<QString>{"message 1", "message 2", "message 3"}));
+}
+
+TEST_F(ChatScreenWiring, TheHeadersAvatarHoldsItsWholeTile)
+{
+    showTab();
+    select(chatOf(3));
+    settle();
+    auto* header = childOf<ChatHeader>(root());
+    ASSERT_NE(header, nullptr);
+    QWidget* avatar = header->layout()->itemAt(0)->widget();
+    ASSERT_NE(avatar, nullptr);
+    // The ring and the status dot reach beyond the 44 px picture: none of the tile is cut off.
+    for (QWidget* part : avatar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(avatar->rect().contains(part->geometry()))
+            << part->objectName().toStdString() << " " << part->width() << "x" << part->height() << " in "
+            << avatar->width() << "x" << avatar->height();
+    UiSupport::UiFixture::grab(*header, "chat_wiring_header");
 }
 
 TEST_F(ChatScreenWiring, TheHistorysTextsAreSelectableAndTheEditorCopiesTheirSelection)

@@ -116,9 +116,9 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     ASSERT_NO_FATAL_FAILURE(openChatTab(a));
     ASSERT_NO_FATAL_FAILURE(openChatTab(b));
     const auto top = shownWithText(b, "chatsListView.row0", "Demo");
-    SKIP_UNLESS(top, "B's chats list with the chat of A", b);
+    ASSERT_STEP(top, "B's chats list with the chat of A", b);
     b.click(*top);
-    SKIP_UNLESS(rowWithText(b, " note "), "B's history of the chat", b);
+    ASSERT_STEP(rowWithText(b, " note "), "B's history of the chat", b);
     settle(b);
     run.grabBoth("60_b_chat_open");
 
@@ -127,7 +127,7 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     const auto item = shownWithText(b, "menuText", "Search");
     ASSERT_TRUE(item) << probeOf(b);
     b.click(*item);
-    SKIP_UNLESS(shown(b, "chatSearchInput"), "the search field in the chat header", b);
+    ASSERT_STEP(shown(b, "chatSearchInput"), "the search field in the chat header", b);
     ASSERT_TRUE(b.find("chatHeader.closeSearch")) << probeOf(b);
     run.chat->recordPackets(size_t(4) << 20);
     b.type("poll");
@@ -161,7 +161,7 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     b.click(rows[size_t(farUp)]);
     const auto found = foundRow(b, "offsite");
     run.grabBoth("62_b_far_up_result");
-    SKIP_UNLESS(found, "the result view with the found message", b);
+    ASSERT_STEP(found, "the result view with the found message", b);
     ASSERT_TRUE(b.find("SRHistoryFocusNode")) << probeOf(b);
     EXPECT_FALSE(b.find("ChatHistoryFocusNode")) << "the result view stands in place of the history";
     settle(b);

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Chat {
 
 using namespace Widgets;
@@ -36,7 +38,12 @@ QHBoxLayout* headerRow(QWidget* header, QWidget* avatar, const std::function<voi
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(0);
-    avatar->setFixedSize(ChatHeader::kAvatarSize, ChatHeader::kAvatarSize);
+    // An avatar of fixed size keeps it (its ring and status dot may reach beyond the picture); the
+    // margins take the overhang, so that the header keeps its height.
+    if (avatar->minimumSize() != avatar->maximumSize() || avatar->minimumSize().isEmpty())
+        avatar->setFixedSize(ChatHeader::kAvatarSize, ChatHeader::kAvatarSize);
+    const int extra = std::clamp(avatar->height() - ChatHeader::kAvatarSize, 0, 12);
+    row->setContentsMargins(16, 12 - extra / 2, 16, 12 - (extra - extra / 2));
     linkTo(avatar, openProfile);
     row->addWidget(avatar);
     row->addSpacing(12);
@@ -99,8 +106,14 @@ ChatHeader::ChatHeader(TKD::UiContext& ctx, QWidget* avatar, const Facts& facts,
             row->addWidget(join, 0, Qt::AlignVCenter);
         }
     } else if (facts.canStartCall) {
-        auto* phone = new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall);
+        auto* phone = facts.callable
+                          ? new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), std::nullopt, actions.startCall)
+                          : new AssetIcon(ctx, "assets/img/phone.svg", QSize(20, 20), QColor::fromRgba(KitColors::lineGrey), {});
         phone->setObjectName("chatHeader.call");
+        if (!facts.callable) {
+            phone->setEnabled(false);
+            phone->setToolTip("This contact has no phone number to call");
+        }
         m_call = phone;
         row->addWidget(phone, 0, Qt::AlignVCenter);
     }

@@ -28,6 +28,8 @@ public:
         bool hasCall = false;
         bool joined = false;
         bool canStartCall = false;
+        // False for a peer without a number to call: the phone icon shows greyed, with a tooltip, and does nothing.
+        bool callable = true;
     };
     struct Actions {
         std::function<void()> openProfile;

@@ -35,6 +35,7 @@ public:
     void requestRelayout(const Elements::Element& element) override;
     QRectF globalRect(const Elements::Element& element) const override;
     bool isInCacheArea(const Elements::Element& element) const override;
+    bool isOnScreen(const Elements::Element&) const override { return isShownInWindow(*this); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "Tallik/Chat/ChatUtils.h"
 
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Widgets/TallikConfirmDialog.h"
 
 namespace Tallik::Chat {
@@ -22,6 +23,15 @@ void ChatUtils::deleteChat(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::
     Widgets::TallikConfirmDialog::push(
         ctx, [chat] { if (chat) chat->remove(); }, "Are you sure you want to delete this conversation?",
         "Delete conversation");
+}
+
+void ChatUtils::deleteMessage(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazChat>& chat,
+                              const std::shared_ptr<TKD::Zaz::ZazMessage>& message)
+{
+    if (!chat || !message) return;
+    Widgets::TallikConfirmDialog::push(
+        ctx, [chat, message] { chat->removeMessage(message->handle()); },
+        "Are you sure you want to delete this message? It is deleted for everyone in the chat.", "Delete message");
 }
 
 } // namespace Tallik::Chat

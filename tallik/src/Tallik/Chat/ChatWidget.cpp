@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazChatHooks.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
@@ -30,6 +31,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -106,11 +108,25 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     ZazUsersList::addListener(ctx, this);
     Utils::BlockList::of(ctx).addListener(this);
     m_search = std::make_unique<ChatSearchState>(ctx);
+    // No notice for a message of the chat the user looks at.
+    // The last chat screen made answers; once it is gone the answer is "no".
+    ctx.single<ZazChatHooks>().isOnScreen = [this, alive = std::weak_ptr<int>(m_alive)](const ZazChat& chat) {
+        return !alive.expired() && isOnScreen(chat);
+    };
+    // Ctrl+F anywhere in the window opens the search of the shown chat (the search field takes the focus).
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_stack->currentWidget() != m_screen || !m_shownChat) return;
+        if (m_searchPanelOn) m_search->requestFocus();
+        else turnSearchPanel(true);
+    });
     build();
 }
 
 ChatWidget::~ChatWidget()
 {
+    m_alive.reset();
     // The request popup listens to the search state: it goes first.
     delete m_frame->requestWidget();
     m_search->dispose();
@@ -119,6 +135,13 @@ ChatWidget::~ChatWidget()
     ZazUsersList::delListener(m_ctx, this);
     if (m_client) m_client->delListener(this);
     if (auto* state = m_ctx.findSingle<ZazState>()) state->delListener(this);
+}
+
+bool ChatWidget::isOnScreen(const ZazChat& chat) const
+{
+    const QWidget* w = window();
+    return m_shownChat.get() == &chat && m_stack->currentWidget() == m_screen && isVisible() && w->isActiveWindow() &&
+           !w->isMinimized();
 }
 
 QWidget* ChatWidget::infoLine() const { return m_frame->line(); }
@@ -240,6 +263,7 @@ QWidget* ChatWidget::buildHeader()
             if (const Contact* b = blocks.findBlockedByUserId(ZazUser::makePstnUID(m_peerNumber))) m_blocked = *b;
         } else if (contact) {
             contact->loadShortInfo();
+            facts.callable = !contact->callNumber().isEmpty();
             facts.verified = (contact->flags() & ZazContact::kVerified) != 0;
             if (const Contact* b = blocks.findBlockedByUserId(contact->userId())) m_blocked = *b;
         }

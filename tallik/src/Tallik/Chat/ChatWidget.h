@@ -58,6 +58,8 @@ public:
     ChatHeader* header() const { return m_header; }
     ChatFrame* frame() const { return m_frame; }
     QWidget* editor() const { return m_editor; }
+    // The chat is the one shown here, in the active window.
+    bool isOnScreen(const TKD::Zaz::ZazChat& chat) const;
     // The price line, the typing line or their row; none when neither shows.
     QWidget* infoLine() const;
 
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<ChatSearchState> m_search;
     bool m_building = false;
     bool m_rebuild = false; // a rebuild asked for while building
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace Tallik::Chat

@@ -95,6 +95,14 @@ bool GifPickerGrid::isInCacheArea(const Elements::Element& element) const
     return shown.adjusted(0, -kCacheArea, 0, kCacheArea).intersects(cellRect(size_t(i)).toAlignedRect());
 }
 
+bool GifPickerGrid::isOnScreen(const Elements::Element& element) const
+{
+    const int i = indexOf(*rootOf(element));
+    if (i < 0 || !isShownInWindow(*this)) return false;
+    const QRect shown = m_visible ? m_visible() : rect();
+    return shown.intersects(cellRect(size_t(i)).toAlignedRect());
+}
+
 void GifPickerGrid::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);

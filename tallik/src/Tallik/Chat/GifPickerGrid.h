@@ -46,6 +46,8 @@ public:
     void requestRelayout(const Elements::Element&) override {}
     QRectF globalRect(const Elements::Element& element) const override;
     bool isInCacheArea(const Elements::Element& element) const override;
+    // The cell meets the shown part of the grid, in a shown window.
+    bool isOnScreen(const Elements::Element& element) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -34,6 +34,7 @@ public:
     void requestRelayout(const Elements::Element&) override { relayoutGif(); }
     QRectF globalRect(const Elements::Element& element) const override;
     bool isInCacheArea(const Elements::Element&) const override { return isVisible(); }
+    bool isOnScreen(const Elements::Element&) const override { return isShownInWindow(*this); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

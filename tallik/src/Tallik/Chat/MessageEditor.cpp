@@ -96,6 +96,13 @@ void MessageEditor::setChat(std::shared_ptr<ZazChat> chat)
     _detachChat(m_chat, true);
     _attachChat(chat);
     rebuild();
+    focusField();
+}
+
+void MessageEditor::focusField()
+{
+    // A popup keeps the keys; the window's focus registry hands them over when it closes.
+    if (m_field && !OverlayLayer::hasItem(m_ctx)) m_field->setFocus(Qt::OtherFocusReason);
 }
 
 // Attach and detach.
@@ -278,6 +285,7 @@ void MessageEditor::onMessageReplayRequested(const std::shared_ptr<ZazMessage>& 
     m_state->replyTarget = message;
     syncField();
     rebuild();
+    focusField();
 }
 
 void MessageEditor::onMessageEditRequested(const std::shared_ptr<ZazMessage>& message)
@@ -292,6 +300,7 @@ void MessageEditor::onMessageEditRequested(const std::shared_ptr<ZazMessage>& me
     m_state->editTarget = message;
     storeFieldInDraft();
     rebuild();
+    focusField();
 }
 
 void MessageEditor::onMessageForwardRequested(const std::shared_ptr<ZazMessage>& message,
@@ -341,7 +350,20 @@ void MessageEditor::onEditorStateUpdated() { rebuild(); }
 
 bool MessageEditor::_testSendEnabled() const
 {
-    return !_text().isEmpty() || m_state->isAttachmentsNotEmpty() || m_state->gif || m_state->forwardMessage;
+    // White space alone is no text to send.
+    return !_text().trimmed().isEmpty() || m_state->isAttachmentsNotEmpty() || m_state->gif || m_state->forwardMessage;
+}
+
+std::vector<Mention> MessageEditor::sendMentions() const
+{
+    // The text goes without its leading white space: the mentions' byte offsets move with it.
+    const QString text = _text();
+    qsizetype lead = 0;
+    while (lead < text.size() && text.at(lead).isSpace()) ++lead;
+    const auto bytes = uint32_t(text.left(lead).toUtf8().size());
+    std::vector<Mention> out = _mentions(true);
+    for (Mention& m : out) m.start = m.start >= bytes ? m.start - bytes : 0;
+    return out;
 }
 
 void MessageEditor::_sendMessage()
@@ -365,7 +387,7 @@ void MessageEditor::_sendMessage()
         return;
     }
     if (m_state->editTarget) {
-        m_chat->editMessage(m_state->editTarget->handle(), _text(), _mentions(true));
+        m_chat->editMessage(m_state->editTarget->handle(), _text().trimmed(), sendMentions());
         finishSend(false);
         return;
     }
@@ -387,8 +409,9 @@ void MessageEditor::sendTask()
         finishSend(m_chat->pendingSendTask() != nullptr);
         return;
     }
-    task->text = _text();
-    m_sent = Sent{task->text, m_state->attachments, m_state->replyTarget, std::nullopt};
+    task->text = _text().trimmed();
+    // What the field held goes from it once sent, its white space too.
+    m_sent = Sent{_text(), m_state->attachments, m_state->replyTarget, std::nullopt};
     addAttachmentsFrom(0, task, false);
 }
 
@@ -417,7 +440,7 @@ void MessageEditor::addAttachmentsFrom(size_t index, std::shared_ptr<ZazSendMsgT
         attachments[index]->addToSendMessageTask(*task, *m_chat, [](bool) {});
     }
     if (waited) TallikProgressDialog::hide(m_ctx);
-    task->mentions = _mentions(true);
+    task->mentions = sendMentions();
     task->initUrls();
     m_chat->sendMessageEx(task);
     finishSend(m_chat->pendingSendTask() != nullptr);

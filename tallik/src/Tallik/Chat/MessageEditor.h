@@ -91,6 +91,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The keys to the field (Reply, Edit, another chat), unless a popup is up.
+    void focusField();
+    // The mentions as sent (UTF-8 offsets into the text without its leading white space).
+    std::vector<TKD::Zaz::Mention> sendMentions() const;
     void _attachChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat);
     void _detachChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat, bool save = true);
     void _setText(const QString& text);

@@ -2,11 +2,16 @@
 
 #include "Tallik/Dev/UiProbeRows.h"
 
+#include "Tallik/Chat/History/HistoryView.h"
+
 #include "Tallik/Login/RunsText.h"
 #include "Tallik/Pnv/SpanText.h"
+#include "Tallik/Widgets/FadeText.h"
 #include "Tallik/Widgets/LinesLabel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
@@ -46,8 +51,26 @@ QString textOf(const QWidget* w)
     else if (auto* lines = dynamic_cast<const Widgets::LinesLabel*>(w)) text = lines->shownLines().join(' ');
     else if (auto* runs = dynamic_cast<const Login::RunsText*>(w)) text = runs->text();
     else if (auto* spans = dynamic_cast<const Pnv::SpanText*>(w)) text = spans->text();
+    else if (auto* fade = dynamic_cast<const Widgets::FadeText*>(w)) text = fade->text();
     else text = unnamedLabelTexts(w);
     return text.simplified();
+}
+
+// "pointer <x> <y> 0 0 <row>": where the pointer is on the screen and the name of the history row
+// under it as the row lines name it (empty over anything else).
+QString pointerLine(const QWidget* window)
+{
+    const QPoint at = QCursor::pos();
+    QString row;
+    for (QWidget* w = QApplication::widgetAt(at); w && w->window() == window; w = w->parentWidget()) {
+        auto* history = dynamic_cast<const Chat::History::HistoryView*>(w);
+        if (!history) continue;
+        const double y = history->viewport()->mapFromGlobal(at).y();
+        for (const auto& r : history->rows())
+            if (r.item && y >= r.y && y < r.y + r.height) row = QStringLiteral("historyRow.%1").arg(r.item->ts());
+        break;
+    }
+    return QStringLiteral("pointer %1 %2 0 0 %3\n").arg(at.x()).arg(at.y()).arg(row);
 }
 
 void describeInto(const QWidget* w, QString& out)
@@ -98,7 +121,7 @@ void UiProbe::writeNow()
     if (!m_root) return;
     // The first line names the process, so that a driver can follow a restart.
     const QString now = QStringLiteral("process %1 0 0 0 0\n").arg(QCoreApplication::applicationPid()) +
-                        describe(m_root->window());
+                        pointerLine(m_root->window()) + describe(m_root->window());
     if (now == m_last) return;
     m_last = now;
     // Written aside and renamed over the old file: a reader sees the old lines or the new, never none.

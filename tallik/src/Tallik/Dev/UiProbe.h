@@ -3,7 +3,9 @@
 // writes <folder>/window<id>.txt with one line per shown, named widget: "<name> <x> <y> <w> <h>
 // <text>" in screen coordinates, the text of a label, button or line edit last (for another
 // widget the texts of its unnamed labels; may be empty), then the rows that list and history views
-// paint (UiProbeRows).
+// paint (UiProbeRows). A line "pointer <x> <y> 0 0 <row>" after the first tells where the pointer
+// is and which history row ("historyRow.<ts>") lies under it, so that a driver clicks a row only
+// once the program sees the pointer on it.
 // The file is replaced (written aside, then renamed over it) when its content changes; a
 // driver reads it to find where to click. Without TK_UI_PROBE nothing is installed.
 #include <QObject>

@@ -3,6 +3,8 @@
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/ChatSearchItemRow.h"
 #include "Tallik/Chat/History/HistoryView.h"
+#include "Tallik/Chat/History/MessageChain.h"
+#include "Tallik/Chat/History/MsgHistoryModel.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgEmoji.h"
 #include "Tallik/Chat/Messages/PollMessage.h"
@@ -61,6 +63,14 @@ QString historyRows(const Chat::History::HistoryView& view)
 {
     QString out;
     const QWidget* port = view.viewport();
+    // Whether the history is still on its way: f1 a history load runs, f2 in message mode (a jump
+    // not yet laid out), f4 not everything measured, f8 a layout pending.
+    if (const auto* model = view.model()) {
+        const int state = (model->chain().isHaveLoadHistoryRequest() ? 1 : 0) | (model->messageMode() ? 2 : 0) |
+                          (model->isRenderCompleted() ? 0 : 4) | (view.layoutPending() ? 8 : 0);
+        out += line(QStringLiteral("historyState"), port->mapToGlobal(QPoint(0, 0)), port->width(), port->height(),
+                    QStringLiteral("f%1").arg(state));
+    }
     for (const auto& row : view.rows()) {
         if (!row.item || row.y + row.height <= 0 || row.y >= port->height()) continue;
         const int y = static_cast<int>(std::lround(row.y));

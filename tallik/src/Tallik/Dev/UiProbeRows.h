@@ -4,7 +4,9 @@
 // message's time stamp naming the row, the text as itemText gives it), of an item view
 // ("<view name>.row<n> x y w h <display text>"), and the found messages of the in-chat search's
 // popup ("searchRow.<ts> x y w h f<flags> <text>"). Screen coordinates; only rows meeting the
-// viewport. Empty for other widgets.
+// viewport. Before a history's rows, "historyState x y w h f<bits>": 1 a history load runs, 2 in
+// message mode, 4 not all measured, 8 a layout pending (f0: the history has settled). Empty for
+// other widgets.
 #include <QString>
 
 class QWidget;

@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/SearchInput.h"
 
+#include "Tallik/App/AppWindow.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitLineEdit.h"
@@ -23,7 +24,15 @@ SearchInput::SearchInput(TKD::UiContext& ctx, SearchInputOptions options, QWidge
     m_field->setObjectName("SearchFocusNode");
     layout->addWidget(m_field);
     rebuildIcon();
+    // A field of the window's focus registry that is no default: a click keeps the focus here
+    // instead of the registry handing it back to the default field. It takes the keys by a click
+    // (or a request) only, so that a window coming up gives them to its default field, not to the
+    // first search field in the tab chain.
+    m_field->setFocusPolicy(Qt::ClickFocus);
+    App::AppWindow::addFocusNode(m_ctx, m_field, false);
 }
+
+SearchInput::~SearchInput() { App::AppWindow::delFocusNode(m_ctx, m_field); }
 
 QString SearchInput::removeSpecialChars(const QString& text)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::SearchInput: the search field of list screens: the kit's text field with a
 // search icon that turns into a clear button while there is text. The change callback hears every
-// edit, without the invisible bidirectional controls.
+// edit, without the invisible bidirectional controls. The field is a focus node of the window that
+// is not the default one.
 #include <QMargins>
 #include <QString>
 #include <QWidget>
@@ -34,6 +35,7 @@ public:
     static constexpr int kIconRight = 10;
 
     explicit SearchInput(TKD::UiContext& ctx, SearchInputOptions options = {}, QWidget* parent = nullptr);
+    ~SearchInput() override;
 
     // text without LRM, RLM, the embeddings and overrides and the isolates.
     static QString removeSpecialChars(const QString& text);

@@ -44,6 +44,8 @@ TallikConfirmDialog::TallikConfirmDialog(TKD::UiContext& ctx, const Request& req
     row->setSpacing(16);
     m_no = Button::withText([this] { choose(false); }, request.noButton, {0, {}, {}, 45, std::nullopt, {}});
     m_yes = Button::withText([this] { choose(true); }, request.yesButton, {2, {}, {}, 45, std::nullopt, {}});
+    m_no->setObjectName("confirmNo");
+    m_yes->setObjectName("confirmYes");
     row->addWidget(m_no, 1);
     row->addWidget(m_yes, 1);
     v->addLayout(row);

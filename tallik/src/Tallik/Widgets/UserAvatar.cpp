@@ -15,7 +15,7 @@ TKD::TkdAvatarInfo UserAvatar::avatarInfo(const ZazUser& user)
     info.url = user.avatarUrl();
     info.initials = TallikUtils::TextUtils::extractInitials(user.name());
     info.isTallik = true;
-    info.defaultIndex = int(user.userId() % 7);
+    info.defaultIndex = int(user.userId() % kDefaultPictures);
     return info;
 }
 

@@ -11,6 +11,8 @@ namespace Tallik::Widgets {
 
 class UserAvatar : public AvatarHolder, public TKD::Zaz::ZazUsersListListenerMixin {
 public:
+    // The default pictures a user's id picks from (Avatar2::bgColor of id % kDefaultPictures).
+    static constexpr int kDefaultPictures = 7;
     using Options = ModelAvatarOptions;
 
     // The user's avatar description: picture, initials of the name, service user, index = id.

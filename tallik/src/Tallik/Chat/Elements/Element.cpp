@@ -1,6 +1,7 @@
 #include "Tallik/Chat/Elements/Element.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace Tallik::Chat::Elements {
 
@@ -69,6 +70,12 @@ void Element::relayout() const
 {
     if (ElementHost* h = host())
         h->requestRelayout(*this);
+}
+
+bool ElementHost::isShownInWindow(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    return widget.isVisible() && !window->isMinimized() && !widget.visibleRegion().isEmpty();
 }
 
 } // namespace Tallik::Chat::Elements

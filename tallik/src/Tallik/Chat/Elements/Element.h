@@ -16,6 +16,7 @@
 
 class QPainter;
 class QMouseEvent;
+class QWidget;
 
 namespace Tallik::Chat::Elements {
 
@@ -34,6 +35,13 @@ public:
     virtual QRectF globalRect(const Element& element) const = 0;
     // Whether the element lies inside the view's cache area (animations stop outside it).
     virtual bool isInCacheArea(const Element& element) const = 0;
+    // Whether the element shows now: in the view's shown part, in a shown window that is not
+    // minimised (animated pictures run only then). By default: inside the cache area.
+    virtual bool isOnScreen(const Element& element) const { return isInCacheArea(element); }
+
+protected:
+    // The widget shows, in a window that is neither hidden nor minimised.
+    static bool isShownInWindow(const QWidget& widget);
 };
 
 // Pointer reactions of a hit region.

@@ -30,6 +30,7 @@ public:
     void requestRelayout(const Element& element) override;
     QRectF globalRect(const Element& element) const override;
     bool isInCacheArea(const Element& element) const override;
+    bool isOnScreen(const Element&) const override { return isShownInWindow(*this); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -6,6 +6,8 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 namespace Tallik::Chat::History {
@@ -182,6 +184,13 @@ void ChatHistoryWidget::onMsgJumpRequested()
 void ChatHistoryWidget::onHistoryLoaded(TKD::Zaz::ZazChat&)
 {
     if (m_model) m_model->loadMoreMessagesIfNeed();
+}
+
+bool ChatHistoryWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        if (TKD::TkdUserSession* s = session()) s->onUserActivity();
+    return QWidget::event(event);
 }
 
 void ChatHistoryWidget::resizeEvent(QResizeEvent* event)

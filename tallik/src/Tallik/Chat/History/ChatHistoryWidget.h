@@ -89,6 +89,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The window coming back with the history on screen is the user's activity: the session leaves
+    // its idle state on its next tick and the shown newest messages are marked read.
+    bool event(QEvent* event) override;
 
 private:
     void _attachChat(std::shared_ptr<TKD::Zaz::ZazChat> chat);

@@ -283,7 +283,12 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
         if (e->button() != Qt::LeftButton || !m_pressed) return false;
         m_pressed = false;
         if (m_dragging) _handleMouseDragEnd();
-        else if (!m_doubleClicked) _clearSelection(); // a tap
+        else if (!m_doubleClicked) {
+            // A tap selects nothing: the keys go back where the window's registry puts them (the
+            // message field), so that typing after a click on the history is not lost.
+            _clearSelection();
+            if (m_focusNode && m_focusNode->hasFocus()) m_focusNode->clearFocus();
+        }
         m_dragging = false;
         return false;
     }

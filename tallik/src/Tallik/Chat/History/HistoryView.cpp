@@ -353,4 +353,10 @@ bool HistoryView::isInCacheArea(const Elements::Element& element) const
     return row && row->y + row->height >= -kCacheExtent && row->y <= viewport()->height() + kCacheExtent;
 }
 
+bool HistoryView::isOnScreen(const Elements::Element& element) const
+{
+    const Row* row = rowOfElement(element);
+    return row && row->y + row->height > 0 && row->y < viewport()->height() && isShownInWindow(*viewport());
+}
+
 } // namespace Tallik::Chat::History

@@ -79,6 +79,8 @@ public:
     void requestRelayout(const Elements::Element& element) override;
     QRectF globalRect(const Elements::Element& element) const override;
     bool isInCacheArea(const Elements::Element& element) const override;
+    // The element's row meets the viewport of a shown window.
+    bool isOnScreen(const Elements::Element& element) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

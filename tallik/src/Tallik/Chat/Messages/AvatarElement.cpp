@@ -1,22 +1,23 @@
 #include "Tallik/Chat/Messages/AvatarElement.h"
 
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/UserAvatar.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/TextUtils.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include <array>
-
 namespace Tallik::Chat::Messages {
 
 std::unique_ptr<PaintElement> AvatarElement::make(TKD::UiContext& ctx, const QString& name, uint64_t uid,
                                                   double size, double radius)
 {
-    static constexpr std::array<QRgb, 6> grounds{0xFF6897F0, 0xFF38A727, 0xFFFFC12F, 0xFF9B6CF0, 0xFFFF8A5F, 0xFF3EB6C9};
+    // The user's default picture ground, as the user's avatar elsewhere (chats list, header) has it.
     const QString initials = name.isEmpty() ? QString() : TallikUtils::TextUtils::extractInitials(name).toUpper();
-    const QColor ground = initials.isEmpty() ? QColor(0xFFC4C9D1) : QColor(grounds[uid % grounds.size()]);
+    const QBrush ground = initials.isEmpty() ? QBrush(QColor(0xFFC4C9D1))
+                                             : QBrush(Widgets::Avatar2::bgColor(int64_t(uid % Widgets::UserAvatar::kDefaultPictures)));
     return std::make_unique<PaintElement>(QSizeF(size, size), [&ctx, initials, ground, radius](QPainter& p,
                                                                                               const QSizeF& s) {
         p.setRenderHint(QPainter::Antialiasing);

@@ -22,14 +22,15 @@ using TKL::Giphy::GiphyRecord;
 
 namespace {
 constexpr double kSpinnerStroke = 4;
-// A frame without a delay of its own shows this long.
+// A frame without a delay of its own, or one under kMinFrameMs (as browsers read them), shows this long.
 constexpr int kDefaultFrameMs = 100;
 // Decoded frames kept for replay at most; a picture that would take more decodes each frame as
 // it is shown.
 constexpr uint64_t kMaxCachedFrameBytes = 64ull << 20;
+constexpr int kMinFrameMs = 20;
 } // namespace
 
-GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id)), m_ctx(ctx), m_ticker(ctx, *this)
+GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id)), m_ctx(ctx)
 {
     auto& store = ctx.single<GiphyStore>();
     if (const GiphyRecord* r = store.find(gifId)) {
@@ -52,15 +53,21 @@ GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id))
 }
 
 GiphyWidget::GiphyWidget(TKD::UiContext& ctx, const GiphyRecord& record)
-    : gifId(record.id), m_ctx(ctx), m_ticker(ctx, *this)
+    : gifId(record.id), m_ctx(ctx)
 {
     take(record);
 }
 
 GiphyWidget::~GiphyWidget()
 {
-    m_ticker.stop();
+    stop();
     m_movie.reset();
+}
+
+void GiphyWidget::stop() const
+{
+    if (m_wake) m_ctx.scheduler().cancel(*m_wake);
+    m_wake.reset();
 }
 
 QSizeF GiphyWidget::recordSize(const GiphyRecord& record)
@@ -96,7 +103,6 @@ void GiphyWidget::setPicture(const QByteArray& bytes)
     movie->setCacheMode(scan.decodedBytes() <= kMaxCachedFrameBytes ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) return;
     m_movie = std::move(movie);
-    m_frameEnd = m_ticker.elapsedMs() + std::max(m_movie->nextFrameDelay(), 1);
 }
 
 int GiphyWidget::currentFrame() const { return m_movie ? m_movie->currentFrameNumber() : -1; }
@@ -116,17 +122,20 @@ QSizeF GiphyWidget::layout(double width)
     return s;
 }
 
-void GiphyWidget::advance() const
+void GiphyWidget::wakeForNextFrame() const
 {
-    if (!m_movie || m_movie->frameCount() == 1) return;
-    const uint64_t now = m_ticker.elapsedMs();
-    // A long pause (the clock stopped off screen) resumes at the shown frame.
-    if (now > m_frameEnd + 1000) m_frameEnd = now;
-    for (int guard = 0; now >= m_frameEnd && guard < 64; ++guard) {
+    if (m_wake || !m_movie || m_movie->frameCount() == 1) return;
+    const int delay = m_movie->nextFrameDelay();
+    std::weak_ptr<int> alive = m_alive;
+    m_wake = m_ctx.scheduler().after(delay >= kMinFrameMs ? delay : kDefaultFrameMs, [this, alive] {
+        if (alive.expired()) return;
+        m_wake.reset();
+        // Off screen it rests at the shown frame; the next paint starts it again.
+        Elements::ElementHost* h = host();
+        if (!h || !h->isOnScreen(*this)) return;
         if (!m_movie->jumpToNextFrame() && !m_movie->jumpToFrame(0)) return;
-        const int delay = m_movie->nextFrameDelay();
-        m_frameEnd += delay > 0 ? delay : kDefaultFrameMs;
-    }
+        repaint();
+    });
 }
 
 void GiphyWidget::paint(QPainter& painter) const
@@ -142,8 +151,8 @@ void GiphyWidget::paint(QPainter& painter) const
         painter.restore();
         return;
     }
-    m_ticker.ensureRunning();
-    advance();
+    // One repaint per frame, at the frame's own delay.
+    wakeForNextFrame();
     const QImage frame = m_movie->currentImage();
     painter.setClipPath(clip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

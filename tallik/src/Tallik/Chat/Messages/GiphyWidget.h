@@ -3,13 +3,15 @@
 // (a bubble's content, the editor's preview, the picker's cells). Without its record it is a
 // 100 x 100 spinner in the accent colour; with it, the record's fixed-width rendition at its size
 // (scaled down to a narrower width), clipped to 16 px corners: a placeholder until the bytes
-// arrive, then the frames of a QMovie. The frames advance on the element's frame clock, which
-// stops once the element leaves its host's cache area (and starts again when it paints).
+// arrive, then the frames of a QMovie. Each frame shows for its own delay: a paint wakes the
+// element once that delay is over, and the wake moves to the next frame and repaints while the
+// element is on screen in a shown window; otherwise it rests at the shown frame until the next
+// paint.
 // Records come from the window's GiphyStore (fetched once per id and run; a record not there is
 // asked for on the next turn, so that a row built only to be measured asks nothing). Its UI thread
 // only.
 #include "Tallik/Chat/Elements/Element.h"
-#include "Tallik/Chat/Elements/FrameTicker.h"
+#include "TKD/Scheduler.h"
 
 #include "TKL/Giphy/GiphyRecord.h"
 
@@ -52,13 +54,15 @@ public:
     const QString gifId;
     const std::optional<TKL::Giphy::GiphyRecord>& gif() const { return _gif; }
     bool hasPicture() const { return m_movie != nullptr; }
-    bool isPlaying() const { return m_ticker.running(); }
+    bool isPlaying() const { return m_wake.has_value(); }
     int currentFrame() const;
 
 private:
     void take(const TKL::Giphy::GiphyRecord& record);
     void setPicture(const QByteArray& bytes);
-    void advance() const;
+    // Wakes after the shown frame's delay (once; nothing for a still picture).
+    void wakeForNextFrame() const;
+    void stop() const;
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKL::Giphy::GiphyClient> _client;
@@ -67,9 +71,7 @@ private:
     QByteArray m_bytes;
     QBuffer m_buffer;
     std::unique_ptr<QMovie> m_movie;
-    mutable Elements::FrameTicker m_ticker;
-    // The clock time the shown frame is due until.
-    mutable uint64_t m_frameEnd = 0;
+    mutable std::optional<TKD::Scheduler::Id> m_wake;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

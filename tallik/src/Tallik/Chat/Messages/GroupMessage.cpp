@@ -1,5 +1,6 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
+#include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/Messages/AvatarElement.h"
 #include "Tallik/Chat/Messages/BoxElement.h"
 #include "Tallik/Chat/Messages/ElementPopup.h"
@@ -342,10 +343,8 @@ void GroupMessage::addContextMenuItemsGroup3(std::vector<CMItem>& items)
 {
     if (!isMine || isSearchContext()) return;
     const auto chat = context ? context->chat : nullptr;
-    void* h = message->handle();
-    items.emplace_back(QStringLiteral("Delete"), [chat, h] {
-        if (chat) chat->removeMessage(h);
-    });
+    TKD::UiContext* ctx = &ui();
+    items.emplace_back(QStringLiteral("Delete"), [ctx, chat, m = message] { ChatUtils::deleteMessage(*ctx, chat, m); });
 }
 
 std::vector<CMItem> GroupMessage::contextMenuItems()

@@ -1,5 +1,6 @@
 #include "Tallik/Chat/Messages/MsgHoverBtn.h"
 
+#include "Tallik/Chat/ChatUtils.h"
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Messages/ElementPopup.h"
 #include "Tallik/Chat/Messages/EmojiSelectorRow.h"
@@ -107,8 +108,8 @@ std::vector<CMItem> MsgHoverBtn::moreMenuItems() const
         ui().zaz.msg_isUserVoteInPollMsg(message->handle(), own->myUID()) == 1)
         items.emplace_back(QStringLiteral("Retract vote"), [own, message] { own->setMsgEmoji(message->handle(), 0); });
     if (m_isMine)
-        items.emplace_back(QStringLiteral("Delete"), [chat, message] {
-            if (chat) chat->removeMessage(message->handle());
+        items.emplace_back(QStringLiteral("Delete"), [ctx = &ui(), chat, message] {
+            ChatUtils::deleteMessage(*ctx, chat, message);
         });
     return items;
 }
