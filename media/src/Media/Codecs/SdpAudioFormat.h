@@ -1,6 +1,6 @@
 #pragma once
 // Media::Codecs::SdpAudioFormat: an audio format as SDP names it (name, RTP clock rate, channels,
-// fmtp parameters), with the codec information and the spec that pairs them.
+// fmtp parameters), with the codec information and the `AudioCodecSpec` that pairs them.
 
 #include <cstddef>
 #include <map>
