@@ -21,30 +21,11 @@ std::string hint(void* h, const char* id)
     return out;
 }
 
-int32_t deviceName(const std::vector<AlsaAudioDeviceModule::Device>& list, uint16_t index, std::string& name,
-                   std::string& guid)
-{
-    if (index == AudioDeviceModule::kDefaultDevice)
-        index = 0;
-    if (index >= list.size())
-        return -1;
-    name = list[index].name;
-    guid = list[index].guid;
-    return 0;
-}
-
 } // namespace
 
 AlsaAudioDeviceModule::~AlsaAudioDeviceModule()
 {
     terminate();
-}
-
-int32_t AlsaAudioDeviceModule::registerAudioCallback(AudioTransport* transport)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_transport = transport;
-    return 0;
 }
 
 int32_t AlsaAudioDeviceModule::init()
@@ -89,99 +70,7 @@ int32_t AlsaAudioDeviceModule::refreshDevices()
             add(recording);
     }
     snd_device_name_free_hint(hints);
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_playout = std::move(playout);
-    m_recordingList = std::move(recording);
-    return 0;
-}
-
-int16_t AlsaAudioDeviceModule::playoutDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_playout.size());
-}
-
-int16_t AlsaAudioDeviceModule::recordingDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_recordingList.size());
-}
-
-int32_t AlsaAudioDeviceModule::playoutDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_playout, index, name, guid);
-}
-
-int32_t AlsaAudioDeviceModule::recordingDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_recordingList, index, name, guid);
-}
-
-int32_t AlsaAudioDeviceModule::setPlayoutDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_playing || (index != kDefaultDevice && index >= m_playout.size()))
-        return -1;
-    m_playoutIndex = index == kDefaultDevice ? 0 : index;
-    m_speakerInitialized = false;
-    m_playoutInitialized = false;
-    return 0;
-}
-
-int32_t AlsaAudioDeviceModule::setRecordingDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_recordingOn || (index != kDefaultDevice && index >= m_recordingList.size()))
-        return -1;
-    m_recordingIndex = index == kDefaultDevice ? 0 : index;
-    m_microphoneInitialized = false;
-    m_recordingInitialized = false;
-    return 0;
-}
-
-std::string AlsaAudioDeviceModule::selected(bool playback) const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto& list = playback ? m_playout : m_recordingList;
-    const uint16_t index = playback ? m_playoutIndex : m_recordingIndex;
-    return index < list.size() ? list[index].guid : std::string();
-}
-
-int32_t AlsaAudioDeviceModule::initSpeaker()
-{
-    if (!m_initialized || selected(true).empty())
-        return -1;
-    m_speakerInitialized = true;
-    return 0;
-}
-
-int32_t AlsaAudioDeviceModule::initMicrophone()
-{
-    if (!m_initialized || selected(false).empty())
-        return -1;
-    m_microphoneInitialized = true;
-    return 0;
-}
-
-int32_t AlsaAudioDeviceModule::initPlayout()
-{
-    if (m_playing)
-        return 0;
-    if (!m_speakerInitialized && initSpeaker() != 0)
-        return -1;
-    m_playoutInitialized = true;
-    return 0;
-}
-
-int32_t AlsaAudioDeviceModule::initRecording()
-{
-    if (m_recordingOn)
-        return 0;
-    if (!m_microphoneInitialized && initMicrophone() != 0)
-        return -1;
-    m_recordingInitialized = true;
+    setLists(std::move(playout), std::move(recording));
     return 0;
 }
 
@@ -204,9 +93,9 @@ int32_t AlsaAudioDeviceModule::startPlayout()
         return -1;
     if (m_playing)
         return 0;
-    m_playPcm = openPcm(selected(true), true);
+    m_playPcm = openPcm(selectedGuid(true), true);
     if (!m_playPcm) {
-        LOG_WRN("ALSA: cannot open playout on %s", selected(true).c_str());
+        LOG_WRN("ALSA: cannot open playout on %s", selectedGuid(true).c_str());
         return -1;
     }
     m_playing = true;
@@ -231,21 +120,21 @@ int32_t AlsaAudioDeviceModule::startRecording()
 {
     if (!m_recordingInitialized)
         return -1;
-    if (m_recordingOn)
+    if (m_recording)
         return 0;
-    m_capturePcm = openPcm(selected(false), false);
+    m_capturePcm = openPcm(selectedGuid(false), false);
     if (!m_capturePcm) {
-        LOG_WRN("ALSA: cannot open capture on %s", selected(false).c_str());
+        LOG_WRN("ALSA: cannot open capture on %s", selectedGuid(false).c_str());
         return -1;
     }
-    m_recordingOn = true;
+    m_recording = true;
     m_captureThread = std::thread([this] { captureLoop(); });
     return 0;
 }
 
 int32_t AlsaAudioDeviceModule::stopRecording()
 {
-    m_recordingOn = false;
+    m_recording = false;
     if (m_captureThread.joinable())
         m_captureThread.join();
     if (m_capturePcm) {
@@ -261,13 +150,7 @@ void AlsaAudioDeviceModule::playoutLoop()
     Frame block;
     static_cast<void>(block.reset(kRate, 1));
     while (m_playing) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            size_t got = 0;
-            if (!m_transport
-                || m_transport->needMorePlayData(kPeriod, 2, 1, kRate, block.samples().data(), got, nullptr, nullptr) != 0)
-                std::fill(block.samples().begin(), block.samples().end(), int16_t(0));
-        }
+        pullPlayout(block.samples().data(), kPeriod, kRate);
         snd_pcm_sframes_t n = snd_pcm_writei(m_playPcm, block.samples().data(), kPeriod);
         if (n < 0 && snd_pcm_recover(m_playPcm, int(n), 1) < 0)
             break;
@@ -278,7 +161,7 @@ void AlsaAudioDeviceModule::captureLoop()
 {
     Frame block;
     static_cast<void>(block.reset(kRate, 1));
-    while (m_recordingOn) {
+    while (m_recording) {
         snd_pcm_sframes_t n = snd_pcm_readi(m_capturePcm, block.samples().data(), kPeriod);
         if (n < 0) {
             if (snd_pcm_recover(m_capturePcm, int(n), 1) < 0)

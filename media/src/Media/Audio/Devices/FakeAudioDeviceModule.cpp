@@ -8,9 +8,9 @@ namespace Media::Audio::Devices {
 
 FakeAudioDeviceModule::FakeAudioDeviceModule(Options options)
     : m_options(std::move(options))
-    , m_playoutList(m_options.playout)
-    , m_recordingList(m_options.recording)
 {
+    m_playoutList = m_options.playout;
+    m_recordingList = m_options.recording;
     if (!m_options.wavPath.empty())
         m_wav = std::make_unique<Mixer::WavFileSource>(m_options.wavPath, Mixer::WavFileSource::Loop::Yes);
 }
@@ -149,13 +149,6 @@ void FakeAudioDeviceModule::runThread(bool capture)
     }
 }
 
-int32_t FakeAudioDeviceModule::registerAudioCallback(AudioTransport* transport)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_transport = transport;
-    return 0;
-}
-
 int32_t FakeAudioDeviceModule::init()
 {
     m_initialized = true;
@@ -170,76 +163,12 @@ int32_t FakeAudioDeviceModule::terminate()
     return 0;
 }
 
-int16_t FakeAudioDeviceModule::playoutDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_playoutList.size());
-}
-
-int16_t FakeAudioDeviceModule::recordingDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_recordingList.size());
-}
-
-int32_t FakeAudioDeviceModule::deviceName(const std::vector<Device>& list, uint16_t index, std::string& name,
-                                          std::string& guid)
-{
-    if (index == kDefaultDevice)
-        index = 0;
-    if (index >= list.size())
-        return -1;
-    name = list[index].name;
-    guid = list[index].guid;
-    return 0;
-}
-
-int32_t FakeAudioDeviceModule::playoutDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_playoutList, index, name, guid);
-}
-
-int32_t FakeAudioDeviceModule::recordingDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_recordingList, index, name, guid);
-}
-
-int32_t FakeAudioDeviceModule::setPlayoutDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_playing || (index != kDefaultDevice && index >= m_playoutList.size()))
-        return -1;
-    m_playoutIndex = index == kDefaultDevice ? 0 : index;
-    m_speakerInitialized = false;
-    m_playoutInitialized = false;
-    return 0;
-}
-
-int32_t FakeAudioDeviceModule::setRecordingDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_recording || (index != kDefaultDevice && index >= m_recordingList.size()))
-        return -1;
-    m_recordingIndex = index == kDefaultDevice ? 0 : index;
-    m_microphoneInitialized = false;
-    m_recordingInitialized = false;
-    return 0;
-}
-
 int32_t FakeAudioDeviceModule::refreshDevices()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_playoutList = m_options.playout;
     m_recordingList = m_options.recording;
     return 0;
-}
-
-void FakeAudioDeviceModule::setDeviceChangeObserver(DeviceChangeObserver* observer)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_observer = observer;
 }
 
 int32_t FakeAudioDeviceModule::initSpeaker()
@@ -257,26 +186,6 @@ int32_t FakeAudioDeviceModule::initMicrophone()
     if (m_recordingIndex >= m_recordingList.size())
         return -1;
     m_microphoneInitialized = true;
-    return 0;
-}
-
-int32_t FakeAudioDeviceModule::initPlayout()
-{
-    if (m_playing)
-        return 0;
-    if (!m_speakerInitialized && initSpeaker() != 0)
-        return -1;
-    m_playoutInitialized = true;
-    return 0;
-}
-
-int32_t FakeAudioDeviceModule::initRecording()
-{
-    if (m_recording)
-        return 0;
-    if (!m_microphoneInitialized && initMicrophone() != 0)
-        return -1;
-    m_recordingInitialized = true;
     return 0;
 }
 
@@ -320,12 +229,6 @@ int32_t FakeAudioDeviceModule::stopRecording()
     return 0;
 }
 
-int32_t FakeAudioDeviceModule::maxSpeakerVolume(uint32_t& volume) const
-{
-    volume = kMaxVolume;
-    return 0;
-}
-
 int32_t FakeAudioDeviceModule::speakerVolume(uint32_t& volume) const
 {
     volume = m_speakerVolume;
@@ -337,12 +240,6 @@ int32_t FakeAudioDeviceModule::setSpeakerVolume(uint32_t volume)
     if (volume > kMaxVolume)
         return -1;
     m_speakerVolume = volume;
-    return 0;
-}
-
-int32_t FakeAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
-{
-    volume = kMaxVolume;
     return 0;
 }
 

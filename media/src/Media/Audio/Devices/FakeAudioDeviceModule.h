@@ -5,26 +5,21 @@
 // what was played (an echo path); playout goes into a bounded ring that tests read. 48 kHz mono,
 // 10 ms blocks. Clock::RealTime runs a capture and a playout thread; Clock::Manual runs nothing by
 // itself and the test drives blocks with runCapture()/runPlayout() on its own thread.
-#include "Media/Audio/Devices/AudioDeviceModule.h"
+#include "Media/Audio/Devices/DeviceModuleBase.h"
 #include "Media/Audio/Frame.h"
 #include "Media/Audio/Mixer/WavFileSource.h"
 
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace Media::Audio::Devices {
 
-class FakeAudioDeviceModule final : public AudioDeviceModule {
+class FakeAudioDeviceModule final : public DeviceModuleBase {
 public:
     enum class Clock { RealTime, Manual };
-    struct Device {
-        std::string name;
-        std::string guid;
-    };
     struct Options {
         Clock clock = Clock::RealTime;
         double toneHz = 1000;
@@ -54,46 +49,25 @@ public:
     uint16_t selectedPlayoutDevice() const { return m_playoutIndex; }
     uint16_t selectedRecordingDevice() const { return m_recordingIndex; }
 
-    int32_t registerAudioCallback(AudioTransport* transport) override;
     int32_t init() override;
     int32_t terminate() override;
-    bool initialized() const override { return m_initialized; }
-
-    int16_t playoutDevices() override;
-    int16_t recordingDevices() override;
-    int32_t playoutDeviceName(uint16_t index, std::string& name, std::string& guid) override;
-    int32_t recordingDeviceName(uint16_t index, std::string& name, std::string& guid) override;
-    int32_t setPlayoutDevice(uint16_t index) override;
-    int32_t setRecordingDevice(uint16_t index) override;
     int32_t refreshDevices() override;
-    void setDeviceChangeObserver(DeviceChangeObserver* observer) override;
 
+    // Needs no init(): any selected device of the list.
     int32_t initSpeaker() override;
-    bool speakerIsInitialized() const override { return m_speakerInitialized; }
     int32_t initMicrophone() override;
-    bool microphoneIsInitialized() const override { return m_microphoneInitialized; }
 
-    int32_t initPlayout() override;
-    bool playoutIsInitialized() const override { return m_playoutInitialized; }
     int32_t startPlayout() override;
     int32_t stopPlayout() override;
-    bool playing() const override { return m_playing; }
-
-    int32_t initRecording() override;
-    bool recordingIsInitialized() const override { return m_recordingInitialized; }
     int32_t startRecording() override;
     int32_t stopRecording() override;
-    bool recording() const override { return m_recording; }
 
-    int32_t maxSpeakerVolume(uint32_t& volume) const override;
     int32_t speakerVolume(uint32_t& volume) const override;
     int32_t setSpeakerVolume(uint32_t volume) override;
-    int32_t maxMicrophoneVolume(uint32_t& volume) const override;
     int32_t microphoneVolume(uint32_t& volume) const override;
     int32_t setMicrophoneVolume(uint32_t volume) override;
 
 private:
-    static int32_t deviceName(const std::vector<Device>& list, uint16_t index, std::string& name, std::string& guid);
     void captureBlock();
     void playoutBlock();
     void runThread(bool capture);
@@ -101,25 +75,12 @@ private:
     Options m_options;
     std::unique_ptr<Mixer::WavFileSource> m_wav;
 
-    mutable std::mutex m_lock; // lists, observer, callback, ring, echo
-    std::vector<Device> m_playoutList;
-    std::vector<Device> m_recordingList;
-    DeviceChangeObserver* m_observer = nullptr;
-    AudioTransport* m_transport = nullptr;
+    // Under m_lock too: the scripted lists in m_options, the ring and the echo.
     std::deque<int16_t> m_played;
     std::deque<Frame> m_echo;
     size_t m_echoBlocks = 0;
     double m_echoGain = 0;
 
-    std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_speakerInitialized{false};
-    std::atomic<bool> m_microphoneInitialized{false};
-    std::atomic<bool> m_playoutInitialized{false};
-    std::atomic<bool> m_recordingInitialized{false};
-    std::atomic<bool> m_playing{false};
-    std::atomic<bool> m_recording{false};
-    std::atomic<uint16_t> m_playoutIndex{0};
-    std::atomic<uint16_t> m_recordingIndex{0};
     std::atomic<uint32_t> m_speakerVolume{kMaxVolume};
     std::atomic<uint32_t> m_microphoneVolume{kMaxVolume / 2};
     long m_toneSample = 0;

@@ -120,13 +120,6 @@ uint32_t PulseAudioDeviceModule::fromDevice(uint32_t volume)
     return uint32_t((uint64_t(volume) * kMaxVolume + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
 }
 
-int32_t PulseAudioDeviceModule::registerAudioCallback(AudioTransport* transport)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_transport = transport;
-    return 0;
-}
-
 void PulseAudioDeviceModule::onContextState(pa_context*, void* self)
 {
     signalLoop(static_cast<PulseAudioDeviceModule*>(self)->m_loop);
@@ -157,13 +150,8 @@ void PulseAudioDeviceModule::checkListsOnLoop()
         const bool changed = !(lists == m_seen);
         m_seen = std::move(lists);
         if (changed) {
-            DeviceChangeObserver* observer;
-            {
-                std::lock_guard<std::mutex> lock(m_lock);
-                observer = m_observer;
-            }
-            if (observer)
-                observer->onDevicesChanged();
+            if (DeviceChangeObserver* o = observer())
+                o->onDevicesChanged();
         }
         if (m_checkAgain) {
             m_checkAgain = false;
@@ -226,7 +214,8 @@ int32_t PulseAudioDeviceModule::init()
             if (op)
                 pa_operation_unref(op);
             std::lock_guard<std::mutex> guard(m_lock);
-            m_lists = m_seen;
+            m_playoutList = m_seen.sinks;
+            m_recordingList = m_seen.sources;
         }
     }
     if (!ready) {
@@ -299,124 +288,7 @@ int32_t PulseAudioDeviceModule::refreshDevices()
         LoopLock lock(m_loop);
         lists = readListsLocked();
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_lists = std::move(lists);
-    return 0;
-}
-
-void PulseAudioDeviceModule::setDeviceChangeObserver(DeviceChangeObserver* observer)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_observer = observer;
-}
-
-int16_t PulseAudioDeviceModule::playoutDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_lists.sinks.size());
-}
-
-int16_t PulseAudioDeviceModule::recordingDevices()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return int16_t(m_lists.sources.size());
-}
-
-namespace {
-
-int32_t deviceName(const std::vector<PulseAudioDeviceModule::Device>& list, uint16_t index, std::string& name,
-                   std::string& guid)
-{
-    if (index == AudioDeviceModule::kDefaultDevice)
-        index = 0;
-    if (index >= list.size())
-        return -1;
-    name = list[index].name;
-    guid = list[index].guid;
-    return 0;
-}
-
-} // namespace
-
-int32_t PulseAudioDeviceModule::playoutDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_lists.sinks, index, name, guid);
-}
-
-int32_t PulseAudioDeviceModule::recordingDeviceName(uint16_t index, std::string& name, std::string& guid)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return deviceName(m_lists.sources, index, name, guid);
-}
-
-int32_t PulseAudioDeviceModule::setPlayoutDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_playing || (index != kDefaultDevice && index >= m_lists.sinks.size()))
-        return -1;
-    m_playoutIndex = index == kDefaultDevice ? 0 : index;
-    m_speakerInitialized = false;
-    m_playoutInitialized = false;
-    return 0;
-}
-
-int32_t PulseAudioDeviceModule::setRecordingDevice(uint16_t index)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_recording || (index != kDefaultDevice && index >= m_lists.sources.size()))
-        return -1;
-    m_recordingIndex = index == kDefaultDevice ? 0 : index;
-    m_microphoneInitialized = false;
-    m_recordingInitialized = false;
-    return 0;
-}
-
-std::string PulseAudioDeviceModule::selectedSink() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_playoutIndex < m_lists.sinks.size() ? m_lists.sinks[m_playoutIndex].guid : std::string();
-}
-
-std::string PulseAudioDeviceModule::selectedSource() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_recordingIndex < m_lists.sources.size() ? m_lists.sources[m_recordingIndex].guid : std::string();
-}
-
-int32_t PulseAudioDeviceModule::initSpeaker()
-{
-    if (!m_initialized || selectedSink().empty())
-        return -1;
-    m_speakerInitialized = true;
-    return 0;
-}
-
-int32_t PulseAudioDeviceModule::initMicrophone()
-{
-    if (!m_initialized || selectedSource().empty())
-        return -1;
-    m_microphoneInitialized = true;
-    return 0;
-}
-
-int32_t PulseAudioDeviceModule::initPlayout()
-{
-    if (m_playing)
-        return 0;
-    if (!m_speakerInitialized && initSpeaker() != 0)
-        return -1;
-    m_playoutInitialized = true;
-    return 0;
-}
-
-int32_t PulseAudioDeviceModule::initRecording()
-{
-    if (m_recording)
-        return 0;
-    if (!m_microphoneInitialized && initMicrophone() != 0)
-        return -1;
-    m_recordingInitialized = true;
+    setLists(std::move(lists.sinks), std::move(lists.sources));
     return 0;
 }
 
@@ -475,7 +347,7 @@ int32_t PulseAudioDeviceModule::startPlayout()
         return -1;
     if (m_playing)
         return 0;
-    m_playStream = openStream(true, selectedSink());
+    m_playStream = openStream(true, selectedGuid(true));
     if (!m_playStream)
         return -1;
     m_playing = true;
@@ -502,7 +374,7 @@ int32_t PulseAudioDeviceModule::startRecording()
         return -1;
     if (m_recording)
         return 0;
-    m_captureSource = selectedSource();
+    m_captureSource = selectedGuid(false);
     uint32_t level = 0;
     static_cast<void>(readVolume(false, level));
     m_micLevel = level;
@@ -532,13 +404,7 @@ void PulseAudioDeviceModule::playoutLoop()
     Frame block;
     static_cast<void>(block.reset(kRate, 1));
     while (m_playing) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            size_t got = 0;
-            if (!m_transport
-                || m_transport->needMorePlayData(kBlockSamples, 2, 1, kRate, block.samples().data(), got, nullptr, nullptr) != 0)
-                std::fill(block.samples().begin(), block.samples().end(), int16_t(0));
-        }
+        pullPlayout(block.samples().data(), kBlockSamples, kRate);
         LoopLock lock(m_loop);
         while (m_playing && PA_STREAM_IS_GOOD(pa_stream_get_state(m_playStream))
                && pa_stream_writable_size(m_playStream) < kBlockBytes)
@@ -607,7 +473,7 @@ void PulseAudioDeviceModule::captureLoop()
 int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
 {
     volume = 0;
-    const std::string device = sink ? selectedSink() : selectedSource();
+    const std::string device = sink ? selectedGuid(true) : selectedGuid(false);
     if (!m_initialized || device.empty())
         return -1;
     struct Result {
@@ -647,7 +513,7 @@ int32_t PulseAudioDeviceModule::readVolume(bool sink, uint32_t& volume) const
 
 int32_t PulseAudioDeviceModule::writeVolume(bool sink, uint32_t volume)
 {
-    const std::string device = sink ? selectedSink() : selectedSource();
+    const std::string device = sink ? selectedGuid(true) : selectedGuid(false);
     if (!m_initialized || device.empty() || volume > kMaxVolume)
         return -1;
     pa_cvolume cv;
@@ -668,20 +534,8 @@ int32_t PulseAudioDeviceModule::writeVolume(bool sink, uint32_t volume)
     return result.success ? 0 : -1;
 }
 
-int32_t PulseAudioDeviceModule::maxSpeakerVolume(uint32_t& volume) const
-{
-    volume = kMaxVolume;
-    return 0;
-}
-
 int32_t PulseAudioDeviceModule::speakerVolume(uint32_t& volume) const { return readVolume(true, volume); }
 int32_t PulseAudioDeviceModule::setSpeakerVolume(uint32_t volume) { return writeVolume(true, volume); }
-
-int32_t PulseAudioDeviceModule::maxMicrophoneVolume(uint32_t& volume) const
-{
-    volume = kMaxVolume;
-    return 0;
-}
 
 int32_t PulseAudioDeviceModule::microphoneVolume(uint32_t& volume) const { return readVolume(false, volume); }
 int32_t PulseAudioDeviceModule::setMicrophoneVolume(uint32_t volume)

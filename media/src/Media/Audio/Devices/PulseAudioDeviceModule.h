@@ -7,11 +7,10 @@
 // fragments on a capture and a playout thread; the capture reports the source's volume as the
 // microphone level and applies the level the transport asks for. Control calls come from one
 // owner thread.
-#include "Media/Audio/Devices/AudioDeviceModule.h"
+#include "Media/Audio/Devices/DeviceModuleBase.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,13 +21,8 @@ struct pa_operation;
 
 namespace Media::Audio::Devices {
 
-class PulseAudioDeviceModule final : public AudioDeviceModule {
+class PulseAudioDeviceModule final : public DeviceModuleBase {
 public:
-    struct Device {
-        std::string name;
-        std::string guid;
-        bool operator==(const Device&) const = default;
-    };
     struct Lists {
         std::vector<Device> sinks;
         std::vector<Device> sources;
@@ -41,41 +35,17 @@ public:
     explicit PulseAudioDeviceModule(std::string server = {});
     ~PulseAudioDeviceModule() override;
 
-    int32_t registerAudioCallback(AudioTransport* transport) override;
     int32_t init() override;
     int32_t terminate() override;
-    bool initialized() const override { return m_initialized; }
-
-    int16_t playoutDevices() override;
-    int16_t recordingDevices() override;
-    int32_t playoutDeviceName(uint16_t index, std::string& name, std::string& guid) override;
-    int32_t recordingDeviceName(uint16_t index, std::string& name, std::string& guid) override;
-    int32_t setPlayoutDevice(uint16_t index) override;
-    int32_t setRecordingDevice(uint16_t index) override;
     int32_t refreshDevices() override;
-    void setDeviceChangeObserver(DeviceChangeObserver* observer) override;
 
-    int32_t initSpeaker() override;
-    bool speakerIsInitialized() const override { return m_speakerInitialized; }
-    int32_t initMicrophone() override;
-    bool microphoneIsInitialized() const override { return m_microphoneInitialized; }
-
-    int32_t initPlayout() override;
-    bool playoutIsInitialized() const override { return m_playoutInitialized; }
     int32_t startPlayout() override;
     int32_t stopPlayout() override;
-    bool playing() const override { return m_playing; }
-
-    int32_t initRecording() override;
-    bool recordingIsInitialized() const override { return m_recordingInitialized; }
     int32_t startRecording() override;
     int32_t stopRecording() override;
-    bool recording() const override { return m_recording; }
 
-    int32_t maxSpeakerVolume(uint32_t& volume) const override;
     int32_t speakerVolume(uint32_t& volume) const override;
     int32_t setSpeakerVolume(uint32_t volume) override;
-    int32_t maxMicrophoneVolume(uint32_t& volume) const override;
     int32_t microphoneVolume(uint32_t& volume) const override;
     int32_t setMicrophoneVolume(uint32_t volume) override;
 
@@ -90,8 +60,6 @@ private:
     static void onContextState(pa_context* c, void* self);
     static void onSubscription(pa_context* c, int type, uint32_t index, void* self);
     void checkListsOnLoop();
-    std::string selectedSink() const;
-    std::string selectedSource() const;
     int32_t readVolume(bool sink, uint32_t& volume) const;
     int32_t writeVolume(bool sink, uint32_t volume);
     void playoutLoop();
@@ -102,15 +70,6 @@ private:
     std::string m_server;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
-    std::atomic<bool> m_initialized{false};
-
-    // Owner thread (written under m_lock, read by the loop thread's callbacks under it).
-    mutable std::mutex m_lock;
-    Lists m_lists;
-    DeviceChangeObserver* m_observer = nullptr;
-    AudioTransport* m_transport = nullptr;
-    uint16_t m_playoutIndex = 0;
-    uint16_t m_recordingIndex = 0;
 
     // Loop thread: the lists as last seen by the subscription, and a re-read in flight.
     struct ListRead;
@@ -119,12 +78,6 @@ private:
     bool m_checkPending = false;
     bool m_checkAgain = false;
 
-    std::atomic<bool> m_speakerInitialized{false};
-    std::atomic<bool> m_microphoneInitialized{false};
-    std::atomic<bool> m_playoutInitialized{false};
-    std::atomic<bool> m_recordingInitialized{false};
-    std::atomic<bool> m_playing{false};
-    std::atomic<bool> m_recording{false};
     // The source's volume as the capture thread reports it to the transport (0..255).
     std::atomic<uint32_t> m_micLevel{0};
     std::string m_captureSource;
