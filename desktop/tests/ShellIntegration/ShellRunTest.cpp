@@ -2,8 +2,8 @@
 // with a home folder of its own.
 #include "DesktopTest/Child.h"
 #include "DesktopTest/FileWait.h"
-#include "DesktopTest/SoundServer.h"
 #include "DesktopTest/Wav.h"
+#include "TestSupport/PulseServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -287,7 +287,7 @@ TEST_F(ShellRun, TheMainWindowsPlacementIsSavedAndRestoredAndAGoneMonitorRecentr
 // crashes nor hangs.
 TEST_F(ShellRun, ASoundEndsWithAndWithoutASoundServer)
 {
-    DesktopTest::SoundServer server;
+    TestSupport::PulseServer server{"desktop-sound"};
     ASSERT_TRUE(server.ready());
     DesktopTest::writeWav(dir + "/tone.wav", 300);
     const struct {

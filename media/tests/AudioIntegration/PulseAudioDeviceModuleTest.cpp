@@ -1,6 +1,6 @@
 #include "Media/Audio/Devices/PulseAudioDeviceModule.h"
 
-#include "PrivatePulseServer.h"
+#include "TestSupport/PulseServer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         adm = makeRef<PulseAudioDeviceModule>(server.address());
         ASSERT_EQ(adm->init(), 0);
     }
-    MediaTest::PrivatePulseServer server;
+    TestSupport::PulseServer server{"media-pulse"};
     RefObj::Ptr<PulseAudioDeviceModule> adm;
 };
 

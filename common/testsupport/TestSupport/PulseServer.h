@@ -1,8 +1,8 @@
 #pragma once
-// A private PulseAudio server for one test: its own runtime folder and socket, one null sink,
-// started with posix_spawn and stopped by its process id; the folder is removed at the end. Its
-// log is server.log in that folder.
-// ready() is false when the socket did not appear within 20 seconds.
+// TestSupport::PulseServer: a private PulseAudio server for one test (PULSE_SERVER=address()): its
+// own runtime folder (named after prefix) and socket, one null sink, started with posix_spawn and
+// stopped by its process id; the folder is removed at the end. Its log is server.log in that
+// folder. ready() is false when the socket did not appear within 20 seconds.
 #include "TestSupport/TempDir.h"
 
 #include <fcntl.h>
@@ -21,11 +21,12 @@
 
 extern char** environ;
 
-namespace MediaTest {
+namespace TestSupport {
 
-class PrivatePulseServer {
+class PulseServer {
 public:
-    PrivatePulseServer()
+    explicit PulseServer(const std::string& prefix = "tk-pulse")
+        : m_dir(prefix)
     {
         const std::string socket = m_dir.path + "/native";
         std::vector<std::string> argv{"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
@@ -68,7 +69,7 @@ public:
         m_ready = std::filesystem::exists(socket);
         m_address = "unix:" + socket;
     }
-    ~PrivatePulseServer()
+    ~PulseServer()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
@@ -76,8 +77,8 @@ public:
             ::waitpid(m_pid, &status, 0);
         }
     }
-    PrivatePulseServer(const PrivatePulseServer&) = delete;
-    PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
 
     bool ready() const { return m_ready; }
     const std::string& address() const { return m_address; }
@@ -99,10 +100,10 @@ public:
     }
 
 private:
-    TestSupport::TempDir m_dir{"media-pulse"};
+    TempDir m_dir;
     std::string m_address;
     pid_t m_pid = -1;
     bool m_ready = false;
 };
 
-} // namespace MediaTest
+} // namespace TestSupport
