@@ -81,6 +81,11 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(echo->flags & (1u | 2u | 4u | 16u), 1u | 2u | 4u) << "unread, live, newest, not pending";
     }
     EXPECT_TRUE(allOnUiThread(b, kBob));
+    ASSERT_TRUE(a.until([&] {
+        const auto* m = static_cast<AMessage*>(sent);
+        return !m->action && m->editTS > m->sentTS;
+    })) << "the edit that finishes the upload is answered";
+    a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).flags & 2u, 0u) << "finishing the upload is no edit"; });
 
     a.w.ui.run([&] {
         Native edited("look at https://example.com/photo now");
@@ -92,6 +97,7 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(theirMessage("look at https://example.com/photo now"), 1);
         EXPECT_EQ(info.piecesCount, 3u) << "the edited text is split again";
     });
+    ASSERT_TRUE(a.until([&] { return (tkd_zaz_msg_info(sent, 0).flags & 2u) != 0; })) << "a person's edit is marked";
 
     a.w.ui.run([&] {
         tkd_zaz_chat_setMsgEmoji(ours, sent, 0x1F44D);

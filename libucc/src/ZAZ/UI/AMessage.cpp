@@ -300,6 +300,7 @@ void AMessage::copyTo(AMessage& target) const
     AMessage* copy = &target;
     copy->sentTS = sentTS;
     copy->editTS = editTS;
+    copy->uploadTS = uploadTS;
     copy->type = type;
     copy->metaType = metaType;
     copy->sender = sender;
