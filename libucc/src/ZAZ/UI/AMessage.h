@@ -95,6 +95,7 @@ public:
     AMessage* next = nullptr;
     uint64_t sentTS = 0;
     uint64_t editTS = 0;
+    uint32_t writtenAt = 0; // an outgoing message: the service's seconds when it was written
     uint64_t uploadTS = 0; // the version stamp of the edit that finished the own upload; 0 none
     uint32_t type = 0;
     uint32_t metaType = 0;
