@@ -431,7 +431,7 @@ typedef struct tkd_zaz_TextPiece {
 
 /* A message: time stamp (seconds high, index low), party, quoted time stamp, type, content kind,
  * reaction count, flags (1 read by members, 2 edited, 4 guest sender), texts, the text runs when
- * asked for and the delivery error code. */
+ * asked for, the delivery error code and, while pending, the time the message was written at. */
 typedef struct tkd_zaz_MsgInfo {
     uint64_t ts;
     uint64_t party;
@@ -446,7 +446,7 @@ typedef struct tkd_zaz_MsgInfo {
     tkd_EString altText;
     const tkd_zaz_TextPiece* pieces;
     uint32_t piecesCount;
-    uint32_t unused;
+    uint32_t writtenAt; /* a pending message: the seconds it was written at; else 0 */
     const tkd_zaz_TextPiece* altPieces;
     uint32_t altPiecesCount;
     uint32_t errorCode;

@@ -80,6 +80,7 @@ tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) noexcept
             r.altPiecesCount = static_cast<uint32_t>(ux->altTextPieces.size());
         }
         r.errorCode = UxMessage::accessErrorCode(m->deliveryStatus);
+        if (m->isPending()) r.writtenAt = m->writtenAt;
         return r;
     });
 }

@@ -3,9 +3,13 @@
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/UI/AGuest.h"
 #include "ZAZ/UI/AMember.h"
+#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/ChatMessagesManager.h"
+#include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ChatNotificationText.h"
 #include "ZAZ/UI/ConfigChatAction.h"
+#include "ZAZ/ChatMessage.h"
 #include "ZAZ/ProgressStatus.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@ using ZAZ::MRSInfo;
 using ZAZ::UserChatID;
 using ZAZ::UI::AChat;
 using ZAZ::UI::AMember;
+using ZAZ::UI::AMessage;
 
 namespace {
 
@@ -113,6 +118,43 @@ TEST_F(ChatMembers, TypingEndsAtItsDeadlineOnTheChatTimer)
     w.ui.run([&] {
         EXPECT_FALSE(chat->findMember(20)->isTyping());
         EXPECT_EQ(chat->events, (std::vector<std::string>{"typing 20 on", "typing 20 off"}));
+    });
+}
+
+TEST_F(ChatMembers, ALiveMessageOrEditOfTheTyperEndsTypingAndAReactionDoesNot)
+{
+    RecordingChat* chat = nullptr;
+    w.advance(1500);
+    w.ui.run([&] {
+        chat = addGroup(1, 100, {kOwn, 20, 30});
+        auto put = [&](uint64_t second, uint64_t edit, uint32_t reaction, const std::string& text) {
+            ZAZ::ChatMessage m;
+            m.timeStamp = ts(static_cast<uint32_t>(second), 0);
+            m.secondTimeStamp = edit ? ts(static_cast<uint32_t>(edit), 0) : 0;
+            m.senderId = 20;
+            m.text = text;
+            if (reaction) m.firstList.push_back(ZAZ::BaseMessage::Item{30, reaction});
+            ZAZ::UI::MessageInfo info(chat, AMessage::Message, 0, m.timeStamp);
+            info.message = &m;
+            chat->messages().addMessage(info, false, false);
+        };
+        struct Case {
+            const char* name;
+            uint64_t edit;
+            uint32_t reaction;
+            const char* text;
+            bool typing;
+        } cases[] = {
+            {"new message", 0, 0, "hello", false},
+            {"edit", 210, 0, "hello, edited", false},
+            {"reaction of another member", 210, 0x1F44D, "hello, edited", true},
+        };
+        for (const Case& c : cases) {
+            chat->onNotification(*notice(20, ZAZ::UI::ChatNotificationText::typing(10)));
+            ASSERT_TRUE(chat->findMember(20)->isTyping()) << c.name;
+            put(200, c.edit, c.reaction, c.text);
+            EXPECT_EQ(chat->findMember(20)->isTyping(), c.typing) << c.name;
+        }
     });
 }
 

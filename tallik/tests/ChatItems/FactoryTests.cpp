@@ -107,4 +107,11 @@ TEST_F(ItemFactory, OwnershipTimeAndPendingDate)
     auto pending = UIMessage::create(msg(ZazMsgType::regular, ZazMessage::kPendingTime, 7), context);
     EXPECT_GE(pending->timeSec, before);
     EXPECT_LE(pending->timeSec, QDateTime::currentSecsSinceEpoch());
+
+    // Written at a known time (sent while offline, say): dated then until the service confirms it.
+    auto written = msg(ZazMsgType::regular, ZazMessage::kPendingTime, 7);
+    written->writtenAt = 1'600'000'000;
+    auto waiting = UIMessage::create(written, context);
+    EXPECT_EQ(waiting->timeSec, 1'600'000'000);
+    EXPECT_EQ(waiting->date, QDateTime::fromSecsSinceEpoch(1'600'000'000));
 }

@@ -2,6 +2,7 @@
 // bob's client sees each change. History reports are asserted on the UI queue's thread.
 #include "UxTestSupport/MsgPairFixture.h"
 #include "ZAZ/UI/AttachmentMessage.h"
+#include "ZAZ/UI/NetClient.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         tkd_zaz_smr_destroy(request);
         ASSERT_NE(sent, nullptr);
         EXPECT_EQ(tkd_zaz_msg_info(sent, 0).ts >> 32, 0xFFFFFFFFull) << "pending until the service approves it";
+        const uint32_t now = ours->netClient()->serverTime();
+        EXPECT_LE(tkd_zaz_msg_info(sent, 0).writtenAt, now);
+        EXPECT_GE(tkd_zaz_msg_info(sent, 0).writtenAt + 5, now) << "dated when written while it waits";
         void* uad = tkd_zaz_msg_uad(sent);
         ASSERT_NE(uad, nullptr);
         EXPECT_EQ(str(tkd_zaz_uad_filePath(uad, 0)), path);
@@ -48,6 +52,7 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(str(tkd_zaz_uad_previewPath(uad, 0)), "");
     });
     ASSERT_TRUE(a.until([&] { return (sent = ourMessage("look at this")) != nullptr; })) << "approved";
+    a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).writtenAt, 0u) << "the service's time once approved"; });
     for (const MsgEvent& e : events(kAlice))
         EXPECT_FALSE(e.what == "added" && (e.flags & 1u)) << "an own message is never unread";
 
@@ -81,6 +86,11 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         EXPECT_EQ(echo->flags & (1u | 2u | 4u | 16u), 1u | 2u | 4u) << "unread, live, newest, not pending";
     }
     EXPECT_TRUE(allOnUiThread(b, kBob));
+    ASSERT_TRUE(a.until([&] {
+        const auto* m = static_cast<AMessage*>(sent);
+        return !m->action && m->editTS > m->sentTS;
+    })) << "the edit that finishes the upload is answered";
+    a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).flags & 2u, 0u) << "finishing the upload is no edit"; });
 
     a.w.ui.run([&] {
         Native edited("look at https://example.com/photo now");
@@ -92,6 +102,7 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(theirMessage("look at https://example.com/photo now"), 1);
         EXPECT_EQ(info.piecesCount, 3u) << "the edited text is split again";
     });
+    ASSERT_TRUE(a.until([&] { return (tkd_zaz_msg_info(sent, 0).flags & 2u) != 0; })) << "a person's edit is marked";
 
     a.w.ui.run([&] {
         tkd_zaz_chat_setMsgEmoji(ours, sent, 0x1F44D);

@@ -9,11 +9,13 @@
 #include "ZAZ/UI/MRXCallMessage.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MetaJson.h"
+#include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/QuoteMessage.h"
 #include "ZAZ/UI/SendMessageRequest.h"
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace ZAZ::UI {
 
@@ -262,6 +264,8 @@ void AMessage::readOutgoing(const MessageInfo& info)
     uint64_t index = s_localIndex.fetch_add(1, std::memory_order_acq_rel) + 1u;
     if (!request.attachments.empty() && request.attachmentFlag) index |= kAttachmentIndexBit;
     sentTS = editTS = PendingHigh | (index & 0xFFFFFFFFull);
+    NetClient* net = info.chat ? info.chat->netClient() : nullptr;
+    writtenAt = net ? net->serverTime() : static_cast<uint32_t>(std::time(nullptr));
     APersona* persona = info.chat ? info.chat->owner() : nullptr;
     if (request.quoted) {
         altText = request.quoteText;
@@ -300,6 +304,8 @@ void AMessage::copyTo(AMessage& target) const
     AMessage* copy = &target;
     copy->sentTS = sentTS;
     copy->editTS = editTS;
+    copy->uploadTS = uploadTS;
+    copy->writtenAt = writtenAt;
     copy->type = type;
     copy->metaType = metaType;
     copy->sender = sender;

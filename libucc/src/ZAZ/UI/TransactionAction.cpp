@@ -37,6 +37,7 @@ void TransactionAction::exec(ZAZ::BaseChat& chat)
     m_message->meta = std::move(meta);
 
     uint32_t cookie = 0;
+    m_sentText = m_message->text;
     if (m_notifyUploads) {
         if (!m_pendingMeta.empty()) {
             LOG_DBG("ZAZ:: skip action for not completed transaction");
@@ -68,10 +69,14 @@ void TransactionAction::onProgress(ZAZ::ProgressStatus& result)
     if (result.code == ZAZ::ProgressStatus::Ok) {
         const uint64_t ts = result.timeStamp;
         m_message->editTS = ts;
-        if (m_message->isPending())
+        if (m_message->isPending()) {
+            m_approvedText = m_sentText;
             chat->messages().approveMessage(m_message.get(), ts);
-        else
+        } else {
+            // An edit that only carries the upload's outcome is not a person's edit.
+            if (m_sentText == m_approvedText) m_message->uploadTS = ts;
             showChange(*chat, m_message.get());
+        }
         touchChat(*chat, ts);
     } else {
         LOG_PNC("ZAZ::UI::TransactionAction fail, error %u: %s", result.errorCode, result.text.c_str());
@@ -96,6 +101,7 @@ bool TransactionAction::approveByHistory(const AMessage& received)
     LOG_DBG("ZAZ::UI transaction message %u.%u approved by history", static_cast<uint32_t>(received.sentTS >> 32),
             static_cast<uint32_t>(received.sentTS));
     m_message->editTS = received.sentTS;
+    m_approvedText = received.text;
     m_chat->messages().approveMessage(m_message.get(), received.sentTS);
     return true;
 }

@@ -40,6 +40,8 @@ protected:
     std::string m_sentMeta;
     std::string m_sentPendingMeta;
     std::string m_pendingMeta;
+    std::string m_sentText;     // the text of the send under way
+    std::string m_approvedText; // the text the service approved the message with
     bool m_notifyUploads;
     bool m_committed = false;
     std::string m_uuid;

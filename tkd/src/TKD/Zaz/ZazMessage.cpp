@@ -29,6 +29,7 @@ void ZazMessage::_reset()
     type = ZazMsgType::regular;
     ts = 0;
     time = 0;
+    writtenAt = 0;
     fromUid = otherUid = fromGuestId = 0;
     flags = 0;
     errorCode = 0;
@@ -55,6 +56,7 @@ bool ZazMessage::load(bool withRuns)
     const tkd_zaz_MsgInfo info = ctx.zaz.msg_info(impl, withRuns ? 1 : 0);
     ts = info.ts;
     time = uint32_t(info.ts >> 32);
+    writtenAt = info.writtenAt;
     otherUid = info.quotedTS;
     flags = info.flags;
     errorCode = int32_t(info.errorCode);

@@ -138,6 +138,7 @@ public:
     ZazMsgType type = ZazMsgType::regular;
     uint64_t ts = 0;
     uint32_t time = 0;
+    uint32_t writtenAt = 0; // a pending message: the seconds it was written at, 0 unknown
     uint64_t fromUid = 0;
     uint64_t otherUid = 0;
     uint64_t fromGuestId = 0;

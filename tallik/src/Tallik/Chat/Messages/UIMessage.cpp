@@ -45,7 +45,8 @@ bool UIMessage::hasContent() const
 
 QDateTime UIMessage::dateFromMsg(const ZazMessage& m)
 {
-    if (m.time == ZazMessage::kPendingTime) return QDateTime::currentDateTime();
+    if (m.time == ZazMessage::kPendingTime)
+        return m.writtenAt ? QDateTime::fromSecsSinceEpoch(int64_t(m.writtenAt)) : QDateTime::currentDateTime();
     return QDateTime::fromSecsSinceEpoch(int64_t(m.time));
 }
 
