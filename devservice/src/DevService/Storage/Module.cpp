@@ -303,7 +303,9 @@ size_t Module::releaseHeldUploads()
         auto held = std::move(m_held);
         m_held.clear();
         for (auto& send : held) send();
-        return held.size();
+        // Held uploads whose body is still being stored are answered as soon as they are.
+        m_releasedInFlight = m_heldInFlight;
+        return held.size() + m_heldInFlight;
     });
 }
 
@@ -365,14 +367,20 @@ std::optional<int64_t> Module::bearerUser(const HttpRequest& req)
 void Module::upload(const HttpRequest& req, Reply& res)
 {
     const bool held = m_holdCount > 0;
-    if (held) --m_holdCount;
+    if (held) {
+        --m_holdCount;
+        ++m_heldInFlight;
+    }
     // Answers on the I/O thread, after the held uploads' release when the knob says so.
     auto finish = [this, held](const Answer& answer, Reply r) {
         auto send = [answer, r] { answer(r); };
-        if (held)
-            m_held.push_back(std::move(send));
-        else
-            send();
+        if (!held) return send();
+        --m_heldInFlight;
+        if (m_releasedInFlight > 0) {
+            --m_releasedInFlight;
+            return send();
+        }
+        m_held.push_back(std::move(send));
     };
     // The caller first, on this thread; the body's parse and the blob's write on a worker.
     Reply refused;

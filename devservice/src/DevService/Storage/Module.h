@@ -63,7 +63,8 @@ public:
     void setNextUploadReply(UploadReply kind);
     // The next count uploads are stored, but their answers wait for releaseHeldUploads.
     void holdNextUploads(int count = 1);
-    // Sends the held upload answers; gives how many there were.
+    // Sends the held upload answers (one whose body is still being stored goes once it is);
+    // gives how many there were.
     size_t releaseHeldUploads();
 
     struct Logged {
@@ -130,6 +131,8 @@ private:
     bool m_redirect = false;
     UploadReply m_uploadReply = UploadReply::Normal;
     int m_holdCount = 0;
+    size_t m_heldInFlight = 0;     // held uploads whose body is still being stored
+    size_t m_releasedInFlight = 0; // of those, released before they were stored
     std::vector<std::function<void()>> m_held;
     static constexpr size_t kMaxLog = 100000;
     std::vector<Logged> m_log;
