@@ -3,6 +3,7 @@
 #include "JSON/Array.h"
 #include "JSON/Escape.h"
 #include "JSON/Object.h"
+#include "JSON/ShortCopy.h"
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 
@@ -12,17 +13,6 @@
 namespace JSON {
 
 namespace {
-
-// N <= n <= 2N bytes as two overlapping copies of N.
-template <size_t N>
-inline void copyTwo(char* d, const char* p, size_t n) noexcept
-{
-    char a[N], b[N];
-    std::memcpy(a, p, N);
-    std::memcpy(b, p + n - N, N);
-    std::memcpy(d, a, N);
-    std::memcpy(d + n - N, b, N);
-}
 
 // Room made beyond what the next piece needs.
 constexpr size_t kAhead = 16384;
@@ -53,18 +43,7 @@ void TreeWriter::grow(size_t n)
 
 inline void TreeWriter::put(const char* p, size_t n)
 {
-    // Short texts (most numbers, keys and words) without a call.
-    if (n >= 16 && n <= 32)
-        copyTwo<16>(m_p, p, n);
-    else if (n >= 8 && n < 16)
-        copyTwo<8>(m_p, p, n);
-    else if (n >= 4 && n < 8)
-        copyTwo<4>(m_p, p, n);
-    else if (n < 4)
-        for (size_t i = 0; i < n; ++i)
-            m_p[i] = p[i];
-    else
-        std::memcpy(m_p, p, n);
+    ShortCopy::copy(m_p, p, n);
     m_p += n;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "JSON/Arena.h"
+#include "JSON/ShortCopy.h"
 #include "JSON/Writer.h"
 
 #include <cstdlib>
@@ -16,31 +17,10 @@ const char kFalse[] = "false";
 const char kNull[] = "null";
 
 
-// N <= n <= 2N bytes as two overlapping copies of N.
-template <size_t N>
-inline void copyTwo(char* d, const char* p, size_t n) noexcept
-{
-    char a[N], b[N];
-    std::memcpy(a, p, N);
-    std::memcpy(b, p + n - N, N);
-    std::memcpy(d, a, N);
-    std::memcpy(d + n - N, b, N);
-}
-
-// n bytes from p to d and a zero after them; short texts without a call.
+// n bytes from p to d and a zero after them.
 inline void copyTerminated(char* d, const char* p, size_t n) noexcept
 {
-    if (n >= 16 && n <= 32)
-        copyTwo<16>(d, p, n);
-    else if (n >= 8 && n < 16)
-        copyTwo<8>(d, p, n);
-    else if (n >= 4 && n < 8)
-        copyTwo<4>(d, p, n);
-    else if (n < 4)
-        for (size_t i = 0; i < n; ++i)
-            d[i] = p[i];
-    else
-        std::memcpy(d, p, n);
+    ShortCopy::copy(d, p, n);
     d[n] = 0;
 }
 } // namespace
