@@ -15,6 +15,7 @@
 #include "ZAZ/ClientListener.h"
 #include "ZAZ/EventRecords.h"
 #include "ZAZ/GroupChatImpl.h"
+#include "ZAZ/PacketProcessors.h"
 #include "ZAZ/PrivateChatImpl.h"
 #include "ZAZ/RosterContactInfo.h"
 
@@ -24,6 +25,17 @@
 #include <string>
 
 namespace FuzzSupport {
+
+// The packet factories and processors, registered once per process.
+inline void registerChatPackets()
+{
+    static const bool registered = [] {
+        UCP::registerPacketFactories();
+        ZAZ::registerPacketProcessors();
+        return true;
+    }();
+    (void)registered;
+}
 
 inline volatile uint64_t g_sink;
 

@@ -66,12 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     if (size < 5 || size > 0x20000) return 0;
-    static const bool registered = [] {
-        UCP::registerPacketFactories();
-        ZAZ::registerPacketProcessors();
-        return true;
-    }();
-    (void)registered;
+    FuzzSupport::registerChatPackets();
     Session s;
     FuzzSupport::forEachPacket(data, size, [&s](const uint8_t* p, size_t n) {
         feed(s, p, n);

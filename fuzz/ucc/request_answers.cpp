@@ -94,12 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::logToNull();
     if (size < 2 || size > 0x20000) return 0;
-    static const bool registered = [] {
-        UCP::registerPacketFactories();
-        ZAZ::registerPacketProcessors();
-        return true;
-    }();
-    (void)registered;
+    FuzzSupport::registerChatPackets();
     Session s;
     ZAZ::BaseRequest* r = request(s.client.get(), data[0] % kRequestKinds, data[1] & 1);
     bool done = false;
