@@ -480,8 +480,8 @@ bool BaseHTTPLoader::onResponseHead(const uint8_t* data, uint32_t size)
         if (loc.empty()) throwExceptionf("Redirect %u without Location", h.status);
         auto target = std::make_unique<Protocols::HTTP::URL>(Protocols::HTTP::resolveReference(*url, loc));
         if (url->isSecure() && !target->isSecure())
-            throwExceptionf("Redirect from [%s] to insecure [%s] refused", url->getText().c_str(),
-                            target->getText().c_str());
+            throwExceptionf("Redirect from [%s] to insecure [%s] refused", Log::urlHost(url->getText()).c_str(),
+                            Log::urlHost(target->getText()).c_str());
         onRedirectURL(*url, *target);
         method = GET;
         body.clear();

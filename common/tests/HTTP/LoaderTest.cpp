@@ -214,7 +214,8 @@ TEST_F(LoaderTest, RedirectsAreFollowedWithinBounds)
         {"http://h/a/b", "#only", "http://h/a/b#only", nullptr},
         {"https://h/a", "https://o:8443/z", "https://o:8443/z", nullptr},
         {"http://h/a", "https://o/z", "https://o/z", nullptr},
-        {"https://h/a", "http://o/z", nullptr, "Redirect from [https://h/a] to insecure [http://o/z] refused"},
+        {"https://h/a?token=T1", "http://o:81/z?sig=S2", nullptr,
+         "Redirect from [https://h] to insecure [http://o:81] refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location);
