@@ -243,6 +243,14 @@ struct SideListenersTest : ::testing::Test {
         if (stage >= Client::Secured) c->stream.handshake(asio::ssl::stream_base::client);
         return c;
     }
+    // Ends the TLS session both ways and waits (bounded) until the listener has closed its socket:
+    // a descriptor the server frees later would let the next side's accept succeed.
+    static bool ended(Client& c)
+    {
+        bool done = false;
+        c.stream.async_shutdown([&](boost::system::error_code) { done = true; });
+        return c.run(10s, done) && c.endsWithin(c.stream.next_layer());
+    }
     TempDir dir;
     DevService::Server server;
     std::shared_ptr<DevService::WebApi::Module> api;
@@ -284,6 +292,8 @@ TEST_F(SideListenersTest, AcceptingGoesOnAfterTheProcessRanOutOfDescriptors)
         EXPECT_EQ(client->request(http::verb::get, "/nothing-here").result_int(), 404);
         auto another = clientOf(side, Client::Secured);
         EXPECT_EQ(another->request(http::verb::get, "/nothing-here").result_int(), 404);
+        ASSERT_TRUE(ended(*client));
+        ASSERT_TRUE(ended(*another));
     }
 }
 
