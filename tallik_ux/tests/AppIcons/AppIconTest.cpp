@@ -100,7 +100,7 @@ TEST_F(AppIcons, NothingIsDeliveredAfterDestroy)
     void* loader = create(ui, "/usr/bin/tool", 5);
     EXPECT_GE(tkd_ai_addRef(loader), 1); // the test's own reference, for after destroy
     // The work ran and the delivery waits in the window's queue, whose wake-up is still pending.
-    ASSERT_TRUE(until([&] { return source.askedCount() == 1 && app->pendingMain() > 0; }));
+    ASSERT_TRUE(holdingMainUntil([&] { return source.askedCount() == 1 && app->pendingMain() > 0; }));
     tkd_ai_destroy(loader);
     EXPECT_EQ(tkd_ai_getRefId(loader), -1);
     const int drains = ui.thread->drains();

@@ -154,6 +154,18 @@ protected:
         }
         return true;
     }
+    // Waits (bounded) until cond holds without running the main thread's tasks: the windows'
+    // wake-ups stay pending meanwhile.
+    bool holdingMainUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return cond();
+            std::this_thread::yield();
+        }
+        return true;
+    }
 
     // Runs fn on the engine thread and answers its result.
     template <class F>
