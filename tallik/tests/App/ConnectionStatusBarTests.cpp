@@ -1,6 +1,8 @@
-// The connection bar over the signed-in layout: its timeline as a table of steps (client state,
+// The connection bar above the signed-in layout: its timeline as a table of steps (client state,
 // time, reconnect click) against what it shows, and the cases where it stays away.
 #include "ShellFixture.h"
+#include "TKD/Zaz/ZazChat.h"
+#include "TKD/Zaz/ZazState.h"
 #include "Tallik/Mw/ConnectionStatusBar.h"
 
 #include <QTest>
@@ -118,14 +120,32 @@ TEST_F(ConnectionStatusBarTest, AfterTheUserChoseDisconnectNoBarShows)
     });
 }
 
-TEST_F(ConnectionStatusBarTest, TheBarLiesOverTheWholeWidthOfTheSignedInLayout)
+TEST_F(ConnectionStatusBarTest, TheBarTakesItsOwnSpaceAboveTheSignedInLayoutAndCoversNoChatHeader)
 {
     startSignedIn();
+    int handle = 0;
+    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, &handle));
+    turn();
+    auto* header = host->findChild<QWidget*>("chatHeader");
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->isVisible());
+    auto inHost = [&](QWidget* w) { return QRect(w->mapTo(host.get(), QPoint(0, 0)), w->size()); };
+    const QRect headerBefore = inHost(header);
     clientState(3);
-    advance(7000);
+    // Hidden, sliding in, fully in: the layout starts where the bar ends.
+    for (int ms : {0, 5600, 1400}) {
+        advance(ms);
+        QCoreApplication::sendPostedEvents();
+        SCOPED_TRACE(ms);
+        const int h = bar()->isVisible() ? bar()->height() : 0;
+        EXPECT_EQ(content().shown()->geometry().top(), h);
+        EXPECT_EQ(inHost(header), headerBefore.translated(0, h));
+        if (h) EXPECT_FALSE(inHost(bar()).intersects(inHost(header)));
+    }
     ASSERT_TRUE(bar()->isVisible());
-    EXPECT_EQ(bar()->geometry(), QRect(0, 0, host->width(), Bar::kHeight));
-    EXPECT_EQ(bar()->parentWidget(), content().shown());
+    EXPECT_EQ(bar()->geometry(), QRect(0, 0, content().width(), Bar::kHeight));
+    EXPECT_EQ(bar()->text().toStdString(), "Connecting ");
+    grab("status_bar_over_chat");
 }
 
 } // namespace AppTest

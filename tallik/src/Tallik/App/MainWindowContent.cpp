@@ -163,15 +163,14 @@ void MainWindowContent::refresh()
             break;
         }
     }
-    QWidget* host = next ? next : m_shown.data();
-
-    // The bar keeps its state over refreshes while the signed-in layout is shown.
+    // The bar keeps its state over refreshes while the signed-in layout is shown, above it.
     if (kind == Kind::signedIn && m_client) {
-        if (!m_bar)
-            m_bar = new Mw::ConnectionStatusBar(m_ctx, m_client->state());
-        else
+        if (!m_bar) {
+            m_bar = new Mw::ConnectionStatusBar(m_ctx, m_client->state(), this);
+            static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_bar);
+        } else {
             m_bar->setClientState(m_client->state());
-        m_bar->placeOver(host);
+        }
     } else {
         delete m_bar;
     }

@@ -10,7 +10,6 @@
 #include "Tallik/Widgets/WritingText.h"
 
 #include <QEasingCurve>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -149,32 +148,12 @@ void ConnectionStatusBar::build()
 
 QString ConnectionStatusBar::text() const { return slide() > 0 ? m_text : QString(); }
 
-void ConnectionStatusBar::placeOver(QWidget* host)
-{
-    if (m_host == host) return;
-    if (m_host) m_host->removeEventFilter(this);
-    m_host = host;
-    setParent(host);
-    if (host) host->installEventFilter(this);
-    place();
-}
-
 void ConnectionStatusBar::place()
 {
+    // Only inside its parent: a shown widget without one would become a window of its own.
     const int h = int(std::lround(kHeight * m_height.value()));
-    if (!m_host || h <= 0) {
-        hide();
-        return;
-    }
-    setGeometry(0, 0, m_host->width(), h);
-    raise();
-    show();
-}
-
-bool ConnectionStatusBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_host && event->type() == QEvent::Resize) place();
-    return QWidget::eventFilter(watched, event);
+    setFixedHeight(std::max(h, 0));
+    setVisible(h > 0 && parentWidget());
 }
 
 void ConnectionStatusBar::paintEvent(QPaintEvent*)

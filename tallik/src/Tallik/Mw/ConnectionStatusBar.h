@@ -1,5 +1,6 @@
 #pragma once
-// Tallik::Mw::ConnectionStatusBar: the 28-pixel bar over the top edge of the signed-in layout.
+// Tallik::Mw::ConnectionStatusBar: the 28-pixel band above the signed-in layout, in its parent's
+// layout: as it slides in or out its height moves the layout below it, which it never covers.
 // While the client is not ready (a session exists, the user did not choose to disconnect) it is
 // "connecting": the bar slides in 5 s later with "Connecting " and a highlight sweeping across
 // and back every 2.1 s. With the client disconnected for more than 7.5 s since connecting began
@@ -11,7 +12,6 @@
 #include "Tallik/Widgets/KitAnimation.h"
 #include "Tallik/Widgets/KitTicker.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -37,8 +37,6 @@ public:
 
     // The client's connection state at a refresh of the main window.
     void setClientState(int32_t clientState);
-    // Lies over host's top edge, as wide as host.
-    void placeOver(QWidget* host);
 
     Shown shown() const { return m_shown; }
     // 0 hidden .. 1 fully in.
@@ -52,7 +50,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fixupAnimations();
@@ -70,7 +67,6 @@ private:
     Shown m_shown = Shown::lost;
     uint64_t m_connectingSince = 0;
     TKD::Scheduler::Id m_showTimer = 0;
-    QPointer<QWidget> m_host;
     QWidget* m_content = nullptr;
     QWidget* m_link = nullptr;
     QString m_text;
