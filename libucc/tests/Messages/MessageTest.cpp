@@ -1,8 +1,10 @@
-// A message made from a received protocol message, its copy, its sync with a newer version, its
-// reactions and its fill of an outgoing protocol message.
+// A message made from a received protocol message, its copy, its sync with a newer version (the
+// version that only finishes an upload is no edit), its reactions and its fill of an outgoing
+// protocol message.
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/AttachmentMessage.h"
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/MessageInfo.h"
 
@@ -117,6 +119,62 @@ TEST(Message, SyncTakesTheNewerVersion)
     info.message = other.get();
     EXPECT_FALSE(m->sync(info)) << "another sender";
     EXPECT_EQ(m->text, "hello, edited");
+}
+
+// A received attachment message with one picture in the given upload status.
+RefObj::Ptr<ZAZ::ChatMessage> attachmentVersion(uint32_t status, const std::string& caption, uint32_t editSeconds)
+{
+    ZAZ::UI::AttachmentMessage part;
+    part.atype = 2;
+    ZAZ::UI::AttachmentItem item;
+    item.name = "photo.png";
+    item.size = 3000;
+    item.status = status;
+    if (status == ZAZ::UI::AttachmentItem::Ready) item.sid = "sid-1";
+    part.items.push_back(item);
+    AMessage empty(kTS);
+    auto m = RefObj::Ptr<ZAZ::ChatMessage>::adopt(new ZAZ::ChatMessage);
+    m->senderId = 7;
+    m->timeStamp = kTS;
+    m->secondTimeStamp = editSeconds ? kTS + (uint64_t(editSeconds) << 32) : 0;
+    m->text = caption;
+    part.toMeta(m->textThree, empty);
+    return m;
+}
+
+TEST(Message, OnlyAVersionThatChangesTheWordsOrNotTheUploadOutcomeIsAnEdit)
+{
+    using Item = ZAZ::UI::AttachmentItem;
+    const struct {
+        const char* name;
+        uint32_t from, to;
+        const char* caption; // of the newer version
+        bool edited;
+    } cases[] = {
+        {"the upload finished", Item::Pending, Item::Ready, "look", false},
+        {"the upload failed", Item::Pending, Item::Failed, "look", false},
+        {"finished after the stored fallback", Item::Failed, Item::Ready, "look", false},
+        {"finished with a caption changed meanwhile", Item::Pending, Item::Ready, "look again", true},
+        {"the caption changed", Item::Ready, Item::Ready, "look again", true},
+        {"a new version of the same words", Item::Ready, Item::Ready, "look", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = make(*attachmentVersion(c.from, "look", 0));
+        ASSERT_EQ(m->metaType, uint32_t(ZAZ::UI::AttachmentMessage::MetaType));
+        EXPECT_FALSE(m->isEdited());
+        auto newer = attachmentVersion(c.to, c.caption, 5);
+        MessageInfo info(nullptr, AMessage::Message, 0, kTS);
+        info.message = newer.get();
+        EXPECT_TRUE(m->sync(info));
+        EXPECT_EQ(m->isEdited(), c.edited);
+        if (c.edited) continue;
+        // A later version with other words is a person's edit.
+        auto later = attachmentVersion(c.to, "look, later", 9);
+        info.message = later.get();
+        EXPECT_TRUE(m->sync(info));
+        EXPECT_TRUE(m->isEdited());
+    }
 }
 
 class NoopAction : public ZAZ::UI::ChatAction {

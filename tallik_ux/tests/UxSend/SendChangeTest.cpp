@@ -91,6 +91,10 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
         return !m->action && m->editTS > m->sentTS;
     })) << "the edit that finishes the upload is answered";
     a.w.ui.run([&] { EXPECT_EQ(tkd_zaz_msg_info(sent, 0).flags & 2u, 0u) << "finishing the upload is no edit"; });
+    b.w.ui.run([&] {
+        EXPECT_GT(theirsMsg->editTS, theirsMsg->sentTS) << "bob took the version that finished the upload";
+        EXPECT_EQ(tkd_zaz_msg_info(theirsMsg, 1).flags & 2u, 0u) << "nor is it for bob, who saw the upload pending";
+    });
 
     a.w.ui.run([&] {
         Native edited("look at https://example.com/photo now");
@@ -101,6 +105,7 @@ TEST_F(SendAndChange, AttachmentMessageIsEchoedThenEditedReactedAndDeleted)
     b.w.ui.run([&] {
         const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(theirMessage("look at https://example.com/photo now"), 1);
         EXPECT_EQ(info.piecesCount, 3u) << "the edited text is split again";
+        EXPECT_NE(info.flags & 2u, 0u) << "alice's edit is marked for bob";
     });
     ASSERT_TRUE(a.until([&] { return (tkd_zaz_msg_info(sent, 0).flags & 2u) != 0; })) << "a person's edit is marked";
 

@@ -4,6 +4,7 @@
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AMetaMessage.h"
+#include "ZAZ/UI/AttachmentMessage.h"
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ForwardedMessage.h"
 #include "ZAZ/UI/MRXCallMessage.h"
@@ -100,6 +101,14 @@ std::vector<std::pair<uint64_t, uint32_t>> emojisOf(const ZAZ::ChatMessage& m)
 uint64_t editStampOf(const ZAZ::ChatMessage& m)
 {
     return m.secondTimeStamp > m.timeStamp ? m.secondTimeStamp : m.timeStamp;
+}
+
+// The upload status of each attachment item the message's meta names.
+std::vector<uint32_t> uploadStatusesOf(const AMessage& message)
+{
+    std::vector<uint32_t> out;
+    for (const AttachmentItem& item : AttachmentMessage(message).items) out.push_back(item.status);
+    return out;
 }
 
 template <typename T>
@@ -350,14 +359,22 @@ bool AMessage::sync(const MessageInfo& info)
         LOG_DBG("ZAZ::UI::AMessage::sync partial ignore message info with active chat action");
         return changed;
     }
+    // A version that keeps the words and changes only the attachments' upload outcome is the
+    // sender's upload finishing, not a person's edit.
+    const bool attachmentMeta = metaType == AMetaMessage::Attachment && m.textThree != meta;
+    const std::vector<uint32_t> statusesBefore = attachmentMeta ? uploadStatusesOf(*this) : std::vector<uint32_t>();
     bool content = takeIfDifferent(editTS, editStampOf(m));
-    content |= takeIfDifferent(text, m.text);
+    bool words = takeIfDifferent(text, m.text);
     const bool metaChanged = takeIfDifferent(meta, m.textThree);
-    content |= metaChanged;
+    content |= words | metaChanged;
     if (!m.textFour.empty()) content |= takeIfDifferent(userData, m.textFour);
     content |= takeIfDifferent(appMeta, m.appMeta);
-    content |= takeIfDifferent(mentions, MessageMentions(m.thirdList.begin(), m.thirdList.end()));
+    words |= takeIfDifferent(mentions, MessageMentions(m.thirdList.begin(), m.thirdList.end()));
+    content |= words;
     if (metaChanged) metaType = meta.empty() ? 0 : metaTypeOf(meta);
+    if (attachmentMeta && !words && editTS > sentTS && metaType == AMetaMessage::Attachment &&
+        uploadStatusesOf(*this) != statusesBefore)
+        uploadTS = editTS;
     if (content) refreshCallFlag();
     return changed || content;
 }

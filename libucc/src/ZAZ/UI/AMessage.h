@@ -86,7 +86,8 @@ public:
     uint64_t id() const noexcept { return sentTS; }
     bool isPending() const noexcept { return (sentTS & PendingHigh) == PendingHigh; }
     bool isOwn() const noexcept { return (flags & Own) != 0; }
-    // Edited by a person: the version that finished this client's own upload does not count.
+    // Edited by a person: the version that finished the sender's upload does not count (known to
+    // the sending client and to one that saw the version before it; history holds only the last).
     bool isEdited() const noexcept { return editTS > sentTS && editTS != uploadTS; }
 
     ZAZ::UserChatID chatID;
@@ -96,7 +97,7 @@ public:
     uint64_t sentTS = 0;
     uint64_t editTS = 0;
     uint32_t writtenAt = 0; // an outgoing message: the service's seconds when it was written
-    uint64_t uploadTS = 0; // the version stamp of the edit that finished the own upload; 0 none
+    uint64_t uploadTS = 0; // the version stamp of the edit that finished the upload; 0 none
     uint32_t type = 0;
     uint32_t metaType = 0;
     uint32_t lrmCount = 0;
