@@ -323,6 +323,40 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
 }
 
+// A new group starts without a title (the create info carries none): each member sees the other
+// members' names. The name given in its profile then reaches every member: both see that one name.
+TEST_F(UxChats, AGroupNamedInItsProfileShowsThatNameToEveryMember)
+{
+    startBob();
+    void* chat = startGroup(false);
+    ASSERT_TRUE(until([&] { return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0; }));
+    ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
+    void* bobChat = ofList(kBobList, "placed").front().object;
+    // On the UI thread.
+    auto nameOf = [](void* c) { return text(tkd_zaz_chat_displayName(c)); };
+    std::string names;
+    EXPECT_TRUE(until([&] {
+        names = nameOf(chat) + " / " + nameOf(bobChat);
+        return names == "Bob Demo / Alice Demo";
+    })) << names;
+    onUi([&] { tkd_zaz_chat_setRefId(bobChat, 77); });
+
+    Recorder::get().clear();
+    onUi([&] {
+        NativeText title("Plans for May"), description("");
+        tkd_zaz_chat_editChatProfile(chat, title.handle(), description.handle());
+    });
+    EXPECT_TRUE(until([&] {
+        names = nameOf(chat) + " / " + nameOf(bobChat);
+        return names == "Plans for May / Plans for May";
+    })) << names;
+    bool toldBob = false;
+    for (const Seen& s : ofList(kBobList, "changed"))
+        toldBob = toldBob || s.value == 77u;
+    EXPECT_TRUE(toldBob) << "bob's UI was told to draw the chat again";
+    EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
+}
+
 TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
 {
     void* chat = startGroup(false);
