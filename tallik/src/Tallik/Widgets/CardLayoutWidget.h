@@ -5,6 +5,9 @@
 // minimum content height the info box fills the free height of a column at least that tall. The
 // static builders make the cards' titles, bio texts and avatars with a "Change photo" button;
 // avatarWithSelector picks one image file behind the progress dialog.
+// Placement at every resize of a card W x H: left (W - 450) / 2 (halves towards minus infinity),
+// right padding 20 (W - 450, at least 0, below 470), kBottomGap (10) above the bottom; with a
+// minimum content height m the column is max(H - 10, m + 200) tall.
 #include <QRect>
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Widgets::GrowingCircularProgressIndicator: a progress ring of a given diameter (stroke
 // size / 16). Without a value the indeterminate spinner; with one an arc of 5 % + 95 % of it that
-// keeps turning until the value is 1, where it stands still as a full ring.
+// keeps turning until the value is 1, where it stands still as a full ring. The spinner's
+// controller position is the elapsed time modulo CircularProgressPainter's period (1333 x 2222
+// ms); in the widget the ring is inset by half its stroke, so the stroke stays inside the square.
 #include "Tallik/Widgets/CircularProgressPainter.h"
 #include "Tallik/Widgets/KitTicker.h"
 

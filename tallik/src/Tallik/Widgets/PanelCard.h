@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::PanelCard: the white card of a panel (corner radius 8, a hairline shadow and a
 // soft shadow 2 below), holding one child with or without 16 of padding; tappable as a whole when
-// given onClick.
+// given onClick. The soft shadow is a QGraphicsDropShadowEffect of blur 26, offset (0, 2); the
+// hairline a 1 px outline in the shadow colour.
 #include "Tallik/Widgets/TappableWidget.h"
 
 

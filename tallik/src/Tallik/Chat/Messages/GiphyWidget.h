@@ -6,7 +6,7 @@
 // arrive, then the frames of a QMovie. Each frame shows for its own delay: a paint wakes the
 // element once that delay is over, and the wake moves to the next frame and repaints while the
 // element is on screen in a shown window; otherwise it rests at the shown frame until the next
-// paint.
+// paint. A frame without a delay, or with one under 20 ms, shows for 100 ms.
 // Records come from the window's GiphyStore (fetched once per id and run; a record not there is
 // asked for on the next turn, so that a row built only to be measured asks nothing). Its UI thread
 // only.
