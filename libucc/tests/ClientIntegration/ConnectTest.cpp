@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace ClientTest;
 
@@ -86,12 +87,15 @@ protected:
             if (d.login == login) return d;
         return {};
     }
-    // Settles until pred holds, moving the virtual time in steps of stepMs (bounded).
+    // Settles until pred holds, moving the virtual time in steps of stepMs (bounded). Each step
+    // first gives the real connection a millisecond: the virtual clock must not run out the
+    // client's time-outs while a TLS handshake on a loaded machine is still under way.
     bool until(const std::function<bool()>& pred, uint64_t stepMs)
     {
         for (int i = 0; i < 2000; ++i) {
             w.settle();
             if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             w.advance(stepMs, stepMs);
         }
         return false;
