@@ -11,15 +11,8 @@
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/API/UxRequest.h"
 #include "ZAZ/UxContactRecords.h"
-#include "ZAZ/UI/APICreditCardAdd.h"
-#include "ZAZ/UI/APICreditCardDel.h"
-#include "ZAZ/UI/APIGetInviteInfo.h"
-#include "ZAZ/UI/APILookupUser.h"
-#include "ZAZ/UI/APIWalletLoad.h"
-#include "ZAZ/UI/APIWalletSetAutoTopUp.h"
-#include "ZAZ/UI/APIWalletTopUp.h"
-#include "ZAZ/UI/MMAcceptInvite.h"
-#include "ZAZ/UI/MMRejectInvite.h"
+#include "ZAZ/UI/APICalls.h"
+#include "ZAZ/UI/MeetingRequests.h"
 #include "ZAZ/UI/PNMGetAvailableNumbers.h"
 
 #include <string>

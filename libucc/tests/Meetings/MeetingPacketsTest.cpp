@@ -3,10 +3,7 @@
 #include "MeetingsFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/MMCreateMeetingRequest.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
-#include "ZAZ/UI/MMLoadMeetingAttendeesRequest.h"
-#include "ZAZ/UI/MMLoadMeetingsRequest.h"
+#include "ZAZ/UI/MeetingRequests.h"
 #include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/ResolvTask.h"
 

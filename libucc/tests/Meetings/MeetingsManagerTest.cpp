@@ -4,7 +4,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/ContactCmd.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
+#include "ZAZ/UI/MeetingRequests.h"
 #include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/PersonaFTask.h"
 

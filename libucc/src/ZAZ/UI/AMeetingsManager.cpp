@@ -4,15 +4,7 @@
 #include "Log/Redact.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "ZAZ/UI/BasePersona.h"
-#include "ZAZ/UI/MMCancelRequest.h"
-#include "ZAZ/UI/MMCreateMeetingRequest.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
-#include "ZAZ/UI/MMInviteAttendeesRequest.h"
-#include "ZAZ/UI/MMLoadMeetingAttendeesRequest.h"
-#include "ZAZ/UI/MMLoadMeetingInfoRequest.h"
-#include "ZAZ/UI/MMLoadMeetingsRequest.h"
-#include "ZAZ/UI/MMRemoveAttendeeRequest.h"
-#include "ZAZ/UI/MMUpdateMeetingRequest.h"
+#include "ZAZ/UI/MeetingRequests.h"
 #include "ZAZ/UI/UITimer.h"
 
 #include <algorithm>
@@ -73,14 +65,14 @@ void AMeetingsManager::sendRequest(Request request, AMeeting* meeting, UCP::PKT:
     switch (request) {
     case Create: r = new MMCreateMeetingRequest(m_persona, meeting, packet); break;
     case LoadInfo: r = new MMLoadMeetingInfoRequest(m_persona, meeting, packet); break;
-    case LoadList: r = new MMLoadMeetingsRequest(m_persona, packet); break;
+    case LoadList: r = new MMLoadMeetingsRequest(m_persona, nullptr, packet); break;
     case Update: r = new MMUpdateMeetingRequest(m_persona, meeting, packet); break;
     case InviteOne: r = new MMInviteAttendeeRequest(m_persona, meeting, packet); break;
     case LoadAttendees: r = new MMLoadMeetingAttendeesRequest(m_persona, meeting, packet); break;
     case RemoveOne: r = new MMRemoveAttendeeRequest(m_persona, meeting, packet, userId); break;
     case Cancel: r = new MMCancelRequest(m_persona, meeting, packet); break;
-    case InviteMany: r = new MMInviteAttendeesRequest("MMInviteAttendeesRequest", m_persona, meeting, packet); break;
-    case RemoveMany: r = new MMInviteAttendeesRequest("MMRemoveAttendeesRequest", m_persona, meeting, packet); break;
+    case InviteMany: r = new MMInviteAttendeesRequest(m_persona, meeting, packet); break;
+    case RemoveMany: r = new MMRemoveAttendeesRequest(m_persona, meeting, packet); break;
     }
     if (r) r->send();
 }

@@ -7,6 +7,7 @@
 // thread.
 #include "ZAZ/Error2.h"
 #include "ZAZ/UI/AMeeting.h"
+#include "ZAZ/UI/MeetingCommand.h"
 #include "ZAZ/UI/MeetingActiveInfo.h"
 #include "ZAZ/UI/MeetingInfoFull.h"
 
@@ -28,18 +29,18 @@ class BasePersona;
 class AMeetingsManager {
 public:
     enum Flag : uint32_t { ReloadWanted = 0x1, Loading = 0x2 };
-    // The requests the manager sends.
+    // The requests the manager sends: the command of each, and 0x100 above it for the lists.
     enum Request : uint32_t {
-        Create = 1,
-        LoadInfo = 2,
-        LoadList = 3,
-        Update = 4,
-        InviteOne = 5,
-        LoadAttendees = 6,
-        RemoveOne = 7,
-        Cancel = 10,
-        InviteMany = 0x105,
-        RemoveMany = 0x107,
+        Create = wire(MeetingCommand::Create),
+        LoadInfo = wire(MeetingCommand::LoadInfo),
+        LoadList = wire(MeetingCommand::LoadList),
+        Update = wire(MeetingCommand::Update),
+        InviteOne = wire(MeetingCommand::Invite),
+        LoadAttendees = wire(MeetingCommand::LoadAttendees),
+        RemoveOne = wire(MeetingCommand::Remove),
+        Cancel = wire(MeetingCommand::Cancel),
+        InviteMany = 0x100 | InviteOne,
+        RemoveMany = 0x100 | RemoveOne,
     };
     static constexpr uint32_t kRetryFirstMs = 1000;
     static constexpr uint32_t kRetryMaxMs = 60000;

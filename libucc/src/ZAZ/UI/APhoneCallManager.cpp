@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/HungupPhoneCallAction.h"
+#include "ZAZ/UI/PhoneCallActions.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PCMemberInfo.h"
 #include "ZAZ/UI/PhoneCallInfo.h"

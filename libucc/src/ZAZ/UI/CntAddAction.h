@@ -3,12 +3,13 @@
 // book (command 7); the reply gives the entry its id (key 4). A refusal keeps it first in the queue,
 // sent again at the next ready.
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 
 namespace ZAZ::UI {
 
 class CntAddAction : public AContactAction {
 public:
-    static constexpr uint16_t kCommand = 7;
+    static constexpr uint16_t kCommand = wire(ContactCommand::Add);
     static constexpr uint32_t kKeyNewId = 4;
 
     CntAddAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel, bool byUser);

@@ -2,12 +2,13 @@
 // ZAZ::UI::CntApplyConnectRequestAction: accepts or declines a user's request to connect (command 11 with
 // the user id, flags 1 to accept).
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 
 namespace ZAZ::UI {
 
 class CntApplyConnectRequestAction : public AContactAction {
 public:
-    static constexpr uint16_t kCommand = 11;
+    static constexpr uint16_t kCommand = wire(ContactCommand::ApplyConnectRequest);
 
     CntApplyConnectRequestAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel,
                                  bool accept);

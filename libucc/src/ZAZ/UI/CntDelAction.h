@@ -2,12 +2,13 @@
 // ZAZ::UI::CntDelAction: removes the contact from the address book (command 8). Absorbs every later action;
 // its completion removes the entry from the list.
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 
 namespace ZAZ::UI {
 
 class CntDelAction : public AContactAction {
 public:
-    static constexpr uint16_t kCommand = 8;
+    static constexpr uint16_t kCommand = wire(ContactCommand::Delete);
 
     CntDelAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);
 

@@ -2,13 +2,14 @@
 // ZAZ::UI::CntFavoriteAction: makes the contact a favourite (command 5) or clears it (6). Shows the
 // value at once and absorbs later favourite actions, taking over their value.
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 
 namespace ZAZ::UI {
 
 class CntFavoriteAction : public AContactAction {
 public:
-    static constexpr uint16_t kSet = 5;
-    static constexpr uint16_t kClear = 6;
+    static constexpr uint16_t kSet = wire(ContactCommand::SetFavorite);
+    static constexpr uint16_t kClear = wire(ContactCommand::ClearFavorite);
 
     CntFavoriteAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);
 

@@ -2,12 +2,13 @@
 // ZAZ::UI::CntRequestToConnectAction: asks the contact's user to connect (command 10); the address-book
 // record shows the request as sent (confirmation 1) meanwhile.
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 
 namespace ZAZ::UI {
 
 class CntRequestToConnectAction : public AContactAction {
 public:
-    static constexpr uint16_t kCommand = 10;
+    static constexpr uint16_t kCommand = wire(ContactCommand::RequestToConnect);
 
     CntRequestToConnectAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);
 

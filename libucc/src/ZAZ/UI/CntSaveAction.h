@@ -2,13 +2,14 @@
 // ZAZ::UI::CntSaveAction: saves a new address-book record of the contact (command 9). The record shows
 // at once and replaces incoming ones while it waits; a later save replaces it.
 #include "ZAZ/UI/AContactAction.h"
+#include "ZAZ/UI/ContactCommand.h"
 #include "ZAZ/UI/ContactInfo.h"
 
 namespace ZAZ::UI {
 
 class CntSaveAction : public AContactAction {
 public:
-    static constexpr uint16_t kCommand = 9;
+    static constexpr uint16_t kCommand = wire(ContactCommand::Save);
 
     CntSaveAction(AContact* contact, AContactsList* list, NetClient* client, uint32_t channel);
 

@@ -80,6 +80,11 @@ void MMRequest::readAttendees(Utils::StrSlice bytes, std::vector<AMeeting::Atten
     }
 }
 
+uint64_t MMRequest::personaUid() const noexcept
+{
+    return persona() ? persona()->uid() : 0;
+}
+
 void MMRequest::post(std::function<void(AMeetingsManager&)> fn)
 {
     postToUI([fn = std::move(fn)](BasePersona& persona) {

@@ -48,6 +48,7 @@ protected:
     // The line logged for a reply of another packet type (one %u).
     virtual const char* otherPacketText() const = 0;
     virtual ErrorPtr errorOf(const ZAZ::ProgressStatus& result) const { return makeError(result); }
+    uint64_t personaUid() const noexcept;
     // Runs fn with the persona's meetings manager on the persona's UI side.
     void post(std::function<void(AMeetingsManager&)> fn);
 

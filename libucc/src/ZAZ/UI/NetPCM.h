@@ -5,6 +5,7 @@
 // manager sees no call before the persona's own data is resolved; it never locks again.
 // Thread: the client's network thread only; the tasks run later on the manager's thread.
 #include "ZAZ/UI/APhoneCallManager.h"
+#include "ZAZ/UI/PhoneCallCommand.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,22 +16,6 @@ class KVPacket;
 } // namespace UCP::PKT
 
 namespace ZAZ::UI {
-
-enum PhoneCallCommand : uint16_t {
-    PC_INFO = 1,
-    PC_CLOSE = 2,
-    PC_ACCEPT = 3,
-    PC_CONNECTED = 4,
-    PC_HUNGUP = 5,
-    PC_STATUS = 6,
-    PC_START = 7,
-    PC_MEMBER = 8,
-    PC_DROP_MEMBER = 10,
-    PC_UPGRADE = 11,
-    PC_MOVED = 12,
-    PC_TRANSFER = 14,
-    PC_PRICE = 17,
-};
 
 class NetPCM {
 public:

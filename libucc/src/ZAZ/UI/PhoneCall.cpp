@@ -2,16 +2,10 @@
 
 #include "Log/Log.h"
 #include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/AcceptPhoneCallAction.h"
-#include "ZAZ/UI/AddPhoneCallAction.h"
-#include "ZAZ/UI/DropMemberPhoneCallAction.h"
-#include "ZAZ/UI/HungupPhoneCallAction.h"
+#include "ZAZ/UI/PhoneCallActions.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PhoneCallMoveInfo.h"
 #include "ZAZ/UI/PhoneCallParams.h"
-#include "ZAZ/UI/StartPhoneCallAction.h"
-#include "ZAZ/UI/TransferPhoneCallAction.h"
-#include "ZAZ/UI/UpgradePhoneCallAction.h"
 
 #include <atomic>
 #include <string_view>
@@ -255,7 +249,7 @@ bool PhoneCall::transferToCall(PhoneCall* other)
 {
     LOG_INF("ZAZ::UI::PhoneCall[%p] #%u %016llX transfer to call %016llX ...", static_cast<void*>(this), m_number,
             ull(callId()), ull(other->callId()));
-    queueAction(PhoneCallAction::Ptr::adopt(new TransferPhoneCallAction(other->callId(), {})).get());
+    queueAction(PhoneCallAction::Ptr::adopt(new TransferPhoneCallAction(other->callId(), std::string())).get());
     return update();
 }
 
