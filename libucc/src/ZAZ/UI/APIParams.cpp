@@ -1,5 +1,6 @@
 #include "ZAZ/UI/APIParams.h"
 
+#include "UCP/Key.h"
 #include "UCP/PKT/APIRequest.h"
 
 namespace ZAZ::UI {
@@ -12,7 +13,7 @@ UCP::PKT::APIRequest* NoParams::build(uint16_t command)
 UCP::PKT::APIRequest* AmountParams::build(uint16_t command, uint64_t amountCents)
 {
     auto* p = new UCP::PKT::APIRequest(command, 12);
-    if (amountCents != 0) p->addU64(167, amountCents);
+    if (amountCents != 0) p->addU64(UCP::Key::Amount, amountCents);
     return p;
 }
 
@@ -34,9 +35,9 @@ UCP::PKT::APIRequest* InviteInfoParams::build(uint16_t command, uint64_t roomId,
                                               const std::string& hostNumber)
 {
     auto* p = new UCP::PKT::APIRequest(command, static_cast<uint32_t>(hostNumber.size()) + 32);
-    p->addU64(65, roomId);
-    p->addU64(37, callId);
-    if (!hostNumber.empty()) p->addString(92, Utils::StrSlice(hostNumber));
+    p->addU64(UCP::Key::UserId, roomId);
+    p->addU64(UCP::Key::CallId, callId);
+    if (!hostNumber.empty()) p->addString(UCP::Key::HostNumber, Utils::StrSlice(hostNumber));
     return p;
 }
 

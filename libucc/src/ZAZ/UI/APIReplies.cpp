@@ -1,6 +1,7 @@
 #include "ZAZ/UI/APIReplies.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/KVGroupReader.h"
 
@@ -9,7 +10,7 @@ namespace ZAZ::UI {
 void UrlReply::readEntries(const UCP::PKT::KVPacket& packet, const char* name)
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
-        if (c.id() == 85) c.copyString(url);
+        if (c.id() == UCP::Key::Url) c.copyString(url);
         else LOG_PNC("ZAZ::UI skip entry 0x%08x in %s response", c.key(), name);
     }
 }
@@ -18,9 +19,9 @@ void InviteInfoReply::readEntries(const UCP::PKT::KVPacket& packet, const char* 
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 85: c.copyString(url); break;
+        case UCP::Key::Url: c.copyString(url); break;
         case 141: c.copyString(accessCode); break;
-        case 71: numbers.push_back(KVGroupReader::readNested<PhoneNumberInfo>(c)); break;
+        case UCP::Key::PhoneNumber: numbers.push_back(KVGroupReader::readNested<PhoneNumberInfo>(c)); break;
         default: LOG_PNC("ZAZ::UI skip entry 0x%08x in %s response", c.key(), name); break;
         }
     }
@@ -30,9 +31,9 @@ void LookupUserReply::readEntries(const UCP::PKT::KVPacket& packet, const char* 
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 65: userId = c.getU64(); break;
-        case 145: value145 = c.getU64(); break;
-        case 49: status = c.getU32(); break;
+        case UCP::Key::UserId: userId = c.getU64(); break;
+        case UCP::Key::MeetingId: value145 = c.getU64(); break;
+        case UCP::Key::Status: status = c.getU32(); break;
         default: LOG_PNC("ZAZ::UI skip entry 0x%08x in %s response", c.key(), name); break;
         }
     }
@@ -44,7 +45,7 @@ void WalletReply::readEntries(const UCP::PKT::KVPacket& packet, const char* name
         switch (c.id()) {
         case 165: balance = c.getS64(); break;
         case 166: autoTopUpLimit = c.getU32(); break;
-        case 167: autoTopUpAmount = c.getU32(); break;
+        case UCP::Key::Amount: autoTopUpAmount = c.getU32(); break;
         case 161: {
             KVGroupReader::needGroup(c);
             UCP::PKT::KVCursor inner = c;

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/EventTask.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/EventPacket.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/ACallHistory.h"
@@ -28,11 +29,11 @@ bool uses(uint32_t code, uint32_t key)
     switch (code) {
     case 100:
     case 101:
-    case 102: return key == 145 || key == 13;
-    case 103: return key == 145;
-    case 104: return key == 22 || key == 13;
-    case 105: return key == 65 || key == 121 || key == 11;
-    case 106: return key == 13;
+    case 102: return key == UCP::Key::MeetingId || key == UCP::Key::Version;
+    case 103: return key == UCP::Key::MeetingId;
+    case 104: return key == UCP::Key::ChatId || key == UCP::Key::Version;
+    case 105: return key == UCP::Key::UserId || key == UCP::Key::Intent || key == UCP::Key::TimeStamp;
+    case 106: return key == UCP::Key::Version;
     default: return false;
     }
 }
@@ -55,17 +56,17 @@ bool EventTask::read(const UCP::PKT::KVPacket& packet, Values& out)
             continue;
         }
         switch (id) {
-        case 11: out.timeStamp = c.getU64(); break;
-        case 13: out.version = c.getU64(); break;
-        case 22: {
+        case UCP::Key::TimeStamp: out.timeStamp = c.getU64(); break;
+        case UCP::Key::Version: out.version = c.getU64(); break;
+        case UCP::Key::ChatId: {
             UCP::ChatID chat = c.getChatID();
             out.chatFirst = chat.first;
             out.chatSecond = chat.second;
             break;
         }
-        case 65: out.peer = c.getU64(); break;
-        case 121: out.kindFlag = c.getU32() == 2; break;
-        case 145: out.meetingId = c.getU64(); break;
+        case UCP::Key::UserId: out.peer = c.getU64(); break;
+        case UCP::Key::Intent: out.kindFlag = c.getU32() == 2; break;
+        case UCP::Key::MeetingId: out.meetingId = c.getU64(); break;
         default: break;
         }
     }

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/MMTask.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "ZAZ/UI/AMeetingsManager.h"
@@ -23,10 +24,10 @@ bool MMTask::readActivation(const UCP::PKT::MeetingPacket& packet, MeetingActive
     out.meetingId = packet.meetingId();
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 153: out.bridgeId = c.getU64(); break;
-        case 154: out.bridgeKey = c.getU64(); break;
-        case 83: out.owner = c.getU64(); break;
-        case 49: out.status = c.getU32(); break;
+        case UCP::Key::BridgeId: out.bridgeId = c.getU64(); break;
+        case UCP::Key::BridgeKey: out.bridgeKey = c.getU64(); break;
+        case UCP::Key::Owner: out.owner = c.getU64(); break;
+        case UCP::Key::Status: out.status = c.getU32(); break;
         default: LOG_PNC("ZAZ::UI meeting packet key 0x%08X not supported", c.key()); break;
         }
     }

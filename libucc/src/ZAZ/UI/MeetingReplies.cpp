@@ -1,6 +1,7 @@
 #include "ZAZ/UI/MeetingReplies.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/MeetingInfo.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/MeetingPacket.h"
@@ -90,7 +91,7 @@ std::vector<MeetingInfoFull> MeetingsLoaded::readList(const UCP::PKT::MeetingPac
     std::vector<MeetingInfoFull> out;
     UCP::PKT::KVCursor c(packet);
     while (c.hasEntry()) {
-        if (c.id() == 145 && c.entryType() == UCP::PKT::KVPacket::U64) {
+        if (c.id() == UCP::Key::MeetingId && c.entryType() == UCP::PKT::KVPacket::U64) {
             const uint64_t id = c.getU64();
             c.next();
             UCP::MeetingInfo wire;
@@ -122,7 +123,7 @@ MeetingJob MeetingsLoaded::failed(const MeetingReplyState& s, MeetingError error
 UCP::PKT::MeetingPacket* AttendeeInvited::makePacket(uint16_t command, uint64_t meetingId, uint64_t userId)
 {
     auto* p = new UCP::PKT::MeetingPacket(meetingId, command, 12);
-    p->addU64(65, userId);
+    p->addU64(UCP::Key::UserId, userId);
     return p;
 }
 
@@ -131,9 +132,9 @@ AttendeeInvited::Change AttendeeInvited::readReply(const UCP::PKT::MeetingPacket
     Change r;
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 150: r.previous = c.getU64(); break;
-        case 149: r.next = c.getU64(); break;
-        case 151: {
+        case UCP::Key::PreviousVersion: r.previous = c.getU64(); break;
+        case UCP::Key::AttendeesVersion: r.next = c.getU64(); break;
+        case UCP::Key::Attendee: {
             const Utils::StrSlice bytes = c.getString();
             if (bytes.len == 16) {
                 std::vector<AMeeting::Attendee> one;
@@ -183,13 +184,13 @@ UCP::PKT::MeetingPacket* AttendeesInvited::makePacket(uint16_t command, uint64_t
     const uint32_t room =
         command == wire(MeetingCommand::Invite) ? static_cast<uint32_t>(userIds.size() * 8 + 12) : 12;
     auto* p = new UCP::PKT::MeetingPacket(meetingId, command, room);
-    MMRequest::addUserIds(*p, 152, userIds);
+    MMRequest::addUserIds(*p, UCP::Key::AttendeeIds, userIds);
     return p;
 }
 
 MeetingJob AttendeesInvited::replied(const MeetingReplyState& s, const UCP::PKT::MeetingPacket& packet)
 {
-    const uint64_t next = packet.getU64(149, 0);
+    const uint64_t next = packet.getU64(UCP::Key::AttendeesVersion, 0);
     return [id = s.meeting->id(), next](AMeetingsManager& m) { m.onMembersCompleted(id, next); };
 }
 
@@ -203,8 +204,8 @@ void AttendeesLoaded::readReply(const UCP::PKT::MeetingPacket& packet, std::vect
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 149: version = c.getU64(); break;
-        case 148: MMRequest::readAttendees(c.getString(), attendees); break;
+        case UCP::Key::AttendeesVersion: version = c.getU64(); break;
+        case UCP::Key::Attendees: MMRequest::readAttendees(c.getString(), attendees); break;
         default: LOG_PNC("ZAZ::UI skip entry 0x%08X in meetings attendees", c.key()); break;
         }
     }

@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "UCP/PKT/MeetingPacket.h"
@@ -265,7 +266,7 @@ bool ZAZListener::zazRosterGroup(uint32_t channel, uint64_t groupId, UCP::PKT::K
     Resolver& r = resolverOf(channel);
     try {
         uint64_t owner = 0;
-        if (cursor.hasEntry() && cursor.key() >= 0x1000000 && cursor.id() == 83) {
+        if (cursor.hasEntry() && cursor.key() >= 0x1000000 && cursor.id() == UCP::Key::Owner) {
             owner = cursor.getU64();
             cursor.next();
         }

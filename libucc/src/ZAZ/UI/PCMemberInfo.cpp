@@ -1,6 +1,7 @@
 #include "ZAZ/UI/PCMemberInfo.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 
 namespace ZAZ::UI {
@@ -9,8 +10,8 @@ void PCMemberInfo::Fields::read(UCP::PKT::KVCursor c)
 {
     for (; c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 65: userId = c.getU64(); break;
-        case 71: number = c.getString(); break;
+        case UCP::Key::UserId: userId = c.getU64(); break;
+        case UCP::Key::PhoneNumber: number = c.getString(); break;
         case 3: name = c.getString(); break;
         default: LOG_PNC("ZAZ::UI unsuported key %08X in member call info", c.key()); break;
         }

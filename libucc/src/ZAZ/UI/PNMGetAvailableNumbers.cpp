@@ -1,6 +1,7 @@
 #include "ZAZ/UI/PNMGetAvailableNumbers.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/UI/KVGroupReader.h"
@@ -21,7 +22,7 @@ void PNMGetAvailableNumbers::read(const UCP::PKT::KVPacket& packet)
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
         case 97: c.copyString(countries.emplace_back()); break;
-        case 71: {
+        case UCP::Key::PhoneNumber: {
             KVGroupReader::needGroup(c);
             UCP::PKT::KVCursor inner = c;
             Number n;

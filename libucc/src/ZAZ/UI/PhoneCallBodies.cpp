@@ -1,5 +1,6 @@
 #include "ZAZ/UI/PhoneCallBodies.h"
 
+#include "UCP/Key.h"
 #include "ZAZ/UI/PhoneCall.h"
 
 #include <string>
@@ -11,10 +12,10 @@ void AcceptBody::write(UCP::PKT::PhoneCall& p) const
 {
     if (transfer) p.setU16At(18, 1);
     if (chatId.chatId.first != 0 || chatId.chatId.second != 0) {
-        p.addU64(83, chatId.user);
-        p.addChatID(22, chatId.chatId);
+        p.addU64(UCP::Key::Owner, chatId.user);
+        p.addChatID(UCP::Key::ChatId, chatId.chatId);
     }
-    if (!ac.empty()) p.addString(131, Utils::StrSlice(ac));
+    if (!ac.empty()) p.addString(UCP::Key::AccessToken, Utils::StrSlice(ac));
 }
 
 AddBody::AddBody(std::string from, std::string to, uint32_t intent)
@@ -24,10 +25,10 @@ AddBody::AddBody(std::string from, std::string to, uint32_t intent)
 
 void AddBody::write(UCP::PKT::PhoneCall& p) const
 {
-    if (intent) p.addU32(121, intent);
-    if (!from.empty()) p.addString(120, Utils::StrSlice(from));
-    if (!to.empty()) p.addString(134, Utils::StrSlice(to));
-    if (!ac.empty()) p.addString(131, Utils::StrSlice(ac));
+    if (intent) p.addU32(UCP::Key::Intent, intent);
+    if (!from.empty()) p.addString(UCP::Key::OwnNumber, Utils::StrSlice(from));
+    if (!to.empty()) p.addString(UCP::Key::PeerNumber, Utils::StrSlice(to));
+    if (!ac.empty()) p.addString(UCP::Key::AccessToken, Utils::StrSlice(ac));
 }
 
 void StartBody::setRecord(PhoneCallInfo* r, uint32_t n)
@@ -44,10 +45,10 @@ void StartBody::scheduled(PhoneCall& call)
 void StartBody::write(UCP::PKT::PhoneCall& p) const
 {
     // The service answers with its own id and key 40.
-    if (record && record->intent) p.addU32(121, record->intent);
+    if (record && record->intent) p.addU32(UCP::Key::Intent, record->intent);
     if (number) p.addString(40, Utils::StrSlice(std::to_string(number)));
-    if (record && !record->ownNumber.empty()) p.addString(120, Utils::StrSlice(record->ownNumber));
-    if (record && !record->peerNumber.empty()) p.addString(134, Utils::StrSlice(record->peerNumber));
+    if (record && !record->ownNumber.empty()) p.addString(UCP::Key::OwnNumber, Utils::StrSlice(record->ownNumber));
+    if (record && !record->peerNumber.empty()) p.addString(UCP::Key::PeerNumber, Utils::StrSlice(record->peerNumber));
 }
 
 TransferBody::TransferBody(uint64_t targetCallId, std::string number)
@@ -57,8 +58,8 @@ TransferBody::TransferBody(uint64_t targetCallId, std::string number)
 
 void TransferBody::write(UCP::PKT::PhoneCall& p) const
 {
-    if (targetCallId) p.addU64(37, targetCallId);
-    if (!number.empty()) p.addString(71, Utils::StrSlice(number));
+    if (targetCallId) p.addU64(UCP::Key::CallId, targetCallId);
+    if (!number.empty()) p.addString(UCP::Key::PhoneNumber, Utils::StrSlice(number));
 }
 
 } // namespace ZAZ::UI

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/PhoneCallInfo.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/UI/PhoneCallMoveInfo.h"
 
@@ -11,18 +12,18 @@ void PhoneCallInfo::Fields::read(UCP::PKT::KVCursor c)
     for (; c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
         case 48: attributes = c.getU64(); break;
-        case 120: ownNumber = c.getString(); break;
-        case 131: ac = c.getString(); break;
+        case UCP::Key::OwnNumber: ownNumber = c.getString(); break;
+        case UCP::Key::AccessToken: ac = c.getString(); break;
         case 132: bridgeId = c.getU64(); break;
         case 133: peerUid = c.getU64(); break;
-        case 134: peerNumber = c.getString(); break;
+        case UCP::Key::PeerNumber: peerNumber = c.getString(); break;
         case 135: peerName = c.getString(); break;
         case 136: sbc = c.getString(); break;
         case 137: did = c.getString(); break;
         case 138: key = c.getString(); break;
         case 139: extraId = c.getU64(); break;
         case 140: pin = c.getString(); break;
-        case 145: meetingId = c.getU64(); break;
+        case UCP::Key::MeetingId: meetingId = c.getU64(); break;
         default: LOG_PNC("ZAZ::UI unsuported key %08X in phone call info", c.key()); break;
         }
     }

@@ -1,6 +1,7 @@
 #include "ZAZ/UI/PhoneCallMoveInfo.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 
 namespace ZAZ::UI {
@@ -9,7 +10,7 @@ void PhoneCallMoveInfo::Fields::read(UCP::PKT::KVCursor c)
 {
     for (; c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case 131: ac = c.getString(); break;
+        case UCP::Key::AccessToken: ac = c.getString(); break;
         case 132: bridgeId = c.getU64(); break;
         case 136: sbc = c.getString(); break;
         case 137: did = c.getString(); break;

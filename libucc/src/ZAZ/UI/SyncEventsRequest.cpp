@@ -1,6 +1,7 @@
 #include "ZAZ/UI/SyncEventsRequest.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/EventPacket.h"
 #include "ZAZ/UI/EventTask.h"
 #include "ZAZ/UI/EventsManager.h"
@@ -35,7 +36,7 @@ void SyncEventsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 {
     uint64_t stamp = 0;
     try {
-        stamp = packet->getU64(11, 0);
+        stamp = packet->getU64(UCP::Key::TimeStamp, 0);
     } catch (const std::exception& e) {
         LOG_PNC("ZAZ::UI SyncEventsRequest bad Ok: %s", e.what());
     }

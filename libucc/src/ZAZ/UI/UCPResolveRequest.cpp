@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Log/Log.h"
 #include "UCP/GuestInfo.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ResolveRequest.h"
 #include "ZAZ/ClientImpl.h"
@@ -54,7 +55,7 @@ UCPResolveRequest::~UCPResolveRequest() = default;
 void UCPResolveRequest::addUser(uint64_t uid)
 {
     auto* p = static_cast<UCP::PKT::KVPacket*>(m_packet);
-    p->addU64(65, uid);
+    p->addU64(UCP::Key::UserId, uid);
     p->endGroup();
     ++m_count;
 }
@@ -62,7 +63,7 @@ void UCPResolveRequest::addUser(uint64_t uid)
 void UCPResolveRequest::addChat(const ZAZ::UserChatID& chat)
 {
     auto* p = static_cast<UCP::PKT::KVPacket*>(m_packet);
-    p->addChatID(22, chat.chatId);
+    p->addChatID(UCP::Key::ChatId, chat.chatId);
     if (m_client && chat.user != m_netClient->ownUid()) {
         uint32_t channel = m_client->channelOf(chat.user);
         if (channel != 0) p->addU32(82, channel);
@@ -81,7 +82,7 @@ UserEntry UCPResolveRequest::readUser(UCP::PKT::KVCursor& c)
             break;
         }
         switch (c.id()) {
-        case 65: e.uid = c.getU64(); break;
+        case UCP::Key::UserId: e.uid = c.getU64(); break;
         case 3: c.copyString(e.texts[0]); break;
         case 8: c.copyString(e.texts[1]); break;
         case 9: c.copyString(e.texts[2]); break;
@@ -128,10 +129,10 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
             break;
         }
         switch (c.id()) {
-        case 22: e.chat.chatId = c.getChatID(); break;
-        case 83: owner = c.getU64(); haveOwner = true; break;
-        case 11: read.activity = c.getU64(); break;
-        case 13: e.version = c.getU64(); break;
+        case UCP::Key::ChatId: e.chat.chatId = c.getChatID(); break;
+        case UCP::Key::Owner: owner = c.getU64(); haveOwner = true; break;
+        case UCP::Key::TimeStamp: read.activity = c.getU64(); break;
+        case UCP::Key::Version: e.version = c.getU64(); break;
         case 14: c.copyString(e.title); break;
         case 40: c.copyString(e.uuid); break;
         case 64: c.copyString(e.appMeta); break;
@@ -204,7 +205,7 @@ void UCPResolveRequest::onOkPacket(UCP::PKT::KVPacket* packet)
         UCP::PKT::KVCursor c(*packet);
         while (c.hasEntry()) {
             const uint32_t key = c.key();
-            if (key >= kTypedKey && c.id() == 22) {
+            if (key >= kTypedKey && c.id() == UCP::Key::ChatId) {
                 std::optional<ChatRead> chat = readChat(c, defaultOwner, m_resolver.get());
                 if (!chat) continue;
                 const ZAZ::UserChatID& id = chat->entry.chat;
@@ -214,7 +215,7 @@ void UCPResolveRequest::onOkPacket(UCP::PKT::KVPacket* packet)
                 } else {
                     LOG_PNC("ZAZ::UI chat object " ZAZ_CHAT_FMT " not found", ZAZ_CHAT_ARGS(id));
                 }
-            } else if (key >= kTypedKey && c.id() == 65) {
+            } else if (key >= kTypedKey && c.id() == UCP::Key::UserId) {
                 UserEntry user = readUser(c);
                 if (user.uid == 0) {
                     LOG_PNC("ZAZ::UI unknown UID received in resolve response");
