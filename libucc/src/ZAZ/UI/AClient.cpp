@@ -78,25 +78,18 @@ AClient::~AClient()
     LOG_DBG("ZAZ::UI::AClient[%p]::~AClient()", static_cast<void*>(this));
     releaseRef(m_mainPersona);
     m_mainPersona = nullptr;
-    for (auto& [uid, persona] : m_personas) persona->release();
     m_personas.clear();
     releaseRef(m_confChats);
     releaseRef(m_nlCache);
     releaseRef(m_numbers);
     m_reconnectTimer = nullptr;
     m_flushTimer = nullptr;
-    for (ASearchRequest* s : m_searches) {
-        s->markClosed();
-        s->release();
-    }
+    for (const auto& s : m_searches) s->markClosed();
     m_searches.clear();
-    for (auto& [uuid, invite] : m_invites) {
-        invite->stopTimer();
-        invite->release();
-    }
+    for (auto& [uuid, invite] : m_invites) invite->stopTimer();
     m_invites.clear();
-    for (auto& [id, upload] : m_uploads) upload->release();
-    for (auto& [key, download] : m_downloads) download->release();
+    m_uploads.clear();
+    m_downloads.clear();
     if (m_netClient) m_netClient->release();
 }
 
@@ -259,12 +252,12 @@ void AClient::shutdown()
     m_netClient->uiClose();
     for (auto& [id, upload] : m_uploads) {
         upload->cancel();
-        upload->release();
+        upload = nullptr;
     }
     m_uploads.clear();
     for (auto& [key, download] : m_downloads) {
         download->cancel();
-        download->release();
+        download = nullptr;
     }
     m_downloads.clear();
     // The timers and personas keep references of the network client; it goes with the last one.
@@ -402,7 +395,7 @@ APersona* AClient::findPersona(uint64_t uid) const
 {
     if (uid == 0 || (m_mainPersona && uid == m_mainPersona->uid())) return m_mainPersona;
     auto it = m_personas.find(uid);
-    if (it != m_personas.end()) return it->second;
+    if (it != m_personas.end()) return it->second.get();
     LOG_WRN("ZAZ::UI persona %llu not found", static_cast<unsigned long long>(uid));
     return nullptr;
 }
@@ -411,7 +404,7 @@ APersona* AClient::startPersona(uint64_t uid)
 {
     APersona* persona = createPersona(uid);
     persona->start();
-    m_personas[uid] = persona;
+    m_personas[uid] = RefObj::Ptr<APersona>::adopt(persona);
     onPersonaAdded(persona);
     return persona;
 }
@@ -420,7 +413,7 @@ APersona* AClient::needPersona(uint64_t uid)
 {
     if (uid == 0 || (m_mainPersona && uid == m_mainPersona->uid())) return m_mainPersona;
     auto it = m_personas.find(uid);
-    if (it != m_personas.end()) return it->second;
+    if (it != m_personas.end()) return it->second.get();
     return startPersona(uid);
 }
 
@@ -467,9 +460,9 @@ AttachmentDownloader* AClient::download(AMessage* message, int32_t kind)
 {
     if (!message) return nullptr;
     auto it = m_downloads.find({message->id(), kind});
-    if (it != m_downloads.end()) return it->second;
+    if (it != m_downloads.end()) return it->second.get();
     AttachmentDownloader* d = createDownloader(message, kind);
-    if (d) m_downloads[{message->id(), kind}] = d;
+    if (d) m_downloads[{message->id(), kind}] = RefObj::Ptr<AttachmentDownloader>::adopt(d);
     return d;
 }
 
@@ -477,14 +470,13 @@ AttachmentDownloader* AClient::downloaderFor(AMessage* message, int32_t kind) co
 {
     if (!message) return nullptr;
     auto it = m_downloads.find({message->id(), kind});
-    return it == m_downloads.end() ? nullptr : it->second;
+    return it == m_downloads.end() ? nullptr : it->second.get();
 }
 
 bool AClient::removeDownloader(uint64_t messageId, int32_t kind)
 {
     auto it = m_downloads.find({messageId, kind});
     if (it == m_downloads.end()) return false;
-    it->second->release();
     m_downloads.erase(it);
     return true;
 }
@@ -492,18 +484,13 @@ bool AClient::removeDownloader(uint64_t messageId, int32_t kind)
 AttachmentUploader* AClient::uploaderFor(uint64_t messageId) const
 {
     auto it = m_uploads.find(messageId);
-    return it == m_uploads.end() ? nullptr : it->second;
+    return it == m_uploads.end() ? nullptr : it->second.get();
 }
 
 void AClient::addUploader(AttachmentUploader* upload)
 {
     if (!upload) return;
-    upload->addRef();
-    auto [it, inserted] = m_uploads.try_emplace(upload->id(), upload);
-    if (!inserted) {
-        it->second->release();
-        it->second = upload;
-    }
+    m_uploads[upload->id()] = RefObj::Ptr<AttachmentUploader>(upload);
 }
 
 void AClient::renameUploader(uint64_t newId, uint64_t oldId)
@@ -513,10 +500,9 @@ void AClient::renameUploader(uint64_t newId, uint64_t oldId)
         LOG_PNC("ZAZ::UI::AClient uploader %llu not found", static_cast<unsigned long long>(oldId));
         return;
     }
-    AttachmentUploader* upload = it->second;
+    RefObj::Ptr<AttachmentUploader> upload = std::move(it->second);
     m_uploads.erase(it);
-    if (AttachmentUploader*& slot = m_uploads[newId]; slot && slot != upload) slot->release();
-    m_uploads[newId] = upload;
+    m_uploads[newId] = std::move(upload);
 }
 
 void AClient::onUploaderFinished(AttachmentUploader* upload)
@@ -525,7 +511,6 @@ void AClient::onUploaderFinished(AttachmentUploader* upload)
         if (it->second == upload) {
             onUploadFinished(upload);
             m_uploads.erase(it);
-            upload->release();
             return;
         }
     }
@@ -535,8 +520,7 @@ void AClient::onUploaderFinished(AttachmentUploader* upload)
 void AClient::addSearchRequest(ASearchRequest* request)
 {
     if (!request) return;
-    request->addRef();
-    m_searches.push_back(request);
+    m_searches.emplace_back(request);
 }
 
 void AClient::delSearchRequest(ASearchRequest* request)
@@ -544,7 +528,6 @@ void AClient::delSearchRequest(ASearchRequest* request)
     auto it = std::find(m_searches.begin(), m_searches.end(), request);
     if (it == m_searches.end()) return;
     m_searches.erase(it);
-    request->release();
 }
 
 // --- Presence, time, self info
@@ -592,7 +575,7 @@ const ZAZ::StorageConfig& AClient::storageSettings() const noexcept
 APersonalInvite* AClient::findPersonalInvite(const std::string& uuid) const
 {
     auto it = m_invites.find(uuid);
-    return it == m_invites.end() ? nullptr : it->second;
+    return it == m_invites.end() ? nullptr : it->second.get();
 }
 
 void AClient::onPersonalInvite(const ZAZ::PersonalInviteRecord& record)
@@ -621,7 +604,7 @@ void AClient::onPersonalInvite(const ZAZ::PersonalInviteRecord& record)
         return;
     }
     APersonalInvite* invite = createPersonalInvite(record, false);
-    m_invites[uuid] = invite;
+    m_invites[uuid] = RefObj::Ptr<APersonalInvite>::adopt(invite);
     invite->prev = m_inviteTail;
     invite->next = nullptr;
     if (m_inviteTail) m_inviteTail->next = invite; else m_inviteHead = invite;
@@ -631,11 +614,15 @@ void AClient::onPersonalInvite(const ZAZ::PersonalInviteRecord& record)
 
 bool AClient::removePersonalInvite(APersonalInvite* invite)
 {
-    if (!invite || m_invites.erase(invite->uuid()) == 0) return false;
+    if (!invite) return false;
+    auto it = m_invites.find(invite->uuid());
+    if (it == m_invites.end() || it->second != invite) return false;
+    // The entry's reference goes once the invite is unlinked.
+    const RefObj::Ptr<APersonalInvite> held = std::move(it->second);
+    m_invites.erase(it);
     if (invite->prev) invite->prev->next = invite->next; else m_inviteHead = invite->next;
     if (invite->next) invite->next->prev = invite->prev; else m_inviteTail = invite->prev;
     invite->prev = invite->next = nullptr;
-    invite->release();
     return true;
 }
 
@@ -673,7 +660,7 @@ void AClient::processSessionReady()
         } else if (!persona->isRemoved()) {
             LOG_INF("ZAZ::UI persona %llu mark as removed", static_cast<unsigned long long>(uid));
             persona->markRemoved();
-            onPersonaRemoved(persona);
+            onPersonaRemoved(persona.get());
         }
     }
     if (m_mainPersona) m_mainPersona->onChannelReady(0, m_settings.token);
@@ -692,7 +679,7 @@ void AClient::onSubChannel(int32_t channel, uint64_t uid, const std::string& tok
             }
             persona = startPersona(uid);
         } else {
-            persona = it->second;
+            persona = it->second.get();
         }
         persona->onChannelReady(channel, token);
         if (AUser* me = persona->user()) me->setWatched(m_sessionReady);
@@ -702,7 +689,7 @@ void AClient::onSubChannel(int32_t channel, uint64_t uid, const std::string& tok
         LOG_PNC("ZAZ::UI persona %llu not found for remove", static_cast<unsigned long long>(uid));
         return;
     }
-    APersona* persona = it->second;
+    APersona* persona = it->second.get();
     persona->onClientDisconnected();
     if (persona->isRemoved()) {
         LOG_PNC("ZAZ::UI persona %llu already removed", static_cast<unsigned long long>(uid));
@@ -753,7 +740,7 @@ void AClient::becomeReady()
     m_ready.store(true, std::memory_order_release);
     LOG_INF("ZAZ:: client become ready");
     if (m_confChats) m_confChats->requestRecent();
-    for (ASearchRequest* search : std::vector<ASearchRequest*>(m_searches)) search->restart();
+    for (const auto& search : std::vector<RefObj::Ptr<ASearchRequest>>(m_searches)) search->restart();
     if (ownUid() == 0) sendSessionAttributes();
     if (m_netClient && m_netClient->session())
         for (const std::string& number : m_requestedNumbers) m_netClient->session()->lookupPhoneNumber(number);

@@ -182,7 +182,7 @@ public:
     // --- Accessors
     NetClient* netClient() const noexcept { return m_netClient; }
     APersona* mainPersona() const noexcept { return m_mainPersona; }
-    const std::map<uint64_t, APersona*>& personas() const noexcept { return m_personas; }
+    const std::map<uint64_t, RefObj::Ptr<APersona>>& personas() const noexcept { return m_personas; }
     AConfChatsList* confChatsList() const noexcept { return m_confChats; }
     ANLCache* nlCache() const noexcept { return m_nlCache; }
     APhoneNumberManager* phoneNumberManager() const noexcept { return m_numbers; }
@@ -236,10 +236,10 @@ private:
     ANLCache* m_nlCache = nullptr;
     APhoneNumberManager* m_numbers = nullptr;
     RequestTrackersMap m_trackers;
-    std::vector<ASearchRequest*> m_searches;
-    std::map<uint64_t, AttachmentUploader*> m_uploads;
-    std::map<std::pair<uint64_t, int32_t>, AttachmentDownloader*> m_downloads;
-    std::map<uint64_t, APersona*> m_personas;
+    std::vector<RefObj::Ptr<ASearchRequest>> m_searches;
+    std::map<uint64_t, RefObj::Ptr<AttachmentUploader>> m_uploads;
+    std::map<std::pair<uint64_t, int32_t>, RefObj::Ptr<AttachmentDownloader>> m_downloads;
+    std::map<uint64_t, RefObj::Ptr<APersona>> m_personas;
     uint32_t m_ioCount = 0;
     uint32_t m_readyId = 0;
     RefObj::Ptr<ReconnectTimer> m_reconnectTimer;
@@ -251,7 +251,7 @@ private:
     bool m_outboxSent = false;
     uint32_t m_retryCount = 0;
     ZAZ::ClientConnectInfo m_settings;
-    std::map<std::string, APersonalInvite*> m_invites;
+    std::map<std::string, RefObj::Ptr<APersonalInvite>> m_invites;
     APersonalInvite* m_inviteHead = nullptr;
     APersonalInvite* m_inviteTail = nullptr;
     uint64_t m_attrOne = 0;

@@ -170,7 +170,7 @@ void NetClient::setClient2(AClient2* client2, Barrier* barrier)
         AClient* c = self->client();
         if (!c) return;
         std::vector<APersona*> personas{c->mainPersona()};
-        for (const auto& [uid, persona] : c->personas()) personas.push_back(persona);
+        for (const auto& [uid, persona] : c->personas()) personas.push_back(persona.get());
         for (APersona* p : personas)
             if (AContactsList* list = p ? p->contactsList() : nullptr) list->resyncForMirror();
     });
