@@ -57,9 +57,9 @@ ChatMessagesManager::~ChatMessagesManager()
 {
     // The chat's action queue owns the read-mark action.
     m_mrsAction = nullptr;
-    for (MsgPreProcessor* p : m_preProcessors) {
+    for (auto& p : m_preProcessors) {
         p->detach();
-        p->release();
+        p = nullptr;
     }
     m_preProcessors.clear();
     m_queue.clear();
@@ -99,14 +99,14 @@ void ChatMessagesManager::dropFromOutbox(const AMessage* message)
 void ChatMessagesManager::startPreProcessor(AMessage* message, const std::vector<std::string>& links)
 {
     auto* p = new MsgPreProcessor(&m_chat, message);
-    m_preProcessors.push_back(p);
+    m_preProcessors.push_back(RefObj::Ptr<MsgPreProcessor>::adopt(p));
     p->setLinks(links);
 }
 
 MsgPreProcessor* ChatMessagesManager::preProcessorOf(const AMessage* message) const noexcept
 {
-    for (MsgPreProcessor* p : m_preProcessors)
-        if (p->message() == message) return p;
+    for (const auto& p : m_preProcessors)
+        if (p->message() == message) return p.get();
     return nullptr;
 }
 
@@ -146,6 +146,8 @@ void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
 {
     auto it = std::find(m_preProcessors.begin(), m_preProcessors.end(), preProcessor);
     if (it == m_preProcessors.end()) return;
+    // The list's reference, kept to the end.
+    const RefObj::Ptr<MsgPreProcessor> held = std::move(*it);
     m_preProcessors.erase(it);
     preProcessor->apply();
     AMessage* message = preProcessor->message();
@@ -156,7 +158,6 @@ void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
     startQueuedActions();
     if (message) m_chat.onMessageChanged(message, 1);
     refreshMRS();
-    preProcessor->release();
 }
 
 void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
@@ -344,7 +345,6 @@ void ChatMessagesManager::deleteMessage(AMessage* message)
     if (MsgPreProcessor* p = preProcessorOf(message)) {
         p->detach();
         m_preProcessors.erase(std::find(m_preProcessors.begin(), m_preProcessors.end(), p));
-        p->release();
     }
     if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat delete message with active action");

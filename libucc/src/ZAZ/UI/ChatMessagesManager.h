@@ -99,7 +99,7 @@ private:
 
     AChat& m_chat;
     MessagesHistory m_history;
-    std::vector<MsgPreProcessor*> m_preProcessors; // one reference each
+    std::vector<RefObj::Ptr<MsgPreProcessor>> m_preProcessors;
     std::deque<AMessage*> m_queue;
     MRSAction* m_mrsAction = nullptr;
     ZAZ::MRSInfo m_mrs;

@@ -54,7 +54,7 @@ Resolver::~Resolver()
     for (AGuestInfo* g : m_unresolvedGuests) g->resolver = nullptr;
     m_unresolvedGuests.clear();
     if (m_retryWait) m_retryWait->cancel();
-    for (APIRequest* r : m_requests) r->release();
+    m_requests.clear();
 }
 
 void Resolver::detach()
@@ -93,7 +93,7 @@ void Resolver::addTask(ResolvTask* task)
         return;
     }
     if (isLocked()) {
-        m_queued.push_back(task);
+        m_queued.push_back(RefObj::Ptr<ResolvTask>::adopt(task));
         return;
     }
     runTask(task);
@@ -115,7 +115,7 @@ void Resolver::runTask(ResolvTask* task)
     }
     task->requestObjects(*this);
     task->refresh(*this);
-    m_active.push_back(task);
+    m_active.push_back(RefObj::Ptr<ResolvTask>::adopt(task));
     if (m_active.size() == 1 && m_netClient->isConnected() && m_channel != kNoChannel &&
         !(m_flags & RequestPending) && m_retryCount == 0)
         postRunTasks();
@@ -133,7 +133,7 @@ void Resolver::runTasks()
     if (!m_netClient) return;
     Ptr keep(this);
     while (!m_active.empty() && m_netClient && m_active.front()->isReady(*this)) {
-        ResolvTask* task = m_active.front();
+        const RefObj::Ptr<ResolvTask> task = std::move(m_active.front());
         m_active.pop_front();
         LOG_DBG("ZAZ::UI::Resolver[%p] run first ready task %s", static_cast<void*>(this), task->taskName().c_str());
         try {
@@ -142,7 +142,6 @@ void Resolver::runTasks()
             LOG_PNC("ZAZ::UI::Resolver[%p] error in ResolvTask [%s]: %s", static_cast<void*>(this),
                     task->taskName().c_str(), e.what());
         }
-        task->release();
     }
     if (!m_netClient) return;
     if (!m_active.empty())
@@ -150,8 +149,8 @@ void Resolver::runTasks()
                 m_active.front()->taskName().c_str(), static_cast<uint32_t>(m_active.size()));
     std::erase_if(m_unresolvedUsers, [](ANetUserInfo* u) { return u->isResolved(); });
     std::erase_if(m_unresolvedChats, [](AChatInfo* c) { return c->isResolved(); });
-    std::vector<ResolvTask*> active(m_active.begin(), m_active.end());
-    for (ResolvTask* t : active) t->refresh(*this);
+    const std::vector<RefObj::Ptr<ResolvTask>> active(m_active.begin(), m_active.end());
+    for (const auto& t : active) t->refresh(*this);
     if (!m_unresolvedUsers.empty() || !m_unresolvedChats.empty()) {
         if ((m_flags & RequestPending) || m_retryCount != 0) {
             LOG_DBG("ZAZ::UI::Resolver[%p] have pending resolve request", static_cast<void*>(this));
@@ -167,14 +166,14 @@ void Resolver::runTasks()
 
 void Resolver::abortTasks()
 {
-    for (ResolvTask* t : m_active) {
-        LOG_DBG("ZAZ::UI::Resolver[%p] abort active task %p", static_cast<void*>(this), static_cast<void*>(t));
-        t->release();
+    for (auto& t : m_active) {
+        LOG_DBG("ZAZ::UI::Resolver[%p] abort active task %p", static_cast<void*>(this), static_cast<void*>(t.get()));
+        t = nullptr;
     }
     m_active.clear();
-    for (ResolvTask* t : m_queued) {
-        LOG_DBG("ZAZ::UI::Resolver[%p] abort queued task %p", static_cast<void*>(this), static_cast<void*>(t));
-        t->release();
+    for (auto& t : m_queued) {
+        LOG_DBG("ZAZ::UI::Resolver[%p] abort queued task %p", static_cast<void*>(this), static_cast<void*>(t.get()));
+        t = nullptr;
     }
     m_queued.clear();
 }
@@ -522,11 +521,11 @@ void Resolver::onSessionReady()
     Resolver* main = mainResolver();
     if (hasRoster() && main && main->hasRoster())
         main->runTask(new SessionReadyTask(m_owner, static_cast<int32_t>(m_channel)));
-    std::vector<APIRequest*> queued;
+    std::vector<RefObj::Ptr<APIRequest>> queued;
     queued.swap(m_requests);
-    for (APIRequest* r : queued) {
-        sendQueuedRequest(r);
-        r->release();
+    for (auto& r : queued) {
+        sendQueuedRequest(r.get());
+        r = nullptr;
     }
 }
 
@@ -556,9 +555,9 @@ void Resolver::unlock()
         });
     }
     for (auto& [id, chat] : m_chats) chat->clearFlag(AChatInfo::SyncCheckPending);
-    std::deque<ResolvTask*> queued;
+    std::deque<RefObj::Ptr<ResolvTask>> queued;
     queued.swap(m_queued);
-    for (ResolvTask* t : queued) runTask(t);
+    for (auto& t : queued) runTask(t.detach());
     if (m_flags & RosterAfterUnlock) requestRoster();
 }
 
@@ -597,12 +596,12 @@ void Resolver::reset()
         if (chat->isResolved() && !chat->hasFlag(AChatInfo::MarkRemoved)) chat->setFlag(AChatInfo::ReResolvePending);
     m_pcm->onResolverReset(isMain());
     m_events.reset();
-    std::vector<APIRequest*> queued;
+    std::vector<RefObj::Ptr<APIRequest>> queued;
     queued.swap(m_requests);
-    for (APIRequest* r : queued) {
+    for (auto& r : queued) {
         ZAZ::ProgressStatus aborted = ZAZ::ProgressStatus::aborted();
         r->onError(&aborted);
-        r->release();
+        r = nullptr;
     }
 }
 
@@ -629,14 +628,13 @@ void Resolver::removeGroup(uint64_t groupId)
 
 void Resolver::queueRequest(APIRequest* request)
 {
-    request->addRef();
+    RefObj::Ptr<APIRequest> held(request);
     if (m_flags & SessionReady) {
         sendQueuedRequest(request);
-        request->release();
         return;
     }
     LOG_DBG("ZAZ::UI %s[%p] add to queue ...", request->name(), static_cast<void*>(request));
-    m_requests.push_back(request);
+    m_requests.push_back(std::move(held));
 }
 
 void Resolver::cancelRequest(APIRequest* request)
@@ -646,10 +644,10 @@ void Resolver::cancelRequest(APIRequest* request)
         LOG_WRN("ZAZ::UI %s[%p] not found for cancel ...", request->name(), static_cast<void*>(request));
         return;
     }
+    const RefObj::Ptr<APIRequest> held = std::move(*it);
     m_requests.erase(it);
     LOG_DBG("ZAZ::UI %s[%p] cancel request ...", request->name(), static_cast<void*>(request));
     request->cancel();
-    request->release();
 }
 
 bool Resolver::isActive() const
@@ -734,11 +732,11 @@ void Resolver::dump(std::string& out) const
     }
     if (!m_active.empty()) {
         out += "Active tasks:\r\n";
-        for (ResolvTask* t : m_active) out += "    Task " + t->taskName() + "\r\n";
+        for (const auto& t : m_active) out += "    Task " + t->taskName() + "\r\n";
     }
     if (!m_queued.empty()) {
         out += "Queued tasks:\r\n";
-        for (ResolvTask* t : m_queued) out += "    Task " + t->taskName() + "\r\n";
+        for (const auto& t : m_queued) out += "    Task " + t->taskName() + "\r\n";
     }
 }
 

@@ -146,14 +146,14 @@ protected:
     Resolver* mainResolver() const;
 
     NetClient* m_netClient;
-    std::deque<ResolvTask*> m_active;
+    std::deque<RefObj::Ptr<ResolvTask>> m_active;
     std::vector<ANetUserInfo*> m_unresolvedUsers;
     std::vector<AGuestInfo*> m_unresolvedGuests;
     std::vector<AChatInfo*> m_unresolvedChats;
     RefObj::Ptr<ANetUserInfo> m_ownInfo;
     std::map<uint64_t, RefObj::Ptr<ANetUserInfo>> m_users;
     std::map<ZAZ::UserChatID, RefObj::Ptr<AChatInfo>> m_chats;
-    std::deque<ResolvTask*> m_queued;
+    std::deque<RefObj::Ptr<ResolvTask>> m_queued;
     std::map<uint64_t, RosterGroup> m_groups;
     uint64_t m_owner = 0;
     uint32_t m_channel = kNoChannel;
@@ -163,7 +163,7 @@ protected:
     uint32_t m_retryCount = 0;
     LoopClock::Wait::Ptr m_retryWait;
     std::string m_subChannelName;
-    std::vector<APIRequest*> m_requests;
+    std::vector<RefObj::Ptr<APIRequest>> m_requests;
     std::unique_ptr<ResolverDbg> m_dbg;
 };
 
