@@ -5,7 +5,7 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/MeetingPacket.h"
-#include "ZAZ/UI/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
 
 #include <vector>
 

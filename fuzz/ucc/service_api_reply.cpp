@@ -4,8 +4,8 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/Ok.h"
-#include "ZAZ/UI/APICalls.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
 
 namespace {
 

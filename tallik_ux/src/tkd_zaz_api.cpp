@@ -11,9 +11,9 @@
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/API/UxRequest.h"
 #include "ZAZ/UxContactRecords.h"
-#include "ZAZ/UI/APICalls.h"
-#include "ZAZ/UI/MeetingRequests.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
 
 #include <string>
 

@@ -4,12 +4,12 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
-#include "ZAZ/UI/CntAddAction.h"
-#include "ZAZ/UI/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/CntDelAction.h"
-#include "ZAZ/UI/CntFavoriteAction.h"
-#include "ZAZ/UI/CntSaveAction.h"
-#include "ZAZ/UI/ContactActions.h"
+#include "ZAZ/UI/Contacts/CntAddAction.h"
+#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
+#include "ZAZ/UI/Contacts/CntDelAction.h"
+#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
+#include "ZAZ/UI/Contacts/CntSaveAction.h"
+#include "ZAZ/UI/Contacts/ContactActions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "MeetingsFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/MeetingRequests.h"
-#include "ZAZ/UI/MMTask.h"
-#include "ZAZ/UI/ResolvTask.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MMTask.h"
+#include "ZAZ/UI/Session/ResolvTask.h"
 
 #include <gtest/gtest.h>
 

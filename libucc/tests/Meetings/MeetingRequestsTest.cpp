@@ -1,8 +1,8 @@
 // The meeting request table: each row keeps the name and the wire command the request had as a class
 // of its own, and the manager's requests send the row's command.
-#include "ZAZ/UI/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
 
-#include "ZAZ/UI/AMeetingsManager.h"
+#include "ZAZ/UI/Meetings/AMeetingsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // reactions and its fill of an outgoing protocol message.
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/ChatAction.h"
-#include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The request packets of the phone-call actions against bytes written out by hand.
-#include "ZAZ/UI/PhoneCallActions.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallActions.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
 
 #include <gtest/gtest.h>
 

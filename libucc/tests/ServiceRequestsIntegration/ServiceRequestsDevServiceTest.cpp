@@ -5,10 +5,10 @@
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PNMPacket.h"
-#include "ZAZ/UI/APICalls.h"
-#include "ZAZ/UI/GenericAPIRequest.h"
-#include "ZAZ/UI/MeetingRequests.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Session/GenericAPIRequest.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
 
 #include <gtest/gtest.h>
 
