@@ -1,8 +1,8 @@
 // Paging a 10000-call history: pages of 40 calls read from their reply packets and merged into
 // the history's groups (500 peers, newest first), as the UI side does. Reports calls per second.
 #include "UCP/PKT/CallMessage.h"
-#include "ZAZ/UI/ACallHistory.h"
-#include "ZAZ/UI/RecentCallsTask.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
+#include "ZAZ/UI/Calls/RecentCallsTask.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "UCP/PKT/ResolveRequest.h"
-#include "ZAZ/UI/MainClientFTask.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Session/MainClientFTask.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <benchmark/benchmark.h>
 

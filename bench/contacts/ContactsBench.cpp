@@ -2,7 +2,7 @@
 // reply of 5000 contact records read and applied to a new list, and a filter over that list
 // rebuilt for a search text. Both count contacts per second.
 #include "ContactList/ContactListFixture.h"
-#include "ZAZ/UI/AContactsFilter.h"
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
 
 #include <benchmark/benchmark.h>
 

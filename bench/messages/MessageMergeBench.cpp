@@ -4,9 +4,9 @@
 // Counters give messages per second.
 #include "Log/Logger.h"
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "ASIO/EventLoop.h"
 #include "DevService/Pages/Catalog.h"
 #include "RefObj.h"
-#include "ZAZ/UI/OGMetaLoader.h"
+#include "ZAZ/UI/Chats/OGMetaLoader.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>

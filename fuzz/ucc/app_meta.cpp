@@ -1,8 +1,8 @@
 // Arbitrary app meta and meta texts through the readers and the "urls" edits: none may throw.
 // The input is split at its first NUL into the message's app meta and an update.
 #include "FuzzLog.h"
-#include "ZAZ/UI/AMetaMessage.h"
-#include "ZAZ/UI/AppMetaMgr.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
+#include "ZAZ/UI/Chats/AppMetaMgr.h"
 
 #include <cstring>
 #include <string>

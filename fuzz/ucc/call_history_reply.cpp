@@ -4,7 +4,7 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/CallMessage.h"
-#include "ZAZ/UI/RecentCallsTask.h"
+#include "ZAZ/UI/Calls/RecentCallsTask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

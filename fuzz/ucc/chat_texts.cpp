@@ -2,8 +2,8 @@
 // values through their writers: what a writer produces must read back as it went in. The first
 // byte picks the reader (0 notification, 1 call-state user data, 2 number change, 3 round trips).
 #include "FuzzLog.h"
-#include "ZAZ/UI/ChatNotificationText.h"
-#include "ZAZ/UI/MessageUserDataText.h"
+#include "ZAZ/UI/Chats/ChatNotificationText.h"
+#include "ZAZ/UI/Chats/MessageUserDataText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // and a message's app meta read for a number change. Neither may throw or read past its input.
 #include "FuzzLog.h"
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/DefaultResolver.h"
-#include "ZAZ/UI/FavoritesMgr.h"
-#include "ZAZ/UI/MessageTask.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Session/DefaultResolver.h"
+#include "ZAZ/UI/Chats/FavoritesMgr.h"
+#include "ZAZ/UI/Chats/MessageTask.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "Exception.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
-#include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/ZAZGroupInfoRequest.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
+#include "ZAZ/UI/Contacts/ZAZGroupInfoRequest.h"
 
 #include <cstdint>
 #include <cstring>

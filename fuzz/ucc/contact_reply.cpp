@@ -5,9 +5,9 @@
 #include "Exception.h"
 #include "FuzzLog.h"
 #include "UCP/PKT/KVCursor.h"
-#include "ZAZ/UI/AContactsList.h"
-#include "ZAZ/UI/ContactInfoTask.h"
-#include "ZAZ/UI/SuggestedListTask.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/ContactInfoTask.h"
+#include "ZAZ/UI/Contacts/SuggestedListTask.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/PKT/EventPacket.h"
-#include "ZAZ/UI/EventTask.h"
-#include "ZAZ/UI/ResolvTask.h"
+#include "ZAZ/UI/Session/EventTask.h"
+#include "ZAZ/UI/Session/ResolvTask.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,8 +5,7 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/MeetingPacket.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
-#include "ZAZ/UI/MMLoadMeetingAttendeesRequest.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
 
 #include <vector>
 

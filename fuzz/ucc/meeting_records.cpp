@@ -5,9 +5,8 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/MeetingPacket.h"
-#include "ZAZ/UI/MMCreateMeetingRequest.h"
-#include "ZAZ/UI/MMLoadMeetingsRequest.h"
-#include "ZAZ/UI/MMTask.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MMTask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

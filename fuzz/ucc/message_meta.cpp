@@ -4,12 +4,12 @@
 // picks the reader (0 attachments, 1 call record, 2 quote and forward, 3 tokens).
 #include "FuzzLog.h"
 #include "JSON/Object.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/ForwardedMessage.h"
-#include "ZAZ/UI/MRXCallMessage.h"
-#include "ZAZ/UI/MetaJson.h"
-#include "ZAZ/UI/QuoteMessage.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Chats/ForwardedMessage.h"
+#include "ZAZ/UI/Calls/MRXCallMessage.h"
+#include "ZAZ/UI/Chats/MetaJson.h"
+#include "ZAZ/UI/Chats/QuoteMessage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/Ok.h"
-#include "ZAZ/UI/PNMRequest.h"
-#include "ZAZ/UI/UCCNLRequest.h"
+#include "ZAZ/UI/Numbers/PNMRequest.h"
+#include "ZAZ/UI/Numbers/UCCNLRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

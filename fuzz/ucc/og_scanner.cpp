@@ -4,7 +4,7 @@
 #include "ASIO/EventLoop.h"
 #include "RefObj.h"
 #include "Utils/unicode.h"
-#include "ZAZ/UI/OGMetaLoader.h"
+#include "ZAZ/UI/Chats/OGMetaLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

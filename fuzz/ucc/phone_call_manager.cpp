@@ -3,10 +3,10 @@
 // Nothing may escape, and after every step each call is in one place only and knows its manager.
 #include "FuzzLog.h"
 #include "UCP/PKT/PhoneCall.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallParams.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallParams.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,11 +2,11 @@
 // and move record readers. The receiver must log and drop malformed packets; nothing may escape.
 #include "FuzzLog.h"
 #include "UCP/PKT/PhoneCall.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PCMemberInfo.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallMoveInfo.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PCMemberInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallMoveInfo.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "FuzzLog.h"
 #include "Exception.h"
 #include "UCP/PKT/KVCursor.h"
-#include "ZAZ/UI/UCPResolveRequest.h"
+#include "ZAZ/UI/Session/UCPResolveRequest.h"
 
 #include <cstdint>
 

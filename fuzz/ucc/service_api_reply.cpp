@@ -4,12 +4,8 @@
 #include "FuzzPackets.h"
 #include "Exception.h"
 #include "UCP/PKT/Ok.h"
-#include "ZAZ/UI/APICreditCardAdd.h"
-#include "ZAZ/UI/APIGetInviteInfo.h"
-#include "ZAZ/UI/APILookupUser.h"
-#include "ZAZ/UI/APIWalletLoad.h"
-#include "ZAZ/UI/APIWalletTopUp.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
 
 namespace {
 

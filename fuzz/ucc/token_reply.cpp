@@ -1,7 +1,7 @@
 // Arbitrary reply bodies (the first two bytes pick the status) through the token reply reader,
 // which never throws and never lets a token out on a failed reply.
 #include "FuzzLog.h"
-#include "ZAZ/UI/TokenReply.h"
+#include "ZAZ/UI/Session/TokenReply.h"
 
 #include <cstdint>
 #include <string>

@@ -5,11 +5,11 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/AMember.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/MRXCallInfo.h"
-#include "ZAZ/UI/MessagesHistory.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AMember.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Chats/MessagesHistory.h"
 #include "ZAZ/UxChat.h"
 
 #include <memory>

@@ -9,14 +9,14 @@
 #include "TKE/UI/UserSession.h"
 #include "ZAZ/ClientConnectInfo.h"
 #include "ZAZ/Error.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UxClient.h"
 #include "ZAZ/UxClient2.h"
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UxNLCache.h"
 #include "ZAZ/UxUsersList.h"
-#include "ZAZ/UI/ANLCache.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
 
 
 using TKD::guarded;

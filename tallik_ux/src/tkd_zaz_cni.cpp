@@ -5,7 +5,7 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxContactRecords.h"
 
 using TKD::guarded;

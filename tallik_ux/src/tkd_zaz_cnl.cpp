@@ -4,8 +4,8 @@
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxContactsFilter.h"
 #include "ZAZ/UxContactsList.h"
 

@@ -4,8 +4,8 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AContact.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UxContactRecords.h"
 #include "ZAZ/UxContactsFilter.h"
 

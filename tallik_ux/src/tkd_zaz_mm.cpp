@@ -6,7 +6,7 @@
 #include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UxMeetingsManager.h"
 
 #include <set>

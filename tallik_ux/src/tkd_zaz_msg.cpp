@@ -5,8 +5,8 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 #include "ZAZ/UxHandles.h"
 #include "ZAZ/UxMessage.h"
 

@@ -2,7 +2,7 @@
 #include "tkd_api.h"
 
 #include "TKD/ExportGuard.h"
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Session/APersona.h"
 
 using TKD::guarded;
 using ZAZ::UI::APersona;

@@ -4,9 +4,9 @@
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactsList.h"
-#include "ZAZ/UI/AUser.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UxPhoneHistory.h"
 
 using TKD::guarded;

@@ -3,7 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
-#include "ZAZ/UI/Group.h"
+#include "ZAZ/UI/Contacts/Group.h"
 #include "ZAZ/UxUsersList.h"
 
 using TKD::guarded;

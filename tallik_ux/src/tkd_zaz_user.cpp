@@ -3,8 +3,8 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
-#include "ZAZ/UI/AUser.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxContactRecords.h"
 
 using TKD::guarded;

@@ -3,6 +3,7 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 #include "RefObj.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/Ok.h"
 #include "ZAZ/ClientImpl.h"
@@ -79,9 +80,9 @@ void BaseRequest::readOkEntries(UCP::PKT::KVCursor c, uint64_t owner, ProgressSt
     for (; c.hasEntry(); c.nextSibling()) {
         const uint32_t key = c.key();
         switch (c.id()) {
-        case 11:
-        case 13: result.timeStamp = c.getU64(); break;
-        case 4:
+        case UCP::Key::TimeStamp:
+        case UCP::Key::Version: result.timeStamp = c.getU64(); break;
+        case UCP::Key::ObjectId:
             if (c.entryType() == KV::U64) {
                 result.objectId = ChatID{c.getU64(), 0};
             } else if (c.entryType() == KV::ChatId) {
@@ -91,7 +92,7 @@ void BaseRequest::readOkEntries(UCP::PKT::KVCursor c, uint64_t owner, ProgressSt
                 LOG_PNC("ZAZ:: Unsuported Object ID type in OK packet (0x%08X)", key);
             }
             break;
-        case 22: {
+        case UCP::Key::ChatId: {
             ChatID id = c.getChatID();
             result.objectId = id;
             result.objectOwner = owner;

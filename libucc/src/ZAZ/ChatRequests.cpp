@@ -1,6 +1,7 @@
 #include "ZAZ/ChatRequests.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/MessageUserData.h"
 #include "ZAZ/ClientImpl.h"
@@ -31,9 +32,9 @@ void ChatMessageRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     result.code = ProgressStatus::Ok;
     for (UCP::PKT::KVCursor c(*packet); c.hasEntry(); c.next()) {
         switch (c.id()) {
-        case 4: result.objectId = UCP::ChatID{c.getU64(), 0}; break;
-        case 11: result.timeStamp = c.getU64(); break;
-        case 22: {
+        case UCP::Key::ObjectId: result.objectId = UCP::ChatID{c.getU64(), 0}; break;
+        case UCP::Key::TimeStamp: result.timeStamp = c.getU64(); break;
+        case UCP::Key::ChatId: {
             const UCP::ChatID id = c.getChatID();
             result.further[1] = static_cast<uintptr_t>(id.first);
             result.further[2] = static_cast<uintptr_t>(id.second);

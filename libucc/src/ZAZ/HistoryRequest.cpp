@@ -2,6 +2,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/ChatMessage.h"
 #include "UCP/PKT/HistoryRequest.h"
 #include "UCP/PKT/KVCursor.h"
@@ -67,9 +68,9 @@ uint32_t ClientImpl::loadHistory(uint8_t channel, const UCP::ChatID& chatId, uin
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::Page);
-    p->addChatID(22, chatId);
-    p->addU64(19, fromStamp);
-    p->addU32(21, quantity);
+    p->addChatID(UCP::Key::ChatId, chatId);
+    p->addU64(UCP::Key::FromStamp, fromStamp);
+    p->addU32(UCP::Key::Quantity, quantity);
     if (direction > 0) p->addS32(41, 1);
     p->orChannel(channel);
     return issue(this, std::move(p), cookie, 0, 0);
@@ -79,8 +80,8 @@ uint32_t ClientImpl::loadRecentChats(uint8_t channel, uint64_t fromStamp, uint32
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::RecentChats);
-    p->addU64(19, fromStamp);
-    p->addU32(21, quantity);
+    p->addU64(UCP::Key::FromStamp, fromStamp);
+    p->addU32(UCP::Key::Quantity, quantity);
     if (chatType != 0) p->addU32(60, chatType);
     p->orChannel(channel);
     return issue(this, std::move(p), cookie, chatType, 0);
@@ -90,8 +91,8 @@ uint32_t ClientImpl::syncHistory(uint8_t channel, uint64_t fromStamp, const UCP:
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::Sync);
-    if (!chatId.isZero()) p->addChatID(22, chatId);
-    p->addU64(19, fromStamp);
+    if (!chatId.isZero()) p->addChatID(UCP::Key::ChatId, chatId);
+    p->addU64(UCP::Key::FromStamp, fromStamp);
     p->orChannel(channel);
     return issue(this, std::move(p), cookie, 0, 0);
 }
@@ -106,8 +107,8 @@ uint32_t ClientImpl::dropChat(const UserChatID& key, uint64_t value, bool flag)
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::DropChat);
-    p->addChatID(22, key.chatId);
-    p->addU64(20, value);
+    p->addChatID(UCP::Key::ChatId, key.chatId);
+    p->addU64(UCP::Key::Position, value);
     if (flag) p->addU32(43, 1);
     return issue(this, std::move(p), cookie, 0, key.user);
 }
@@ -118,12 +119,12 @@ uint32_t ClientImpl::searchHistory(uint8_t channel, const UCP::ChatID& chatId, c
 {
     const uint32_t cookie = nextCookie();
     Packet p = make(HistoryRequest::Search);
-    p->addChatID(22, chatId);
+    p->addChatID(UCP::Key::ChatId, chatId);
     p->addString(15, text);
     if (!extension.empty()) p->addString(59, extension);
     if (!kindFilter.empty()) p->addString(16, kindFilter);
-    if (fromStamp != 0) p->addU64(19, fromStamp);
-    p->addU32(21, quantity);
+    if (fromStamp != 0) p->addU64(UCP::Key::FromStamp, fromStamp);
+    p->addU32(UCP::Key::Quantity, quantity);
     p->orChannel(channel);
     return issue(this, std::move(p), cookie, 0, 0);
 }
@@ -167,8 +168,8 @@ void HistoryRequest::onRecentChats(UCP::PKT::KVPacket* packet)
         item.code = ProgressStatus::Item;
         for (; c.hasEntry() && c.entryType() != UCP::PKT::KVPacket::Group; c.next()) {
             switch (c.id()) {
-            case 11: item.timeStamp = c.getU64(); break;
-            case 22: {
+            case UCP::Key::TimeStamp: item.timeStamp = c.getU64(); break;
+            case UCP::Key::ChatId: {
                 const UCP::ChatID id = c.getChatID();
                 item.objectId = id;
                 item.objectOwner = owner;

@@ -1,6 +1,7 @@
 #include "ZAZ/LoginRequest.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/Error.h"
 #include "UCP/PKT/Login.h"
 #include "ZAZ/ClientImpl.h"
@@ -44,7 +45,7 @@ LoginRequest::LoginRequest(ClientImpl* client, const Record& r)
     p->addU32(77, r.loginValue);
     p->addString(6, r.login);
     p->addString(7, r.token);
-    if (!r.accessToken.empty()) p->addString(131, r.accessToken);
+    if (!r.accessToken.empty()) p->addString(UCP::Key::AccessToken, r.accessToken);
     if (!r.version.empty()) p->addString(96, r.version);
     for (uint32_t i = 0; i < 4; ++i)
         if (!r.device[i].empty()) p->addString(52 + i, r.device[i]);
@@ -85,7 +86,7 @@ void LoginRequest::onOkPacket(UCP::PKT::KVPacket* packet)
             }
             break;
         }
-        case 11: m_client->setServerTime(c.getU64()); break;
+        case UCP::Key::TimeStamp: m_client->setServerTime(c.getU64()); break;
         default: LOG_PNC("ZAZ:: Skip entry 0x%08x in Login OK response", key); break;
         }
         c.nextSibling();

@@ -1,5 +1,5 @@
 // Meta types: the "type" member read whole and with case, and written as text or number.
-#include "ZAZ/UI/AMetaMessage.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "JSON/Writer.h"
 #include "TestSupport/LogCapture.h"
 

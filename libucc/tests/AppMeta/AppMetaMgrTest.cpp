@@ -1,6 +1,6 @@
 // The app meta of a message: reading previews and voicemail, writing previews, and the edits that
 // replace or drop "urls" while keeping the other members; texts from other users never throw.
-#include "ZAZ/UI/AppMetaMgr.h"
+#include "ZAZ/UI/Chats/AppMetaMgr.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // clock with a range request, one copy after a whole-file answer to a range, public links without
 // the storage's credentials, targets that never leave their folder, the sender's local copy
 // without a connection, and one busy count per save.
-#include "ZAZ/UI/AttachmentDownloader.h"
+#include "ZAZ/UI/Attachments/AttachmentDownloader.h"
 #include "TransferFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The attachment uploaders against devservice's file storage over TLS: previews before files, one
 // transfer at a time with the Bearer, stored URLs taken over without a request, the first failure
 // committing the message as failed, and body bytes reported as content bytes.
-#include "ZAZ/UI/QBAttachmentUploader.h"
+#include "ZAZ/UI/Attachments/QBAttachmentUploader.h"
 #include "TransferFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/TransactionAction.h"
-#include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/TransactionAction.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The call history's requests on a client that is not connected: the session refuses each one on
 // the loop, and the refusal ends the load on the history's UI side instead of leaving it pending.
 #include "ClientSupport/ClientHarness.h"
-#include "ZAZ/UI/ACallHistory.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
 
 #include <gtest/gtest.h>
 

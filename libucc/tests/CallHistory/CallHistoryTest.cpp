@@ -3,9 +3,9 @@
 #include "Records/ZazTestSupport.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/PKT/CallMessage.h"
-#include "ZAZ/UI/ACallHistory.h"
-#include "ZAZ/UI/RecentCallsTask.h"
-#include "ZAZ/UI/ZAZCallRecentRequest.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
+#include "ZAZ/UI/Calls/RecentCallsTask.h"
+#include "ZAZ/UI/Calls/ZAZCallRecentRequest.h"
 
 #include <gtest/gtest.h>
 

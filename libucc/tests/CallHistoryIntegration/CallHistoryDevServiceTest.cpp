@@ -2,8 +2,8 @@
 // first page and the new groups' pages, the synchronisation after a reconnect that holds paging
 // back, alerts cleared by the answer and by the service's event, and a failed page.
 #include "ServiceSupport/DevServiceFixture.h"
-#include "ZAZ/UI/ACallHistory.h"
-#include "ZAZ/UI/ACallHistoryGroup.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
+#include "ZAZ/UI/Calls/ACallHistoryGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // conference details of the invitation's JSON, matching later invitations, and a log that never
 // shows the call's secrets.
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/MRXCallInfo.h"
-#include "ZAZ/UI/NCPlugin.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Calls/NCPlugin.h"
 
 #include <gtest/gtest.h>
 

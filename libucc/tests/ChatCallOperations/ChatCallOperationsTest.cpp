@@ -6,13 +6,13 @@
 #include "PhoneCallModel/RecordingManager.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ConfInvite.h"
-#include "ZAZ/UI/ChatAction.h"
-#include "ZAZ/UI/MRXCallInfo.h"
-#include "ZAZ/UI/NetClient.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PhoneCall.h"
-#include "ZAZ/UI/PhoneCallPlugin.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PhoneCall.h"
+#include "ZAZ/UI/Calls/PhoneCallPlugin.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // chat's record ends the call.
 #include "PhoneCallModel/RecordingManager.h"
 #include "ZAZ/ConfInvite.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/MRXCallInfo.h"
-#include "ZAZ/UI/PhoneCall.h"
-#include "ZAZ/UI/PhoneCallPlugin.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCall.h"
+#include "ZAZ/UI/Calls/PhoneCallPlugin.h"
 
 #include <gtest/gtest.h>
 

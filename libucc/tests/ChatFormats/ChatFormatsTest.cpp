@@ -1,7 +1,7 @@
 // Chat ids and keys in their text forms, and the notification and message user-data texts that
 // chats exchange: the exact texts written, and what the readers make of received ones.
-#include "ZAZ/UI/ChatNotificationText.h"
-#include "ZAZ/UI/MessageUserDataText.h"
+#include "ZAZ/UI/Chats/ChatNotificationText.h"
+#include "ZAZ/UI/Chats/MessageUserDataText.h"
 #include "ZAZ/ChatID.h"
 #include "TestSupport/LogCapture.h"
 #include "Utils/Format.h"

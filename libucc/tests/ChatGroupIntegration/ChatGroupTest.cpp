@@ -12,8 +12,8 @@
 #include "UCP/PKT/RoomLeave.h"
 #include "UCP/PKT/RoomUpdate.h"
 #include "ZAZ/ConfInvite.h"
-#include "ZAZ/UI/ChatCreateInfo.h"
-#include "ZAZ/UI/MRXCallInfo.h"
+#include "ZAZ/UI/Chats/ChatCreateInfo.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Chat info: initial members, last activity, read marks, joined values, versioned changes, profile.
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/ChatProfile.h"
-#include "ZAZ/UI/DefaultResolver.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/ChatProfile.h"
+#include "ZAZ/UI/Session/DefaultResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // recent-chat paging and the delayed release of dropped chats.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ProgressStatus.h"
-#include "ZAZ/UI/ChatCreateInfo.h"
-#include "ZAZ/UI/SendNotificationAction.h"
+#include "ZAZ/UI/Chats/ChatCreateInfo.h"
+#include "ZAZ/UI/Chats/SendNotificationAction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // for the current call, and a transfer only when it comes from another device of the own user.
 #include "ClientSupport/ChatModelFixture.h"
 #include "ZAZ/ConfInvite.h"
-#include "ZAZ/UI/ChatNotificationText.h"
-#include "ZAZ/UI/MRXCallInfo.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Chats/ChatNotificationText.h"
+#include "ZAZ/UI/Calls/MRXCallInfo.h"
+#include "ZAZ/UI/Session/NetClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The chat's members and guests: read marks only move forward, joined values only backward, typing
 // ends at its deadline on the chat timer, upload statuses, guest numbers, refused operations.
 #include "ClientSupport/ChatModelFixture.h"
-#include "ZAZ/UI/AGuest.h"
-#include "ZAZ/UI/AMember.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/ChatMessagesManager.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/ChatAction.h"
-#include "ZAZ/UI/ChatNotificationText.h"
-#include "ZAZ/UI/ConfigChatAction.h"
+#include "ZAZ/UI/Chats/AGuest.h"
+#include "ZAZ/UI/Chats/AMember.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/ChatMessagesManager.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
+#include "ZAZ/UI/Chats/ChatNotificationText.h"
+#include "ZAZ/UI/Chats/ConfigChatAction.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ProgressStatus.h"
 

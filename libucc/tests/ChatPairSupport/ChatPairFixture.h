@@ -9,12 +9,12 @@
 #include "TestSupport/DevChat.h"
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/Client.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/NetClient.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // live message; bob's read mark reaches alice; his reaction goes out silent; attachments go through
 // the file storage and the committing transaction.
 #include "ChatPairSupport/ChatPairFixture.h"
-#include "ZAZ/UI/AMember.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UI/Chats/AMember.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Chats/SendMessageRequest.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,13 +1,13 @@
 // Chat event tasks, network side: what each does to the chat info before its UI step.
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/DefaultResolver.h"
-#include "ZAZ/UI/GuestLeaveTask.h"
-#include "ZAZ/UI/JoinTask.h"
-#include "ZAZ/UI/LeaveTask.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/MessageTask.h"
-#include "ZAZ/UI/RoomUpdateTask.h"
-#include "ZAZ/UI/ShareHistoryTask.h"
+#include "ZAZ/UI/Session/DefaultResolver.h"
+#include "ZAZ/UI/Chats/GuestLeaveTask.h"
+#include "ZAZ/UI/Chats/JoinTask.h"
+#include "ZAZ/UI/Chats/LeaveTask.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/MessageTask.h"
+#include "ZAZ/UI/Chats/RoomUpdateTask.h"
+#include "ZAZ/UI/Chats/ShareHistoryTask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "UCP/PKT/APIRequest.h"
-#include "ZAZ/UI/APIRequest.h"
+#include "ZAZ/UI/Session/APIRequest.h"
 
 #include <gtest/gtest.h>
 

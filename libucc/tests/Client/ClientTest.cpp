@@ -1,12 +1,12 @@
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/IOFResolveTask.h"
-#include "ZAZ/UI/Resolver.h"
-#include "ZAZ/UI/UITimer.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Session/IOFResolveTask.h"
+#include "ZAZ/UI/Session/Resolver.h"
+#include "ZAZ/UI/Session/UITimer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ZAZ/UI/EventTask.h"
+#include "ZAZ/UI/Session/EventTask.h"
 
 #include "UCP/PKT/EventPacket.h"
-#include "ZAZ/UI/ResolvTask.h"
+#include "ZAZ/UI/Session/ResolvTask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ZAZ/UI/UCPUserInfo.h"
+#include "ZAZ/UI/Contacts/UCPUserInfo.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/ConnectionState.h"
-#include "ZAZ/UI/AObjectInfo.h"
-#include "ZAZ/UI/DefaultResolver.h"
+#include "ZAZ/UI/Session/AObjectInfo.h"
+#include "ZAZ/UI/Session/DefaultResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "ZAZ/UI/NetClient_listener.h"
+#include "ZAZ/UI/Session/NetClient_listener.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "UCP/PKT/EventPacket.h"
 #include "UCP/PKT/KVCursor.h"
 #include "ZAZ/ClientImpl.h"
 #include "ZAZ/ContactStatus.h"
-#include "ZAZ/UI/ANetUserInfo.h"
-#include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Contacts/ANetUserInfo.h"
+#include "ZAZ/UI/Session/F1RequestTracker.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 

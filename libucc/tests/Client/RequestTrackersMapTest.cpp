@@ -1,7 +1,7 @@
-#include "ZAZ/UI/RequestTrackersMap.h"
+#include "ZAZ/UI/Session/RequestTrackersMap.h"
 
-#include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/F2RequestTracker.h"
+#include "ZAZ/UI/Session/F1RequestTracker.h"
+#include "ZAZ/UI/Session/F2RequestTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ZAZ/UI/UCPResolveRequest.h"
+#include "ZAZ/UI/Session/UCPResolveRequest.h"
 
 #include "UCP/PKT/KVCursor.h"
 

@@ -1,4 +1,4 @@
-#include "ZAZ/UI/TokenReply.h"
+#include "ZAZ/UI/Session/TokenReply.h"
 
 #include <gtest/gtest.h>
 

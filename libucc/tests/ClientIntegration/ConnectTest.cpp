@@ -2,7 +2,7 @@
 // ready, what the service received on the way, the flush requests, and after a reconnection one
 // history sync and one event sync from the last flush time, whose events run before the persona
 // learns that its missed events were processed.
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Chat/Module.h"
@@ -13,7 +13,7 @@
 #include "UCP/PKT/Login.h"
 #include "UCP/PKT/ObjectInfo.h"
 #include "UCP/PKT/ResolveRequest.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Chat logins refused by the local service while the web API holds the account's tokens: a refusal
 // of the credentials (server code 6) refreshes the token once and connects again with it; another
 // code (14) refreshes nothing.
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Chat/Module.h"

@@ -1,6 +1,6 @@
 // The access-token manager against the local service's "/token" over TLS, on the virtual clock:
 // the expiry window, rotation, a replayed refresh token and a sign-in after the revocation.
-#include "ZAZ/UI/AcessTokenManager.h"
+#include "ZAZ/UI/Session/AcessTokenManager.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Server.h"

@@ -3,9 +3,9 @@
 // (order, members, typing, calls, drops) runs on the test's UI queue and virtual clock.
 #include "ClientSupport/ClientHarness.h"
 #include "ZAZ/ChatNotification.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/AChatsList.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
 
 #include <atomic>
 #include <string>

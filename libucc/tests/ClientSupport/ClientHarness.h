@@ -6,14 +6,14 @@
 #include "ASIO/EventLoop.h"
 #include "ZAZ/ConnectionState.h"
 #include "ZAZ/Error.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AClient2.h"
-#include "ZAZ/UI/APersonalInvite.h"
-#include "ZAZ/UI/AConfChatsList.h"
-#include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/LoopClock.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Session/AClient2.h"
+#include "ZAZ/UI/Contacts/APersonalInvite.h"
+#include "ZAZ/UI/Chats/AConfChatsList.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Session/LoopClock.h"
+#include "ZAZ/UI/Session/NetClient.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <gtest/gtest.h>

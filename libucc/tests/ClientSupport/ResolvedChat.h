@@ -2,11 +2,11 @@
 // ClientTest::applyResolvedInfo: waits (bounded) until the network side has resolved the chat info
 // of c, then applies a copy of it to the session's main chats list, as the list does on its own
 // once the resolver's event arrives. Session: a test session with w.io, w.ui, until and client.
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/NetClient.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "FilterFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/GroupContactsSource.h"
-#include "ZAZ/UI/LocalContactsSource.h"
-#include "ZAZ/UI/MyRegularsContactsSource.h"
+#include "ZAZ/UI/Contacts/GroupContactsSource.h"
+#include "ZAZ/UI/Contacts/LocalContactsSource.h"
+#include "ZAZ/UI/Contacts/MyRegularsContactsSource.h"
 
 #include <gtest/gtest.h>
 

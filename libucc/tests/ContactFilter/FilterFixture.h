@@ -6,10 +6,10 @@
 #include "ClientSupport/ClientHarness.h"
 #include "UCP/PKT/ContactCmd.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/AContactsFilter.h"
-#include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/AUsersList.h"
-#include "ZAZ/UI/CntUserPriorityManager.h"
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/CntUserPriorityManager.h"
 
 #include <string>
 #include <vector>

@@ -4,11 +4,12 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
-#include "ZAZ/UI/CntAddAction.h"
-#include "ZAZ/UI/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/CntDelAction.h"
-#include "ZAZ/UI/CntFavoriteAction.h"
-#include "ZAZ/UI/CntSaveAction.h"
+#include "ZAZ/UI/Contacts/CntAddAction.h"
+#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
+#include "ZAZ/UI/Contacts/CntDelAction.h"
+#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
+#include "ZAZ/UI/Contacts/CntSaveAction.h"
+#include "ZAZ/UI/Contacts/ContactActions.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,22 @@ TEST(ContactActionsList, ActionOfATemporaryContactIsCancelledWithTheList)
     EXPECT_EQ(action->contact(), nullptr); // cancelled: nothing reaches back into the list
     EXPECT_EQ(tmp->firstAction(), nullptr);
     tmp->release();
+}
+
+TEST(ContactActionsTable, RowsKeepTheirCommands)
+{
+    using ZAZ::UI::kContactActions;
+    const struct {
+        const char* row;
+        uint16_t command;
+    } expected[] = {
+        {"CntFavoriteAction", 5}, {"CntFavoriteAction", 6},         {"CntAddAction", 7},
+        {"CntDelAction", 8},      {"CntSaveAction", 9},              {"CntRequestToConnectAction", 10},
+        {"CntApplyConnectRequestAction", 11},
+    };
+    ASSERT_EQ(std::size(kContactActions), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(kContactActions[i].row, expected[i].row) << i;
+        EXPECT_EQ(ZAZ::UI::wire(kContactActions[i].command), expected[i].command) << expected[i].row;
+    }
 }

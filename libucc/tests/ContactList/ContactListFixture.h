@@ -4,10 +4,10 @@
 // bytes of contacts replies.
 #include "TestSupport/Hex.h"
 #include "UCP/PKT/KVCursor.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactsList.h"
-#include "ZAZ/UI/AUsersList.h"
-#include "ZAZ/UI/ContactInfoTask.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/ContactInfoTask.h"
 
 #include <cstdio>
 #include <string>

@@ -5,9 +5,9 @@
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/AUser.h"
-#include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/ZAZSyncContactsRequest.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/UI/Contacts/ZAZSyncContactsRequest.h"
 
 #include <gtest/gtest.h>
 

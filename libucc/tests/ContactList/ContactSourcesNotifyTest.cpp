@@ -4,8 +4,8 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/ContactCmd.h"
-#include "ZAZ/UI/ContactsSource.h"
-#include "ZAZ/UI/SuggestedListTask.h"
+#include "ZAZ/UI/Contacts/ContactsSource.h"
+#include "ZAZ/UI/Contacts/SuggestedListTask.h"
 
 #include <gtest/gtest.h>
 

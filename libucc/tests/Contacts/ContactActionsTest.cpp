@@ -1,9 +1,9 @@
 // The contact's action queue: one action runs at a time, later ones may be absorbed, only the
 // first can complete, and the queued actions see incoming address-book records.
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactAction.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactAction.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/ObjectInfo.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UI/PhoneNumberInfo.h"
-#include "ZAZ/UI/SocialIdInfo.h"
-#include "ZAZ/UI/ZAZGroupInfoRequest.h"
+#include "ZAZ/UI/Contacts/SocialIdInfo.h"
+#include "ZAZ/UI/Contacts/ZAZGroupInfoRequest.h"
 
 #include <gtest/gtest.h>
 

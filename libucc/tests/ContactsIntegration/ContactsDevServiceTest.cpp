@@ -6,9 +6,9 @@
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/BasePacket.h"
 #include "UCP/PKT/Ok.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactsList.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Favourites: merging the server's list with local changes, saving, and a refused save that asks
 // for the list again instead of sending the same version at once.
-#include "ZAZ/UI/FavoritesMgr.h"
+#include "ZAZ/UI/Chats/FavoritesMgr.h"
 
 #include "ASIO/EventLoop.h"
 #include "ClientSupport/ClientHarness.h"

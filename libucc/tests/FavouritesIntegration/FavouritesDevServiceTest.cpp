@@ -7,8 +7,8 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "UCP/PKT/UserData.h"
-#include "ZAZ/UI/FavoritesMgr.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Chats/FavoritesMgr.h"
+#include "ZAZ/UI/Session/NetClient.h"
 
 #include <gtest/gtest.h>
 

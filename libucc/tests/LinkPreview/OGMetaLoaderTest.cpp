@@ -1,7 +1,7 @@
 // The Open Graph scanner of OGMetaLoader over page texts: tags and attributes in any order and
 // case, the first of repeated values, the stop at the body element, character references and the
 // refusal of text that is not strict UTF-8.
-#include "ZAZ/UI/OGMetaLoader.h"
+#include "ZAZ/UI/Chats/OGMetaLoader.h"
 #include "ASIO/EventLoop.h"
 #include "RefObj.h"
 #include "TestSupport/LogCapture.h"

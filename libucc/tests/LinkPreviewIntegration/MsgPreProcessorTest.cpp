@@ -3,16 +3,16 @@
 // previews are not fetched again, and the other app meta members stay. Through the chat's message
 // manager: four distinct links or a text over 4096 bytes go out at once without previews, and a
 // later message waits behind one whose page has not answered.
-#include "ZAZ/UI/MsgPreProcessor.h"
+#include "ZAZ/UI/Chats/MsgPreProcessor.h"
 #include "ClientSupport/ClientHarness.h"
 #include "DevService/Pages/Origin.h"
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/AppMetaMgr.h"
-#include "ZAZ/UI/ChatAction.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/AppMetaMgr.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
 
 #include <gtest/gtest.h>
 

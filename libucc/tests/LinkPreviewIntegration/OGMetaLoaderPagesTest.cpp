@@ -1,6 +1,6 @@
 // OGMetaLoader against the fixture pages of devservice's page origin over TLS: what each page
 // yields, and how the long, non-HTML, missing and stalled pages end.
-#include "ZAZ/UI/OGMetaLoader.h"
+#include "ZAZ/UI/Chats/OGMetaLoader.h"
 #include "ASIO/EventLoop.h"
 #include "Log/Redact.h"
 #include "DevService/Pages/Catalog.h"

@@ -3,12 +3,9 @@
 #include "MeetingsFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/MMCreateMeetingRequest.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
-#include "ZAZ/UI/MMLoadMeetingAttendeesRequest.h"
-#include "ZAZ/UI/MMLoadMeetingsRequest.h"
-#include "ZAZ/UI/MMTask.h"
-#include "ZAZ/UI/ResolvTask.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MMTask.h"
+#include "ZAZ/UI/Session/ResolvTask.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Records/ZazTestSupport.h"
 #include "UCP/BaseProtocol.h"
 #include "UCP/PKT/MeetingPacket.h"
-#include "ZAZ/UI/AMeetingsManager.h"
-#include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/Meetings/AMeetingsManager.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 
 #include <cstdio>
 #include <cstdlib>

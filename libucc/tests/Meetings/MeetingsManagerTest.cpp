@@ -4,9 +4,9 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/ContactCmd.h"
-#include "ZAZ/UI/MMInviteAttendeeRequest.h"
-#include "ZAZ/UI/MMTask.h"
-#include "ZAZ/UI/PersonaFTask.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Meetings/MMTask.h"
+#include "ZAZ/UI/Session/PersonaFTask.h"
 
 #include <gtest/gtest.h>
 

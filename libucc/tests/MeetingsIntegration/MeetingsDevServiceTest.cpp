@@ -8,7 +8,7 @@
 #include "ServiceSupport/DevServiceFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/MeetingPacket.h"
-#include "ZAZ/UI/AMeetingsManager.h"
+#include "ZAZ/UI/Meetings/AMeetingsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // manager takes.
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ProgressStatus.h"
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/ChatAction.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/SendMessageRequest.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // history, approvals of sent messages, paging of history requests, unread counting and read marks.
 #include "HistoryChat.h"
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/MRSAction.h"
+#include "ZAZ/UI/Chats/MRSAction.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ChatMessage.h"
 #include "ZAZ/ProgressStatus.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/ASearchRequest.h"
-#include "ZAZ/UI/ASearchResult.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/MessageTask.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/ASearchRequest.h"
+#include "ZAZ/UI/Chats/ASearchResult.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/MessageTask.h"
 
 #include <gtest/gtest.h>
 

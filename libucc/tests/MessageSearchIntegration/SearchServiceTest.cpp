@@ -6,9 +6,9 @@
 #include "ClientSupport/DevChatSession.h"
 #include "DevService/Chat/SubChannels.h"
 #include "UCP/PKT/HistoryRequest.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/ASearchRequest.h"
-#include "ZAZ/UI/ASearchResult.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/ASearchRequest.h"
+#include "ZAZ/UI/Chats/ASearchResult.h"
 
 #include <gtest/gtest.h>
 

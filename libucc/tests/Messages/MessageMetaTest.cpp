@@ -2,12 +2,12 @@
 // quote), conference-call records, quotes and forwards, written and read back.
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/ForwardedMessage.h"
-#include "ZAZ/UI/MRXCallMessage.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/QuoteMessage.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Chats/ForwardedMessage.h"
+#include "ZAZ/UI/Calls/MRXCallMessage.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/QuoteMessage.h"
 
 #include <gtest/gtest.h>
 

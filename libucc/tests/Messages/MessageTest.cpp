@@ -3,10 +3,10 @@
 // protocol message.
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ChatMessage.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/ChatAction.h"
-#include "ZAZ/UI/MessageInfo.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Chats/ChatAction.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
 
 #include <gtest/gtest.h>
 

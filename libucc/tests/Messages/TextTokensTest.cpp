@@ -1,6 +1,6 @@
 // The text tokeniser (words and links) and the client's link finder built on it.
 #include "ClientSupport/ClientHarness.h"
-#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/Chats/AMessage.h"
 
 #include <gtest/gtest.h>
 

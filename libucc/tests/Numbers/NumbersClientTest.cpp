@@ -1,8 +1,8 @@
 // The lookup and number requests on a client that is not connected: each request is refused by
 // the session on the loop and its failure reaches the client's cache or manager on the UI side.
 #include "ClientSupport/ClientHarness.h"
-#include "ZAZ/UI/ANLCache.h"
-#include "ZAZ/UI/APhoneNumberManager.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
+#include "ZAZ/UI/Numbers/APhoneNumberManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/ProgressStatus.h"
-#include "ZAZ/UI/ANLCache.h"
-#include "ZAZ/UI/APhoneNumberManager.h"
-#include "ZAZ/UI/PNMRequest.h"
-#include "ZAZ/UI/UCCNLRequest.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
+#include "ZAZ/UI/Numbers/APhoneNumberManager.h"
+#include "ZAZ/UI/Numbers/PNMRequest.h"
+#include "ZAZ/UI/Numbers/UCCNLRequest.h"
 
 #include <gtest/gtest.h>
 

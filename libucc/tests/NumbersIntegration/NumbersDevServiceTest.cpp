@@ -2,9 +2,9 @@
 // TLS, on the virtual clock: loads, one request at a time, the numbers-changed event, the hour of
 // freshness, and lookups cached ten minutes and held while offline.
 #include "ServiceSupport/DevServiceFixture.h"
-#include "ZAZ/UI/ANLCache.h"
-#include "ZAZ/UI/APhoneNumberManager.h"
-#include "ZAZ/UI/NLCEntry.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
+#include "ZAZ/UI/Numbers/APhoneNumberManager.h"
+#include "ZAZ/UI/Numbers/NLCEntry.h"
 
 #include <gtest/gtest.h>
 

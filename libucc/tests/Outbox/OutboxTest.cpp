@@ -3,7 +3,7 @@
 // every sound line.
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
-#include "ZAZ/UI/Outbox.h"
+#include "ZAZ/UI/Chats/Outbox.h"
 
 #include <sys/stat.h>
 

@@ -3,8 +3,8 @@
 // gets the message exactly once; its acknowledgement empties the outbox. What was edited or deleted
 // while offline goes out as it was left.
 #include "ChatPairSupport/ChatPairFixture.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/Outbox.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Chats/Outbox.h"
 
 #include <gtest/gtest.h>
 

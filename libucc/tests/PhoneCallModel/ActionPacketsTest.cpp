@@ -1,13 +1,7 @@
 // The request packets of the phone-call actions against bytes written out by hand.
-#include "ZAZ/UI/AcceptPhoneCallAction.h"
-#include "ZAZ/UI/AddPhoneCallAction.h"
-#include "ZAZ/UI/DropMemberPhoneCallAction.h"
-#include "ZAZ/UI/HungupPhoneCallAction.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/StartPhoneCallAction.h"
-#include "ZAZ/UI/TransferPhoneCallAction.h"
-#include "ZAZ/UI/UpgradePhoneCallAction.h"
+#include "ZAZ/UI/Calls/PhoneCallActions.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +115,24 @@ TEST(PhoneCallActionPackets, CloseOfAnUnknownCallIsAHangupWithoutChannel)
     // sendPhoneCallClose sends exactly this packet.
     EXPECT_EQ(hexOf(PhoneCallAction::makePacket(PC_HUNGUP, kCall)),
               squeeze(head("30", "0500", "0000", kCallLE) + kZero8 + kZero8));
+}
+
+TEST(PhoneCallActionPackets, TableKeepsNamesAndCommands)
+{
+    const struct {
+        const char* row;
+        const char* name;
+        uint16_t command;
+    } expected[] = {
+        {"AcceptPhoneCallAction", "AcceptPhoneCall", 3}, {"AddPhoneCallAction", "AddPhoneCall", 7},
+        {"DropMemberPhoneCallAction", "DropMember", 10}, {"HungupPhoneCallAction", "HungupPhoneCall", 5},
+        {"StartPhoneCallAction", "StartPhoneCall", 7},   {"TransferPhoneCallAction", "TransferPhoneCall", 14},
+        {"UpgradePhoneCallAction", "UpgradePhoneCall", 11},
+    };
+    ASSERT_EQ(std::size(kPhoneCallActions), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(kPhoneCallActions[i].row, expected[i].row) << i;
+        EXPECT_STREQ(kPhoneCallActions[i].name, expected[i].name) << expected[i].row;
+        EXPECT_EQ(kPhoneCallActions[i].command, expected[i].command) << expected[i].row;
+    }
 }

@@ -4,13 +4,13 @@
 #include "RecordingManager.h"
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/PhoneCall.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PCMemberInfo.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallMoveInfo.h"
-#include "ZAZ/UI/PhoneCallParams.h"
-#include "ZAZ/UI/PhoneCallPlugin.h"
-#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PCMemberInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallMoveInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallParams.h"
+#include "ZAZ/UI/Calls/PhoneCallPlugin.h"
+#include "ZAZ/UI/Chats/AChat.h"
 
 #include <gtest/gtest.h>
 

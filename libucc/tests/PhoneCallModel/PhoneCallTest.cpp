@@ -1,9 +1,9 @@
 // The phone call object: how state and flags follow the record, the status and the members.
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/PCMember.h"
-#include "ZAZ/UI/PhoneCall.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallParams.h"
+#include "ZAZ/UI/Calls/PCMember.h"
+#include "ZAZ/UI/Calls/PhoneCall.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallParams.h"
 
 #include <gtest/gtest.h>
 

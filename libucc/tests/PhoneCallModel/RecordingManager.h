@@ -2,9 +2,9 @@
 // A phone-call manager without a client that records every notification as one line and keeps
 // posted tasks until the test runs them.
 #include "Utils/Format.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/PCMember.h"
-#include "ZAZ/UI/PhoneCall.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/PCMember.h"
+#include "ZAZ/UI/Calls/PhoneCall.h"
 
 #include <deque>
 #include <string>

@@ -3,10 +3,10 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PhoneCall.h"
 #include "Utils/Format.h"
-#include "ZAZ/UI/NetPCM.h"
-#include "ZAZ/UI/PCMemberInfo.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallMoveInfo.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
+#include "ZAZ/UI/Calls/PCMemberInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallMoveInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "Utils/Format.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/NetPCM.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/NetPCM.h"
 
 #include <gtest/gtest.h>
 

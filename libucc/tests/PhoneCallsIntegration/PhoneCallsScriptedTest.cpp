@@ -2,10 +2,10 @@
 // call from start to close, a start the client never asked for, the reconciliation after a lost
 // session, and a transfer.
 #include "ServiceSupport/DevServiceFixture.h"
-#include "ZAZ/UI/APhoneCallManager.h"
-#include "ZAZ/UI/PhoneCall.h"
-#include "ZAZ/UI/PhoneCallInfo.h"
-#include "ZAZ/UI/PhoneCallParams.h"
+#include "ZAZ/UI/Calls/APhoneCallManager.h"
+#include "ZAZ/UI/Calls/PhoneCall.h"
+#include "ZAZ/UI/Calls/PhoneCallInfo.h"
+#include "ZAZ/UI/Calls/PhoneCallParams.h"
 
 #include <gtest/gtest.h>
 

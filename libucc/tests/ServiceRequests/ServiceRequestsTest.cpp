@@ -7,18 +7,11 @@
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PNMPacket.h"
-#include "ZAZ/UI/APICreditCardAdd.h"
-#include "ZAZ/UI/APICreditCardDel.h"
-#include "ZAZ/UI/APIGetInviteInfo.h"
-#include "ZAZ/UI/APILookupUser.h"
-#include "ZAZ/UI/APIWalletLoad.h"
-#include "ZAZ/UI/APIWalletSetAutoTopUp.h"
-#include "ZAZ/UI/APIWalletTopUp.h"
-#include "ZAZ/UI/GenericAPIRequest.h"
-#include "ZAZ/UI/MMAcceptInvite.h"
-#include "ZAZ/UI/MMRejectInvite.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
-#include "ZAZ/UI/Resolver.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Session/GenericAPIRequest.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/Resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +74,26 @@ TEST(ServiceRequests, PacketsOfTheTypes)
     for (const Case& c : cases) {
         auto held = UCP::PKT::Ptr<UCP::PKT::BasePacket>::adopt(c.packet);
         EXPECT_EQ(bytesOf(*held), toHex(hex(c.bytes))) << c.name;
+    }
+}
+
+TEST(ServiceRequests, CallTableKeepsNamesAndCommands)
+{
+    const struct {
+        const char* row;
+        const char* name;
+        uint16_t command;
+    } expected[] = {
+        {"APIGetInviteInfo", "GetInviteInfo", 1}, {"APILookupUser", "LookupUser", 2},
+        {"APIWalletLoad", "WalletLoad", 3},       {"APIWalletTopUp", "WalletTopUp", 4},
+        {"APIWalletSetAutoTopUp", "WalletSetAutoTopUp", 5}, {"APICreditCardAdd", "CreditCardAdd", 6},
+        {"APICreditCardDel", "CreditCardDel", 7},
+    };
+    ASSERT_EQ(std::size(kAPICalls), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_STREQ(kAPICalls[i].row, expected[i].row) << i;
+        EXPECT_STREQ(kAPICalls[i].name, expected[i].name) << expected[i].row;
+        EXPECT_EQ(wire(kAPICalls[i].command), expected[i].command) << expected[i].row;
     }
 }
 

@@ -5,17 +5,10 @@
 #include "UCP/PKT/APIRequest.h"
 #include "UCP/PKT/MeetingPacket.h"
 #include "UCP/PKT/PNMPacket.h"
-#include "ZAZ/UI/APICreditCardAdd.h"
-#include "ZAZ/UI/APICreditCardDel.h"
-#include "ZAZ/UI/APIGetInviteInfo.h"
-#include "ZAZ/UI/APILookupUser.h"
-#include "ZAZ/UI/APIWalletLoad.h"
-#include "ZAZ/UI/APIWalletSetAutoTopUp.h"
-#include "ZAZ/UI/APIWalletTopUp.h"
-#include "ZAZ/UI/GenericAPIRequest.h"
-#include "ZAZ/UI/MMAcceptInvite.h"
-#include "ZAZ/UI/MMRejectInvite.h"
-#include "ZAZ/UI/PNMGetAvailableNumbers.h"
+#include "ZAZ/UI/Session/APICalls.h"
+#include "ZAZ/UI/Session/GenericAPIRequest.h"
+#include "ZAZ/UI/Meetings/MeetingRequests.h"
+#include "ZAZ/UI/Numbers/PNMGetAvailableNumbers.h"
 
 #include <gtest/gtest.h>
 

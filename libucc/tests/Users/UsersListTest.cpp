@@ -1,9 +1,9 @@
 // The users list on its own: roster and temporary users, finding users, profile subscriptions,
 // watches and the roster-group info retry; and how the resolver's user info takes received entries.
 #include "TestSupport/LogCapture.h"
-#include "ZAZ/UI/AUsersList.h"
-#include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/UCPUserInfo.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
+#include "ZAZ/UI/Contacts/UCPUserInfo.h"
 
 #include <gtest/gtest.h>
 

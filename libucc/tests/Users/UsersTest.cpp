@@ -3,11 +3,11 @@
 #include "TestSupport/LogCapture.h"
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/RosterContactInfo.h"
-#include "ZAZ/UI/ANetUserInfo.h"
-#include "ZAZ/UI/AUser.h"
-#include "ZAZ/UI/CntUserPriorityManager.h"
-#include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/MyRegularsContactsSource.h"
+#include "ZAZ/UI/Contacts/ANetUserInfo.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/CntUserPriorityManager.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
+#include "ZAZ/UI/Contacts/MyRegularsContactsSource.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 

@@ -7,7 +7,7 @@
 #include "DevService/Server.h"
 #include "TestSupport/DevChat.h"
 #include "ZAZ/ContactStatus.h"
-#include "ZAZ/UI/AUsersList.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
 
 #include <gtest/gtest.h>
 

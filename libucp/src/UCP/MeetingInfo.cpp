@@ -1,6 +1,7 @@
 #include "UCP/MeetingInfo.h"
 
 #include "Log/Log.h"
+#include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 
@@ -14,11 +15,11 @@ void MeetingInfo::write(PKT::KVPacket& p) const
     if (numberTwo) p.addU32(157, numberTwo);
     if (valueOne) p.addU64(156, valueOne);
     if (valueTwo) p.addU64(155, valueTwo);
-    if (valueThree) p.addU64(83, valueThree);
+    if (valueThree) p.addU64(Key::Owner, valueThree);
     if (!textThree.empty()) p.addString(141, textThree);
-    if (!textFour.empty()) p.addString(85, textFour);
-    if (valueFour) p.addU64(13, valueFour);
-    if (valueFive) p.addU64(149, valueFive);
+    if (!textFour.empty()) p.addString(Key::Url, textFour);
+    if (valueFour) p.addU64(Key::Version, valueFour);
+    if (valueFive) p.addU64(Key::AttendeesVersion, valueFive);
 }
 
 void MeetingInfo::read(PKT::KVCursor& c, bool nested)
@@ -47,19 +48,19 @@ void MeetingInfo::read(PKT::KVCursor& c, bool nested)
         case 155:
             valueTwo = c.getU64();
             break;
-        case 83:
+        case Key::Owner:
             valueThree = c.getU64();
             break;
         case 141:
             c.copyString(textThree);
             break;
-        case 85:
+        case Key::Url:
             c.copyString(textFour);
             break;
-        case 13:
+        case Key::Version:
             valueFour = c.getU64();
             break;
-        case 149:
+        case Key::AttendeesVersion:
             valueFive = c.getU64();
             break;
         default:

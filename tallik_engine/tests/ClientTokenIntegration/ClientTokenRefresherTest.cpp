@@ -13,10 +13,10 @@
 #include "TKE/REST/ClientAPIRequiest.h"
 #include "TKE/REST/DeviceSessions.h"
 #include "TKE/REST/Request.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AConfChatsList.h"
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Chats/AConfChatsList.h"
+#include "ZAZ/UI/Session/APersona.h"
 
 #include <gtest/gtest.h>
 

@@ -18,11 +18,11 @@
 #include "TKE/UI/UserSession.h"
 #include "UCP/PKT/ClientStatus.h"
 #include "ZAZ/Error.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AConfChatsList.h"
-#include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/AUser.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Chats/AConfChatsList.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 
 #include <gtest/gtest.h>
 

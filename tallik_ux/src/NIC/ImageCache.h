@@ -13,7 +13,7 @@
 #include "NIC/ImageData.h"
 #include "NIC/SlotTable.h"
 #include "Utils/StrSlice.h"
-#include "ZAZ/UI/LoopClock.h"
+#include "ZAZ/UI/Session/LoopClock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::DummyChat: a conference chat of the client model; none of its events reaches the UI and its
 // messages are the model's own.
-#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/Chats/AChat.h"
 
 namespace ZAZ {
 

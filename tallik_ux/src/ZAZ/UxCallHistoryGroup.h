@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxCallHistoryGroup: a call-history group with the alert state last reported to the UI, and
 // its records as the UI reads them. Owned by its history; UI thread.
-#include "ZAZ/UI/ACallHistoryGroup.h"
+#include "ZAZ/UI/Calls/ACallHistoryGroup.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

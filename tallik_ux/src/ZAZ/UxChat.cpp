@@ -1,11 +1,11 @@
 #include "ZAZ/UxChat.h"
 
-#include "ZAZ/UI/AMember.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/AUser.h"
-#include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/AUsersList.h"
+#include "ZAZ/UI/Chats/AMember.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxClientFactories.h"
 

@@ -3,7 +3,7 @@
 // link with its reference id (-1 until the UI stores one), tracks who is typing, names the chat
 // and tells a linked call-session bridge its unread count. Owned by its chats list.
 // Thread: the main window's UI thread.
-#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/Chats/AChat.h"
 #include "tkd_api.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ZAZ/UxChatCreateInfo.h"
 
-#include "ZAZ/UI/AChat.h"
+#include "ZAZ/UI/Chats/AChat.h"
 
 namespace ZAZ {
 

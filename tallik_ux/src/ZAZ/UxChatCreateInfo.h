@@ -1,6 +1,6 @@
 #pragma once
 // ZAZ::UxChatCreateInfo: what the UI fills to start a group chat or a broadcast channel.
-#include "ZAZ/UI/ChatCreateInfo.h"
+#include "ZAZ/UI/Chats/ChatCreateInfo.h"
 
 #include <cstdint>
 #include <set>

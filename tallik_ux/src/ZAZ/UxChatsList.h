@@ -4,7 +4,7 @@
 // also the list's reference id (-1 until a link is set). The chats reach the same link for their
 // own callbacks. Thread: the main window's UI thread.
 #include "TKD/RefOps.h"
-#include "ZAZ/UI/AChatsList.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

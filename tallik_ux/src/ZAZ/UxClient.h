@@ -7,7 +7,7 @@
 // once their downloads end. Not counted: tkd_zaz_cli_destroy (or its session) shuts it down and
 // deletes it. Thread: the main window's UI thread; postToUI from any thread.
 #include "TKD/RefOps.h"
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 #include "tkd_api.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 // The main client hands the network client over while it asks window 2's UI (request 1), which
 // answers with tkd_zaz_cli2_create inside that call. Thread: window 2's UI thread.
 #include "TKE/UIQueue.h"
-#include "ZAZ/UI/AClient2.h"
+#include "ZAZ/UI/Session/AClient2.h"
 
 namespace ZAZ {
 

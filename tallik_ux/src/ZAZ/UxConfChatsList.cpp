@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "ZAZ/DummyChat.h"
-#include "ZAZ/UI/AChatInfo.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
 
 namespace ZAZ {
 

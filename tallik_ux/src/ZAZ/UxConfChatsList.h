@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxConfChatsList: the conference chats of the client; its chats are ZAZ::DummyChat objects,
 // which report nothing to the UI. Thread: the main window's UI thread.
-#include "ZAZ/UI/AConfChatsList.h"
+#include "ZAZ/UI/Chats/AConfChatsList.h"
 
 namespace ZAZ {
 

@@ -2,11 +2,11 @@
 
 #include "TKD/Text.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactsFilter.h"
-#include "ZAZ/UI/AUser.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
+#include "ZAZ/UI/Contacts/AUser.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxUser.h"
 
 namespace ZAZ {

@@ -3,7 +3,7 @@
 // the model's filter events to the UI through its link. Created by the UI through the contacts
 // list, destroyed by it with close() and its last release. Counted; the UI thread of its client.
 #include "TKD/RefOps.h"
-#include "ZAZ/UI/AContactsFilter.h"
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

@@ -3,7 +3,7 @@
 // contact events to the UI through its link. Keeps the persona's client value unchanged. Counted;
 // the UI thread of its client (callbacks run from its queue's drain).
 #include "TKD/RefOps.h"
-#include "ZAZ/UI/AContactsList.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

@@ -1,7 +1,7 @@
 #pragma once
 // The objects behind the handles of the message exports: a handle is the object's address.
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Chats/AMessage.h"
 
 namespace ZAZ::UxHandles {
 

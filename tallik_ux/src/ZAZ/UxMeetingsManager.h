@@ -3,7 +3,7 @@
 // removed meetings go to the callbacks of the UI's link. Owned by its persona; its UI thread.
 #include "TKD/RefOps.h"
 #include "ZAZ/Error.h"
-#include "ZAZ/UI/AMeetingsManager.h"
+#include "ZAZ/UI/Meetings/AMeetingsManager.h"
 #include "tkd_api.h"
 
 #include <map>

@@ -2,11 +2,11 @@
 
 #include "JSON/Object.h"
 #include "Log/Log.h"
-#include "ZAZ/UI/AMetaMessage.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/MRXCallMessage.h"
-#include "ZAZ/UI/MessageInfo.h"
-#include "ZAZ/UI/MetaJson.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Calls/MRXCallMessage.h"
+#include "ZAZ/UI/Chats/MessageInfo.h"
+#include "ZAZ/UI/Chats/MetaJson.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // its texts into plain, link and mention runs, computed on demand and dropped on every change, and
 // the readings the message records need (delivery error code, attachment cache path). Counted; the
 // UI thread.
-#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/Chats/AMessage.h"
 #include "tkd_api.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ZAZ/UxNLCache.h"
 
 #include "TKD/Text.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UxClient.h"
 
 namespace ZAZ {

@@ -2,7 +2,7 @@
 // ZAZ::UxNLCache: the client's number-lookup cache as the UI sees it: each updated entry goes, as a
 // record valid during the call, to the number-lookup callback of the client adapter's link (or to
 // the reporter given at construction). Counted; the client's UI thread.
-#include "ZAZ/UI/ANLCache.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
 #include "tkd_api.h"
 
 #include <functional>

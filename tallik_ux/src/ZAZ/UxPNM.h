@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxPNM: the account's phone-number manager as the UI sees it: the model's request ends and
 // list changes go to the callbacks of the UI's link (UI thread, from the client's queue).
-#include "ZAZ/UI/APhoneNumberManager.h"
+#include "ZAZ/UI/Numbers/APhoneNumberManager.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "ZAZ/Client.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxContactsList.h"
 #include "ZAZ/UxMeetingsManager.h"

@@ -3,7 +3,7 @@
 // contacts list (mirrored to the second client), call history (loading the recent calls), meetings
 // manager and chats list, and asks for the persona's subscription object when it becomes ready.
 // Counted; the main window's UI thread.
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Session/APersona.h"
 
 namespace ZAZ {
 

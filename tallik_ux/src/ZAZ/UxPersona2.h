@@ -2,7 +2,7 @@
 // ZAZ::UxPersona2: a persona of the conference window's second client: only a users list and a
 // contacts list fed by the main client's mirrored replies, both with the second client's id.
 // Counted; the conference window's UI thread.
-#include "ZAZ/UI/BasePersona.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 
 namespace ZAZ {
 

@@ -3,7 +3,7 @@
 // every added or changed group goes to the link, and a group's missed-call alert is reported once
 // when it appears and once when it clears. Counted; the persona's UI thread.
 #include "TKD/RefOps.h"
-#include "ZAZ/UI/ACallHistory.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
 #include "ZAZ/UxCallHistoryGroup.h"
 #include "tkd_api.h"
 

@@ -1,7 +1,7 @@
 #include "ZAZ/UxSearchRequest.h"
 
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UxMessage.h"
 #include "ZAZ/UxSearchResult.h"
 

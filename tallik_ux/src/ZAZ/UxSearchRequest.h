@@ -2,7 +2,7 @@
 // ZAZ::UxSearchRequest: a message search of one chat for the UI: found messages and page ends reach
 // the UI's link; found messages are UxMessage objects, each with its UxSearchResult. Counted; the
 // UI thread.
-#include "ZAZ/UI/ASearchRequest.h"
+#include "ZAZ/UI/Chats/ASearchRequest.h"
 #include "ZAZ/UxSearchLink.h"
 
 #include <cstdint>

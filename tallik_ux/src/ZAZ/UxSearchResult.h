@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxSearchResult: the messages around a found message for the UI: context messages and page
 // ends reach the UI's link; ready once both first context pages ended. Counted; the UI thread.
-#include "ZAZ/UI/ASearchResult.h"
+#include "ZAZ/UI/Chats/ASearchResult.h"
 #include "ZAZ/UxSearchLink.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ZAZ/UxSend.h"
 
-#include "ZAZ/UI/AChat.h"
-#include "ZAZ/UI/AttachmentMessage.h"
+#include "ZAZ/UI/Chats/AChat.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
 #include "ZAZ/UxMessage.h"
 
 #include <limits>

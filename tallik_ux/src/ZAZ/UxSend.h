@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxSend: how the C interface fills a send request of the chat core (local files, stored
 // files, mentions) and sends a failed message again. The UI thread.
-#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UI/Chats/SendMessageRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // ZAZ::UxUser: a user of a persona as the UI reads it: the model's user plus the avatar URL of its
 // profile, read at construction and after every new info. Counted; the UI thread of its client.
-#include "ZAZ/UI/AUser.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 
 #include <string>
 

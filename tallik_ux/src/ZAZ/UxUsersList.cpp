@@ -1,6 +1,6 @@
 #include "ZAZ/UxUsersList.h"
 
-#include "ZAZ/UI/Group.h"
+#include "ZAZ/UI/Contacts/Group.h"
 #include "ZAZ/UxUser.h"
 
 namespace ZAZ {

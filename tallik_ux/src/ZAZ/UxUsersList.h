@@ -4,7 +4,7 @@
 // call-session list. Counted; the UI thread of its client (callbacks run from its queue's drain).
 #include "TKD/RefOps.h"
 #include "ZAZ/CallSessionList.h"
-#include "ZAZ/UI/AUsersList.h"
+#include "ZAZ/UI/Contacts/AUsersList.h"
 #include "tkd_api.h"
 
 namespace ZAZ {

@@ -8,7 +8,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UxTestSupport/UxModelClient.h"
 #include "UxTestSupport/UxTestApp.h"
-#include "ZAZ/UI/APIRequest.h"
+#include "ZAZ/UI/Session/APIRequest.h"
 
 #include <gtest/gtest.h>
 

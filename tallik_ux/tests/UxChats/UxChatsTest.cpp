@@ -4,8 +4,8 @@
 // thread.
 #include "UxClient/UxClientWorld.h"
 
-#include "ZAZ/UI/AChatInfo.h"
-#include "ZAZ/UI/AMessage.h"
+#include "ZAZ/UI/Chats/AChatInfo.h"
+#include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/DummyChat.h"
 #include "ZAZ/UxChat.h"
 #include "ZAZ/UxConfChatsList.h"

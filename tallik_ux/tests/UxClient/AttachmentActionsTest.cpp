@@ -4,12 +4,12 @@
 #include "UxClient/UxClientWorld.h"
 
 #include "TestSupport/FileBytes.h"
-#include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/AttachmentDownloader.h"
-#include "ZAZ/UI/AttachmentUploader.h"
-#include "ZAZ/UI/SendMessageRequest.h"
-#include "ZAZ/UI/TransactionAction.h"
-#include "ZAZ/UI/UploaderAppData.h"
+#include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentDownloader.h"
+#include "ZAZ/UI/Attachments/AttachmentUploader.h"
+#include "ZAZ/UI/Chats/SendMessageRequest.h"
+#include "ZAZ/UI/Chats/TransactionAction.h"
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
 #include "ZAZ/UxChatsList.h"
 
 #include <filesystem>

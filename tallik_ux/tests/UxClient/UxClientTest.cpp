@@ -10,8 +10,8 @@
 #include "ZAZ/CallSessionList.h"
 #include "ZAZ/UxClient2.h"
 #include "ZAZ/UxUsersList.h"
-#include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/Outbox.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Chats/Outbox.h"
 
 using namespace UxClientTest;
 

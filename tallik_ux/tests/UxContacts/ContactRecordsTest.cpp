@@ -5,8 +5,8 @@
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/Texts.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxContactsFilter.h"
 
 #include <gtest/gtest.h>

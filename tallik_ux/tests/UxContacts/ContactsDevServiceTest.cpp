@@ -6,10 +6,10 @@
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/Texts.h"
 #include "UxTestSupport/UxPersonaClient.h"
-#include "ZAZ/UI/AContact.h"
-#include "ZAZ/UI/AContactsFilter.h"
-#include "ZAZ/UI/AContactsList.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxContactsFilter.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // from a drain of the window's queue.
 #include "DevService/Chat/Meetings.h"
 #include "UxTestSupport/UxModelClient.h"
-#include "ZAZ/UI/AMeeting.h"
+#include "ZAZ/UI/Meetings/AMeeting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Log/Levels.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/NativeText.h"
-#include "ZAZ/UI/AttachmentMessage.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
 #include "ZAZ/UxMessage.h"
 #include "tkd_api.h"
 

@@ -3,8 +3,8 @@
 // offsets; slots and buying; one request at a time and its failure; alerts reported once.
 #include "UxTestSupport/UxModelClient.h"
 #include "ZAZ/UxClient.h"
-#include "ZAZ/UI/ACallHistoryGroup.h"
-#include "ZAZ/UI/ANLCache.h"
+#include "ZAZ/UI/Calls/ACallHistoryGroup.h"
+#include "ZAZ/UI/Numbers/ANLCache.h"
 
 #include "UxTestSupport/Texts.h"
 

@@ -1,8 +1,8 @@
 // alice sends, edits, reacts to and deletes messages through the exports against the local service;
 // bob's client sees each change. History reports are asserted on the UI queue's thread.
 #include "UxTestSupport/MsgPairFixture.h"
-#include "ZAZ/UI/AttachmentMessage.h"
-#include "ZAZ/UI/NetClient.h"
+#include "ZAZ/UI/Attachments/AttachmentMessage.h"
+#include "ZAZ/UI/Session/NetClient.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/NativeText.h"
 #include "ZAZ/DummyChat.h"
-#include "ZAZ/UI/SendMessageRequest.h"
+#include "ZAZ/UI/Chats/SendMessageRequest.h"
 #include "ZAZ/UxSend.h"
 #include "ZAZ/UxMessage.h"
 #include "tkd_api.h"

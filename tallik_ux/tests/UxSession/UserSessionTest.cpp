@@ -5,7 +5,7 @@
 
 #include "TKD/UxUserSession.h"
 #include "TKE/UpdateService.h"
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 
 #include <cstring>
 #include <filesystem>

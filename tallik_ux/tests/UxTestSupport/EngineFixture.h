@@ -7,7 +7,7 @@
 #include "SSL/SSLEngine.h"
 #include "TKE/EngineThread.h"
 #include "UxTestSupport/UxTestApp.h"
-#include "ZAZ/UI/LoopClock.h"
+#include "ZAZ/UI/Session/LoopClock.h"
 
 #include <gtest/gtest.h>
 

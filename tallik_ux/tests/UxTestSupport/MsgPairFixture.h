@@ -4,7 +4,7 @@
 // message callbacks with their thread. Tests drive the chats through the exports.
 #include "ChatPairSupport/ChatPairFixture.h"
 #include "UxTestSupport/NativeText.h"
-#include "ZAZ/UI/APersona.h"
+#include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UxChat.h"
 #include "ZAZ/UxChatsList.h"
 #include "ZAZ/UxMessage.h"

@@ -5,8 +5,8 @@
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/Texts.h"
 #include "ZAZ/CallSessionList.h"
-#include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/ContactInfo.h"
+#include "ZAZ/UI/Contacts/AUserInfo.h"
+#include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UxUser.h"
 #include "ZAZ/UxUsersList.h"
 

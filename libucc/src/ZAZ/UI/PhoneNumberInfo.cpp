@@ -4,7 +4,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/UI/Session/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

@@ -4,7 +4,7 @@
 #include "TKE/AppConfig.h"
 #include "TKE/IdentitySection.h"
 #include "TKE/REST/Request.h"
-#include "ZAZ/UI/AClient.h"
+#include "ZAZ/UI/Session/AClient.h"
 
 namespace TKE::REST {
 

@@ -8,10 +8,10 @@
 #include "TKE/REST/Request.h"
 #include "ZAZ/ClientConnectInfo.h"
 #include "ZAZ/SocialInfo.h"
-#include "ZAZ/UI/AChatsList.h"
-#include "ZAZ/UI/AClient.h"
-#include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/AUser.h"
+#include "ZAZ/UI/Chats/AChatsList.h"
+#include "ZAZ/UI/Session/AClient.h"
+#include "ZAZ/UI/Session/APersona.h"
+#include "ZAZ/UI/Contacts/AUser.h"
 
 #include <algorithm>
 

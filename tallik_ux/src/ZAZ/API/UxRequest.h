@@ -3,7 +3,7 @@
 // calling window through a UxZAZDelegate. The exports hand it out as its APIRequest base and find
 // the kind again by a checked cast. Counted: the creator's reference is the UI's.
 #include "ZAZ/API/UxZAZDelegate.h"
-#include "ZAZ/UI/GenericAPIRequest.h"
+#include "ZAZ/UI/Session/GenericAPIRequest.h"
 
 namespace ZAZ::API {
 

@@ -5,7 +5,7 @@
 // reference. Owned by its request.
 #include "TKD/RefOps.h"
 #include "TKE/UIQueue.h"
-#include "ZAZ/UI/APIRequest.h"
+#include "ZAZ/UI/Session/APIRequest.h"
 #include "tkd_api.h"
 
 namespace ZAZ::API {

@@ -1,0 +1,10 @@
+#include "ZAZ/UI/Attachments/UploaderAppData.h"
+
+namespace ZAZ::UI {
+
+const UploaderAppData* UploaderAppData::of(const AMessage& message) noexcept
+{
+    return dynamic_cast<const UploaderAppData*>(message.uploaderData.get());
+}
+
+} // namespace ZAZ::UI

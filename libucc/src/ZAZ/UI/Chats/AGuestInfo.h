@@ -1,0 +1,46 @@
+#pragma once
+// ZAZ::UI::AGuestInfo: the network-side info of one guest of a chat (kind 2): resolved once the
+// server's record reached it. Copies are applied to the guest's chat on the UI side.
+#include "ZAZ/ChatID.h"
+#include "ZAZ/UI/Session/AObjectInfo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZAZ::UI {
+
+class AGuestInfo : public AObjectInfo {
+public:
+    using Ptr = RefObj::Ptr<AGuestInfo>;
+
+    AGuestInfo(const ZAZ::UserChatID& chat, const std::string& guestId) : AObjectInfo(KindGuest), chat(chat), guestId(guestId) {}
+    AGuestInfo(const AGuestInfo& o)
+        : AObjectInfo(o), chat(o.chat), userId(o.userId), guestId(o.guestId), displayName(o.displayName)
+    {
+    }
+
+    void checkResolved(Resolver& /*resolver*/) override {}
+    AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
+    // UI thread: the chat of the guest takes this copy.
+    void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
+    // Takes the guest record's texts (the info is resolved from then on); true on a change.
+    virtual bool updateFromGuest(const std::string& name, uint64_t uid)
+    {
+        setResolved(true);
+        if (name == displayName && uid == userId) return false;
+        displayName = name;
+        userId = uid;
+        invalidateUICopy();
+        return true;
+    }
+
+    AGuestInfo* prev = nullptr;
+    AGuestInfo* next = nullptr;
+    ZAZ::UserChatID chat;
+    uint64_t userId = 0;
+    std::string guestId;
+    std::string displayName;
+    Resolver* resolver = nullptr;
+};
+
+} // namespace ZAZ::UI

@@ -1,0 +1,75 @@
+#include "ZAZ/UI/Contacts/ZAZSuggestionsRequest.h"
+
+#include "Log/Log.h"
+#include "UCP/PKT/Error.h"
+#include "ZAZ/ProgressStatus.h"
+#include "ZAZ/UI/Session/NetClient.h"
+#include "ZAZ/UI/Contacts/ZAZLoadContactsRequest.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace ZAZ::UI {
+
+ZAZSuggestionsRequest::ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::BasePacket* packet)
+    : ZAZRequest("Suggestions", filter->client(), packet), m_filter(filter), m_text(filter->text())
+{
+}
+
+ZAZSuggestionsRequest::~ZAZSuggestionsRequest()
+{
+    // The filter and its contacts belong to the UI side.
+    if (!m_filter || !m_netClient) return;
+    const uint32_t channel = m_filter->channel();
+    m_netClient->postToUI(channel, [f = std::move(m_filter)] {});
+}
+
+void ZAZSuggestionsRequest::onOkPacket(UCP::PKT::KVPacket* packet)
+{
+    if (!packet || !m_netClient->hasClient(m_filter->channel())) return;
+    auto records = std::make_shared<AContactsFilter::Records>();
+    try {
+        ZAZLoadContactsRequest::readRecords(*packet, *records, "ZAZ::UI skip entry 0x%08X in suggestions response");
+    } catch (const std::exception& e) {
+        LOG_FLT("ZAZ::UI bad suggestions reply: %s", e.what());
+        postFailure(0, "bad reply");
+        return;
+    }
+    AContactsFilter::Ptr filter = m_filter;
+    NetClient::Ptr client = m_netClient;
+    m_netClient->postToUI(filter->channel(), [filter, client, text = m_text, records] {
+        if (client->hasClient(0) && filter->hasFlag(AContactsFilter::Alive)) filter->onSuggestionsResponse(text, *records);
+    });
+}
+
+void ZAZSuggestionsRequest::onErrorPacket(UCP::PKT::KVPacket* packet)
+{
+    uint32_t code = 0;
+    std::string text;
+    try {
+        UCP::PKT::Error::Info info = static_cast<UCP::PKT::Error*>(packet)->read();
+        code = info.code;
+        text = std::move(info.text);
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    postFailure(code, std::move(text));
+}
+
+void ZAZSuggestionsRequest::onError(ZAZ::ProgressStatus* result)
+{
+    postFailure(result ? result->errorCode : ZAZ::ProgressStatus::kAborted, result ? result->text : std::string());
+}
+
+void ZAZSuggestionsRequest::postFailure(uint32_t code, std::string text)
+{
+    if (!m_netClient->hasClient(0)) return;
+    AContactsFilter::Ptr filter = m_filter;
+    NetClient::Ptr client = m_netClient;
+    m_netClient->postToUI(filter->channel(), [filter, client, code, text = std::move(text)] {
+        if (client->hasClient(0) && filter->hasFlag(AContactsFilter::Alive)) filter->onSuggestionsFailed(code, text);
+    });
+}
+
+} // namespace ZAZ::UI

@@ -1,0 +1,30 @@
+#pragma once
+// ZAZ::UI::ZAZSuggestionsRequest ("Suggestions"): asks the service for users that match a filter's
+// text or number. Each reply's records, or the error, reach the filter on its channel's UI side
+// while the filter is alive. Holds the filter and the text it asked for; the filter reference is
+// let go on the UI side.
+#include "ZAZ/UI/Contacts/AContactsFilter.h"
+#include "ZAZ/UI/Session/ZAZRequest.h"
+
+#include <string>
+
+namespace ZAZ::UI {
+
+class ZAZSuggestionsRequest : public ZAZRequest {
+public:
+    // Takes the packet.
+    ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::BasePacket* packet);
+    ~ZAZSuggestionsRequest() override;
+
+    void onOkPacket(UCP::PKT::KVPacket* packet) override;
+    void onErrorPacket(UCP::PKT::KVPacket* packet) override;
+    void onError(ZAZ::ProgressStatus* result) override;
+
+private:
+    void postFailure(uint32_t code, std::string text);
+
+    AContactsFilter::Ptr m_filter;
+    std::string m_text;
+};
+
+} // namespace ZAZ::UI
