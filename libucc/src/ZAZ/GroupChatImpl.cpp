@@ -6,7 +6,7 @@
 #include "UCP/PKT/RoomLaunch.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ClientImpl.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 
 namespace ZAZ {
 

@@ -7,7 +7,7 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include <exception>
 

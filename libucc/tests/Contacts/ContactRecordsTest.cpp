@@ -6,7 +6,7 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 #include "ZAZ/UI/SocialIdInfo.h"
 #include "ZAZ/UI/ZAZGroupInfoRequest.h"
 

@@ -10,7 +10,7 @@
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/SocialInfo.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 #include "Utils/Format.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ZAZ/UxCallHistoryGroup.h"
 
 #include "TKD/Text.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 namespace ZAZ {
 

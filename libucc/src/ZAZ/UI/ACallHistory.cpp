@@ -5,7 +5,7 @@
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/CntUserPriorityManager.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/ZAZCallRecentClearAlerts.h"
 #include "ZAZ/UI/ZAZCallRecentRequest.h"

@@ -23,7 +23,7 @@
 #include "ZAZ/UI/JoinChatAction.h"
 #include "ZAZ/UI/KickChatMemberAction.h"
 #include "ZAZ/UI/LeaveChatAction.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MUDAction.h"
 #include "ZAZ/UI/MessageInfo.h"

@@ -16,7 +16,7 @@
 #include "ZAZ/UI/ChatAction.h"
 #include "ZAZ/UI/ChatLinks.h"
 #include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MessageUserDataText.h"

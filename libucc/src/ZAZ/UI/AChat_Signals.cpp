@@ -10,7 +10,7 @@
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/ChatNotificationText.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/PhoneCallPlugin.h"

@@ -7,7 +7,7 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 namespace ZAZ::UI {

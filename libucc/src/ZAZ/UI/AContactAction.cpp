@@ -6,7 +6,7 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/CntActionRequest.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 namespace ZAZ::UI {

@@ -19,7 +19,7 @@
 #include "ZAZ/UI/CntSaveAction.h"
 #include "ZAZ/UI/ContactInfo.h"
 #include "ZAZ/UI/ContactsSource.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/UITimer.h"
 #include "ZAZ/UI/ZAZSyncContactsRequest.h"

@@ -3,7 +3,7 @@
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/APIRequest.h"
-#include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 // ZAZ::UI::APIGetInviteInfo: the data of the "GetInviteInfo" API request: the invite info of a conference room: its link, access code and dial-in numbers.
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "ZAZ/UI/AMessage.h"
 #include "ZAZ/UI/ASearchResult.h"
 #include "ZAZ/UI/F2RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MessageInfo.h"
 #include "ZAZ/UI/MessageTask.h"
 #include "ZAZ/UI/NetClient.h"

@@ -12,9 +12,9 @@
 #include "ZAZ/UI/AChatsList.h"
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/APersona.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include <exception>
 

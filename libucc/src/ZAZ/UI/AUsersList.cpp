@@ -8,7 +8,7 @@
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/BasePersona.h"
 #include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/ZAZGroupInfoRequest.h"
 

@@ -7,7 +7,7 @@
 #include "ZAZ/UI/AClient.h"
 #include "ZAZ/UI/APersona.h"
 #include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 #include "ZAZ/UI/RequestTrackersMap.h"
 #include "ZAZ/UI/UCPChatInfo.h"

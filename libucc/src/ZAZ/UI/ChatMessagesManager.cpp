@@ -14,7 +14,7 @@
 #include "ZAZ/UI/ChatMessageAction.h"
 #include "ZAZ/UI/EditMessageRequest.h"
 #include "ZAZ/UI/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MRSAction.h"
 #include "ZAZ/UI/MRXCallInfo.h"
 #include "ZAZ/UI/MRXCallMessage.h"

@@ -5,7 +5,7 @@
 #include "ZAZ/UI/AContact.h"
 #include "ZAZ/UI/AContactsList.h"
 #include "ZAZ/UI/ContactInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 
 namespace ZAZ::UI {
 

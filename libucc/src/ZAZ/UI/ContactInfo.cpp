@@ -7,7 +7,7 @@
 #include "ZAZ/SocialInfo.h"
 #include "ZAZ/UI/AUser.h"
 #include "ZAZ/UI/AUserInfo.h"
-#include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

@@ -3,7 +3,7 @@
 #include "Log/Log.h"
 #include "ZAZ/UI/AChat.h"
 #include "ZAZ/UI/AMessage.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MRXCallMessage.h"
 #include "ZAZ/UI/MessageInfo.h"
 

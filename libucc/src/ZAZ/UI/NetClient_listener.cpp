@@ -38,7 +38,7 @@
 #include "ZAZ/UI/GuestLeaveTask.h"
 #include "ZAZ/UI/JoinTask.h"
 #include "ZAZ/UI/LeaveTask.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/MDSTask.h"
 #include "ZAZ/UI/MMTask.h"
 #include "ZAZ/UI/MUDTask.h"

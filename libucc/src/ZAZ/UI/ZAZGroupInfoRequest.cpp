@@ -6,8 +6,8 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/AUsersList.h"
 #include "ZAZ/UI/BasePersona.h"
-#include "ZAZ/UI/KVGroupReader.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/KVGroupReader.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/NetClient.h"
 
 #include <exception>

@@ -1,4 +1,4 @@
-#include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 #include "Exception.h"
 #include "Utils/Format.h"

@@ -1,10 +1,10 @@
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 
