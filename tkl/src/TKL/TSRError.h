@@ -1,6 +1,6 @@
 #pragma once
 // TKL::TSRError: a request's failure; responseBody holds the body of an HTTP-status failure.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 namespace TKL {
 

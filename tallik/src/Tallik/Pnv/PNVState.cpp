@@ -3,7 +3,7 @@
 #include "Tallik/Utils/CaptchaManager.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TKD/UiContext.h"
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 #include "TallikUtils/CallingCodes.h"
 #include "TallikUtils/NationalNumbers.h"
 #include "TallikUtils/PhoneNumberUtils.h"

@@ -3,7 +3,7 @@
 // service errors. show() stacks the warning above any open dialog and returns at once; onClosed
 // runs however it leaves (button, close button, Escape). Errors are also written to the log, and
 // the last one shown is kept for tests.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 #include <QString>
 #include <QWidget>

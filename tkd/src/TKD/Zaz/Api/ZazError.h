@@ -1,7 +1,7 @@
 #pragma once
 // TKD::Zaz::Api::ZazError: the error of a client API request or a native meeting operation, read
 // from the native error object. Its description is always empty.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 namespace TKD {
 class UiContext;
