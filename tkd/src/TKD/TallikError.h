@@ -1,15 +1,33 @@
 #pragma once
-// TKL::TallikError: a failure record: type 1 network, 2 application, 3 HTTP status, 4 service
-// error (non-zero "retcode" or an unreadable answer); the base of the UI's error records.
+// TKD::TallikError: a failure record, the base of the UI's error records: its kind (type), the
+// code within that kind, a technical detail (desc) and the text for the user (mess).
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 
-namespace TKL {
+namespace TKD {
 
 struct TallikError {
-    int type = 0;
+    // The kinds of failure (type).
+    enum Type : int {
+        Unknown = 0,
+        Network = 1,
+        Application = 2,
+        HttpStatus = 3, // code: the HTTP status
+        Service = 4,    // code: the service's non-zero "retcode" (or an unreadable answer)
+    };
+    // The web service's codes of a Service failure.
+    enum ServiceCode : int64_t {
+        ObjectNotFound = 1,
+        Duplicated = 5,
+        InvalidParams = 6,
+        InvalidCode = 10,
+        Forbidden = 11,
+        TooManyRequests = 13,
+    };
+
+    int type = Unknown;
     int64_t code = 0;
     std::optional<QString> desc;
     std::optional<QString> mess;
@@ -21,11 +39,16 @@ struct TallikError {
     }
     virtual ~TallikError() = default;
 
-    bool isObjectNotFound() const { return type == 4 && code == 1; }
-    bool isDuplicated() const { return type == 4 && code == 5; }
-    bool isInvalidParams() const { return type == 4 && code == 6; }
-    bool isForbidden() const { return type == 4 && code == 11; }
-    bool isTooManyRequests() const { return type == 4 && code == 13; }
+    // A Service failure with code c.
+    bool isService(int64_t c) const { return type == Service && code == c; }
+    // Virtual: a record whose service numbers a missing object differently (the client API's
+    // ZazError) answers by its own code through this base too.
+    virtual bool isObjectNotFound() const { return isService(ObjectNotFound); }
+    bool isDuplicated() const { return isService(Duplicated); }
+    bool isInvalidParams() const { return isService(InvalidParams); }
+    bool isInvalidCode() const { return isService(InvalidCode); }
+    bool isForbidden() const { return isService(Forbidden); }
+    bool isTooManyRequests() const { return isService(TooManyRequests); }
 
     // "TSRError: {type: <type>, code: <code>, desc: <desc>, mess: <mess>}"
     QString toString() const
@@ -37,4 +60,4 @@ struct TallikError {
     }
 };
 
-} // namespace TKL
+} // namespace TKD

@@ -4,7 +4,7 @@
 
 namespace TKL {
 
-struct TSRError : TallikError {
+struct TSRError : TKD::TallikError {
     std::optional<QString> responseBody;
 
     using TallikError::TallikError;

@@ -234,7 +234,7 @@ void PNVState::notifyListeners()
     }
 }
 
-bool PNVState::procesError(const TKL::TallikError& error)
+bool PNVState::procesError(const TKD::TallikError& error)
 {
     if (Widgets::TallikWarningDialog::showStandardError(m_ctx, error)) return true;
     if (error.isForbidden()) {

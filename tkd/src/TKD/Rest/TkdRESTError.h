@@ -5,7 +5,7 @@
 
 namespace TKD::Rest {
 
-class TkdRESTError : public TKL::TallikError {
+class TkdRESTError : public TallikError {
 public:
     using TallikError::TallikError;
 };
