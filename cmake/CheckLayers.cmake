@@ -1,0 +1,68 @@
+# cmake -DSOURCE_DIR=<tree> -DLAYERS=<file> -P CheckLayers.cmake
+# LAYERS sets COMPONENTS (top-level folders of the tree, in building order) and ROOTS (the include
+# folders targets use, relative to SOURCE_DIR). Every include of a component's file outside its
+# tests/ folders (test programs may also use later components: devservice, the UI framework) is
+# resolved as the compiler would: a quoted one beside the including file first, then under the
+# roots. It fails when an include resolves only into components later than the including one.
+cmake_policy(SET CMP0009 NEW)
+include(${LAYERS})
+
+set(rank 0)
+foreach(c ${COMPONENTS})
+  set(rank_${c} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# at_<path>: the earliest component whose root holds <path>.
+foreach(root ${ROOTS})
+  string(REGEX REPLACE "/.*" "" c "${root}")
+  if(NOT DEFINED rank_${c} OR NOT IS_DIRECTORY ${SOURCE_DIR}/${root})
+    continue()
+  endif()
+  file(GLOB_RECURSE held RELATIVE ${SOURCE_DIR}/${root} ${SOURCE_DIR}/${root}/*)
+  foreach(h ${held})
+    if(NOT DEFINED "at_${h}" OR rank_${c} LESS "${at_${h}}")
+      set("at_${h}" ${rank_${c}})
+    endif()
+  endforeach()
+endforeach()
+
+set(breaches)
+foreach(c ${COMPONENTS})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${c}/*.h ${SOURCE_DIR}/${c}/*.hpp ${SOURCE_DIR}/${c}/*.cpp
+       ${SOURCE_DIR}/${c}/*.inc)
+  foreach(f ${files})
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${f})
+    if(name MATCHES "/tests/")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+    get_filename_component(dir ${f} DIRECTORY)
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\1;\\2" parts "${line}")
+      list(GET parts 0 form)
+      list(GET parts 1 inc)
+      set(found "")
+      if(form STREQUAL "\"" AND EXISTS ${dir}/${inc} AND NOT IS_DIRECTORY ${dir}/${inc})
+        get_filename_component(abs ${dir}/${inc} ABSOLUTE)
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${abs})
+        string(REGEX REPLACE "/.*" "" owner "${rel}")
+        if(DEFINED rank_${owner})
+          set(found ${rank_${owner}})
+        endif()
+      elseif(DEFINED "at_${inc}")
+        set(found ${at_${inc}})
+      endif()
+      if(NOT found STREQUAL "" AND found GREATER rank_${c})
+        list(GET COMPONENTS ${found} later)
+        list(APPEND breaches "${name} includes ${inc} of the later component ${later}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(breaches)
+  list(LENGTH breaches n)
+  list(JOIN breaches "\n  " text)
+  message(FATAL_ERROR "${n} includes reach into a later component:\n  ${text}")
+endif()
