@@ -1,19 +1,39 @@
 # cmake -DSOURCE_DIR=<tree> -DLAYERS=<file> -P CheckLayers.cmake
-# LAYERS sets COMPONENTS (top-level folders of the tree, in building order) and ROOTS (the include
-# folders targets use, relative to SOURCE_DIR). Every include of a component's file outside its
-# tests/ folders (test programs may also use later components: devservice, the UI framework) is
-# resolved as the compiler would: a quoted one beside the including file first, then under the
-# roots. It fails when an include resolves only into components later than the including one.
+# LAYERS sets COMPONENTS (folders of the tree in building order, relative to SOURCE_DIR: the
+# top-level components, and a folder inside one that is a layer above the rest of it) and ROOTS
+# (the include folders targets use). Every include of a component's file outside its tests/
+# folders (test programs may also use later components: devservice, the UI framework) is resolved
+# as the compiler would: a quoted one beside the including file first, then under the roots. It
+# fails when an include resolves only into components later than the including file's.
 cmake_policy(SET CMP0009 NEW)
 include(${LAYERS})
 
 set(rank 0)
+set(inner)
 foreach(c ${COMPONENTS})
   set(rank_${c} ${rank})
   math(EXPR rank "${rank} + 1")
+  if(c MATCHES "/")
+    list(APPEND inner ${c})
+  endif()
 endforeach()
 
-# at_<path>: the earliest component whose root holds <path>.
+# Sets rank to the rank of the component holding <path> (relative to SOURCE_DIR), or "".
+macro(rank_of path)
+  string(REGEX REPLACE "/.*" "" owner "${path}")
+  foreach(i ${inner})
+    string(FIND "${path}" "${i}/" at)
+    if(at EQUAL 0)
+      set(owner ${i})
+    endif()
+  endforeach()
+  set(rank "")
+  if(DEFINED rank_${owner})
+    set(rank ${rank_${owner}})
+  endif()
+endmacro()
+
+# at_<path>: the earliest component that holds <path> under one of the roots.
 foreach(root ${ROOTS})
   string(REGEX REPLACE "/.*" "" c "${root}")
   if(NOT DEFINED rank_${c} OR NOT IS_DIRECTORY ${SOURCE_DIR}/${root})
@@ -21,14 +41,18 @@ foreach(root ${ROOTS})
   endif()
   file(GLOB_RECURSE held RELATIVE ${SOURCE_DIR}/${root} ${SOURCE_DIR}/${root}/*)
   foreach(h ${held})
-    if(NOT DEFINED "at_${h}" OR rank_${c} LESS "${at_${h}}")
-      set("at_${h}" ${rank_${c}})
+    rank_of(${root}/${h})
+    if(NOT DEFINED "at_${h}" OR rank LESS "${at_${h}}")
+      set("at_${h}" ${rank})
     endif()
   endforeach()
 endforeach()
 
 set(breaches)
 foreach(c ${COMPONENTS})
+  if(c MATCHES "/")
+    continue()
+  endif()
   file(GLOB_RECURSE files ${SOURCE_DIR}/${c}/*.h ${SOURCE_DIR}/${c}/*.hpp ${SOURCE_DIR}/${c}/*.cpp
        ${SOURCE_DIR}/${c}/*.inc)
   foreach(f ${files})
@@ -36,6 +60,8 @@ foreach(c ${COMPONENTS})
     if(name MATCHES "/tests/")
       continue()
     endif()
+    rank_of(${name})
+    set(mine ${rank})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
     get_filename_component(dir ${f} DIRECTORY)
     foreach(line ${lines})
@@ -46,14 +72,12 @@ foreach(c ${COMPONENTS})
       if(form STREQUAL "\"" AND EXISTS ${dir}/${inc} AND NOT IS_DIRECTORY ${dir}/${inc})
         get_filename_component(abs ${dir}/${inc} ABSOLUTE)
         file(RELATIVE_PATH rel ${SOURCE_DIR} ${abs})
-        string(REGEX REPLACE "/.*" "" owner "${rel}")
-        if(DEFINED rank_${owner})
-          set(found ${rank_${owner}})
-        endif()
+        rank_of(${rel})
+        set(found ${rank})
       elseif(DEFINED "at_${inc}")
         set(found ${at_${inc}})
       endif()
-      if(NOT found STREQUAL "" AND found GREATER rank_${c})
+      if(NOT found STREQUAL "" AND found GREATER mine)
         list(GET COMPONENTS ${found} later)
         list(APPEND breaches "${name} includes ${inc} of the later component ${later}")
       endif()

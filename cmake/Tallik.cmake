@@ -108,7 +108,8 @@ function(tk_test_layout target dir module comment)
 endfunction()
 
 # tk_layers(FILE <file> COMPONENTS <dir>...): writes for cmake/CheckLayers.cmake the components in
-# building order and every include folder in the source tree that a target of theirs uses.
+# building order (a folder inside a component may follow it as a layer above the rest) and every
+# include folder in the source tree that a target of theirs uses.
 function(tk_layers)
   cmake_parse_arguments(A "" "FILE" "COMPONENTS" ${ARGN})
   set(dirs)
