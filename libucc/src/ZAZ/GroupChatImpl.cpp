@@ -10,7 +10,7 @@
 
 namespace ZAZ {
 
-using UI::LogValues::ull;
+using LogValues::ull;
 
 GroupChatImpl::GroupChatImpl(const UserChatID& key, uint32_t channelIndex, uint32_t chatIndex, ClientImpl* client)
     : BaseChatImpl(key, channelIndex, chatIndex, client)

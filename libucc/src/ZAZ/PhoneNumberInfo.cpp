@@ -6,7 +6,7 @@
 #include "ZAZ/PhoneUID.h"
 #include "ZAZ/KVGroupReader.h"
 
-namespace ZAZ::UI {
+namespace ZAZ {
 
 void PhoneNumberInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
@@ -97,4 +97,4 @@ bool PhoneNumberInfo::digitsOf(std::string& out, Utils::StrSlice text)
     return phoneDigits(out, text);
 }
 
-} // namespace ZAZ::UI
+} // namespace ZAZ

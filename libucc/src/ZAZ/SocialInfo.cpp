@@ -49,7 +49,7 @@ void SocialInfo::fromJSON(Utils::StrSlice text)
             s.protocol = o.getString("protocol", none);
             s.label = o.getString("label", none);
             s.value = o.getString("value", none);
-            s.type = UI::PhoneNumberInfo::typeFromString(o.getString("type", none).slice());
+            s.type = PhoneNumberInfo::typeFromString(o.getString("type", none).slice());
             socialIds.push_back(std::move(s));
         }
     } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ using TestSupport::LogCapture;
 using TestSupport::toHex;
 using ZAZ::UI::AContact;
 using ZAZ::UI::ContactInfo;
-using ZAZ::UI::PhoneNumberInfo;
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {
