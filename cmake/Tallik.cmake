@@ -9,9 +9,16 @@ endfunction()
 #            INCLUDE <dir> DEPS <targets>...)
 # One static library from every .cpp directly in DIRS and below RECURSE dirs, less the OMIT files,
 # plus the FILES named one by one. Each OMIT file must be one of those found, so a rename shows up
-# at configure time. Static libraries may depend on each other in a cycle.
+# at configure time. A library depends only on targets defined before it (components in building
+# order), so libraries form no cycle: a DEPS name that is no target yet stops the configure.
 function(tk_library)
   cmake_parse_arguments(A "" "NAME;INCLUDE" "DIRS;RECURSE;OMIT;FILES;DEPS" ${ARGN})
+  foreach(d ${A_DEPS})
+    # Imported targets, generator expressions, paths and the system's libraries pass.
+    if(NOT TARGET ${d} AND NOT d MATCHES "::|^\\$<|/|^(dl|rt|m|pthread)$")
+      message(FATAL_ERROR "tk_library(${A_NAME}): DEPS ${d} is not a target defined before it")
+    endif()
+  endforeach()
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp)
@@ -98,4 +105,45 @@ function(tk_test_layout target dir module comment)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> ${dir}/data/libapp.so
     DEPENDS tallik ${module} crashpad_handler ${assets}
     COMMENT "${comment}")
+endfunction()
+
+# tk_layers(FILE <file> COMPONENTS <dir>...): writes for cmake/CheckLayers.cmake the components in
+# building order (a folder inside a component may follow it as a layer above the rest) and every
+# include folder in the source tree that a target of theirs uses.
+function(tk_layers)
+  cmake_parse_arguments(A "" "FILE" "COMPONENTS" ${ARGN})
+  set(dirs)
+  foreach(c ${A_COMPONENTS})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${c}/CMakeLists.txt)
+      list(APPEND dirs ${PROJECT_SOURCE_DIR}/${c})
+    endif()
+  endforeach()
+  set(roots)
+  while(dirs)
+    list(POP_FRONT dirs d)
+    get_property(subs DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subs})
+    get_property(targets DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      set(props INTERFACE_INCLUDE_DIRECTORIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props INCLUDE_DIRECTORIES)
+      endif()
+      foreach(p ${props})
+        get_target_property(incs ${t} ${p})
+        foreach(i ${incs})
+          string(FIND "${i}" "${PROJECT_SOURCE_DIR}/" at)
+          if(at EQUAL 0 AND NOT i MATCHES "\\$<")
+            file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${i})
+            list(APPEND roots ${rel})
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES roots)
+  list(SORT roots)
+  file(WRITE ${A_FILE}.new "set(COMPONENTS ${A_COMPONENTS})\nset(ROOTS ${roots})\n")
+  file(COPY_FILE ${A_FILE}.new ${A_FILE} ONLY_IF_DIFFERENT)
 endfunction()

@@ -12,7 +12,7 @@ using TKD::guarded;
 using TKD::swapField;
 using ZAZ::UxContactRecords;
 using ZAZ::UI::ContactInfo;
-using ZAZ::UI::PhoneNumberInfo;
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {

@@ -6,11 +6,11 @@
 #include "UCP/PKT/RoomLaunch.h"
 #include "ZAZ/ChatManagerImpl.h"
 #include "ZAZ/ClientImpl.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 
 namespace ZAZ {
 
-using UI::LogValues::ull;
+using LogValues::ull;
 
 GroupChatImpl::GroupChatImpl(const UserChatID& key, uint32_t channelIndex, uint32_t chatIndex, ClientImpl* client)
     : BaseChatImpl(key, channelIndex, chatIndex, client)

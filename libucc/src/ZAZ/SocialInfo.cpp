@@ -7,7 +7,7 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include <exception>
 
@@ -49,7 +49,7 @@ void SocialInfo::fromJSON(Utils::StrSlice text)
             s.protocol = o.getString("protocol", none);
             s.label = o.getString("label", none);
             s.value = o.getString("value", none);
-            s.type = UI::PhoneNumberInfo::typeFromString(o.getString("type", none).slice());
+            s.type = PhoneNumberInfo::typeFromString(o.getString("type", none).slice());
             socialIds.push_back(std::move(s));
         }
     } catch (const std::exception& e) {

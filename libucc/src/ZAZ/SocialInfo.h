@@ -25,7 +25,7 @@ public:
         std::string protocol; // "protocol"
         std::string label;    // "label"
         std::string value;    // "value"
-        uint32_t type = 0;    // "type" as UI::PhoneNumberInfo::typeFromString
+        uint32_t type = 0;    // "type" as PhoneNumberInfo::typeFromString
     };
 
     SocialInfo() = default;

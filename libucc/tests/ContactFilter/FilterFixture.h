@@ -74,9 +74,9 @@ private:
     ZAZ::UI::CntUserPriorityManager* m_manager;
 };
 
-inline ZAZ::UI::PhoneNumberInfo phone(const char* e164, const char* country = "")
+inline ZAZ::PhoneNumberInfo phone(const char* e164, const char* country = "")
 {
-    ZAZ::UI::PhoneNumberInfo n;
+    ZAZ::PhoneNumberInfo n;
     n.e164 = e164;
     n.country = country;
     return n;

@@ -174,7 +174,7 @@ TEST(ContactList, FindsByPhoneNumberExactly)
     ZAZ::UI::ContactInfo r;
     r.id = 3;
     r.firstName = "P";
-    ZAZ::UI::PhoneNumberInfo n;
+    ZAZ::PhoneNumberInfo n;
     n.e164 = "12125550100";
     r.phoneNumbers.push_back(n);
     list->updateContactInfo(r);

@@ -6,7 +6,7 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 #include "ZAZ/UI/Contacts/SocialIdInfo.h"
 #include "ZAZ/UI/Contacts/ZAZGroupInfoRequest.h"
 
@@ -21,7 +21,7 @@ using TestSupport::LogCapture;
 using TestSupport::toHex;
 using ZAZ::UI::AContact;
 using ZAZ::UI::ContactInfo;
-using ZAZ::UI::PhoneNumberInfo;
+using ZAZ::PhoneNumberInfo;
 using ZAZ::UI::SocialIdInfo;
 
 namespace {

@@ -118,7 +118,7 @@ TEST_F(DialogTest, KnownErrorsGetTheirStandardTextsAndOthersTheGenericOne)
 {
     struct Case {
         const char* what;
-        TKL::TallikError plain;
+        TKD::TallikError plain;
         bool zaz;
         const char* title; // nullptr: not recognised
         const char* messageStart;
@@ -138,7 +138,7 @@ TEST_F(DialogTest, KnownErrorsGetTheirStandardTextsAndOthersTheGenericOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ZazError zaz(c.plain.type, c.plain.code, c.plain.mess.value_or(""));
-        const TKL::TallikError& error = c.zaz ? static_cast<const TKL::TallikError&>(zaz) : c.plain;
+        const TKD::TallikError& error = c.zaz ? static_cast<const TKD::TallikError&>(zaz) : c.plain;
         int closed = 0;
         const bool shown = TallikWarningDialog::showStandardError(ctx(), error, [&] { ++closed; }, "Saving");
         EXPECT_EQ(shown, c.title != nullptr);

@@ -1,7 +1,7 @@
 #include "ZAZ/UxCallHistoryGroup.h"
 
 #include "TKD/Text.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 namespace ZAZ {
 
@@ -30,7 +30,7 @@ tkd_zaz_PHItemInfo UxCallHistoryGroup::itemInfo() const noexcept
         out.flags |= kAlert;
     out.entriesCount = static_cast<uint32_t>(size());
     out.name = TKD::view(info.peerName);
-    const bool home = info.peerCountry == UI::kDefaultRegion && !info.peerLocal.empty();
+    const bool home = info.peerCountry == kDefaultRegion && !info.peerLocal.empty();
     out.displayNumber = TKD::view(home ? info.peerLocal : firstNonEmpty(info.peerInternational, info.peerRaw));
     out.callNumber = TKD::view(firstNonEmpty(info.peerInternational, info.peerRaw));
     out.localNumber = TKD::view(info.localNumber);

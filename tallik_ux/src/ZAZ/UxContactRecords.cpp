@@ -49,13 +49,13 @@ tkd_zaz_ContactInfo UxContactRecords::contactInfo(const ZAZ::UI::ContactInfo& in
     return contactInfo(info, static_cast<uint32_t>(info.phoneNumbers.size()));
 }
 
-tkd_zaz_PhoneNumberInfo UxContactRecords::phoneNumber(const ZAZ::UI::PhoneNumberInfo& n)
+tkd_zaz_PhoneNumberInfo UxContactRecords::phoneNumber(const ZAZ::PhoneNumberInfo& n)
 {
     tkd_zaz_PhoneNumberInfo r{};
     r.flags = n.flags;
     r.type = n.type;
     r.country = view(n.country);
-    r.display = view(n.displayForm(ZAZ::UI::kDefaultRegion));
+    r.display = view(n.displayForm(ZAZ::kDefaultRegion));
     r.e164 = view(n.e164);
     r.international = view(n.international);
     r.local = view(n.local);
@@ -123,7 +123,7 @@ tkd_zaz_ShortContactInfo UxContactRecords::shortInfo(const ZAZ::UI::AContact& co
     const int32_t preferred = preferredNumber(contact, filter);
     if (preferred < 0)
         return r;
-    const ZAZ::UI::PhoneNumberInfo& first = active.phoneNumbers.front();
+    const ZAZ::PhoneNumberInfo& first = active.phoneNumbers.front();
     if (!first.e164.empty()) {
         r.callNumber = view(first.e164);
         r.flags |= kCallNumberE164;
@@ -132,7 +132,7 @@ tkd_zaz_ShortContactInfo UxContactRecords::shortInfo(const ZAZ::UI::AContact& co
     }
     if (numbersShown(contact.userId(), active)) {
         r.numbersCount = static_cast<uint32_t>(active.phoneNumbers.size());
-        r.display = view(active.phoneNumbers[static_cast<size_t>(preferred)].displayForm(ZAZ::UI::kDefaultRegion));
+        r.display = view(active.phoneNumbers[static_cast<size_t>(preferred)].displayForm(ZAZ::kDefaultRegion));
     }
     return r;
 }

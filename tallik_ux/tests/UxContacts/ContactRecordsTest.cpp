@@ -21,7 +21,7 @@ using UxTest::str;
 
 using ZAZ::UI::AContact;
 using ZAZ::UI::AContactsFilter;
-using ZAZ::UI::PhoneNumberInfo;
+using ZAZ::PhoneNumberInfo;
 
 PhoneNumberInfo number(const std::string& e164, const std::string& raw, const std::string& international)
 {

@@ -1,5 +1,6 @@
 #include "RequestsFixture.h"
 #include "TKD/RequestSeams.h"
+#include "TKD/Rest/TkdRESTError.h"
 #include "TKD/Zaz/Api/ZazAPICacheEntry.h"
 #include "TKD/Zaz/Api/ZazAPIChooseNumber.h"
 #include "TKD/Zaz/Api/ZazAPICreditCardAdd.h"
@@ -136,6 +137,30 @@ TEST_F(ApiRequests, ObjectNotFoundIsServiceCodeThree)
     EXPECT_FALSE(ZazError(4, 1, "").isObjectNotFound());
     EXPECT_TRUE(ZazError(4, 12, "").isInsufficientBalance());
     EXPECT_FALSE(ZazError(3, 12, "").isInsufficientBalance());
+}
+
+// Code that holds any record through the base (a warning dialog, a stored last error) gets the
+// record's own answer: the client API's 3, the web requests' 1.
+TEST_F(ApiRequests, ObjectNotFoundThroughTheBaseRecordIsTheRecordsOwn)
+{
+    const ZazError api(4, 3, "");
+    const ZazError apiWebCode(4, 1, "");
+    const TKD::Rest::TkdRESTError web(4, 1);
+    const TKD::Rest::TkdRESTError webApiCode(4, 3);
+    const TKD::Rest::TkdRESTError http(3, 1);
+    const struct {
+        const char* what;
+        const TKD::TallikError& error;
+        bool notFound;
+    } cases[] = {
+        {"client API, its code", api, true},
+        {"client API, the web code", apiWebCode, false},
+        {"web request, its code", web, true},
+        {"web request, the client API's code", webApiCode, false},
+        {"HTTP status", http, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.error.isObjectNotFound(), c.notFound) << c.what;
 }
 
 TEST_F(ApiRequests, ARequestDestroyedBeforeItsReplyNeverCallsBack)

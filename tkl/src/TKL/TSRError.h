@@ -1,10 +1,10 @@
 #pragma once
 // TKL::TSRError: a request's failure; responseBody holds the body of an HTTP-status failure.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 namespace TKL {
 
-struct TSRError : TallikError {
+struct TSRError : TKD::TallikError {
     std::optional<QString> responseBody;
 
     using TallikError::TallikError;

@@ -42,7 +42,7 @@ RunsText* QRCodeArea::buildFailed(const std::optional<TKD::Rest::TkdRESTError>& 
     if (error && error->isObjectNotFound()) {
         first = "Are you still there?\nClick ", middle = "here", last = " to start over.";
         outer = dark;
-    } else if (error && error->type == 1) {
+    } else if (error && error->type == TKD::TallikError::Network) {
         first = "It appears you are not connected to the Internet,\nplease check the conenction and ";
         middle = "try again";
     } else {

@@ -3,7 +3,7 @@
 #include "Tallik/Utils/CaptchaManager.h"
 #include "Tallik/Widgets/TallikWarningDialog.h"
 #include "TKD/UiContext.h"
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 #include "TallikUtils/CallingCodes.h"
 #include "TallikUtils/NationalNumbers.h"
 #include "TallikUtils/PhoneNumberUtils.h"
@@ -234,7 +234,7 @@ void PNVState::notifyListeners()
     }
 }
 
-bool PNVState::procesError(const TKL::TallikError& error)
+bool PNVState::procesError(const TKD::TallikError& error)
 {
     if (Widgets::TallikWarningDialog::showStandardError(m_ctx, error)) return true;
     if (error.isForbidden()) {

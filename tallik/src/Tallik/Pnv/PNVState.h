@@ -23,9 +23,7 @@
 
 namespace TKD {
 class UiContext;
-}
-namespace TKL {
-class TallikError;
+struct TallikError;
 }
 
 namespace Tallik::Pnv {
@@ -75,7 +73,7 @@ public:
     // Schedules one change notification for the next turn of the event loop.
     void postUpdate();
     // Shows the dialog of a failure that has one; true when it did.
-    bool procesError(const TKL::TallikError& error);
+    bool procesError(const TKD::TallikError& error);
 
     const std::optional<TallikUtils::CallingCodesEntry>& callingCodeEntry() const { return m_callingCodeEntry; }
     const std::optional<TallikUtils::NationalNumbersEntry>& nationalNumberEntry() const

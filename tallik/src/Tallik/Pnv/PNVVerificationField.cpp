@@ -97,8 +97,8 @@ void PNVVerificationField::_fixUpErrorInfo()
     if (!check || !check->error()) return;
     const auto& error = *check->error();
     m_showError = true;
-    m_errorText = error.type == 4 && error.code == 10 ? "Invalid code"
-                                                      : "Failed to verify the phone number. Please try again later.";
+    m_errorText = error.isInvalidCode() ? "Invalid code"
+                                        : "Failed to verify the phone number. Please try again later.";
     m_state.disposeVerifyCodeRequest();
     QPointer<PNVVerificationField> self(this);
     m_errorTimer = m_ctx.scheduler().after(kErrorMs, [self] {

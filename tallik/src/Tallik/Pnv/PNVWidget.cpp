@@ -64,7 +64,7 @@ void PNVWidget::_onTryAgain()
     m_state.refreshChannelsInfo();
 }
 
-QWidget* PNVWidget::buildErrorInfo(const TKL::TallikError& error)
+QWidget* PNVWidget::buildErrorInfo(const TKD::TallikError& error)
 {
     const Widgets::TextLook red{16, QFont::Normal, errorText};
     const auto tryAgain = [this] { _onTryAgain(); };

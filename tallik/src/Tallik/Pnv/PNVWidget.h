@@ -10,8 +10,6 @@
 
 namespace TKD {
 class UiContext;
-}
-namespace TKL {
 struct TallikError;
 }
 
@@ -52,7 +50,7 @@ private:
     QWidget* buildNumberInput();
     void refreshNumberInput();
     QWidget* buildInfo();
-    QWidget* buildErrorInfo(const TKL::TallikError& error);
+    QWidget* buildErrorInfo(const TKD::TallikError& error);
 
     TKD::UiContext& m_ctx;
     PNVState& m_state;

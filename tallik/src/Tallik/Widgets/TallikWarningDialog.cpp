@@ -83,29 +83,30 @@ int64_t TallikWarningDialog::show(TKD::UiContext& ctx, const QString& message, c
     return show(ctx, message, title, Options{});
 }
 
-std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(const TKL::TallikError& e)
+std::optional<TallikWarningDialog::Standard> TallikWarningDialog::standardFor(const TKD::TallikError& e)
 {
-    if (e.type == 1)
+    if (e.type == TKD::TallikError::Network)
         return Standard{"Nerwork error",
                         "It appears you are not connected to the Internet,\nplease check the connection and try again."};
-    if (e.type == 3) return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
-    if (e.type == 4 && e.code == 13)
+    if (e.type == TKD::TallikError::HttpStatus) return Standard{"Error", "We are experiencing technical difficulties,\nplease try again later."};
+    if (e.isTooManyRequests())
         return Standard{"Too fast", "We received too many requests from your location.\nPlease try again later."};
-    if (e.type == 4 && e.code == 6) {
+    if (e.isInvalidParams()) {
         if (e.mess.value_or("").isEmpty()) return std::nullopt;
         return Standard{"Bad parameters", *e.mess, false};
     }
-    if (!dynamic_cast<const TKD::Zaz::Api::ZazError*>(&e)) return std::nullopt;
-    if (e.type == 4 && e.code == 11)
+    const auto* zaz = dynamic_cast<const TKD::Zaz::Api::ZazError*>(&e);
+    if (!zaz) return std::nullopt;
+    if (zaz->isUpgradeRequired())
         return Standard{"Upgrade required",
                         "You use too old version of tallik application,\nplease try update your application."};
-    if (e.type == 4 && e.code == 12)
+    if (zaz->isInsufficientBalance())
         return Standard{"Insufficient balance",
                         "You not have enough funds on your balance.\nPlease add more funds to your balance and try again."};
     return std::nullopt;
 }
 
-bool TallikWarningDialog::showStandardError(TKD::UiContext& ctx, const TKL::TallikError& error,
+bool TallikWarningDialog::showStandardError(TKD::UiContext& ctx, const TKD::TallikError& error,
                                             std::function<void()> onClosed, const QString& subTitle)
 {
     const auto standard = standardFor(error);
@@ -115,7 +116,7 @@ bool TallikWarningDialog::showStandardError(TKD::UiContext& ctx, const TKL::Tall
     return true;
 }
 
-void TallikWarningDialog::showError(TKD::UiContext& ctx, const QString& title, const TKL::TallikError& error,
+void TallikWarningDialog::showError(TKD::UiContext& ctx, const QString& title, const TKD::TallikError& error,
                                     std::function<void()> onClosed)
 {
     ctx.log.error(title + ": " + error.toString());
@@ -124,7 +125,7 @@ void TallikWarningDialog::showError(TKD::UiContext& ctx, const QString& title, c
         show(ctx, "Something went wrong", title, {"OK", std::move(onClosed), {}});
 }
 
-const std::optional<std::pair<QString, TKL::TallikError>>& TallikWarningDialog::last(TKD::UiContext& ctx)
+const std::optional<std::pair<QString, TKD::TallikError>>& TallikWarningDialog::last(TKD::UiContext& ctx)
 {
     return ctx.single<Record>().last;
 }

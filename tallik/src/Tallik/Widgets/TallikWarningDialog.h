@@ -3,7 +3,7 @@
 // service errors. show() stacks the warning above any open dialog and returns at once; onClosed
 // runs however it leaves (button, close button, Escape). Errors are also written to the log, and
 // the last one shown is kept for tests.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 #include <QString>
 #include <QWidget>
@@ -39,15 +39,15 @@ public:
     static int64_t show(TKD::UiContext& ctx, const QString& message, const QString& title, Options options);
     static int64_t show(TKD::UiContext& ctx, const QString& message, const QString& title);
     // The standard dialog of a known error with title as its subtitle, else "Something went wrong".
-    static void showError(TKD::UiContext& ctx, const QString& title, const TKL::TallikError& error,
+    static void showError(TKD::UiContext& ctx, const QString& title, const TKD::TallikError& error,
                           std::function<void()> onClosed = nullptr);
     // Shows the standard dialog of a known error; false (nothing shown) for any other.
-    static bool showStandardError(TKD::UiContext& ctx, const TKL::TallikError& error,
+    static bool showStandardError(TKD::UiContext& ctx, const TKD::TallikError& error,
                                   std::function<void()> onClosed = nullptr, const QString& subTitle = {});
-    static std::optional<Standard> standardFor(const TKL::TallikError& error);
+    static std::optional<Standard> standardFor(const TKD::TallikError& error);
 
     // The last error dialog asked for: title and error.
-    static const std::optional<std::pair<QString, TKL::TallikError>>& last(TKD::UiContext& ctx);
+    static const std::optional<std::pair<QString, TKD::TallikError>>& last(TKD::UiContext& ctx);
 
     QWidget* actionButton() const { return m_action; }
     QWidget* closeButton() const { return m_close; }
@@ -56,7 +56,7 @@ private:
     // The per-window record of the last error.
     struct Record {
         explicit Record(TKD::UiContext&) {}
-        std::optional<std::pair<QString, TKL::TallikError>> last;
+        std::optional<std::pair<QString, TKD::TallikError>> last;
     };
     void close_();
 

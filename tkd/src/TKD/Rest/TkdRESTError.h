@@ -1,11 +1,11 @@
 #pragma once
 // TKD::Rest::TkdRESTError: the error a web request failed with: type, code, technical detail (desc)
 // and the text for the user (mess), as the native request reports them.
-#include "TKL/TallikError.h"
+#include "TKD/TallikError.h"
 
 namespace TKD::Rest {
 
-class TkdRESTError : public TKL::TallikError {
+class TkdRESTError : public TallikError {
 public:
     using TallikError::TallikError;
 };

@@ -5,7 +5,7 @@
 #include "ZAZ/Client.h"
 #include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Contacts/CntUserPriorityManager.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Calls/ZAZCallRecentClearAlerts.h"
 #include "ZAZ/UI/Calls/ZAZCallRecentRequest.h"

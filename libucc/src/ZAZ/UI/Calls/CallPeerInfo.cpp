@@ -2,7 +2,7 @@
 
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

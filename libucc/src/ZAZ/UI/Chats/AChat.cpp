@@ -23,7 +23,7 @@
 #include "ZAZ/UI/Chats/JoinChatAction.h"
 #include "ZAZ/UI/Chats/KickChatMemberAction.h"
 #include "ZAZ/UI/Chats/LeaveChatAction.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Chats/MUDAction.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"

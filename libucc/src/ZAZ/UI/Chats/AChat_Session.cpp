@@ -16,7 +16,7 @@
 #include "ZAZ/UI/Chats/ChatAction.h"
 #include "ZAZ/UI/Chats/ChatLinks.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"
 #include "ZAZ/UI/Chats/MessageUserDataText.h"

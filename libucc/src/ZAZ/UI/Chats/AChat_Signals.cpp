@@ -10,7 +10,7 @@
 #include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Calls/PhoneCallPlugin.h"

@@ -7,7 +7,7 @@
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 #include "ZAZ/UI/Session/F2RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"
 #include "ZAZ/UI/Chats/MessageTask.h"
 #include "ZAZ/UI/Session/NetClient.h"

@@ -7,7 +7,7 @@
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/RequestTrackersMap.h"
 #include "ZAZ/UI/Chats/UCPChatInfo.h"

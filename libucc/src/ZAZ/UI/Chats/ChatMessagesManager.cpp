@@ -14,7 +14,7 @@
 #include "ZAZ/UI/Chats/ChatMessageAction.h"
 #include "ZAZ/UI/Chats/EditMessageRequest.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Chats/MRSAction.h"
 #include "ZAZ/UI/Calls/MRXCallInfo.h"
 #include "ZAZ/UI/Calls/MRXCallMessage.h"

@@ -3,7 +3,7 @@
 #include "Log/Log.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMessage.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Calls/MRXCallMessage.h"
 #include "ZAZ/UI/Chats/MessageInfo.h"
 

@@ -7,7 +7,7 @@
 #include "ZAZ/UI/Contacts/AContactsList.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 namespace ZAZ::UI {

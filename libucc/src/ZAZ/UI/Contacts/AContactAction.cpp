@@ -6,7 +6,7 @@
 #include "ZAZ/UI/Contacts/AContactsList.h"
 #include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Contacts/CntActionRequest.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 namespace ZAZ::UI {

@@ -19,7 +19,7 @@
 #include "ZAZ/UI/Contacts/CntSaveAction.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UI/Contacts/ContactsSource.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Session/UITimer.h"
 #include "ZAZ/UI/Contacts/ZAZSyncContactsRequest.h"

@@ -12,9 +12,9 @@
 #include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Session/APersona.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include <exception>
 

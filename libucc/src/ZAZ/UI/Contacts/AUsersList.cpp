@@ -8,7 +8,7 @@
 #include "ZAZ/UI/Contacts/AContactsList.h"
 #include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/ZAZGroupInfoRequest.h"
 

@@ -5,7 +5,7 @@
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/AContactsList.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 
 namespace ZAZ::UI {
 

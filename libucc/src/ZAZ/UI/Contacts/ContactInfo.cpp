@@ -7,7 +7,7 @@
 #include "ZAZ/SocialInfo.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

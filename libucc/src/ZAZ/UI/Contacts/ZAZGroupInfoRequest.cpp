@@ -6,8 +6,8 @@
 #include "UCP/PKT/ObjectInfo.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UI/Session/BasePersona.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/KVGroupReader.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <exception>

@@ -3,7 +3,7 @@
 #include "Log/Log.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "Utils/Clock.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Numbers/PNMRequest.h"
 

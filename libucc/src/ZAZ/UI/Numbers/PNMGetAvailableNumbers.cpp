@@ -4,7 +4,7 @@
 #include "UCP/Key.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PNMPacket.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 namespace ZAZ::UI {
 

@@ -4,7 +4,7 @@
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/ProgressStatus.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
 #include <exception>

@@ -39,7 +39,7 @@
 #include "ZAZ/UI/Chats/GuestLeaveTask.h"
 #include "ZAZ/UI/Chats/JoinTask.h"
 #include "ZAZ/UI/Chats/LeaveTask.h"
-#include "ZAZ/UI/LogValues.h"
+#include "ZAZ/LogValues.h"
 #include "ZAZ/UI/Chats/MDSTask.h"
 #include "ZAZ/UI/Meetings/MMTask.h"
 #include "ZAZ/UI/Chats/MUDTask.h"

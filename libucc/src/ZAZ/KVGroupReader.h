@@ -1,12 +1,12 @@
 #pragma once
-// ZAZ::UI::KVGroupReader: the walk the record readers share over one key/value group: step into
+// ZAZ::KVGroupReader: the walk the record readers share over one key/value group: step into
 // the group opener at the cursor (when asked), hand every entry to the record up to the closing key
 // or the end, each entry skipped with its subgroup, and step over the closing key when asked.
 #include "UCP/PKT/KVCursor.h"
 
 #include <utility>
 
-namespace ZAZ::UI {
+namespace ZAZ {
 
 class KVGroupReader {
 public:
@@ -39,4 +39,4 @@ public:
     }
 };
 
-} // namespace ZAZ::UI
+} // namespace ZAZ

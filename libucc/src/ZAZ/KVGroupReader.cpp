@@ -1,9 +1,9 @@
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
 #include "Exception.h"
 #include "Utils/Format.h"
 
-namespace ZAZ::UI {
+namespace ZAZ {
 
 void KVGroupReader::needGroup(const UCP::PKT::KVCursor& cursor)
 {
@@ -11,4 +11,4 @@ void KVGroupReader::needGroup(const UCP::PKT::KVCursor& cursor)
         throw Exception(Utils::format("KV Entry 0x%08X type mismatch, need GROUP", cursor.key()));
 }
 
-} // namespace ZAZ::UI
+} // namespace ZAZ

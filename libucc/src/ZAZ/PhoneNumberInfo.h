@@ -1,5 +1,5 @@
 #pragma once
-// ZAZ::UI::PhoneNumberInfo: one telephone number in its written forms, with kind, label and flags;
+// ZAZ::PhoneNumberInfo: one telephone number in its written forms, with kind, label and flags;
 // its key/value form inside UCP packets, the form to show and number matching. A plain value.
 #include "Utils/StrSlice.h"
 #include "ZAZ/SocialInfo.h"
@@ -12,7 +12,7 @@ class KVCursor;
 class KVPacket;
 } // namespace UCP::PKT
 
-namespace ZAZ::UI {
+namespace ZAZ {
 
 // The program's default region and its calling code.
 inline constexpr const char* kDefaultRegion = "US";
@@ -66,4 +66,4 @@ public:
     uint32_t type = Unknown;   // 102
 };
 
-} // namespace ZAZ::UI
+} // namespace ZAZ

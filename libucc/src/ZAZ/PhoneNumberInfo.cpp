@@ -1,12 +1,12 @@
-#include "ZAZ/UI/PhoneNumberInfo.h"
+#include "ZAZ/PhoneNumberInfo.h"
 
 #include "Log/Log.h"
 #include "UCP/PKT/KVCursor.h"
 #include "UCP/PKT/KVPacket.h"
 #include "ZAZ/PhoneUID.h"
-#include "ZAZ/UI/Session/KVGroupReader.h"
+#include "ZAZ/KVGroupReader.h"
 
-namespace ZAZ::UI {
+namespace ZAZ {
 
 void PhoneNumberInfo::read(UCP::PKT::KVCursor& cursor, bool skipGroupEnd)
 {
@@ -97,4 +97,4 @@ bool PhoneNumberInfo::digitsOf(std::string& out, Utils::StrSlice text)
     return phoneDigits(out, text);
 }
 
-} // namespace ZAZ::UI
+} // namespace ZAZ

@@ -1,9 +1,9 @@
 #pragma once
-// ZAZ::UI::LogValues: 64-bit ids and time stamps as the printf-style log formats print them
+// ZAZ::LogValues: 64-bit ids and time stamps as the printf-style log formats print them
 // (%llu/%llX for ids, %u.%u for a time stamp's seconds and index).
 #include <cstdint>
 
-namespace ZAZ::UI::LogValues {
+namespace ZAZ::LogValues {
 
 inline unsigned long long ull(uint64_t v)
 {
@@ -20,4 +20,4 @@ inline uint32_t lo(uint64_t ts)
     return static_cast<uint32_t>(ts);
 }
 
-} // namespace ZAZ::UI::LogValues
+} // namespace ZAZ::LogValues

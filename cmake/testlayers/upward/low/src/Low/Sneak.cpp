@@ -1,0 +1,2 @@
+// A breach: a path beside the file that climbs into the second component.
+#include "../../../high/src/High/Top.h"
