@@ -495,13 +495,17 @@ void QorvaneSDM::fillStat(Subscriber* subscriber, Packets::P2PStrmStat* stat)
 
 void QorvaneSDM::onStat(Packets::P2PStrmStat* stat)
 {
-    const int32_t skipped = static_cast<int32_t>(stat->getUInt32(Packets::P2PStrmStat::kSkippedFrames, 0));
-    const int32_t c = 50 - static_cast<int32_t>(stat->delay());
-    const int32_t d = c - 200 * skipped;
+    // Both figures come from the peer: computed wide and clamped, never overflowing.
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(v < -0x7FFFFFFF ? -0x7FFFFFFF : (v > 0x7FFFFFFF ? 0x7FFFFFFF : v));
+    };
+    const int64_t skipped = static_cast<int32_t>(stat->getUInt32(Packets::P2PStrmStat::kSkippedFrames, 0));
+    const int64_t c = 50 - static_cast<int64_t>(stat->delay());
+    const int64_t d = c - 200 * skipped;
     if (d > 0)
-        m_stream.onGoodStat(d, c);
+        m_stream.onGoodStat(clamp(d), clamp(c));
     else
-        m_stream.onBadStat(-d, c);
+        m_stream.onBadStat(clamp(-d), clamp(c));
 }
 
 void QorvaneSDM::onDataAck(Subscriber*, Packets::P2PStrmDataAck* packet, ASIO::IOStream*)
