@@ -299,3 +299,31 @@ TEST(DataNetServer, NetworkKnobGroupsNodesByName)
     EXPECT_EQ(a.net, 0x0B000001u);
     EXPECT_EQ(b.net, f.net->settings().defaultNet);
 }
+
+TEST(DataNetServer, QuietLinksGetKeepAlivesAndSilentPeersTimeOut)
+{
+    auto s = Fixture::plain();
+    s.limits.keepAlive = 50ms;
+    s.limits.receive = 400ms;
+    Fixture f(s);
+    Node a(f, "1:a");
+    ASSERT_NE(a.did, 0u);
+    EXPECT_TRUE(a.link.waitFor(T::KeepAlive));
+    // The node says nothing more: its link ends.
+    EXPECT_TRUE(a.link.ended());
+    EXPECT_TRUE(anyReasonHas(f.net->closeReasons(), "IO Timeout"));
+}
+
+TEST(DataNetServer, ASendQueuePastItsBoundEndsTheLink)
+{
+    auto s = Fixture::plain();
+    s.limits.queuedBytes = 64;
+    Fixture f(s);
+    Node a(f, "1:a");
+    ASSERT_NE(a.did, 0u);
+    // Held back by the delay, the join's answers pile up past 64 bytes.
+    f.net->setDelay(10s);
+    a.link.send(P::CnfJoin("VOIP_q"));
+    EXPECT_TRUE(a.link.ended());
+    EXPECT_TRUE(anyReasonHas(f.net->closeReasons(), "send queue overflow"));
+}

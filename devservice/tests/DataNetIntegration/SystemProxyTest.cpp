@@ -174,6 +174,14 @@ TEST(DataNetSystemProxy, BudgetZeroDeclinesWithReasonTwoAndLimitsInfoAnnouncesRe
     EXPECT_EQ(limits->as<P::P2PLimitsInfo>().limit(), 4u);
     r.pb->link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
     EXPECT_TRUE(r.pb->link.waitFor(T::P2PStrmSubscribed));
+    // A node outside the conference is served nothing.
+    Node c(r.f, "3:outsider");
+    ProxyLink pc(r.f, c);
+    ASSERT_TRUE(pc.welcomed);
+    pc.link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
+    declined = pc.link.waitFor(T::P2PStrmDecline);
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->as<P::P2PStrmDecline>().reason(), 3u);
     // An unknown stream is declined as closed.
     r.pb->link.send(P::P2PStrmSubscribe(r.cid, r.sid + 100, 0));
     declined = r.pb->link.waitFor(T::P2PStrmDecline);

@@ -1,5 +1,7 @@
 #include "DevService/DataNet/Link.h"
 
+#include "DP/Packets/StaticPacket.h"
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
@@ -23,8 +25,9 @@ std::string format(const char* fmt, uint32_t a, uint32_t b = 0, uint32_t c = 0)
 
 } // namespace
 
-Link::Link(asio::ip::tcp::socket socket, Factory factory, std::string name)
-    : m_socket(std::move(socket)), m_timer(m_socket.get_executor()), m_factory(factory), m_name(std::move(name))
+Link::Link(asio::ip::tcp::socket socket, Factory factory, std::string name, Limits limits)
+    : m_socket(std::move(socket)), m_timer(m_socket.get_executor()), m_receiveIdle(m_socket.get_executor()),
+      m_writeIdle(m_socket.get_executor()), m_limits(limits), m_factory(factory), m_name(std::move(name))
 {
     boost::system::error_code ec;
     const auto peer = m_socket.remote_endpoint(ec);
@@ -38,7 +41,23 @@ void Link::start(Handler handler, Closed closed)
 {
     m_handler = std::move(handler);
     m_closedHandler = std::move(closed);
+    std::weak_ptr<Link> weak = shared_from_this();
+    m_receiveIdle.start(m_limits.receive, [weak] {
+        if (auto self = weak.lock()) self->close("IO Timeout");
+    });
+    keepAlive();
     readHeader();
+}
+
+void Link::keepAlive()
+{
+    std::weak_ptr<Link> weak = shared_from_this();
+    m_writeIdle.start(m_limits.keepAlive, [weak] {
+        auto self = weak.lock();
+        if (!self || self->m_closed) return;
+        if (self->m_out.empty()) self->send(*DP::Packets::StaticPacket::keepAlive());
+        self->keepAlive();
+    });
 }
 
 template <class Buffers, class Done> void Link::asyncRead(const Buffers& b, Done&& done)
@@ -73,6 +92,7 @@ void Link::readHeader()
     asyncRead(asio::buffer(m_header), [this, self](const boost::system::error_code& ec, size_t) {
         if (ec) return close(ec == asio::error::eof ? "connection closed by peer" : ec.message());
         if (m_closed) return;
+        m_receiveIdle.touch();
         const uint32_t length = BasePacket::headerLength(m_header);
         const uint32_t type = BasePacket::headerType(m_header);
         if (length < BasePacket::kHeaderSize || length > BasePacket::kFrameLimit)
@@ -134,6 +154,8 @@ void Link::sendAndClose(const BasePacket& packet)
 void Link::sendRaw(std::string bytes, bool closeAfter)
 {
     if (m_closed) return;
+    m_queued += bytes.size();
+    if (m_queued > m_limits.queuedBytes) return close("send queue overflow");
     m_out.push_back({std::move(bytes), std::chrono::steady_clock::now() + m_delay, closeAfter});
     pump();
 }
@@ -160,7 +182,9 @@ void Link::pump()
     asyncWrite(asio::buffer(m_out.front().bytes), [this, self](const boost::system::error_code& ec, size_t) {
         m_writing = false;
         if (ec) return close(ec.message());
+        m_writeIdle.touch();
         const bool closeAfter = m_out.front().closeAfter;
+        m_queued -= m_out.front().bytes.size();
         m_out.pop_front();
         if (closeAfter) return close("closed after send");
         pump();
@@ -174,6 +198,8 @@ void Link::close(const std::string& reason)
     std::cerr << "devservice: " << m_name << ": connection ends: " << reason << "\n";
     boost::system::error_code ignored;
     m_timer.cancel();
+    m_receiveIdle.stop();
+    m_writeIdle.stop();
     m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     m_socket.close(ignored);
     auto closed = std::move(m_closedHandler);

@@ -4,8 +4,12 @@
 // factory, verified and handed to the owner one at a time; a frame of a bad length, an unknown
 // type, a size the packet does not have, a failed verification or a handler that throws ends the
 // connection with its message. Sending copies the packet's bytes into a queue that a delay may
-// hold back; StartTLS switches the connection to TLS before the next frame is read.
+// hold back; StartTLS switches the connection to TLS before the next frame is read. A link that
+// sends nothing for the receive limit ends ("IO Timeout"); one that was written nothing for the
+// keep-alive interval gets KeepAlive; a send queue past its bound ends the link.
 // Thread: the I/O context's thread.
+#include "DevService/IdleTimer.h"
+
 #include "DP/Packets/BasePacket.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -28,8 +32,13 @@ public:
     // The packet stays the caller's; throwing ends the connection with the exception's text.
     using Handler = std::function<void(Link&, const DP::Packets::BasePacket&)>;
     using Closed = std::function<void(Link&, const std::string& reason)>;
+    struct Limits {
+        std::chrono::milliseconds receive{20000};   // 0: none
+        std::chrono::milliseconds keepAlive{5000};  // 0: none
+        size_t queuedBytes = 8u * 1024 * 1024;
+    };
 
-    Link(boost::asio::ip::tcp::socket socket, Factory factory, std::string name);
+    Link(boost::asio::ip::tcp::socket socket, Factory factory, std::string name, Limits limits);
     ~Link();
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -67,12 +76,17 @@ private:
     void readBody(DP::Packets::BasePacket* packet);
     void deliver(DP::Packets::BasePacket* packet);
     void pump();
+    void keepAlive();
     template <class Buffers, class Done> void asyncRead(const Buffers& b, Done&& done);
     template <class Buffers, class Done> void asyncWrite(const Buffers& b, Done&& done);
 
     boost::asio::ip::tcp::socket m_socket;
     std::unique_ptr<boost::asio::ssl::stream<boost::asio::ip::tcp::socket&>> m_tls;
     boost::asio::steady_timer m_timer;
+    IdleTimer m_receiveIdle;
+    IdleTimer m_writeIdle;
+    Limits m_limits;
+    size_t m_queued = 0;
     Factory m_factory;
     std::string m_name;
     Handler m_handler;

@@ -77,7 +77,8 @@ uint32_t Server::newKey()
 
 void Server::accepted(asio::ip::tcp::socket socket)
 {
-    auto link = std::make_shared<Link>(std::move(socket), &P::makeControlPacket, "data network link");
+    auto link = std::make_shared<Link>(std::move(socket), &P::makeControlPacket, "data network link",
+                                       m_settings.limits);
     link->setDelay(m_delay);
     m_links[link.get()] = link;
     link->stage = AwaitingTls;
@@ -326,6 +327,12 @@ NodeRecord* Server::findNode(uint32_t did)
 }
 
 ConferenceRecord* Server::findConference(uint32_t id)
+{
+    auto it = m_conferences.find(id);
+    return it == m_conferences.end() ? nullptr : &it->second;
+}
+
+const ConferenceRecord* Server::findConference(uint32_t id) const
 {
     auto it = m_conferences.find(id);
     return it == m_conferences.end() ? nullptr : &it->second;

@@ -10,6 +10,7 @@
 // node's streams. Anything a client may not send ends its link. Every conference has the system
 // proxy (SystemProxy.h) as a member. Knobs and views may be called from any thread while the
 // host runs (they hop onto the I/O thread); destroy this before the host.
+#include "DevService/DataNet/Link.h"
 #include "DevService/DataNet/Records.h"
 #include "DevService/Listener.h"
 #include "DevService/Server.h"
@@ -23,7 +24,6 @@
 
 namespace DevService::DataNet {
 
-class Link;
 class SystemProxy;
 
 struct Settings {
@@ -31,6 +31,9 @@ struct Settings {
     uint16_t proxyPort = 0; // the system proxy's peer port; 0: an ephemeral one
     // How long a new link may take to send StartTLS before Ready goes out in the clear.
     std::chrono::milliseconds startTlsWindow{300};
+    // Every link (client and system proxy): the receive limit, the keep-alive interval and the
+    // bound of its send queue.
+    Link::Limits limits;
     uint32_t firstNodeId = 1001;
     uint32_t firstConferenceId = 501;
     // The network id of nodes no setNetwork() names; the system proxy's own is proxyNet.
@@ -79,6 +82,7 @@ public:
     DevService::Server& host() { return m_host; }
     NodeRecord* findNode(uint32_t did);
     ConferenceRecord* findConference(uint32_t id);
+    const ConferenceRecord* findConference(uint32_t id) const;
     void broadcast(const ConferenceRecord& cnf, const DP::Packets::BasePacket& packet, uint32_t except = 0);
     // Records a join in the stream's tree and tells every member.
     void streamJoined(ConferenceRecord& cnf, StreamRecord& stream, uint32_t sn, uint32_t ln, int32_t level,

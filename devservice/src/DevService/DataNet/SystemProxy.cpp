@@ -45,7 +45,8 @@ void SystemProxy::close()
 
 void SystemProxy::accepted(asio::ip::tcp::socket socket)
 {
-    auto link = std::make_shared<Link>(std::move(socket), &P::makeP2PPacket, "system proxy link");
+    auto link = std::make_shared<Link>(std::move(socket), &P::makeP2PPacket, "system proxy link",
+                                       m_server.settings().limits);
     link->setDelay(m_delay);
     m_links[link.get()] = link;
     link->start([this](Link& l, const P::BasePacket& p) { onPacket(l, p); },
@@ -61,6 +62,12 @@ void SystemProxy::accepted(asio::ip::tcp::socket socket)
                         if (relay.n0 == l.node) relay.subscribed = relay.joined = false;
                     }
                 });
+}
+
+bool SystemProxy::member(uint32_t conferenceId, uint32_t did) const
+{
+    const ConferenceRecord* cnf = m_server.findConference(conferenceId);
+    return cnf && cnf->members.count(did);
 }
 
 std::shared_ptr<Link> SystemProxy::linkOf(uint32_t did) const
@@ -116,7 +123,7 @@ void SystemProxy::onPacket(Link& link, const P::BasePacket& packet)
             throw std::runtime_error("reliable data from " + std::to_string(p.sender()) + " on the link of " +
                                      std::to_string(link.node));
         auto it = m_relays.find({p.conferenceId(), p.streamId()});
-        if (it == m_relays.end()) return;
+        if (it == m_relays.end() || !member(p.conferenceId(), link.node)) return;
         // Without N0's link the packet is dropped; its sender resends what stays unacknowledged.
         if (auto n0 = linkOf(it->second.n0)) n0->send(packet);
         return;
@@ -183,7 +190,7 @@ void SystemProxy::onSubscribe(Link& link, const P::BasePacket& packet)
 {
     const auto& p = static_cast<const P::P2PStrmSubscribe&>(packet);
     auto it = m_relays.find({p.conferenceId(), p.streamId()});
-    if (it == m_relays.end() || it->second.n0 == link.node)
+    if (it == m_relays.end() || it->second.n0 == link.node || !member(p.conferenceId(), link.node))
         return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kStreamClosed));
     if (m_budget == 0) return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kNoCapacity));
     Relay& relay = it->second;

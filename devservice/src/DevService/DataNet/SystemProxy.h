@@ -4,7 +4,7 @@
 // with the KEY the server gave that node, else the link ends), it answers P2PWelcome. It
 // subscribes to every stream at its N0 once N0 is linked, reports itself joined at level 1
 // when N0 confirms, serves subscriptions of the other nodes (reason 3 for an unknown stream,
-// reason 2 while its budget is 0; raising the budget from 0 sends LimitsInfo to every linked
+// reason 2 while its budget is 0; only members of the stream's conference are served; raising the budget from 0 sends LimitsInfo to every linked
 // node), relays N0's stream data to its subscribers, carries reliable data from any node to
 // the stream's N0 and N0's acknowledgements back to their sender, and passes node data on.
 // Thread: the host's I/O thread.
@@ -63,6 +63,7 @@ private:
     void linked(uint32_t did);
     void subscribe(const Key& key, Relay& relay);
     std::shared_ptr<Link> linkOf(uint32_t did) const;
+    bool member(uint32_t conferenceId, uint32_t did) const;
 
     Server& m_server;
     NodeRecord m_node;
