@@ -218,3 +218,12 @@ TEST(DataNetSystemProxy, MalformedFramesOnAPeerLinkEndIt)
     r.b.link.send(P::Ping(5));
     EXPECT_TRUE(r.b.link.waitFor(T::Pong));
 }
+
+TEST(DataNetSystemProxy, APeerLinkEndsWithItsNodesServerLink)
+{
+    Relay r;
+    ASSERT_TRUE(r.pa->welcomed);
+    r.a.link.send(*P::StaticPacket::bye());
+    EXPECT_TRUE(r.pa->link.ended());
+    EXPECT_TRUE(r.b.link.waitFor(T::CnfLeave));
+}

@@ -38,8 +38,7 @@ Server::Server(DevService::Server& host, Settings settings)
     : m_host(host), m_settings(settings),
       m_listener(host.io(), host.options().host, settings.port, "data network", host.options().acceptBackoff,
                  [this](asio::ip::tcp::socket s) { accepted(std::move(s)); }),
-      m_nextNode(settings.firstNodeId), m_nextConference(settings.firstConferenceId),
-      m_keySeed(std::random_device{}() | uint64_t(std::random_device{}()) << 32)
+      m_nextNode(settings.firstNodeId), m_nextConference(settings.firstConferenceId)
 {
     NodeRecord proxy;
     proxy.did = m_nextNode++;
@@ -68,10 +67,10 @@ uint16_t Server::proxyPort() const
 
 uint32_t Server::newKey()
 {
-    // Keys only need to differ between nodes and not be guessable from the DID.
-    std::mt19937_64 gen(m_keySeed++);
+    // A node proves with its KEY that it is the node the server welcomed: not guessable.
+    std::random_device random;
     uint32_t k = 0;
-    while (k == 0) k = static_cast<uint32_t>(gen());
+    while (k == 0) k = random();
     return k;
 }
 
@@ -303,6 +302,7 @@ void Server::onClosed(Link& link)
     for (auto& [id, cnf] : m_conferences)
         if (cnf.members.count(did)) removeMember(cnf, did);
     m_nodes.erase(did);
+    m_proxy->nodeGone(did);
 }
 
 void Server::broadcast(const ConferenceRecord& cnf, const P::BasePacket& packet, uint32_t except)

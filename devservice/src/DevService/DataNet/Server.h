@@ -124,7 +124,6 @@ private:
     std::chrono::milliseconds m_delay{0};
     uint32_t m_nextNode;
     uint32_t m_nextConference;
-    uint64_t m_keySeed;
     std::unique_ptr<SystemProxy> m_proxy;
 };
 

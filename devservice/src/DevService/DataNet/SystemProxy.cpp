@@ -234,6 +234,11 @@ void SystemProxy::nodeLeft(const ConferenceRecord& cnf, uint32_t did)
         if (key.first == cnf.id) relay.subscribers.erase(did);
 }
 
+void SystemProxy::nodeGone(uint32_t did)
+{
+    if (auto l = linkOf(did)) l->close("node left the server");
+}
+
 void SystemProxy::setBudget(uint32_t budget)
 {
     const bool raised = m_budget == 0 && budget > 0;

@@ -39,6 +39,8 @@ public:
     void streamStarted(const ConferenceRecord& cnf, const StreamRecord& stream);
     void streamStopped(const ConferenceRecord& cnf, uint32_t streamId);
     void nodeLeft(const ConferenceRecord& cnf, uint32_t did);
+    // The node's server link ended: its peer link to the proxy ends too.
+    void nodeGone(uint32_t did);
 
     // Knobs.
     void setBudget(uint32_t budget);
