@@ -227,3 +227,41 @@ TEST(DataNetSystemProxy, APeerLinkEndsWithItsNodesServerLink)
     EXPECT_TRUE(r.pa->link.ended());
     EXPECT_TRUE(r.b.link.waitFor(T::CnfLeave));
 }
+
+TEST(DataNetSystemProxy, ALateSubscriberGetsTheSourcesStoredStateAndOthersNoRepeats)
+{
+    Relay r;
+    ASSERT_TRUE(r.proxyJoined());
+    r.pb->link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
+    ASSERT_TRUE(r.pb->link.waitFor(T::P2PStrmSubscribed));
+    r.pa->link.send(r.data(1, "meta"));
+    r.pa->link.send(r.data(2, "blocks"));
+    for (uint32_t i = 1; i <= 2; ++i) {
+        auto got = r.pb->link.waitFor(T::P2PStrmData);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->as<P::P2PStrmData>().index(), i);
+    }
+
+    Node c(r.f, "3:late");
+    ASSERT_EQ(c.join("VOIP_9"), r.cid);
+    ProxyLink pc(r.f, c);
+    ASSERT_TRUE(pc.welcomed);
+    pc.link.send(P::P2PStrmSubscribe(r.cid, r.sid, 0));
+    ASSERT_TRUE(pc.link.waitFor(T::P2PStrmSubscribed));
+    // The proxy asks the source for a fresh subscription; the source sends its state, then new data.
+    ASSERT_TRUE(r.pa->link.waitFor(T::P2PStrmUnSubscribe));
+    auto again = r.pa->link.waitFor(T::P2PStrmSubscribe);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->as<P::P2PStrmSubscribe>().fromIndex(), 0u);
+    r.pa->link.send(r.data(1, "meta"));
+    r.pa->link.send(r.data(2, "blocks"));
+    r.pa->link.send(r.data(3, "new"));
+    for (uint32_t i = 1; i <= 3; ++i) {
+        auto got = pc.link.waitFor(T::P2PStrmData);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->as<P::P2PStrmData>().index(), i);
+    }
+    auto next = r.pb->link.waitFor(T::P2PStrmData);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->as<P::P2PStrmData>().index(), 3u);
+}

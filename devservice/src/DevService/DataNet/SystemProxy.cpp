@@ -8,6 +8,7 @@
 #include "DP/Packets/P2PPackets.h"
 #include "DP/Packets/StaticPacket.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -194,9 +195,14 @@ void SystemProxy::onSubscribe(Link& link, const P::BasePacket& packet)
         return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kStreamClosed));
     if (m_budget == 0) return link.send(P::P2PStrmDecline(p.conferenceId(), p.streamId(), kNoCapacity));
     Relay& relay = it->second;
-    relay.subscribers.insert(link.node);
-    const uint32_t first = relay.lastIndex ? relay.lastIndex + 1 : 0xFFFFFFFFu;
-    link.send(P::P2PStrmSubscribed(p.conferenceId(), p.streamId(), first, 1, 0));
+    relay.subscribers[link.node] = 0;
+    link.send(P::P2PStrmSubscribed(p.conferenceId(), p.streamId(), 0xFFFFFFFFu, 1, 0));
+    // A late subscriber: N0 sends its stored state to a fresh subscription.
+    if (relay.joined && relay.lastIndex)
+        if (auto n0 = linkOf(relay.n0)) {
+            n0->send(P::P2PStrmUnSubscribe(p.conferenceId(), p.streamId()));
+            n0->send(P::P2PStrmSubscribe(p.conferenceId(), p.streamId(), 0));
+        }
 }
 
 void SystemProxy::onData(Link& link, const P::BasePacket& packet)
@@ -206,13 +212,17 @@ void SystemProxy::onData(Link& link, const P::BasePacket& packet)
     if (it == m_relays.end() || it->second.n0 != link.node)
         return link.send(P::P2PStrmUnSubscribe(p.conferenceId(), p.streamId()));
     Relay& relay = it->second;
-    relay.lastIndex = p.index();
+    const uint32_t index = p.index();
+    relay.lastIndex = std::max(relay.lastIndex, index);
     if (m_drops > 0) {
         --m_drops;
         return;
     }
-    for (uint32_t did : relay.subscribers)
+    for (auto& [did, last] : relay.subscribers) {
+        if (index && index <= last) continue; // had it, before N0 sent its state again
+        if (index) last = index;
         if (auto to = linkOf(did)) to->send(packet);
+    }
 }
 
 void SystemProxy::streamStarted(const ConferenceRecord& cnf, const StreamRecord& stream)

@@ -5,7 +5,9 @@
 // subscribes to every stream at its N0 once N0 is linked, reports itself joined at level 1
 // when N0 confirms, serves subscriptions of the other nodes (reason 3 for an unknown stream,
 // reason 2 while its budget is 0; only members of the stream's conference are served; raising the budget from 0 sends LimitsInfo to every linked
-// node), relays N0's stream data to its subscribers, carries reliable data from any node to
+// node), relays N0's stream data to its subscribers (a late subscriber makes the proxy subscribe
+// at N0 again, so that N0 sends its stored state; each subscriber gets only indexes it has not
+// had), carries reliable data from any node to
 // the stream's N0 and N0's acknowledgements back to their sender, and passes node data on.
 // Thread: the host's I/O thread.
 #include "DevService/DataNet/Records.h"
@@ -17,7 +19,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace DevService::DataNet {
 
@@ -53,7 +54,8 @@ private:
         bool subscribed = false; // Subscribe sent to N0
         bool joined = false;     // N0 confirmed
         uint32_t lastIndex = 0;
-        std::set<uint32_t> subscribers;
+        // Subscriber → the last data index it was sent.
+        std::map<uint32_t, uint32_t> subscribers;
     };
     using Key = std::pair<uint32_t, uint32_t>; // conference id, stream id
 
