@@ -4,7 +4,9 @@
 
 #include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
+#include "DP/BaseNode.h"
 #include "DP/BaseStream.h"
+#include "DP/RDataManager.h"
 #include "DP/CSHost.h"
 #include "DP/CSProtocol.h"
 #include "DP/P2PHost.h"
@@ -61,18 +63,21 @@ public:
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> nodes; // did -> (key, flags)
 };
 
-// A session as its peer link to the system proxy sees it.
+// A session as its peer links see it: identity, the nodes the server announced, its streams.
 class PeerHost : public DP::P2PHost {
 public:
-    explicit PeerHost(const ClientHost& c) : client(c) {}
+    PeerHost(uint32_t did, uint32_t key, std::map<uint32_t, std::pair<uint32_t, uint32_t>> nodes)
+        : did(did), key(key), nodes(std::move(nodes))
+    {
+    }
     bool isRunning() override { return true; }
-    uint32_t myDid() override { return client.did; }
-    uint32_t myKey() override { return client.key; }
+    uint32_t myDid() override { return did; }
+    uint32_t myKey() override { return key; }
     std::string myName() override { return "5:libdp"; }
     bool nodeInfo(uint32_t node, uint32_t& k, uint32_t& f) override
     {
-        auto it = client.nodes.find(node);
-        if (it == client.nodes.end()) return false;
+        auto it = nodes.find(node);
+        if (it == nodes.end()) return false;
         k = it->second.first;
         f = it->second.second;
         return true;
@@ -84,12 +89,23 @@ public:
     bool isCurrentLink(uint32_t, DP::P2PProtocol*) override { return true; }
     void onLinkFigures(uint32_t, DP::P2PProtocol*) override { ++figures; }
     void onLimitsInfo(uint32_t, uint32_t) override {}
-    bool findConference(uint32_t, std::string&) override { return false; }
-    RefObj::Ptr<DP::BaseStream> findStream(uint32_t, uint32_t) override { return nullptr; }
+    bool findConference(uint32_t id, std::string& name) override
+    {
+        name = "VOIP";
+        return id == conference;
+    }
+    RefObj::Ptr<DP::BaseStream> findStream(uint32_t cnf, uint32_t strm) override
+    {
+        auto it = streams.find(strm);
+        return cnf == conference && it != streams.end() ? it->second : nullptr;
+    }
     void onNodeData(uint32_t, DP::Packets::P2PNodeData*) override {}
     void onDCNodeData(const char*, uint32_t, const uint8_t*) override {}
 
-    const ClientHost& client;
+    uint32_t did, key;
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> nodes;
+    uint32_t conference = 0;
+    std::map<uint32_t, RefObj::Ptr<DP::BaseStream>> streams;
     int figures = 0;
 };
 
@@ -121,7 +137,7 @@ TEST(DataNetLibdpClient, WelcomeJoinAndAProxyLinkThatBothEndsAccept)
 
     // The peer protocol checks the proxy's welcome against the announced KEY; the proxy checks the
     // hello against the KEY it gave; both then count a round trip.
-    PeerHost peer(host);
+    PeerHost peer(host.did, host.key, host.nodes);
     auto* link = new DP::P2PProtocol(peer, DP::P2PProtocol::Connecting);
     link->setPeer(proxy.did, proxy.key);
     auto toProxy = std::make_shared<ASIO::ClientConnection>(loop, link, "P2PConnecting");
@@ -132,4 +148,87 @@ TEST(DataNetLibdpClient, WelcomeJoinAndAProxyLinkThatBothEndsAccept)
     toProxy->close();
     server->close();
     TestSupport::drain(ctx);
+}
+
+namespace {
+
+class TestNode : public DP::BaseNode {
+public:
+    using BaseNode::BaseNode;
+    void onUnused() override {}
+};
+
+// A stream with the test data manager that keeps nothing of what goes to the server.
+class TestStream : public DP::BaseStream {
+public:
+    using BaseStream::BaseStream;
+    DP::RDataManager* createRDM(uint32_t) override { return new DP::RDataManager("RDataReceiver"); }
+    void send2Server(DP::Packets::BasePacket* p) override { p->release(); }
+    void send2Seeder(DP::Packets::BasePacket* p) override { p->release(); }
+    void onGoodStat(int32_t, int32_t) override {}
+    void onBadStat(int32_t, int32_t) override {}
+};
+
+// A node's peer link to the system proxy on libdp's peer protocol.
+struct LibdpLink {
+    std::shared_ptr<ASIO::ClientConnection> connection;
+    DP::P2PProtocol* protocol = nullptr;
+    LibdpLink(ASIO::EventLoop& loop, PeerHost& host, const DevService::DataNet::NodeRecord& proxy, uint16_t port)
+    {
+        protocol = new DP::P2PProtocol(host, DP::P2PProtocol::Connecting);
+        protocol->setPeer(proxy.did, proxy.key);
+        connection = std::make_shared<ASIO::ClientConnection>(loop, protocol, "P2PConnecting");
+        connection->connect("127.0.0.1", port, 5);
+    }
+};
+
+} // namespace
+
+TEST(DataNetLibdpClient, StreamDataOfALibdpSourceReachesALibdpViewerThroughTheProxy)
+{
+    Fixture f;
+    Node a(f, "1:host"), b(f, "2:viewer");
+    const uint32_t cid = a.join("VOIP_12");
+    ASSERT_EQ(b.join("VOIP_12"), cid);
+    a.link.send(P::StrmStart(cid, 1, "test"));
+    auto started = a.link.waitFor(T::StrmStarted);
+    ASSERT_TRUE(started);
+    const uint32_t sid = started->as<P::StrmStarted>().streamId();
+    const auto proxy = f.net->proxyNode();
+    const std::map<uint32_t, std::pair<uint32_t, uint32_t>> announced{{proxy.did, {proxy.key, 2}}};
+
+    ASIO::EventLoop loop{false};
+    auto& ctx = loop.ioContext();
+    PeerHost hostA(a.did, a.key, announced), hostB(b.did, b.key, announced);
+    hostA.conference = hostB.conference = cid;
+    auto n0 = makeRef<TestNode>(a.did, a.key);
+    auto source = makeRef<TestStream>(cid, sid, 1, "test", n0.get());
+    auto viewer = makeRef<TestStream>(cid, sid, 1, "test", n0.get());
+    source->init();
+    viewer->init();
+    for (uint32_t i = 1; i <= 3; ++i) {
+        auto* p = new P::P2PStrmData(cid, sid, 4, i, "d", 1);
+        source->onSeederData(p);
+        p->release();
+    }
+    hostA.streams[sid] = source;
+    hostB.streams[sid] = viewer;
+    {
+        LibdpLink la(loop, hostA, proxy, f.net->proxyPort()), lb(loop, hostB, proxy, f.net->proxyPort());
+        // The proxy subscribes at the source; the source's confirmation makes it join at level 1.
+        ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return source->subscribers().size() == 1; }));
+        ASSERT_TRUE(b.link.waitFor(T::StrmJoined));
+        ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return lb.protocol->handshakeDone(); }));
+        lb.protocol->sendSubscribe(cid, sid, 0);
+        ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return viewer->lastIndex() == 3; }));
+        auto* fresh = new P::P2PStrmData(cid, sid, 4, 4, "e", 1);
+        source->onSeederData(fresh);
+        fresh->release();
+        ASSERT_TRUE(TestSupport::pumpUntil(ctx, [&] { return viewer->lastIndex() == 4; }));
+        la.connection->close();
+        lb.connection->close();
+        TestSupport::drain(ctx);
+    }
+    hostA.streams.clear();
+    hostB.streams.clear();
 }
