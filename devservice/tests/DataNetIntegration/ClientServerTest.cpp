@@ -291,6 +291,18 @@ TEST(DataNetServer, RawBytesKnobReachesTheNodeAsWritten)
     EXPECT_FALSE(frame->packet); // a keep-alive of 12 bytes is no packet
 }
 
+TEST(DataNetServer, ConnectToTheServerItselfIsTaken)
+{
+    Fixture f;
+    DpPeer l(f.net->port());
+    ASSERT_TRUE(l.waitFor(T::Ready));
+    l.send(P::Connect(0x7F000001, f.net->port()));
+    P::Hello hello(0, 0x7F000001, 0);
+    hello.addCStr(1, "1:direct");
+    l.send(hello);
+    EXPECT_TRUE(l.waitFor(T::Welcome));
+}
+
 TEST(DataNetServer, NetworkKnobGroupsNodesByName)
 {
     Fixture f;

@@ -24,6 +24,13 @@ namespace {
 // The stages of a client link, kept beside it.
 enum : uint32_t { AwaitingTls = 0, Ready = 1, Welcomed = 2 };
 
+// The control packets, and Connect, which a client sends a server it reached directly.
+P::BasePacket* makeServerPacket(uint32_t type, uint32_t bodySize)
+{
+    if (type == T::Connect) return new P::Connect(0, 0);
+    return P::makeControlPacket(type, bodySize);
+}
+
 } // namespace
 
 bool Server::Decline::take(std::string& out)
@@ -76,7 +83,7 @@ uint32_t Server::newKey()
 
 void Server::accepted(asio::ip::tcp::socket socket)
 {
-    auto link = std::make_shared<Link>(std::move(socket), &P::makeControlPacket, "data network link",
+    auto link = std::make_shared<Link>(std::move(socket), &makeServerPacket, "data network link",
                                        m_settings.limits);
     link->setDelay(m_delay);
     m_links[link.get()] = link;
@@ -110,6 +117,7 @@ void Server::onPacket(Link& link, const P::BasePacket& packet)
     case T::Bye: return link.close("Bye");
     case T::Ping: return link.send(P::Pong(static_cast<const P::Ping&>(packet).clock()));
     case T::Pong: return;
+    case T::Connect: return; // this server is the target
     case T::StartTLS:
         if (link.stage != AwaitingTls || link.secured()) throw std::runtime_error("StartTLS after Ready");
         link.stage = Ready;
