@@ -19,7 +19,7 @@ bool anyReasonHas(const std::vector<std::string>& reasons, const std::string& te
 TEST(DataNetServer, JoinSequenceDescribesEveryMemberAndTheSystemProxy)
 {
     Fixture f;
-    Node a(f, "1:alpha");
+    Node a(f, "1:alpha", 0x0A000005);
     ASSERT_NE(a.did, 0u);
     EXPECT_NE(a.key, 0u);
     EXPECT_EQ(a.net, f.net->settings().defaultNet);
@@ -41,6 +41,14 @@ TEST(DataNetServer, JoinSequenceDescribesEveryMemberAndTheSystemProxy)
     ASSERT_TRUE(info && info->type() == T::NodeInfo);
     EXPECT_EQ(info->as<P::NodeInfo>().nodeId(), a.did);
     EXPECT_STREQ(info->as<P::NodeInfo>().getCStr(1, ""), "1:alpha");
+    // The address the server sees, the announced one and the announced peer port.
+    EXPECT_EQ(info->as<P::NodeInfo>().getUInt32(5, 0), 0x7F000001u);
+    EXPECT_EQ(info->as<P::NodeInfo>().getUInt32(6, 0), 0x0A000005u);
+    P::KVPacket::Iterator port(info->as<P::NodeInfo>());
+    uint16_t announcedPort = 0;
+    while (port.next())
+        if (port.name() == 7) announcedPort = port.getUInt16();
+    EXPECT_EQ(announcedPort, 5040);
 
     Node b(f, "2:beta");
     EXPECT_NE(b.did, a.did);

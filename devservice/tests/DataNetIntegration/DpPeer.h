@@ -198,11 +198,11 @@ struct Fixture {
 struct Node {
     DpPeer link;
     uint32_t did = 0, key = 0, net = 0;
-    Node(Fixture& f, const std::string& name) : link(f.net->port())
+    Node(Fixture& f, const std::string& name, uint32_t localIPv4 = 0x7F000001) : link(f.net->port())
     {
         auto ready = link.next();
         if (!ready || ready->type() != T::Ready) return;
-        P::Hello hello(0, 0x7F000001, 0);
+        P::Hello hello(0, localIPv4, 5040);
         hello.addCStr(1, name);
         link.send(hello);
         auto welcome = link.next();

@@ -161,6 +161,7 @@ void Server::onHello(Link& link, const P::BasePacket& packet)
     node.name = hello.nodeName();
     node.flags = hello.nodeFlags() & ~2u; // only the server makes a system proxy
     node.localIPv4 = hello.localIPv4();
+    node.inetIPv4 = link.peerIPv4();
     node.p2pPort = hello.p2pPort();
     node.net = m_settings.defaultNet;
     for (const auto& [prefix, net] : m_networks)
@@ -179,7 +180,7 @@ void Server::sendNodeInfo(Link& to, const ConferenceRecord& cnf, const NodeRecor
     info.addUInt32(2, node.flags);
     info.addUInt32(3, node.key);
     info.addUInt32(4, node.net);
-    info.addUInt32(5, node.localIPv4);
+    info.addUInt32(5, node.inetIPv4);
     info.addUInt32(6, node.localIPv4);
     info.addUInt16(7, node.p2pPort);
     info.addUInt32(12, node.did);

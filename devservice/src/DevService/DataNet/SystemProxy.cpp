@@ -32,6 +32,7 @@ SystemProxy::SystemProxy(Server& server, NodeRecord node)
                  server.host().options().acceptBackoff, [this](asio::ip::tcp::socket s) { accepted(std::move(s)); })
 {
     m_node.localIPv4 = asio::ip::make_address_v4(server.host().options().host).to_uint();
+    m_node.inetIPv4 = m_node.localIPv4;
     m_node.p2pPort = m_listener.port();
 }
 
