@@ -2,6 +2,7 @@
 
 #include "DesktopApplication.h"
 #include "Log/Log.h"
+#include "TextureRegistrar.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -82,6 +83,37 @@ void AppWindow::CreateNative(const std::string& title)
 {
     m_started = true;
     Create(title, m_origin, m_size);
+}
+
+bool AppWindow::isMainWindow() const
+{
+    DesktopApplication* app = DesktopApplication::instance();
+    return app && app->isMainWindow(this);
+}
+
+WinChannel::Ptr AppWindow::openChannel(uint32_t windowId)
+{
+    DesktopApplication* app = DesktopApplication::instance();
+    if (!app) return nullptr;
+    if (app->isMainWindow(this)) return app->winMainChannel();
+    return WinChannel::Ptr::adopt(new WinChannel(windowId, *app));
+}
+
+std::shared_ptr<TextureRegistrar> AppWindow::textures() const
+{
+    ViewController* c = controller();
+    return c ? c->textures() : nullptr;
+}
+
+void AppWindow::bridgeDetached(bool closed)
+{
+    DesktopApplication* app = DesktopApplication::instance();
+    if (!app) return;
+    if (app->isMainWindow(this)) {
+        app->quit();
+        return;
+    }
+    if (!closed) app->postToMain([this] { Destroy(); });
 }
 
 Qt::WindowFlags AppWindow::WindowFlags() const
@@ -239,7 +271,7 @@ void AppWindow::CreateNextWindow()
 {
     for (uint32_t id = 1; id <= 3; ++id) {
         WinWindow::Ptr bridge = WinWindow::find(id);
-        AppWindow* w = bridge ? bridge->host() : nullptr;
+        auto* w = bridge ? dynamic_cast<AppWindow*>(bridge->host()) : nullptr;
         if (!w) continue;
         if (w->isReady() || w->isFailed()) {
             LOG_DBG("AppWindow[%p] #%u is ready, check next", static_cast<void*>(w), id);

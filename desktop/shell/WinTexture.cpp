@@ -1,11 +1,11 @@
 #include "WinTexture.h"
 
-#include "AppWindow.h"
 #include "ASIO/Timer.h"
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 #include "TextureRegistrar.h"
+#include "WindowHost.h"
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
@@ -36,9 +36,8 @@ WinTexture::~WinTexture() = default;
 std::shared_ptr<TextureRegistrar> WinTexture::registrar() const
 {
     if (m_given) return m_given;
-    AppWindow* host = m_window ? m_window->host() : nullptr;
-    ViewController* controller = host ? host->controller() : nullptr;
-    return controller ? controller->textures() : nullptr;
+    WindowHost* host = m_window ? m_window->host() : nullptr;
+    return host ? host->textures() : nullptr;
 }
 
 int64_t WinTexture::registerTexture()
