@@ -40,7 +40,7 @@ SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields) : m
 {
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     act.onClick = [this, alive] {
         if (alive.expired()) return;
         if (m_fields.onTap) return m_fields.onTap();
@@ -77,7 +77,7 @@ void SharedContactWidget::_loadPstnContact()
     const QString known = files.cached(m_fields.fileUrl);
     if (!known.isEmpty())
         if (auto imported = Utils::ContactTransfer::getCachedImportedContact(m_ctx, known)) return setContact(imported);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
     files.fetch(m_fields.fileUrl)->then([this, &ctx, alive](const QString* path, std::exception_ptr error) {
         if (alive.expired()) return;

@@ -5,6 +5,7 @@
 // in the selected persona's contacts list; a telephone contact is read from its contact file
 // (fetched once per run, imported once per path). The card follows the contacts list while it
 // exists. Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Zaz/ZazAContactsList.h"
@@ -78,7 +79,7 @@ private:
     TKD::Zaz::ZazAContactsList* m_list = nullptr;
     AttachmentPicture* m_photo = nullptr;
     QString m_photoSource;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -252,7 +252,7 @@ std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::opt
     if (!local.isEmpty() && url.isEmpty()) return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size);
     if (m_state->loadFailed) return _buildErrorWidget();
     auto picture = std::make_unique<AttachmentPicture>(m_ctx, url, local, size);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     picture->setOnFailed([this, alive] {
         m_ctx.scheduler().after(0, [this, alive] {
             if (!alive.expired()) setLoadFailed(true);
@@ -335,7 +335,7 @@ std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
     box->over(std::make_unique<Elements::FixedBox>(QSizeF(200, 0), std::move(inner)), centred());
     Elements::Interaction retry;
     retry.cursor = Qt::PointingHandCursor;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     retry.onClick = [this, alive] {
         if (!alive.expired()) setLoadFailed(false);
     };
@@ -348,7 +348,7 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
     const int index = info.index;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     act.onContextMenu = [this, alive, index](QPointF global) {
         if (!alive.expired()) _showAttachmentMenu(index, global);
     };
@@ -369,7 +369,7 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
 std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
 {
     std::vector<Widgets::CMItem> items;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     const auto guarded = [alive](std::function<void()> fn) {
         return [alive, fn = std::move(fn)] {
             if (!alive.expired()) fn();
@@ -416,7 +416,7 @@ void UIAttachment::_openAttachment(int index)
         m_message->rootMsg->openAttachment(index + kQuotedIndexBase);
     };
     if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
     const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
     AttachmentFileCache::of(ctx).fetch(item.publishUri, announced)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
@@ -487,7 +487,7 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
         return;
     }
     m_ctx.log.debug(QStringLiteral("Preview image size: %1 x %2").arg(image.width()).arg(image.height()));
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     auto state = m_state;
     TKD::UiContext& ctx = m_ctx;
     // The picture goes to the native side on the next turn: a release before then cancels it.
