@@ -35,7 +35,7 @@ public:
     {
         setAttribute(Qt::WA_TranslucentBackground);
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor::fromRgba(0x2E000000));
+        shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
         shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
         shadow->setOffset(0, 0);
         setGraphicsEffect(shadow);

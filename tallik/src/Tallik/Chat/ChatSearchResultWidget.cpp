@@ -79,7 +79,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
                                       false, m_buttonBox);
     m_button->setObjectName("moveToFoundButton");
     auto* shadow = new QGraphicsDropShadowEffect(m_buttonBox);
-    shadow->setColor(QColor::fromRgba(0x2E000000));
+    shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
     shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
     shadow->setOffset(0, 0);
     m_buttonBox->setGraphicsEffect(shadow);

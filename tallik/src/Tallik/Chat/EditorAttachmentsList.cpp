@@ -88,7 +88,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 140));
+        p.setBrush(QColor::fromRgba(KitColors::withAlpha(KitColors::black, 140)));
         p.drawEllipse(rect());
         p.drawPixmap(QRect(3, 3, 9, 9),
                      Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(9, 9), Qt::white, devicePixelRatioF()));

@@ -2,6 +2,7 @@
 // Tallik::Widgets::PanelCard: the white card of a panel (corner radius 8, a hairline shadow and a
 // soft shadow 2 below), holding one child with or without 16 of padding; tappable as a whole when
 // given onClick.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
 
@@ -13,7 +14,7 @@ class PanelCard : public TappableWidget {
 public:
     static constexpr int kRadius = 8;
     static constexpr int kPadding = 16;
-    static constexpr QRgb kShadow = 0x1917284D;
+    static constexpr QRgb kShadow = KitColors::cardShadow;
 
     PanelCard(QWidget* child, bool padded, std::function<void()> onClick = {}, QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -210,7 +211,7 @@ void SharedContactWidget::paint(QPainter& painter) const
         QLinearGradient fade(line.topLeft(), line.topRight());
         fade.setColorAt(0, Qt::white);
         fade.setColorAt(0.85, Qt::white);
-        fade.setColorAt(1, QColor(255, 255, 255, 0));
+        fade.setColorAt(1, QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 0)));
         painter.setPen(QPen(QBrush(fade), 1));
     } else {
         painter.setPen(Qt::white);

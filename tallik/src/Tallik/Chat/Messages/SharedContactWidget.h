@@ -9,6 +9,7 @@
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QSizeF>
 #include <QString>
@@ -32,7 +33,7 @@ class MessageContextWithChat;
 class SharedContactWidget : public Elements::Element, public TKD::Zaz::ZazContactsListListenerMixin {
 public:
     static constexpr QSizeF kSize{247, 200};
-    static constexpr QRgb kLoadingGround = 0xFFECF2FF;
+    static constexpr QRgb kLoadingGround = Widgets::KitColors::lightAccent;
 
     using ContactPtr = std::shared_ptr<TKD::Zaz::ZazContact>;
     struct Fields {

@@ -14,6 +14,7 @@
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikUtils/MosaicLayout2.h"
@@ -271,7 +272,8 @@ std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std:
     if (p >= 0) {
         auto ring = std::make_unique<Elements::ProgressRing>(m_ctx, 28, 3, QColor(Qt::white), std::min(p, 1.0));
         auto badge = std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
-        badge->padding({4, 4, 4, 4}).ground(QColor(0xB3172B4D), Corners::all(18));
+        badge->padding({4, 4, 4, 4})
+            .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xB3)), Corners::all(18));
         box->over(std::move(badge), centred());
     } else if (p <= -2) {
         auto text = std::make_unique<Elements::Label>(QStringLiteral("Download failed"), KitFont::regular(14),
@@ -322,7 +324,8 @@ std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
 {
     auto square = std::make_unique<BoxElement>(
         std::make_unique<Elements::Icon>(m_ctx, QStringLiteral("assets/img/rotate.svg"), QSizeF(24, 24)));
-    square->padding({12, 12, 12, 12}).ground(QColor(0xCC172B4D), Corners::all(8));
+    square->padding({12, 12, 12, 12})
+        .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xCC)), Corners::all(8));
     auto text = std::make_unique<Elements::Label>(QStringLiteral("Couldn\u2019t load the file. Please try again"),
                                                   KitFont::regular(14), QColor(MsgColors::grey), true);
     auto column = FlexElement::column();
