@@ -1,8 +1,8 @@
 #include "AppWindow.h"
 
-#include "DesktopApplication.h"
 #include "Log/Log.h"
 #include "TextureRegistrar.h"
+#include "WindowHost.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -87,16 +87,16 @@ void AppWindow::CreateNative(const std::string& title)
 
 bool AppWindow::isMainWindow() const
 {
-    DesktopApplication* app = DesktopApplication::instance();
+    WindowHost* app = WindowHost::current();
     return app && app->isMainWindow(this);
 }
 
 WinChannel::Ptr AppWindow::openChannel(uint32_t windowId)
 {
-    DesktopApplication* app = DesktopApplication::instance();
+    WindowHost* app = WindowHost::current();
     if (!app) return nullptr;
     if (app->isMainWindow(this)) return app->winMainChannel();
-    return WinChannel::Ptr::adopt(new WinChannel(windowId, *app));
+    return WinChannel::Ptr::adopt(new WinChannel(windowId, app->channelWindows()));
 }
 
 std::shared_ptr<TextureRegistrar> AppWindow::textures() const
@@ -107,7 +107,7 @@ std::shared_ptr<TextureRegistrar> AppWindow::textures() const
 
 void AppWindow::bridgeDetached(bool closed)
 {
-    DesktopApplication* app = DesktopApplication::instance();
+    WindowHost* app = WindowHost::current();
     if (!app) return;
     if (app->isMainWindow(this)) {
         app->quit();
@@ -129,7 +129,7 @@ bool AppWindow::OnCreate()
     // The window stays empty; the windows after it are still made.
     LOG_WRN("AppWindow[%p] #%u engine failed", static_cast<void*>(this), id());
     m_failed = true;
-    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+    if (WindowHost* app = WindowHost::current()) app->postToMain([] { CreateNextWindow(); });
     return false;
 }
 
@@ -158,7 +158,7 @@ bool AppWindow::HandleEvent(QEvent* event)
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (id() == 1)
-            if (DesktopApplication* app = DesktopApplication::instance())
+            if (WindowHost* app = WindowHost::current())
                 app->windowActivated(id(), event->type() == QEvent::WindowActivate);
         break;
     default:
@@ -171,7 +171,7 @@ void AppWindow::storePlacement()
 {
     if (!m_ready || (id() != 1 && id() != 2) || !window()) return;
     if (window()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    if (DesktopApplication* app = DesktopApplication::instance())
+    if (WindowHost* app = WindowHost::current())
         if (WindowPlacement* store = app->placement()) store->save(id(), window()->geometry());
 }
 
@@ -183,7 +183,7 @@ void AppWindow::OnReady()
     else if (id() == 1 || id() == 2)
         placeMain();
     m_ready = true;
-    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+    if (WindowHost* app = WindowHost::current()) app->postToMain([] { CreateNextWindow(); });
 }
 
 void AppWindow::placeCall()
@@ -199,7 +199,7 @@ void AppWindow::placeCall()
 void AppWindow::placeMain()
 {
     QWidget* w = window();
-    DesktopApplication* app = DesktopApplication::instance();
+    WindowHost* app = WindowHost::current();
     WindowPlacement* store = app ? app->placement() : nullptr;
     QRect r = store ? store->load(id()) : QRect();
     if (r.width() != 0) {
@@ -235,7 +235,7 @@ void AppWindow::Show()
         w->raise();
         w->activateWindow();
     }
-    if (DesktopApplication* app = DesktopApplication::instance()) app->reapplyBadge();
+    if (WindowHost* app = WindowHost::current()) app->reapplyBadge();
 }
 
 void AppWindow::Hide()

@@ -2,16 +2,16 @@
 // AppWindow: a program window hosting the UI module: its bridge in the window registry, its kind
 // by window id (1 main, 2 conference viewer, 3 incoming call, others made over the channel), the
 // placement rules and the one-after-the-other creation of the secondary windows. The close box
-// only tells the UI ("onCloseWindow"). It is its bridge's WindowHost. Thread: the GUI thread.
+// only tells the UI ("onCloseWindow"). It is its bridge's BridgedWindow. Thread: the GUI thread.
+#include "BridgedWindow.h"
 #include "DropTarget.h"
 #include "HostWindow.h"
 #include "WinWindow.h"
-#include "WindowHost.h"
 
 #include <memory>
 #include <utility>
 
-class AppWindow : public HostWindow, public WindowHost {
+class AppWindow : public HostWindow, public BridgedWindow {
 public:
     static constexpr int kCallSide = 600;
 

@@ -1,11 +1,11 @@
 #include "WinTexture.h"
 
 #include "ASIO/Timer.h"
+#include "BridgedWindow.h"
 #include "Log/Log.h"
 #include "TKE/Application.h"
 #include "TKE/EngineThread.h"
 #include "TextureRegistrar.h"
-#include "WindowHost.h"
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
@@ -36,7 +36,7 @@ WinTexture::~WinTexture() = default;
 std::shared_ptr<TextureRegistrar> WinTexture::registrar() const
 {
     if (m_given) return m_given;
-    WindowHost* host = m_window ? m_window->host() : nullptr;
+    BridgedWindow* host = m_window ? m_window->host() : nullptr;
     return host ? host->textures() : nullptr;
 }
 

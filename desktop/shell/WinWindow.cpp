@@ -1,13 +1,13 @@
 #include "WinWindow.h"
 
+#include "BridgedWindow.h"
 #include "Log/Log.h"
 #include "TKD/UxQueue.h"
 #include "TKE/Application.h"
 #include "WinTexture.h"
 #include "WinVideoViewer.h"
-#include "WindowHost.h"
 
-WinWindow::WinWindow(WindowHost* host) : m_host(host) {}
+WinWindow::WinWindow(BridgedWindow* host) : m_host(host) {}
 
 WinWindow::~WinWindow() = default;
 
@@ -65,7 +65,7 @@ void WinWindow::destroy()
         return;
     }
     Ptr self(this);
-    WindowHost* host = m_host;
+    BridgedWindow* host = m_host;
     m_host = nullptr;
     TKD::UxWindow::destroy();
     host->bridgeDetached(false);
@@ -77,7 +77,7 @@ void WinWindow::onWindowClosed()
     if (!m_host) return;
     // The native window is gone already: detach without destroying it again.
     Ptr self(this);
-    WindowHost* host = m_host;
+    BridgedWindow* host = m_host;
     m_host = nullptr;
     TKD::UxWindow::destroy();
     host->bridgeDetached(true);

@@ -1,22 +1,22 @@
 #pragma once
 // WinWindow: the TKD::UxWindow of one host window: its id and UI queue in the interface's window
-// registry, and the native show, hide, move, textures and destroy, passed to its WindowHost. The
+// registry, and the native show, hide, move, textures and destroy, passed to its BridgedWindow. The
 // host window owns it; destroy() detaches it, after which native operations are refused. The main
 // window uses the application's main UI queue; every other window a queue over a channel of its
 // own. Thread: the GUI thread; find() from any thread.
 #include "TKD/UxWindow.h"
 #include "WinChannel.h"
 
-class WindowHost;
+class BridgedWindow;
 
 class WinWindow : public TKD::UxWindow {
 public:
     using Ptr = RefObj::Ptr<WinWindow>;
 
-    explicit WinWindow(WindowHost* host);
+    explicit WinWindow(BridgedWindow* host);
     ~WinWindow() override;
 
-    WindowHost* host() const { return m_host; }
+    BridgedWindow* host() const { return m_host; }
     WinChannel* channel() const { return m_channel.get(); }
 
     // Registers the window and attaches its UI queue.
@@ -37,6 +37,6 @@ public:
     static Ptr find(uint32_t id);
 
 private:
-    WindowHost* m_host;
+    BridgedWindow* m_host;
     WinChannel::Ptr m_channel;
 };

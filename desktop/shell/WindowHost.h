@@ -1,32 +1,36 @@
 #pragma once
-// WindowHost: what a window's bridge (WinWindow) asks of the program window it stands for: the
-// native show, hide and move, the window's channel and textures, and the end of the bridge. The
-// application's host windows implement it, so the bridge knows neither them nor the application.
-// Thread: the GUI thread.
+// WindowHost: what the program's windows ask of the application that hosts them: which window is
+// the main one, its channel and the handler of the windows' channel requests, the main-thread
+// task list, the stored placements, the main window's activation, the badge and the end of the
+// event loop. DesktopApplication implements it, so the windows do not include the application.
+// Thread: the GUI thread, except postToMain (any thread).
+#include "TKE/UIQueue.h"
 #include "WinChannel.h"
 
 #include <cstdint>
-#include <memory>
 
-class TextureRegistrar;
+class AppWindow;
+class WindowPlacement;
 
 class WindowHost {
 public:
-    virtual ~WindowHost() = default;
+    // The running application's, or null.
+    static WindowHost* current();
 
-    // The program's main window: its UI runs on the application's main queue.
-    virtual bool isMainWindow() const = 0;
-    // The window's channel: the application's main channel for the main window, a new one of
-    // windowId for another; null without an application.
-    virtual WinChannel::Ptr openChannel(uint32_t windowId) = 0;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    // Shows the window above the others and gives it the focus.
-    virtual void BringToFront() = 0;
-    virtual void MoveBy(int dx, int dy) = 0;
-    // The texture registrar of the window's UI instance; null while it has none.
-    virtual std::shared_ptr<TextureRegistrar> textures() const = 0;
-    // The bridge let the window go: the main window ends the event loop; another's native window,
-    // unless closed already, is destroyed in a later main-thread task.
-    virtual void bridgeDetached(bool closed) = 0;
+    virtual bool isMainWindow(const AppWindow* window) const = 0;
+    // The main window's channel (the interface application's main channel).
+    virtual WinChannel::Ptr winMainChannel() const = 0;
+    // What the windows' channels act on.
+    virtual WinChannel::Windows& channelWindows() = 0;
+    virtual void postToMain(TKE::UIQueue::Task task) = 0;
+    // Ends the event loop with code 0.
+    virtual void quit() = 0;
+    virtual WindowPlacement* placement() const = 0;
+    // Activation changes of window 1.
+    virtual void windowActivated(uint32_t id, bool active) = 0;
+    // Applies the stored unread count again (each show of a window).
+    virtual void reapplyBadge() = 0;
+
+protected:
+    ~WindowHost() = default;
 };

@@ -1,7 +1,7 @@
+#include "BridgedWindow.h"
 #include "TextureRegistrar.h"
 #include "WinTexture.h"
 #include "WinWindow.h"
-#include "WindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct NoWindows : WinChannel::Windows {
 };
 
 // A secondary window's host that logs what its bridge asks.
-struct LoggingHost : WindowHost {
+struct LoggingHost : BridgedWindow {
     std::vector<std::string> log;
     NoWindows windows;
     std::shared_ptr<TextureRegistrar> registrar =
