@@ -90,5 +90,10 @@ RefObj::Ptr<TKD::UxVideoViewer> WinWindow::createVideoViewer()
 
 RefObj::Ptr<TKD::UxTexture> WinWindow::createTexture()
 {
-    return RefObj::Ptr<TKD::UxTexture>::adopt(new WinTexture(Ptr(this)));
+    return RefObj::Ptr<TKD::UxTexture>::adopt(new WinTexture([self = Ptr(this)] { return self->textureRegistrar(); }));
+}
+
+std::shared_ptr<TextureRegistrar> WinWindow::textureRegistrar() const
+{
+    return m_host ? m_host->textures() : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "WinChannel.h"
 
 class BridgedWindow;
+class TextureRegistrar;
 
 class WinWindow : public TKD::UxWindow {
 public:
@@ -30,6 +31,9 @@ public:
     void destroy() override;
     RefObj::Ptr<TKD::UxVideoViewer> createVideoViewer() override;
     RefObj::Ptr<TKD::UxTexture> createTexture() override;
+    // The texture registrar of the host's UI instance; null while there is none or after the
+    // bridge let its window go.
+    std::shared_ptr<TextureRegistrar> textureRegistrar() const;
     // The host's native window was destroyed.
     void onWindowClosed();
 

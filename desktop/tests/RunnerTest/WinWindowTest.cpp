@@ -38,7 +38,7 @@ struct LoggingHost : BridgedWindow {
 };
 
 struct OpenTexture : WinTexture {
-    explicit OpenTexture(WinWindow::Ptr window) : WinTexture(std::move(window)) {}
+    using WinTexture::WinTexture;
     using WinTexture::registerTexture;
 };
 
@@ -84,15 +84,17 @@ TEST(WinWindow, AClosedNativeWindowDetachesItsBridgeWithoutAnotherDestroy)
     EXPECT_EQ(host.log, std::vector<std::string>{"detached closed"});
 }
 
-TEST(WinWindow, ItsTexturesRegisterWithTheHostsRegistrar)
+TEST(WinWindow, ItsTexturesRegisterWithTheHostsRegistrarWhileItHasAHost)
 {
     LoggingHost host;
     auto w = WinWindow::Ptr::adopt(new WinWindow(&host));
-    auto t = RefObj::Ptr<OpenTexture>::adopt(new OpenTexture(w));
+    const WinTexture::RegistrarSource source = [w] { return w->textureRegistrar(); };
+    auto t = RefObj::Ptr<OpenTexture>::adopt(new OpenTexture(source));
     EXPECT_EQ(t->registerTexture(), 1);
     EXPECT_EQ(host.registrar->size(), 1u);
     // Without a host, nowhere to register.
     w->destroy();
-    auto orphan = RefObj::Ptr<OpenTexture>::adopt(new OpenTexture(w));
+    EXPECT_EQ(w->textureRegistrar(), nullptr);
+    auto orphan = RefObj::Ptr<OpenTexture>::adopt(new OpenTexture(source));
     EXPECT_EQ(orphan->registerTexture(), 0);
 }
