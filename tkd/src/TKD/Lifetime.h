@@ -2,8 +2,8 @@
 // TKD::Lifetime: the liveness of the object that holds one, for callbacks that may come after it
 // is gone. A callback captures token() beside `this` and returns at once when the token has
 // expired: at the owner's destruction, or earlier at end() (the start of a destructor whose
-// teardown may call back). A copied owner gets a lifetime of its own. Qt-free, header only.
-// Thread: the owner's thread; callbacks check the token on that thread.
+// teardown may call back). Neither copied nor moved: a token names one object. Qt-free, header
+// only. Thread: the owner's thread; callbacks check the token on that thread.
 #include <memory>
 
 namespace TKD {
@@ -13,8 +13,8 @@ public:
     using Token = std::weak_ptr<const void>;
 
     Lifetime() = default;
-    Lifetime(const Lifetime&) : Lifetime() {}
-    Lifetime& operator=(const Lifetime&) noexcept { return *this; }
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
     ~Lifetime() = default;
 
     // Expires when the owner ends.

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -48,18 +47,4 @@ TEST(Lifetime, EndExpiresTheTokensBeforeTheOwnerGoes)
     EXPECT_FALSE(lifetime.alive());
     EXPECT_TRUE(token.expired());
     EXPECT_TRUE(lifetime.token().expired()) << "a token taken after the end is expired too";
-}
-
-TEST(Lifetime, ACopiedOwnerHasALifetimeOfItsOwn)
-{
-    auto original = std::make_unique<TKD::Lifetime>();
-    TKD::Lifetime copy(*original);
-    TKD::Lifetime assigned;
-    TKD::Lifetime::Token assignedToken = assigned.token();
-    assigned = *original;
-    TKD::Lifetime::Token originalToken = original->token();
-    original.reset();
-    EXPECT_TRUE(originalToken.expired());
-    EXPECT_FALSE(copy.token().expired());
-    EXPECT_FALSE(assignedToken.expired()) << "assignment keeps the target's own lifetime";
 }
