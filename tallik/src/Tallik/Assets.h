@@ -2,6 +2,8 @@
 // Tallik::Assets: the recurring icons and pictures, each a new control of a fixed size and
 // colour on every call (sizes: height before width). creditCard gives a card brand's logo by the
 // brand's exact name, or an empty 52 x 44 box for any other name.
+#include "Tallik/Widgets/KitColors.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,14 +17,14 @@ namespace Tallik {
 
 class Assets {
 public:
-    static constexpr QRgb darkGrey = 0xFF4D4E50;
-    static constexpr QRgb cardBlue = 0xFF1434CB;
+    static constexpr QRgb darkGrey = Widgets::KitColors::darkGrey;
+    static constexpr QRgb cardBlue = Widgets::KitColors::cardBlue;
 
     static QWidget* add(TKD::UiContext& ctx, QColor color, QWidget* parent = nullptr);
     static QWidget* alert(TKD::UiContext& ctx, QWidget* parent = nullptr);
     static QWidget* check(TKD::UiContext& ctx, int height, int width, QWidget* parent = nullptr);
-    static QWidget* chevronDown(TKD::UiContext& ctx, int height, int width, QColor color = QColor::fromRgba(0xFF172B4D),
-                                QWidget* parent = nullptr);
+    static QWidget* chevronDown(TKD::UiContext& ctx, int height, int width,
+                                QColor color = QColor::fromRgba(Widgets::KitColors::darkText), QWidget* parent = nullptr);
     static QWidget* chevronDownBold(TKD::UiContext& ctx, QWidget* parent = nullptr);
     static QWidget* chevronRight(TKD::UiContext& ctx, QWidget* parent = nullptr);
     // The kit's "delete" icon (a trash can).

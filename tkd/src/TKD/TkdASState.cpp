@@ -35,7 +35,7 @@ void TkdASState::checkTimer()
 {
     if (m_handle && !m_listeners.empty()) {
         if (m_timer) return;
-        std::weak_ptr<bool> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         m_timer = m_ctx.scheduler().every(kPollMs, [this, alive] {
             if (!alive.expired()) poll();
         });

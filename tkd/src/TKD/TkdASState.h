@@ -3,6 +3,7 @@
 // bridge and has listeners it polls the bridge's active-speaker sample every 40 ms and tells the
 // listeners when a new one arrived; also the local microphone's level and warnings. Each
 // TkdCallSessionImpl owns one. Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 #include "TKD/TkdOrderedSet.h"
 
@@ -55,7 +56,7 @@ private:
     std::vector<ASNRecord> m_records;
     Scheduler::Id m_timer = 0;
     TkdOrderedSet<std::shared_ptr<TkdASStateListener>> m_listeners;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace TKD

@@ -69,7 +69,7 @@ void TkdNotificationCenter::onPhoneHistoryAlertRemoved(uint64_t personaId)
 void TkdNotificationCenter::onHostLobbyCall(const QString& callId, const QString& callerName)
 {
     m_hostLobbyCalls[callId] = callerName;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.scheduler().after(kLobbyNoticeDelayMs, [this, alive, callId] {
         if (alive.expired()) return;
         auto it = m_hostLobbyCalls.find(callId);
@@ -109,7 +109,7 @@ void TkdNotificationCenter::scheduleNotify()
 {
     if (m_notifyPending) return;
     m_notifyPending = true;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.scheduler().after(0, [this, alive] {
         if (alive.expired()) return;
         m_notifyPending = false;

@@ -4,6 +4,7 @@
 // Sets the taskbar badge from them, shows a desktop notice for a lobby call that keeps waiting,
 // and tells its listeners at most once per turn of the event loop. One per UI context.
 // Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/TkdListener.h"
 
 #include <QString>
@@ -65,7 +66,7 @@ private:
     std::map<QString, QString> m_hostLobbyCalls;
     TkdListeners m_listeners;
     bool m_notifyPending = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace TKD

@@ -52,7 +52,7 @@ TkdUserSession::TkdUserSession(UiContext& ctx, void* impl, uint64_t subscription
     ZazModelHooks& hooks = ZazModelHooks::of(ctx);
     if (hooks.subscriptions) m_subscriptions = hooks.subscriptions(ctx, impl ? ctx.us.subscriptions(impl) : nullptr, subscriptionId);
     if (hooks.deviceSessions) m_deviceSessions = hooks.deviceSessions(ctx, impl ? ctx.us.deviceSessions(impl) : nullptr);
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_idleTimer = ctx.scheduler().every(kIdleTickMs, [this, alive] {
         if (!alive.expired()) idleTick();
     });
@@ -108,7 +108,7 @@ void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsT
     if (m_impl)
         m_ctx.us.start(m_impl, m_ctx.tkd.tmpStr1(subscriptionId), m_ctx.tkd.tmpStr2(wsToken), m_ctx.tkd.tmpStr4(talkURL));
     if (m_csList) {
-        std::weak_ptr<bool> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         m_callListener = std::make_shared<TkdCSCListener>();
         m_callListener->onNewCall = [this, alive](const TkdCallSessionPtr& c) {
             if (!alive.expired()) onNewCall(c);
@@ -127,7 +127,7 @@ void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsT
     }
     ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
     if (hooks.watchUsers) {
-        std::weak_ptr<bool> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         m_usersWatch = hooks.watchUsers(m_ctx, [this, alive](void* user) {
             if (alive.expired() || !user || user != m_persona->userImpl()) return;
             refreshPersonaNumbers();
@@ -294,7 +294,7 @@ void TkdUserSession::logout(bool revokeSession)
     // The client may report several states before it is disconnected: the rest of the logout
     // runs once, at the first.
     auto ran = std::make_shared<bool>(false);
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     auto step = [this, alive, ran, revokeSession](int32_t) {
         if (alive.expired() || *ran) return;
         *ran = true;
@@ -309,7 +309,7 @@ void TkdUserSession::logoutDone(bool revokeSession)
 {
     ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
     if (revokeSession && m_deviceSessions && hooks.revokeDevice) {
-        std::weak_ptr<bool> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         hooks.revokeDevice(*m_deviceSessions, TkdAppConfig::of(m_ctx).identity.deviceId(), [this, alive] {
             if (!alive.expired()) resetIdentity();
         });

@@ -5,6 +5,7 @@
 // follows the idle state (1 s tick, idle after 10), takes the session-level native events and
 // tracks the active and the held call. At most one per UI context; the app shell may supply a
 // subclass through the factory. Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdOrderedSet.h"
@@ -186,7 +187,7 @@ private:
     TkdOrderedSet<TkdUserSessionListenerMixIn*> m_participants;
     TkdCallSessionPtr m_activeCall;
     TkdCallSessionPtr m_holdCall;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace TKD

@@ -29,7 +29,7 @@ void TkdWallet::fixUp()
 void TkdWallet::startLoad()
 {
     m_changePending = false;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     Done done = [this, alive](const TkdWalletValues& values) {
         if (!alive.expired()) onLoaded(values);
     };
@@ -64,7 +64,7 @@ void TkdWallet::onLoaded(const TkdWalletValues& values)
     } else {
         m_ctx.log.event("Wallet info unchanged");
     }
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.scheduler().after(kReloadGapMs, [this, alive] {
         if (!alive.expired()) fixUp();
     });

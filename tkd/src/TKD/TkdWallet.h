@@ -3,6 +3,7 @@
 // the client's wallet request whenever the service reports a change, at most one load every
 // 4 seconds (changes during a load cause one more load), retries a failed load every 30 seconds,
 // and tells its listeners. One per UI context. Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/TkdCreditCardInfo.h"
 #include "TKD/TkdListener.h"
 
@@ -78,7 +79,7 @@ private:
     bool m_loading = false;
     int64_t m_lastLoad = 0;
     TkdListeners m_listeners;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace TKD

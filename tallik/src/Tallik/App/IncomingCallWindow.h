@@ -7,6 +7,7 @@
 // State per window in ctx.single<IncomingCallWindow::State>(); GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSListImpl.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QList>
 #include <QPointF>
@@ -27,7 +28,7 @@ namespace Tallik::App {
 class IncomingCallWindow : public QWidget {
 public:
     static constexpr int kSize = 600;
-    static constexpr QRgb kBackground = 0xFF6BD6BB;
+    static constexpr QRgb kBackground = Widgets::KitColors::mint;
 
     // A chat call's avatars: asked for once per session, kept once the main window answered.
     struct ChatAvatars {

@@ -2,6 +2,7 @@
 
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/TextUtils.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CallAvatar.h"
@@ -76,7 +77,7 @@ IncomingCall::IncomingCall(TKD::UiContext& ctx, TKD::TkdCallSessionPtr ringing, 
         [this] {
             if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);
         },
-        m_active ? "Hold & Accept" : "Accept", {2, QColor(Qt::white), QColor(0xFF38A727), 45, 260, {}});
+        m_active ? "Hold & Accept" : "Accept", {2, QColor(Qt::white), QColor(Widgets::KitColors::green), 45, 260, {}});
     m_holdAndAccept->setObjectName("incomingCallHoldAndAccept");
     v->addWidget(m_holdAndAccept, 0, Qt::AlignHCenter);
 }

@@ -44,7 +44,7 @@ AddMenu::AddMenu(TKD::UiContext& ctx, EditorAttachmentsList& list, std::shared_p
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 30));
+    shadow->setColor(QColor::fromRgba(KitColors::withAlpha(KitColors::black, 30)));
     setGraphicsEffect(shadow);
     Utils::StripeStatusManager::of(ctx).addObserver(this);
     m_isInvoiceEnabled = invoiceStatus();

@@ -100,7 +100,7 @@ ChatHeader::ChatHeader(TKD::UiContext& ctx, QWidget* avatar, const Facts& facts,
     if (facts.hasCall) {
         if (!facts.joined) {
             auto* join = new OvalLink(110, 30, QColor::fromRgba(KitColors::green),
-                                      centredText("Join", KitFont::semibold(14), 0xFFFFFFFF), actions.startCall);
+                                      centredText("Join", KitFont::semibold(14), KitColors::white), actions.startCall);
             join->setObjectName("chatHeader.join");
             m_join = join;
             row->addWidget(join, 0, Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 // message or "No messages", the unread badge and the pin. Its context menu's entries. Stateless.
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Widgets/CMItem.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -35,10 +36,10 @@ public:
     static constexpr int kIconGap = 4;
     static constexpr int kVerifiedGap = 2;
     static constexpr int kWait = 16;
-    static constexpr QRgb kHover = 0x88ECF2FF;
-    static constexpr QRgb kSelected = 0xFFECF2FF;
-    static constexpr QRgb kText = 0xFF172B4D;
-    static constexpr QRgb kGrey = 0xFF8993A4;
+    static constexpr QRgb kHover = Widgets::KitColors::withAlpha(Widgets::KitColors::lightAccent, 0x88);
+    static constexpr QRgb kSelected = Widgets::KitColors::lightAccent;
+    static constexpr QRgb kText = Widgets::KitColors::darkText;
+    static constexpr QRgb kGrey = Widgets::KitColors::grey;
     // New-message flags that redraw a row: counts as unread, newest of the chat.
     static constexpr uint32_t kRedrawFlags = 1 | 4;
 

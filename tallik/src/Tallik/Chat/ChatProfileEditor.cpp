@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Widgets/DialogWidget.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFieldSheet.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
@@ -61,8 +62,7 @@ ChatEditProfileWidget::ChatEditProfileWidget(TKD::UiContext& ctx, std::shared_pt
     m_description->setFont(KitFont::regular(16));
     m_description->setPlaceholderText("Optional");
     m_description->setPlainText(chat->description());
-    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 16px; color: %2; }")
-                                     .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
+    m_description->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "16px"}));
     const QFontMetrics fm(m_description->font());
     m_description->setFixedHeight(fm.lineSpacing() * kDescriptionLines + 2 * 16 + 2 + 2 * int(m_description->document()->documentMargin()));
     column->addWidget(m_description);

@@ -35,7 +35,7 @@ public:
     {
         setAttribute(Qt::WA_TranslucentBackground);
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor::fromRgba(0x2E000000));
+        shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
         shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
         shadow->setOffset(0, 0);
         setGraphicsEffect(shadow);
@@ -74,7 +74,7 @@ ChatSearchRequestWidget::ChatSearchRequestWidget(ChatSearchState& state, QWidget
     pal.setColor(QPalette::Window, Qt::white);
     m_box->setPalette(pal);
     m_border = new BottomBorder(this);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_stateListener = m_state.addListener([this, alive] {
         if (!alive.expired()) _onStateChanged();
     });
@@ -83,7 +83,7 @@ ChatSearchRequestWidget::ChatSearchRequestWidget(ChatSearchState& state, QWidget
 
 ChatSearchRequestWidget::~ChatSearchRequestWidget()
 {
-    m_alive.reset();
+    m_lifetime.end();
     m_state.removeListener(m_stateListener);
     if (m_request && m_requestListener) m_request->removeListener(m_requestListener);
 }
@@ -95,7 +95,7 @@ void ChatSearchRequestWidget::_onStateChanged()
         m_requestListener.reset();
         m_request = m_state.request();
         if (m_request) {
-            std::weak_ptr<int> alive = m_alive;
+            TKD::Lifetime::Token alive = m_lifetime.token();
             auto rebuild = [this, alive] {
                 if (!alive.expired()) build();
             };
@@ -149,7 +149,7 @@ void ChatSearchRequestWidget::build()
             inner->setPalette(pal);
             m_list->setWidget(inner);
             m_list->viewport()->setAutoFillBackground(false);
-            std::weak_ptr<int> alive = m_alive;
+            TKD::Lifetime::Token alive = m_lifetime.token();
             connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, alive](int v) {
                 if (alive.expired() || m_building) return;
                 m_state.listScrollOffset = v;
@@ -171,7 +171,7 @@ ChatSearchItemRow* ChatSearchRequestWidget::_createMessage(const std::shared_ptr
     if (!item) return nullptr;
     item->initAsSearchResponse();
     const uint64_t ts = message->ts;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     ChatSearchState* state = &m_state;
     return new ChatSearchItemRow(std::move(item), kRowSpace, [state, alive, ts] {
         if (!alive.expired()) state->_openResult(ts);

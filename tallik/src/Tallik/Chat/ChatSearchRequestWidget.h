@@ -5,6 +5,8 @@
 // 16 px apart; a click opens one), a last wait row that pages in 20 more once it comes within
 // 250 px of the list's view while the request can load more, and the popup's bottom edge. It follows the state's request and keeps its list's
 // scroll offset in the state. Thread: the UI thread.
+#include "TKD/Lifetime.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -74,7 +76,7 @@ private:
     std::vector<ChatSearchItemRow*> m_rowOrder;
     QWidget* m_moreRow = nullptr;
     bool m_building = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

@@ -51,7 +51,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
         m_itemContext = std::make_shared<Messages::SearchMessageContext>(m_context->chat);
         m_itemContext->selectionRegistrar = m_region.get();
     }
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_scrollListener = m_scrollController->addListener([this, alive] {
         if (!alive.expired()) _onScrolled();
     });
@@ -79,7 +79,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
                                       false, m_buttonBox);
     m_button->setObjectName("moveToFoundButton");
     auto* shadow = new QGraphicsDropShadowEffect(m_buttonBox);
-    shadow->setColor(QColor::fromRgba(0x2E000000));
+    shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
     shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
     shadow->setOffset(0, 0);
     m_buttonBox->setGraphicsEffect(shadow);
@@ -95,7 +95,7 @@ ChatSearchResultWidget::ChatSearchResultWidget(TKD::UiContext& ctx, std::shared_
 ChatSearchResultWidget::~ChatSearchResultWidget()
 {
     _setResult(nullptr, m_openCount);
-    m_alive.reset();
+    m_lifetime.end();
     m_scrollController->removeListener(m_scrollListener);
     App::AppWindow::delFocusNode(m_ctx, m_view);
     // The region lets its texts go before the view's rows do.
@@ -139,7 +139,7 @@ void ChatSearchResultWidget::_setResult(std::shared_ptr<TKD::Zaz::ZazSearchResul
         if (m_result && m_context) {
             m_chain = std::make_unique<ZazChatChain>(m_context->chat);
             m_found = std::make_unique<ZazFoundResult>(m_result);
-            std::weak_ptr<int> alive = m_alive;
+            TKD::Lifetime::Token alive = m_lifetime.token();
             MsgHistoryModel::Deps deps{*m_chain, m_scrollController.get(),
                                        [this, alive] {
                                            if (!alive.expired()) m_view->requestLayout();

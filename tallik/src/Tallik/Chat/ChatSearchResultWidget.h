@@ -6,6 +6,7 @@
 // once the found message is scrolled out of view. Until the result is ready it shows the found
 // message alone under a wait veil, and the history then opens with that message where the wait
 // view showed it. Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/ChatSearchItemRow.h"
 #include "Tallik/Chat/History/HistoryView.h"
 
@@ -107,7 +108,7 @@ private:
     QWidget* m_buttonBox;
     Widgets::RoundLink* m_button;
     QVariantAnimation m_animation;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

@@ -92,7 +92,7 @@ QWidget* ChatSearchState::buildInput(QWidget* parent)
         column->setSpacing(4);
         layout->addWidget(m_upDown);
         QWidget* field = m_input->field();
-        std::weak_ptr<int> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         QObject::connect(qApp, &QApplication::focusChanged, m_row, [this, alive, field](QWidget* from, QWidget* to) {
             if (alive.expired() || (from != field && to != field)) return;
             _changed();
@@ -167,7 +167,7 @@ void ChatSearchState::dispose()
     if (m_timerRunning) m_ctx.scheduler().cancel(m_timer);
     m_timerRunning = false;
     _closeRequest();
-    m_alive.reset();
+    m_lifetime.end();
     m_listeners.clear();
 }
 
@@ -202,7 +202,7 @@ void ChatSearchState::_fixRequest()
 {
     if (m_active) {
         if (!m_timerRunning) {
-            std::weak_ptr<int> alive = m_alive;
+            TKD::Lifetime::Token alive = m_lifetime.token();
             m_timer = m_ctx.scheduler().every(kTickMs, [this, alive] {
                 if (!alive.expired()) _onTick();
             });
@@ -285,7 +285,7 @@ QWidget* ChatSearchState::_navButton(int position, bool up)
         const auto message = m_request->message(position);
         if (!message->ts && message->handle()) message->load(false);
         const uint64_t ts = message->ts;
-        std::weak_ptr<int> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         onTap = [this, alive, ts] {
             if (!alive.expired()) _openResult(ts);
         };

@@ -5,6 +5,7 @@
 // of at least 3 characters, keeps the chat's search request and the opened result, and gives the
 // screen the request popup (the found messages) and the result view (the history around the
 // opened message). A change notifier: the request popups listen to it. Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Widgets/SearchInput.h"
 
 #include <QPointer>
@@ -114,7 +115,7 @@ private:
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListener = 0;
     bool m_disposed = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

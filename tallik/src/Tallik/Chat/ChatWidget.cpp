@@ -110,7 +110,7 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
     m_search = std::make_unique<ChatSearchState>(ctx);
     // No notice for a message of the chat the user looks at.
     // The last chat screen made answers; once it is gone the answer is "no".
-    ctx.single<ZazChatHooks>().isOnScreen = [this, alive = std::weak_ptr<int>(m_alive)](const ZazChat& chat) {
+    ctx.single<ZazChatHooks>().isOnScreen = [this, alive = m_lifetime.token()](const ZazChat& chat) {
         return !alive.expired() && isOnScreen(chat);
     };
     // Ctrl+F anywhere in the window opens the search of the shown chat (the search field takes the focus).
@@ -126,7 +126,7 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
 
 ChatWidget::~ChatWidget()
 {
-    m_alive.reset();
+    m_lifetime.end();
     // The request popup listens to the search state: it goes first.
     delete m_frame->requestWidget();
     m_search->dispose();

@@ -7,6 +7,7 @@
 // search: while the search panel is on, the search field stands in the header, the search's
 // request popup over the history's top, and an opened found message's result view in place of the
 // history.
+#include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -112,7 +113,7 @@ private:
     std::unique_ptr<ChatSearchState> m_search;
     bool m_building = false;
     bool m_rebuild = false; // a rebuild asked for while building
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

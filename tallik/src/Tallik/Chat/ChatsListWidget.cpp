@@ -93,7 +93,7 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
 
 ChatsListWidget::~ChatsListWidget()
 {
-    *m_alive = false;
+    m_lifetime.end();
     if (m_tick) m_ctx.scheduler().cancel(m_tick);
     if (m_tipId >= 1) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
     // The view and its delegate end before the model they draw.
@@ -134,7 +134,7 @@ void ChatsListWidget::setSelectedChat(const std::shared_ptr<ZazChat>& chat) { m_
 void ChatsListWidget::scheduleTick()
 {
     if (m_tick) return;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_tick = m_ctx.scheduler().after(kDotsMs, [this, alive] {
         if (alive.expired()) return;
         m_tick = 0;

@@ -3,6 +3,7 @@
 // ChatsListModel painted by ChatListItemDelegate. A tap on a chat, a group or a suggested contact
 // or number hands a chat to onTap; with menus on, a right click on a chat opens its context menu.
 // The search text lives in the given controller (it outlives the list). GUI thread only.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/ChatsListModel.h"
 
 #include <QPointer>
@@ -87,7 +88,7 @@ private:
     uint64_t m_tick = 0;
     uint64_t m_ms = 0;
     QString m_dots = QStringLiteral("..");
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

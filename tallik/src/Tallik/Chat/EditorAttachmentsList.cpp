@@ -88,7 +88,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 140));
+        p.setBrush(QColor::fromRgba(KitColors::withAlpha(KitColors::black, 140)));
         p.drawEllipse(rect());
         p.drawPixmap(QRect(3, 3, 9, 9),
                      Style::AssetStore::of(m_ctx).pixmap("assets/img/close.svg", QSize(9, 9), Qt::white, devicePixelRatioF()));
@@ -143,7 +143,7 @@ EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_pt
 
 EditorAttachmentsList::~EditorAttachmentsList()
 {
-    *m_alive = false;
+    m_lifetime.end();
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
     if (m_contactsSelector && m_contactsSelector->filter) m_contactsSelector->filter->destroy();
 }
@@ -205,9 +205,9 @@ void EditorAttachmentsList::showError()
 {
     m_isLimitErrorShown = true;
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_errorTimer = m_ctx.scheduler().after(kErrorMs, [this, alive] {
-        if (!alive.lock() || !*alive.lock()) return;
+        if (alive.expired()) return;
         m_errorTimer = 0;
         m_isLimitErrorShown = false;
         changed();
@@ -217,12 +217,11 @@ void EditorAttachmentsList::showError()
 void EditorAttachmentsList::addNewFile()
 {
     TallikProgressDialog::show(m_ctx);
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext* ctx = &m_ctx;
     filesPicker([this, alive, ctx](QStringList files) {
         TallikProgressDialog::hide(*ctx);
-        auto live = alive.lock();
-        if (!live || !*live) return;
+        if (alive.expired()) return;
         for (const QString& file : files) tryAddElement(file);
     });
 }
@@ -245,12 +244,12 @@ void EditorAttachmentsList::addNewContact()
     auto* dialog = new DialogWidget(m_ctx, picker, "Choose contact", std::move(frame));
     dialog->setObjectName("ChooseContactDialog");
     QPointer<DialogWidget> shown(dialog);
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext* ctx = &m_ctx;
     next->setAction([this, alive, ctx, selector, shown] {
         // The entries are copied: an addition may rebuild the editor, never the selection.
         const std::vector<TKD::Zaz::ZazSelectedContact> picked = selector->selection();
-        if (auto live = alive.lock(); live && *live)
+        if (!alive.expired())
             for (const auto& entry : picked) tryAddElement(entry.contact);
         if (shown) OverlayLayer::closeDialog(*ctx, shown);
     });

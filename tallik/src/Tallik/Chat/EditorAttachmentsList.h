@@ -4,6 +4,7 @@
 // picks), the limit error (10 s), the tiles with their remove buttons and
 // the "+" tile. The attachments live in the draft; the strip holds the draft and its view state.
 // Made once by the editor and bound to each chat it attaches to. Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 
 #include <QStringList>
@@ -61,7 +62,7 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& contactsSelector() const { return m_contactsSelector; }
     bool isLimitErrorShown() const { return m_isLimitErrorShown; }
     // Expires with the list: for dialogs that add to it later.
-    std::weak_ptr<void> aliveToken() const { return m_alive; }
+    TKD::Lifetime::Token aliveToken() const { return m_lifetime.token(); }
     size_t count() const;
 
     // The strip: the note or error line above a row of tiles.
@@ -81,7 +82,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_contactsSelector;
     bool m_isLimitErrorShown = false;
     TKD::Scheduler::Id m_errorTimer = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 using AttachmentsList = EditorAttachmentsList;

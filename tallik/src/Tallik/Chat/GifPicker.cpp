@@ -32,7 +32,7 @@ GifPicker::GifPicker(TKD::UiContext& ctx, const QString& apiKey, OnChosen chosen
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     Widgets::SearchInputOptions options;
     options.hintText = "Search GIFs";
     options.autofocus = true;
@@ -96,7 +96,7 @@ void GifPicker::loadMore()
 {
     if (m_loading || !m_more) return;
     m_loading = true;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_client->search(m_query, m_offset, [this, alive](std::optional<GiphyPage> page) {
         if (!alive.expired()) onPage(std::move(page));
     });

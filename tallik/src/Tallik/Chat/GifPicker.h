@@ -5,6 +5,7 @@
 // GiphyClient::kPageSize come as the grid's end nears (kFetchAheadPx), until the service has no
 // more. A click on an image reports its record; the close button reports closing. Search texts
 // and the key never reach the log. Its window's UI thread only.
+#include "TKD/Lifetime.h"
 #include "TKL/Giphy/GiphyRecord.h"
 
 #include <QWidget>
@@ -67,7 +68,7 @@ private:
     bool m_loading = false;
     bool m_more = true;
     uint64_t m_typed = 0; // edits of the field
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat

@@ -44,7 +44,7 @@ using TKD::Zaz::ZazChatUser;
 
 namespace {
 
-constexpr QRgb kRowBorder = 0xFFF3F4F6;
+constexpr QRgb kRowBorder = KitColors::lightGreyFill;
 constexpr int kBarHeight = 45;
 
 std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx) { return TKD::Zaz::ZazState::of(ctx).selectedPersona(); }

@@ -34,7 +34,7 @@ QWidget* row(TKD::UiContext& ctx, const TKD::Zaz::ZazContact& contact, bool titl
     const double a = MembersTooltip::kAvatar;
     h->addWidget(Widgets::Avatar2::buildWidget(ctx, Widgets::ContactAvatar::avatarInfo(contact), a, a));
     h->addSpacing(MembersTooltip::kNameGap);
-    auto* name = new Widgets::FadeText(contact.displayName(), Widgets::TextLook{14, QFont::Normal, 0xFF172B4D});
+    auto* name = new Widgets::FadeText(contact.displayName(), Widgets::TextLook{14, QFont::Normal, Widgets::KitColors::darkText});
     h->addWidget(name, 1);
     if (contact.flags() & TKD::Zaz::ZazContact::kVerified) {
         h->addSpacing(MembersTooltip::kVerifyGap);
@@ -75,7 +75,7 @@ QWidget* MembersTooltip::build(TKD::UiContext& ctx, const std::vector<uint64_t>&
     if (titled) {
         auto* title = new QLabel(*options.title);
         title->setObjectName("membersTooltipTitle");
-        Widgets::TextLook{14, QFont::DemiBold, 0xFF8993A4}.apply(title);
+        Widgets::TextLook{14, QFont::DemiBold, Widgets::KitColors::grey}.apply(title);
         column->addWidget(title);
     }
     for (uint64_t uid : top) column->addWidget(row(ctx, *contactOf(uid), titled));
@@ -83,7 +83,7 @@ QWidget* MembersTooltip::build(TKD::UiContext& ctx, const std::vector<uint64_t>&
         auto* divider = new QFrame;
         divider->setObjectName("membersTooltipDivider");
         divider->setFixedHeight(1);
-        divider->setStyleSheet("background: #DFE1E6;");
+        divider->setStyleSheet("background: " + Widgets::KitColors::css(Widgets::KitColors::paleDivider) + ";");
         column->addWidget(divider);
     }
     for (uint64_t uid : bottom) column->addWidget(row(ctx, *contactOf(uid), titled));

@@ -61,12 +61,12 @@ MessageEditor::MessageEditor(TKD::UiContext& ctx, std::shared_ptr<ZazChat> chat,
     setObjectName("MsgEditor");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_state = std::make_shared<ZazMsgEditorState>();
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     ctx.channel.setDropFileHandler([this, alive](const QString& path) {
-        if (alive.lock()) _onDropFile(path);
+        if (!alive.expired()) _onDropFile(path);
     });
     m_attachmentsList = std::make_unique<EditorAttachmentsList>(ctx, chat, m_state, [this, alive] {
-        if (alive.lock()) _update();
+        if (!alive.expired()) _update();
     });
     buildStatic();
     _attachChat(chat);
@@ -79,7 +79,7 @@ MessageEditor::MessageEditor(TKD::UiContext& ctx, std::shared_ptr<ZazChat> chat,
 
 MessageEditor::~MessageEditor()
 {
-    *m_alive = false;
+    m_lifetime.end();
     m_ctx.channel.setDropFileHandler(nullptr);
     _detachChat(m_chat, true);
     if (m_popup) OverlayLayer::removeWidget(m_ctx, m_popup);
@@ -160,22 +160,22 @@ void MessageEditor::syncField()
     if (!wanted || m_field) return;
     MessageField::Options o;
     o.text = m_state->text;
-    std::weak_ptr<bool> alive = m_alive;
-    o.isReadOnly = [this, alive] { return alive.lock() && m_state->gif.has_value(); };
+    TKD::Lifetime::Token alive = m_lifetime.token();
+    o.isReadOnly = [this, alive] { return !alive.expired() && m_state->gif.has_value(); };
     o.membersProvider = [this, alive] {
         std::vector<TKL::MessageEditor::ChatMember> out;
-        if (!alive.lock() || !m_chat) return out;
+        if (alive.expired() || !m_chat) return out;
         for (const auto& m : m_chat->members()) out.push_back({m.uid, m.name, m.name.section(' ', 0, 0)});
         return out;
     };
     o.onShowPopup = [this, alive](TKL::MessageEditor::MentionsPopup* popup) {
-        if (alive.lock()) showPopup(popup);
+        if (!alive.expired()) showPopup(popup);
         else delete popup;
     };
     o.onChanged = [this, alive] {
-        if (alive.lock()) onFieldChanged();
+        if (!alive.expired()) onFieldChanged();
     };
-    o.onKey = [this, alive](QKeyEvent* e) { return alive.lock() && _handleSpecialKeys(e); };
+    o.onKey = [this, alive](QKeyEvent* e) { return !alive.expired() && _handleSpecialKeys(e); };
     auto* field = new MessageField(*m_style, std::move(o), this);
     field->setObjectName("MessageFieldFocusNode");
     m_field = field;
@@ -259,7 +259,7 @@ void MessageEditor::_reset()
 
 void MessageEditor::_update()
 {
-    if (*m_alive) rebuild();
+    if (m_lifetime.alive()) rebuild();
 }
 
 bool MessageEditor::_isBusy() const { return m_field && m_field->isMentioning(); }
@@ -422,12 +422,12 @@ void MessageEditor::addAttachmentsFrom(size_t index, std::shared_ptr<ZazSendMsgT
         auto* kind = dynamic_cast<EditorAttachment*>(attachments[index].get());
         if (kind && kind->answersLater()) {
             if (!waited) TallikProgressDialog::show(m_ctx);
-            std::weak_ptr<bool> alive = m_alive;
+            TKD::Lifetime::Token alive = m_lifetime.token();
             auto once = std::make_shared<bool>(false);
             kind->addToSendMessageTask(*task, *m_chat, [this, alive, once, index, task](bool ok) {
                 if (*once) return;
                 *once = true;
-                if (!alive.lock()) return;
+                if (alive.expired()) return;
                 if (!ok) {
                     TallikProgressDialog::hide(m_ctx);
                     m_sent.reset();

@@ -4,6 +4,7 @@
 // chat is shown and hands a non-empty one back when it leaves; reply, edit and forward requests
 // reach it through the chat's listener. The chat screen makes one and gives it each chat it
 // shows (setChat). Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "TKD/Zaz/ZazMention.h"
 
@@ -137,7 +138,7 @@ private:
         std::optional<QString> gif;
     };
     std::optional<Sent> m_sent;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;

@@ -117,7 +117,7 @@ void MessageEditor::buildStatic()
 
 void MessageEditor::rebuild()
 {
-    if (!*m_alive) return;
+    if (!m_lifetime.alive()) return;
     syncField();
     m_sendEnabled = _testSendEnabled();
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());

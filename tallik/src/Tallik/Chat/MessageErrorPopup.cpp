@@ -141,7 +141,7 @@ MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
     setObjectName("messageErrorPopup");
     setFixedWidth(kWidth);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgba(0x2E000000));
+    shadow->setColor(QColor::fromRgba(KitColors::shadow));
     shadow->setBlurRadius(6 + 2 * 2);
     shadow->setOffset(0, 0);
     setGraphicsEffect(shadow);
@@ -206,7 +206,8 @@ QWidget* MessageErrorPopup::buildActionButton(const QString& icon, const QString
     inner->setContentsMargins(12, 12, 12, 12);
     inner->addWidget(new AssetIcon(m_ctx, icon, QSize(16, 16), QColor::fromRgba(KitColors::darkText)));
     circle->setObjectName("messageErrorPopup.circle");
-    circle->setStyleSheet("#messageErrorPopup\\.circle { background: #F3F4F6; border-radius: 20px; }");
+    circle->setStyleSheet("#messageErrorPopup\\.circle { background: " + KitColors::css(KitColors::lightGreyFill) +
+                          "; border-radius: 20px; }");
     layout->addWidget(circle);
     layout->addWidget(KitLabel::make(label, KitFont::regular(16), QColor::fromRgba(KitColors::darkText)), 1);
     for (QWidget* child : row->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);

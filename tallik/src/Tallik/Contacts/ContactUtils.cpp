@@ -3,6 +3,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/TextController.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFieldSheet.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include <QGuiApplication>
@@ -33,11 +34,8 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
     field->setFont(KitFont::regular(16));
     field->setMaxLength(kMaxLength);
     field->setMinimumHeight(40);
-    field->setStyleSheet(QString("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 12px;"
-                                 " font-size: 16px; color: %2; background: white; }"
-                                 " QLineEdit:focus { border-color: %3; }")
-                             .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText),
-                                  KitColors::css(KitColors::accent)));
+    field->setStyleSheet(
+        KitFieldSheet::of("QLineEdit", {.padding = "0 12px", .bodySize = true, .focused = KitColors::accent}));
     QPalette pal = field->palette();
     pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
     field->setPalette(pal);

@@ -61,7 +61,7 @@ void LoginQRState::postUpdate()
 {
     if (m_updatePosted) return;
     m_updatePosted = true;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.scheduler().after(0, [this, alive] {
         if (alive.expired()) return;
         m_updatePosted = false;

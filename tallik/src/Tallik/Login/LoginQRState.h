@@ -4,6 +4,7 @@
 // session is followed at once by the next one; one that names another session starts over with
 // a new session; one with a sign-in result ends the polling. Listeners hear every change once
 // per turn of the UI loop (a zero-delay task). Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "TKD/Rest/TkdRESTCreateQR.h"
 #include "TKD/Rest/TkdRESTPullQR.h"
 
@@ -61,7 +62,7 @@ private:
     std::shared_ptr<TKD::Rest::TkdRESTPullQR> m_pull;
     bool m_updatePosted = false;
     // Ends with the state, so a posted update never reaches a dead one.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Login

@@ -154,7 +154,7 @@ void LoginWidget::onSignupResponse()
     }
     if (m_signup && m_signup->error() && Widgets::TallikWarningDialog::showStandardError(m_ctx, *m_signup->error()))
         return;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     Widgets::TallikWarningDialog::show(m_ctx, "Sorry we unable create your account,\nplease try again.", "Error",
                                        {"Try again", [this, alive] {
                                             if (alive.expired()) return;
@@ -169,7 +169,7 @@ void LoginWidget::uploadAvatar()
 {
     TallikProgressDialog::show(m_ctx);
     TKD::UiContext& ctx = m_ctx;
-    std::weak_ptr<bool> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     const QString path = *m_picture;
     auto finish = [this, &ctx, alive] {
         TallikProgressDialog::hide(ctx);

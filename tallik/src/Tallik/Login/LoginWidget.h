@@ -3,6 +3,7 @@
 // phone, QR and sign-up pages with a 125 ms fade between them. Owns the phone verification and
 // the QR state, which outlive page changes, sends the sign-up request, stores a sign-in result in
 // the identity configuration and starts the user session. Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Login/LoginPage.h"
 #include "Tallik/Login/LoginQRState.h"
 #include "Tallik/Login/SignupInfo.h"
@@ -73,7 +74,7 @@ private:
     uint64_t m_pnvListener = 0;
     LoginQRState::ListenerId m_qrListener = 0;
     int m_builds = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Login

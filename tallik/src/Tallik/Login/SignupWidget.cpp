@@ -3,6 +3,7 @@
 #include "Tallik/Login/ProfilePicture.h"
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFieldSheet.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/KitLabel.h"
 #include "Tallik/Widgets/KitLineEdit.h"
@@ -83,9 +84,7 @@ SignupWidget::SignupWidget(TKD::UiContext& ctx, OnSignup onSignup, QWidget* pare
     m_bio->setObjectName("signupBio");
     m_bio->setFont(KitFont::regular(16));
     m_bio->setPlaceholderText("Optional");
-    m_bio->setStyleSheet(QString("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 8px; "
-                                 "background: white; color: %2; }")
-                             .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
+    m_bio->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "8px"}));
     QPalette pal = m_bio->palette();
     pal.setColor(QPalette::PlaceholderText, grey);
     m_bio->setPalette(pal);

@@ -14,7 +14,7 @@ using namespace Widgets;
 
 namespace {
 
-constexpr QRgb kOrange = 0xFFF88517;
+constexpr QRgb kOrange = KitColors::orange;
 
 QWidget* info(const QString& text, const QString& secondLine)
 {

@@ -30,7 +30,7 @@ QColor withOpacity(QRgb rgb, double opacity)
     return c;
 }
 
-constexpr QRgb kLostFill = 0xFFFDEFEF;
+constexpr QRgb kLostFill = KitColors::redFill;
 
 } // namespace
 

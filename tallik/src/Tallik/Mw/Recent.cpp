@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/Widgets/AssetIcon.h"
 #include "Tallik/Widgets/Avatar2.h"
@@ -112,7 +113,9 @@ QWidget* Recent::build(TKD::UiContext& ctx, const TKD::TkdRecentItem& item, std:
                        QWidget* trailing)
 {
     const TKD::TkdRecentEntry entry = item.zazEntry(0);
-    const QRgb fill = entry.type == 1 ? 0xFFEDF9F3 : entry.type == 2 ? 0xFFECF2FF : 0xFFFDEFEF;
+    const QRgb fill = entry.type == 1   ? Widgets::KitColors::greenFill
+                      : entry.type == 2 ? Widgets::KitColors::lightAccent
+                                        : Widgets::KitColors::redFill;
     auto* icon = new AssetIcon(ctx, iconOf(entry.type), QSize(24, 24));
     icon->setObjectName("recentIcon");
     auto* box = new RoundBox(icon, QMargins(4, 4, 4, 4), 4, QColor::fromRgba(fill), std::nullopt);
@@ -206,11 +209,13 @@ QString Recent::costText(int64_t cost)
 QWidget* Recent::buldCost(int64_t cost)
 {
     const bool credit = cost < 0;
-    auto* text = KitLabel::make(costText(cost), KitFont::semibold(10), QColor::fromRgba(credit ? 0xFF38A727 : 0xFF6897F0));
+    auto* text = KitLabel::make(costText(cost), KitFont::semibold(10),
+                                QColor::fromRgba(credit ? Widgets::KitColors::green : Widgets::KitColors::selectionBlue));
     text->setObjectName("recentCostText");
     text->setAlignment(Qt::AlignCenter);
     auto* pill = new RoundBox(text, QMargins(8, 0, 8, 0), kCostHeight / 2.0,
-                              QColor::fromRgba(credit ? 0xFFEDF9F3 : 0xFFECF2FF), std::nullopt);
+                              QColor::fromRgba(credit ? Widgets::KitColors::greenFill : Widgets::KitColors::lightAccent),
+                              std::nullopt);
     pill->setObjectName("recentCost");
     pill->setFixedHeight(kCostHeight);
     return pill;

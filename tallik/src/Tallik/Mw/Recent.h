@@ -4,6 +4,7 @@
 // lines, and the duration text and cost pill they share. A line is tappable as a whole. Stateless;
 // the lines are plain widgets that do not follow later changes of the item.
 #include "TKD/TkdRecentItem.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QColor>
 #include <QString>
@@ -21,9 +22,9 @@ namespace Tallik::Mw {
 
 class Recent {
 public:
-    static constexpr QRgb kTitleColor = 0xFF172B4D;
-    static constexpr QRgb kSecondColor = 0xFF8993A4;
-    static constexpr QRgb kAlertColor = 0xFFC40000;
+    static constexpr QRgb kTitleColor = Widgets::KitColors::darkText;
+    static constexpr QRgb kSecondColor = Widgets::KitColors::grey;
+    static constexpr QRgb kAlertColor = Widgets::KitColors::errorText;
 
     // The arrow picture of an entry type (1 incoming, 2 outgoing, else missed).
     static QString iconOf(int64_t type);

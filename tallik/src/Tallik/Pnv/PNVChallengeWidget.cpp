@@ -16,7 +16,7 @@ namespace Tallik::Pnv {
 
 namespace {
 using namespace Widgets::KitColors;
-constexpr QRgb kCodeBlue = 0xFF6897F0;
+constexpr QRgb kCodeBlue = Widgets::KitColors::selectionBlue;
 
 QLabel* centredLabel(const QString& text, const QFont& font, QRgb color, const char* name)
 {

@@ -2,6 +2,7 @@
 // Tallik::Pnv::PNVCountriesScreen: the list of all countries with a search field, shown on the
 // route layer over the whole window: a grey layer (the one barrier) and a 600 x 600 white panel.
 // A row reports its entry's id and closes the screen; the close button and Escape report none.
+#include "Tallik/Widgets/KitColors.h"
 #include "TallikUtils/CallingCodesEntry.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ class PNVCountriesList;
 class PNVCountriesScreen : public QWidget {
 public:
     using OnSelected = std::function<void(std::optional<int64_t> id)>;
-    static constexpr QRgb kBarrier = 0x4D8993A4; // grey at 30 %
+    static constexpr QRgb kBarrier = Widgets::KitColors::withAlpha(Widgets::KitColors::grey, 0x4D); // grey at 30 %
     static constexpr int kPanelSize = 600;
     static constexpr int kMargin = 20;
 

@@ -29,7 +29,7 @@ constexpr int kMessageHeight = 52;
 constexpr int kResendHeight = 120;
 constexpr int kStartOverHeight = 32;
 constexpr int kReportHeight = 44;
-constexpr QRgb kErrorLight = 0xFFFF5F5F;
+constexpr QRgb kErrorLight = Widgets::KitColors::red;
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace Tallik::Pnv {
 
 namespace {
 constexpr int kCellGapMin = 5;
-constexpr QRgb kIdleLine = 0xFFE7E9ED;
+constexpr QRgb kIdleLine = Widgets::KitColors::idleLine;
 
 bool allDigits(const QString& text)
 {

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Button.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/KitColors.h"
+#include "Tallik/Widgets/KitFieldSheet.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/TallikSwitch.h"
@@ -352,9 +353,7 @@ QWidget* ProfileEditor::buildBIOEditor()
     field->setObjectName("bioField");
     field->setPlaceholderText("Add some info");
     field->setFont(pixelFont(16));
-    field->setStyleSheet(QString("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px;"
-                                 " font-size: 16px; color: %2; background: white; }")
-                             .arg(KitColors::css(KitColors::lineGrey), KitColors::css(KitColors::darkText)));
+    field->setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = "6px 8px", .bodySize = true}));
     const QFontMetrics fm(pixelFont(16));
     field->setFixedHeight(fm.lineSpacing() * kBioLines + 24);
     m_bio->bind(field, kMaxLength);

@@ -7,6 +7,7 @@
 // changed: fields no editor took over come from it. Editors and rows are made on the first build
 // of their section and live as long as the page. The page's area must replace its widgets with
 // deleteLater (a page update can come from inside a field's own signal). Thread: its UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Profile/ProfileEditModel.h"
 #include "Tallik/Utils/PhoneNumberEdit.h"
 #include "Tallik/Utils/SocialIdEdit.h"
@@ -117,12 +118,12 @@ public:
 
 private:
     // Owner of the callbacks that may come after the editor is gone.
-    std::weak_ptr<int> alive() const { return m_alive; }
+    TKD::Lifetime::Token alive() const { return m_lifetime.token(); }
     QWidget* sectionTitle(const QString& text);
 
     TKD::UiContext& m_ctx;
     ProfileEditorHost& m_host;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
     bool m_nameValid = false;
     int m_phoneEditorSerial = 0;
     std::shared_ptr<TextController> m_name;

@@ -193,7 +193,7 @@ private:
                 if (onAdd) onAdd(chosen);
                 SocialMediaPopup::hide(ctx);
             };
-        row->addWidget(pill("add", "Add", KitColors::accent, 0xFFFFFFFF, std::move(add), bar));
+        row->addWidget(pill("add", "Add", KitColors::accent, KitColors::white, std::move(add), bar));
         return bar;
     }
 

@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Barrier.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/OverlayLayer.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "Tallik/Widgets/PointerSink.h"
@@ -50,7 +51,9 @@ private:
 };
 
 AppOverlay::AppOverlay(TKD::UiContext& ctx, QWidget* root)
-    : QWidget(root), m_ctx(ctx), m_root(root), m_barrier(new Barrier(this, QColor::fromRgba(0x80172B4D))), m_catcher(new Catcher(this))
+    : QWidget(root), m_ctx(ctx), m_root(root),
+      m_barrier(new Barrier(this, QColor::fromRgba(KitColors::withAlpha(KitColors::darkText, 0x80)))),
+      m_catcher(new Catcher(this))
 {
     setObjectName("appOverlay");
     m_barrier->setObjectName("overlayBarrier");

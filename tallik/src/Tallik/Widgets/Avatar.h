@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/ContactChangeListener.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/AvatarType.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QColor>
 #include <QPointer>
@@ -44,9 +45,9 @@ struct AvatarOptions {
 
 class Avatar : public QWidget, public TKD::Zaz::ZazUsersListListenerMixin, public ContactChangeListener {
 public:
-    static constexpr QRgb kRingColor = 0xFF6897F0;
-    static constexpr QRgb kBoxColor = 0xFFF3F4F6;
-    static constexpr QRgb kAssistantColor = 0xFF3740F2;
+    static constexpr QRgb kRingColor = KitColors::selectionBlue;
+    static constexpr QRgb kBoxColor = KitColors::lightGreyFill;
+    static constexpr QRgb kAssistantColor = KitColors::accent;
     static constexpr int kDot = 12;
     static constexpr int kDotOverhang = 4;
     static constexpr double kFileRadius = 16;

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/AvatarPictureView.h"
 #include "Tallik/Widgets/AvatarStack.h"
 #include "Tallik/Widgets/AvatarTileView.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/PictureSources.h"
 
 #include <QPainter>
@@ -130,7 +131,7 @@ void Avatar2::paintPlus(QPainter& p, QPointF topLeft, int count, double height, 
     QFont font = Fonts::font(Fonts::Face::Regular, height / 2);
     font.setWeight(QFont::DemiBold);
     p.setFont(font);
-    p.setPen(QColor::fromRgba(0xFF172B4D));
+    p.setPen(QColor::fromRgba(KitColors::darkText));
     p.drawText(box, Qt::AlignCenter, plusText(count));
     p.restore();
 }

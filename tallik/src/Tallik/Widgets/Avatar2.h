@@ -8,6 +8,7 @@
 // Stateless.
 #include "TKD/TkdAvatarInfo.h"
 #include "Tallik/Widgets/AvatarBorderType.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QColor>
 #include <QLinearGradient>
@@ -35,8 +36,8 @@ struct Avatar2Style {
 
 class Avatar2 {
 public:
-    static constexpr QRgb kRingColor = 0xFF6897F0;
-    static constexpr QRgb kPlusBackground = 0xFFF3F4F6;
+    static constexpr QRgb kRingColor = KitColors::selectionBlue;
+    static constexpr QRgb kPlusBackground = KitColors::lightGreyFill;
     static constexpr double kRingWidth = 1.5;
     static constexpr double kWhiteFrame = 3;
     // The status control's overhang beyond the tile's right and bottom edges.

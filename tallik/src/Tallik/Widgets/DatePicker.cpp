@@ -118,7 +118,7 @@ void DatePicker::refresh()
         QAbstractButton* b = m_days[size_t(i)];
         b->setText(QString::number(d.day()));
         const bool inMonth = d.month() == m_base.month() && d.year() == m_base.year();
-        paintBox(b, d == m_cur ? KitColors::lightAccent : 0xFFFFFFFF, inMonth ? KitColors::darkText : KitColors::grey);
+        paintBox(b, d == m_cur ? KitColors::lightAccent : KitColors::white, inMonth ? KitColors::darkText : KitColors::grey);
     }
 }
 
@@ -153,7 +153,7 @@ QAbstractButton* DatePicker::dayOfWeekButton(int day, int mask, OnMask onChange,
     b->setObjectName(shortDayNames()[day]);
     const int bit = dayBit(day);
     if (mask & bit)
-        paintBox(b, KitColors::selectionBlue, 0xFFFFFFFF);
+        paintBox(b, KitColors::selectionBlue, KitColors::white);
     else
         paintBox(b, KitColors::lightGreyFill, KitColors::darkText);
     QObject::connect(b, &QAbstractButton::clicked, b, [onChange = std::move(onChange), mask, bit] {

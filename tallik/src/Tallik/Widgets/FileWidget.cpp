@@ -15,7 +15,7 @@ namespace Tallik::Widgets {
 namespace {
 constexpr int kWidth = 150, kHeight = 115;
 constexpr int kLeft = 10, kTop = 12;
-constexpr QRgb kIconBox = 0xB3172B4D;
+constexpr QRgb kIconBox = KitColors::withAlpha(KitColors::darkText, 0xB3);
 const QRect kTextArea(kLeft, kTop + 40 + 10, 130, 41);
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, QColor c)

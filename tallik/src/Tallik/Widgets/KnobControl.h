@@ -3,6 +3,7 @@
 // draws the value it is given, slides its knob over 250 ms on a decelerating curve when the owner
 // gives it a new value, and reports a tap with the opposite value through its change callback;
 // without a callback it is inert and shows the basic pointer. Thread: the GUI thread.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TapState.h"
 
 #include <QColor>
@@ -19,8 +20,8 @@ class KnobControl : public QWidget {
 public:
     static constexpr int kSlideMs = 250;
     // The knob's shadow: offset (1, 1), blur 1, spread 1.
-    static constexpr QRgb kEnabledShadow = 0x20000000;
-    static constexpr QRgb kDisabledShadow = 0x80000000;
+    static constexpr QRgb kEnabledShadow = KitColors::withAlpha(KitColors::black, 0x20);
+    static constexpr QRgb kDisabledShadow = KitColors::withAlpha(KitColors::black, 0x80);
 
     bool value() const { return m_value; }
     bool clickable() const { return static_cast<bool>(m_onChange); }

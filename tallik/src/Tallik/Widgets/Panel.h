@@ -2,6 +2,7 @@
 // Tallik::Widgets::Panel: the cards of settings and profile screens: an optional grey caption, a
 // title row (icon, name, arrow or chevron), an optional description or content, optionally
 // tappable. Static members only; each call builds a new tree.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/PanelTitleType.h"
 #include "Tallik/Widgets/TextLook.h"
 
@@ -39,8 +40,8 @@ public:
     static constexpr int kTextGap = 10;
     static constexpr int kTextIndent = 26;
 
-    static TextLook semibold16(QRgb color = 0xFF172B4D);
-    static TextLook regular16(QRgb color = 0xFF172B4D);
+    static TextLook semibold16(QRgb color = KitColors::darkText);
+    static TextLook regular16(QRgb color = KitColors::darkText);
 
     static QWidget* groupTitle(const QString& text, QWidget* parent = nullptr);
     // label left, control right, space between.

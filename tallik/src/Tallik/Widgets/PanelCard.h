@@ -3,6 +3,7 @@
 // soft shadow 2 below), holding one child with or without 16 of padding; tappable as a whole when
 // given onClick. The soft shadow is a QGraphicsDropShadowEffect of blur 26, offset (0, 2); the
 // hairline a 1 px outline in the shadow colour.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TappableWidget.h"
 
 
@@ -14,7 +15,7 @@ class PanelCard : public TappableWidget {
 public:
     static constexpr int kRadius = 8;
     static constexpr int kPadding = 16;
-    static constexpr QRgb kShadow = 0x1917284D;
+    static constexpr QRgb kShadow = KitColors::cardShadow;
 
     PanelCard(QWidget* child, bool padded, std::function<void()> onClick = {}, QWidget* parent = nullptr);
 

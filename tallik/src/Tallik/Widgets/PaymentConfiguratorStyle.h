@@ -2,6 +2,7 @@
 // Tallik::Widgets::PaymentConfiguratorStyle: the look of the payment configurator and its price
 // chips: a size function applied to every length, a label function, six text styles and three
 // colours. The base values are plain ones; TallikPaymentStyle has the app's.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TextLook.h"
 
 #include <QString>
@@ -16,15 +17,15 @@ struct PaymentConfiguratorStyle {
 
     std::function<double(double)> scale = [](double v) { return v; };
     std::function<QString(const QString&)> localize = [](const QString& s) { return s; };
-    TextLook hintStyle{16, QFont::Normal, 0xFF9E9E9E};
-    TextLook labelStyle{16, QFont::DemiBold, 0xFF000000};
-    TextLook secondaryStyle{16, QFont::DemiBold, 0xFF9E9E9E};
-    TextLook selectedStyle{16, QFont::DemiBold, 0xFFFFFFFF};
-    TextLook amountStyle{24, QFont::DemiBold, 0xFF000000};
-    TextLook amountHintStyle{24, QFont::DemiBold, 0xFF9E9E9E};
-    QRgb borderColor = 0xFF9E9E9E;
-    QRgb selectedColor = 0xFF2196F3;
-    QRgb backgroundColor = 0x1F000000; // black at 12 %
+    TextLook hintStyle{16, QFont::Normal, KitColors::mutedGrey};
+    TextLook labelStyle{16, QFont::DemiBold, KitColors::black};
+    TextLook secondaryStyle{16, QFont::DemiBold, KitColors::mutedGrey};
+    TextLook selectedStyle{16, QFont::DemiBold, KitColors::white};
+    TextLook amountStyle{24, QFont::DemiBold, KitColors::black};
+    TextLook amountHintStyle{24, QFont::DemiBold, KitColors::mutedGrey};
+    QRgb borderColor = KitColors::mutedGrey;
+    QRgb selectedColor = KitColors::brightBlue;
+    QRgb backgroundColor = KitColors::withAlpha(KitColors::black, 0x1F); // black at 12 %
     Brightness brightness = Brightness::Light;
 
     // A length through the size function, in whole pixels.

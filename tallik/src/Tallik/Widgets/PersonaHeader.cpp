@@ -1,3 +1,4 @@
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/PersonaHeader.h"
 
 #include "TKD/TkdNotificationCenter.h"
@@ -46,8 +47,8 @@ struct StatusRow {
     int32_t code;
 };
 constexpr StatusRow kStatuses[] = {
-    {"Active", 0xFF38A727, 1},         {"Do not disturb", 0xFFFF5F5F, 5}, {"Away", 0xFFFFC12F, 3},
-    {"Appear offline", 0xFF8993A4, 0}, {"Disconnect", 0xFFF3F4F6, -1},
+    {"Active", KitColors::green, 1},         {"Do not disturb", KitColors::red, 5}, {"Away", KitColors::amber, 3},
+    {"Appear offline", KitColors::grey, 0}, {"Disconnect", KitColors::lightGreyFill, -1},
 };
 
 // A filled circle with a 1 px white ring.

@@ -1,3 +1,4 @@
+#include "Tallik/Widgets/KitFieldSheet.h"
 #include "Tallik/Widgets/PromptTextField.h"
 
 #include "Tallik/Widgets/KitColors.h"
@@ -23,14 +24,10 @@ PromptTextField::PromptTextField(const QString& text, const QString& hint, bool 
     QPalette pal = palette();
     pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
     setPalette(pal);
-    const QString color = KitColors::css(readOnly ? KitColors::grey : KitColors::darkText);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: %1; border: 1px solid %2; "
-                                 "border-radius: %3px; padding: %4px; }"
-                                 "QPlainTextEdit:focus { border-color: %5; }")
-                      .arg(color, KitColors::css(KitColors::lineGrey))
-                      .arg(kRadius)
-                      .arg(kPadding - 1)
-                      .arg(KitColors::css(KitColors::grey)));
+    setStyleSheet(KitFieldSheet::of("QPlainTextEdit", {.padding = QStringLiteral("%1px").arg(kPadding - 1),
+                                                       .text = readOnly ? KitColors::grey : KitColors::darkText,
+                                                       .radius = kRadius,
+                                                       .focused = KitColors::grey}));
     document()->setDocumentMargin(1);
     setPlainText(filtered(text));
     connect(this, &QPlainTextEdit::textChanged, this, [this] { onChanged(); });

@@ -12,7 +12,7 @@ struct TallikPaymentStyle : PaymentConfiguratorStyle {
         hintStyle = {16, QFont::Normal, KitColors::grey};
         labelStyle = {16, QFont::DemiBold, KitColors::darkText};
         secondaryStyle = {16, QFont::DemiBold, KitColors::grey};
-        selectedStyle = {16, QFont::DemiBold, 0xFFFFFFFF};
+        selectedStyle = {16, QFont::DemiBold, KitColors::white};
         amountStyle = {24, QFont::DemiBold, KitColors::darkText};
         amountHintStyle = {24, QFont::DemiBold, KitColors::grey};
         borderColor = KitColors::grey;

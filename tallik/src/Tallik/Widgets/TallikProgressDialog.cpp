@@ -20,7 +20,7 @@
 namespace Tallik::Widgets {
 
 namespace {
-constexpr QRgb kBarrier = 0x808993A4; // grey at 50 %
+constexpr QRgb kBarrier = KitColors::withAlpha(KitColors::grey, 0x80); // grey at 50 %
 constexpr int kCard = 300;
 constexpr int kCaptionPad = 20;
 }

@@ -256,7 +256,8 @@ void TallikPrompt::rebuildAudioContent()
     } else if (mode == picked) {
         auto* frame = new QFrame;
         frame->setObjectName("pickedAudioFile");
-        frame->setStyleSheet("QFrame#pickedAudioFile { border: 1px solid #E4E5E7; border-radius: 4px; }");
+        frame->setStyleSheet("QFrame#pickedAudioFile { border: 1px solid " + KitColors::css(KitColors::borderGrey) +
+                             "; border-radius: 4px; }");
         frame->setFixedWidth(kPickedBoxWidth);
         auto* h = new QHBoxLayout(frame);
         h->setContentsMargins(10, 10, 10, 10);
@@ -264,7 +265,7 @@ void TallikPrompt::rebuildAudioContent()
         m_pickedName = new FadeText(TallikUtils::CommonUtils::getNameForFilePath(*m_pickedFile),
                                     TextLook{16, QFont::Normal, KitColors::darkText});
         h->addWidget(m_pickedName, 1);
-        m_deleteFile = new IconTileButton(m_ctx, {40, 6, 0xFFFDEFEF, "trash", 20, QColor::fromRgba(KitColors::red)},
+        m_deleteFile = new IconTileButton(m_ctx, {40, 6, KitColors::redFill, "trash", 20, QColor::fromRgba(KitColors::red)},
                                           [this] { deletePickedFile(); });
         h->addWidget(m_deleteFile);
         content = frame;

@@ -3,6 +3,7 @@
 // when off) and its labelled settings row. It keeps no state: a click calls the change callback
 // with the opposite of the value it was built with; setValue() slides the knob to the owner's new
 // value. `enabled` changes only the look: an inert switch is one without a callback.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KnobControl.h"
 #include "Tallik/Widgets/TextLook.h"
 
@@ -19,7 +20,7 @@ public:
     static constexpr int kHeight = 28;
     static constexpr int kKnob = 24;
     static constexpr int kKnobMargin = 2;
-    static constexpr QRgb kDisabledTrack = 0x80C4C9D1;
+    static constexpr QRgb kDisabledTrack = KitColors::withAlpha(KitColors::divider, 0x80);
 
     // The labelled row's options beside the label, the callback and the value.
     struct Info {

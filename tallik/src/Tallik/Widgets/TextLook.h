@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::TextLook: one text style of a control (pixel size, weight, colour), applied to a
 // widget's font and palette or used by painting code.
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ namespace Tallik::Widgets {
 struct TextLook {
     int pixelSize = 16;
     QFont::Weight weight = QFont::Normal;
-    QRgb color = 0xFF000000;
+    QRgb color = KitColors::black;
 
     QFont font() const
     {

@@ -1,3 +1,4 @@
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/TooltipOverlayItem.h"
 
 #include "TKD/UiContext.h"
@@ -12,7 +13,7 @@ using Pos = ArrowBoxDecoration::ArrowPosition;
 
 ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
 {
-    return ArrowBoxDecoration(offset, pos, 8, color, {{QColor::fromRgba(0x2E000000), 6}});
+    return ArrowBoxDecoration(offset, pos, 8, color, {{QColor::fromRgba(KitColors::shadow), 6}});
 }
 } // namespace
 

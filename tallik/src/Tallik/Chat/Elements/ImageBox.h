@@ -3,6 +3,7 @@
 // the natural size scaled down (never up) to fit the width and the maximum size, keeping the
 // aspect. Until setImage a placeholder colour fills it; the scaled pixels are kept per size.
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,7 +13,7 @@ namespace Tallik::Chat::Elements {
 
 class ImageBox : public Element {
 public:
-    static constexpr QRgb kPlaceholder = 0xFFF3F4F6;
+    static constexpr QRgb kPlaceholder = Widgets::KitColors::lightGreyFill;
 
     // natural: the picture's size from its metadata; maxSize bounds the drawn size (0: none).
     explicit ImageBox(QSizeF natural, QSizeF maxSize = {}, double radius = 0);

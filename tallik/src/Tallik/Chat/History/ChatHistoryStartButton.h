@@ -6,6 +6,8 @@
 // history asks (0 hides it, 40 shows it), anchored at its bottom-right corner, which the owner
 // places. A tap on the button or the badge calls onTap. A child of the chat history widget; the
 // UI thread.
+#include "Tallik/Widgets/KitColors.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -28,8 +30,8 @@ public:
     static constexpr int kSize = 40;
     static constexpr int kIconSize = 30;
     static constexpr int kAnimationMs = 250;
-    static constexpr QRgb kColor = 0xFF3740F2;
-    static constexpr QRgb kShadowColor = 0x2E000000;
+    static constexpr QRgb kColor = Widgets::KitColors::accent;
+    static constexpr QRgb kShadowColor = Widgets::KitColors::shadow;
 
     ChatHistoryStartButton(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent);
 

@@ -41,7 +41,7 @@ ChatHistoryWidget::ChatHistoryWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
 
 ChatHistoryWidget::~ChatHistoryWidget()
 {
-    m_alive.reset();
+    m_lifetime.end();
     App::AppWindow::delFocusNode(m_ctx, m_view);
     if (TKD::TkdUserSession* s = session()) s->delListener(this);
     _resetModel();
@@ -64,7 +64,7 @@ void ChatHistoryWidget::_attachChat(std::shared_ptr<TKD::Zaz::ZazChat> chat)
     m_scrollListener = m_scrollController->addListener([this] { _onScrolled(); });
     if (!m_chat) return;
     m_chain = m_hooks.chain ? m_hooks.chain(m_chat) : std::make_shared<ZazChatChain>(m_chat);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     MsgHistoryModel::Deps deps{*m_chain, m_scrollController.get(),
                                [this, alive] {
                                    if (!alive.expired()) _update();

@@ -6,6 +6,7 @@
 // the newest message, and marks the chat read while the newest message is in view, everything
 // is measured and the session is not idle. The chat screen makes it and tells it when the shown
 // chat changes; the UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/History/ChatHistoryScrollController.h"
 #include "Tallik/Chat/History/ChatMsgHistoryModel.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
@@ -116,7 +117,7 @@ private:
     HistoryView* m_view;
     ChatHistoryStartButton* m_startButton;
     // Cut by the destructor: deferred work of a gone widget does nothing.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::History

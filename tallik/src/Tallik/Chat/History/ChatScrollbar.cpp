@@ -1,6 +1,7 @@
 #include "Tallik/Chat/History/ChatScrollbar.h"
 
 #include "TKD/UiContext.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QEasingCurve>
 #include <QMouseEvent>
@@ -13,7 +14,7 @@ namespace Tallik::Chat::History {
 namespace {
 
 // The colour scheme's on-surface colour of the light theme.
-constexpr QRgb kOnSurface = 0xFF000000;
+constexpr QRgb kOnSurface = Widgets::KitColors::black;
 
 QEasingCurve fastOutSlowIn()
 {

@@ -71,7 +71,7 @@ void ChatSelectableRegion::init(QWidget* target, QWidget* focusNode)
 
 ChatSelectableRegion::~ChatSelectableRegion()
 {
-    m_alive.reset();
+    m_lifetime.end();
     std::erase(m_ctx.single<Instance>().regions, this);
     if (m_target) m_target->removeEventFilter(this);
     if (m_focusNode) m_focusNode->removeEventFilter(this);
@@ -337,7 +337,7 @@ void ChatSelectableRegion::_triggerSelectionEndEdgeUpdate()
     if (result != ChatTextSelectionResult::pending) return;
     // The list scrolls toward the pointer: the edge follows it frame by frame.
     m_scheduledSelectionEndEdgeUpdate = true;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.scheduler().after(kFrameMs, [this, alive] {
         if (alive.expired() || !m_scheduledSelectionEndEdgeUpdate) return;
         m_scheduledSelectionEndEdgeUpdate = false;

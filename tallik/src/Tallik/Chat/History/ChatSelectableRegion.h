@@ -9,6 +9,7 @@
 // selection unless it moves into an overlay popup or another window. No handles, toolbar or
 // magnifier are shown. One region of a window is live at a time (the newest; instance()), which
 // the static operations and the message menu's "Copy" reach. Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/History/ChatSelectableRegionContainer.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 
@@ -146,7 +147,7 @@ private:
     bool m_dragging = false;
     bool m_doubleClicked = false;
     QPointF m_pressAt;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::History

@@ -7,6 +7,7 @@
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Chat/History/ChatTextKey.h"
 #include "Tallik/Chat/History/ChatTextSpan.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +25,7 @@ enum class ChatTextOverflow { clip, fade, ellipsis, visible };
 
 struct ChatText {
     // The highlight when the region gives no selection colour: grey at half opacity.
-    static constexpr QRgb kDefaultSelectionColor = 0x80808080;
+    static constexpr QRgb kDefaultSelectionColor = Widgets::KitColors::selectionGrey;
 
     ChatTextSpans spans;
     ChatTextKey textKey;

@@ -2,6 +2,8 @@
 // Tallik::Chat::History::ChatTextSpan: one run of a chat text in one style; a link or mention
 // span carries what a tap and the pointer's hover do and the cursor over it. A chat text is a
 // list of spans (the span tree flattened). Plain values.
+#include "Tallik/Widgets/KitColors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -22,7 +24,7 @@ struct ChatTextStyle {
 
 struct ChatTextSpan {
     // Links and mentions.
-    static constexpr QRgb kLinkColor = 0xFF3740F2;
+    static constexpr QRgb kLinkColor = Widgets::KitColors::accent;
 
     QString text;
     ChatTextStyle style;

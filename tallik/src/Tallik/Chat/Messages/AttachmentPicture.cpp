@@ -64,7 +64,7 @@ void AttachmentPicture::load()
     const double ratio = m_ctx.single<TKD::Nic::NICImages>().devicePixelRatio;
     const QSizeF want = ownSize() * ratio;
     const QSize target(int(want.width() + 0.5), int(want.height() + 0.5));
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     const QString path = m_localPath;
     QThreadPool::globalInstance()->start([this, alive, path, target] {
         QImage image = decodeFile(path, target);

@@ -6,6 +6,7 @@
 // allocation limit. Drawn to cover its size when the size is known, else at its own size. A failed
 // load of the address is told to its owner (setOnFailed).
 // Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Nic/NICImageClient.h"
@@ -86,7 +87,7 @@ private:
     bool m_decoding = false;
     Elements::Spinner* m_spinner = nullptr;
     std::function<void()> m_onFailed;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

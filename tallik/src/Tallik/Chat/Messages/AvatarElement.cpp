@@ -2,6 +2,7 @@
 
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/UserAvatar.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/TextUtils.h"
@@ -16,7 +17,7 @@ std::unique_ptr<PaintElement> AvatarElement::make(TKD::UiContext& ctx, const QSt
 {
     // The user's default picture ground, as the user's avatar elsewhere (chats list, header) has it.
     const QString initials = name.isEmpty() ? QString() : TallikUtils::TextUtils::extractInitials(name).toUpper();
-    const QBrush ground = initials.isEmpty() ? QBrush(QColor(0xFFC4C9D1))
+    const QBrush ground = initials.isEmpty() ? QBrush(QColor(Widgets::KitColors::divider))
                                              : QBrush(Widgets::Avatar2::bgColor(int64_t(uid % Widgets::UserAvatar::kDefaultPictures)));
     return std::make_unique<PaintElement>(QSizeF(size, size), [&ctx, initials, ground, radius](QPainter& p,
                                                                                               const QSizeF& s) {

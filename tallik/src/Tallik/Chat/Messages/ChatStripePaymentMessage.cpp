@@ -17,6 +17,7 @@
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/PollConstrainedBox.h"
 #include "Tallik/Chat/Messages/StackElement.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/TallikProgressDialog.h"
 #include "TallikRest/AccessToken.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr double kTilePadding = 10;
 constexpr double kMarkSize = 14;
-constexpr QRgb kMarkGrey = 0xFFC4C9D1;
+constexpr QRgb kMarkGrey = Widgets::KitColors::divider;
 
 // The amount's bold face from 50 px down until the text fits the tile's inner width.
 QFont amountFont(const QString& text)

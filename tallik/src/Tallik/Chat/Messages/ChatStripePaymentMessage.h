@@ -5,6 +5,7 @@
 // message's plain text (any member could post a payment's metadata). Keeps no state: the body is
 // made from the message each time the row is built.
 #include "Tallik/Chat/Messages/UIMessage.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QString>
 
@@ -25,8 +26,8 @@ class MsgHoverBtn;
 
 class ChatStripePaymentMessage : public UIMessage {
 public:
-    static constexpr QRgb kOwnTile = 0xFF6897F0;
-    static constexpr QRgb kPeerTile = 0xFF38A727;
+    static constexpr QRgb kOwnTile = Widgets::KitColors::selectionBlue;
+    static constexpr QRgb kPeerTile = Widgets::KitColors::green;
     static constexpr double kTileSize = 124;
 
     using UIMessage::UIMessage;

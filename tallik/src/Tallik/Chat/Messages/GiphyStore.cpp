@@ -50,7 +50,7 @@ void GiphyStore::fetch(const std::shared_ptr<TKL::Giphy::GiphyClient>& client, c
     if (pending.client) return;
     // The store holds the asking client until it reports, whatever becomes of the view.
     pending.client = client;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     client->gif(id, [this, alive, id](std::optional<GiphyRecord> record) {
         if (alive.expired()) return;
         auto node = m_recordWaiters.extract(id);
@@ -79,7 +79,7 @@ void GiphyStore::picture(const QString& url, OnBytes done)
     auto& waiters = m_pictureWaiters[url];
     waiters.push_back(std::move(done));
     if (waiters.size() > 1) return;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     auto request = std::make_shared<GiphyPictureRequest>(m_ctx, url);
     const auto finish = [this, alive, url](const QByteArray* bytes) {
         if (alive.expired()) return;

@@ -4,6 +4,7 @@
 // not kept, so the next view of the id asks again. Pictures are kept by address up to a byte limit
 // (the oldest go first). Fetches in flight are shared: one request per id or address at a time.
 // Requests write no log lines. Held in the context (ctx.single); its UI thread only.
+#include "TKD/Lifetime.h"
 #include "TKL/Giphy/GiphyRecord.h"
 
 #include <QByteArray>
@@ -64,7 +65,7 @@ private:
     std::map<QString, std::vector<OnBytes>> m_pictureWaiters;
     std::list<std::pair<QString, QByteArray>> m_pictures; // newest first
     qsizetype m_kept = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -39,7 +39,7 @@ GiphyWidget::GiphyWidget(TKD::UiContext& ctx, QString id) : gifId(std::move(id))
     }
     add(std::make_unique<Elements::Spinner>(ctx, kSpinnerSize, kSpinnerStroke, QColor(MsgColors::accent)));
     // The request goes out on the next turn: a row built only to be measured and dropped asks nothing.
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     ctx.scheduler().after(0, [this, alive] {
         if (alive.expired() || _gif) return;
         _client = std::make_shared<TKL::Giphy::GiphyClient>(m_ctx, m_ctx.tkd.giphyKey());
@@ -82,7 +82,7 @@ void GiphyWidget::take(const GiphyRecord& record)
 {
     m_children.clear();
     _gif = record;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_ctx.single<GiphyStore>().picture(record.url, [this, alive](const QByteArray& bytes) {
         if (alive.expired()) return;
         setPicture(bytes);
@@ -126,7 +126,7 @@ void GiphyWidget::wakeForNextFrame() const
 {
     if (m_wake || !m_movie || m_movie->frameCount() == 1) return;
     const int delay = m_movie->nextFrameDelay();
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_wake = m_ctx.scheduler().after(delay >= kMinFrameMs ? delay : kDefaultFrameMs, [this, alive] {
         if (alive.expired()) return;
         m_wake.reset();

@@ -10,6 +10,7 @@
 // Records come from the window's GiphyStore (fetched once per id and run; a record not there is
 // asked for on the next turn, so that a row built only to be measured asks nothing). Its UI thread
 // only.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "TKD/Scheduler.h"
 
@@ -72,7 +73,7 @@ private:
     QBuffer m_buffer;
     std::unique_ptr<QMovie> m_movie;
     mutable std::optional<TKD::Scheduler::Id> m_wake;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -21,6 +21,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/ContextMenu.h"
 #include "Tallik/Chat/History/ChatTextProviders.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/DateTimeUtils.h"
 
@@ -60,7 +61,7 @@ std::unique_ptr<Element> GroupMessage::createWidget()
 
 QColor GroupMessage::bodyTextColor() const
 {
-    return QColor(isMine && message->errorCode != 0 ? 0xFFFFFFFF : MsgColors::text);
+    return QColor(isMine && message->errorCode != 0 ? Widgets::KitColors::white : MsgColors::text);
 }
 
 std::unique_ptr<Element> GroupMessage::displayTextContent() const

@@ -6,6 +6,7 @@
 // drawn (the history has no network picture loader yet).
 #include "TKD/Zaz/ZazMessage.h"
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class GroupMessage;
 
 class LinkPreview {
 public:
-    static constexpr QRgb kRuleColor = 0xFF8993A4;
+    static constexpr QRgb kRuleColor = Widgets::KitColors::grey;
     static constexpr double kGap = 10;
 
     static std::unique_ptr<Elements::Element> _defaultUrlPreview(const GroupMessage& item,

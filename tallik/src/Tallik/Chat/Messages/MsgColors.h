@@ -1,19 +1,21 @@
 #pragma once
 // Tallik::Chat::Messages::MsgColors: the colours of the message items.
+#include "Tallik/Widgets/KitColors.h"
+
 #include <QColor>
 
 namespace Tallik::Chat::Messages::MsgColors {
 
-inline constexpr QRgb accent = 0xFF3740F2;
-inline constexpr QRgb text = 0xFF172B4D;
-inline constexpr QRgb grey = 0xFF8993A4;
-inline constexpr QRgb lightGrey = 0xFFC4C9D1;
-inline constexpr QRgb error = 0xFFFF5F5F;
-inline constexpr QRgb peerBubble = 0xFFF3F4F6;
-inline constexpr QRgb ownBubble = 0xFFECF2FF;
-inline constexpr QRgb ownDelivered = 0xFF56D280;
-inline constexpr QRgb found = 0xFFEDF9F3;
-inline constexpr QRgb unreadBar = 0xFFF3F4F6;
+inline constexpr QRgb accent = Widgets::KitColors::accent;
+inline constexpr QRgb text = Widgets::KitColors::darkText;
+inline constexpr QRgb grey = Widgets::KitColors::grey;
+inline constexpr QRgb lightGrey = Widgets::KitColors::divider;
+inline constexpr QRgb error = Widgets::KitColors::red;
+inline constexpr QRgb peerBubble = Widgets::KitColors::lightGreyFill;
+inline constexpr QRgb ownBubble = Widgets::KitColors::lightAccent;
+inline constexpr QRgb ownDelivered = Widgets::KitColors::lightGreen;
+inline constexpr QRgb found = Widgets::KitColors::greenFill;
+inline constexpr QRgb unreadBar = Widgets::KitColors::lightGreyFill;
 
 } // namespace Tallik::Chat::Messages::MsgColors
 

@@ -11,6 +11,7 @@
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include "TKD/UiContext.h"
@@ -83,7 +84,7 @@ std::unique_ptr<Elements::Element> MsgEmoji::ballon(const std::shared_ptr<TKD::Z
         content->add(std::move(box), FlexElement::Align::center);
     }
     auto pill = std::make_unique<BoxElement>(std::move(content));
-    pill->padding({2, 2, 2, 2}).ground(Qt::white, Corners::all(12)).shadow(QColor::fromRgba(0x2E000000), 6, 2);
+    pill->padding({2, 2, 2, 2}).ground(Qt::white, Corners::all(12)).shadow(QColor::fromRgba(Widgets::KitColors::shadow), 6, 2);
 
     // Who reacted with this emoji, in the message's order.
     QStringList names;

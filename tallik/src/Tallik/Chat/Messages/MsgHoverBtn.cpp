@@ -73,7 +73,7 @@ void MsgHoverBtn::hideButtons()
 
 std::function<void()> MsgHoverBtn::_doUnlock()
 {
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     // The rebuild waits for the next turn: the popup may close inside a button's own handler.
     return [this, alive] {
         if (alive.expired() || !m_locked) return;
@@ -128,7 +128,7 @@ void MsgHoverBtn::rebuild()
     m_smile = m_more = nullptr;
     if (m_shown || m_locked) {
         const bool emoji = isEmojiAvailable(), menu = isMenuAvailable();
-        std::weak_ptr<int> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         const auto button = [&](const char* asset, bool MsgHoverBtn::*flag, std::function<void()> tap) {
             const auto tint = [](bool hovered) { return QColor(hovered ? MsgColors::text : MsgColors::lightGrey); };
             auto e = std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18),

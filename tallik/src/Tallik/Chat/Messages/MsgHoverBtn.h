@@ -4,6 +4,7 @@
 // vote and Delete. Hidden, it keeps their room so that showing them moves nothing; while a popup
 // opened from them is open (locked) they stay. They act on the selected chat, except reply and
 // forward, which go through the item's context.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Widgets/CMItem.h"
 
@@ -66,7 +67,7 @@ private:
     bool m_shown = false, m_locked = false, m_smileHovered = false, m_moreHovered = false;
     Elements::Element* m_smile = nullptr;
     Elements::Element* m_more = nullptr;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -7,13 +7,14 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 #include "TKD/Zaz/ZazNdaInfo.h"
+#include "Tallik/Widgets/KitColors.h"
 
 namespace Tallik::Chat::Messages {
 
 class NdaItem {
 public:
-    static constexpr QRgb kCompleted = 0xFF38A727;
-    static constexpr QRgb kWaiting = 0xFF8993A4;
+    static constexpr QRgb kCompleted = Widgets::KitColors::green;
+    static constexpr QRgb kWaiting = Widgets::KitColors::grey;
 
     // The row of the document for the user uid.
     static std::unique_ptr<Elements::Element> getChatItem(const UIMessage& item, const TKD::Zaz::ZazNdaInfo& info,

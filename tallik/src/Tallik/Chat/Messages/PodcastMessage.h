@@ -5,12 +5,13 @@
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 #include "TKD/Zaz/ZazPodcastEpisodeInfo.h"
+#include "Tallik/Widgets/KitColors.h"
 
 namespace Tallik::Chat::Messages {
 
 class PodcastMessage : public GroupMessage {
 public:
-    static constexpr QRgb kPlayColor = 0xFF6897F0;
+    static constexpr QRgb kPlayColor = Widgets::KitColors::selectionBlue;
     static constexpr double kLogo = 80;
 
     using GroupMessage::GroupMessage;

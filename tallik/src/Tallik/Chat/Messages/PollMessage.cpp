@@ -48,7 +48,7 @@ void PollMessage::addCopyAndForwardContextMenuItem(std::vector<Widgets::CMItem>&
 
 void PollMessage::rebuildLater()
 {
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     ui().scheduler().after(0, [this, alive] {
         if (!alive.expired()) requestWidgetRebuild();
     });

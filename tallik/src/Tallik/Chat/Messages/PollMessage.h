@@ -4,6 +4,7 @@
 // a multiple-answer poll not yet submitted are kept per message id for the run (savedAnswers, one
 // map per window), so they survive the item being made anew. Votes, results and "Retract vote"
 // go through the item's own chat and its own user id, never the selected chat's.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Messages/GroupMessage.h"
 
 #include <map>
@@ -37,7 +38,7 @@ public:
 
 private:
     std::shared_ptr<UIPollState> _pollKey;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/MsgColors.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Avatar2.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -40,7 +41,7 @@ SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields) : m
 {
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     act.onClick = [this, alive] {
         if (alive.expired()) return;
         if (m_fields.onTap) return m_fields.onTap();
@@ -77,7 +78,7 @@ void SharedContactWidget::_loadPstnContact()
     const QString known = files.cached(m_fields.fileUrl);
     if (!known.isEmpty())
         if (auto imported = Utils::ContactTransfer::getCachedImportedContact(m_ctx, known)) return setContact(imported);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
     files.fetch(m_fields.fileUrl)->then([this, &ctx, alive](const QString* path, std::exception_ptr error) {
         if (alive.expired()) return;
@@ -210,7 +211,7 @@ void SharedContactWidget::paint(QPainter& painter) const
         QLinearGradient fade(line.topLeft(), line.topRight());
         fade.setColorAt(0, Qt::white);
         fade.setColorAt(0.85, Qt::white);
-        fade.setColorAt(1, QColor(255, 255, 255, 0));
+        fade.setColorAt(1, QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 0)));
         painter.setPen(QPen(QBrush(fade), 1));
     } else {
         painter.setPen(Qt::white);

@@ -5,9 +5,11 @@
 // in the selected persona's contacts list; a telephone contact is read from its contact file
 // (fetched once per run, imported once per path). The card follows the contacts list while it
 // exists. Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QSizeF>
 #include <QString>
@@ -31,7 +33,7 @@ class MessageContextWithChat;
 class SharedContactWidget : public Elements::Element, public TKD::Zaz::ZazContactsListListenerMixin {
 public:
     static constexpr QSizeF kSize{247, 200};
-    static constexpr QRgb kLoadingGround = 0xFFECF2FF;
+    static constexpr QRgb kLoadingGround = Widgets::KitColors::lightAccent;
 
     using ContactPtr = std::shared_ptr<TKD::Zaz::ZazContact>;
     struct Fields {
@@ -78,7 +80,7 @@ private:
     TKD::Zaz::ZazAContactsList* m_list = nullptr;
     AttachmentPicture* m_photo = nullptr;
     QString m_photoSource;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -14,6 +14,7 @@
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Utils/OpenFileDialog.h"
 #include "Tallik/Widgets/ContextMenu.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 #include "Tallik/Widgets/OverlayRoot.h"
 #include "TallikUtils/MosaicLayout2.h"
@@ -252,7 +253,7 @@ std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::opt
     if (!local.isEmpty() && url.isEmpty()) return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size);
     if (m_state->loadFailed) return _buildErrorWidget();
     auto picture = std::make_unique<AttachmentPicture>(m_ctx, url, local, size);
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     picture->setOnFailed([this, alive] {
         m_ctx.scheduler().after(0, [this, alive] {
             if (!alive.expired()) setLoadFailed(true);
@@ -271,7 +272,8 @@ std::unique_ptr<Element> UIAttachment::_buildImageBox(const ItemInfo& info, std:
     if (p >= 0) {
         auto ring = std::make_unique<Elements::ProgressRing>(m_ctx, 28, 3, QColor(Qt::white), std::min(p, 1.0));
         auto badge = std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(28, 28), std::move(ring)));
-        badge->padding({4, 4, 4, 4}).ground(QColor(0xB3172B4D), Corners::all(18));
+        badge->padding({4, 4, 4, 4})
+            .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xB3)), Corners::all(18));
         box->over(std::move(badge), centred());
     } else if (p <= -2) {
         auto text = std::make_unique<Elements::Label>(QStringLiteral("Download failed"), KitFont::regular(14),
@@ -322,7 +324,8 @@ std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
 {
     auto square = std::make_unique<BoxElement>(
         std::make_unique<Elements::Icon>(m_ctx, QStringLiteral("assets/img/rotate.svg"), QSizeF(24, 24)));
-    square->padding({12, 12, 12, 12}).ground(QColor(0xCC172B4D), Corners::all(8));
+    square->padding({12, 12, 12, 12})
+        .ground(QColor(Widgets::KitColors::withAlpha(Widgets::KitColors::darkText, 0xCC)), Corners::all(8));
     auto text = std::make_unique<Elements::Label>(QStringLiteral("Couldn\u2019t load the file. Please try again"),
                                                   KitFont::regular(14), QColor(MsgColors::grey), true);
     auto column = FlexElement::column();
@@ -335,7 +338,7 @@ std::unique_ptr<Element> UIAttachment::_buildErrorWidget()
     box->over(std::make_unique<Elements::FixedBox>(QSizeF(200, 0), std::move(inner)), centred());
     Elements::Interaction retry;
     retry.cursor = Qt::PointingHandCursor;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     retry.onClick = [this, alive] {
         if (!alive.expired()) setLoadFailed(false);
     };
@@ -348,7 +351,7 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
     const int index = info.index;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     act.onContextMenu = [this, alive, index](QPointF global) {
         if (!alive.expired()) _showAttachmentMenu(index, global);
     };
@@ -369,7 +372,7 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
 std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
 {
     std::vector<Widgets::CMItem> items;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     const auto guarded = [alive](std::function<void()> fn) {
         return [alive, fn = std::move(fn)] {
             if (!alive.expired()) fn();
@@ -416,7 +419,7 @@ void UIAttachment::_openAttachment(int index)
         m_message->rootMsg->openAttachment(index + kQuotedIndexBase);
     };
     if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
     const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
     AttachmentFileCache::of(ctx).fetch(item.publishUri, announced)->then([&ctx, alive, native](const QString* path, std::exception_ptr) {
@@ -487,7 +490,7 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
         return;
     }
     m_ctx.log.debug(QStringLiteral("Preview image size: %1 x %2").arg(image.width()).arg(image.height()));
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     auto state = m_state;
     TKD::UiContext& ctx = m_ctx;
     // The picture goes to the native side on the next turn: a release before then cancels it.

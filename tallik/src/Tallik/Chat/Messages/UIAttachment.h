@@ -6,6 +6,7 @@
 // window after 30 px. It follows the client's upload and download notices for its message and
 // builds its parts again on each; the failure memory and the pending drag outlive those rebuilds
 // in its State, which the item keeps. Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Widgets/CMItem.h"
 
@@ -131,7 +132,7 @@ private:
     QSizeF m_layoutBox;
     bool m_dirty = true;
     TKD::Zaz::ZazClient* m_client = nullptr;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

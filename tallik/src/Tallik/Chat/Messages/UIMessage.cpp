@@ -128,7 +128,7 @@ void UIMessage::requestWidgetRebuild()
 {
     cachedWidget.reset();
     if (isSearchContext() || !context || !context->chat) return;
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     std::weak_ptr<TKD::Zaz::ZazChat> chat = context->chat;
     void* h = handle();
     ui().scheduler().after(0, [alive, chat, h] {

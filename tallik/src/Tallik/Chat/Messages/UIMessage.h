@@ -4,6 +4,7 @@
 // from the newer neighbour (day divider, sender header, end of a sender group, unread bar) and
 // the element tree of its row, built lazily by getWidget4Render and dropped by init, dropCache
 // and requestWidgetRebuild. Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/History/HistoryItem.h"
 #include "Tallik/Chat/Messages/MsgUIState.h"
@@ -79,7 +80,7 @@ protected:
     std::unique_ptr<Elements::Element> _buildReadInfo(const std::vector<uint64_t>& readers) const;
 
 private:
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

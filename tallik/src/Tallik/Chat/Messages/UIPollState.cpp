@@ -15,6 +15,7 @@
 #include "Tallik/Chat/Messages/PollMessage.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
+#include "Tallik/Widgets/KitColors.h"
 #include "Tallik/Widgets/KitFont.h"
 
 #include "TKD/UiContext.h"
@@ -69,7 +70,7 @@ public:
     }
     void paint(QPainter& p) const override
     {
-        p.fillRect(QRectF(QPointF(0, 0), size()), QColor(255, 255, 255, 200));
+        p.fillRect(QRectF(QPointF(0, 0), size()), QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 200)));
         paintChildren(p);
     }
 
@@ -317,7 +318,7 @@ std::unique_ptr<Element> UIPollState::_buildSubmit(PollMessage& item)
     fg.setAlpha(alpha);
     auto label = std::make_unique<Elements::Label>(QStringLiteral("Submit"), KitFont::semibold(14), fg);
     auto button = std::make_unique<BoxElement>(std::make_unique<Elements::FixedBox>(QSizeF(72, 32), std::move(label)));
-    button->ground(QColor(255, 255, 255, alpha), Corners::all(16));
+    button->ground(QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, alpha)), Corners::all(16));
     if (enabled && !item.isSearchContext()) {
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;

@@ -5,6 +5,7 @@
 // "Submit", the voter count, the text, the veil). Only options 0 to 29 take part in votes and
 // results (the results carry 30 counters); further options are shown without either.
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Widgets/KitColors.h"
 
 #include <QString>
 
@@ -21,8 +22,8 @@ public:
     static constexpr int kVotableOptions = 30;
     static constexpr double kMinWidth = 218;
     static constexpr double kMaxWidth = 298;
-    static constexpr QRgb kResultBar = 0x7F6897F0;
-    static constexpr QRgb kCheckBoxBorder = 0xFFE4E5E7;
+    static constexpr QRgb kResultBar = Widgets::KitColors::withAlpha(Widgets::KitColors::selectionBlue, 0x7F);
+    static constexpr QRgb kCheckBoxBorder = Widgets::KitColors::borderGrey;
 
     // Counters, the own answer mask and the voters of the item's chat's user; ticks from the run's
     // memory while the user has not voted.

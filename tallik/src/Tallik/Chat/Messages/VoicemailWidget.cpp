@@ -195,7 +195,7 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
         m_transcriptPart = QStringLiteral("Failed to load the transcription. Try again.");
         History::ChatText t;
         t.spans.push_back(History::ChatTextSpan::plain(QStringLiteral("Failed to load the transcription. "), grey));
-        std::weak_ptr<int> alive = m_alive;
+        TKD::Lifetime::Token alive = m_lifetime.token();
         t.spans.push_back(History::ChatTextSpan::link(
             QStringLiteral("Try again."), MsgText::style(KitFont::regular(14), QColor(MsgColors::accent)),
             [this, alive] {
@@ -214,7 +214,7 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
     options.errorMessage = m_playerState.errorText;
     options.pointerState = m_hover;
     const int timeline = std::max(0, int(std::min(width - 100, 240.0)));
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     auto column = FlexElement::column();
     column->add(std::make_unique<Elements::Label>(QStringLiteral("Voicemail:"), KitFont::regular(16), QColor(MsgColors::text)));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));

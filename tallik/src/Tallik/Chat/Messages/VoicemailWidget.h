@@ -6,6 +6,7 @@
 // transcript once it is ready, and builds its parts again on every change the player reports
 // (its item relays the player's change callback to rebuild).
 // Thread: the UI thread of its window.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/TkdAudioPlayerState.h"
@@ -60,7 +61,7 @@ private:
     QString m_transcriptPart;
     bool m_dirty = true;
     double m_builtWidth = -1;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::Messages

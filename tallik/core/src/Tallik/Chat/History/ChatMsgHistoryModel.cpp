@@ -141,7 +141,7 @@ void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
 std::function<void(uint64_t, uint64_t)> ChatMsgHistoryModel::scrollToMsgCallback()
 {
     return [this, alive = aliveToken()](uint64_t ts, uint64_t fromTs) {
-        if (alive.lock())
+        if (!alive.expired())
             _scrollToMsg(ts, fromTs);
     };
 }

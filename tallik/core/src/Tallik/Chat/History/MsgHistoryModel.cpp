@@ -30,9 +30,9 @@ void MsgHistoryModel::jumpTo(double offset)
 
 TKD::Scheduler::Id MsgHistoryModel::later(int delayMs, std::function<void()> fn)
 {
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     return m_scheduler.after(delayMs, [alive, fn = std::move(fn)] {
-        if (alive.lock())
+        if (!alive.expired())
             fn();
     });
 }
@@ -549,9 +549,9 @@ void MsgHistoryModel::fixupLayoutWhenScrollFinished()
     if (m_settleTimer)
         return;
     m_settleOffset = scrollOffset();
-    std::weak_ptr<int> alive = m_alive;
+    TKD::Lifetime::Token alive = m_lifetime.token();
     m_settleTimer = m_scheduler.every(100, [this, alive] {
-        if (!alive.lock())
+        if (alive.expired())
             return;
         const double now = scrollOffset();
         if (now != m_settleOffset) {

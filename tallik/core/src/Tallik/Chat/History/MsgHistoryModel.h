@@ -9,6 +9,7 @@
 // Subclasses supply the item making and the counts of the chat or the search result.
 // Timers run on the given scheduler; late callbacks after destruction do nothing.
 // Thread: the UI thread.
+#include "TKD/Lifetime.h"
 #include "Tallik/Chat/History/HistoryItem.h"
 #include "Tallik/Chat/History/HistoryLog.h"
 #include "Tallik/Chat/History/MessageChain.h"
@@ -134,7 +135,7 @@ protected:
     double scrollOffset() const { return m_scroll ? m_scroll->offset() : 0.0; }
     void jumpTo(double offset);
     // Alive while this model exists: callbacks handed out hold it weakly.
-    std::weak_ptr<int> aliveToken() const { return m_alive; }
+    TKD::Lifetime::Token aliveToken() const { return m_lifetime.token(); }
     // Runs fn after delayMs unless this model is gone by then.
     TKD::Scheduler::Id later(int delayMs, std::function<void()> fn);
     // The summed heights from firstMsgIdx up to (not including) firstVisibleIdx minus the anchor
@@ -180,7 +181,7 @@ protected:
 
 private:
     friend class MessageListLayout;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Chat::History

@@ -1,7 +1,8 @@
 #include "AppWindow.h"
 
-#include "DesktopApplication.h"
 #include "Log/Log.h"
+#include "TextureRegistrar.h"
+#include "WindowHost.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -84,6 +85,37 @@ void AppWindow::CreateNative(const std::string& title)
     Create(title, m_origin, m_size);
 }
 
+bool AppWindow::isMainWindow() const
+{
+    WindowHost* app = WindowHost::current();
+    return app && app->isMainWindow(this);
+}
+
+WinChannel::Ptr AppWindow::openChannel(uint32_t windowId)
+{
+    WindowHost* app = WindowHost::current();
+    if (!app) return nullptr;
+    if (app->isMainWindow(this)) return app->winMainChannel();
+    return WinChannel::Ptr::adopt(new WinChannel(windowId, app->channelWindows()));
+}
+
+std::shared_ptr<TextureRegistrar> AppWindow::textures() const
+{
+    ViewController* c = controller();
+    return c ? c->textures() : nullptr;
+}
+
+void AppWindow::bridgeDetached(bool closed)
+{
+    WindowHost* app = WindowHost::current();
+    if (!app) return;
+    if (app->isMainWindow(this)) {
+        app->quit();
+        return;
+    }
+    if (!closed) app->postToMain([this] { Destroy(); });
+}
+
 Qt::WindowFlags AppWindow::WindowFlags() const
 {
     if (id() == 3) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
@@ -97,7 +129,7 @@ bool AppWindow::OnCreate()
     // The window stays empty; the windows after it are still made.
     LOG_WRN("AppWindow[%p] #%u engine failed", static_cast<void*>(this), id());
     m_failed = true;
-    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+    if (WindowHost* app = WindowHost::current()) app->postToMain([] { CreateNextWindow(); });
     return false;
 }
 
@@ -126,7 +158,7 @@ bool AppWindow::HandleEvent(QEvent* event)
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (id() == 1)
-            if (DesktopApplication* app = DesktopApplication::instance())
+            if (WindowHost* app = WindowHost::current())
                 app->windowActivated(id(), event->type() == QEvent::WindowActivate);
         break;
     default:
@@ -139,7 +171,7 @@ void AppWindow::storePlacement()
 {
     if (!m_ready || (id() != 1 && id() != 2) || !window()) return;
     if (window()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    if (DesktopApplication* app = DesktopApplication::instance())
+    if (WindowHost* app = WindowHost::current())
         if (WindowPlacement* store = app->placement()) store->save(id(), window()->geometry());
 }
 
@@ -151,7 +183,7 @@ void AppWindow::OnReady()
     else if (id() == 1 || id() == 2)
         placeMain();
     m_ready = true;
-    if (DesktopApplication* app = DesktopApplication::instance()) app->postToMain([] { CreateNextWindow(); });
+    if (WindowHost* app = WindowHost::current()) app->postToMain([] { CreateNextWindow(); });
 }
 
 void AppWindow::placeCall()
@@ -167,7 +199,7 @@ void AppWindow::placeCall()
 void AppWindow::placeMain()
 {
     QWidget* w = window();
-    DesktopApplication* app = DesktopApplication::instance();
+    WindowHost* app = WindowHost::current();
     WindowPlacement* store = app ? app->placement() : nullptr;
     QRect r = store ? store->load(id()) : QRect();
     if (r.width() != 0) {
@@ -203,7 +235,7 @@ void AppWindow::Show()
         w->raise();
         w->activateWindow();
     }
-    if (DesktopApplication* app = DesktopApplication::instance()) app->reapplyBadge();
+    if (WindowHost* app = WindowHost::current()) app->reapplyBadge();
 }
 
 void AppWindow::Hide()
@@ -239,7 +271,7 @@ void AppWindow::CreateNextWindow()
 {
     for (uint32_t id = 1; id <= 3; ++id) {
         WinWindow::Ptr bridge = WinWindow::find(id);
-        AppWindow* w = bridge ? bridge->host() : nullptr;
+        auto* w = bridge ? dynamic_cast<AppWindow*>(bridge->host()) : nullptr;
         if (!w) continue;
         if (w->isReady() || w->isFailed()) {
             LOG_DBG("AppWindow[%p] #%u is ready, check next", static_cast<void*>(w), id);

@@ -1,22 +1,23 @@
 #pragma once
 // WinWindow: the TKD::UxWindow of one host window: its id and UI queue in the interface's window
-// registry, and the native show, hide, move, textures and destroy. The host window owns it;
-// destroy() detaches it, after which native operations are refused. The main window uses the
-// application's main UI queue; every other window a queue over a channel of its own. Thread: the
-// GUI thread; find() from any thread.
+// registry, and the native show, hide, move, textures and destroy, passed to its BridgedWindow. The
+// host window owns it; destroy() detaches it, after which native operations are refused. The main
+// window uses the application's main UI queue; every other window a queue over a channel of its
+// own. Thread: the GUI thread; find() from any thread.
 #include "TKD/UxWindow.h"
 #include "WinChannel.h"
 
-class AppWindow;
+class BridgedWindow;
+class TextureRegistrar;
 
 class WinWindow : public TKD::UxWindow {
 public:
     using Ptr = RefObj::Ptr<WinWindow>;
 
-    explicit WinWindow(AppWindow* host);
+    explicit WinWindow(BridgedWindow* host);
     ~WinWindow() override;
 
-    AppWindow* host() const { return m_host; }
+    BridgedWindow* host() const { return m_host; }
     WinChannel* channel() const { return m_channel.get(); }
 
     // Registers the window and attaches its UI queue.
@@ -30,6 +31,9 @@ public:
     void destroy() override;
     RefObj::Ptr<TKD::UxVideoViewer> createVideoViewer() override;
     RefObj::Ptr<TKD::UxTexture> createTexture() override;
+    // The texture registrar of the host's UI instance; null while there is none or after the
+    // bridge let its window go.
+    std::shared_ptr<TextureRegistrar> textureRegistrar() const;
     // The host's native window was destroyed.
     void onWindowClosed();
 
@@ -37,6 +41,6 @@ public:
     static Ptr find(uint32_t id);
 
 private:
-    AppWindow* m_host;
+    BridgedWindow* m_host;
     WinChannel::Ptr m_channel;
 };

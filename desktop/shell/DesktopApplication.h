@@ -9,6 +9,7 @@
 #include "ScreenDesktopCapture.h"
 #include "TKE/TaskFifo.h"
 #include "WinChannel.h"
+#include "WindowHost.h"
 #include "ZAZ/UxClient.h"
 
 #include <QPointer>
@@ -37,7 +38,8 @@ class ThemeFileIcons;
 class DesktopApplication : public TKD::UxApplication,
                            public TKD::AudioPlayerHost,
                            public ZAZ::UxClient::DragOut,
-                           public WinChannel::Windows {
+                           public WinChannel::Windows,
+                           public WindowHost {
 public:
     static constexpr const char* kUniqueName = "Wvdrrg_5c42z28r-xo11-7390-30tj-tn0m5j139gm4";
 
@@ -88,7 +90,7 @@ public:
     // Unread-count badge over the main window's icon and the tray's unread image; reapplyBadge
     // applies the stored count again (each show of a window).
     void setBadgeCount(int count);
-    void reapplyBadge() { setBadgeCount(m_badgeCount); }
+    void reapplyBadge() override { setBadgeCount(m_badgeCount); }
     int badgeCount() const { return m_badgeCount; }
     // Start with the desktop session (the XDG autostart entry naming this executable).
     bool getRunOnStartUp() override;
@@ -113,13 +115,12 @@ public:
     void createSecondaryWindows() override;
     // The project of a new window: the UI module beside the executable.
     EngineProject project(std::vector<std::string> entryArguments) const;
-    bool isMainWindow(const AppWindow* window) const { return window && window == m_main.get(); }
-    // The main window's channel (the interface application's main channel).
-    WinChannel::Ptr winMainChannel() const;
-    WindowPlacement* placement() const { return m_placement.get(); }
+    bool isMainWindow(const AppWindow* window) const override { return window && window == m_main.get(); }
+    WinChannel::Ptr winMainChannel() const override;
+    WinChannel::Windows& channelWindows() override { return *this; }
+    WindowPlacement* placement() const override { return m_placement.get(); }
     void setPlacement(std::unique_ptr<WindowPlacement> placement);
-    // Activation changes of window 1.
-    void windowActivated(uint32_t id, bool active);
+    void windowActivated(uint32_t id, bool active) override;
 
     bool hideWindow(uint32_t id) override;
     bool closeWindow(uint32_t id) override;

@@ -2,7 +2,8 @@
 // AppWindow: a program window hosting the UI module: its bridge in the window registry, its kind
 // by window id (1 main, 2 conference viewer, 3 incoming call, others made over the channel), the
 // placement rules and the one-after-the-other creation of the secondary windows. The close box
-// only tells the UI ("onCloseWindow"). Thread: the GUI thread.
+// only tells the UI ("onCloseWindow"). It is its bridge's BridgedWindow. Thread: the GUI thread.
+#include "BridgedWindow.h"
 #include "DropTarget.h"
 #include "HostWindow.h"
 #include "WinWindow.h"
@@ -10,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-class AppWindow : public HostWindow {
+class AppWindow : public HostWindow, public BridgedWindow {
 public:
     static constexpr int kCallSide = 600;
 
@@ -31,11 +32,14 @@ public:
     void SetEntryArguments(const std::string& kind, const std::string& payload);
     void Init();
     void CreateNative(const std::string& title);
-    void Show();
-    void Hide();
-    void MoveBy(int dx, int dy);
-    // Shows the window above the others and gives it the focus.
-    void BringToFront();
+    bool isMainWindow() const override;
+    WinChannel::Ptr openChannel(uint32_t windowId) override;
+    void Show() override;
+    void Hide() override;
+    void MoveBy(int dx, int dy) override;
+    void BringToFront() override;
+    std::shared_ptr<TextureRegistrar> textures() const override;
+    void bridgeDetached(bool closed) override;
 
     // Creates the first of windows 1–3 that is not ready yet, unless it is being created.
     static void CreateNextWindow();

@@ -6,9 +6,9 @@
 // on the engine thread's timer, then on the main thread. Thread: registration on the main thread;
 // copy and release on the instance's render thread.
 #include "TKD/UxTexture.h"
-#include "WinWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TextureRegistrar;
@@ -24,8 +24,11 @@ public:
         uint64_t height = 0;
     };
 
-    // registrar: where the texture registers; null takes the window's.
-    explicit WinTexture(WinWindow::Ptr window, std::shared_ptr<TextureRegistrar> registrar = nullptr);
+    // The registrar of the texture's window at the time of the call, or null.
+    using RegistrarSource = std::function<std::shared_ptr<TextureRegistrar>()>;
+
+    // registrar: where the texture registers; null takes the source's.
+    explicit WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar = nullptr);
     ~WinTexture() override;
 
     // The copy callback: the picture (one texture reference kept until releasePicture), or null.
@@ -62,5 +65,5 @@ private:
     PixelBuffer m_picture;
     std::shared_ptr<TextureRegistrar> m_given;
     std::shared_ptr<TextureRegistrar> m_registration;
-    WinWindow::Ptr m_window;
+    RegistrarSource m_source;
 };

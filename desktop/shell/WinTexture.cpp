@@ -1,6 +1,5 @@
 #include "WinTexture.h"
 
-#include "AppWindow.h"
 #include "ASIO/Timer.h"
 #include "Log/Log.h"
 #include "TKE/Application.h"
@@ -26,8 +25,8 @@ void WinTexture::Conversion::fit(uint32_t w, uint32_t h)
     }
 }
 
-WinTexture::WinTexture(WinWindow::Ptr window, std::shared_ptr<TextureRegistrar> registrar)
-    : m_given(std::move(registrar)), m_window(std::move(window))
+WinTexture::WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar)
+    : m_given(std::move(registrar)), m_source(std::move(source))
 {
 }
 
@@ -36,9 +35,7 @@ WinTexture::~WinTexture() = default;
 std::shared_ptr<TextureRegistrar> WinTexture::registrar() const
 {
     if (m_given) return m_given;
-    AppWindow* host = m_window ? m_window->host() : nullptr;
-    ViewController* controller = host ? host->controller() : nullptr;
-    return controller ? controller->textures() : nullptr;
+    return m_source ? m_source() : nullptr;
 }
 
 int64_t WinTexture::registerTexture()

@@ -1,9 +1,8 @@
 #pragma once
 // WinVideoViewer: the conference viewer of a host window; its textures come from the window.
 #include "TKD/UxVideoViewer.h"
-#include "WinWindow.h"
 
 class WinVideoViewer : public TKD::UxVideoViewer {
 public:
-    explicit WinVideoViewer(WinWindow::Ptr window) : UxVideoViewer(std::move(window)) {}
+    explicit WinVideoViewer(TKD::UxWindow::Ptr window) : UxVideoViewer(std::move(window)) {}
 };

@@ -1,13 +1,13 @@
 #include "WinWindow.h"
 
-#include "AppWindow.h"
-#include "DesktopApplication.h"
+#include "BridgedWindow.h"
 #include "Log/Log.h"
 #include "TKD/UxQueue.h"
+#include "TKE/Application.h"
 #include "WinTexture.h"
 #include "WinVideoViewer.h"
 
-WinWindow::WinWindow(AppWindow* host) : m_host(host) {}
+WinWindow::WinWindow(BridgedWindow* host) : m_host(host) {}
 
 WinWindow::~WinWindow() = default;
 
@@ -20,15 +20,13 @@ WinWindow::Ptr WinWindow::find(uint32_t id)
 void WinWindow::init()
 {
     TKD::UxWindow::init();
-    DesktopApplication* app = DesktopApplication::instance();
-    if (!app) return;
-    if (app->isMainWindow(m_host)) {
+    if (!m_host) return;
+    const bool main = m_host->isMainWindow();
+    m_channel = m_host->openChannel(id());
+    if (main)
         setQueue(TKE::UIQueue::Ptr(TKE::Application::mainQueue()));
-        m_channel = app->winMainChannel();
-        return;
-    }
-    m_channel = WinChannel::Ptr::adopt(new WinChannel(id(), *app));
-    setQueue(makeRef<TKD::UxQueue>(m_channel));
+    else if (m_channel)
+        setQueue(makeRef<TKD::UxQueue>(m_channel));
 }
 
 void WinWindow::show()
@@ -67,16 +65,10 @@ void WinWindow::destroy()
         return;
     }
     Ptr self(this);
-    AppWindow* host = m_host;
+    BridgedWindow* host = m_host;
     m_host = nullptr;
     TKD::UxWindow::destroy();
-    DesktopApplication* app = DesktopApplication::instance();
-    if (!app) return;
-    if (app->isMainWindow(host)) {
-        app->quit();
-        return;
-    }
-    app->postToMain([host] { host->Destroy(); });
+    host->bridgeDetached(false);
 }
 
 void WinWindow::onWindowClosed()
@@ -85,11 +77,10 @@ void WinWindow::onWindowClosed()
     if (!m_host) return;
     // The native window is gone already: detach without destroying it again.
     Ptr self(this);
-    AppWindow* host = m_host;
+    BridgedWindow* host = m_host;
     m_host = nullptr;
     TKD::UxWindow::destroy();
-    DesktopApplication* app = DesktopApplication::instance();
-    if (app && app->isMainWindow(host)) app->quit();
+    host->bridgeDetached(true);
 }
 
 RefObj::Ptr<TKD::UxVideoViewer> WinWindow::createVideoViewer()
@@ -99,5 +90,10 @@ RefObj::Ptr<TKD::UxVideoViewer> WinWindow::createVideoViewer()
 
 RefObj::Ptr<TKD::UxTexture> WinWindow::createTexture()
 {
-    return RefObj::Ptr<TKD::UxTexture>::adopt(new WinTexture(Ptr(this)));
+    return RefObj::Ptr<TKD::UxTexture>::adopt(new WinTexture([self = Ptr(this)] { return self->textureRegistrar(); }));
+}
+
+std::shared_ptr<TextureRegistrar> WinWindow::textureRegistrar() const
+{
+    return m_host ? m_host->textures() : nullptr;
 }
