@@ -122,6 +122,13 @@ void MsgHistoryModel::setFirstVisibleMessageInfo(int index, double offset)
 {
     m_firstVisibleIdx = index;
     m_firstVisibleOffset = offset;
+    m_anchorAtTop = false;
+}
+
+void MsgHistoryModel::setFirstVisibleMessageTop(int index, double offset)
+{
+    setFirstVisibleMessageInfo(index, offset);
+    m_anchorAtTop = true;
 }
 
 // --- Edits from the chat -------------------------------------------------------------------------
@@ -533,6 +540,9 @@ void MsgHistoryModel::_tryExitFromMessageMode()
         if (m_scroll->hasPosition() && m_scroll->hasViewportDimension()) {
             m_log.logDebug("Message history exit from message mode");
             m_messageMode = false;
+            if (m_anchorAtTop && m_firstVisibleIdx >= 0 && m_firstVisibleIdx < static_cast<int>(m_items.size()))
+                m_firstVisibleOffset -= m_items[m_firstVisibleIdx]->measuredHeight;
+            m_anchorAtTop = false;
             const double offset = anchorScrollOffset();
             jumpTo(offset);
             onMessageModeExited(offset);

@@ -77,6 +77,9 @@ public:
     void initFirstLastMsg2(int n, int first);
     void setFirstLastMsg(int first, int last);
     void setFirstVisibleMessageInfo(int index, double offset);
+    // Anchors by the item's top edge, offset above the viewport's bottom: its height, known once
+    // message mode measured it, is taken off at the exit.
+    void setFirstVisibleMessageTop(int index, double offset);
     void setMessageMode() { m_messageMode = true; }
 
     // Edits from the chat.
@@ -177,6 +180,7 @@ protected:
     int m_lastVisibleIdx = -1;
     double m_layoutWidth = 0;
     bool m_exitScheduled = false;
+    bool m_anchorAtTop = false;
 
 private:
     friend class MessageListLayout;
