@@ -124,7 +124,7 @@ void ChatMsgHistoryModel::onMsgJumpRequested()
 
 void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
 {
-    if (m_topFixed && m_bottomFixed && ts != 0 && fromTs != 0) {
+    if (topFixed() && bottomFixed() && ts != 0 && fromTs != 0) {
         double sum = scrollOffset() + 26;
         for (int i = m_firstMsgIdx; i < m_lastMsgIdx && i < static_cast<int>(m_items.size()); ++i) {
             const HistoryItem& item = *m_items[i];
