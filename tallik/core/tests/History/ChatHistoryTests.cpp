@@ -403,6 +403,33 @@ TEST_F(ChatHistory, LoadsMoreHistoryByTheRules)
     }
 }
 
+TEST_F(ChatHistory, RewindWaitsForItsAnimationBeforeMeasuringEvenWhenItsFirstFrameIsLate)
+{
+    open(400, 110);
+    for (int i = 0; i < 15; ++i) {
+        h->scrollBy(120);
+        h->settle();
+    }
+    ASSERT_GT(model->newerNotLoaded(), 0); // the rewind reloads the window
+    // The animation's frames are late: a second of timer ticks passes without one.
+    h->position.stallAnimations = true;
+    model->rewindToStart();
+    for (int i = 0; i < 100; ++i) {
+        h->clock.advance(10);
+        if (h->updateRequested || h->position.moved)
+            h->layoutOnce();
+    }
+    EXPECT_TRUE(h->position.animating) << "the animation was cut short";
+    h->position.finishAnimation();
+    h->settle();
+    EXPECT_EQ(h->position.px, 0);
+    EXPECT_TRUE(model->isScrollOnStart());
+    EXPECT_TRUE(model->isRenderCompleted());
+    const MsgHandle newest = h->chain.newestMessage();
+    ASSERT_TRUE(h->yOf(newest));
+    EXPECT_EQ(*h->yOf(newest) + model->items()[0]->measuredHeight, h->H);
+}
+
 TEST_F(ChatHistory, RemovingTheNewestKeepsTheCount)
 {
     open(300);

@@ -628,8 +628,9 @@ void MsgHistoryModel::fixupLayoutWhenScrollFinished()
     m_settleTimer = m_scheduler.every(100, [this, alive] {
         if (!alive.lock())
             return;
+        // An animation that has not moved the offset yet has not finished either.
         const double now = scrollOffset();
-        if (now != m_settleOffset) {
+        if (now != m_settleOffset || (m_scroll && m_scroll->isAnimating())) {
             m_settleOffset = now;
             return;
         }
