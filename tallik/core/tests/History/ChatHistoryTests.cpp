@@ -420,7 +420,12 @@ TEST_F(ChatHistory, RewindWaitsForItsAnimationBeforeMeasuringEvenWhenItsFirstFra
             h->layoutOnce();
     }
     EXPECT_TRUE(h->position.animating) << "the animation was cut short";
+    // A frame near the end is laid out; the last frame comes, and the timer's ticks pass before
+    // the list is laid out there.
+    h->position.px = 300;
+    h->layoutOnce();
     h->position.finishAnimation();
+    h->clock.advance(300);
     h->settle();
     EXPECT_EQ(h->position.px, 0);
     EXPECT_TRUE(model->isScrollOnStart());

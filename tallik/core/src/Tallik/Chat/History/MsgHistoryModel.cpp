@@ -506,6 +506,7 @@ void MsgHistoryModel::onRenderDone(double width, bool topRequested, bool bottomR
 {
     transit(Event::LayoutDone);
     m_correctedOffset.reset();
+    m_laidOutOffset = scrollOffset();
     const bool wasDone = topFixed() && bottomFixed();
     if (topRequested)
         transit(Event::TopMeasured);
@@ -634,6 +635,10 @@ void MsgHistoryModel::fixupLayoutWhenScrollFinished()
             m_settleOffset = now;
             return;
         }
+        // The anchor the fix-up returns to was reported at the last layout's offset: it moves
+        // with the scroll since then.
+        if (m_laidOutOffset)
+            m_firstVisibleOffset -= now - *m_laidOutOffset;
         fixupLayout(true, false);
         if (m_settleTimer)
             m_scheduler.cancel(*m_settleTimer);

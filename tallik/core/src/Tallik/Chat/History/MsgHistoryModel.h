@@ -168,6 +168,8 @@ protected:
     double m_firstVisibleOffset = 0;
     int m_lastVisibleIdx = -1;
     double m_layoutWidth = 0;
+    // The scroll offset of the list's last layout.
+    std::optional<double> m_laidOutOffset;
 
 private:
     friend class MessageListLayout;
