@@ -13,6 +13,7 @@
 
 #include <QWheelEvent>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,10 +44,12 @@ protected:
         UiFixture::TearDown();
     }
 
-    // A view of W x H over a chat of n messages, opened at the newest and settled.
-    void open(int n, int W = 400, int H = 600)
+    // A view of W x H over a chat of n messages, opened (at the newest unless prepare gives the chain
+    // unread messages or a saved position) and settled.
+    void open(int n, int W = 400, int H = 600, const std::function<void(FakeChain&)>& prepare = {})
     {
         chain = std::make_unique<FakeChain>(n);
+        if (prepare) prepare(*chain);
         controller = std::make_unique<ChatHistoryScrollController>();
         view = std::make_unique<HistoryView>(ctx(), [this](HistoryItem& item, double) { return rowOf(item); });
         view->resize(W, H);

@@ -68,6 +68,32 @@ TEST_F(HistoryViewTest, WheelStepsMoveEveryRowByTheStepAndRotationsMoveNothing)
     EXPECT_LE(pixels(), model->extent() - 600) << "inside the range";
 }
 
+TEST_F(HistoryViewTest, TheUnreadRowAtTheOldestLoadedMessageStaysInViewWhileOlderHistoryArrives)
+{
+    // Of 400 messages the newest 100 are loaded, all unread: the chat opens at the oldest loaded one.
+    open(400, 400, 600, [](FakeChain& c) {
+        c.hidden = 300;
+        c.unread = 100;
+    });
+    const uint64_t id = idOf(chain->firstUnreadMessage());
+    ASSERT_TRUE(model->items().back()->hasFlag(unreadMarker));
+    // Its top edge, where the bar is, stands where a jump puts any target: 0.85 (H - 200) above
+    // the viewport's bottom.
+    const auto opened = topOf(id);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, 600 - (600 - 200) * 0.85);
+    // Older history arrives as the widget hands it on, each message the new oldest one.
+    for (int batch = 0; batch < 15; ++batch) {
+        SCOPED_TRACE(batch);
+        for (int i = 0; i < 20; ++i)
+            if (MsgHandle m = chain->revealOlder()) model->tryAddMessageToEnd(m);
+        model->loadMoreMessagesIfNeed();
+        settle();
+        ASSERT_TRUE(topOf(id));
+        EXPECT_EQ(*topOf(id), *opened);
+    }
+}
+
 TEST_F(HistoryViewTest, WheelingDownStopsAtTheNewestMessage)
 {
     open(200);

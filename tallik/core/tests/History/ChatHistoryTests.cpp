@@ -202,6 +202,63 @@ TEST_F(ChatHistory, UnreadCountDecidesWhereTheChatOpens)
     }
 }
 
+TEST_F(ChatHistory, UnreadBarAtTheOldestLoadedMessageStaysInViewWhileOlderHistoryArrives)
+{
+    // The chat has loaded its newest 100 messages, all unread, and loads older ones while it opens.
+    // The native side reports a loaded message either as the new oldest or as one in the chain.
+    for (const bool asOldest : {false, true}) {
+        SCOPED_TRACE(asOldest);
+        h = std::make_unique<Harness>(400);
+        h->chain.hidden = 300;
+        h->chain.unread = 100;
+        makeModel();
+        model->loadStartHistoryWithUnreadMark();
+        const MsgHandle target = h->chain.firstUnreadMessage();
+        ASSERT_EQ(target, h->chain.fromNewest(99));
+        // The jump's window holds its target.
+        EXPECT_GE(indexOf(target), model->firstMsgIdx());
+        EXPECT_LE(indexOf(target), model->lastMsgIdx());
+        size_t answered = 0;
+        const auto answerLoads = [&](int turns) {
+            for (int turn = 0; turn < turns; ++turn) {
+                if (answered < h->chain.loadRequests.size()) {
+                    ++answered;
+                    for (int i = 0; i < 20; ++i) {
+                        const MsgHandle m = h->chain.revealOlder();
+                        if (!m)
+                            break;
+                        if (asOldest)
+                            model->tryAddMessageToEnd(m);
+                        else
+                            model->tryInsertMessage(m);
+                    }
+                    model->loadMoreMessagesIfNeed();
+                }
+                // One turn of the history: a layout when asked for, else the timers.
+                h->clock.advance(0);
+                if (h->updateRequested || h->position.moved)
+                    h->layoutOnce();
+                else
+                    h->clock.advance(10);
+            }
+        };
+        answerLoads(6);
+        h->settle();
+        ASSERT_TRUE(model->isRenderCompleted());
+        ASSERT_TRUE(model->items()[indexOf(target)]->hasFlag(unreadMarker));
+        // The bar above the first unread message stands where a jump puts its target.
+        const double place = h->H - (contentHeight - 200) * 0.85;
+        ASSERT_TRUE(h->yOf(target));
+        EXPECT_NEAR(*h->yOf(target), place, 1e-6);
+        // The rest of the history arrives: the bar does not move.
+        answerLoads(30);
+        h->settle();
+        ASSERT_TRUE(h->yOf(target));
+        EXPECT_NEAR(*h->yOf(target), place, 1e-6);
+        EXPECT_EQ(h->misplacedChild(), -1);
+    }
+}
+
 TEST_F(ChatHistory, JumpWalksAtMost60NewerMessages)
 {
     struct Case {
@@ -344,6 +401,38 @@ TEST_F(ChatHistory, LoadsMoreHistoryByTheRules)
         model->loadStartHistory();
         EXPECT_EQ(h->chain.loadRequests, c.requests);
     }
+}
+
+TEST_F(ChatHistory, RewindWaitsForItsAnimationBeforeMeasuringEvenWhenItsFirstFrameIsLate)
+{
+    open(400, 110);
+    for (int i = 0; i < 15; ++i) {
+        h->scrollBy(120);
+        h->settle();
+    }
+    ASSERT_GT(model->newerNotLoaded(), 0); // the rewind reloads the window
+    // The animation's frames are late: a second of timer ticks passes without one.
+    h->position.stallAnimations = true;
+    model->rewindToStart();
+    for (int i = 0; i < 100; ++i) {
+        h->clock.advance(10);
+        if (h->updateRequested || h->position.moved)
+            h->layoutOnce();
+    }
+    EXPECT_TRUE(h->position.animating) << "the animation was cut short";
+    // A frame near the end is laid out; the last frame comes, and the timer's ticks pass before
+    // the list is laid out there.
+    h->position.px = 300;
+    h->layoutOnce();
+    h->position.finishAnimation();
+    h->clock.advance(300);
+    h->settle();
+    EXPECT_EQ(h->position.px, 0);
+    EXPECT_TRUE(model->isScrollOnStart());
+    EXPECT_TRUE(model->isRenderCompleted());
+    const MsgHandle newest = h->chain.newestMessage();
+    ASSERT_TRUE(h->yOf(newest));
+    EXPECT_EQ(*h->yOf(newest) + model->items()[0]->measuredHeight, h->H);
 }
 
 TEST_F(ChatHistory, RemovingTheNewestKeepsTheCount)

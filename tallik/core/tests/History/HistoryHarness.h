@@ -26,6 +26,7 @@ public:
     void setPixelsSilently(double p) override { px = p; }
     void jumpTo(double p) override
     {
+        animating = false; // a jump ends the running animation
         px = p;
         moved = true;
         m_controller.notifyListeners();
@@ -33,13 +34,25 @@ public:
     void animateTo(double p, int ms) override
     {
         animations.push_back({p, ms});
-        jumpTo(p);
+        if (stallAnimations)
+            animating = true;
+        else
+            jumpTo(p);
     }
     bool hasViewportDimension() const override { return dims; }
+    bool isAnimating() const override { return animating; }
+    // With stallAnimations an animation waits for its first frame until finishAnimation.
+    void finishAnimation()
+    {
+        if (animating)
+            jumpTo(animations.back().first);
+    }
 
     double px = 0;
     bool dims = true;
     bool moved = false;
+    bool stallAnimations = false;
+    bool animating = false;
     std::vector<std::pair<double, int>> animations;
 
 private:

@@ -5,22 +5,27 @@
 #include <gtest/gtest.h>
 
 namespace HistoryTest {
-namespace {
 
-// The base model with plain items and its state open to the test.
+// The base model with plain items and its state open to the test (the model's friend).
 class OpenModel : public MsgHistoryModel {
 public:
     using MsgHistoryModel::MsgHistoryModel;
-    using MsgHistoryModel::m_bottomFixed;
-    using MsgHistoryModel::m_bottomFixRequested;
     using MsgHistoryModel::m_firstVisibleIdx;
     using MsgHistoryModel::m_firstVisibleOffset;
     using MsgHistoryModel::m_layoutWidth;
-    using MsgHistoryModel::m_messageMode;
-    using MsgHistoryModel::m_layoutMessageMode;
-    using MsgHistoryModel::m_reanchor;
-    using MsgHistoryModel::m_topFixed;
-    using MsgHistoryModel::m_topFixRequested;
+
+    // Both edges measured, nothing asked of them.
+    void setMeasured() { m_state.top = m_state.bottom = Edge::Fixed; }
+    void setReanchor(bool reanchor) { m_state.reanchor = reanchor; }
+    // In message mode, the last layout too.
+    void setLaidOutInMessageMode()
+    {
+        m_state.mode = Mode::Measure;
+        m_state.layoutInMessageMode = true;
+    }
+    // The measured edges asked for again.
+    void requestTopAgain() { m_state.top = Edge::Refix; }
+    void requestBothAgain() { m_state.top = m_state.bottom = Edge::Refix; }
 
 protected:
     std::shared_ptr<HistoryItem> createMessage(MsgHandle m, HistoryItem* newer, bool init) override
@@ -33,6 +38,8 @@ protected:
     void initMessage(HistoryItem& item, HistoryItem* newer) override { item.init(newer, nullptr); }
 };
 
+namespace {
+
 class ListLayout : public ::testing::Test {
 protected:
     ListLayout() : h(400), model(h.deps())
@@ -41,8 +48,7 @@ protected:
         initFirstLastMsg(model.reloadMessages(h.chain.newestMessage(), 130));
         // Measured, outside message mode, uniform rows of 100 px.
         model.m_layoutWidth = h.W;
-        model.m_topFixed = model.m_bottomFixed = true;
-        model.m_topFixRequested = model.m_bottomFixRequested = false;
+        model.setMeasured();
         h.heightScale = 0;
     }
     void initFirstLastMsg(int n) { model.initFirstLastMsg(n); }
@@ -50,7 +56,7 @@ protected:
     {
         model.m_firstVisibleIdx = index;
         model.m_firstVisibleOffset = offset;
-        model.m_reanchor = reanchor;
+        model.setReanchor(reanchor);
     }
     MessageListLayout::Geometry layout(double S)
     {
@@ -142,8 +148,7 @@ TEST_F(ListLayout, FirstChildWithin50PxOfZeroPinsTheWindowsFirstItem)
 
 TEST_F(ListLayout, MessageModeGapBelowTheFirstItemIsClosed)
 {
-    model.m_messageMode = true;
-    model.m_layoutMessageMode = true;
+    model.setLaidOutInMessageMode();
     anchor(3, 700);
     layout(0);
     EXPECT_EQ(model.firstVisibleIdx(), 0);
@@ -167,7 +172,7 @@ TEST_F(ListLayout, ExtentGrowsUntilTheWindowsLastItemIsReached)
 
 TEST_F(ListLayout, TopPassEndingAtTheWindowsLastItemCountsItOnce)
 {
-    model.m_topFixRequested = true;
+    model.requestTopAgain();
     anchor(117, 0);
     layout(11700);
     EXPECT_EQ(model.extent(), 120 * 100.0);
@@ -179,7 +184,7 @@ TEST_F(ListLayout, TopPassEndingAtTheWindowsLastItemCountsItOnce)
 TEST_F(ListLayout, MeasuringPassesLeaveNoChildOutsideTheWindow)
 {
     model.initFirstLastMsg2(130, 5);
-    model.m_topFixRequested = model.m_bottomFixRequested = true;
+    model.requestBothAgain();
     anchor(30, 0);
     layout(2500);
     for (const auto& ch : h.layout.children()) {

@@ -25,6 +25,8 @@ public:
     // Ease-out animation over durationMs.
     virtual void animateTo(double pixels, int durationMs) = 0;
     virtual bool hasViewportDimension() const = 0;
+    // Whether an animation or a fling moves it.
+    virtual bool isAnimating() const { return false; }
 };
 
 // The running fling, which takes corrections of the offset while it runs.
@@ -49,6 +51,7 @@ public:
     void notifyListeners() override;
     bool hasPosition() const override { return m_position != nullptr; }
     bool hasViewportDimension() const override;
+    bool isAnimating() const override { return m_position && m_position->isAnimating(); }
 
     // The position of the view; a new one should start at initialPixels().
     void attach(ScrollPositionPort* position) { m_position = position; }

@@ -92,11 +92,23 @@ void ChatMsgHistoryModel::_jumpToMessage(MsgHandle target)
     int count = 0;
     const MsgHandle start = walkNewer(target, kJumpWalk, count);
     initFirstLastMsg(reloadMessages(start, kLoadCount));
-    setFirstVisibleMessageInfo(count < m_lastMsgIdx ? count + 1 : count, 0);
+    // The target's top edge is placed: by the bottom edge of the item above it, or by its own top
+    // when it is the oldest item.
+    const bool targetOldest = count >= m_lastMsgIdx;
+    setFirstVisibleMessageInfo(targetOldest ? count : count + 1, 0);
+    const bool toOldest = m_lastMsgIdx == static_cast<int>(m_items.size()) - 1;
     tryFillBottomEdge();
+    // Newer items entered below: a window that reached the oldest item keeps reaching it, so the
+    // target stays inside the window.
+    if (toOldest)
+        m_lastMsgIdx = std::min(static_cast<int>(m_items.size()) - 1, m_firstMsgIdx + maxSize - 1);
     m_newerNotLoaded = m_items.empty() ? 0 : countNewer(m_items[0]->handle());
     const double height = m_chatDeps.contentHeight ? m_chatDeps.contentHeight() : 0.0;
-    m_firstVisibleOffset = (height - 200) * 0.85;
+    const double offset = (height - 200) * 0.85;
+    if (targetOldest)
+        setFirstVisibleMessageTop(m_firstVisibleIdx, offset);
+    else
+        m_firstVisibleOffset = offset;
     setMessageMode();
     loadMoreMessagesIfNeed();
 }
@@ -112,7 +124,7 @@ void ChatMsgHistoryModel::onMsgJumpRequested()
 
 void ChatMsgHistoryModel::_scrollToMsg(uint64_t ts, uint64_t fromTs)
 {
-    if (m_topFixed && m_bottomFixed && ts != 0 && fromTs != 0) {
+    if (topFixed() && bottomFixed() && ts != 0 && fromTs != 0) {
         double sum = scrollOffset() + 26;
         for (int i = m_firstMsgIdx; i < m_lastMsgIdx && i < static_cast<int>(m_items.size()); ++i) {
             const HistoryItem& item = *m_items[i];

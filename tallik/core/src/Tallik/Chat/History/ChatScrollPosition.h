@@ -68,7 +68,7 @@ public:
     void goIdle();
 
     // Frames: the view ticks while isAnimating(), with a monotonic time in seconds.
-    bool isAnimating() const { return m_ballistic || m_drive; }
+    bool isAnimating() const override { return m_ballistic || m_drive; }
     // A drag, fling or animation moves the list (the scrollbar fades once none does).
     bool isScrolling() const { return isAnimating() || m_dragging; }
     void tick(double now);

@@ -124,10 +124,10 @@ bool MessageListLayout::_performLayout_toNextChild(Pass& p, bool force)
 void MessageListLayout::_performLayout(Pass& p)
 {
     MsgHistoryModel& m = *m_model;
-    const bool messageMode = m.m_messageMode;
+    const bool messageMode = m.messageMode();
 
     // 1-2. The first child.
-    if (m.m_reanchor)
+    if (m.reanchor())
         _setFirstChild(p);
     else
         _createFirstChildIfNeed(p);
@@ -271,14 +271,14 @@ MessageListLayout::Geometry MessageListLayout::performLayout(const Constraints& 
     p.W = constraints.crossAxisExtent;
     p.c = m.m_firstMsgIdx;
     p.d = m.m_lastMsgIdx;
-    p.top = m.m_topFixRequested;
-    p.bottom = m.m_bottomFixRequested;
+    p.top = m.topFixRequested();
+    p.bottom = m.bottomFixRequested();
     // Children of indexes the items no longer have (a reload shortened them) cannot be kept.
     const int count = static_cast<int>(m.m_items.size());
     std::erase_if(m_children, [count](const Child& ch) { return ch.index >= count; });
 
-    if (m.m_layoutMessageMode != m.m_messageMode) {
-        m.m_layoutMessageMode = m.m_messageMode;
+    if (m.layoutMessageMode() != m.messageMode()) {
+        m.transit(MsgHistoryModel::Event::LaidOutInMode);
         _setFirstChild(p);
     }
     _performLayout(p);

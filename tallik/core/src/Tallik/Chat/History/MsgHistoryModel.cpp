@@ -37,6 +37,89 @@ TKD::Scheduler::Id MsgHistoryModel::later(int delayMs, std::function<void()> fn)
     });
 }
 
+bool MsgHistoryModel::transit(Event event)
+{
+    State& s = m_state;
+    // An edge no longer measured keeps what was asked of it.
+    const auto stale = [](Edge e) { return e == Edge::Refix ? Edge::Requested : e == Edge::Fixed ? Edge::Stale : e; };
+    switch (event) {
+    case Event::Reload:
+        s.reanchor = true;
+        s.top = stale(s.top);
+        s.bottom = stale(s.bottom);
+        return true;
+    case Event::TopStale:
+        s.top = stale(s.top);
+        return true;
+    case Event::BottomStale:
+        s.bottom = stale(s.bottom);
+        return true;
+    case Event::WidthChanged:
+        s.top = stale(s.top);
+        s.bottom = stale(s.bottom);
+        return true;
+    case Event::Reanchor:
+        s.reanchor = true;
+        return true;
+    case Event::RequestFixUp:
+        s.top = s.top == Edge::Stale ? Edge::Requested : s.top;
+        s.bottom = s.bottom == Edge::Stale ? Edge::Requested : s.bottom;
+        return true;
+    case Event::ForceFixUp:
+        s.top = measured(s.top) ? Edge::Refix : Edge::Requested;
+        s.bottom = measured(s.bottom) ? Edge::Refix : Edge::Requested;
+        return true;
+    case Event::TopMeasured:
+        if (!requested(s.top))
+            return false;
+        s.top = Edge::Fixed;
+        return true;
+    case Event::BottomMeasured:
+        if (!requested(s.bottom))
+            return false;
+        s.bottom = Edge::Fixed;
+        return true;
+    case Event::LayoutDone:
+        s.reanchor = false;
+        return true;
+    case Event::EnterMessageMode:
+        if (s.mode == Mode::Scroll)
+            s.mode = Mode::Measure;
+        return true;
+    case Event::ScheduleExit:
+        if (s.mode != Mode::Measure)
+            return false;
+        s.mode = Mode::Exit;
+        return true;
+    case Event::ExitFired:
+        if (s.mode != Mode::Exit)
+            return false;
+        s.mode = Mode::Measure;
+        return true;
+    case Event::LeaveMessageMode:
+        s.mode = Mode::Scroll;
+        return true;
+    case Event::LaidOutInMode:
+        s.layoutInMessageMode = s.mode != Mode::Scroll;
+        return true;
+    case Event::AnchorByBottom:
+        s.anchorAtTop = false;
+        return true;
+    case Event::AnchorByTop:
+        s.anchorAtTop = true;
+        return true;
+    }
+    return false;
+}
+
+bool MsgHistoryModel::startTimer(Timer timer)
+{
+    if (m_state.timers & timer)
+        return false;
+    m_state.timers = static_cast<uint8_t>(m_state.timers | timer);
+    return true;
+}
+
 double MsgHistoryModel::anchorScrollOffset() const
 {
     double sum = 0;
@@ -82,13 +165,11 @@ int MsgHistoryModel::reloadMessages(MsgHandle start, int count)
         current = m_chain.prev(current);
     }
     finishTop(current);
-    m_reanchor = true;
-    m_topFixed = false;
-    m_bottomFixed = false;
+    transit(Event::Reload);
     return made;
 }
 
-void MsgHistoryModel::_reloadCurrentMessages()
+void MsgHistoryModel::reloadCurrentMessages()
 {
     reloadMessages(currentFirstMessage(), static_cast<int>(m_items.size()));
     requestLayoutFixUp();
@@ -122,6 +203,13 @@ void MsgHistoryModel::setFirstVisibleMessageInfo(int index, double offset)
 {
     m_firstVisibleIdx = index;
     m_firstVisibleOffset = offset;
+    transit(Event::AnchorByBottom);
+}
+
+void MsgHistoryModel::setFirstVisibleMessageTop(int index, double offset)
+{
+    setFirstVisibleMessageInfo(index, offset);
+    transit(Event::AnchorByTop);
 }
 
 // --- Edits from the chat -------------------------------------------------------------------------
@@ -135,19 +223,19 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
     if (!m_items.empty() && !m_chain.isPrevFor(m_items[0]->handle(), handle)) {
         m_log.logPanic("Message " + HistoryLog::handleText(handle) + " is not prev fro " +
                        HistoryLog::handleText(m_items[0]->handle()));
-        _reloadCurrentMessages();
+        reloadCurrentMessages();
         return;
     }
     auto item = createMessage(handle, nullptr, true);
     if (!m_items.empty())
         initMessage(*m_items[0], item.get());
     m_items.insert(m_items.begin(), std::move(item));
-    m_bottomFixed = false;
-    m_reanchor = true;
+    transit(Event::BottomStale);
+    transit(Event::Reanchor);
     if (m_firstVisibleIdx == 0 && m_firstVisibleOffset > -40) {
         m_firstVisibleOffset = 0;
         jumpTo(0);
-        _trimTop();
+        trimTop();
     } else {
         ++m_firstMsgIdx;
         ++m_firstVisibleIdx;
@@ -174,7 +262,7 @@ void MsgHistoryModel::tryAddMessageToEnd(MsgHandle handle)
         m_log.logPanic("Strange last message " + HistoryLog::handleText(handle) + " expected " +
                        HistoryLog::handleText(prev));
     m_items.push_back(createMessage(prev, &oldest, true));
-    m_topFixed = false;
+    transit(Event::TopStale);
     finishTop(m_chain.prev(prev));
     if (m_lastMsgIdx == lastIndex && m_lastMsgIdx - m_firstMsgIdx + 1 < maxSize)
         ++m_lastMsgIdx;
@@ -187,7 +275,7 @@ void MsgHistoryModel::tryInsertMessage(MsgHandle handle)
     m_log.logDebug("Try insert message to history model");
     for (size_t i = 0; i + 1 < m_items.size(); ++i) {
         if (m_chain.prev(m_items[i]->handle()) == handle) {
-            _reloadCurrentMessages();
+            reloadCurrentMessages();
             if (!m_items.empty())
                 tryAddMessageToEnd(m_chain.prev(m_items.back()->handle()));
             return;
@@ -195,7 +283,7 @@ void MsgHistoryModel::tryInsertMessage(MsgHandle handle)
     }
 }
 
-bool MsgHistoryModel::_testMsgPosition(int index) const
+bool MsgHistoryModel::testMsgPosition(int index) const
 {
     const MsgHandle h = m_items[index]->handle();
     const MsgHandle newer = index == 0 ? nullptr : m_items[index - 1]->handle();
@@ -212,8 +300,8 @@ void MsgHistoryModel::tryUpdateMessage(MsgHandle handle)
     if (it == m_items.end())
         return;
     const int i = static_cast<int>(it - m_items.begin());
-    if (!_testMsgPosition(i)) {
-        _reloadCurrentMessages();
+    if (!testMsgPosition(i)) {
+        reloadCurrentMessages();
         return;
     }
     auto item = createMessage(handle, nullptr, false);
@@ -224,8 +312,8 @@ void MsgHistoryModel::tryUpdateMessage(MsgHandle handle)
         initMessage(*m_items[i + 1], item.get());
     else
         finishTop(m_chain.prev(handle));
-    m_topFixed = false;
-    m_bottomFixed = false;
+    transit(Event::TopStale);
+    transit(Event::BottomStale);
     requestLayoutFixUp();
     update();
 }
@@ -240,7 +328,7 @@ void MsgHistoryModel::tryRemoveMessage(uint64_t ts)
     // The reload then starts after the removed newest message with the same count.
     if (i == 0)
         std::rotate(m_items.begin(), m_items.begin() + 1, m_items.end());
-    _reloadCurrentMessages();
+    reloadCurrentMessages();
     if (m_items.size() == before)
         return;
     if (m_firstMsgIdx > i)
@@ -261,8 +349,8 @@ bool MsgHistoryModel::tryFillBottomEdge()
             onNewestReached();
         return false;
     }
-    m_reanchor = true;
-    m_bottomFixed = false;
+    transit(Event::Reanchor);
+    transit(Event::BottomStale);
     while (next && m_firstMsgIdx <= kMargin - 1) {
         auto item = createMessage(next, nullptr, false);
         initMessage(*m_items[0], item.get());
@@ -282,7 +370,7 @@ bool MsgHistoryModel::tryFillBottomEdge()
     return true;
 }
 
-bool MsgHistoryModel::_trimTop()
+bool MsgHistoryModel::trimTop()
 {
     bool shrank = false;
     while (m_lastMsgIdx - m_firstMsgIdx + 1 > maxSize) {
@@ -297,7 +385,7 @@ bool MsgHistoryModel::_trimTop()
     return shrank;
 }
 
-void MsgHistoryModel::_tryRotateTop(int count)
+void MsgHistoryModel::tryRotateTop(int count)
 {
     bool changed = false;
     const auto lastIndex = [this] { return static_cast<int>(m_items.size()) - 1; };
@@ -307,7 +395,7 @@ void MsgHistoryModel::_tryRotateTop(int count)
         changed = true;
     }
     if (!m_items.empty() && m_chain.prev(m_items.back()->handle())) {
-        m_topFixed = false;
+        transit(Event::TopStale);
         for (;;) {
             if (count <= 0 && lastIndex() - m_lastMsgIdx >= kMargin)
                 break;
@@ -328,7 +416,7 @@ void MsgHistoryModel::_tryRotateTop(int count)
     while (m_lastMsgIdx - m_firstMsgIdx + 1 > maxSize) {
         correction -= m_items[m_firstMsgIdx]->measuredHeight;
         ++m_firstMsgIdx;
-        m_reanchor = true;
+        transit(Event::Reanchor);
     }
     while (m_firstMsgIdx > kMargin) {
         dropItem(m_items[0]);
@@ -337,16 +425,16 @@ void MsgHistoryModel::_tryRotateTop(int count)
         --m_lastMsgIdx;
         --m_firstVisibleIdx;
         onNewerDropped();
-        m_reanchor = true;
+        transit(Event::Reanchor);
     }
-    if (!changed && !m_reanchor)
+    if (!changed && !m_state.reanchor)
         return;
     requestLayoutFixUp();
     m_correctedOffset = m_scroll ? m_scroll->fixPosition(correction) : 0.0;
     update();
 }
 
-void MsgHistoryModel::_tryRotateBottom(int count)
+void MsgHistoryModel::tryRotateBottom(int count)
 {
     bool moved = false;
     while (count > 0 && m_firstMsgIdx > 0) {
@@ -357,8 +445,8 @@ void MsgHistoryModel::_tryRotateBottom(int count)
     if (tryFillBottomEdge())
         moved = true;
     if (moved)
-        m_reanchor = true;
-    if (!_trimTop() && !moved)
+        transit(Event::Reanchor);
+    if (!trimTop() && !moved)
         return;
     requestLayoutFixUp();
     const double offset = anchorScrollOffset();
@@ -378,35 +466,33 @@ void MsgHistoryModel::setMsgInfo(int index, double /*width*/, double height)
 
 void MsgHistoryModel::onDrawFirstMessage(int index, double offset)
 {
-    if (m_messageMode)
+    if (messageMode())
         return;
     setFirstVisibleMessageInfo(index, offset);
-    if (m_firstMsgIdx > 0 && index - m_firstMsgIdx < kMargin && !m_rotateScheduled) {
-        m_rotateScheduled = true;
+    if (m_firstMsgIdx > 0 && index - m_firstMsgIdx < kMargin && startTimer(RotateTimer)) {
         later(0, [this] {
-            m_rotateScheduled = false;
+            endTimer(RotateTimer);
             if (m_firstMsgIdx <= 0)
                 return;
             const int d = m_firstVisibleIdx - m_firstMsgIdx;
-            if (d < kMargin && m_topFixed && m_bottomFixed)
-                _tryRotateBottom(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed())
+                tryRotateBottom(kMargin - d);
         });
     }
 }
 
 void MsgHistoryModel::onDrawLastMessage(int index)
 {
-    if (m_messageMode)
+    if (messageMode())
         return;
     m_lastVisibleIdx = index;
     if (m_lastMsgIdx - index < kMargin && m_lastMsgIdx < static_cast<int>(m_items.size()) - 1 &&
-        !m_rotateScheduled) {
-        m_rotateScheduled = true;
+        startTimer(RotateTimer)) {
         later(0, [this] {
-            m_rotateScheduled = false;
+            endTimer(RotateTimer);
             const int d = m_lastMsgIdx - m_lastVisibleIdx;
-            if (d < kMargin && m_topFixed && m_bottomFixed)
-                _tryRotateTop(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed())
+                tryRotateTop(kMargin - d);
         });
     }
 }
@@ -418,35 +504,31 @@ void MsgHistoryModel::onFirstMessagePositionFixed()
 
 void MsgHistoryModel::onRenderDone(double width, bool topRequested, bool bottomRequested)
 {
-    m_reanchor = false;
+    transit(Event::LayoutDone);
     m_correctedOffset.reset();
-    const bool wasDone = m_topFixed && m_bottomFixed;
-    if (topRequested && m_topFixRequested) {
-        m_topFixRequested = false;
-        m_topFixed = true;
-    }
-    if (bottomRequested && m_bottomFixRequested) {
-        m_bottomFixRequested = false;
-        m_bottomFixed = true;
-    }
+    m_laidOutOffset = scrollOffset();
+    const bool wasDone = topFixed() && bottomFixed();
+    if (topRequested)
+        transit(Event::TopMeasured);
+    if (bottomRequested)
+        transit(Event::BottomMeasured);
     if (width != m_layoutWidth) {
-        m_topFixed = false;
-        m_bottomFixed = false;
+        transit(Event::WidthChanged);
         const bool firstLayout = m_layoutWidth == 0;
         m_layoutWidth = width;
         if (firstLayout)
             fixupLayout();
         else
-            _fixUpLayoutWithDelay();
+            fixUpLayoutWithDelay();
     }
-    if (m_messageMode) {
-        if (m_topFixed && m_bottomFixed) {
-            _tryExitFromMessageMode();
+    if (messageMode()) {
+        if (topFixed() && bottomFixed()) {
+            tryExitFromMessageMode();
         } else {
             requestLayoutFixUp();
             setupUpdate();
         }
-    } else if (!wasDone && m_topFixed && m_bottomFixed && m_scroll) {
+    } else if (!wasDone && topFixed() && bottomFixed() && m_scroll) {
         m_scroll->notifyListeners();
     }
 }
@@ -455,26 +537,21 @@ void MsgHistoryModel::onRenderDone(double width, bool topRequested, bool bottomR
 
 void MsgHistoryModel::requestLayoutFixUp()
 {
-    if (!m_topFixed)
-        m_topFixRequested = true;
-    if (!m_bottomFixed)
-        m_bottomFixRequested = true;
+    transit(Event::RequestFixUp);
 }
 
 void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
 {
-    if (forceAll) {
-        m_topFixRequested = true;
-        m_bottomFixRequested = true;
-    }
+    if (forceAll)
+        transit(Event::ForceFixUp);
     requestLayoutFixUp();
     const auto nothingToMeasure = [this] {
-        return !m_topFixRequested && !m_bottomFixRequested && m_layoutWidth != 0;
+        return !topFixRequested() && !bottomFixRequested() && m_layoutWidth != 0;
     };
     if (nothingToMeasure())
         return;
     if (immediate) {
-        m_messageMode = true;
+        transit(Event::EnterMessageMode);
         jumpTo(0);
         update();
         return;
@@ -482,7 +559,7 @@ void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
     later(0, [this, nothingToMeasure] {
         if (nothingToMeasure())
             return;
-        m_messageMode = true;
+        transit(Event::EnterMessageMode);
         jumpTo(0);
         setupUpdate();
     });
@@ -490,56 +567,55 @@ void MsgHistoryModel::fixupLayout(bool immediate, bool forceAll)
 
 void MsgHistoryModel::setupUpdate()
 {
-    if (m_updateScheduled)
+    if (!startTimer(UpdateTimer))
         return;
-    m_updateScheduled = true;
     later(30, [this] {
-        m_updateScheduled = false;
+        endTimer(UpdateTimer);
         update();
     });
 }
 
-void MsgHistoryModel::_fixUpLayoutWithDelay()
+void MsgHistoryModel::fixUpLayoutWithDelay()
 {
     m_fixupCountdown = 2;
-    if (m_fixupTimerActive)
+    if (!startTimer(FixupTimer))
         return;
-    m_fixupTimerActive = true;
-    _setupFixupTimer();
+    setupFixupTimer();
 }
 
-void MsgHistoryModel::_setupFixupTimer()
+void MsgHistoryModel::setupFixupTimer()
 {
     later(500, [this] {
         --m_fixupCountdown;
         if (m_fixupCountdown > 0) {
-            _setupFixupTimer();
+            setupFixupTimer();
             return;
         }
-        m_fixupTimerActive = false;
+        endTimer(FixupTimer);
         fixupLayout();
     });
 }
 
-void MsgHistoryModel::_tryExitFromMessageMode()
+void MsgHistoryModel::tryExitFromMessageMode()
 {
-    if (m_exitScheduled || !m_scroll)
+    if (!m_scroll || !transit(Event::ScheduleExit))
         return;
-    m_exitScheduled = true;
     later(10, [this] {
-        m_exitScheduled = false;
-        if (!m_topFixed || !m_bottomFixed || !m_scroll || !m_messageMode)
+        if (!transit(Event::ExitFired) || !topFixed() || !bottomFixed() || !m_scroll)
             return;
         if (m_scroll->hasPosition() && m_scroll->hasViewportDimension()) {
             m_log.logDebug("Message history exit from message mode");
-            m_messageMode = false;
+            transit(Event::LeaveMessageMode);
+            if (m_state.anchorAtTop && m_firstVisibleIdx >= 0 && m_firstVisibleIdx < static_cast<int>(m_items.size()))
+                m_firstVisibleOffset -= m_items[m_firstVisibleIdx]->measuredHeight;
+            transit(Event::AnchorByBottom);
             const double offset = anchorScrollOffset();
             jumpTo(offset);
             onMessageModeExited(offset);
             setupUpdate();
         } else {
             m_log.logDebug("Message history dimension not ready for exit from message mode");
-            _tryExitFromMessageMode();
+            tryExitFromMessageMode();
         }
     });
 }
@@ -553,11 +629,16 @@ void MsgHistoryModel::fixupLayoutWhenScrollFinished()
     m_settleTimer = m_scheduler.every(100, [this, alive] {
         if (alive.expired())
             return;
+        // An animation that has not moved the offset yet has not finished either.
         const double now = scrollOffset();
-        if (now != m_settleOffset) {
+        if (now != m_settleOffset || (m_scroll && m_scroll->isAnimating())) {
             m_settleOffset = now;
             return;
         }
+        // The anchor the fix-up returns to was reported at the last layout's offset: it moves
+        // with the scroll since then.
+        if (m_laidOutOffset)
+            m_firstVisibleOffset -= now - *m_laidOutOffset;
         fixupLayout(true, false);
         if (m_settleTimer)
             m_scheduler.cancel(*m_settleTimer);

@@ -16,10 +16,15 @@
 #include "Tallik/Chat/History/ScrollTarget.h"
 #include "TKD/Scheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace HistoryTest {
+class OpenModel;
+}
 
 namespace Tallik::Chat::History {
 
@@ -54,31 +59,35 @@ public:
     int firstMsgIdx() const { return m_firstMsgIdx; }
     int lastMsgIdx() const { return m_lastMsgIdx; }
     double extent() const { return m_extent; }
-    bool messageMode() const { return m_messageMode; }
-    bool layoutMessageMode() const { return m_layoutMessageMode; }
-    bool topFixRequested() const { return m_topFixRequested; }
-    bool topFixed() const { return m_topFixed; }
-    bool bottomFixRequested() const { return m_bottomFixRequested; }
-    bool bottomFixed() const { return m_bottomFixed; }
-    bool reanchor() const { return m_reanchor; }
+    // Message mode: placed by the anchor while every item is measured (its exit may be scheduled).
+    bool messageMode() const { return m_state.mode != Mode::Scroll; }
+    // The mode the list's last layout ran in.
+    bool layoutMessageMode() const { return m_state.layoutInMessageMode; }
+    bool topFixRequested() const { return requested(m_state.top); }
+    bool topFixed() const { return measured(m_state.top); }
+    bool bottomFixRequested() const { return requested(m_state.bottom); }
+    bool bottomFixed() const { return measured(m_state.bottom); }
+    bool reanchor() const { return m_state.reanchor; }
     int firstVisibleIdx() const { return m_firstVisibleIdx; }
     double firstVisibleOffset() const { return m_firstVisibleOffset; }
     std::optional<double> correctedOffset() const { return m_correctedOffset; }
     int lastVisibleIdx() const { return m_lastVisibleIdx; }
     double layoutWidth() const { return m_layoutWidth; }
-    bool rotateScheduled() const { return m_rotateScheduled; }
+    bool rotateScheduled() const { return (m_state.timers & RotateTimer) != 0; }
     ScrollTarget* scrollController() const { return m_scroll; }
     MessageChain& chain() const { return m_chain; }
 
     // Loading.
     int reloadMessages(MsgHandle start, int count);
-    void _reloadCurrentMessages();
     virtual MsgHandle currentFirstMessage();
     void initFirstLastMsg(int n);
     void initFirstLastMsg2(int n, int first);
     void setFirstLastMsg(int first, int last);
     void setFirstVisibleMessageInfo(int index, double offset);
-    void setMessageMode() { m_messageMode = true; }
+    // Anchors by the item's top edge, offset above the viewport's bottom: its height, known once
+    // message mode measured it, is taken off at the exit.
+    void setFirstVisibleMessageTop(int index, double offset);
+    void setMessageMode() { transit(Event::EnterMessageMode); }
 
     // Edits from the chat.
     void tryAddMessageToStart(MsgHandle handle);
@@ -89,10 +98,6 @@ public:
 
     // Window moves.
     bool tryFillBottomEdge();
-    bool _trimTop();
-    void _tryRotateTop(int count);
-    void _tryRotateBottom(int count);
-    bool _testMsgPosition(int index) const;
 
     // Reports from the list's layout.
     void setMsgInfo(int index, double width, double height);
@@ -106,10 +111,7 @@ public:
     void fixupLayout(bool immediate = false, bool forceAll = false);
     void fixupLayoutWhenScrollFinished();
     void setupUpdate();
-    void _fixUpLayoutWithDelay();
-    void _setupFixupTimer();
-    void _tryExitFromMessageMode();
-    bool isRenderCompleted() const { return m_topFixed && m_bottomFixed && !m_messageMode; }
+    bool isRenderCompleted() const { return topFixed() && bottomFixed() && !messageMode(); }
 
     // Lets the controller and the update callback go, cancels the settle timer, drops every
     // item's drawing.
@@ -159,29 +161,88 @@ protected:
     int m_firstMsgIdx = 0;
     int m_lastMsgIdx = 0;
     double m_extent = 0;
-    bool m_messageMode = false;
-    bool m_layoutMessageMode = false;
     std::optional<TKD::Scheduler::Id> m_settleTimer;
     double m_settleOffset = 0;
-    bool m_topFixRequested = false;
-    bool m_topFixed = false;
-    bool m_bottomFixRequested = false;
-    bool m_bottomFixed = false;
-    bool m_reanchor = true;
-    bool m_updateScheduled = false;
-    bool m_fixupTimerActive = false;
     int m_fixupCountdown = 0;
     int m_firstVisibleIdx = 0;
     std::optional<double> m_correctedOffset;
     double m_firstVisibleOffset = 0;
-    bool m_rotateScheduled = false;
     int m_lastVisibleIdx = -1;
     double m_layoutWidth = 0;
-    bool m_exitScheduled = false;
+    // The scroll offset of the list's last layout.
+    std::optional<double> m_laidOutOffset;
 
 private:
     friend class MessageListLayout;
     TKD::Lifetime m_lifetime;
+    friend class ::HistoryTest::OpenModel;
+
+    // The window's state machine: the mode, each edge's measuring, the anchor and the pending
+    // timers. Only transit() changes it.
+    enum class Mode : uint8_t {
+        Scroll,  // placed by the scroll offset
+        Measure, // message mode: placed by the anchor while every item is measured
+        Exit,    // message mode, measured: the exit to the exact offset is scheduled
+    };
+    // An edge's measuring: the layout is asked to measure it (requested) and it is measured (fixed).
+    enum class Edge : uint8_t {
+        Stale,     // neither
+        Requested, // asked for, not measured
+        Fixed,     // measured, nothing asked
+        Refix,     // measured and asked for again
+    };
+    enum Timer : uint8_t {
+        UpdateTimer = 1, // the delayed rebuild
+        FixupTimer = 2,  // the delayed fix-up after a width change
+        RotateTimer = 4, // the next turn's rotation
+    };
+    enum class Event : uint8_t {
+        Reload,           // every item was made again: both edges stale, the anchor to be placed
+        TopStale,         // the window's oldest side changed
+        BottomStale,      // the window's newest side changed
+        WidthChanged,     // both edges stale
+        Reanchor,         // the layout places the first child by the anchor again
+        RequestFixUp,     // the stale edges are asked for
+        ForceFixUp,       // both edges are asked for, measured or not
+        TopMeasured,      // the layout measured what was asked of the top edge
+        BottomMeasured,   // the same of the bottom edge
+        LayoutDone,       // the layout ran; its re-anchoring is done
+        EnterMessageMode, // Scroll -> Measure
+        ScheduleExit,     // Measure -> Exit; false when not in Measure
+        ExitFired,        // Exit -> Measure: the scheduled exit runs its checks
+        LeaveMessageMode, // -> Scroll
+        LaidOutInMode,    // the layout ran in the current mode
+        AnchorByBottom,   // the anchor's offset is its bottom edge's
+        AnchorByTop,      // the anchor's offset is its top edge's until the exit
+    };
+    struct State {
+        Mode mode = Mode::Scroll;
+        Edge top = Edge::Stale;
+        Edge bottom = Edge::Stale;
+        bool reanchor = true;
+        bool anchorAtTop = false;
+        bool layoutInMessageMode = false;
+        uint8_t timers = 0;
+    };
+
+    static bool requested(Edge e) { return e == Edge::Requested || e == Edge::Refix; }
+    static bool measured(Edge e) { return e == Edge::Fixed || e == Edge::Refix; }
+    // Every change of the state; false when the event does not apply in the current state.
+    bool transit(Event event);
+    // Claims a timer; false when it is already pending.
+    bool startTimer(Timer timer);
+    void endTimer(Timer timer) { m_state.timers = static_cast<uint8_t>(m_state.timers & ~timer); }
+
+    void reloadCurrentMessages();
+    bool trimTop();
+    void tryRotateTop(int count);
+    void tryRotateBottom(int count);
+    bool testMsgPosition(int index) const;
+    void fixUpLayoutWithDelay();
+    void setupFixupTimer();
+    void tryExitFromMessageMode();
+
+    State m_state;
 };
 
 } // namespace Tallik::Chat::History

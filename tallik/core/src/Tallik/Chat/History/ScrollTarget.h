@@ -22,6 +22,8 @@ public:
     virtual bool hasPosition() const = 0;
     // Whether the attached position's viewport has a size.
     virtual bool hasViewportDimension() const = 0;
+    // Whether the attached position runs an animation or a fling.
+    virtual bool isAnimating() const = 0;
 };
 
 } // namespace Tallik::Chat::History
