@@ -172,3 +172,27 @@ function(tk_test_layout target dir module comment)
     COMMENT "${comment}")
 endfunction()
 
+# tk_qt_pch(<target>...): precompiles, for each Qt Widgets target named, the Qt and standard
+# headers most of its files include (and GoogleTest's for a test program). With ccache, GCC reads
+# the header through -fpch-preprocess and the launcher's sloppiness lets the cache take it.
+# Not in fuzz builds, which build few of these files.
+function(tk_qt_pch)
+  if(TK_BUILD_FUZZ)
+    return()
+  endif()
+  foreach(t ${ARGN})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    target_precompile_headers(${t} PRIVATE
+      <QHBoxLayout> <QLabel> <QMouseEvent> <QPainter> <QPainterPath> <QPointer> <QString> <QVBoxLayout> <QWidget>
+      <algorithm> <cmath> <functional> <map> <memory> <optional> <string> <vector>)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if("GTest::gtest" IN_LIST libs)
+      target_precompile_headers(${t} PRIVATE <gtest/gtest.h> <QTest>)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -fpch-preprocess)
+    endif()
+  endforeach()
+endfunction()
