@@ -49,14 +49,29 @@ function(tk_library)
   endif()
 endfunction()
 
-# tk_tests(DIR <tests-dir> DEPS <targets>...)
-# Every subfolder of DIR becomes one GoogleTest executable <component>_<sub>_tests; a subfolder
-# whose name ends in "Integration" is labelled integration, one ending in "UI" ui, others unit.
+# tk_tests(DIR <tests-dir> PREFIX <prefix> DEPS <targets>... [ALONE <subfolder-regex>...])
+# Every subfolder of DIR is one CTest test <prefix>_<sub>_tests; a subfolder whose name ends in
+# "Integration" is labelled integration, one ending in "UI" ui, others unit. The subfolders' sources
+# build into one GoogleTest program <prefix>_tests, and each test runs it with --tk_group=<subfolder>
+# (common/testsupport/TestMain.cpp), which runs only the tests written there, in a process of its
+# own as before. A subfolder keeps a program of its own, named as its test, when its name matches
+# an ALONE regex (end-to-end runs with their own layout), its sources define main() or add a
+# global GoogleTest environment (which would reach every folder of a shared program), or it names a
+# test suite that a folder in the shared program names too with another fixture.
+# A subfolder may name its own libraries in a file DEPS (one target per line); the shared program
+# links all of them. Each source is compiled with its own subfolder first on the include path.
+# tk_test_target(<test> <var>) gives the program that holds a test's sources.
 function(tk_tests)
-  cmake_parse_arguments(A "" "DIR;PREFIX" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;PREFIX" "DEPS;ALONE" ${ARGN})
   if(NOT TK_BUILD_TESTS OR NOT EXISTS ${A_DIR})
     return()
   endif()
+  if(NOT TARGET tk_test_main)
+    add_library(tk_test_main STATIC ${PROJECT_SOURCE_DIR}/common/testsupport/TestMain.cpp)
+    target_link_libraries(tk_test_main PUBLIC GTest::gtest)
+    tk_warnings(tk_test_main)
+  endif()
+  set(shared ${A_PREFIX}_tests)
   file(GLOB subs LIST_DIRECTORIES true ${A_DIR}/*)
   foreach(sub ${subs})
     if(NOT IS_DIRECTORY ${sub})
@@ -67,16 +82,67 @@ function(tk_tests)
     if(NOT srcs)
       continue()
     endif()
-    # A subfolder may name its own libraries in a file DEPS (one target per line).
     set(deps ${A_DEPS})
     if(EXISTS ${sub}/DEPS)
       file(STRINGS ${sub}/DEPS deps)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sub}/DEPS)
     endif()
-    set(exe ${A_PREFIX}_${name}_tests)
-    add_executable(${exe} ${srcs})
-    target_link_libraries(${exe} PRIVATE ${deps} common_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${exe} PRIVATE ${sub} ${A_DIR})
+    set(test ${A_PREFIX}_${name}_tests)
+    set(alone FALSE)
+    foreach(re ${A_ALONE})
+      if(name MATCHES "^${re}$")
+        set(alone TRUE)
+      endif()
+    endforeach()
+    # GoogleTest wants one fixture class per suite: a folder naming a suite that a folder already in
+    # the shared program names too, either of them with a fixture, keeps a program of its own.
+    set(suites)
+    foreach(src ${srcs})
+      file(STRINGS ${src} lines REGEX
+        "AddGlobalTestEnvironment|^int main\\(|^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z0-9_]+")
+      foreach(line ${lines})
+        if(line MATCHES "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*([A-Za-z0-9_]+)")
+          set(suite ${CMAKE_MATCH_2})
+          set(fixture 0)
+          if(NOT CMAKE_MATCH_1 STREQUAL "TEST")
+            set(fixture 1)
+          endif()
+          list(APPEND suites "${suite}:${fixture}")
+          if(DEFINED tk_suite_${suite} AND (fixture OR tk_suite_${suite}))
+            set(alone TRUE)
+          endif()
+        else()
+          set(alone TRUE)
+        endif()
+      endforeach()
+    endforeach()
+    if(alone)
+      set(exe ${test})
+      add_executable(${exe} ${srcs})
+      target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+      target_include_directories(${exe} PRIVATE ${sub})
+      set(args)
+    else()
+      foreach(entry ${suites})
+        string(REPLACE ":" ";" entry ${entry})
+        list(GET entry 0 suite)
+        list(GET entry 1 fixture)
+        if(NOT tk_suite_${suite})
+          set(tk_suite_${suite} ${fixture})
+        endif()
+      endforeach()
+      set(exe ${shared})
+      if(NOT TARGET ${exe})
+        add_executable(${exe})
+        target_link_libraries(${exe} PRIVATE tk_test_main)
+      endif()
+      target_sources(${exe} PRIVATE ${srcs})
+      set_source_files_properties(${srcs} PROPERTIES INCLUDE_DIRECTORIES ${sub})
+      file(RELATIVE_PATH group ${PROJECT_SOURCE_DIR} ${sub})
+      set(args --tk_group=${group})
+    endif()
+    target_link_libraries(${exe} PRIVATE ${deps} common_testsupport GTest::gtest GTest::gmock)
+    target_include_directories(${exe} PRIVATE ${A_DIR})
     target_compile_definitions(${exe} PRIVATE
       TK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
       TK_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -87,10 +153,16 @@ function(tk_tests)
     elseif(name MATCHES "UI$")
       set(label ui)
     endif()
-    add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
-    set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600
+    add_test(NAME ${test} COMMAND ${exe} --gtest_brief=1 ${args})
+    set_tests_properties(${test} PROPERTIES LABELS ${label} TIMEOUT 600
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_property(GLOBAL PROPERTY TK_TEST_TARGET_${test} ${exe})
   endforeach()
+endfunction()
+
+function(tk_test_target test var)
+  get_property(exe GLOBAL PROPERTY TK_TEST_TARGET_${test})
+  set(${var} ${exe} PARENT_SCOPE)
 endfunction()
 
 # tk_test_layout(<target> <dir> <module> <comment>): a folder holding tallik, its crash handler and
@@ -146,4 +218,29 @@ function(tk_layers)
   list(SORT roots)
   file(WRITE ${A_FILE}.new "set(COMPONENTS ${A_COMPONENTS})\nset(ROOTS ${roots})\n")
   file(COPY_FILE ${A_FILE}.new ${A_FILE} ONLY_IF_DIFFERENT)
+endfunction()
+
+# tk_qt_pch(<target>...): precompiles, for each Qt Widgets target named, the Qt and standard
+# headers most of its files include (and GoogleTest's for a test program). With ccache, GCC reads
+# the header through -fpch-preprocess and the launcher's sloppiness lets the cache take it.
+# Not in fuzz builds, which build few of these files.
+function(tk_qt_pch)
+  if(TK_BUILD_FUZZ)
+    return()
+  endif()
+  foreach(t ${ARGN})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    target_precompile_headers(${t} PRIVATE
+      <QHBoxLayout> <QLabel> <QMouseEvent> <QPainter> <QPainterPath> <QPointer> <QString> <QVBoxLayout> <QWidget>
+      <algorithm> <cmath> <functional> <map> <memory> <optional> <string> <vector>)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if("GTest::gtest" IN_LIST libs)
+      target_precompile_headers(${t} PRIVATE <gtest/gtest.h> <QTest>)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -fpch-preprocess)
+    endif()
+  endforeach()
 endfunction()

@@ -1,4 +1,5 @@
 #include "Protocols/HTTP/MultipartFormData.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,8 @@ std::string drain(MultipartFormData& m, std::vector<size_t>* sizes = nullptr)
     return out;
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/tk-multipart-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string write(const std::string& name, const std::string& content) const
-    {
-        std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-    std::string path;
+struct TempDir : TestSupport::TempDir {
+    TempDir() : TestSupport::TempDir("tk-multipart") {}
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Loaders.h"
 #include "Log/Handler.h"
 #include "Log/Logger.h"
+#include "TestSupport/LogCapture.h"
 
 #include <mutex>
 
@@ -17,24 +18,6 @@
 using namespace TestHTTP;
 
 namespace {
-
-// Keeps every record of every level, for the log checks.
-class CaptureHandler : public Log::Handler {
-public:
-    CaptureHandler() : Handler("capture") { setMask(0xFFFFFFFF); }
-    void write(uint32_t, const char*, int, Utils::StrSlice text) override
-    {
-        std::lock_guard<std::mutex> g(lock);
-        all.append(text.view()).push_back('\n');
-    }
-    std::string text()
-    {
-        std::lock_guard<std::mutex> g(lock);
-        return all;
-    }
-    std::mutex lock;
-    std::string all;
-};
 
 const std::string kContent = [] {
     std::string s(1000, '\0');
@@ -189,11 +172,11 @@ TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
     l->setMethod(ASIO::BaseHTTPLoader::POST);
     l->setBody("BODY-SECRET");
     l->setURL(origin.url("/x"));
-    auto* capture = new CaptureHandler; // the logger owns it from here on
-    Log::Logger::instance()->addHandler(capture);
+    auto& capture = TestSupport::LogCapture::get();
+    capture.clear();
     l->run();
     ASSERT_TRUE(pumpUntil(loop, [&] { return l->finalState != 0; }));
-    std::string log = capture->text();
+    std::string log = capture.lines();
     EXPECT_NE(log.find("send request:"), std::string::npos); // the request head was logged
     EXPECT_NE(log.find("[body: 11 bytes]"), std::string::npos);
     EXPECT_EQ(l->finalState, ASIO::BaseHTTPLoader::Done);

@@ -25,32 +25,6 @@ uint16_t freePort()
     return a.local_endpoint().port();
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-TempDir::TempDir()
-{
-    char tmpl[] = "/tmp/tk-http-XXXXXX";
-    path = mkdtemp(tmpl);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& content) const
-{
-    std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
-    std::ofstream(file(name), std::ios::binary) << content;
-}
-
 TestCA::TestCA(const TempDir& dir)
 {
     caFile = dir.file("ca.pem");

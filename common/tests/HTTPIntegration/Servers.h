@@ -4,6 +4,8 @@
 // origin whose answers the test writes, for cases nginx never produces.
 #include "ASIO/EventLoop.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/ReadFile.h"
+#include "TestSupport/TempDir.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -27,16 +29,10 @@ uint16_t freePort();
 
 using TestSupport::pumpUntil;
 
-// The whole content of a file (empty when it cannot be read).
-std::string readFile(const std::string& path);
+using TestSupport::readFile;
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;
-    std::string path;
+struct TempDir : TestSupport::TempDir {
+    TempDir() : TestSupport::TempDir("tk-http") {}
 };
 
 // A CA and a server certificate for localhost and 127.0.0.1, made at test time.

@@ -8,6 +8,7 @@
 #include "JSON/Array.h"
 #include "JSON/Parser.h"
 #include "TestSupport/JsonRoot.h"
+#include "TestSupport/ReadFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,13 +22,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using TestSupport::readFile;
 
 // Number tokens and escape sequences of a JSON text, each sorted.
 struct Tokens {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the log tests: temporary files, the line layout parser and test handlers.
+#include "TestSupport/ReadFile.h"
 #include "TestSupport/TempDir.h"
 #include "Log/AsyncHandler.h"
 #include "Log/Handler.h"
@@ -28,13 +29,7 @@ struct TempDir : TestSupport::TempDir {
     TempDir() : TestSupport::TempDir("tk-log-test") {}
 };
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using TestSupport::readFile;
 
 inline void writeFile(const std::string& path, const std::string& text)
 {

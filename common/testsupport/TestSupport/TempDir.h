@@ -4,7 +4,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace TestSupport {
 
@@ -24,6 +26,15 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     std::string file(const std::string& name) const { return path + "/" + name; }
+    // Writes content to the file name below the folder (making its folders); returns its path.
+    std::string write(const std::string& name, const std::string& content) const
+    {
+        const std::string p = file(name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
 
     std::string path;
 };

@@ -2,6 +2,8 @@
 // DesktopTest::waitForText: blocks until the file holds text, woken by inotify events of its
 // folder; limit only guards against a hang. readFile: the whole file, empty when missing.
 // makeTempDir: a fresh folder below /tmp (the caller removes it); countEntries: a folder's entries.
+#include "TestSupport/ReadFile.h"
+
 #include <sys/inotify.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -29,13 +31,7 @@ inline size_t countEntries(const std::string& dir)
     return n;
 }
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 inline bool waitForText(const std::string& path, const std::string& text,
                         std::chrono::milliseconds limit = std::chrono::seconds(30))

@@ -1,4 +1,5 @@
 #include "Autostart.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,9 @@ namespace {
 
 class AutostartEntry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/desktop-autostart-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    TestSupport::TempDir tmp{"desktop-autostart"};
+    std::string dir = tmp.path;
 };
 
 } // namespace

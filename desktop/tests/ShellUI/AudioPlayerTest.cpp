@@ -1,4 +1,4 @@
-#include "DesktopTest/QtPump.h"
+#include "TestSupport/QtPump.h"
 #include "DesktopTest/Wav.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-using DesktopTest::pumpQtUntil;
+using TestSupport::pumpQtUntil;
 using DesktopTest::writeWav;
 
 namespace {

@@ -1,7 +1,7 @@
 // Notifications and the sleep guard against fake desktop services on a private session bus.
 #include "DBusNotifier.h"
 #include "DesktopTest/Child.h"
-#include "DesktopTest/QtPump.h"
+#include "TestSupport/QtPump.h"
 #include "SleepGuard.h"
 
 #include <QDBusConnection>
@@ -14,7 +14,7 @@
 
 #include <mutex>
 
-using DesktopTest::pumpQtUntil;
+using TestSupport::pumpQtUntil;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DesktopTest/QtPump.h"
+#include "TestSupport/QtPump.h"
 #include "LinkConfirmation.h"
 
 #include <QAbstractButton>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-using DesktopTest::pumpQtUntil;
+using TestSupport::pumpQtUntil;
 
 // A link's question is shown as plain text with "No" as the default; the answer comes once, yes
 // only for "Yes", and the window goes away.

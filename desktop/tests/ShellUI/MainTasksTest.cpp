@@ -1,7 +1,7 @@
 #include "Channel/QueuedMessenger.h"
 #include "CommandWindow.h"
 #include "DesktopApplication.h"
-#include "DesktopTest/QtPump.h"
+#include "TestSupport/QtPump.h"
 #include "TKD/UxQueue.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-using DesktopTest::pumpQtUntil;
+using TestSupport::pumpQtUntil;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "AppWindow.h"
-#include "DesktopTest/QtPump.h"
+#include "TestSupport/QtPump.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ TEST(AppWindowShow, AMinimisedWindowIsRestored)
     QWidget* w = window.window();
     ASSERT_TRUE(w);
     w->showMinimized();
-    ASSERT_TRUE(DesktopTest::pumpQtUntil([&] { return w->isMinimized(); }));
+    ASSERT_TRUE(TestSupport::pumpQtUntil([&] { return w->isMinimized(); }));
     window.Show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(w->isMinimized());

@@ -4,8 +4,10 @@
 
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
+#include "TestSupport/WaitFor.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -232,13 +234,7 @@ std::map<std::string, uintmax_t> spooled(const std::string& dataDir)
 }
 
 // Bounded wait on a condition of the file system.
-template <class F>
-bool within(F done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    return done();
-}
+bool within(const std::function<bool()>& done) { return TestSupport::waitFor(done, std::chrono::seconds(10)); }
 
 TEST(StorageUpload, ABodyIsWrittenToDiskAsItArrivesAndRemovedWithItsConnection)
 {

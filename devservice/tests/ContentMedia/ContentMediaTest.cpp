@@ -3,6 +3,7 @@
 #include "DevService/Content/MediaBytes.h"
 #include "DevService/Content/Plugins.h"
 #include "DevServiceTest/TempDir.h"
+#include "TestSupport/ReadFile.h"
 
 #include <openssl/evp.h>
 
@@ -19,13 +20,7 @@ using Content::Plugins;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 bool verifies(const std::string& publicKeyHex, const std::string& data, const std::string& sig)
 {

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KvcRecorders.h"
 #include "TestSupport/Pump.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,14 @@ class SCDownloaderUnit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tk-kvc4d-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         settings.url = "https://127.0.0.1:1/v1";
         settings.authType = StorageSettings::Bearer;
         settings.authString = "tok";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::string dir;
+    TestSupport::TempDir tmp{"tk-kvc4d"};
+    std::string dir = tmp.path;
     StorageSettings settings;
     ASIO::EventLoop loop{false};
 };

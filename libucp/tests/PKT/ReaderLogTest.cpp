@@ -5,6 +5,7 @@
 #include "Log/Handler.h"
 #include "Log/Levels.h"
 #include "Log/Logger.h"
+#include "TestSupport/LogCapture.h"
 #include "UCP/ChatMessageInfo.h"
 #include "UCP/ConfInviteInfo.h"
 #include "UCP/MeetingInfo.h"
@@ -31,36 +32,20 @@ using namespace UCP::PKT;
 
 namespace {
 
-struct Line {
-    uint32_t level;
-    std::string text;
-};
-
-class Capture : public Log::Handler {
-public:
-    explicit Capture(std::vector<Line>& out) : Handler("capture"), m_out(out) {}
-    void write(uint32_t level, const char*, int, Utils::StrSlice text) override { m_out.push_back({level, text.str()}); }
-
-private:
-    std::vector<Line>& m_out;
-};
-
 class ReaderLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_logger = std::make_unique<Log::Logger>();
-        m_logger->setRepeatSuppression(false);
-        auto* h = new Capture(lines);
-        h->setMask(Log::PNC | Log::FLT | Log::WRN | Log::INF | Log::EVT | Log::DBG);
-        m_logger->addHandler(h);
+        m_capture =
+            std::make_unique<TestSupport::LogCapture>(Log::PNC | Log::FLT | Log::WRN | Log::INF | Log::EVT | Log::DBG);
     }
-    void TearDown() override { m_logger.reset(); }
+    void TearDown() override { m_capture.reset(); }
 
-    std::vector<Line> lines;
+    std::vector<TestSupport::LogCapture::Record> lines() const { return m_capture->records(); }
+    void clearLines() { m_capture->clear(); }
 
 private:
-    std::unique_ptr<Log::Logger> m_logger;
+    std::unique_ptr<TestSupport::LogCapture> m_capture;
 };
 
 } // namespace
@@ -71,7 +56,7 @@ TEST_F(ReaderLog, GuestListIdsFiveAndElevenAreSilent)
                                 "0B000005 0000000000000000 | 00000000");
     KVCursor c(b.data(), static_cast<uint32_t>(b.size()));
     EXPECT_EQ(GuestInfo::readList(c, 0).size(), 1u);
-    EXPECT_TRUE(lines.empty()) << lines.front().text;
+    EXPECT_TRUE(lines().empty()) << lines().front().text;
 }
 
 TEST_F(ReaderLog, UnknownEntriesAreLoggedWithTheirReadersTexts)
@@ -107,7 +92,7 @@ TEST_F(ReaderLog, UnknownEntriesAreLoggedWithTheirReadersTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lines.clear();
+        clearLines();
         KVPacket* p = nullptr;
         const ChatID chat{5, 10};
         switch (c.type) {
@@ -124,9 +109,9 @@ TEST_F(ReaderLog, UnknownEntriesAreLoggedWithTheirReadersTexts)
         auto hold = Ptr<KVPacket>::adopt(p);
         p->addU32(99, 1);
         c.read(*p);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, c.level);
-        EXPECT_EQ(lines[0].text, c.text);
+        ASSERT_EQ(lines().size(), 1u);
+        EXPECT_EQ(lines()[0].level, c.level);
+        EXPECT_EQ(lines()[0].text, c.text);
     }
 }
 
@@ -138,7 +123,7 @@ TEST_F(ReaderLog, CallIdInAChatMessageIsSkippedAtDebugLevel)
     ChatMessageInfo m;
     m.read(p);
     EXPECT_EQ(m.text, "t");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, Log::DBG);
-    EXPECT_EQ(lines[0].text, "UCP:: skip KN_TO_CALLID in chat message");
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].level, Log::DBG);
+    EXPECT_EQ(lines()[0].text, "UCP:: skip KN_TO_CALLID in chat message");
 }

@@ -1,23 +1,14 @@
 #pragma once
 // Test data for file transfers: a file's bytes, their SHA-256 in hex, and seeded random bytes.
 #include "NCrypt/SHA256Hash.h"
+#include "TestSupport/ReadFile.h"
 #include "Utils/functions.h"
 
 #include <cstdint>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace TestSupport {
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline std::string sha256Of(const std::string& bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the engine-core tests: a log capture, a UI queue that counts its wake-ups, a
 // temporary folder, a bounded wait on an event loop and an in-memory configuration.
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "ASIO/EventLoop.h"
 #include "Log/Handler.h"
@@ -21,49 +22,7 @@
 
 namespace TestUtil {
 
-// Collects every log record of the process (installed once, all levels).
-class LogCapture : public Log::Handler {
-public:
-    static LogCapture& get()
-    {
-        static LogCapture* capture = [] {
-            auto* c = new LogCapture();
-            c->setMask(0xFFFFFFFFu);
-            Log::Logger::instance()->setRepeatSuppression(false);
-            Log::Logger::instance()->addHandler(c);
-            return c;
-        }();
-        return *capture;
-    }
-
-    void write(uint32_t level, const char*, int, Utils::StrSlice text) override
-    {
-        m_lines.emplace_back(level, std::string(text.ptr, static_cast<size_t>(text.len)));
-    }
-    void release() override {}
-
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(Log::Logger::instance()->lock());
-        m_lines.clear();
-    }
-    // Number of records of level whose text contains part.
-    size_t count(uint32_t level, const std::string& part) const
-    {
-        std::lock_guard<std::mutex> lock(Log::Logger::instance()->lock());
-        size_t n = 0;
-        for (const auto& [l, t] : m_lines) {
-            if (l == level && t.find(part) != std::string::npos)
-                ++n;
-        }
-        return n;
-    }
-    bool has(uint32_t level, const std::string& text) const { return count(level, text) > 0; }
-
-private:
-    LogCapture() : Log::Handler("TEST") {}
-    std::vector<std::pair<uint32_t, std::string>> m_lines;
-};
+using TestSupport::LogCapture;
 
 // A UI queue whose wake-ups are counted; waitWake blocks (bounded) for the next wake-up.
 class CountingQueue : public TKE::UIQueue {

@@ -3,6 +3,7 @@
 #include "AppTestUtil/EngineTestUtil.h"
 #include "TKE/Application.h"
 #include "TKE/SecretServiceStore.h"
+#include "TestSupport/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ using TestUtil::TempDir;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using TestSupport::readFile;
 
 void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644)
 {

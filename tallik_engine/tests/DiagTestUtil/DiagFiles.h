@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the diagnostics tests: whole files written and read, modification times set, and the
 // entry names of a zip read by minizip.
+#include "TestSupport/ReadFile.h"
+
 #include <minizip/unzip.h>
 
 #include <algorithm>
@@ -20,13 +22,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     out << text;
 }
 
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 // Sets the last write time to seconds since 1970.
 inline void setWritten(const std::filesystem::path& path, int64_t seconds)

@@ -2,10 +2,10 @@
 // session start's initiation event and subscription check, one request per event, the identity's
 // current token only while a user session runs, session renewal, and the logged refusals.
 #include "DiagFixture.h"
-#include "DiagTestUtil/WaitFor.h"
 
 #include "TKE/EventTracker/Tracker.h"
 #include "TKE/IdentitySection.h"
+#include "TestSupport/WaitFor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@
 #include <regex>
 
 using DevService::WebApi::EventReply;
-using DiagTest::waitFor;
+using TestSupport::waitFor;
 using TestUtil::LogCapture;
 
 namespace {

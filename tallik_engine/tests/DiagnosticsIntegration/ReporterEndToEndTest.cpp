@@ -3,11 +3,11 @@
 // exactly one result text on the main thread; then the tracker's refusals and the smaller packings.
 #include "DiagFixture.h"
 #include "DiagTestUtil/DiagFiles.h"
-#include "DiagTestUtil/WaitFor.h"
 
 #include "TKE/Archive.h"
 #include "TKE/FileRotationService.h"
 #include "TKE/ReportProblem/Reporter.h"
+#include "TestSupport/WaitFor.h"
 
 #include <minizip/unzip.h>
 #include <nlohmann/json.hpp>
@@ -93,7 +93,7 @@ struct ReporterEndToEnd : DiagTest::DiagFixture {
     // Waits until the tracker saw this many uploads and ended every request it saw.
     bool settled(size_t uploads)
     {
-        return DiagTest::waitFor([&] {
+        return TestSupport::waitFor([&] {
             auto log = tracker->requestLog();
             size_t seen = static_cast<size_t>(std::count(log.begin(), log.end(), "POST /uploads.json"));
             return seen >= uploads && tracker->requestsEnded() == log.size();

@@ -2,10 +2,10 @@
 
 #include "AppTestUtil/EngineTestUtil.h"
 #include "DiagTestUtil/DiagFiles.h"
-#include "DiagTestUtil/WaitFor.h"
 #include "ASIO/Processor.h"
 #include "Log/AsyncFileHandler.h"
 #include "Log/Log.h"
+#include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using TestUtil::LogCapture;
 using TestUtil::TempDir;
 using DiagTest::readFile;
-using DiagTest::waitFor;
+using TestSupport::waitFor;
 using DiagTest::setWritten;
 using DiagTest::writeFile;
 

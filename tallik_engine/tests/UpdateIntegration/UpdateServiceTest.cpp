@@ -5,6 +5,7 @@
 #include "SSL/SSLEngine.h"
 #include "SubscriptionsTestUtil/EngineHarness.h"
 #include "TKE/REST/RestUtil.h"
+#include "TestSupport/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@ using TestUtil::TempDir;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 // Bytes that differ from position to position, so a misplaced resume shows.
 std::string installerBytes(size_t n, uint32_t seed)

@@ -9,10 +9,10 @@
 #include "TKD/UiContext.h"
 #include "TKDFake/Core.h"
 #include "TallikRest/HttpClient.h"
+#include "TestSupport/QtPump.h"
 #include "TestSupport/TempDir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,12 +64,7 @@ protected:
     virtual void afterStop() {}
 
     // Runs the Qt loop until done() holds (bounded); its last value.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return TestSupport::pumpQtUntil(done); }
     // c's value once it has ended (bounded); a failure or no end is a test failure and gives T().
     template <class T>
     T result(const std::shared_ptr<TallikRest::Completion<T>>& c)

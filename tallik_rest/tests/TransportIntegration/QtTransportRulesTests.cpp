@@ -2,10 +2,10 @@
 #include "RestSupport/LoopbackHttpServer.h"
 #include "TallikRest/QtHttpTransport.h"
 #include "TallikRest/TransportAddress.h"
+#include "TestSupport/QtPump.h"
 #include "TestSupport/TempDir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -31,12 +31,7 @@ protected:
         transport = std::make_unique<QtHttpTransport>();
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return TestSupport::pumpQtUntil(done); }
 
     // Sends r and waits for its end: the answer, or the failure's kind in error.
     std::optional<HttpResponse> run(HttpRequest r, std::string* error = nullptr)

@@ -67,7 +67,7 @@ protected:
         NativeText text(path);
         const tkd_ai_Link link{index, onIcon};
         void* loader = tkd_ai_create(text.handle(), ui.queue(), &link);
-        EXPECT_EQ(text.text(), "") << "the path was taken from the caller's string";
+        EXPECT_EQ(text.value(), "") << "the path was taken from the caller's string";
         return loader;
     }
     StandInIcons source;

@@ -1,6 +1,7 @@
 // The interface's configuration against a real engine thread and file: the "ui", "placement" and
 // "lobby" sections as written, read back, delayed placement saves, lobby notifications to every
 // window and the identity reset.
+#include "TestSupport/ReadFile.h"
 #include "UxTestSupport/UxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -112,13 +113,7 @@ const char kChanged[] =
     "    }\r\n"
     "}";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 // From the "ui" section to the end.
 std::string interfacePart(const std::string& file)

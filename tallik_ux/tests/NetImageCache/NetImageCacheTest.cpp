@@ -7,6 +7,7 @@
 #include "NIC/ImageCache.h"
 #include "NIC/ImageLoader.h"
 #include "TKE/Settings.h"
+#include "TestSupport/ReadFile.h"
 #include "UxTestSupport/EngineFixture.h"
 
 #include <sys/stat.h>
@@ -43,13 +44,7 @@ std::vector<Delivery> deliveries()
     return g_deliveries;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSupport::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes)
 {

@@ -6,6 +6,7 @@
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKE/EngineThread.h"
+#include "UxTestSupport/NativeText.h"
 #include "UxTestSupport/UxTestApp.h"
 #include "ZAZ/UI/Session/LoopClock.h"
 
@@ -192,21 +193,5 @@ protected:
     std::shared_ptr<DevService::Content::Host> host;
 };
 
-// A native string holding text, freed at the end.
-struct NativeText {
-    explicit NativeText(const std::string& text) : s(tkd_createStdString(0))
-    {
-        char* p = tkd_stdStringSetSize(s.handle, static_cast<int32_t>(text.size()));
-        std::copy(text.begin(), text.end(), p);
-    }
-    ~NativeText() { tkd_destroyStdString(s.handle); }
-    std::string text() const
-    {
-        tkd_EString v = tkd_stdStringVal(s.handle);
-        return std::string(v.ptr, static_cast<size_t>(v.len));
-    }
-    void* handle() const { return s.handle; }
-    tkd_stdString s;
-};
 
 } // namespace UxTest

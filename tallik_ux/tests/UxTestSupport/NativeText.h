@@ -26,4 +26,19 @@ inline std::string str(tkd_EString v)
     return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
 }
 
+// A native string object holding text, freed at the end of the scope.
+struct NativeText {
+    explicit NativeText(const std::string& value = std::string()) : s(tkd_createStdString(0))
+    {
+        char* p = tkd_stdStringSetSize(s.handle, static_cast<int32_t>(value.size()));
+        value.copy(p, value.size());
+    }
+    ~NativeText() { tkd_destroyStdString(s.handle); }
+    NativeText(const NativeText&) = delete;
+    NativeText& operator=(const NativeText&) = delete;
+    std::string value() const { return str(tkd_stdStringVal(s.handle)); }
+    void* handle() const { return s.handle; }
+    tkd_stdString s;
+};
+
 } // namespace UxTest

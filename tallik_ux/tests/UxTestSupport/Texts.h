@@ -1,16 +1,12 @@
 #pragma once
 // Texts across the exports in tests: a view read as a string, and a native string object made as
 // tkd_createStdString makes it (the caller destroys it with tkd_destroyStdString).
+#include "UxTestSupport/NativeText.h"
 #include "tkd_api.h"
 
 #include <string>
 
 namespace UxTest {
-
-inline std::string str(tkd_EString v)
-{
-    return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
-}
 
 inline void* nativeText(const std::string& text)
 {

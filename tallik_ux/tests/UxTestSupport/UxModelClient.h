@@ -6,6 +6,7 @@
 // call history (asking for the first 40 calls) and the meetings manager of the interface.
 #include "ServiceSupport/DevServiceFixture.h"
 #include "TKE/UIQueue.h"
+#include "UxTestSupport/NativeText.h"
 #include "ZAZ/UxMeetingsManager.h"
 #include "ZAZ/UxNLCache.h"
 #include "ZAZ/UxPNM.h"
@@ -173,19 +174,5 @@ inline std::string text(tkd_EString v)
     return std::string(v.ptr ? v.ptr : "", static_cast<size_t>(v.len > 0 ? v.len : 0));
 }
 
-// A native string object holding text, freed at the end of the scope.
-struct NativeText {
-    explicit NativeText(const std::string& value = std::string()) : s(tkd_createStdString(0))
-    {
-        char* p = tkd_stdStringSetSize(s.handle, static_cast<int32_t>(value.size()));
-        value.copy(p, value.size());
-    }
-    ~NativeText() { tkd_destroyStdString(s.handle); }
-    NativeText(const NativeText&) = delete;
-    NativeText& operator=(const NativeText&) = delete;
-    std::string value() const { return text(tkd_stdStringVal(s.handle)); }
-    void* handle() const { return s.handle; }
-    tkd_stdString s;
-};
 
 } // namespace UxTest

@@ -3,6 +3,7 @@
 // test's own (postToMain queues, runMain runs what was posted), a channel that wakes a UI thread,
 // a window whose native operations are counted, and a UI thread that drains its window's queue
 // through the exports on each wake-up, as the UI module does.
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
 #include "Log/Handler.h"
 #include "Log/Levels.h"
@@ -30,64 +31,7 @@
 
 namespace UxTest {
 
-// Every log record of the process, all levels.
-class LogCapture : public Log::Handler {
-public:
-    static LogCapture& get()
-    {
-        static LogCapture* capture = [] {
-            auto* c = new LogCapture();
-            c->setMask(0xFFFFFFFFu);
-            Log::Logger::instance()->setRepeatSuppression(false);
-            Log::Logger::instance()->addHandler(c);
-            return c;
-        }();
-        return *capture;
-    }
-    void write(uint32_t level, const char* file, int line, Utils::StrSlice text) override
-    {
-        m_lines.push_back(Line{level, std::string(text.ptr, static_cast<size_t>(text.len)), file ? file : "", line});
-    }
-    void release() override {}
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(Log::Logger::instance()->lock());
-        m_lines.clear();
-    }
-    size_t count(uint32_t level, const std::string& part) const
-    {
-        std::lock_guard<std::mutex> lock(Log::Logger::instance()->lock());
-        size_t n = 0;
-        for (const Line& l : m_lines)
-            n += (l.level == level && l.text.find(part) != std::string::npos) ? 1 : 0;
-        return n;
-    }
-    bool has(uint32_t level, const std::string& part) const { return count(level, part) > 0; }
-    // The text of the last record whose source file is file.
-    bool lastFrom(const std::string& file, std::string& text, uint32_t& level, int& line) const
-    {
-        std::lock_guard<std::mutex> lock(Log::Logger::instance()->lock());
-        for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
-            if (it->file == file) {
-                text = it->text;
-                level = it->level;
-                line = it->line;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    struct Line {
-        uint32_t level;
-        std::string text;
-        std::string file;
-        int line;
-    };
-    LogCapture() : Log::Handler("TEST") {}
-    std::vector<Line> m_lines;
-};
+using TestSupport::LogCapture;
 
 // Ends the wait of a UI thread: wakeUp() is what the platform's channel sends.
 class TestChannel : public TKD::UxChannel {

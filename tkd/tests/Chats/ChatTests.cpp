@@ -223,7 +223,7 @@ TEST_F(Chat, LiveMessageNotice)
         hooks().chatNotifications = [&] { return c.notificationsOn; };
         hooks().isOnScreen = [&, shownChat = chat.get()](const ZazChat& of) { return c.onScreen && &of == shownChat; };
         hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
-        FakeMessage m;
+        FakeChatMessage m;
         m.ts = 99;
         m.from = c.from;
         m.text = "hello";
@@ -249,7 +249,7 @@ TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)
     chat->addListener(&spy);
     chat->jumpToMessageId(5); // not found
     EXPECT_EQ(spy.jump, 0);
-    FakeMessage m;
+    FakeChatMessage m;
     TKD_FAKE_ON(tkd_zaz_chat_findMessage, [&m](void*, uint64_t) -> void* { return &m; });
     chat->jumpToMessageId(5);
     EXPECT_EQ(spy.jump, 1);
@@ -269,7 +269,7 @@ TEST_F(Chat, SimpleSendsReportTheNewMessageAndForceTheDraftFlag)
     } spy;
     spy.out = &flags;
     chat->addListener(&spy);
-    FakeMessage made;
+    FakeChatMessage made;
     TKD_FAKE_ON(tkd_zaz_chat_sendMessage, [&made](void*, void*) -> void* { return &made; });
     TKD_FAKE_ON(tkd_zaz_chat_forwardMessage, [&made](void*, void*, void*) -> void* { return &made; });
     std::shared_ptr<ZazChat> selected = chat;

@@ -34,7 +34,7 @@ struct FakeMember {
     int user = 0; // its address is the native user
 };
 
-struct FakeMessage {
+struct FakeChatMessage {
     uint64_t ts = 0;
     uint64_t from = 0;
     std::string text;
@@ -77,7 +77,7 @@ protected:
             return info;
         });
         TKD_FAKE_ON(tkd_zaz_msg_info, [](void* m, int32_t) {
-            auto* f = static_cast<FakeMessage*>(m);
+            auto* f = static_cast<FakeChatMessage*>(m);
             tkd_zaz_MsgInfo info{};
             info.ts = f->ts;
             info.party = f->from;

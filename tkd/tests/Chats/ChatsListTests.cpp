@@ -102,7 +102,7 @@ TEST_F(ChatsList, AssistantMessageReachesTheChatThenTheParticipants)
     list->addListener(&listSpy);
     list->chats()[0]->addListener(&a);
     list->chats()[1]->addListener(&g);
-    FakeMessage m;
+    FakeChatMessage m;
     link.callbacks.onNewMessage(int32_t(link.context), assistant.refId, &m, 4);
     link.callbacks.onNewMessage(int32_t(link.context), group.refId, &m, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"new 4", "assistant", "new 4"}));
@@ -165,7 +165,7 @@ TEST_F(ChatsList, CallbacksNamingNoModelAreDroppedWithTheirPanicLines)
     place(chat, 0);
     const int32_t L = int32_t(link.context);
     const auto& cb = link.callbacks;
-    FakeMessage m;
+    FakeChatMessage m;
     struct Case {
         const char* name;
         std::function<void()> fire;
@@ -317,7 +317,7 @@ TEST_F(ChatsList, EachContextsCallbacksReachItsOwnModels)
     ChatSpy s1(&log1), s2(&log2);
     list1->chats()[0]->addListener(&s1);
     list2->chats()[0]->addListener(&s2);
-    FakeMessage m;
+    FakeChatMessage m;
     links[1].callbacks.onNewMessage(0, 0, &m, 8);
     EXPECT_TRUE(log1.empty());
     EXPECT_EQ(log2, std::vector<std::string>{"new 8"});

@@ -44,7 +44,7 @@ protected:
         chat.reset();
         ChatsFixture::TearDown();
     }
-    void found(FakeMessage& m) { requestLink.onNewMessage(int32_t(requestLink.context), &m); }
+    void found(FakeChatMessage& m) { requestLink.onNewMessage(int32_t(requestLink.context), &m); }
 
     FakeChat chatNative;
     FakeSearch native, result;
@@ -60,7 +60,7 @@ TEST_F(Search, PagesArriveAsModelsAndANewSearchStartsEmpty)
     auto l = request->createListener([&](const auto&) { ++messages; }, [&] { ++states; });
     request->search("hello");
     EXPECT_EQ(fake().last("tkd_zaz_msr_search")->args[1], "\"hello\"");
-    FakeMessage a, b;
+    FakeChatMessage a, b;
     found(a);
     found(b);
     requestLink.onStateChanged(int32_t(requestLink.context));
@@ -78,7 +78,7 @@ TEST_F(Search, PagesArriveAsModelsAndANewSearchStartsEmpty)
 
 TEST_F(Search, MessageOutsideTheFoundListIsOverTheNullHandle)
 {
-    FakeMessage a;
+    FakeChatMessage a;
     found(a);
     EXPECT_EQ(request->message(0)->handle(), &a);
     EXPECT_EQ(request->message(-1)->handle(), nullptr);
@@ -87,7 +87,7 @@ TEST_F(Search, MessageOutsideTheFoundListIsOverTheNullHandle)
 
 TEST_F(Search, ResultIndexOfTheFoundMessage)
 {
-    FakeMessage a, b;
+    FakeChatMessage a, b;
     a.ts = 5;
     b.ts = 77;
     found(a);
@@ -117,7 +117,7 @@ TEST_F(Search, CallbacksNamingNoModelLogAndOthersTellNobody)
     auto r = request->openResult(77);
     int states = 0;
     r->createListener([&] { ++states; });
-    FakeMessage m;
+    FakeChatMessage m;
     resultLink.onNewMessage(int32_t(resultLink.context), &m); // tells nobody
     resultLink.onStateChanged(int32_t(resultLink.context));
     EXPECT_EQ(states, 1);

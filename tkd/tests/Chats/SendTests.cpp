@@ -279,7 +279,7 @@ TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
 
 TEST_F(Send, EditWithoutMentionsStillReportsTheChange)
 {
-    FakeMessage m;
+    FakeChatMessage m;
     chat->editMessage(&m, "new text", {});
     EXPECT_EQ(fake().count("tkd_zaz_smr_addMention"), 0u);
     EXPECT_EQ(fake().last("tkd_zaz_chat_editMessage")->args[2], "\"new text\"");

@@ -15,10 +15,10 @@
 #include "TKL/Ivr/TSRUserIdByMeetingUrl.h"
 #include "TKL/Pair.h"
 #include "TallikRest/HttpClient.h"
+#include "TestSupport/QtPump.h"
 #include "TestSupport/TempDir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -137,13 +137,7 @@ TEST_F(CallFlowIntegrationTest, PresetsTemplatesSpeechAndMeetingOwner)
 
 namespace {
 
-// Runs the Qt loop until done holds (bounded).
-bool pumpUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
+using TestSupport::pumpQtUntil;
 
 } // namespace
 
@@ -172,11 +166,11 @@ TEST_F(CallFlowIntegrationTest, PickedPlaceFillsTheAddressAndTimeZone)
                                    .cleared = [&] { ++cleared; }});
     lookup.textChanged("main s");
     lookup.textChanged("main st"); // the first search is disposed: one list arrives
-    ASSERT_TRUE(pumpUntil([&] { return suggestionLists > 0; }));
+    ASSERT_TRUE(pumpQtUntil([&] { return suggestionLists > 0; }));
     ASSERT_EQ(suggestions.size(), 2u);
     EXPECT_EQ(suggestions[0].first(), "place-springfield");
     lookup.pick(suggestions[0]);
-    ASSERT_TRUE(pumpUntil([&] { return chosen || cleared > 0; }));
+    ASSERT_TRUE(pumpQtUntil([&] { return chosen || cleared > 0; }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(option.directionsAndShedule.street1, "1 Main St, Springfield, IL, USA");
     EXPECT_EQ(option.directionsAndShedule.timezone, "America/Chicago");
@@ -186,7 +180,7 @@ TEST_F(CallFlowIntegrationTest, PickedPlaceFillsTheAddressAndTimeZone)
     // A refused key: the pick clears the field, and the key never reaches the log.
     key = "wrong";
     lookup.pick(suggestions[1]);
-    ASSERT_TRUE(pumpUntil([&] { return cleared > 0; }));
+    ASSERT_TRUE(pumpQtUntil([&] { return cleared > 0; }));
     std::string all;
     for (const auto& l : TKDFake::Core::instance().logs()) all += l.text + "\n";
     EXPECT_EQ(all.find("maps-key-123"), std::string::npos);

@@ -1,6 +1,7 @@
 #pragma once
-// DesktopTest::pumpQtUntil: runs the GUI thread's events until cond holds or limit passes (a
-// guard against a hang, not a timing assertion). A short timer wakes the wait to test cond.
+// TestSupport::pumpQtUntil: runs the calling thread's Qt events until cond holds or limit passes
+// (a guard against a hang, not a timing assertion). A short timer wakes the wait to test cond, so
+// cond may also turn on another thread's work. For tests that link Qt.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-namespace DesktopTest {
+namespace TestSupport {
 
 inline bool pumpQtUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
@@ -24,4 +25,4 @@ inline bool pumpQtUntil(const std::function<bool()>& cond, std::chrono::millisec
     return true;
 }
 
-} // namespace DesktopTest
+} // namespace TestSupport
