@@ -1,0 +1,111 @@
+#include "DP/Client.h"
+
+#include "DP/IEventListener.h"
+#include "DP/SessionImpl.h"
+
+#include "ASIO/IOStream.h"
+#include "Log/Log.h"
+
+namespace DP {
+
+Client::Client(SessionImpl& session) : m_session(session)
+{
+    LOG_MA1("DP::Client[%p]::Client()", static_cast<void*>(this));
+}
+
+Client::~Client()
+{
+    LOG_MA1("DP::Client[%p]::Client()", static_cast<void*>(this));
+}
+
+uint32_t Client::getMyNodeId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nodeId;
+}
+
+uint32_t Client::getMyNodeKey() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nodeKey;
+}
+
+uint32_t Client::netId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_netId;
+}
+
+std::string Client::nodeName() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nodeName;
+}
+
+std::shared_ptr<ASIO::IOStream> Client::srvConnection() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_srvConnection;
+}
+
+void Client::setIdentity(uint32_t nodeId, uint32_t nodeKey, uint32_t netId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nodeId = nodeId;
+    m_nodeKey = nodeKey;
+    m_netId = netId;
+}
+
+void Client::setSrvConnection(std::shared_ptr<ASIO::IOStream> connection)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_srvConnection = std::move(connection);
+    }
+    m_session.events().onSrvConnectionChanged(IEventListener::Connected);
+}
+
+void Client::onConnectionReady(ASIO::IOStream* connection)
+{
+    std::shared_ptr<ASIO::IOStream> current = srvConnection();
+    if (current.get() != connection) {
+        LOG_WRN("RUrevi::onConnectionReady(%p) but current connection is %p", static_cast<void*>(connection),
+                static_cast<void*>(current.get()));
+        return;
+    }
+    m_session.events().onSrvConnectionChanged(IEventListener::Ready);
+}
+
+void Client::onConnectionLost(ASIO::IOStream* connection)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_srvConnection || m_srvConnection.get() != connection) return;
+        m_nodeId = 0;
+        m_nodeKey = 0;
+        m_srvConnection.reset();
+    }
+    m_session.events().onSrvConnectionChanged(IEventListener::Lost);
+}
+
+void Client::disconnect()
+{
+    std::shared_ptr<ASIO::IOStream> current = srvConnection();
+    if (!current) return;
+    // FIXME: a ready connection says BYE through its protocol first, once the CS protocol exists.
+    current->close();
+    onConnectionLost(current.get());
+}
+
+void Client::onStart()
+{
+    // FIXME: the P2P listener and the debug-console plug-in open here.
+    m_p2pPort = 0;
+}
+
+void Client::onStop()
+{
+    disconnect();
+}
+
+} // namespace DP

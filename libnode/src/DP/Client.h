@@ -1,0 +1,60 @@
+#pragma once
+// DP::Client ("RUrevi"): the session's side of the DP server connection: the identity the server
+// gives the local node, the current server connection and its state events.
+// Thread: srvConnection and the ids are read on any thread under the mutex; every change runs on
+// the session's loop.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace ASIO {
+class IOStream;
+} // namespace ASIO
+
+namespace DP {
+
+class SessionImpl;
+
+class Client {
+public:
+    explicit Client(SessionImpl& session);
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client();
+
+    uint32_t getMyNodeId() const;
+    uint32_t getMyNodeKey() const;
+    uint32_t netId() const;
+    std::string nodeName() const;
+    std::shared_ptr<ASIO::IOStream> srvConnection() const;
+    bool hasSrvConnection() const { return srvConnection() != nullptr; }
+    uint16_t p2pPort() const noexcept { return m_p2pPort; }
+
+    // Loop: the server's welcome gave the local node its identity.
+    void setIdentity(uint32_t nodeId, uint32_t nodeKey, uint32_t netId);
+    // Loop: a new server connection object replaces the current one (state 2 is raised).
+    void setSrvConnection(std::shared_ptr<ASIO::IOStream> connection);
+    // Loop: the handshake on connection finished.
+    void onConnectionReady(ASIO::IOStream* connection);
+    // Loop: connection ended; ignored unless it is the current one.
+    void onConnectionLost(ASIO::IOStream* connection);
+    // Loop: ends the current server connection and reports it lost.
+    void disconnect();
+
+    // Loop: session start and stop.
+    void onStart();
+    void onStop();
+
+private:
+    SessionImpl& m_session;
+    mutable std::mutex m_mutex;
+    std::string m_nodeName = "STDNODE";
+    uint32_t m_nodeId = 0;
+    uint32_t m_netId = 0;
+    uint32_t m_nodeKey = 0;
+    uint16_t m_p2pPort = 0;
+    std::shared_ptr<ASIO::IOStream> m_srvConnection;
+};
+
+} // namespace DP

@@ -1,0 +1,171 @@
+#include "DP/SessionImpl.h"
+
+#include "DP/SessionMgr.h"
+
+#include "ASIO/EventLoop.h"
+#include "Log/Log.h"
+
+namespace DP {
+
+SessionImpl::SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& loop, const Options& options)
+    : Session(options), m_owner(owner), m_name(std::move(name)), m_loop(loop)
+{
+    m_client = std::make_unique<Client>(*this);
+    m_limits = std::make_unique<Limits>(20);
+    s_live.fetch_add(1);
+    LOG_MA1("DP::Session::Session(%s)", m_name.c_str());
+}
+
+SessionImpl::~SessionImpl()
+{
+    m_limits.reset();
+    m_client.reset();
+    s_live.fetch_sub(1);
+    LOG_MA1("DP::Session::~Session(%s)", m_name.c_str());
+}
+
+void SessionImpl::releaseRef()
+{
+    if (m_refCount.fetch_sub(1) != 1) return;
+    m_loop.post([this] {
+        // The listener goes first, while the client still exists.
+        m_eventMgr.detach();
+        delete this;
+    });
+}
+
+void SessionImpl::postHeld(std::function<void()> task)
+{
+    addRef();
+    m_loop.post([this, task = std::move(task)] {
+        task();
+        releaseRef();
+    });
+}
+
+bool SessionImpl::isStarted() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started;
+}
+
+uint8_t SessionImpl::start(IEventListener* listener)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_started) return Already;
+        m_started = true;
+    }
+    m_eventMgr.setListener(listener);
+    addRef();
+    m_loop.dispatch([this] {
+        m_client->onStart();
+        releaseRef();
+    });
+    return Done;
+}
+
+uint8_t SessionImpl::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) return NotPossible;
+        m_started = false;
+    }
+    LOG_EVT("DP::Session::stop() ...");
+    // From inside one of our own deliveries the wait would be on itself: the loop finishes it.
+    m_eventMgr.detach([this](std::function<void()> finish) { postHeld(std::move(finish)); });
+    addRef();
+    m_loop.dispatch([this] {
+        m_client->disconnect();
+        releaseRef();
+    });
+    postHeld([this] { iosStop(); });
+    return Done;
+}
+
+void SessionImpl::iosStop()
+{
+    LOG_DBG("DP::SessionImpl[%p]::iosStop()", static_cast<void*>(this));
+    m_client->onStop();
+}
+
+void SessionImpl::release(bool destroy)
+{
+    m_loop.post([this, destroy] {
+        stop();
+        if (m_owner) {
+            m_owner->release(this, destroy);
+        } else {
+            releaseRef();
+        }
+    });
+}
+
+uint8_t SessionImpl::connectToServer(std::string, uint32_t, const char*, uint32_t)
+{
+    // FIXME: needs the client-server protocol.
+    return NotPossible;
+}
+
+uint8_t SessionImpl::replaceServerConnection(ASIO::IOStream*, std::weak_ptr<ASIO::IOStream>)
+{
+    return NotPossible;
+}
+
+bool SessionImpl::isConnected()
+{
+    return m_client->hasSrvConnection();
+}
+
+uint8_t SessionImpl::disconnect()
+{
+    addRef();
+    m_loop.dispatch([this] {
+        m_client->disconnect();
+        releaseRef();
+    });
+    return Done;
+}
+
+uint32_t SessionImpl::getMyNodeId()
+{
+    return m_client->getMyNodeId();
+}
+
+uint8_t SessionImpl::sendData2Node(uint32_t, uint32_t, const uint8_t*, uint32_t)
+{
+    return NotPossible;
+}
+
+uint8_t SessionImpl::sendDCNodeData(uint32_t, const char*, const uint8_t*, uint32_t)
+{
+    return NotPossible;
+}
+
+uint8_t SessionImpl::join2Conference(const char*)
+{
+    return NotPossible;
+}
+
+uint8_t SessionImpl::leaveConference(uint32_t)
+{
+    return NotPossible;
+}
+
+uint8_t SessionImpl::startStream(uint32_t, uint32_t, const char*)
+{
+    return NotPossible;
+}
+
+uint8_t SessionImpl::stopStream(uint32_t, uint32_t)
+{
+    return NotPossible;
+}
+
+QVStream* SessionImpl::getQVStream(uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
+} // namespace DP

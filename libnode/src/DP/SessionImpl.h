@@ -1,0 +1,93 @@
+#pragma once
+// DP::SessionImpl: the session with its own reference count. Holders: the creator (or the free
+// list that took its reference over), queued operations, protocols, streams and stream handles.
+// The last releaseRef posts the deletion onto the session's loop, so a handler that runs there
+// and holds a reference never sees a deleted session.
+// Thread: operations from any thread; state changes on the loop.
+#include "DP/Client.h"
+#include "DP/EventMgr.h"
+#include "DP/Limits.h"
+#include "DP/Session.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace ASIO {
+class EventLoop;
+} // namespace ASIO
+
+namespace DP {
+
+class NetworkManager;
+class SessionMgr;
+
+class SessionImpl : public Session {
+public:
+    // owner receives the session on release (null: release destroys it).
+    SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& loop, const Options& options = {});
+
+    uint8_t start(IEventListener* listener) override;
+    uint8_t stop() override;
+    uint8_t connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t options) override;
+    uint8_t replaceServerConnection(ASIO::IOStream* oldConnection,
+                                    std::weak_ptr<ASIO::IOStream> newConnection) override;
+    bool isConnected() override;
+    uint8_t disconnect() override;
+    uint32_t getMyNodeId() override;
+    uint8_t sendData2Node(uint32_t cnfId, uint32_t nodeId, const uint8_t* data, uint32_t size) override;
+    uint8_t sendDCNodeData(uint32_t cnfId, const char* target, const uint8_t* data, uint32_t size) override;
+    uint8_t join2Conference(const char* name) override;
+    uint8_t leaveConference(uint32_t cnfId) override;
+    uint8_t startStream(uint32_t cnfId, uint32_t type, const char* name) override;
+    uint8_t stopStream(uint32_t cnfId, uint32_t strmId) override;
+    QVStream* getQVStream(uint32_t cnfId, uint32_t strmId) override;
+
+    // Instead of deleting: posts stop, then hands the session to its manager (parked, or
+    // dropped when destroy is set).
+    void release(bool destroy);
+
+    void addRef() noexcept { m_refCount.fetch_add(1); }
+    void releaseRef();
+    int32_t refCount() const noexcept { return m_refCount.load(); }
+
+    // Sessions alive in the process.
+    static int32_t liveCount() noexcept { return s_live.load(); }
+
+    bool isStarted() const;
+    const std::string& name() const noexcept { return m_name; }
+    ASIO::EventLoop& loop() noexcept { return m_loop; }
+    EventMgr& events() noexcept { return m_eventMgr; }
+    Client& client() noexcept { return *m_client; }
+    Limits& limits() noexcept { return *m_limits; }
+    NetworkManager* networkManager() const noexcept { return m_networkManager.load(); }
+    void setNetworkManager(NetworkManager* nm) noexcept { m_networkManager.store(nm); }
+
+    // The local node's flags and attribute text announced in the server hello.
+    uint32_t nodeFlags = 0;
+    std::string attributeText;
+
+private:
+    ~SessionImpl() override;
+    // Loop: the second half of stop.
+    void iosStop();
+    // Runs task on the loop holding a reference.
+    void postHeld(std::function<void()> task);
+
+    static inline std::atomic<int32_t> s_live{0};
+
+    SessionMgr* const m_owner;
+    const std::string m_name;
+    ASIO::EventLoop& m_loop;
+    EventMgr m_eventMgr;
+    std::atomic<NetworkManager*> m_networkManager{nullptr};
+    // Destroyed in reverse order.
+    std::unique_ptr<Client> m_client;
+    std::unique_ptr<Limits> m_limits;
+    std::atomic<int32_t> m_refCount{1};
+    mutable std::mutex m_mutex;
+    bool m_started = false;
+};
+
+} // namespace DP
