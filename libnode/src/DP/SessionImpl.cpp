@@ -5,6 +5,8 @@
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 
+#include <future>
+
 namespace DP {
 
 SessionImpl::SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& loop, const Options& options)
@@ -41,6 +43,21 @@ void SessionImpl::postHeld(std::function<void()> task)
         task();
         releaseRef();
     });
+}
+
+bool SessionImpl::callOnLoop(std::function<void()> fn, std::chrono::milliseconds limit)
+{
+    if (m_loop.ioContext().get_executor().running_in_this_thread()) {
+        fn();
+        return true;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    postHeld([fn = std::move(fn), done] {
+        fn();
+        done->set_value();
+    });
+    return ran.wait_for(limit) == std::future_status::ready;
 }
 
 bool SessionImpl::isStarted() const

@@ -10,6 +10,8 @@
 #include "DP/Session.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +56,10 @@ public:
 
     // Sessions alive in the process.
     static int32_t liveCount() noexcept { return s_live.load(); }
+
+    // Runs fn on the loop and waits up to limit for it (at once when called on the loop). False
+    // when the loop did not run it in time; fn may still run later, so it must own what it touches.
+    bool callOnLoop(std::function<void()> fn, std::chrono::milliseconds limit);
 
     bool isStarted() const;
     const std::string& name() const noexcept { return m_name; }
