@@ -4,6 +4,7 @@
 #include "DP/SessionImpl.h"
 
 #include "ASIO/IOStream.h"
+#include "DP/Packets/BasePacket.h"
 #include "Log/Log.h"
 
 namespace DP {
@@ -95,6 +96,19 @@ void Client::disconnect()
     // FIXME: a ready connection says BYE through its protocol first, once the CS protocol exists.
     current->close();
     onConnectionLost(current.get());
+}
+
+bool Client::send2Server(Packets::BasePacket* packet)
+{
+    std::shared_ptr<ASIO::IOStream> c = srvConnection();
+    const uint32_t st = c ? c->state() : 0;
+    if (!m_session.isStarted() || !c || (st != ASIO::IOStream::Connected && st != ASIO::IOStream::Flushing)) {
+        LOG_FLT("RUrevi::send2Server(0x%04X) - connection not ready, packet droped", packet->type());
+        packet->release();
+        return false;
+    }
+    c->sendBuffer(packet);
+    return true;
 }
 
 void Client::onStart()

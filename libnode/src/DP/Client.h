@@ -16,6 +16,10 @@ namespace DP {
 
 class SessionImpl;
 
+namespace Packets {
+class BasePacket;
+}
+
 class Client {
 public:
     explicit Client(SessionImpl& session);
@@ -41,6 +45,10 @@ public:
     void onConnectionLost(ASIO::IOStream* connection);
     // Loop: ends the current server connection and reports it lost.
     void disconnect();
+
+    // Loop: hands the packet (and its reference) to the server connection while the session runs
+    // and the connection is up; else drops it and answers false.
+    bool send2Server(Packets::BasePacket* packet);
 
     // Loop: session start and stop.
     void onStart();

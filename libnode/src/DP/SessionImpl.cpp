@@ -2,6 +2,8 @@
 
 #include "DP/SessionMgr.h"
 
+#include "DP/Packets/P2PPackets.h"
+
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
 
@@ -13,13 +15,19 @@ SessionImpl::SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& l
     : Session(options), m_owner(owner), m_name(std::move(name)), m_loop(loop)
 {
     m_client = std::make_unique<Client>(*this);
-    m_limits = std::make_unique<Limits>(20);
+    m_limits = std::make_unique<Limits>(20, [this](int32_t balance) {
+        m_pathFinder->send2AllNodes(new Packets::P2PLimitsInfo(static_cast<uint32_t>(balance)));
+    });
+    m_p2pConManager = std::make_unique<P2PConManager>(*this);
+    m_pathFinder = std::make_unique<PathFinder>(*this);
     s_live.fetch_add(1);
     LOG_MA1("DP::Session::Session(%s)", m_name.c_str());
 }
 
 SessionImpl::~SessionImpl()
 {
+    m_pathFinder.reset();
+    m_p2pConManager.reset();
     m_limits.reset();
     m_client.reset();
     s_live.fetch_sub(1);
@@ -105,6 +113,8 @@ void SessionImpl::iosStop()
 {
     LOG_DBG("DP::SessionImpl[%p]::iosStop()", static_cast<void*>(this));
     m_client->onStop();
+    m_pathFinder->clear();
+    m_p2pConManager->clear();
 }
 
 void SessionImpl::release(bool destroy)

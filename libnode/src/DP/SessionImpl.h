@@ -7,6 +7,8 @@
 #include "DP/Client.h"
 #include "DP/EventMgr.h"
 #include "DP/Limits.h"
+#include "DP/P2PConManager.h"
+#include "DP/PathFinder.h"
 #include "DP/Session.h"
 
 #include <atomic>
@@ -67,6 +69,8 @@ public:
     EventMgr& events() noexcept { return m_eventMgr; }
     Client& client() noexcept { return *m_client; }
     Limits& limits() noexcept { return *m_limits; }
+    P2PConManager& p2pConManager() noexcept { return *m_p2pConManager; }
+    PathFinder& pathFinder() noexcept { return *m_pathFinder; }
     NetworkManager* networkManager() const noexcept { return m_networkManager.load(); }
     void setNetworkManager(NetworkManager* nm) noexcept { m_networkManager.store(nm); }
 
@@ -91,6 +95,8 @@ private:
     // Destroyed in reverse order.
     std::unique_ptr<Client> m_client;
     std::unique_ptr<Limits> m_limits;
+    std::unique_ptr<P2PConManager> m_p2pConManager;
+    std::unique_ptr<PathFinder> m_pathFinder;
     std::atomic<int32_t> m_refCount{1};
     mutable std::mutex m_mutex;
     bool m_started = false;
