@@ -1,6 +1,8 @@
 #include "DP/Client.h"
 
 #include "DP/IEventListener.h"
+#include "DP/P2PListener.h"
+#include "DP/P2PSessionProtocol.h"
 #include "DP/SessionImpl.h"
 
 #include "ASIO/IOStream.h"
@@ -113,13 +115,37 @@ bool Client::send2Server(Packets::BasePacket* packet)
 
 void Client::onStart()
 {
-    // FIXME: the P2P listener and the debug-console plug-in open here.
-    m_p2pPort = 0;
+    // The listening port is open only while P2P is on.
+    if (m_session.options.allowSameNetP2P && m_session.options.listenP2P) {
+        try {
+            SessionImpl& s = m_session;
+            auto listener = std::make_shared<P2PListener>(
+                s, [&s] { return new P2PSessionProtocol(s, P2PProtocol::Accepted); }, s.p2pListenAddress);
+            if (s.p2pBasePort < 0)
+                listener->start();
+            else
+                listener->start(static_cast<uint16_t>(s.p2pBasePort));
+            m_p2pListener = std::move(listener);
+        } catch (const std::exception& e) {
+            LOG_FLT("RUrevi::onStart() - Can't init P2P port: %s.", e.what());
+            m_p2pListener.reset();
+        }
+    } else {
+        LOG_INF("RUrevi::onStart() - don't open P2P port");
+    }
+    // FIXME: the debug-console plug-in opens here.
+    m_p2pPort = m_p2pListener ? m_p2pListener->localPort() : 0;
+    if (m_p2pPort) LOG_DBG("Bind P2PListener on %u port", m_p2pPort);
 }
 
 void Client::onStop()
 {
     disconnect();
+    if (m_p2pListener) {
+        m_p2pListener->stop();
+        m_p2pListener.reset();
+    }
+    m_p2pPort = 0;
 }
 
 } // namespace DP

@@ -14,6 +14,7 @@ class IOStream;
 
 namespace DP {
 
+class P2PListener;
 class SessionImpl;
 
 namespace Packets {
@@ -63,6 +64,7 @@ private:
     uint32_t m_nodeKey = 0;
     uint16_t m_p2pPort = 0;
     std::shared_ptr<ASIO::IOStream> m_srvConnection;
+    std::shared_ptr<P2PListener> m_p2pListener;
 };
 
 } // namespace DP

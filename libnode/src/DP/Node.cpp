@@ -169,6 +169,12 @@ bool Node::sendN2NInfo()
         new Packets::N2NInfo(me, m_nodeId, m_vbBalance, linked, minRtt, avgRtt, maxRtt));
 }
 
+void Node::stopTimers()
+{
+    m_connectTimer->stop();
+    m_statTimer->stop();
+}
+
 void Node::onVbResult(bool success)
 {
     m_vbBalance += success ? 1 : -1;

@@ -37,6 +37,8 @@ public:
     // closeConnection without the report, the connect timer cancelled first.
     void dropConnection();
     bool sendN2NInfo();
+    // Cancels both timers (their callbacks hold the node).
+    void stopTimers();
     void onVbResult(bool success);
     // Seeder statistics reported by the streams; onBadStat answers the new balance.
     int32_t onBadStat(int32_t points);

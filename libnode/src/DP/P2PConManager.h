@@ -9,6 +9,7 @@
 
 namespace DP {
 
+class P2PProtocol;
 class SessionImpl;
 
 class P2PConManager {
@@ -31,6 +32,13 @@ public:
 
     // A node wants a link.
     void tryConnectTo(uint32_t nodeId, uint32_t nodeKey, uint32_t address, uint32_t port, bool sysProxy);
+    // The link's handshake finished; answers whether its node took it.
+    bool onHandShakeFinished(uint32_t nodeId, P2PProtocol* link);
+    void onConnectionClosed(uint32_t nodeId, P2PProtocol* link);
+    // An outgoing link delivered its first packet / closed before any.
+    void onSuccessVP(uint32_t nodeId);
+    void onFailVP(uint32_t nodeId);
+
     // First step when a link finished its handshake or closed: an outgoing link ends its node's
     // pending request; freed places go to the queue.
     void finishPending(uint32_t nodeId, bool outgoing);

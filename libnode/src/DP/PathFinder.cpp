@@ -16,6 +16,7 @@ PathFinder::PathFinder(SessionImpl& session) : m_session(session)
 
 PathFinder::~PathFinder()
 {
+    clear();
     LOG_MA1("DP::PathFinder::~PathFinder()");
 }
 
@@ -76,12 +77,37 @@ void PathFinder::send2AllNodes(Packets::BasePacket* packet)
 void PathFinder::clear()
 {
     std::map<uint32_t, RefObj::Ptr<Node>> used;
+    std::vector<RefObj::Ptr<Node>> unused;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         used.swap(m_used);
+        for (const auto& [id, n] : m_unused) unused.push_back(n);
         m_unused.clear();
     }
-    for (auto& [id, n] : used) n->closeConnection(false);
+    for (auto& [id, n] : used) {
+        n->stopTimers();
+        n->closeConnection(false);
+    }
+    for (auto& n : unused) n->stopTimers();
+}
+
+bool PathFinder::onHandShakeFinished(uint32_t nodeId, ASIO::IOStream* connection)
+{
+    RefObj::Ptr<Node> node = getNode(nodeId, false);
+    if (!node) {
+        LOG_WRN("Node %u not found", nodeId);
+        return false;
+    }
+    // FIXME: the node's streams are re-checked once they exist.
+    return node->assignConnection(connection);
+}
+
+void PathFinder::onConnectionClosed(uint32_t nodeId, ASIO::IOStream* connection)
+{
+    RefObj::Ptr<Node> node = getNode(nodeId, false);
+    if (!node || !connection || node->connection() != connection) return;
+    node->closeConnection(true);
+    // FIXME: the node's streams look for another seeder once they exist.
 }
 
 void PathFinder::moveNodeToUnsed(Node* node)

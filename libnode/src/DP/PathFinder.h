@@ -11,6 +11,10 @@
 #include <mutex>
 #include <vector>
 
+namespace ASIO {
+class IOStream;
+}
+
 namespace DP {
 
 namespace Packets {
@@ -38,6 +42,10 @@ public:
     void send2AllNodes(Packets::BasePacket* packet);
     // Every used node closes its link without telling the server; both lists are emptied.
     void clear();
+    // A handshaken link for the node; true when the node took it.
+    bool onHandShakeFinished(uint32_t nodeId, ASIO::IOStream* connection);
+    // The node's link ended: it forgets it and tells the server.
+    void onConnectionClosed(uint32_t nodeId, ASIO::IOStream* connection);
     // A node's use count fell to 0: its link goes and it moves to the cache.
     void moveNodeToUnsed(Node* node);
 

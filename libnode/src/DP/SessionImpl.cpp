@@ -2,7 +2,13 @@
 
 #include "DP/SessionMgr.h"
 
+#include "DP/Node.h"
+#include "DP/NodeDataImpl.h"
 #include "DP/Packets/P2PPackets.h"
+#include "DP/BaseStream.h"
+#include "DP/P2PProtocol.h"
+
+#include "ASIO/ClientConnection.h"
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
@@ -127,6 +133,85 @@ void SessionImpl::release(bool destroy)
             releaseRef();
         }
     });
+}
+
+bool SessionImpl::nodeInfo(uint32_t did, uint32_t& key, uint32_t& flags)
+{
+    RefObj::Ptr<Node> n = m_pathFinder->getNode(did, false);
+    if (!n || n->useCount() < 1) return false;
+    key = n->key();
+    flags = n->flags();
+    return true;
+}
+
+bool SessionImpl::acceptHandshake(uint32_t peerDid, P2PProtocol* link)
+{
+    return m_p2pConManager->onHandShakeFinished(peerDid, link);
+}
+
+void SessionImpl::onLinkSucceeded(uint32_t peerDid)
+{
+    m_p2pConManager->onSuccessVP(peerDid);
+}
+
+void SessionImpl::onLinkFailed(uint32_t peerDid)
+{
+    m_p2pConManager->onFailVP(peerDid);
+}
+
+void SessionImpl::onLinkClosed(uint32_t peerDid, P2PProtocol* link)
+{
+    m_p2pConManager->onConnectionClosed(peerDid, link);
+}
+
+bool SessionImpl::isCurrentLink(uint32_t peerDid, P2PProtocol* link)
+{
+    RefObj::Ptr<Node> n = m_pathFinder->getNode(peerDid, false);
+    return n && link->stream() && n->connection() == link->stream();
+}
+
+void SessionImpl::onLinkFigures(uint32_t, P2PProtocol*)
+{
+    // FIXME: re-checks the node's streams once they exist.
+}
+
+void SessionImpl::onLimitsInfo(uint32_t, uint32_t)
+{
+    // FIXME: lifts capacity declines of the node's streams once they exist.
+}
+
+bool SessionImpl::findConference(uint32_t, std::string&)
+{
+    return false;
+}
+
+RefObj::Ptr<BaseStream> SessionImpl::findStream(uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
+void SessionImpl::onNodeData(uint32_t sender, Packets::P2PNodeData* packet)
+{
+    m_eventMgr.onNodeData(sender, RefObj::Ptr<Data>::adopt(new NodeDataImpl(*this, packet)));
+}
+
+void SessionImpl::onDCNodeData(const char* senderName, uint32_t size, const uint8_t* bytes)
+{
+    m_eventMgr.onDCNodeData(senderName, bytes, size);
+}
+
+std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(const std::string& host, uint32_t port,
+                                                            const std::string& fingerprint,
+                                                            const std::string& secondText, uint32_t connOptions,
+                                                            NetworkManager::Kind kind, Protocols::IProtocol* protocol,
+                                                            uint32_t connectTimeoutSec)
+{
+    if (NetworkManager* nm = networkManager())
+        return nm->createConnection(host, port, fingerprint, secondText, connOptions, kind, m_loop, protocol);
+    LOG_DBG("Open ClientConnection to %s:%u", host.c_str(), port);
+    auto c = std::make_shared<ASIO::ClientConnection>(m_loop, protocol, "ClientConnection");
+    c->connect(host, static_cast<uint16_t>(port), connectTimeoutSec);
+    return c;
 }
 
 uint8_t SessionImpl::connectToServer(std::string, uint32_t, const char*, uint32_t)

@@ -10,6 +10,8 @@
 #include "DP/P2PConManager.h"
 #include "DP/PathFinder.h"
 #include "DP/Session.h"
+#include "DP/NetworkManager.h"
+#include "DP/P2PHost.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +29,7 @@ namespace DP {
 class NetworkManager;
 class SessionMgr;
 
-class SessionImpl : public Session {
+class SessionImpl : public Session, public P2PHost {
 public:
     // owner receives the session on release (null: release destroys it).
     SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& loop, const Options& options = {});
@@ -47,6 +49,32 @@ public:
     uint8_t startStream(uint32_t cnfId, uint32_t type, const char* name) override;
     uint8_t stopStream(uint32_t cnfId, uint32_t strmId) override;
     QVStream* getQVStream(uint32_t cnfId, uint32_t strmId) override;
+
+    // P2PHost: what the peer links ask of the session.
+    bool isRunning() override { return isStarted(); }
+    uint32_t myDid() override { return m_client->getMyNodeId(); }
+    uint32_t myKey() override { return m_client->getMyNodeKey(); }
+    std::string myName() override { return m_client->nodeName(); }
+    bool nodeInfo(uint32_t did, uint32_t& key, uint32_t& flags) override;
+    bool linksToOrdinaryNodes() override { return options.allowSameNetP2P; }
+    bool acceptHandshake(uint32_t peerDid, P2PProtocol* link) override;
+    void onLinkSucceeded(uint32_t peerDid) override;
+    void onLinkFailed(uint32_t peerDid) override;
+    void onLinkClosed(uint32_t peerDid, P2PProtocol* link) override;
+    bool isCurrentLink(uint32_t peerDid, P2PProtocol* link) override;
+    void onLinkFigures(uint32_t peerDid, P2PProtocol* link) override;
+    void onLimitsInfo(uint32_t peerDid, uint32_t value) override;
+    bool findConference(uint32_t conferenceId, std::string& name) override;
+    RefObj::Ptr<BaseStream> findStream(uint32_t conferenceId, uint32_t streamId) override;
+    void onNodeData(uint32_t sender, Packets::P2PNodeData* packet) override;
+    void onDCNodeData(const char* senderName, uint32_t size, const uint8_t* bytes) override;
+
+    // A new connection carrying protocol: through the network manager when one is set, else a
+    // plain client connection. connectTimeoutSec 0: the I/O time-out.
+    std::shared_ptr<ASIO::IOStream> openConnection(const std::string& host, uint32_t port,
+                                                   const std::string& fingerprint, const std::string& secondText,
+                                                   uint32_t connOptions, NetworkManager::Kind kind,
+                                                   Protocols::IProtocol* protocol, uint32_t connectTimeoutSec);
 
     // Instead of deleting: posts stop, then hands the session to its manager (parked, or
     // dropped when destroy is set).
@@ -73,6 +101,11 @@ public:
     PathFinder& pathFinder() noexcept { return *m_pathFinder; }
     NetworkManager* networkManager() const noexcept { return m_networkManager.load(); }
     void setNetworkManager(NetworkManager* nm) noexcept { m_networkManager.store(nm); }
+
+    // Where the P2P listener binds (every IPv4 interface; tests use loopback) and its first port
+    // (-1: from ZN_DP_P2PPORT, default 5040; 0: a port the system chooses).
+    std::string p2pListenAddress = "0.0.0.0";
+    int32_t p2pBasePort = -1;
 
     // The local node's flags and attribute text announced in the server hello.
     uint32_t nodeFlags = 0;
