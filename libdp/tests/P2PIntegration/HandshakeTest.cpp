@@ -140,3 +140,51 @@ TEST(P2PHandshake, AConnectingLinkClosedBeforeAnyPacketCountsAsFailed)
     ASSERT_TRUE(lb.pump([&] { return lb.clientClosed() && p.a.closed == 1; }));
     EXPECT_GE(p.a.failed + p.a.succeeded, 1);
 }
+
+namespace {
+
+const char* kHelloToB = "1C000000 01100000 02000100 09000000 B2B2B2B2 07000000 A1A1A1A1";
+const char* kWelcomeToA = "1C000000 02100000 02000100 07000000 A1A1A1A1 09000000 B2B2B2B2";
+
+} // namespace
+
+TEST(P2PLink, DataForAStreamThatIsGoneIsAnsweredWithUnsubscribe)
+{
+    Pair p;
+    DPTest::OnStream<DP::P2PProtocol> s(p.b, DP::P2PProtocol::Accepted);
+    s.feed(kHelloToB);
+    EXPECT_EQ(s.written(), DPTest::hexText(kWelcomeToA));
+    s.stream->written.clear();
+    s.feed("18000000 03100000 01000000 02000000 0400 0000 01000000");
+    EXPECT_EQ(s.written(), DPTest::hexText("10000000 05100000 01000000 02000000"));
+    EXPECT_TRUE(s.errors.empty());
+}
+
+TEST(P2PLink, ANewMinimumAbove20msAsksForAnotherPingAndOneAtMost20msRefreshesTheNode)
+{
+    Pair p;
+    DPTest::OnStream<DP::P2PProtocol> s(p.b, DP::P2PProtocol::Accepted);
+    s.feed(kHelloToB);
+    s.stream->written.clear();
+    DP::P2PProtocol* link = s.protocol;
+    p.b.links[kDidA] = link;
+    auto pings = [&] {
+        TestSupport::drain(s.ctx);
+        size_t n = s.stream->written.size() / 12;
+        s.stream->written.clear();
+        return n;
+    };
+    link->outstandingPings = 0;
+    link->onRTT(50); // first sample: the node's figures are refreshed
+    EXPECT_EQ(p.b.figures, 1);
+    EXPECT_EQ(pings(), 0u);
+    link->onRTT(30); // a new minimum above 20 ms: refine it
+    EXPECT_EQ(pings(), 1u);
+    EXPECT_EQ(p.b.figures, 1);
+    link->outstandingPings = 0;
+    link->onRTT(40); // no new minimum
+    EXPECT_EQ(pings(), 0u);
+    link->onRTT(15);
+    EXPECT_EQ(p.b.figures, 2);
+    EXPECT_EQ(pings(), 0u);
+}

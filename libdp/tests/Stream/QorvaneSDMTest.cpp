@@ -1,5 +1,6 @@
 // The screen data manager: what it refuses, the state it keeps, and what a subscriber that joins
 // late, falls behind or speaks the older protocol is sent.
+#include "DP/QVDMStat.h"
 #include "DP/QorvaneSDM.h"
 #include "StreamFixture.h"
 #include "TestSupport/LogCapture.h"
@@ -248,4 +249,25 @@ TEST(QorvaneSDM, SideChannelsKeepTheirNewestPackets)
     DPTest::Subscriber sub(s.ctx);
     s.stream->subscribe(sub.conn.get(), 0, 0x00010002);
     EXPECT_EQ(kinds(sub.frames(s.ctx)), "subscribed 6@3 6@4 5@5");
+}
+
+TEST(QorvaneSDM, TheConsoleCountersFollowWhatWasReceivedAndSent)
+{
+    auto& c = DP::QVDMStat::counters;
+    const uint64_t rxBlocks = c.rxNewBlocks, rxCount = c.rxBlocksCount, txSplit = c.txSplit;
+    Screen s;
+    s.receive(meta(1, 96, 32, 32));
+    DPTest::Subscriber old(s.ctx);
+    s.stream->subscribe(old.conn.get(), 1, 0x00010001);
+    s.receive(blocks(3, true, {{0, blk('a')}, {1, blk('b')}}));
+    EXPECT_EQ(c.rxNewBlocks - rxBlocks, 1u);
+    EXPECT_EQ(c.rxBlocksCount - rxCount, 2u);
+    EXPECT_EQ(c.txSplit - txSplit, 1u);
+    const std::string text = DP::QVDMStat::text();
+    EXPECT_EQ(text.rfind("Receive stats:\r\n  Old 'block'  packets: ", 0), 0u);
+    EXPECT_NE(text.find("\r\nSend stats:\r\n  Splited 'BLOCKS' packets: "), std::string::npos);
+    EXPECT_NE(text.find("  Droped frames      count: "), std::string::npos);
+    std::string dump;
+    s.sdm().dump(dump);
+    EXPECT_EQ(dump.rfind("  Meta packet IDX: 1 (W: 96, H: 32)\r\n  Have 2 of 3 blocks in last frame\r\n  Current EOF Block IDX: 3\r\n", 0), 0u);
 }
