@@ -1,12 +1,16 @@
 #include "DP/Client.h"
 
 #include "DP/IEventListener.h"
+#include "DP/CSSessionProtocol.h"
+#include "DP/CnfManager.h"
 #include "DP/P2PListener.h"
 #include "DP/P2PSessionProtocol.h"
 #include "DP/SessionImpl.h"
 
+#include "ASIO/EventLoop.h"
 #include "ASIO/IOStream.h"
 #include "DP/Packets/BasePacket.h"
+#include "DP/Packets/ControlPackets.h"
 #include "Log/Log.h"
 
 namespace DP {
@@ -51,6 +55,117 @@ std::shared_ptr<ASIO::IOStream> Client::srvConnection() const
     return m_srvConnection;
 }
 
+uint8_t Client::connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t options)
+{
+    if (hasSrvConnection()) return 1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nodeName = nodeName ? nodeName : "STDNODE";
+    }
+    LOG_DBG("RUrevi::connectToServer ...");
+    m_session.events().onSrvConnectionChanged(IEventListener::Connecting);
+    SessionImpl& s = m_session;
+    s.addRef();
+    s.loop().post([&s, host = std::move(host), port, options] {
+        s.client().doConnectToServer(host, port, options);
+        s.releaseRef();
+    });
+    return 0;
+}
+
+void Client::doConnectToServer(const std::string& host, uint32_t port, uint32_t options)
+{
+    if (hasSrvConnection()) {
+        // A second queued attempt: the first one's connection stays.
+        LOG_FLT("Server connection object already exist");
+        return;
+    }
+    LOG_DBG("RUrevi::doConnectToServer %s:%i ...", host.c_str(), static_cast<int>(port));
+    if (!m_session.isStarted()) return;
+    std::shared_ptr<ASIO::IOStream> c = m_session.openConnection(
+        host, port, std::string(), std::string(), options, NetworkManager::Server, new CSSessionProtocol(m_session), 0);
+    setSrvConnection(std::move(c));
+}
+
+bool Client::srvConnected(const std::shared_ptr<ASIO::IOStream>& c) const
+{
+    const uint32_t st = c ? c->state() : 0;
+    return st == ASIO::IOStream::Connected || st == ASIO::IOStream::Flushing;
+}
+
+uint8_t Client::join2Conference(const std::string& name)
+{
+    if (!hasSrvConnection()) return 2;
+    LOG_DBG("RUrevi::join2Conference(%s) ...", name.c_str());
+    SessionImpl& s = m_session;
+    s.addRef();
+    s.loop().post([&s, name] {
+        s.client().doJoin2Conference(name);
+        s.releaseRef();
+    });
+    return 0;
+}
+
+void Client::doJoin2Conference(const std::string& name)
+{
+    std::shared_ptr<ASIO::IOStream> c = srvConnection();
+    if (!srvConnected(c)) {
+        LOG_PNC("RUrevi::doJoin2Conference(%s) - srvConnection not exists or not connected!", name.c_str());
+        return;
+    }
+    LOG_DBG("RUrevi::doJoin2Conference() ....");
+    send2Server(new Packets::CnfJoin(name));
+}
+
+void Client::cnfLeave(uint32_t cnfId)
+{
+    SessionImpl& s = m_session;
+    s.addRef();
+    s.loop().post([&s, cnfId] {
+        Client& self = s.client();
+        if (self.srvConnected(self.srvConnection()))
+            self.send2Server(new Packets::CnfLeave(cnfId, self.getMyNodeId()));
+        else
+            LOG_FLT("RUrevi::doCnfLeave() - not connected to server.");
+        s.releaseRef();
+    });
+}
+
+void Client::startStream(uint32_t cnfId, uint32_t type, const std::string& name)
+{
+    SessionImpl& s = m_session;
+    s.addRef();
+    s.loop().post([&s, cnfId, type, name] {
+        if (RefObj::Ptr<Conference> c = s.cnfManager().findById(cnfId))
+            c->startStream(type, name);
+        else
+            LOG_PNC("RUrevi::doStartStream(%u, %s) - conference not found", cnfId, name.c_str());
+        s.releaseRef();
+    });
+}
+
+void Client::replaceServerConnection(ASIO::IOStream* oldConnection, std::weak_ptr<ASIO::IOStream> newConnection)
+{
+    std::shared_ptr<ASIO::IOStream> fresh(newConnection); // throws bad_weak_ptr when gone
+    SessionImpl& s = m_session;
+    s.addRef();
+    s.loop().post([&s, oldConnection, fresh] {
+        Client& self = s.client();
+        bool replaced = false;
+        {
+            std::lock_guard<std::mutex> lock(self.m_mutex);
+            if (self.m_srvConnection.get() == oldConnection) {
+                self.m_srvConnection = fresh;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            LOG_PNC("RUrevi::iosReplaceServerConnection failed. Current connection is %p but try replace %p",
+                    static_cast<void*>(self.srvConnection().get()), static_cast<void*>(oldConnection));
+        s.releaseRef();
+    });
+}
+
 void Client::setIdentity(uint32_t nodeId, uint32_t nodeKey, uint32_t netId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -88,6 +203,7 @@ void Client::onConnectionLost(ASIO::IOStream* connection)
         m_nodeKey = 0;
         m_srvConnection.reset();
     }
+    m_session.cnfManager().clearAll();
     m_session.events().onSrvConnectionChanged(IEventListener::Lost);
 }
 
@@ -95,8 +211,11 @@ void Client::disconnect()
 {
     std::shared_ptr<ASIO::IOStream> current = srvConnection();
     if (!current) return;
-    // FIXME: a ready connection says BYE through its protocol first, once the CS protocol exists.
-    current->close();
+    auto* link = dynamic_cast<CSProtocol*>(current->protocol());
+    if (srvConnected(current) && link)
+        link->sendBye();
+    else
+        current->close();
     onConnectionLost(current.get());
 }
 

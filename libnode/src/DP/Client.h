@@ -36,6 +36,15 @@ public:
     bool hasSrvConnection() const { return srvConnection() != nullptr; }
     uint16_t p2pPort() const noexcept { return m_p2pPort; }
 
+    // Caller's thread: each queues its work to the loop.
+    // 0 queued, 1 a server connection exists already. Raises the connecting state at once.
+    uint8_t connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t options);
+    // 0 queued, 2 no server connection.
+    uint8_t join2Conference(const std::string& name);
+    void cnfLeave(uint32_t cnfId);
+    void startStream(uint32_t cnfId, uint32_t type, const std::string& name);
+    void replaceServerConnection(ASIO::IOStream* oldConnection, std::weak_ptr<ASIO::IOStream> newConnection);
+
     // Loop: the server's welcome gave the local node its identity.
     void setIdentity(uint32_t nodeId, uint32_t nodeKey, uint32_t netId);
     // Loop: a new server connection object replaces the current one (state 2 is raised).
@@ -56,6 +65,10 @@ public:
     void onStop();
 
 private:
+    void doConnectToServer(const std::string& host, uint32_t port, uint32_t options);
+    void doJoin2Conference(const std::string& name);
+    bool srvConnected(const std::shared_ptr<ASIO::IOStream>& c) const;
+
     SessionImpl& m_session;
     mutable std::mutex m_mutex;
     std::string m_nodeName = "STDNODE";

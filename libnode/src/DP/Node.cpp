@@ -161,7 +161,7 @@ bool Node::sendN2NInfo()
         avgRtt = link->rtt().avg;
         maxRtt = link->rtt().max;
     }
-    if (!(m_session.nodeFlags & 1)) {
+    if (!(m_session.nodeFlags() & 1)) {
         if (RefObj::Ptr<Node> self = m_session.pathFinder().getNode(me, false))
             self->n2n().update(m_nodeId, m_vbBalance, linked, minRtt, avgRtt, maxRtt);
     }

@@ -3,9 +3,11 @@
 #include "DP/SessionMgr.h"
 
 #include "DP/Node.h"
+#include "DP/Packets/ControlPackets.h"
 #include "DP/NodeDataImpl.h"
 #include "DP/Packets/P2PPackets.h"
 #include "DP/BaseStream.h"
+#include "DP/CSProtocol.h"
 #include "DP/P2PProtocol.h"
 
 #include "ASIO/ClientConnection.h"
@@ -24,6 +26,7 @@ SessionImpl::SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& l
     m_limits = std::make_unique<Limits>(20, [this](int32_t balance) {
         m_pathFinder->send2AllNodes(new Packets::P2PLimitsInfo(static_cast<uint32_t>(balance)));
     });
+    m_cnfManager = std::make_unique<CnfManager>(*this);
     m_p2pConManager = std::make_unique<P2PConManager>(*this);
     m_pathFinder = std::make_unique<PathFinder>(*this);
     s_live.fetch_add(1);
@@ -34,6 +37,7 @@ SessionImpl::~SessionImpl()
 {
     m_pathFinder.reset();
     m_p2pConManager.reset();
+    m_cnfManager.reset();
     m_limits.reset();
     m_client.reset();
     s_live.fetch_sub(1);
@@ -119,6 +123,7 @@ void SessionImpl::iosStop()
 {
     LOG_DBG("DP::SessionImpl[%p]::iosStop()", static_cast<void*>(this));
     m_client->onStop();
+    m_cnfManager->clearAll();
     m_pathFinder->clear();
     m_p2pConManager->clear();
 }
@@ -214,14 +219,14 @@ std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(const std::string& h
     return c;
 }
 
-uint8_t SessionImpl::connectToServer(std::string, uint32_t, const char*, uint32_t)
+uint8_t SessionImpl::connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t connOptions)
 {
-    // FIXME: needs the client-server protocol.
-    return NotPossible;
+    return m_client->connectToServer(std::move(host), port, nodeName, connOptions);
 }
 
-uint8_t SessionImpl::replaceServerConnection(ASIO::IOStream*, std::weak_ptr<ASIO::IOStream>)
+uint8_t SessionImpl::replaceServerConnection(ASIO::IOStream* oldConnection, std::weak_ptr<ASIO::IOStream> newConnection)
 {
+    m_client->replaceServerConnection(oldConnection, std::move(newConnection));
     return NotPossible;
 }
 
@@ -245,34 +250,134 @@ uint32_t SessionImpl::getMyNodeId()
     return m_client->getMyNodeId();
 }
 
-uint8_t SessionImpl::sendData2Node(uint32_t, uint32_t, const uint8_t*, uint32_t)
+uint8_t SessionImpl::sendData2Node(uint32_t cnfId, uint32_t nodeId, const uint8_t* data, uint32_t size)
 {
-    return NotPossible;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(cnfId);
+    if (!c) return NotFound;
+    RefObj::Ptr<Node> n = m_pathFinder->getNode(nodeId, false);
+    if (!n) return NotFound;
+    return c->sendData2Node(*n, data, size) ? Done : NotPossible;
 }
 
-uint8_t SessionImpl::sendDCNodeData(uint32_t, const char*, const uint8_t*, uint32_t)
+uint8_t SessionImpl::sendDCNodeData(uint32_t cnfId, const char* target, const uint8_t* data, uint32_t size)
 {
-    return NotPossible;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(cnfId);
+    if (!c) return NotFound;
+    return c->sendDCNodeData(target, data, size) ? Done : NotPossible;
 }
 
-uint8_t SessionImpl::join2Conference(const char*)
+uint8_t SessionImpl::join2Conference(const char* name)
 {
-    return NotPossible;
+    return m_client->join2Conference(name ? name : "");
 }
 
-uint8_t SessionImpl::leaveConference(uint32_t)
+uint8_t SessionImpl::leaveConference(uint32_t cnfId)
 {
-    return NotPossible;
+    if (!m_cnfManager->findById(cnfId)) return NotFound;
+    m_client->cnfLeave(cnfId);
+    return Done;
 }
 
-uint8_t SessionImpl::startStream(uint32_t, uint32_t, const char*)
+uint8_t SessionImpl::startStream(uint32_t cnfId, uint32_t type, const char* name)
 {
-    return NotPossible;
+    if (!isConnected()) return NotPossible;
+    if (!m_cnfManager->findById(cnfId)) return NotFound;
+    m_client->startStream(cnfId, type, name ? name : "");
+    return Done;
 }
 
-uint8_t SessionImpl::stopStream(uint32_t, uint32_t)
+uint8_t SessionImpl::stopStream(uint32_t cnfId, uint32_t)
 {
-    return NotPossible;
+    if (!isConnected()) return NotPossible;
+    if (!m_cnfManager->findById(cnfId)) return NotFound;
+    // FIXME: looks the stream up and checks that it is ours once streams exist.
+    return NotFound;
+}
+
+bool SessionImpl::localIPv4(uint32_t& address)
+{
+    NetworkManager* nm = networkManager();
+    if (!nm) return false;
+    address = nm->getLocalIp(m_client->srvConnection().get());
+    return true;
+}
+
+void SessionImpl::onWelcome(CSProtocol* link, uint32_t did, uint32_t key, uint32_t net)
+{
+    m_client->setIdentity(did, key, net);
+    LOG_DBG("DP:: My DID %u, My KEY 0x%08X, MyNet: 0x%08X", did, key, net);
+    m_client->onConnectionReady(link->stream());
+}
+
+void SessionImpl::onServerLinkClosed(CSProtocol* link)
+{
+    m_client->onConnectionLost(link->stream());
+}
+
+bool SessionImpl::onNodeInfo(const Packets::NodeInfo& packet)
+{
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(packet.conferenceId());
+    if (!c) return false;
+    c->onNodeInfo(packet);
+    return true;
+}
+
+void SessionImpl::onCnfJoined(uint32_t conferenceId, const std::string& name, uint32_t attribute)
+{
+    m_cnfManager->createConference(conferenceId, name, attribute);
+}
+
+bool SessionImpl::onCnfLeave(uint32_t conferenceId, uint32_t nodeId)
+{
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(conferenceId);
+    if (!c) return false;
+    c->onNodeLeave(nodeId);
+    return true;
+}
+
+void SessionImpl::onCnfKicked(uint32_t conferenceId)
+{
+    m_cnfManager->closeConference(conferenceId);
+    m_eventMgr.onCnfKicked(conferenceId);
+}
+
+void SessionImpl::onCnfDeclined(const std::string& name, const std::string& reason)
+{
+    m_eventMgr.onCnfDeclined(name.c_str(), reason.c_str());
+}
+
+bool SessionImpl::onStrmStarted(const Packets::StrmStarted& packet)
+{
+    // FIXME: registers the stream once streams exist.
+    return m_cnfManager->findById(packet.conferenceId()) != nullptr;
+}
+
+CSHost::Lookup SessionImpl::onStrmJoined(const Packets::StrmJoined& packet)
+{
+    if (!m_cnfManager->findById(packet.conferenceId())) return Lookup::NoConference;
+    return Lookup::NoStream;
+}
+
+bool SessionImpl::onStrmStoped(uint32_t conferenceId, uint32_t)
+{
+    return m_cnfManager->findById(conferenceId) != nullptr;
+}
+
+bool SessionImpl::onStrmInfo(const Packets::StrmInfo& packet)
+{
+    return m_cnfManager->findById(packet.conferenceId()) != nullptr;
+}
+
+void SessionImpl::onStrmDeclined(uint32_t conferenceId, const std::string& name, const std::string& reason)
+{
+    m_eventMgr.onStrmDeclined(conferenceId, name.c_str(), reason.c_str());
+}
+
+void SessionImpl::onN2NInfo(const Packets::N2NInfo& packet)
+{
+    if (RefObj::Ptr<Node> n = m_pathFinder->getNode(packet.reporter(), false))
+        n->n2n().update(packet.peer(), packet.balance(), packet.connected(), packet.minRtt(), packet.avgRtt(),
+                        packet.maxRtt());
 }
 
 QVStream* SessionImpl::getQVStream(uint32_t, uint32_t)

@@ -12,6 +12,8 @@
 #include "DP/Session.h"
 #include "DP/NetworkManager.h"
 #include "DP/P2PHost.h"
+#include "DP/CSHost.h"
+#include "DP/CnfManager.h"
 
 #include <atomic>
 #include <chrono>
@@ -29,7 +31,7 @@ namespace DP {
 class NetworkManager;
 class SessionMgr;
 
-class SessionImpl : public Session, public P2PHost {
+class SessionImpl : public Session, public P2PHost, public CSHost {
 public:
     // owner receives the session on release (null: release destroys it).
     SessionImpl(SessionMgr* owner, std::string name, ASIO::EventLoop& loop, const Options& options = {});
@@ -52,6 +54,27 @@ public:
 
     // P2PHost: what the peer links ask of the session.
     bool isRunning() override { return isStarted(); }
+
+    // CSHost: what the server link asks of the session.
+    uint32_t nodeFlags() override { return m_nodeFlags; }
+    bool localIPv4(uint32_t& address) override;
+    uint16_t p2pPort() override { return m_client->p2pPort(); }
+    std::string nodeName() override { return m_client->nodeName(); }
+    std::string attribute() override { return attributeText; }
+    void onWelcome(CSProtocol* link, uint32_t did, uint32_t key, uint32_t net) override;
+    void onServerLinkClosed(CSProtocol* link) override;
+    bool onNodeInfo(const Packets::NodeInfo& packet) override;
+    void onCnfJoined(uint32_t conferenceId, const std::string& name, uint32_t attribute) override;
+    bool onCnfLeave(uint32_t conferenceId, uint32_t nodeId) override;
+    void onCnfKicked(uint32_t conferenceId) override;
+    void onCnfDeclined(const std::string& name, const std::string& reason) override;
+    bool onStrmStarted(const Packets::StrmStarted& packet) override;
+    Lookup onStrmJoined(const Packets::StrmJoined& packet) override;
+    bool onStrmStoped(uint32_t conferenceId, uint32_t streamId) override;
+    bool onStrmInfo(const Packets::StrmInfo& packet) override;
+    void onStrmDeclined(uint32_t conferenceId, const std::string& name, const std::string& reason) override;
+    void onN2NInfo(const Packets::N2NInfo& packet) override;
+
     uint32_t myDid() override { return m_client->getMyNodeId(); }
     uint32_t myKey() override { return m_client->getMyNodeKey(); }
     std::string myName() override { return m_client->nodeName(); }
@@ -99,6 +122,7 @@ public:
     Limits& limits() noexcept { return *m_limits; }
     P2PConManager& p2pConManager() noexcept { return *m_p2pConManager; }
     PathFinder& pathFinder() noexcept { return *m_pathFinder; }
+    CnfManager& cnfManager() noexcept { return *m_cnfManager; }
     NetworkManager* networkManager() const noexcept { return m_networkManager.load(); }
     void setNetworkManager(NetworkManager* nm) noexcept { m_networkManager.store(nm); }
 
@@ -107,8 +131,7 @@ public:
     std::string p2pListenAddress = "0.0.0.0";
     int32_t p2pBasePort = -1;
 
-    // The local node's flags and attribute text announced in the server hello.
-    uint32_t nodeFlags = 0;
+    // The attribute text announced in the server hello (empty: none).
     std::string attributeText;
 
 private:
@@ -128,8 +151,11 @@ private:
     // Destroyed in reverse order.
     std::unique_ptr<Client> m_client;
     std::unique_ptr<Limits> m_limits;
+    std::unique_ptr<CnfManager> m_cnfManager;
     std::unique_ptr<P2PConManager> m_p2pConManager;
     std::unique_ptr<PathFinder> m_pathFinder;
+    // The local node's flags announced in the server hello; 0 in this program.
+    uint32_t m_nodeFlags = 0;
     std::atomic<int32_t> m_refCount{1};
     mutable std::mutex m_mutex;
     bool m_started = false;
