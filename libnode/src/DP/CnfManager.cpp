@@ -1,5 +1,6 @@
 #include "DP/CnfManager.h"
 
+#include "DP/RDataSender.h"
 #include "DP/SessionImpl.h"
 
 #include "Log/Log.h"
@@ -58,6 +59,34 @@ RefObj::Ptr<Conference> CnfManager::findById(uint32_t id) const
     return it == m_conferences.end() ? nullptr : it->second;
 }
 
+RefObj::Ptr<Stream> CnfManager::findStream(uint32_t conferenceId, uint32_t streamId) const
+{
+    RefObj::Ptr<Conference> c = findById(conferenceId);
+    return c ? c->getStream(streamId) : nullptr;
+}
+
+void CnfManager::collectStreams(std::vector<RefObj::Ptr<Stream>>& out) const
+{
+    std::vector<RefObj::Ptr<Conference>> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [id, c] : m_conferences) all.push_back(c);
+    }
+    for (auto& c : all) c->streams().collect(out);
+}
+
+void CnfManager::onSystemProxyConnectionChanged(uint32_t nodeId, ASIO::IOStream* oldConnection,
+                                                ASIO::IOStream* newConnection)
+{
+    std::vector<RefObj::Ptr<Stream>> all;
+    collectStreams(all);
+    for (auto& s : all) {
+        if (s->isMine()) continue;
+        if (auto* sender = dynamic_cast<RDataSender*>(s->rdm()))
+            sender->onSystemProxyChanged(nodeId, oldConnection, newConnection);
+    }
+}
+
 void CnfManager::clearAll()
 {
     std::map<uint32_t, RefObj::Ptr<Conference>> all;
@@ -80,7 +109,7 @@ void CnfManager::dump(std::string& text) const
     Utils::appendFormat(text, "Found %u conference(s):\r\n", static_cast<uint32_t>(m_conferences.size()));
     for (const auto& [id, c] : m_conferences)
         Utils::appendFormat(text, "  #%u '%s' (nodes: %u, streams: %u)\r\n", id, c->name().c_str(),
-                            static_cast<uint32_t>(c->nodes().size()), 0u);
+                            static_cast<uint32_t>(c->nodes().size()), static_cast<uint32_t>(c->streams().size()));
 }
 
 } // namespace DP

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace DP {
 
@@ -24,6 +25,11 @@ public:
     void createConference(uint32_t id, const std::string& name, uint32_t seedPriority);
     void closeConference(uint32_t id);
     RefObj::Ptr<Conference> findById(uint32_t id) const;
+    RefObj::Ptr<Stream> findStream(uint32_t conferenceId, uint32_t streamId) const;
+    void collectStreams(std::vector<RefObj::Ptr<Stream>>& out) const;
+    // A system proxy's link changed: the reliable-data senders of the streams follow it.
+    void onSystemProxyConnectionChanged(uint32_t nodeId, ASIO::IOStream* oldConnection,
+                                        ASIO::IOStream* newConnection);
     void clearAll();
     size_t size() const;
     void dump(std::string& text) const;

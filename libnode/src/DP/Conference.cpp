@@ -12,7 +12,8 @@
 namespace DP {
 
 Conference::Conference(SessionImpl& session, uint32_t id, std::string name, uint32_t mySeedPriority)
-    : m_session(session), m_id(id), m_name(std::move(name)), m_mySeedPriority(mySeedPriority), m_nodes(session)
+    : m_session(session), m_id(id), m_name(std::move(name)), m_mySeedPriority(mySeedPriority), m_nodes(session),
+      m_streams(session)
 {
     liveCount.fetch_add(1);
     LOG_MA1("DP::Conference::Conference(%u: %s)", m_id, m_name.c_str());
@@ -20,6 +21,7 @@ Conference::Conference(SessionImpl& session, uint32_t id, std::string name, uint
 
 Conference::~Conference()
 {
+    m_streams.clear();
     m_nodes.clear();
     liveCount.fetch_sub(1);
     LOG_MA1("DP::Conference::~Conference(%u: %s)", m_id, m_name.c_str());
@@ -51,14 +53,31 @@ bool Conference::onNodeLeave(uint32_t nodeId)
         return false;
     }
     rec.node->decUse();
-    // FIXME: the node's link is unsubscribed from the conference's streams once they exist.
+    if (ASIO::IOStream* c = rec.node->connection()) m_streams.unsubscribeAll(c);
     m_session.events().onNodeLeave(nodeId, m_id);
     return true;
 }
 
 void Conference::close()
 {
+    m_streams.clear();
     m_nodes.clear();
+}
+
+RefObj::Ptr<Stream> Conference::onStrmStarted(uint32_t streamId, uint32_t type, const std::string& name,
+                                              uint32_t firstNode)
+{
+    bool add = false;
+    CnfNode rec = m_nodes.find(firstNode, add);
+    RefObj::Ptr<Node> n0 = rec.node;
+    if (!n0) {
+        LOG_PNC("DP Conference %u stream %u started but N0 %u not found (create fake node)", m_id, streamId, firstNode);
+        n0 = RefObj::Ptr<Node>::adopt(new Node(m_session, firstNode));
+    }
+    RefObj::Ptr<Stream> s = m_streams.create(m_id, streamId, type, name, n0.get());
+    if (s->isMine()) s->sendStrmJoined(m_session.client().getMyNodeId());
+    m_session.events().onStrmStarted(m_id, streamId);
+    return s;
 }
 
 bool Conference::sendData2Node(Node& node, const uint8_t* data, uint32_t size)
@@ -109,6 +128,12 @@ void Conference::dump(std::string& text)
     text += "Nodes:\r\n";
     m_nodes.dump(text);
     text += "\r\nStreams:\r\n";
+    std::vector<RefObj::Ptr<Stream>> all;
+    m_streams.collect(all);
+    for (const auto& st : all)
+        Utils::appendFormat(text, "  Stream %u '%s' (node0: %u, leeches (hav/had): %s/%s)\r\n", st->streamId(),
+                            st->name().c_str(), st->n0Id(), st->subscribers().empty() ? "NO" : "YES",
+                            st->hadSubscribers() ? "YES" : "NO");
 }
 
 } // namespace DP

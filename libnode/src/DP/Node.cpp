@@ -1,5 +1,6 @@
 #include "DP/Node.h"
 
+#include "DP/CnfManager.h"
 #include "DP/P2PConManager.h"
 #include "DP/PathFinder.h"
 #include "DP/SessionImpl.h"
@@ -128,7 +129,7 @@ bool Node::assignConnection(ASIO::IOStream* newConnection)
         closeConnection(false);
     }
     LOG_DG2("Assign connection %p to node %u", static_cast<void*>(newConnection), m_nodeId);
-    // FIXME: a system proxy's change also goes to the conference manager once it exists.
+    if (isSystemProxy()) m_session.cnfManager().onSystemProxyConnectionChanged(m_nodeId, connection(), newConnection);
     setConnection(newConnection);
     sendN2NInfo();
     return true;
@@ -139,7 +140,7 @@ void Node::closeConnection(bool reportN2N)
     ASIO::IOStream* c = connection();
     if (c) {
         if (P2PProtocol* link = linkOf(c)) link->sendBye();
-        // FIXME: a system proxy's loss also goes to the conference manager once it exists.
+        if (isSystemProxy()) m_session.cnfManager().onSystemProxyConnectionChanged(m_nodeId, c, nullptr);
     }
     setConnection(nullptr);
     if (reportN2N) sendN2NInfo();
@@ -209,7 +210,8 @@ void Node::onStatTimer()
         RefObj::Ptr<Node> self(this);
         m_statTimer->start(SeederStanding::kRecoverMs, [self] { self->onStatTimer(); });
     }
-    // FIXME: a recovered node is offered to the streams again once the path finder handles them.
+    else
+        m_session.pathFinder().onNodeP2PConnectionUpdated(*this);
 }
 
 void Node::dump(std::string& text)

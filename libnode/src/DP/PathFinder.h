@@ -3,6 +3,8 @@
 // nodes no conference holds any more wait in a cache of at most kMaxUnused (newest first), so a
 // node that comes back finds its object, link state and statistics.
 // Thread: the session's loop; the lists are locked for the debug console's copies and look-ups.
+#include "DP/CnfNode.h"
+#include "DP/Node2Streams.h"
 #include "Utils/LinkedMap.h"
 #include "RefObj.h"
 
@@ -21,8 +23,10 @@ namespace Packets {
 class BasePacket;
 }
 
+class Conference;
 class Node;
 class SessionImpl;
+class Stream;
 
 class PathFinder {
 public:
@@ -49,6 +53,22 @@ public:
     // A node's use count fell to 0: its link goes and it moves to the cache.
     void moveNodeToUnsed(Node* node);
 
+    // Seeders of a stream (the comparison rules are SeederRank's). An expired decline is cleared in
+    // the node list and in rec.
+    bool isValidSeeder(Conference& cnf, Stream& stream, CnfNode& rec);
+    bool isBetterSeeder(Conference& cnf, Stream& stream, CnfNode old, CnfNode neu);
+    bool isBetterSeeder(Stream& stream, const CnfNode& old, const CnfNode& neu);
+    // Offers a candidate to the stream; true when the stream selected it.
+    bool updateSelectedSeeder(Conference& cnf, Stream& stream, const CnfNode& candidate);
+    // Offers every candidate of the stream's node map; true when one was selected.
+    bool research4Stream(Conference& cnf, Stream& stream);
+    void fixUpStream(Stream& stream);
+    void onStreamClosed(uint32_t conferenceId, uint32_t streamId);
+    // A node's link came or changed: its streams are checked again.
+    void onNodeP2PConnectionUpdated(Node& node);
+    // A node announced free capacity: its capacity declines are lifted.
+    void onLimitsInfo(Node& node, uint32_t limit);
+
     // While set, the seeder comparisons log every step.
     bool verbose = false;
 
@@ -57,6 +77,15 @@ private:
     mutable std::mutex m_lock;
     std::map<uint32_t, RefObj::Ptr<Node>> m_used;
     Utils::LinkedMap<uint32_t, RefObj::Ptr<Node>> m_unused;
+    // Loop only.
+    Node2Streams m_node2Streams;
+
+    struct Entry {
+        RefObj::Ptr<Conference> cnf;
+        RefObj::Ptr<Stream> stream;
+        CnfNode rec;
+    };
+    std::vector<Entry> load4Node(uint32_t nodeId);
 };
 
 } // namespace DP

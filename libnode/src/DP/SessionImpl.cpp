@@ -175,24 +175,27 @@ bool SessionImpl::isCurrentLink(uint32_t peerDid, P2PProtocol* link)
     return n && link->stream() && n->connection() == link->stream();
 }
 
-void SessionImpl::onLinkFigures(uint32_t, P2PProtocol*)
+void SessionImpl::onLinkFigures(uint32_t peerDid, P2PProtocol*)
 {
-    // FIXME: re-checks the node's streams once they exist.
+    if (RefObj::Ptr<Node> n = m_pathFinder->getNode(peerDid, false)) m_pathFinder->onNodeP2PConnectionUpdated(*n);
 }
 
-void SessionImpl::onLimitsInfo(uint32_t, uint32_t)
+void SessionImpl::onLimitsInfo(uint32_t peerDid, uint32_t value)
 {
-    // FIXME: lifts capacity declines of the node's streams once they exist.
+    if (RefObj::Ptr<Node> n = m_pathFinder->getNode(peerDid, false)) m_pathFinder->onLimitsInfo(*n, value);
 }
 
-bool SessionImpl::findConference(uint32_t, std::string&)
+bool SessionImpl::findConference(uint32_t conferenceId, std::string& name)
 {
-    return false;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(conferenceId);
+    if (!c) return false;
+    name = c->name();
+    return true;
 }
 
-RefObj::Ptr<BaseStream> SessionImpl::findStream(uint32_t, uint32_t)
+RefObj::Ptr<BaseStream> SessionImpl::findStream(uint32_t conferenceId, uint32_t streamId)
 {
-    return nullptr;
+    return m_cnfManager->findStream(conferenceId, streamId);
 }
 
 void SessionImpl::onNodeData(uint32_t sender, Packets::P2PNodeData* packet)
@@ -286,12 +289,14 @@ uint8_t SessionImpl::startStream(uint32_t cnfId, uint32_t type, const char* name
     return Done;
 }
 
-uint8_t SessionImpl::stopStream(uint32_t cnfId, uint32_t)
+uint8_t SessionImpl::stopStream(uint32_t cnfId, uint32_t strmId)
 {
     if (!isConnected()) return NotPossible;
-    if (!m_cnfManager->findById(cnfId)) return NotFound;
-    // FIXME: looks the stream up and checks that it is ours once streams exist.
-    return NotFound;
+    RefObj::Ptr<Stream> s = m_cnfManager->findStream(cnfId, strmId);
+    if (!s) return NotFound;
+    if (s->n0Id() != m_client->getMyNodeId()) return NotOwner;
+    postHeld([this, cnfId, strmId] { m_client->send2Server(new Packets::StrmStoped(cnfId, strmId)); });
+    return Done;
 }
 
 bool SessionImpl::localIPv4(uint32_t& address)
@@ -348,24 +353,38 @@ void SessionImpl::onCnfDeclined(const std::string& name, const std::string& reas
 
 bool SessionImpl::onStrmStarted(const Packets::StrmStarted& packet)
 {
-    // FIXME: registers the stream once streams exist.
-    return m_cnfManager->findById(packet.conferenceId()) != nullptr;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(packet.conferenceId());
+    if (!c) return false;
+    c->onStrmStarted(packet.streamId(), packet.streamType(), packet.name(), packet.n0());
+    return true;
 }
 
 CSHost::Lookup SessionImpl::onStrmJoined(const Packets::StrmJoined& packet)
 {
-    if (!m_cnfManager->findById(packet.conferenceId())) return Lookup::NoConference;
-    return Lookup::NoStream;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(packet.conferenceId());
+    if (!c) return Lookup::NoConference;
+    RefObj::Ptr<Stream> s = c->getStream(packet.streamId());
+    if (!s) return Lookup::NoStream;
+    s->onStrmJoined(packet);
+    return Lookup::Done;
 }
 
-bool SessionImpl::onStrmStoped(uint32_t conferenceId, uint32_t)
+bool SessionImpl::onStrmStoped(uint32_t conferenceId, uint32_t streamId)
 {
-    return m_cnfManager->findById(conferenceId) != nullptr;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(conferenceId);
+    if (!c) return false;
+    c->removeStream(streamId);
+    return true;
 }
 
 bool SessionImpl::onStrmInfo(const Packets::StrmInfo& packet)
 {
-    return m_cnfManager->findById(packet.conferenceId()) != nullptr;
+    RefObj::Ptr<Conference> c = m_cnfManager->findById(packet.conferenceId());
+    if (!c) return false;
+    RefObj::Ptr<Stream> s = c->getStream(packet.streamId());
+    if (!s) s = c->onStrmStarted(packet.streamId(), packet.streamType(), packet.name(), packet.n0());
+    s->onStrmInfo(packet);
+    return true;
 }
 
 void SessionImpl::onStrmDeclined(uint32_t conferenceId, const std::string& name, const std::string& reason)

@@ -14,6 +14,7 @@
 #include "DP/P2PHost.h"
 #include "DP/CSHost.h"
 #include "DP/CnfManager.h"
+#include "DP/Stream.h"
 
 #include <atomic>
 #include <chrono>

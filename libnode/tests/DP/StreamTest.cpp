@@ -1,0 +1,150 @@
+// Streams over the server link and a peer link on loopback: started, joined and stopped by the
+// server's notices, and test data from the host reaching a viewer through its chosen seeder.
+#include "DP/Stream.h"
+
+#include "DP/CTestSDM.h"
+#include "DP/CnfManager.h"
+#include "DP/Node.h"
+#include "DP/SessionImpl.h"
+#include "FakeServer.h"
+#include "RecordingListener.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/Packets/ControlPackets.h"
+#include "DP/Packets/P2PPackets.h"
+#include "DP/Packets/StaticPacket.h"
+#include "DP/Packets/Types.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+namespace T = DP::Packets::Type;
+using DP::Packets::StaticPacket;
+using TestSupport::pumpUntil;
+
+constexpr uint32_t kCnf = 11;
+constexpr uint32_t kNet = 7;
+
+// One session with its own server end, as node `did`.
+struct Member {
+    Member(ASIO::EventLoop& loop, uint32_t did, uint32_t key) : loop(loop), did(did), key(key)
+    {
+        server = std::make_unique<DPTest::FakeServer>(loop.ioContext());
+        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        session->start(&listener);
+    }
+    bool has(const std::string& e) const
+    {
+        auto ev = listener.events();
+        return std::find(ev.begin(), ev.end(), e) != ev.end();
+    }
+    bool joined()
+    {
+        if (session->connectToServer("127.0.0.1", server->port(), (std::to_string(did) + ":host").c_str(), 0) != 0)
+            return false;
+        if (!pumpUntil(loop, [&] { return server->accepted; })) return false;
+        server->send(StaticPacket::ready());
+        if (!pumpUntil(loop, [&] { return server->received(T::Hello); })) return false;
+        server->send(new DP::Packets::Welcome(did, key, kNet));
+        server->send(new DP::Packets::CnfJoined(kCnf, 1, "VOIP_1"));
+        return pumpUntil(loop, [&] { return has("cnfJoined 11"); });
+    }
+    // The server describes another member to this one (port 0: nothing to dial).
+    void describe(const Member& other, uint16_t port)
+    {
+        auto* info = new DP::Packets::NodeInfo(other.did, kCnf);
+        info->addCStr(1, std::to_string(other.did) + ":host");
+        info->addUInt32(3, other.key);
+        info->addUInt32(4, kNet);
+        info->addUInt32(6, 0x7F000001);
+        info->addUInt16(7, port);
+        info->addUInt32(12, other.did);
+        server->send(info);
+    }
+    void end()
+    {
+        session->release(true);
+        session = nullptr;
+    }
+
+    ASIO::EventLoop& loop;
+    uint32_t did, key;
+    std::unique_ptr<DPTest::FakeServer> server;
+    DP::SessionImpl* session;
+    DPTest::RecordingListener listener;
+};
+
+class StreamTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        host.end();
+        viewer.end();
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+
+    ASIO::EventLoop loop{false};
+    Member host{loop, 5, 0x55};
+    Member viewer{loop, 6, 0x66};
+};
+
+TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_EQ(host.session->startStream(kCnf, 1, "test"), DP::Session::Done);
+    ASSERT_EQ(host.session->startStream(kCnf + 1, 1, "test"), DP::Session::NotFound);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStart); }));
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "theirs")); // N0 unknown: a placeholder
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); }));
+    // The host reports itself joined to its own stream.
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmJoined); }));
+    EXPECT_EQ(host.server->find(T::StrmJoined)->u32(8), 3u);
+    EXPECT_EQ(host.session->stopStream(kCnf, 4), DP::Session::NotOwner);
+    EXPECT_EQ(host.session->stopStream(kCnf, 9), DP::Session::NotFound);
+    EXPECT_EQ(host.session->stopStream(kCnf, 3), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStoped); }));
+    host.server->send(new DP::Packets::StrmStoped(kCnf, 3));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStoped 11 3"); }));
+    EXPECT_FALSE(host.session->cnfManager().findStream(kCnf, 3));
+    // A kick closes the streams that are left.
+    host.server->send(new DP::Packets::CnfKicked(kCnf));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("cnfKicked 11"); }));
+    EXPECT_TRUE(host.has("strmStoped 11 4"));
+}
+
+TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
+    }));
+    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->subscribers().size(), 1u);
+    own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, 1, "frame", 5));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
+    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    auto* sdm = dynamic_cast<DP::CTestSDM*>(seen->sdm());
+    ASSERT_NE(sdm, nullptr);
+    DP::Packets::P2PStrmData* p = sdm->pop();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->payload()), p->payloadSize()), "frame");
+    p->release();
+}
+
+} // namespace
