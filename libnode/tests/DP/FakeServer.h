@@ -36,14 +36,16 @@ public:
     explicit FakeServer(boost::asio::io_context& ctx)
         : m_acceptor(ctx, boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)), m_socket(ctx)
     {
-        m_acceptor.async_accept(m_socket, [this](const boost::system::error_code& ec) {
-            if (ec) return;
+        m_acceptor.async_accept(m_socket, [this, alive = m_alive](const boost::system::error_code& ec) {
+            if (!*alive || ec) return;
             accepted = true;
             readHeader();
         });
     }
     ~FakeServer()
     {
+        // Completions still queued find the server gone.
+        *m_alive = false;
         boost::system::error_code ec;
         m_socket.close(ec);
         m_acceptor.close(ec);
@@ -75,7 +77,8 @@ private:
     void readHeader()
     {
         boost::asio::async_read(m_socket, boost::asio::buffer(m_header, 8),
-                                [this](const boost::system::error_code& ec, std::size_t) {
+                                [this, alive = m_alive](const boost::system::error_code& ec, std::size_t) {
+                                    if (!*alive) return;
                                     if (ec) {
                                         closed = true;
                                         return;
@@ -88,8 +91,10 @@ private:
     }
     void readBody()
     {
-        boost::asio::async_read(m_socket, boost::asio::buffer(m_body), [this](const boost::system::error_code& ec,
+        boost::asio::async_read(m_socket, boost::asio::buffer(m_body), [this, alive = m_alive](
+                                                                             const boost::system::error_code& ec,
                                                                              std::size_t) {
+            if (!*alive) return;
             if (ec) {
                 closed = true;
                 return;
@@ -103,6 +108,7 @@ private:
         });
     }
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::ip::tcp::socket m_socket;
     uint8_t m_header[8] = {};
