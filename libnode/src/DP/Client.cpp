@@ -3,6 +3,7 @@
 #include "DP/IEventListener.h"
 #include "DP/CSSessionProtocol.h"
 #include "DP/CnfManager.h"
+#include "DP/LibNodeDbg.h"
 #include "DP/P2PListener.h"
 #include "DP/P2PSessionProtocol.h"
 #include "DP/SessionImpl.h"
@@ -22,6 +23,7 @@ Client::Client(SessionImpl& session) : m_session(session)
 
 Client::~Client()
 {
+    m_dbgPlugin.reset();
     LOG_MA1("DP::Client[%p]::Client()", static_cast<void*>(this));
 }
 
@@ -252,7 +254,7 @@ void Client::onStart()
     } else {
         LOG_INF("RUrevi::onStart() - don't open P2P port");
     }
-    // FIXME: the debug-console plug-in opens here.
+    m_dbgPlugin = std::make_unique<LibNodeDbg>(m_session);
     m_p2pPort = m_p2pListener ? m_p2pListener->localPort() : 0;
     if (m_p2pPort) LOG_DBG("Bind P2PListener on %u port", m_p2pPort);
 }
@@ -264,6 +266,7 @@ void Client::onStop()
         m_p2pListener->stop();
         m_p2pListener.reset();
     }
+    m_dbgPlugin.reset();
     m_p2pPort = 0;
 }
 

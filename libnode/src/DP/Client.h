@@ -14,6 +14,7 @@ class IOStream;
 
 namespace DP {
 
+class LibNodeDbg;
 class P2PListener;
 class SessionImpl;
 
@@ -27,6 +28,7 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client();
+    LibNodeDbg* dbgPlugin() const noexcept { return m_dbgPlugin.get(); }
 
     uint32_t getMyNodeId() const;
     uint32_t getMyNodeKey() const;
@@ -78,6 +80,7 @@ private:
     uint16_t m_p2pPort = 0;
     std::shared_ptr<ASIO::IOStream> m_srvConnection;
     std::shared_ptr<P2PListener> m_p2pListener;
+    std::unique_ptr<LibNodeDbg> m_dbgPlugin;
 };
 
 } // namespace DP

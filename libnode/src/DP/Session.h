@@ -2,6 +2,7 @@
 // DP::Session: one connection to one DP server with every conference, node, stream and peer
 // state that hangs off it. Operations may be called from any thread; they answer one-byte codes
 // and hand every change of network state to the session's loop.
+#include "DP/NodeInfo.h"
 #include "RefObj.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ public:
     virtual bool isConnected() = 0;
     virtual uint8_t disconnect() = 0;
     virtual uint32_t getMyNodeId() = 0;
+    virtual RefObj::Ptr<NodeInfo> getNodeInfo(uint32_t nodeId) = 0;
     virtual uint8_t sendData2Node(uint32_t cnfId, uint32_t nodeId, const uint8_t* data, uint32_t size) = 0;
     virtual uint8_t sendDCNodeData(uint32_t cnfId, const char* target, const uint8_t* data, uint32_t size) = 0;
     virtual uint8_t join2Conference(const char* name) = 0;

@@ -5,6 +5,7 @@
 #include "DP/Node.h"
 #include "DP/Packets/ControlPackets.h"
 #include "DP/NodeDataImpl.h"
+#include "DP/NodeInfoImpl.h"
 #include "DP/Packets/P2PPackets.h"
 #include "DP/BaseStream.h"
 #include "DP/CSProtocol.h"
@@ -251,6 +252,13 @@ uint8_t SessionImpl::disconnect()
 uint32_t SessionImpl::getMyNodeId()
 {
     return m_client->getMyNodeId();
+}
+
+RefObj::Ptr<NodeInfo> SessionImpl::getNodeInfo(uint32_t nodeId)
+{
+    RefObj::Ptr<Node> n = m_pathFinder->getNode(nodeId, false);
+    if (!n) return nullptr;
+    return RefObj::Ptr<NodeInfo>::adopt(new NodeInfoImpl(*this, *n));
 }
 
 uint8_t SessionImpl::sendData2Node(uint32_t cnfId, uint32_t nodeId, const uint8_t* data, uint32_t size)

@@ -45,6 +45,7 @@ public:
     bool isConnected() override;
     uint8_t disconnect() override;
     uint32_t getMyNodeId() override;
+    RefObj::Ptr<NodeInfo> getNodeInfo(uint32_t nodeId) override;
     uint8_t sendData2Node(uint32_t cnfId, uint32_t nodeId, const uint8_t* data, uint32_t size) override;
     uint8_t sendDCNodeData(uint32_t cnfId, const char* target, const uint8_t* data, uint32_t size) override;
     uint8_t join2Conference(const char* name) override;
