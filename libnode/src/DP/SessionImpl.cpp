@@ -6,6 +6,7 @@
 #include "DP/Packets/ControlPackets.h"
 #include "DP/NodeDataImpl.h"
 #include "DP/NodeInfoImpl.h"
+#include "DP/QVStreamImpl.h"
 #include "DP/Packets/P2PPackets.h"
 #include "DP/BaseStream.h"
 #include "DP/CSProtocol.h"
@@ -407,9 +408,19 @@ void SessionImpl::onN2NInfo(const Packets::N2NInfo& packet)
                         packet.maxRtt());
 }
 
-QVStream* SessionImpl::getQVStream(uint32_t, uint32_t)
+QVStream* SessionImpl::getQVStream(uint32_t cnfId, uint32_t strmId)
 {
-    return nullptr;
+    if (!isConnected()) return nullptr;
+    RefObj::Ptr<Stream> s = m_cnfManager->findStream(cnfId, strmId);
+    if (!s) {
+        LOG_WRN("DP::Stream %u:%u not found", cnfId, strmId);
+        return nullptr;
+    }
+    if (s->type() != 2) {
+        LOG_PNC("DP::Stream %u:%u is not a Qorvane stream (stream type is %u)", cnfId, strmId, s->type());
+        return nullptr;
+    }
+    return new QVStreamImpl(*this, *s);
 }
 
 } // namespace DP

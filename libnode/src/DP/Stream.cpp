@@ -1,5 +1,6 @@
 #include "DP/Stream.h"
 
+#include "DP/CQorvaneSDM.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
 #include "DP/Node.h"
@@ -88,6 +89,7 @@ uint32_t Stream::ageMs() const
 AbstractSDM* Stream::createSDM(uint32_t type)
 {
     if (type == 1) return new CTestSDM(m_session, *this);
+    if (type == 2) return new CQorvaneSDM(m_session, *this);
     return BaseStream::createSDM(type);
 }
 

@@ -2,8 +2,12 @@
 // server's notices, and test data from the host reaching a viewer through its chosen seeder.
 #include "DP/Stream.h"
 
+#include "DP/CQorvaneSDM.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
+#include "DP/QVStream.h"
+#include "DP/RDataSender.h"
+#include "DP/StrmDataImpl.h"
 #include "DP/Node.h"
 #include "DP/SessionImpl.h"
 #include "FakeServer.h"
@@ -145,6 +149,87 @@ TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->payload()), p->payloadSize()), "frame");
     p->release();
+}
+
+TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReachesTheViewer)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.session->cnfManager().findStream(kCnf, 3) != nullptr; }));
+    // An own screen stream costs 14 of the budget of 20.
+    EXPECT_EQ(host.session->limits().value(), 6);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(sender);
+    EXPECT_STREQ(sender->getName(), "screen");
+    EXPECT_FALSE(sender->flush());
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
+    }));
+    EXPECT_EQ(host.session->limits().value(), 5); // one subscriber fed
+    const uint8_t a1[] = {'a', '1'};
+    const uint8_t block[996] = {};
+    sender->sendAppData(a1, 2);
+    for (uint16_t i = 0; i < 5; ++i) sender->sendBlock(i, block, i == 0 ? 996 : 10);
+    EXPECT_TRUE(sender->flush());
+    sender->sendAppData(a1, 2);
+    TestSupport::drain(loop);
+    // The blocks packet counts as its five blocks: the second application data is number 7.
+    auto* sdm = dynamic_cast<DP::CQorvaneSDM*>(host.session->cnfManager().findStream(kCnf, 3)->sdm());
+    ASSERT_NE(sdm, nullptr);
+    std::vector<uint32_t> numbers;
+    for (uint32_t from = 0; DP::Packets::P2PStrmData* p = sdm->nextPacket(from);) {
+        from = p->index();
+        numbers.push_back(from);
+        p->release();
+    }
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers.front(), 1u);
+    EXPECT_EQ(numbers.back(), 7u);
+    RefObj::Ptr<DP::Data> first = sender->getNextData();
+    ASSERT_TRUE(first);
+    EXPECT_NE(dynamic_cast<DP::StrmDataImpl*>(first.get()), nullptr);
+    EXPECT_EQ(sender->getNextRData(), nullptr); // the host's receiver is empty
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
+    std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(receiver);
+    RefObj::Ptr<DP::Data> got = receiver->getNextData();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got->data()), got->size()), "a1");
+    EXPECT_EQ(receiver->getNextRData(), nullptr); // a viewer sends reliable data, it does not receive it
+    // Reliable data goes back to the host over the viewer's link to it, in order.
+    receiver->sendRData(0x1FFFFFFF, 4, a1, 2, false);
+    receiver->sendRData(7, 5, a1, 1, true);
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        auto ev = host.listener.events();
+        return std::count(ev.begin(), ev.end(), "strmRData 11 3") == 2;
+    }));
+    RefObj::Ptr<DP::Data> r1 = sender->getNextRData();
+    RefObj::Ptr<DP::Data> r2 = sender->getNextRData();
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_EQ(r1->sid(), 0x0FFFFFFFu); // cut to 28 bits
+    EXPECT_EQ(r1->rdataType(), 4u);
+    EXPECT_EQ(r2->sid(), 7u);
+    EXPECT_EQ(r2->size(), 1u);
+    // The acknowledgement empties the viewer's resend buffer.
+    auto* rds = dynamic_cast<DP::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
+    ASSERT_NE(rds, nullptr);
+    EXPECT_TRUE(pumpUntil(loop, [&] { return rds->buffer().count() == 0; }));
+}
+
+TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
+{
+    ASSERT_TRUE(host.joined());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 3"); }));
+    EXPECT_EQ(host.session->getQVStream(kCnf, 3), nullptr);
+    EXPECT_EQ(host.session->getQVStream(kCnf, 4), nullptr);
 }
 
 } // namespace
