@@ -122,6 +122,30 @@ TEST_F(ClientTest, LosingTheServerClosesEveryConference)
     EXPECT_EQ(session->join2Conference("VOIP_3"), DP::Session::NotPossible);
 }
 
+TEST_F(ClientTest, WithoutP2PNoPortIsOpenAndTheHelloAnnouncesPortZero)
+{
+    for (bool allowSameNet : {true, false}) {
+        DP::Session::Options o;
+        o.allowSameNetP2P = allowSameNet;
+        o.listenP2P = !allowSameNet; // the port needs both on
+        DPTest::FakeServer end(loop.ioContext());
+        DPTest::RecordingListener l;
+        auto* s = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop, o);
+        s->p2pListenAddress = "127.0.0.1";
+        s->p2pBasePort = 0;
+        s->start(&l);
+        ASSERT_EQ(s->connectToServer("127.0.0.1", end.port(), nullptr, 0), DP::Session::Done);
+        ASSERT_TRUE(pumpUntil(loop, [&] { return end.accepted; }));
+        end.send(StaticPacket::ready());
+        ASSERT_TRUE(pumpUntil(loop, [&] { return end.received(T::Hello); }));
+        EXPECT_EQ(s->client().p2pPort(), 0);
+        EXPECT_EQ(end.find(T::Hello)->u16(20), 0);
+        EXPECT_NE(end.find(T::Hello)->bytes.find("STDNODE"), std::string::npos);
+        s->release(true);
+        ASSERT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 1; }));
+    }
+}
+
 TEST_F(ClientTest, NothingIsSentBeforeTheServerConnectionExists)
 {
     EXPECT_EQ(session->join2Conference("VOIP_1"), DP::Session::NotPossible);

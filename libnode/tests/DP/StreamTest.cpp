@@ -5,6 +5,7 @@
 #include "DP/CQorvaneSDM.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
+#include "DP/Conference.h"
 #include "DP/QVStream.h"
 #include "DP/RDataSender.h"
 #include "DP/StrmDataImpl.h"
@@ -221,6 +222,32 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
     auto* rds = dynamic_cast<DP::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
     ASSERT_NE(rds, nullptr);
     EXPECT_TRUE(pumpUntil(loop, [&] { return rds->buffer().count() == 0; }));
+}
+
+TEST_F(StreamTest, AHostWithoutBudgetDeclinesAndItsLimitsInfoBringsTheViewerBack)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.session->limits().take(20);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    RefObj::Ptr<DP::Conference> cnf;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        cnf = viewer.session->cnfManager().findById(kCnf);
+        bool add = false;
+        return cnf && cnf->nodes().find(host.did, add).declineReason == 2;
+    }));
+    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    EXPECT_FALSE(seen->currentSeeder().node);
+    // Budget again: the host tells its links, the viewer lifts the decline and subscribes.
+    host.session->limits().change(1);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seen->currentSeeder().node != nullptr; }));
+    bool add = false;
+    EXPECT_EQ(cnf->nodes().find(host.did, add).declineReason, 0u);
 }
 
 TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
