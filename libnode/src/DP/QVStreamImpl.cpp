@@ -15,6 +15,9 @@
 #include "DP/Subscriber.h"
 #include "Log/Log.h"
 
+#include <atomic>
+#include <memory>
+
 namespace DP {
 
 QVStreamImpl::QVStreamImpl(SessionImpl& session, Stream& stream)
@@ -56,10 +59,16 @@ uint32_t QVStreamImpl::getSentFrames()
 
 bool QVStreamImpl::hasReadySubscriber()
 {
-    // NOTE: the subscriber map belongs to the loop; this reads a snapshot without a lock.
-    for (const auto& [c, s] : m_stream->subscribers())
-        if (s->ready) return true;
-    return false;
+    // The subscriber map belongs to the loop: ask it (at once when called there).
+    auto ready = std::make_shared<std::atomic<bool>>(false);
+    RefObj::Ptr<Stream> stream(m_stream);
+    m_session.callOnLoop(
+        [stream, ready] {
+            for (const auto& [c, s] : stream->subscribers())
+                if (s->ready) *ready = true;
+        },
+        std::chrono::milliseconds(500));
+    return *ready;
 }
 
 bool QVStreamImpl::hasMeta()

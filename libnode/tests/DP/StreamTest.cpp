@@ -174,6 +174,10 @@ TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReache
         return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
     }));
     EXPECT_EQ(host.session->limits().value(), 5); // one subscriber fed
+    bool ready = false;
+    loop.post([&] { ready = sender->hasReadySubscriber(); });
+    TestSupport::drain(loop);
+    EXPECT_TRUE(ready);
     const uint8_t a1[] = {'a', '1'};
     const uint8_t block[996] = {};
     sender->sendAppData(a1, 2);
