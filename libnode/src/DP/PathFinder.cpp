@@ -112,8 +112,13 @@ bool PathFinder::onHandShakeFinished(uint32_t nodeId, ASIO::IOStream* connection
 void PathFinder::onConnectionClosed(uint32_t nodeId, ASIO::IOStream* connection)
 {
     RefObj::Ptr<Node> node = getNode(nodeId, false);
-    if (!node || !connection || node->connection() != connection) return;
-    node->closeConnection(true);
+    if (!node || !connection) return;
+    if (node->connection() == connection) {
+        node->closeConnection(true);
+    } else if (node->connection()) {
+        return; // an older link of a node that has a newer one
+    }
+    // Also when the link was dropped by hand before it ended: the streams it fed look again.
     std::vector<Node2Streams::StreamKey> keys;
     m_node2Streams.streamsOf(nodeId, keys);
     for (auto [cnfId, strmId] : keys)

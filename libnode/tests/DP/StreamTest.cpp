@@ -5,6 +5,8 @@
 #include "DP/CQorvaneSDM.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
+#include "DP/LibNodeDbg.h"
+#include "Utils/StrSlice.h"
 #include "DP/Conference.h"
 #include "DP/QVStream.h"
 #include "DP/RDataSender.h"
@@ -57,7 +59,7 @@ struct Member {
         server->send(StaticPacket::ready());
         if (!pumpUntil(loop, [&] { return server->received(T::Hello); })) return false;
         server->send(new DP::Packets::Welcome(did, key, kNet));
-        server->send(new DP::Packets::CnfJoined(kCnf, 1, "VOIP_1"));
+        server->send(new DP::Packets::CnfJoined(kCnf, mySeed, "VOIP_1"));
         return pumpUntil(loop, [&] { return has("cnfJoined 11"); });
     }
     // The server describes another member to this one (port 0: nothing to dial).
@@ -80,6 +82,8 @@ struct Member {
 
     ASIO::EventLoop& loop;
     uint32_t did, key;
+    // This node's seed priority in the conference: it may take data from nodes of this value or below.
+    uint32_t mySeed = 1;
     std::unique_ptr<DPTest::FakeServer> server;
     DP::SessionImpl* session;
     DPTest::RecordingListener listener;
@@ -91,12 +95,14 @@ protected:
     {
         host.end();
         viewer.end();
+        if (third) third->end();
         EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
     }
 
     ASIO::EventLoop loop{false};
     Member host{loop, 5, 0x55};
     Member viewer{loop, 6, 0x66};
+    std::unique_ptr<Member> third;
 };
 
 TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
@@ -252,6 +258,47 @@ TEST_F(StreamTest, AHostWithoutBudgetDeclinesAndItsLimitsInfoBringsTheViewerBack
     ASSERT_TRUE(pumpUntil(loop, [&] { return seen->currentSeeder().node != nullptr; }));
     bool add = false;
     EXPECT_EQ(cnf->nodes().find(host.did, add).declineReason, 0u);
+}
+
+TEST_F(StreamTest, AViewerSwitchesToAParticipantAndBackToTheHostWhenThatLinkIsClosed)
+{
+    third = std::make_unique<Member>(loop, 7, 0x77);
+    Member& other = *third;
+    other.mySeed = 10;
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    ASSERT_TRUE(other.joined());
+    TestSupport::drain(loop);
+    const uint16_t hostPort = host.session->client().p2pPort();
+    const uint16_t viewerPort = viewer.session->client().p2pPort();
+    host.describe(viewer, 0);
+    host.describe(other, 0);
+    viewer.describe(host, hostPort);
+    viewer.describe(other, 0);
+    other.describe(host, hostPort);
+    other.describe(viewer, viewerPort);
+    for (Member* m : {&host, &viewer, &other})
+        m->server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    other.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    auto seederOf = [&](Member& m) -> uint32_t {
+        RefObj::Ptr<DP::Stream> s = m.session->cnfManager().findStream(kCnf, 3);
+        return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
+    };
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(viewer) == host.did && seederOf(other) == host.did; }));
+    // The server tells the other node that the viewer receives at level 1: a participant beats N0.
+    other.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, viewer.did, 1, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(other) == viewer.did; }));
+    // Closing that link by hand sends the other node back to the host.
+    std::string reply;
+    loop.post([&] {
+        std::vector<Utils::StrSlice> words{Utils::StrSlice(std::to_string(viewer.did))};
+        Protocols::AppDebug::Args args{words.data(), 1};
+        other.session->client().dbgPlugin()->onCommand(nullptr, Utils::StrSlice("CloseP2PConnection"), args);
+        reply = "ran";
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return reply == "ran"; }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(other) == host.did; }));
 }
 
 TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
