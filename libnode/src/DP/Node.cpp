@@ -1,6 +1,7 @@
 #include "DP/Node.h"
 
 #include "DP/CnfManager.h"
+#include "DP/Stream.h"
 #include "DP/P2PConManager.h"
 #include "DP/PathFinder.h"
 #include "DP/SessionImpl.h"
@@ -225,6 +226,35 @@ void Node::dump(std::string& text)
     Utils::appendFormat(text, "  Seeder stat balance: %i, good ticks: %u, bad ticks: %u\r\n\r\n", m_standing.balance,
                         m_standing.goodTicks, m_standing.badTicks);
     text += "Streams info: \r\n";
+    std::vector<RefObj::Ptr<Stream>> streams;
+    m_session.cnfManager().collectStreams(streams);
+    for (const RefObj::Ptr<Stream>& st : streams) {
+        const uint32_t from = st->partnerOf(m_nodeId);
+        Utils::appendFormat(text, " Stream %u '%s' level %i from %u", st->streamId(), st->name().c_str(),
+                            st->levelOf(m_nodeId), from);
+        if (RefObj::Ptr<Node> f = m_session.pathFinder().getNode(from, false))
+            Utils::appendFormat(text, " '%s'", f->name().c_str());
+        RefObj::Ptr<Conference> cnf = m_session.cnfManager().findById(st->conferenceId());
+        bool add = false;
+        const CnfNode me = cnf ? cnf->nodes().find(m_nodeId, add) : CnfNode{};
+        if (me.node) Utils::appendFormat(text, ", seed priority: %u", me.seedPriority);
+        std::string leeches;
+        uint32_t count = 0;
+        for (auto [id, level] : st->mapLevels()) {
+            if (id == m_nodeId || st->partnerOf(id) != m_nodeId) continue;
+            ++count;
+            const CnfNode r = cnf ? cnf->nodes().find(id, add) : CnfNode{};
+            if (r.node)
+                Utils::appendFormat(leeches, "   --> %u '%s' with level %i SP: %u\r\n", id, r.node->name().c_str(), level,
+                                    r.seedPriority);
+            else
+                Utils::appendFormat(leeches, "   --> %u with level %i\r\n", id, level);
+        }
+        if (count)
+            Utils::appendFormat(text, ". Leeches (%u):\r\n%s", count, leeches.c_str());
+        else
+            text += ".\r\n";
+    }
     text += "\r\nActive nodes in same netowork (+ system proxy): \r\n";
     for (const RefObj::Ptr<Node>& n : m_session.pathFinder().getUsedNodes()) {
         if (n->netId() != m_netId && !n->isSystemProxy()) continue;

@@ -5,6 +5,7 @@
 #include "DP/CQorvaneSDM.h"
 #include "DP/CTestSDM.h"
 #include "DP/CnfManager.h"
+#include "DP/PathFinder.h"
 #include "DP/LibNodeDbg.h"
 #include "Utils/StrSlice.h"
 #include "DP/Conference.h"
@@ -289,6 +290,9 @@ TEST_F(StreamTest, AViewerSwitchesToAParticipantAndBackToTheHostWhenThatLinkIsCl
     // The server tells the other node that the viewer receives at level 1: a participant beats N0.
     other.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, viewer.did, 1, 0));
     ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(other) == viewer.did; }));
+    std::string dump;
+    other.session->pathFinder().getNode(viewer.did, false)->dump(dump);
+    EXPECT_NE(dump.find(" Stream 3 'test' level 1 from 5 '5:host', seed priority: 6"), std::string::npos) << dump;
     // Closing that link by hand sends the other node back to the host.
     std::string reply;
     loop.post([&] {
