@@ -1,0 +1,17 @@
+#include "DP/P2PSessionProtocol.h"
+
+#include "DP/SessionImpl.h"
+
+namespace DP {
+
+P2PSessionProtocol::P2PSessionProtocol(SessionImpl& session, Role role) : P2PProtocol(session, role), m_session(session)
+{
+    m_session.addRef();
+}
+
+P2PSessionProtocol::~P2PSessionProtocol()
+{
+    m_session.releaseRef();
+}
+
+} // namespace DP

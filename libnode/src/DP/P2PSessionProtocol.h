@@ -1,0 +1,19 @@
+#pragma once
+// DP::P2PSessionProtocol: a peer link of a session; holds one use of the session for as long as
+// the link exists, so the session outlives every link. Thread: the session's loop.
+#include "DP/P2PProtocol.h"
+
+namespace DP {
+
+class SessionImpl;
+
+class P2PSessionProtocol : public P2PProtocol {
+public:
+    P2PSessionProtocol(SessionImpl& session, Role role);
+    ~P2PSessionProtocol() override;
+
+private:
+    SessionImpl& m_session;
+};
+
+} // namespace DP

@@ -1,0 +1,157 @@
+// The client side of the server link over loopback against a small server end: the handshake, a
+// join with the members the server describes, declines and kicks, and the end of the link.
+#include "DP/Client.h"
+
+#include "DP/CnfManager.h"
+#include "DP/SessionImpl.h"
+#include "FakeServer.h"
+#include "RecordingListener.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/Packets/ControlPackets.h"
+#include "DP/Packets/StaticPacket.h"
+#include "DP/Packets/Types.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace T = DP::Packets::Type;
+using DP::Packets::StaticPacket;
+using TestSupport::pumpUntil;
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        ASSERT_EQ(session->start(&listener), DP::Session::Done);
+    }
+    void TearDown() override
+    {
+        session->release(true);
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+    bool hasEvent(const std::string& e)
+    {
+        for (const auto& x : listener.events())
+            if (x == e) return true;
+        return false;
+    }
+    // Connects and completes the handshake as node 5 of network 7.
+    void connectReady()
+    {
+        ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), "5:host", 0), DP::Session::Done);
+        ASSERT_TRUE(pumpUntil(loop, [&] { return server->accepted; }));
+        server->send(StaticPacket::ready());
+        ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Hello); }));
+        server->send(new DP::Packets::Welcome(5, 0x55, 7));
+        ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("srv 3"); }));
+    }
+
+    ASIO::EventLoop loop{false};
+    std::unique_ptr<DPTest::FakeServer> server = std::make_unique<DPTest::FakeServer>(loop.ioContext());
+    DPTest::RecordingListener listener;
+    DP::SessionImpl* session = nullptr;
+};
+
+TEST_F(ClientTest, HandshakeAnnouncesTheNameAndP2PPortAndTakesTheIdentity)
+{
+    TestSupport::drain(loop);
+    const uint16_t p2p = session->client().p2pPort();
+    ASSERT_NE(p2p, 0);
+    connectReady();
+    const auto* hello = server->find(T::Hello);
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->u16(20), p2p);
+    EXPECT_NE(hello->bytes.find("5:host"), std::string::npos);
+    EXPECT_EQ(session->getMyNodeId(), 5u);
+    EXPECT_TRUE(session->isConnected());
+    EXPECT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Session::Already);
+    EXPECT_EQ(listener.events(), (std::vector<std::string>{"srv 1", "srv 2", "srv 3"}));
+}
+
+TEST_F(ClientTest, AJoinWithMembersDeclinesAKickAndTheEnd)
+{
+    connectReady();
+    ASSERT_EQ(session->join2Conference("VOIP_1"), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::CnfJoin); }));
+    EXPECT_NE(server->find(T::CnfJoin)->bytes.find("VOIP_1"), std::string::npos);
+    server->send(new DP::Packets::CnfJoined(11, 3, "VOIP_1"));
+    server->send(new DP::Packets::CnfJoined(11, 3, "VOIP_1")); // again: nothing changes
+    auto* info = new DP::Packets::NodeInfo(22, 11);
+    info->addCStr(1, "22:peer");
+    server->send(info);
+    server->send(new DP::Packets::NodeInfo(22, 11));
+    server->send(new DP::Packets::NodeInfo(23, 99)); // unknown conference: dropped
+    server->send(new DP::Packets::CnfLeave(11, 22));
+    server->send(new DP::Packets::CnfDeclined("VOIP_2", "full"));
+    server->send(new DP::Packets::StrmDeclined(11, "screen", "budget"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("strmDeclined 11 screen budget"); }));
+    EXPECT_EQ(session->leaveConference(11), DP::Session::Done);
+    EXPECT_EQ(session->leaveConference(12), DP::Session::NotFound);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::CnfLeave); }));
+    EXPECT_EQ(server->find(T::CnfLeave)->u32(8), 11u);
+    EXPECT_EQ(server->find(T::CnfLeave)->u32(12), 5u);
+    server->send(new DP::Packets::CnfKicked(11));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("cnfKicked 11"); }));
+    EXPECT_EQ(session->cnfManager().size(), 0u);
+    EXPECT_EQ(session->disconnect(), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Bye) && hasEvent("srv 4"); }));
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_EQ(session->getMyNodeId(), 0u);
+    const std::vector<std::string> want = {
+        "srv 1",          "srv 2",        "srv 3",           "cnfJoined 11", "addNode 22 11",
+        "nodeInfo 22 11", "nodeLeave 22 11", "cnfDeclined VOIP_2 full", "strmDeclined 11 screen budget",
+        "cnfKicked 11",   "srv 4"};
+    EXPECT_EQ(listener.events(), want);
+}
+
+TEST_F(ClientTest, LosingTheServerClosesEveryConference)
+{
+    connectReady();
+    server->send(new DP::Packets::CnfJoined(11, 3, "VOIP_1"));
+    server->send(new DP::Packets::CnfJoined(12, 3, "VOIP_2"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return session->cnfManager().size() == 2; }));
+    server.reset();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("srv 4"); }));
+    EXPECT_EQ(session->cnfManager().size(), 0u);
+    EXPECT_EQ(session->join2Conference("VOIP_3"), DP::Session::NotPossible);
+}
+
+TEST_F(ClientTest, WithoutP2PNoPortIsOpenAndTheHelloAnnouncesPortZero)
+{
+    for (bool allowSameNet : {true, false}) {
+        DP::Session::Options o;
+        o.allowSameNetP2P = allowSameNet;
+        o.listenP2P = !allowSameNet; // the port needs both on
+        DPTest::FakeServer end(loop.ioContext());
+        DPTest::RecordingListener l;
+        auto* s = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop, o);
+        s->p2pListenAddress = "127.0.0.1";
+        s->p2pBasePort = 0;
+        s->start(&l);
+        ASSERT_EQ(s->connectToServer("127.0.0.1", end.port(), nullptr, 0), DP::Session::Done);
+        ASSERT_TRUE(pumpUntil(loop, [&] { return end.accepted; }));
+        end.send(StaticPacket::ready());
+        ASSERT_TRUE(pumpUntil(loop, [&] { return end.received(T::Hello); }));
+        EXPECT_EQ(s->client().p2pPort(), 0);
+        EXPECT_EQ(end.find(T::Hello)->u16(20), 0);
+        EXPECT_NE(end.find(T::Hello)->bytes.find("STDNODE"), std::string::npos);
+        s->release(true);
+        ASSERT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 1; }));
+    }
+}
+
+TEST_F(ClientTest, NothingIsSentBeforeTheServerConnectionExists)
+{
+    EXPECT_EQ(session->join2Conference("VOIP_1"), DP::Session::NotPossible);
+    EXPECT_EQ(session->startStream(1, 2, "s"), DP::Session::NotPossible);
+    EXPECT_FALSE(session->client().send2Server(new DP::Packets::CnfJoin("x")));
+    EXPECT_EQ(session->getQVStream(1, 1), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Two sessions in one process link over loopback: the dialling side announces the other's DID and
+// KEY, both ends check them, and node data crosses the link.
+#include "DP/CnfNodeList.h"
+#include "DP/Node.h"
+#include "DP/SessionImpl.h"
+#include "RecordingListener.h"
+
+#include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
+#include "DP/Packets/ControlPackets.h"
+#include "DP/Packets/P2PPackets.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using TestSupport::pumpUntil;
+
+constexpr uint32_t kNet = 7;
+
+struct Peer {
+    Peer(ASIO::EventLoop& loop, const char* name, uint32_t did, uint32_t key) : did(did), key(key)
+    {
+        session = new DP::SessionImpl(nullptr, name, loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        session->client().setIdentity(did, key, kNet);
+        session->start(&listener);
+        list = std::make_unique<DP::CnfNodeList>(*session);
+    }
+    // The server tells this session about another node; port 0: nothing to dial.
+    RefObj::Ptr<DP::Node> learn(uint32_t otherDid, uint32_t otherKey, uint16_t port)
+    {
+        bool add = true;
+        DP::CnfNode rec = list->find(otherDid, add, 1);
+        DP::Packets::NodeInfo info(otherDid, 1);
+        info.addCStr(1, std::to_string(otherDid) + ":host");
+        info.addUInt32(3, otherKey);
+        info.addUInt32(4, kNet);
+        info.addUInt32(6, 0x7F000001);
+        info.addUInt16(7, port);
+        rec.node->applyInfo(info);
+        return rec.node;
+    }
+    void end()
+    {
+        session->stop();
+        list->clear();
+        list.reset();
+        session->release(true);
+    }
+
+    uint32_t did, key;
+    DP::SessionImpl* session;
+    DPTest::RecordingListener listener;
+    std::unique_ptr<DP::CnfNodeList> list;
+};
+
+class P2PLinkTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        a.end();
+        b.end();
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+
+    ASIO::EventLoop loop{false};
+    Peer a{loop, "a", 10, 0xA1};
+    Peer b{loop, "b", 20, 0xB2};
+};
+
+TEST_F(P2PLinkTest, AnnouncedNodesLinkAndNodeDataArrivesAsAnEvent)
+{
+    TestSupport::drain(loop);
+    const uint16_t portA = a.session->client().p2pPort();
+    ASSERT_NE(portA, 0);
+    RefObj::Ptr<DP::Node> bAtA = a.learn(b.did, b.key, 0);
+    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key, portA);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->connection() && bAtA->connection(); }));
+    aAtB->connection()->sendBuffer(new DP::Packets::P2PNodeData(1, b.did, a.did, "hi", 2));
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        auto ev = a.listener.events();
+        return std::find(ev.begin(), ev.end(), "nodeData 20 data") != ev.end();
+    }));
+}
+
+TEST_F(P2PLinkTest, AWrongKeyForTheDialledNodeEndsTheLinkAndCountsAsAFailure)
+{
+    TestSupport::drain(loop);
+    const uint16_t portA = a.session->client().p2pPort();
+    a.learn(b.did, b.key, 0);
+    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key ^ 1, portA);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->vbBalance() == -1; }));
+    EXPECT_FALSE(aAtB->connection());
+}
+
+TEST_F(P2PLinkTest, ANodeTheServerDidNotAnnounceIsRefused)
+{
+    TestSupport::drain(loop);
+    const uint16_t portA = a.session->client().p2pPort();
+    // a has never heard of b: it answers the hello with BYE.
+    RefObj::Ptr<DP::Node> aAtB = b.learn(a.did, a.key, portA);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return aAtB->vbBalance() != 0; }));
+    TestSupport::drain(loop);
+    EXPECT_FALSE(aAtB->connection());
+    EXPECT_TRUE(a.session->pathFinder().getUsedNodes().empty());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "DP/RDataReceiver.h"
+
+#include "DP/NodeDataImpl.h"
+#include "DP/Packets/P2PPackets.h"
+#include "DP/SessionImpl.h"
+#include "DP/StrmRDataImpl.h"
+#include "RecordingListener.h"
+
+#include "ASIO/EventLoop.h"
+#include "TestSupport/AsioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using DP::Packets::P2PStrmRData;
+using TestSupport::pumpUntil;
+
+P2PStrmRData* rdata(uint32_t sender, uint32_t index, bool ack = false, const char* text = "x")
+{
+    auto* p = new P2PStrmRData(4, 0x80000005u, text, static_cast<uint32_t>(std::strlen(text)));
+    p->setRoute(3, 9, sender);
+    p->setSeqIndex(index);
+    p->setAckNow(ack);
+    return p;
+}
+
+class RDataReceiverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = new DP::SessionImpl(nullptr, "dp://h:1/", loop);
+        ASSERT_EQ(session->start(&listener), DP::Session::Done);
+        auto c = std::make_shared<TestSupport::RecordingProtocol::Counters>();
+        link = TestSupport::TestStream::create(ctx, new TestSupport::RecordingProtocol(c));
+        link->connect();
+        ASSERT_TRUE(pumpUntil(ctx, [&] { return link->state() == ASIO::IOStream::Connected; }));
+    }
+    void TearDown() override
+    {
+        link->close();
+        TestSupport::drain(ctx);
+        session->release(true);
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+
+    // Hands a packet over as the protocol would (it keeps and drops its own reference).
+    void receive(DP::RDataReceiver& r, P2PStrmRData* p)
+    {
+        r.onNewDataReceived(p, link.get());
+        p->release();
+    }
+    // Indexes of the acknowledgements written on the link so far.
+    std::vector<uint32_t> acks()
+    {
+        TestSupport::drain(ctx);
+        std::vector<uint32_t> out;
+        const std::string& w = link->written;
+        for (size_t at = 0; at + 8 <= w.size();) {
+            uint32_t len, type, idx;
+            std::memcpy(&len, w.data() + at, 4);
+            std::memcpy(&type, w.data() + at + 4, 4);
+            if (type == DP::Packets::Type::P2PStrmRDataAck) {
+                std::memcpy(&idx, w.data() + at + 24, 4);
+                out.push_back(idx);
+            }
+            at += len;
+        }
+        return out;
+    }
+    // The sequence index of every packet popped, in order.
+    std::vector<uint32_t> popAll(DP::RDataReceiver& r)
+    {
+        std::vector<uint32_t> out;
+        while (P2PStrmRData* p = r.pop()) {
+            out.push_back(p->seqIndex());
+            p->release();
+        }
+        return out;
+    }
+
+    ASIO::EventLoop loop{false};
+    boost::asio::io_context ctx;
+    std::shared_ptr<TestSupport::TestStream> link;
+    DPTest::RecordingListener listener;
+    DP::SessionImpl* session = nullptr;
+};
+
+TEST_F(RDataReceiverTest, PacketsAreQueuedInOrderOncePerIndexAndEachIsAnnounced)
+{
+    DP::RDataReceiver r(*session);
+    receive(r, rdata(7, 1));
+    receive(r, rdata(7, 2));
+    receive(r, rdata(7, 2)); // repeated
+    receive(r, rdata(8, 1)); // another sender counts on its own
+    receive(r, rdata(7, 3));
+    EXPECT_EQ(popAll(r), (std::vector<uint32_t>{1, 2, 1, 3}));
+    EXPECT_EQ(listener.events(),
+              (std::vector<std::string>{"strmRData 3 9", "strmRData 3 9", "strmRData 3 9", "strmRData 3 9"}));
+}
+
+TEST_F(RDataReceiverTest, AnAcknowledgementNeverCoversARefusedPacket)
+{
+    DP::RDataReceiver r(*session);
+    receive(r, rdata(7, 1, true));
+    receive(r, rdata(7, 3, true)); // 2 is missing: refused, acknowledged up to 1
+    receive(r, rdata(7, 2, true));
+    EXPECT_EQ(acks(), (std::vector<uint32_t>{1, 1, 2}));
+    EXPECT_EQ(popAll(r), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(RDataReceiverTest, APulledRecordOutlivesTheSessionStopAndThenLetsItGo)
+{
+    auto r = std::make_unique<DP::RDataReceiver>(*session);
+    receive(*r, rdata(7, 1, false, "hello"));
+    auto rec = RefObj::Ptr<DP::Data>::adopt(new DP::StrmRDataImpl(*session, r->pop()));
+    r.reset();
+    session->release(true);
+    session = nullptr;
+    TestSupport::drain(loop);
+    EXPECT_EQ(DP::SessionImpl::liveCount(), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec->data()), rec->size()), "hello");
+    EXPECT_EQ(rec->sid(), 5u); // the acknowledge bit is not part of the id
+    EXPECT_EQ(rec->rdataType(), 4u);
+    EXPECT_EQ(rec->flags(), 0u);
+    rec = nullptr;
+    EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    session = new DP::SessionImpl(nullptr, "dp://h:1/", loop); // for TearDown
+}
+
+TEST_F(RDataReceiverTest, NodeDataShowsItsPayloadAndFlags)
+{
+    auto* p = new DP::Packets::P2PNodeData(3, 11, 12, "ab", 2);
+    p->setU32At(20, 0x55);
+    auto rec = RefObj::Ptr<DP::Data>::adopt(new DP::NodeDataImpl(*session, p));
+    p->release();
+    EXPECT_EQ(rec->size(), 2u);
+    EXPECT_EQ(std::memcmp(rec->data(), "ab", 2), 0);
+    EXPECT_EQ(rec->flags(), 0x55u);
+    DP::Data::Block b;
+    EXPECT_FALSE(rec->readBlock(b));
+    EXPECT_EQ(rec->sid(), 0u);
+}
+
+} // namespace

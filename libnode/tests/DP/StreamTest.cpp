@@ -1,0 +1,317 @@
+// Streams over the server link and a peer link on loopback: started, joined and stopped by the
+// server's notices, and test data from the host reaching a viewer through its chosen seeder.
+#include "DP/Stream.h"
+
+#include "DP/CQorvaneSDM.h"
+#include "DP/CTestSDM.h"
+#include "DP/CnfManager.h"
+#include "DP/PathFinder.h"
+#include "DP/LibNodeDbg.h"
+#include "Utils/StrSlice.h"
+#include "DP/Conference.h"
+#include "DP/QVStream.h"
+#include "DP/RDataSender.h"
+#include "DP/StrmDataImpl.h"
+#include "DP/Node.h"
+#include "DP/SessionImpl.h"
+#include "FakeServer.h"
+#include "RecordingListener.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/Packets/ControlPackets.h"
+#include "DP/Packets/P2PPackets.h"
+#include "DP/Packets/StaticPacket.h"
+#include "DP/Packets/Types.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+namespace T = DP::Packets::Type;
+using DP::Packets::StaticPacket;
+using TestSupport::pumpUntil;
+
+constexpr uint32_t kCnf = 11;
+constexpr uint32_t kNet = 7;
+
+// One session with its own server end, as node `did`.
+struct Member {
+    Member(ASIO::EventLoop& loop, uint32_t did, uint32_t key) : loop(loop), did(did), key(key)
+    {
+        server = std::make_unique<DPTest::FakeServer>(loop.ioContext());
+        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        session->start(&listener);
+    }
+    bool has(const std::string& e) const
+    {
+        auto ev = listener.events();
+        return std::find(ev.begin(), ev.end(), e) != ev.end();
+    }
+    bool joined()
+    {
+        if (session->connectToServer("127.0.0.1", server->port(), (std::to_string(did) + ":host").c_str(), 0) != 0)
+            return false;
+        if (!pumpUntil(loop, [&] { return server->accepted; })) return false;
+        server->send(StaticPacket::ready());
+        if (!pumpUntil(loop, [&] { return server->received(T::Hello); })) return false;
+        server->send(new DP::Packets::Welcome(did, key, kNet));
+        server->send(new DP::Packets::CnfJoined(kCnf, mySeed, "VOIP_1"));
+        return pumpUntil(loop, [&] { return has("cnfJoined 11"); });
+    }
+    // The server describes another member to this one (port 0: nothing to dial).
+    void describe(const Member& other, uint16_t port)
+    {
+        auto* info = new DP::Packets::NodeInfo(other.did, kCnf);
+        info->addCStr(1, std::to_string(other.did) + ":host");
+        info->addUInt32(3, other.key);
+        info->addUInt32(4, kNet);
+        info->addUInt32(6, 0x7F000001);
+        info->addUInt16(7, port);
+        info->addUInt32(12, other.did);
+        server->send(info);
+    }
+    void end()
+    {
+        session->release(true);
+        session = nullptr;
+    }
+
+    ASIO::EventLoop& loop;
+    uint32_t did, key;
+    // This node's seed priority in the conference: it may take data from nodes of this value or below.
+    uint32_t mySeed = 1;
+    std::unique_ptr<DPTest::FakeServer> server;
+    DP::SessionImpl* session;
+    DPTest::RecordingListener listener;
+};
+
+class StreamTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        host.end();
+        viewer.end();
+        if (third) third->end();
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+
+    ASIO::EventLoop loop{false};
+    Member host{loop, 5, 0x55};
+    Member viewer{loop, 6, 0x66};
+    std::unique_ptr<Member> third;
+};
+
+TEST_F(StreamTest, AStreamIsStartedJoinedAndStoppedByTheServer)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_EQ(host.session->startStream(kCnf, 1, "test"), DP::Session::Done);
+    ASSERT_EQ(host.session->startStream(kCnf + 1, 1, "test"), DP::Session::NotFound);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStart); }));
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    host.server->send(new DP::Packets::StrmStarted(4, kCnf, 1, 22, "theirs")); // N0 unknown: a placeholder
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 4"); }));
+    // The host reports itself joined to its own stream.
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmJoined); }));
+    EXPECT_EQ(host.server->find(T::StrmJoined)->u32(8), 3u);
+    EXPECT_EQ(host.session->stopStream(kCnf, 4), DP::Session::NotOwner);
+    EXPECT_EQ(host.session->stopStream(kCnf, 9), DP::Session::NotFound);
+    EXPECT_EQ(host.session->stopStream(kCnf, 3), DP::Session::Done);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.server->received(T::StrmStoped); }));
+    host.server->send(new DP::Packets::StrmStoped(kCnf, 3));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStoped 11 3"); }));
+    EXPECT_FALSE(host.session->cnfManager().findStream(kCnf, 3));
+    // A kick closes the streams that are left.
+    host.server->send(new DP::Packets::CnfKicked(kCnf));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("cnfKicked 11"); }));
+    EXPECT_TRUE(host.has("strmStoped 11 4"));
+}
+
+TEST_F(StreamTest, TestDataFromTheHostReachesAViewerThroughItsSeeder)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
+    }));
+    RefObj::Ptr<DP::Stream> own = host.session->cnfManager().findStream(kCnf, 3);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->subscribers().size(), 1u);
+    own->publish(new DP::Packets::P2PStrmData(kCnf, 3, 4, 1, "frame", 5));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
+    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    auto* sdm = dynamic_cast<DP::CTestSDM*>(seen->sdm());
+    ASSERT_NE(sdm, nullptr);
+    DP::Packets::P2PStrmData* p = sdm->pop();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->payload()), p->payloadSize()), "frame");
+    p->release();
+}
+
+TEST_F(StreamTest, AScreenStreamThroughTheHandleNumbersWhatTheHostSendsAndReachesTheViewer)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 2, host.did, "screen"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.session->cnfManager().findStream(kCnf, 3) != nullptr; }));
+    // An own screen stream costs 14 of the budget of 20.
+    EXPECT_EQ(host.session->limits().value(), 6);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(sender);
+    EXPECT_STREQ(sender->getName(), "screen");
+    EXPECT_FALSE(sender->flush());
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        RefObj::Ptr<DP::Stream> s = viewer.session->cnfManager().findStream(kCnf, 3);
+        return s && s->currentSeeder().node && s->currentSeeder().node->nodeId() == host.did;
+    }));
+    EXPECT_EQ(host.session->limits().value(), 5); // one subscriber fed
+    bool ready = false;
+    loop.post([&] { ready = sender->hasReadySubscriber(); });
+    TestSupport::drain(loop);
+    EXPECT_TRUE(ready);
+    const uint8_t a1[] = {'a', '1'};
+    const uint8_t block[996] = {};
+    sender->sendAppData(a1, 2);
+    for (uint16_t i = 0; i < 5; ++i) sender->sendBlock(i, block, i == 0 ? 996 : 10);
+    EXPECT_TRUE(sender->flush());
+    sender->sendAppData(a1, 2);
+    TestSupport::drain(loop);
+    // The blocks packet counts as its five blocks: the second application data is number 7.
+    auto* sdm = dynamic_cast<DP::CQorvaneSDM*>(host.session->cnfManager().findStream(kCnf, 3)->sdm());
+    ASSERT_NE(sdm, nullptr);
+    std::vector<uint32_t> numbers;
+    for (uint32_t from = 0; DP::Packets::P2PStrmData* p = sdm->nextPacket(from);) {
+        from = p->index();
+        numbers.push_back(from);
+        p->release();
+    }
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers.front(), 1u);
+    EXPECT_EQ(numbers.back(), 7u);
+    RefObj::Ptr<DP::Data> first = sender->getNextData();
+    ASSERT_TRUE(first);
+    EXPECT_NE(dynamic_cast<DP::StrmDataImpl*>(first.get()), nullptr);
+    EXPECT_EQ(sender->getNextRData(), nullptr); // the host's receiver is empty
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.has("strmData 11 3"); }));
+    std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(kCnf, 3));
+    ASSERT_TRUE(receiver);
+    RefObj::Ptr<DP::Data> got = receiver->getNextData();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got->data()), got->size()), "a1");
+    EXPECT_EQ(receiver->getNextRData(), nullptr); // a viewer sends reliable data, it does not receive it
+    // Reliable data goes back to the host over the viewer's link to it, in order.
+    receiver->sendRData(0x1FFFFFFF, 4, a1, 2, false);
+    receiver->sendRData(7, 5, a1, 1, true);
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        auto ev = host.listener.events();
+        return std::count(ev.begin(), ev.end(), "strmRData 11 3") == 2;
+    }));
+    RefObj::Ptr<DP::Data> r1 = sender->getNextRData();
+    RefObj::Ptr<DP::Data> r2 = sender->getNextRData();
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_EQ(r1->sid(), 0x0FFFFFFFu); // cut to 28 bits
+    EXPECT_EQ(r1->rdataType(), 4u);
+    EXPECT_EQ(r2->sid(), 7u);
+    EXPECT_EQ(r2->size(), 1u);
+    // The acknowledgement empties the viewer's resend buffer.
+    auto* rds = dynamic_cast<DP::RDataSender*>(viewer.session->cnfManager().findStream(kCnf, 3)->rdm());
+    ASSERT_NE(rds, nullptr);
+    EXPECT_TRUE(pumpUntil(loop, [&] { return rds->buffer().count() == 0; }));
+}
+
+TEST_F(StreamTest, AHostWithoutBudgetDeclinesAndItsLimitsInfoBringsTheViewerBack)
+{
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    TestSupport::drain(loop);
+    host.session->limits().take(20);
+    host.describe(viewer, 0);
+    viewer.describe(host, host.session->client().p2pPort());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    RefObj::Ptr<DP::Conference> cnf;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        cnf = viewer.session->cnfManager().findById(kCnf);
+        bool add = false;
+        return cnf && cnf->nodes().find(host.did, add).declineReason == 2;
+    }));
+    RefObj::Ptr<DP::Stream> seen = viewer.session->cnfManager().findStream(kCnf, 3);
+    EXPECT_FALSE(seen->currentSeeder().node);
+    // Budget again: the host tells its links, the viewer lifts the decline and subscribes.
+    host.session->limits().change(1);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seen->currentSeeder().node != nullptr; }));
+    bool add = false;
+    EXPECT_EQ(cnf->nodes().find(host.did, add).declineReason, 0u);
+}
+
+TEST_F(StreamTest, AViewerSwitchesToAParticipantAndBackToTheHostWhenThatLinkIsClosed)
+{
+    third = std::make_unique<Member>(loop, 7, 0x77);
+    Member& other = *third;
+    other.mySeed = 10;
+    ASSERT_TRUE(host.joined());
+    ASSERT_TRUE(viewer.joined());
+    ASSERT_TRUE(other.joined());
+    TestSupport::drain(loop);
+    const uint16_t hostPort = host.session->client().p2pPort();
+    const uint16_t viewerPort = viewer.session->client().p2pPort();
+    host.describe(viewer, 0);
+    host.describe(other, 0);
+    viewer.describe(host, hostPort);
+    viewer.describe(other, 0);
+    other.describe(host, hostPort);
+    other.describe(viewer, viewerPort);
+    for (Member* m : {&host, &viewer, &other})
+        m->server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    viewer.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    other.server->send(new DP::Packets::StrmJoined(3, kCnf, 0, host.did, 0, 0));
+    auto seederOf = [&](Member& m) -> uint32_t {
+        RefObj::Ptr<DP::Stream> s = m.session->cnfManager().findStream(kCnf, 3);
+        return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
+    };
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(viewer) == host.did && seederOf(other) == host.did; }));
+    // The server tells the other node that the viewer receives at level 1: a participant beats N0.
+    other.server->send(new DP::Packets::StrmJoined(3, kCnf, host.did, viewer.did, 1, 0));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(other) == viewer.did; }));
+    std::string dump;
+    other.session->pathFinder().getNode(viewer.did, false)->dump(dump);
+    EXPECT_NE(dump.find(" Stream 3 'test' level 1 from 5 '5:host', seed priority: 6"), std::string::npos) << dump;
+    // Closing that link by hand sends the other node back to the host.
+    std::string reply;
+    loop.post([&] {
+        std::vector<Utils::StrSlice> words{Utils::StrSlice(std::to_string(viewer.did))};
+        Protocols::AppDebug::Args args{words.data(), 1};
+        other.session->client().dbgPlugin()->onCommand(nullptr, Utils::StrSlice("CloseP2PConnection"), args);
+        reply = "ran";
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return reply == "ran"; }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return seederOf(other) == host.did; }));
+}
+
+TEST_F(StreamTest, OnlyScreenStreamsHaveAHandle)
+{
+    ASSERT_TRUE(host.joined());
+    host.server->send(new DP::Packets::StrmStarted(3, kCnf, 1, host.did, "test"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return host.has("strmStarted 11 3"); }));
+    EXPECT_EQ(host.session->getQVStream(kCnf, 3), nullptr);
+    EXPECT_EQ(host.session->getQVStream(kCnf, 4), nullptr);
+}
+
+} // namespace
