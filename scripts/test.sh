@@ -6,10 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-# A failed test runs again, up to three times in all: the end-to-end chat runs still meet a known
-# fault of the history view now and then (a chat opened while its history loads can lose its
-# unread bar from view); a test that fails three times fails the run.
-(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:3) || rc=$?
+(cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600) || rc=$?
 CC=clang CXX=clang++ TK_TARGET=fuzz_all bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 (cd build-fuzz && ctest -j"$(nproc)" -L fuzz --output-on-failure) || rc=$?
