@@ -6,9 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-# A failed test runs again, up to three times in all: the end-to-end chat runs still meet a known
-# fault of the history view now and then (a chat opened while its history loads can lose its
-# unread bar from view); a test that fails three times fails the run.
+# A failed test runs again, up to three times in all: runs of the real program still fail now and
+# then under load (a sign-in click that does nothing, a file that does not open within its bound,
+# one heap fault in a test process), not yet found; a test that fails three times fails the run.
 (cd build && ctest -j"$(nproc)" --output-on-failure --timeout 600 --repeat until-pass:3) || rc=$?
 CC=clang CXX=clang++ TK_TARGET=fuzz_all bash scripts/build.sh build-fuzz -DTK_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
