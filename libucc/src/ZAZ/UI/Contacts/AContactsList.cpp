@@ -11,12 +11,7 @@
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UI/Session/BasePersona.h"
-#include "ZAZ/UI/Contacts/CntAddAction.h"
-#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/Contacts/CntDelAction.h"
-#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
-#include "ZAZ/UI/Contacts/CntRequestToConnectAction.h"
-#include "ZAZ/UI/Contacts/CntSaveAction.h"
+#include "ZAZ/UI/Contacts/ContactActions.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UI/Contacts/ContactsSource.h"
 #include "ZAZ/LogValues.h"
@@ -226,11 +221,9 @@ void AContactsList::saveContact(uint64_t id, const ContactInfo& record)
         LOG_PNC("ZAZ::UI contact %llu not found for save new info", ull(id));
         return;
     }
-    auto action = RefObj::Ptr<CntSaveAction>::adopt(new CntSaveAction(contact, this, m_client, m_channel));
     auto held = ContactInfo::Ptr::adopt(new ContactInfo());
     held->assign(record, true);
-    action->setRecord(held.get());
-    contact->addAction(action.get(), actionsReady());
+    queue<CntSaveAction>(contact, actionsReady(), this, m_client, m_channel, held.get());
     postChange(id, contact->updateName());
 }
 
@@ -242,9 +235,7 @@ void AContactsList::setFavorite(uint64_t id, bool favorite)
         return;
     }
     LOG_EVT("ZAZ::UI contact %llu set favorite to %i", ull(id), favorite ? 1 : 0);
-    auto action = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(contact, this, m_client, m_channel));
-    action->setFavorite(favorite);
-    contact->addAction(action.get(), actionsReady());
+    queue<CntFavoriteAction>(contact, actionsReady(), this, m_client, m_channel, favorite);
     postChange(id, false);
 }
 
