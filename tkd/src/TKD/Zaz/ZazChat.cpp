@@ -39,7 +39,7 @@ MessageFacts readMessage(UiContext& ctx, void* message, uint64_t me)
     facts.text = Tkd::str(info.text);
     if (info.pieces)
         for (uint32_t i = 0; i < info.piecesCount; ++i)
-            if (info.pieces[i].kind == 3 && info.pieces[i].value == me) facts.mentions = true;
+            if (info.pieces[i].kind == ZazTextEntry::Mention && info.pieces[i].value == me) facts.mentions = true;
     return facts;
 }
 
