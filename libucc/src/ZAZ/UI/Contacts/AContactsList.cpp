@@ -48,9 +48,9 @@ private:
 };
 
 // The sources as they are now: a notified source may unregister itself.
-std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource*>& sources)
+std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource::Ptr>& sources)
 {
-    return std::vector<ContactsSource::Ptr>(sources.begin(), sources.end());
+    return sources;
 }
 
 void appendJoinedUpper(std::string& out, const ContactInfo& r)
@@ -72,11 +72,11 @@ AContactsList::~AContactsList()
 {
     if (m_resyncTimer) m_resyncTimer->stop();
     m_resyncTimer = nullptr;
-    std::vector<ContactsSource*> sources;
+    std::vector<ContactsSource::Ptr> sources;
     sources.swap(m_sources);
-    for (ContactsSource* s : sources) {
+    for (ContactsSource::Ptr& s : sources) {
         s->onListDestroyed();
-        s->release();
+        s = nullptr;
     }
     for (const ContactsArray::Entry& e : m_contacts) e.contact->cancelActions();
     for (auto& [uid, contact] : m_temporary) {
@@ -108,8 +108,7 @@ void AContactsList::onContactsReady()
 
 void AContactsList::addSource(ContactsSource* source)
 {
-    source->addRef();
-    m_sources.push_back(source);
+    m_sources.emplace_back(source);
 }
 
 void AContactsList::removeSource(ContactsSource* source)
@@ -117,7 +116,6 @@ void AContactsList::removeSource(ContactsSource* source)
     auto it = std::find(m_sources.begin(), m_sources.end(), source);
     if (it == m_sources.end()) return;
     m_sources.erase(it);
-    source->release();
 }
 
 AUsersList* AContactsList::usersList() const
