@@ -314,7 +314,7 @@ AContact* AContactsList::findForPhoneNumber(Utils::StrSlice text)
     appendDigits(digits, text);
     if (digits.empty()) return nullptr;
     for (const ContactsArray::Entry& e : m_contacts)
-        if (e.contact->hasNumber(digits, true)) return e.contact;
+        if (e.contact->hasNumber(digits, true)) return e.contact.get();
     return nullptr;
 }
 
