@@ -19,7 +19,7 @@ RefObj::Ptr<BaseChatImpl> ChatManagerImpl::getChat(const UserChatID& key) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
-    return it == m_chats.end() ? RefObj::Ptr<BaseChatImpl>() : RefObj::Ptr<BaseChatImpl>(it->second);
+    return it == m_chats.end() ? RefObj::Ptr<BaseChatImpl>() : it->second;
 }
 
 RefObj::Ptr<BaseChatImpl> ChatManagerImpl::findChat(const UserChatID& key) const
@@ -32,7 +32,7 @@ RefObj::Ptr<GroupChatImpl> ChatManagerImpl::findGroupChat(const UserChatID& key)
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
     if (it == m_chats.end()) return {};
-    return RefObj::Ptr<GroupChatImpl>(dynamic_cast<GroupChatImpl*>(it->second));
+    return RefObj::Ptr<GroupChatImpl>(dynamic_cast<GroupChatImpl*>(it->second.get()));
 }
 
 RefObj::Ptr<PrivateChatImpl> ChatManagerImpl::needPrivateChat(const UserChatID& key, uint32_t channelIndex,
@@ -40,10 +40,10 @@ RefObj::Ptr<PrivateChatImpl> ChatManagerImpl::needPrivateChat(const UserChatID& 
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
-    if (it != m_chats.end()) return RefObj::Ptr<PrivateChatImpl>(dynamic_cast<PrivateChatImpl*>(it->second));
-    auto* chat = new PrivateChatImpl(key, channelIndex, chatIndex, m_client);
+    if (it != m_chats.end()) return RefObj::Ptr<PrivateChatImpl>(dynamic_cast<PrivateChatImpl*>(it->second.get()));
+    auto chat = makeRef<PrivateChatImpl>(key, channelIndex, chatIndex, m_client);
     m_chats.emplace(key, chat);
-    return RefObj::Ptr<PrivateChatImpl>(chat);
+    return chat;
 }
 
 RefObj::Ptr<GroupChatImpl> ChatManagerImpl::needGroupChat(const UserChatID& key, uint32_t channelIndex,
@@ -51,58 +51,55 @@ RefObj::Ptr<GroupChatImpl> ChatManagerImpl::needGroupChat(const UserChatID& key,
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_chats.find(key);
-    if (it != m_chats.end()) return RefObj::Ptr<GroupChatImpl>(dynamic_cast<GroupChatImpl*>(it->second));
-    auto* chat = new GroupChatImpl(key, channelIndex, chatIndex, m_client);
+    if (it != m_chats.end()) return RefObj::Ptr<GroupChatImpl>(dynamic_cast<GroupChatImpl*>(it->second.get()));
+    auto chat = makeRef<GroupChatImpl>(key, channelIndex, chatIndex, m_client);
     m_chats.emplace(key, chat);
-    return RefObj::Ptr<GroupChatImpl>(chat);
+    return chat;
 }
 
 void ChatManagerImpl::removeChat(const UserChatID& key)
 {
-    BaseChatImpl* chat = nullptr;
+    RefObj::Ptr<BaseChatImpl> chat;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         auto it = m_chats.find(key);
         if (it == m_chats.end()) return;
-        chat = it->second;
+        chat = std::move(it->second);
         chat->close();
         m_chats.erase(it);
     }
     // Released outside the lock: the last reference may destroy the client.
-    chat->release();
 }
 
 void ChatManagerImpl::closeAll()
 {
-    std::vector<BaseChatImpl*> chats;
+    std::vector<RefObj::Ptr<BaseChatImpl>> chats;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         chats.reserve(m_chats.size());
         for (auto& [key, chat] : m_chats) {
             chat->close();
-            chats.push_back(chat);
+            chats.push_back(std::move(chat));
         }
         m_chats.clear();
     }
-    for (BaseChatImpl* chat : chats) chat->release();
+    // Released outside the lock, in key order.
+    for (RefObj::Ptr<BaseChatImpl>& chat : chats) chat = nullptr;
 }
 
 void ChatManagerImpl::onLeaveFromGroupChat(BaseChatImpl* chat)
 {
-    BaseChatImpl* erased = nullptr;
+    RefObj::Ptr<BaseChatImpl> erased;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         auto it = m_chats.find(chat->key());
         if (it != m_chats.end() && it->second == chat) {
-            erased = it->second;
+            erased = std::move(it->second);
             erased->close();
             m_chats.erase(it);
         }
     }
-    if (erased) {
-        erased->release();
-        return;
-    }
+    if (erased) return;
     LOG_PNC("ZAZ::ChatManagerImpl::onLeaveFromGroupChat(%p) chat " ZAZ_CHAT_FMT " not found",
             static_cast<void*>(chat), ZAZ_CHAT_ARGS(chat->key()));
 }

@@ -43,7 +43,7 @@ public:
 
 private:
     ClientImpl* m_client;
-    std::map<UserChatID, BaseChatImpl*> m_chats;
+    std::map<UserChatID, RefObj::Ptr<BaseChatImpl>> m_chats;
     mutable std::mutex m_lock;
 };
 

@@ -12,7 +12,7 @@ namespace ZAZ {
 
 class ConfInvite : public RefObj {
 public:
-    enum State : uint32_t { Declined = 1, Joined = 2, Leave = 3, Missing = 4 };
+    enum State : uint32_t { Unknown = 0, Declined = 1, Joined = 2, Leave = 3, Missing = 4 };
     enum EndReason : uint32_t { Rejected = 1, Unanswered = 2 };
 
     ConfInvite();

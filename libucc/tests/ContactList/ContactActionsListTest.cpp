@@ -4,11 +4,6 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
-#include "ZAZ/UI/Contacts/CntAddAction.h"
-#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/Contacts/CntDelAction.h"
-#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
-#include "ZAZ/UI/Contacts/CntSaveAction.h"
 #include "ZAZ/UI/Contacts/ContactActions.h"
 
 #include <gtest/gtest.h>
@@ -214,5 +209,37 @@ TEST(ContactActionsTable, RowsKeepTheirCommands)
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_STREQ(kContactActions[i].row, expected[i].row) << i;
         EXPECT_EQ(ZAZ::UI::wire(kContactActions[i].command), expected[i].command) << expected[i].row;
+    }
+}
+
+TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)
+{
+    using namespace ZAZ::UI;
+    using Make = AContactAction* (*)(Fixture&);
+    const Make makers[] = {
+        [](Fixture& f) -> AContactAction* { return new CntFavoriteAction(f.contact, f.list.get(), nullptr, 0, true); },
+        [](Fixture& f) -> AContactAction* { return new CntFavoriteAction(f.contact, f.list.get(), nullptr, 0, false); },
+        [](Fixture& f) -> AContactAction* { return new CntAddAction(f.contact, f.list.get(), nullptr, 0, true); },
+        [](Fixture& f) -> AContactAction* { return new CntDelAction(f.contact, f.list.get(), nullptr, 0); },
+        [](Fixture& f) -> AContactAction* {
+            auto record = ContactInfo::Ptr::adopt(new ContactInfo());
+            return new CntSaveAction(f.contact, f.list.get(), nullptr, 0, record.get());
+        },
+        [](Fixture& f) -> AContactAction* { return new CntRequestToConnectAction(f.contact, f.list.get(), nullptr, 0); },
+        [](Fixture& f) -> AContactAction* {
+            return new CntApplyConnectRequestAction(f.contact, f.list.get(), nullptr, 0, true);
+        },
+    };
+    ASSERT_EQ(std::size(makers), std::size(kContactActions));
+    for (size_t i = 0; i < std::size(makers); ++i) {
+        const ContactActionRow& row = kContactActions[i];
+        Fixture f;
+        auto action = AContactAction::Ptr::adopt(makers[i](f));
+        EXPECT_STREQ(action->requestName(), row.row) << i;
+        UCP::PKT::KVPacket* p = action->makePacket(0);
+        ASSERT_NE(p, nullptr) << row.row;
+        ASSERT_GE(p->length(), 18u) << row.row;
+        EXPECT_EQ(uint16_t(p->data()[16] | (p->data()[17] << 8)), wire(row.command)) << row.row;
+        p->release();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "JSON/Object.h"
 #include "Log/Log.h"
+#include "ZAZ/ConfInvite.h"
 #include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
 #include "ZAZ/UI/Calls/MRXCallMessage.h"
@@ -196,10 +197,11 @@ tkd_zaz_CallMsg UxMessage::callEventOf(UI::AMessage& message)
     UI::MRXCallMessage record;
     record.parse(&message, std::string(), std::string());
     switch (record.callState) {
-    case 1: return {Failed, 0};
-    case 2:
-    case 3: return message.linkedMessage ? tkd_zaz_CallMsg{Started, 0} : tkd_zaz_CallMsg{Over, record.duration()};
-    case 4: return {Started, 0};
+    case ConfInvite::Declined: return {Failed, 0};
+    case ConfInvite::Joined:
+    case ConfInvite::Leave:
+        return message.linkedMessage ? tkd_zaz_CallMsg{Started, 0} : tkd_zaz_CallMsg{Over, record.duration()};
+    case ConfInvite::Missing: return {Started, 0};
     default: return {None, 0};
     }
 }

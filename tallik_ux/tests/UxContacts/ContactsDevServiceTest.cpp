@@ -93,7 +93,7 @@ protected:
             auto* l = static_cast<ZAZ::UI::AContactsList*>(list);
             for (const auto& e : l->contacts())
                 if (e.contact->displayName == name)
-                    found = e.contact;
+                    found = e.contact.get();
         });
         return found;
     }
@@ -244,8 +244,8 @@ TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePast
         ASSERT_GT(suggested, 0u);
         EXPECT_EQ(tkd_zaz_cnf_isSuggestionsReady(filter), 1);
         EXPECT_EQ(tkd_zaz_cnf_size(filter), 3u + suggested);
-        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 2), f->contacts()[2].contact);
-        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 3), f->suggestions()[0].contact) << "index 3 is the first suggestion";
+        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 2), f->contacts()[2].contact.get());
+        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 3), f->suggestions()[0].contact.get()) << "index 3 is the first suggestion";
         bool bobSuggested = false;
         for (uint32_t i = 3; i < 3u + suggested; ++i)
             bobSuggested |= tkd_zaz_cnt_shortInfo(tkd_zaz_cnf_contact(filter, i), filter).userId == bob.id;

@@ -70,27 +70,28 @@ void TkdVMPlayer::checkState(bool notify)
             changed = true;
         }
     };
-    take(m_state, int(info.state));
+    take(m_state, State(info.state));
     take(m_playing, info.playing != 0);
     const uint32_t levels = info.levels ? info.levelsCount : 0;
     if (m_waveform.size() != levels) {
         m_waveform.assign(info.levels, info.levels + levels);
         changed = true;
     }
-    if (info.state == kDownloading) {
+    if (State(info.state) == State::Downloading) {
         take(m_downloaded, info.downloaded);
         take(m_totalSize, info.totalSize);
     }
     take(m_duration, info.duration);
     take(m_position, info.position);
-    if (int(info.transcriptState) != m_transcriptState) {
-        if (info.transcriptState == kTranscriptReady) m_transcript = Tkd::str(m_ctx.main.vmp_getTranscript(m_handle));
-        m_transcriptState = int(info.transcriptState);
+    if (TranscriptState(info.transcriptState) != m_transcriptState) {
+        m_transcriptState = TranscriptState(info.transcriptState);
+        if (m_transcriptState == TranscriptState::Ready) m_transcript = Tkd::str(m_ctx.main.vmp_getTranscript(m_handle));
         changed = true;
     } else if (!changed) {
         return;
     }
-    const bool fast = m_playing || m_state == 0 || m_state == int(kDownloading) || m_state == 4;
+    const bool fast =
+        m_playing || m_state == State::Created || m_state == State::Downloading || m_state == State::Playing;
     const int period = fast ? kFastPollMs : kSlowPollMs;
     if (period != m_pollPeriod) {
         if (m_timer) m_ctx.scheduler().cancel(m_timer);

@@ -1,7 +1,7 @@
 #pragma once
 // TKD::TkdVMPlayer: one voicemail message through the native voicemail player, which downloads,
 // caches and plays it. The model polls the native state (20 ms while playing, downloading or in
-// states 0 and 4, else 750 ms), keeps the waveform and the transcript, and calls its change
+// states Created and Playing, else 750 ms), keeps the waveform and the transcript, and calls its change
 // callback after a check that found a change. Thread: its UI thread only.
 #include "TKD/Scheduler.h"
 
@@ -19,8 +19,20 @@ class TkdVMPlayer {
 public:
     static constexpr int kFastPollMs = 20;
     static constexpr int kSlowPollMs = 750;
-    static constexpr uint32_t kDownloading = 2;
-    static constexpr uint32_t kTranscriptReady = 2;
+    // The native player's state (tkd_vmp_Info.state); Unknown before the first check. The native
+    // player does not report Paused; the row treats it as paused.
+    enum class State : int {
+        Unknown = -1,
+        Created = 0,
+        Ready = 1,
+        Downloading = 2,
+        DownloadFailed = 3,
+        Playing = 4,
+        Paused = 5,
+        CannotPlay = 6,
+    };
+    // The transcript's state (tkd_vmp_Info.transcriptState); Unknown before the first check.
+    enum class TranscriptState : int { Unknown = -1, NotRequested = 0, Loading = 1, Ready = 2, Failed = 3 };
 
     explicit TkdVMPlayer(UiContext& ctx, std::function<void()> onChanged = nullptr);
     ~TkdVMPlayer();
@@ -39,7 +51,7 @@ public:
 
     uint64_t messageId() const { return m_messageId; }
     void* handle() const { return m_handle; }
-    int state() const { return m_state; }
+    State state() const { return m_state; }
     bool playing() const { return m_playing; }
     int64_t downloaded() const { return m_downloaded; }
     int64_t totalSize() const { return m_totalSize; }
@@ -47,7 +59,7 @@ public:
     uint32_t position() const { return m_position; }
     const std::vector<int>& waveform() const { return m_waveform; }
     const QString& transcript() const { return m_transcript; }
-    int transcriptState() const { return m_transcriptState; }
+    TranscriptState transcriptState() const { return m_transcriptState; }
     int pollPeriod() const { return m_pollPeriod; }
 
 private:
@@ -57,7 +69,7 @@ private:
     std::function<void()> m_onChanged;
     uint64_t m_messageId = 0;
     void* m_handle = nullptr;
-    int m_state = -1;
+    State m_state = State::Unknown;
     bool m_playing = false;
     int64_t m_downloaded = 0;
     int64_t m_totalSize = 0;
@@ -65,7 +77,7 @@ private:
     uint32_t m_position = 0;
     std::vector<int> m_waveform;
     QString m_transcript;
-    int m_transcriptState = -1;
+    TranscriptState m_transcriptState = TranscriptState::Unknown;
     Scheduler::Id m_timer = 0;
     int m_pollPeriod = 0;
 };

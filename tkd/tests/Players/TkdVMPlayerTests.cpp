@@ -108,7 +108,7 @@ TEST_F(VMPlayerTest, ReadyTranscriptIsFetchedAndTold)
     const int before = changes;
     clock->advance(750);
     EXPECT_EQ(player->transcript(), "Call me back");
-    EXPECT_EQ(player->transcriptState(), 2);
+    EXPECT_EQ(player->transcriptState(), TkdVMPlayer::TranscriptState::Ready);
     EXPECT_EQ(changes, before + 1) << "a transcript alone is a change";
 }
 

@@ -41,7 +41,7 @@ AddMemberPage::~AddMemberPage()
     if (!isDisposed()) onPageDispose();
 }
 
-bool AddMemberPage::isPrivate() const { return chat && chat->kind() == 1; }
+bool AddMemberPage::isPrivate() const { return chat && chat->kind() == TKD::Zaz::ZazChat::Type::Private; }
 
 QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
 {

@@ -69,7 +69,7 @@ std::vector<TkdAvatarInfo> memberInfos(ZazChat& chat, bool plusInPlace)
 
 ChatAvatar::Kind ChatAvatar::kindOf(const ZazChat& chat)
 {
-    if (chat.kind() == 1) return chat.isSMS() ? Kind::contact : Kind::user;
+    if (chat.kind() == ZazChat::Type::Private) return chat.isSMS() ? Kind::contact : Kind::user;
     if (chat.hasGroup()) return Kind::group;
     return Kind::members;
 }
@@ -172,7 +172,7 @@ QList<TkdAvatarInfo> ChatAvatar::avatarInfo(TKD::UiContext& ctx, const QString& 
 
 QList<TkdAvatarInfo> ChatAvatar::avatarInfo(TKD::UiContext&, ZazChat& chat)
 {
-    if (chat.kind() == 1) {
+    if (chat.kind() == ZazChat::Type::Private) {
         if (chat.isSMS()) return {TkdAvatarInfo{QString(), QString(), false, 0, -1}};
         TkdAvatarInfo info = Widgets::UserAvatar::avatarInfo(*peerUser(chat));
         info.plus = -1;

@@ -46,7 +46,8 @@ TextLook secondLook(int unread)
 
 bool peerVerified(ZazChat& chat, const ChatsListState& state)
 {
-    if (chat.kind() != 1 || chat.isSMS() || !state.persona || !state.persona->contactsList()) return false;
+    if (chat.kind() != ZazChat::Type::Private || chat.isSMS() || !state.persona || !state.persona->contactsList())
+        return false;
     const std::shared_ptr<TKD::Zaz::ZazContact> contact = state.persona->contactsList()->needForUser(chat.peerUID());
     if (!contact) return false;
     contact->loadShortInfo();
@@ -108,7 +109,7 @@ std::vector<Widgets::CMItem> ChatListItem::menuItems(TKD::UiContext& ctx, const 
         items.emplace_back(muted ? "Unmute" : "Mute", [weak, muted] {
             if (auto c = weak.lock()) c->mute(!muted);
         });
-        if (chat->kind() != 1 && !chat->hasGroup())
+        if (chat->kind() != ZazChat::Type::Private && !chat->hasGroup())
             items.emplace_back("Leave", [&ctx, weak] {
                 ChatsListHooks& hooks = ChatsListHooks::of(ctx);
                 if (auto c = weak.lock(); c && hooks.leaveChat) hooks.leaveChat(c);

@@ -43,7 +43,6 @@ namespace KitColors = Widgets::KitColors;
 
 namespace {
 
-constexpr int kPrivateChat = 1;
 constexpr int kInfoTextSize = 13;
 
 // The editor's box: a border line on top, 16 px of space on every side.
@@ -244,7 +243,7 @@ QWidget* ChatWidget::buildHeader()
     facts.title = chat->displayName();
     m_blocked.reset();
     Utils::BlockList& blocks = Utils::BlockList::of(m_ctx);
-    if (chat->kind() == kPrivateChat) {
+    if (chat->kind() == ZazChat::Type::Private) {
         std::shared_ptr<ZazContact> contact = peerContact();
         if (contact && !contact->isValidObj()) contact.reset();
         if (chat->isSMS()) {
@@ -300,7 +299,7 @@ QWidget* ChatWidget::buildPriceLine()
             spans.emplace_back("SMS ", KitColors::grey);
             spans.emplace_back(entry.strMsgPrice(), KitColors::darkText);
         }
-    } else if (chat->kind() == kPrivateChat && chat->peerUID() != 0) {
+    } else if (chat->kind() == ZazChat::Type::Private && chat->peerUID() != 0) {
         const std::shared_ptr<ZazContact> contact = peerContact();
         const int64_t price = contact ? static_cast<int64_t>(contact->acl1() >> 32) : 0;
         if (price > 0) {
@@ -341,7 +340,7 @@ std::vector<CMItem> ChatWidget::chatOptions(const std::optional<Contact>& blocke
     QPointer<ChatWidget> self(this);
     TKD::UiContext& ctx = m_ctx;
     const bool groupLinked = chat->hasGroup();
-    const bool isPrivate = chat->kind() == kPrivateChat;
+    const bool isPrivate = chat->kind() == ZazChat::Type::Private;
     items.emplace_back("Search", [self] { if (self) self->turnSearchPanel(true); });
     if (!groupLinked && !isPrivate) {
         items.emplace_back("Edit chat profile", [&ctx, chat] { ChatScreenHooks::of(ctx).editChatProfile(chat); });
@@ -390,7 +389,7 @@ void ChatWidget::openChatProfile()
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
     ChatViewController& pages = ChatViewController::instance(m_ctx);
-    if (chat->kind() == kPrivateChat) {
+    if (chat->kind() == ZazChat::Type::Private) {
         const std::shared_ptr<ZazContact> contact = peerContact();
         if (!contact || !contact->isValidObj()) return;
         contact->loadFullInfo();
@@ -408,7 +407,7 @@ void ChatWidget::startCall()
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
     using StandIns::CallStart;
-    if (chat->kind() == kPrivateChat) {
+    if (chat->kind() == ZazChat::Type::Private) {
         std::shared_ptr<ZazContact> contact = peerContact();
         if (contact && !contact->isValidObj()) contact.reset();
         if (contact) contact->loadShortInfo();
@@ -483,13 +482,14 @@ void ChatWidget::onGroupInfoChanged(uint64_t groupId)
 
 void ChatWidget::onUserChanged(void* user)
 {
-    if (m_shownChat && m_shownChat->kind() == kPrivateChat && m_shownChat->peerUID() == m_ctx.zaz.user_uid(user))
+    if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private &&
+        m_shownChat->peerUID() == m_ctx.zaz.user_uid(user))
         update_();
 }
 
 void ChatWidget::onBlockedContactsChanged()
 {
-    if (m_shownChat && m_shownChat->kind() == kPrivateChat) update_();
+    if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private) update_();
 }
 
 void ChatWidget::onNLEntryUpdate(const ZazNLCEntry& entry)

@@ -147,7 +147,7 @@ void ChatsListModel::filterChats(const QString& text)
         QString& key = m_searchKeys[chat.get()];
         if (fresh || key.isEmpty()) key = keyOf(chat->displayName());
         if (!key.contains(text)) continue;
-        if (chat->kind() == 1 && m_suggestions) m_suggestions->addIgnoreUID(chat->peerUID());
+        if (chat->kind() == ZazChat::Type::Private && m_suggestions) m_suggestions->addIgnoreUID(chat->peerUID());
         m_found.emplace_back(chat);
         if (chat->groupId() != 0) foundGroups.insert(chat->groupId());
     }
@@ -308,8 +308,8 @@ void ChatsListModel::onUserChanged(void* user)
 {
     if (!m_chatsList || !user) return;
     for (const auto& chat : m_chatsList->chats()) {
-        if (chat->kind() != 1 && !chat->hasGroup()) continue;
-        if (chat->kind() == 1 && m_persona && m_persona->usersList()) {
+        if (chat->kind() != ZazChat::Type::Private && !chat->hasGroup()) continue;
+        if (chat->kind() == ZazChat::Type::Private && m_persona && m_persona->usersList()) {
             const auto peer = m_persona->usersList()->findUser(chat->peerUID());
             if (peer && peer->handle() == user) chatRowChanged(*chat);
         }

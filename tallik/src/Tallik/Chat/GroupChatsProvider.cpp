@@ -12,8 +12,6 @@ namespace Tallik::Chat {
 
 namespace {
 
-constexpr int32_t kPrivateChat = 1;
-
 // Seconds of the chat's last message; 0 without messages.
 uint64_t lastSeconds(const TKD::Zaz::ZazChat& chat)
 {
@@ -40,7 +38,7 @@ void GroupChatsProvider::reload()
     auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
     if (!persona || !persona->chatsList()) return;
     for (const auto& chat : persona->chatsList()->chats()) {
-        if (!chat || chat->kind() == kPrivateChat) continue;
+        if (!chat || chat->kind() == TKD::Zaz::ZazChat::Type::Private) continue;
         m_chats.push_back({chat, chat->memberUidSet(), chat->title().toLower()});
     }
 }

@@ -236,7 +236,7 @@ void MessageEditor::_setMentionsFromMSG(const ZazMessage& message)
     if (!m_field) return;
     std::vector<TKL::MessageEditor::MessageFieldMention> list;
     for (const auto& entry : message.textEntries)
-        if (entry.type == 3) list.push_back({entry.value, entry.text, std::nullopt});
+        if (entry.type == TKD::Zaz::ZazTextEntry::Mention) list.push_back({entry.value, entry.text, std::nullopt});
     m_field->setMentionsInternal(list);
 }
 

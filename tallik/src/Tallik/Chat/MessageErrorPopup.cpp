@@ -53,7 +53,8 @@ std::pair<QString, std::vector<TKD::Zaz::Mention>> builtTextOf(const TKD::Zaz::Z
     uint32_t bytes = 0;
     for (const TKD::Zaz::ZazTextEntry& e : message.textEntries) {
         const auto length = static_cast<uint32_t>(e.text.toUtf8().size());
-        if (e.type == 3 && e.value != 0 && length > 0) mentions.push_back({e.value, bytes, length});
+        if (e.type == TKD::Zaz::ZazTextEntry::Mention && e.value != 0 && length > 0)
+            mentions.push_back({e.value, bytes, length});
         text += e.text;
         bytes += length;
     }

@@ -37,8 +37,6 @@ using TKD::Zaz::ZazContactsSelectorModel;
 
 namespace {
 
-constexpr int32_t kPrivateChat = 1;
-
 std::shared_ptr<TKD::Zaz::ZazPersona> persona(TKD::UiContext& ctx) { return TKD::Zaz::ZazState::of(ctx).selectedPersona(); }
 
 
@@ -62,7 +60,7 @@ NewChatPage::NewChatPage(TKD::UiContext& ctx, std::shared_ptr<ZazChat> baseChat)
     m_selectorKey = m_selector->addListener([this] { rebuild(); });
     if (auto p = persona(ctx)) m_chatsList = p->chatsList();
     if (m_chatsList) m_chatsList->addListener(this);
-    if (baseChat && baseChat->kind() == kPrivateChat) m_peerUid = baseChat->peerUID();
+    if (baseChat && baseChat->kind() == ZazChat::Type::Private) m_peerUid = baseChat->peerUID();
     if (m_chatsList) {
         const auto count = static_cast<int32_t>(m_chatsList->chats().size());
         if (count < kRecentChats) m_chatsList->loadRecent(kRecentChats - count);

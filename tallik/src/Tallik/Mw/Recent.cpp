@@ -97,8 +97,8 @@ std::shared_ptr<TKD::Zaz::ZazContact> contactOf(TKD::UiContext& ctx, const TKD::
 
 QString Recent::iconOf(int64_t type)
 {
-    if (type == 1) return QStringLiteral("assets/img/arrow-down-left.svg");
-    if (type == 2) return QStringLiteral("assets/img/arrow-up-right.svg");
+    if (type == TKD::TkdRecentEntry::Incoming) return QStringLiteral("assets/img/arrow-down-left.svg");
+    if (type == TKD::TkdRecentEntry::Outgoing) return QStringLiteral("assets/img/arrow-up-right.svg");
     return QStringLiteral("assets/img/arrow-missed.svg");
 }
 
@@ -113,9 +113,9 @@ QWidget* Recent::build(TKD::UiContext& ctx, const TKD::TkdRecentItem& item, std:
                        QWidget* trailing)
 {
     const TKD::TkdRecentEntry entry = item.zazEntry(0);
-    const QRgb fill = entry.type == 1   ? Widgets::KitColors::greenFill
-                      : entry.type == 2 ? Widgets::KitColors::lightAccent
-                                        : Widgets::KitColors::redFill;
+    const QRgb fill = entry.type == TKD::TkdRecentEntry::Incoming   ? Widgets::KitColors::greenFill
+                      : entry.type == TKD::TkdRecentEntry::Outgoing ? Widgets::KitColors::lightAccent
+                                                                    : Widgets::KitColors::redFill;
     auto* icon = new AssetIcon(ctx, iconOf(entry.type), QSize(24, 24));
     icon->setObjectName("recentIcon");
     auto* box = new RoundBox(icon, QMargins(4, 4, 4, 4), 4, QColor::fromRgba(fill), std::nullopt);
@@ -177,7 +177,7 @@ QWidget* Recent::buildItem2Ex(TKD::UiContext& ctx, int64_t cost, int64_t duratio
     iconPad->setContentsMargins(4, 2, 2, 0);
     iconPad->addWidget(icon);
     row->addWidget(iconBox, 0, Qt::AlignVCenter);
-    const bool missed = type != 1 && type != 2;
+    const bool missed = type != TKD::TkdRecentEntry::Incoming && type != TKD::TkdRecentEntry::Outgoing;
     auto* when = secondLabel(DateTimeUtils::formatDateAndTimeSec(time), missed ? kAlertColor : kSecondColor);
     when->setObjectName("recentTime");
     row->addWidget(when, 0, Qt::AlignVCenter);

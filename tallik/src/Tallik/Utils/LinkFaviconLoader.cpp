@@ -12,6 +12,9 @@ namespace Tallik::Utils {
 
 namespace {
 
+// The native favicon finder's end states (tkd_fav_getState).
+enum FinderState : int32_t { FinderDone = 3, FinderFailed = 4 };
+
 using Result = TallikRest::Completion<std::optional<LinkFaviconLoader>>;
 
 struct Load : std::enable_shared_from_this<Load> {
@@ -57,7 +60,7 @@ struct Load : std::enable_shared_from_this<Load> {
     void waitForFinder()
     {
         const int32_t state = ctx.main.fav_getState(finder);
-        if (state == 3 || state == 4) return finish();
+        if (state == FinderDone || state == FinderFailed) return finish();
         auto self = shared_from_this();
         ctx.scheduler().after(LinkFaviconLoader::kPollMs, [self] { self->waitForFinder(); });
     }

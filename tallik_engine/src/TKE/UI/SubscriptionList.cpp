@@ -12,6 +12,11 @@
 
 namespace TKE::UI {
 
+namespace {
+// The service's retcode for a subscription it does not know.
+constexpr int32_t kSubscriptionNotFound = 1;
+} // namespace
+
 using REST::ErrorInfo;
 using REST::SubscriptionInfo;
 
@@ -175,7 +180,7 @@ void SubscriptionList::onWidgetInfo(uint64_t id, int32_t category, const ErrorIn
         return;
     if (!error && record) {
         applyInfo(*record);
-    } else if (error && error->type == 4 && error->code == 1) {
+    } else if (error && error->type == REST::ServiceRefused && error->code == kSubscriptionNotFound) {
         LOG_WRN("TKE::SubscriptionList subscription %llu not found, reload widgets", static_cast<unsigned long long>(id));
         m_flags |= WidgetsReload;
     } else {

@@ -39,7 +39,7 @@ MessageFacts readMessage(UiContext& ctx, void* message, uint64_t me)
     facts.text = Tkd::str(info.text);
     if (info.pieces)
         for (uint32_t i = 0; i < info.piecesCount; ++i)
-            if (info.pieces[i].kind == 3 && info.pieces[i].value == me) facts.mentions = true;
+            if (info.pieces[i].kind == ZazTextEntry::Mention && info.pieces[i].value == me) facts.mentions = true;
     return facts;
 }
 
@@ -54,7 +54,7 @@ QString assistantName(UiContext& ctx)
 ZazChat::ZazChat(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
 {
     if (!m_handle) return;
-    m_kind = ctx.zaz.chat_type(m_handle);
+    m_kind = Type(ctx.zaz.chat_type(m_handle));
     m_isSMS = ctx.zaz.chat_isSMS(m_handle) != 0;
     m_isSystem = ctx.zaz.chat_isSystem(m_handle) != 0;
 }
@@ -461,7 +461,7 @@ QString ZazChat::typingText(bool inChatList) const
     const ZazChatTypingInfo info = typingInfo();
     if (info.count == 0) return QString();
     if (info.count == 1) {
-        if (inChatList && (m_kind == 1 || m_isSMS)) return "Typing";
+        if (inChatList && (m_kind == Type::Private || m_isSMS)) return "Typing";
         return info.first + " is typing";
     }
     if (info.count == 2) return info.first + " and " + info.second + " are typing";
@@ -476,7 +476,7 @@ QString ZazChat::pstnPeerPhoneNumber() const
 
 bool ZazChat::canStartCall() const
 {
-    if (m_kind == 3) return m_handle && m_ctx.zaz.chat_isMeAdminInChat(m_handle) != 0;
+    if (m_kind == Type::Channel) return m_handle && m_ctx.zaz.chat_isMeAdminInChat(m_handle) != 0;
     return true;
 }
 

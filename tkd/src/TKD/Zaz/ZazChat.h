@@ -86,7 +86,11 @@ public:
     int32_t getRefId() const;
     void setRefId(int32_t id);
 
-    int32_t kind() const { return m_kind; }
+    // The native chat's type (tkd_zaz_chat_type): the client model's chat type, Self for the own
+    // notes, else the chat id's kind plus 1.
+    enum class Type : int32_t { Self = 0, Private = 1, Group = 2, Channel = 3, Conference = 4 };
+
+    Type kind() const { return m_kind; }
     bool isSMS() const { return m_isSMS; }
     bool isSystem() const { return m_isSystem; }
     int32_t unreadCount() const { return m_unread; }
@@ -216,7 +220,7 @@ private:
 
     UiContext& m_ctx;
     void* m_handle;
-    int32_t m_kind = 0;
+    Type m_kind = Type::Self;
     bool m_isSMS = false;
     bool m_isSystem = false;
     int32_t m_unread = 0;

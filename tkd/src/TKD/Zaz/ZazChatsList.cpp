@@ -132,7 +132,7 @@ void ZazChatsList::_createChat(void* handle)
 {
     std::shared_ptr<ZazChat> chat = ZazChat::fromPtr(m_ctx, handle);
     if (!chat) return;
-    chat->loadHistory(chat->kind() == 1 ? kPlacedHistoryPrivate : kPlacedHistoryOther);
+    chat->loadHistory(chat->kind() == ZazChat::Type::Private ? kPlacedHistoryPrivate : kPlacedHistoryOther);
     m_chats.push_back(chat);
 }
 
@@ -217,7 +217,7 @@ void ZazChatsList::__onNewMessage(UiContext& ctx, int32_t index, int32_t chat, v
         return;
     }
     t.chat->onNewMessage(message, flags);
-    if (t.chat->kind() == 1 && t.chat->peerUID() == 0)
+    if (t.chat->kind() == ZazChat::Type::Private && t.chat->peerUID() == 0)
         t.list->m_listeners.forEach([&](ZazChatsListListenerMixin* l) { l->onNewAssistantMessage(message); });
 }
 

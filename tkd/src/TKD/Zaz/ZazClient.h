@@ -38,6 +38,9 @@ public:
 
 // An attachment's download: state and bytes received; zeros without a download.
 struct ZazDownloaderInfo {
+    // tkd_zaz_DownloaderInfo.state.
+    enum State : uint32_t { Idle = 0, WaitingToRetry = 1, Downloading = 2, Done = 3, Failed = 4, Cancelled = 5 };
+
     uint32_t state = 0;
     uint64_t received = 0;
 };

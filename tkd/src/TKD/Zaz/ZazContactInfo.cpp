@@ -24,7 +24,7 @@ ZazPhoneNumberInfo ZazPhoneNumberInfo::create(const tkd_zaz_PhoneNumberInfo& n)
 ZazPhoneNumberInfo ZazPhoneNumberInfo::createNew()
 {
     ZazPhoneNumberInfo out;
-    out.kind = 1;
+    out.kind = Mobile;
     return out;
 }
 
@@ -48,9 +48,9 @@ QString ZazPhoneNumberInfo::getLabel() const
 {
     if (!label.isEmpty()) return label;
     switch (kind) {
-    case 1: return QStringLiteral("Mobile");
-    case 2: return QStringLiteral("Home");
-    case 3: return QStringLiteral("Work");
+    case Mobile: return QStringLiteral("Mobile");
+    case Home: return QStringLiteral("Home");
+    case Work: return QStringLiteral("Work");
     default: return QStringLiteral("Phone");
     }
 }

@@ -19,9 +19,11 @@ namespace TKD::Zaz {
 inline constexpr uint64_t kPstnUidBit = uint64_t(1) << 56;
 
 struct ZazPhoneNumberInfo {
+    enum Kind : uint32_t { Other = 0, Mobile = 1, Home = 2, Work = 3 };
+
     uint64_t id = 0; // set by screens only
     uint32_t flags = 0;
-    uint32_t kind = 0; // 1 mobile, 2 home, 3 work
+    uint32_t kind = Other; // Kind
     QString country;
     QString display;
     QString e164;

@@ -192,7 +192,7 @@ QString ZazMessage::userData()
 bool ZazMessage::hasMentionId(uint64_t uid) const
 {
     for (const ZazTextEntry& e : textEntries)
-        if (e.type == 3 && e.value == uid) return true;
+        if (e.type == ZazTextEntry::Mention && e.value == uid) return true;
     return false;
 }
 

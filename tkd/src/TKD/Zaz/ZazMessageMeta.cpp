@@ -91,34 +91,34 @@ void ZazMessageMeta::decodeMeta(const tkd_zaz_MsgInfo& info, ZazMessage& msg)
 {
     UiContext& ctx = msg.context();
     const QString metaText = Tkd::str(info.meta);
-    if (info.type == 3) {
-        switch (info.kind) {
-        case 0:
+    if (NativeType(info.type) == NativeType::Meta) {
+        switch (MetaKind(info.kind)) {
+        case MetaKind::None:
             if (info.appMeta.len > 0) _parseAppMeta(Tkd::str(info.appMeta), msg);
             break;
-        case 1:
+        case MetaKind::CallRecord:
             msg.meta = ZazCallMsgInfo(ctx, msg.impl);
             msg.type = ZazMsgType::call;
             break;
-        case 2:
+        case MetaKind::Attachment:
             msg.meta = ZazMsgAttachment(ctx, msg.impl);
             msg.type = ZazMsgType::attachment;
             if (info.appMeta.len > 0) _parseAppMeta(Tkd::str(info.appMeta), msg);
             break;
-        case 3:
-        case 4:
-        case 5: _parseMeta(metaText, msg); return;
+        case MetaKind::Quote:
+        case MetaKind::SPCRecording:
+        case MetaKind::ConfRecording: _parseMeta(metaText, msg); return;
         default: ctx.log.panic(QStringLiteral("TKD: Unsuported message meta type ") + QString::number(info.kind));
         }
     } else {
-        switch (info.type) {
-        case 1: msg.type = ZazMsgType::join; break;
-        case 2: msg.type = ZazMsgType::leave; break;
-        case 4:
+        switch (NativeType(info.type)) {
+        case NativeType::Join: msg.type = ZazMsgType::join; break;
+        case NativeType::Leave: msg.type = ZazMsgType::leave; break;
+        case NativeType::Call:
             msg.type = ZazMsgType::call;
             msg.meta = ZazCallMsgInfo(ctx, msg.impl);
             break;
-        case 5: msg.type = ZazMsgType::shareHistory; break;
+        case NativeType::ShareHistory: msg.type = ZazMsgType::shareHistory; break;
         default: break;
         }
     }

@@ -15,6 +15,18 @@ class ZazMessage;
 
 class ZazMessageMeta {
 public:
+    // The native record's type (tkd_zaz_MsgInfo.type) and, for a Meta record, its meta kind
+    // (tkd_zaz_MsgInfo.kind).
+    enum class NativeType : uint32_t { Regular = 0, Join = 1, Leave = 2, Meta = 3, Call = 4, ShareHistory = 5 };
+    enum class MetaKind : uint32_t {
+        None = 0,
+        CallRecord = 1,
+        Attachment = 2,
+        Quote = 3,
+        SPCRecording = 4,
+        ConfRecording = 5,
+    };
+
     static void decodeMeta(const tkd_zaz_MsgInfo& info, ZazMessage& msg);
     static void _parseMeta(const QString& text, ZazMessage& msg);
     static void _parseMetaMap(const Json& o, ZazMessage& msg);

@@ -67,7 +67,7 @@ ZazPNMGroups ZazPhoneNumberManager::loadGroups() const
 {
     ZazPNMGroups out;
     for (ZazPNMNumber& n : numbers()) {
-        if (n.type == 1) out.converted.push_back(std::move(n));
+        if (n.type == ZazPNMNumber::Converted) out.converted.push_back(std::move(n));
         else if (n.isActive()) out.service.push_back(std::move(n));
         else out.released.push_back(std::move(n));
     }

@@ -23,18 +23,21 @@ class UiContext;
 namespace TKD::Zaz {
 
 struct ZazPNMNumber {
+    enum Type : uint32_t { Converted = 1, OfService = 2 };
+    enum Status : uint32_t { Released = 0, Active = 1 };
+
     uint64_t id = 0;
     QString name;
     QString country;
     QString number;
     uint64_t owner = 0; // user id the number is assigned to, 0 unassigned
-    uint32_t type = 0;  // 1 converted, 2 of the service
-    uint32_t status = 0; // 1 active, else recently released
+    uint32_t type = 0;   // Type
+    uint32_t status = 0; // Active, else recently released
     uint32_t value = 0;
 
     static ZazPNMNumber dummy() { return {}; }
     static ZazPNMNumber fromNative(const tkd_zaz_PNMNumber& native);
-    bool isActive() const { return status == 1; }
+    bool isActive() const { return status == Active; }
 };
 
 struct ZazPNMGroups {

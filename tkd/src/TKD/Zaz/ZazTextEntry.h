@@ -11,6 +11,9 @@
 namespace TKD::Zaz {
 
 struct ZazTextEntry {
+    // The run's kind (tkd_zaz_TextPiece.kind); a plain enum, as the runs are plain values.
+    enum Kind : uint32_t { Plain = 1, Link = 2, Mention = 3 };
+
     QString text;
     uint32_t type = 0;
     uint64_t value = 0;

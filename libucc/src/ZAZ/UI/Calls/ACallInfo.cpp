@@ -65,7 +65,7 @@ void ACallInfo::updateUserCallState(AChat* chat)
         LOG_DBG("ZAZ::UI::ACallInfo[%p] MUD is joined for chat %p", self, static_cast<void*>(chat));
         return;
     }
-    if (callState == 0) {
+    if (callState == ZAZ::ConfInvite::Unknown) {
         LOG_DBG("ZAZ::UI::ACallInfo[%p] user call state unknown for chat %p", self, static_cast<void*>(chat));
         return;
     }

@@ -274,7 +274,7 @@ void AChat::onConfInvite(ZAZ::ConfInvite* invite)
 
 void AChat::applyOwnCallState(uint32_t state)
 {
-    if (!m_call || state == 0 || m_call->announcedState == ZAZ::ConfInvite::Joined) {
+    if (!m_call || state == ZAZ::ConfInvite::Unknown || m_call->announcedState == ZAZ::ConfInvite::Joined) {
         if (m_call) m_call->applyMUD(this, state); // logs why it is ignored
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "ZAZ/ChatMessage.h"
+#include "ZAZ/ConfInvite.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
@@ -406,7 +407,7 @@ void AMessage::refreshCallFlag()
     if (metaType != MRXCallMessage::MetaType) return;
     MRXCallMessage record;
     record.parse(this, std::string(), std::string());
-    if (record.callState == 4)
+    if (record.callState == ZAZ::ConfInvite::Missing)
         flags &= ~NotCounted;
     else
         flags |= NotCounted;

@@ -9,6 +9,7 @@
 #include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Session/AClient.h"
 #include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Chats/AppMetaMgr.h"
 #include "ZAZ/UI/Chats/ChatMessageAction.h"
@@ -174,7 +175,7 @@ void ChatMessagesManager::approveMessage(AMessage* message, uint64_t ts)
     const uint64_t former = message->sentTS;
     m_history.unlink(message);
     message->sentTS = ts;
-    if (message->metaType == 2)
+    if (message->metaType == AMetaMessage::Attachment)
         if (NetClient* net = m_chat.netClient()) net->renameUploader(ts, former);
     if (m_history.findByTS(ts)) {
         LOG_PNC("ZAZ::UI::ChatMessagesManager::approveMessage message with TS %u.%u found", hi(ts), lo(ts));

@@ -5,6 +5,7 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUserInfo.h"
@@ -69,7 +70,7 @@ QuoteMessage::QuoteMessage(std::string& out, const AMessage& quoted, APersona* p
             q.key("appMeta");
             out.append(quoted.appMeta);
         }
-        if (quoted.metaType == 3) {
+        if (quoted.metaType == AMetaMessage::Quote) {
             JSON::Object inner;
             std::string error;
             if (!MetaJson::parseObject(sliceOf(quoted.meta), inner, error)) {

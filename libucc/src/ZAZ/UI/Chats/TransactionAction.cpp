@@ -6,6 +6,7 @@
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMessage.h"
+#include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Chats/ChatNotificationText.h"
 #include "ZAZ/UI/Session/NetClient.h"
 
@@ -134,8 +135,8 @@ void TransactionAction::setMentions(const MessageMentions& mentions)
 void TransactionAction::setUploadMeta(const std::string& altText, const std::string& meta, const std::string& fallbackMeta)
 {
     if (!m_message) return;
-    if (m_message->metaType == 0) {
-        m_message->metaType = 2;
+    if (m_message->metaType == AMetaMessage::None) {
+        m_message->metaType = AMetaMessage::Attachment;
         m_message->altText = altText;
     }
     m_message->meta = meta;

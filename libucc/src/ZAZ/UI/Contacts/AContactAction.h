@@ -55,6 +55,15 @@ public:
     AContact* contact() const noexcept { return m_contact; }
     uint32_t channel() const noexcept { return m_channel; }
     NetClient* client() const noexcept { return m_client; }
+    AContactsList* list() const noexcept { return m_list; }
+    // Lets go of the contact and the list without the cancel's log, for a completion that removes them.
+    void detach() noexcept
+    {
+        m_contact = nullptr;
+        m_list = nullptr;
+    }
+    // The refused change stays local only: the list asks the service for its whole state again.
+    void resyncAfterRefusal();
 
     const char* const name;
     // The next queued action of the contact (the contact holds its reference).
@@ -64,8 +73,6 @@ protected:
     // A contact command with the channel in the flags' top byte and room for entries.
     static UCP::PKT::KVPacket* command(uint16_t code, uint64_t id, uint32_t personaChannel, uint32_t room = 0);
     bool clientReady() const;
-    // The refused change stays local only: the list asks the service for its whole state again.
-    void resyncAfterRefusal();
 
     AContact* m_contact;
     AContactsList* m_list = nullptr;

@@ -105,9 +105,9 @@ bool AContactsFilter::isTimerActive() const
 
 AContact* AContactsFilter::at(size_t index) const noexcept
 {
-    if (index < m_contacts.size()) return m_contacts[index].contact;
+    if (index < m_contacts.size()) return m_contacts[index].contact.get();
     index -= m_contacts.size();
-    return index < m_suggestions.size() ? m_suggestions[index].contact : nullptr;
+    return index < m_suggestions.size() ? m_suggestions[index].contact.get() : nullptr;
 }
 
 // Sources.
@@ -272,7 +272,7 @@ void AContactsFilter::reloadFromSource()
     m_contacts.clear();
     if (!m_source) return;
     for (const ContactsArray::Entry& e : m_source->contacts())
-        if (matches(e.contact)) m_contacts.insert(e.contact, e.key);
+        if (matches(e.contact.get())) m_contacts.insert(e.contact.get(), e.key);
     LOG_DBG("ZAZ::UI::AContactsFilter[%p] found %u contacts in main source", static_cast<void*>(this),
             static_cast<unsigned>(m_contacts.size()));
 }

@@ -11,12 +11,7 @@
 #include "ZAZ/UI/Contacts/AUser.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UI/Session/BasePersona.h"
-#include "ZAZ/UI/Contacts/CntAddAction.h"
-#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/Contacts/CntDelAction.h"
-#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
-#include "ZAZ/UI/Contacts/CntRequestToConnectAction.h"
-#include "ZAZ/UI/Contacts/CntSaveAction.h"
+#include "ZAZ/UI/Contacts/ContactActions.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
 #include "ZAZ/UI/Contacts/ContactsSource.h"
 #include "ZAZ/LogValues.h"
@@ -53,9 +48,9 @@ private:
 };
 
 // The sources as they are now: a notified source may unregister itself.
-std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource*>& sources)
+std::vector<ContactsSource::Ptr> held(const std::vector<ContactsSource::Ptr>& sources)
 {
-    return std::vector<ContactsSource::Ptr>(sources.begin(), sources.end());
+    return sources;
 }
 
 void appendJoinedUpper(std::string& out, const ContactInfo& r)
@@ -77,11 +72,11 @@ AContactsList::~AContactsList()
 {
     if (m_resyncTimer) m_resyncTimer->stop();
     m_resyncTimer = nullptr;
-    std::vector<ContactsSource*> sources;
+    std::vector<ContactsSource::Ptr> sources;
     sources.swap(m_sources);
-    for (ContactsSource* s : sources) {
+    for (ContactsSource::Ptr& s : sources) {
         s->onListDestroyed();
-        s->release();
+        s = nullptr;
     }
     for (const ContactsArray::Entry& e : m_contacts) e.contact->cancelActions();
     for (auto& [uid, contact] : m_temporary) {
@@ -113,8 +108,7 @@ void AContactsList::onContactsReady()
 
 void AContactsList::addSource(ContactsSource* source)
 {
-    source->addRef();
-    m_sources.push_back(source);
+    m_sources.emplace_back(source);
 }
 
 void AContactsList::removeSource(ContactsSource* source)
@@ -122,7 +116,6 @@ void AContactsList::removeSource(ContactsSource* source)
     auto it = std::find(m_sources.begin(), m_sources.end(), source);
     if (it == m_sources.end()) return;
     m_sources.erase(it);
-    source->release();
 }
 
 AUsersList* AContactsList::usersList() const
@@ -226,11 +219,9 @@ void AContactsList::saveContact(uint64_t id, const ContactInfo& record)
         LOG_PNC("ZAZ::UI contact %llu not found for save new info", ull(id));
         return;
     }
-    auto action = RefObj::Ptr<CntSaveAction>::adopt(new CntSaveAction(contact, this, m_client, m_channel));
     auto held = ContactInfo::Ptr::adopt(new ContactInfo());
     held->assign(record, true);
-    action->setRecord(held.get());
-    contact->addAction(action.get(), actionsReady());
+    queue<CntSaveAction>(contact, actionsReady(), this, m_client, m_channel, held.get());
     postChange(id, contact->updateName());
 }
 
@@ -242,9 +233,7 @@ void AContactsList::setFavorite(uint64_t id, bool favorite)
         return;
     }
     LOG_EVT("ZAZ::UI contact %llu set favorite to %i", ull(id), favorite ? 1 : 0);
-    auto action = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(contact, this, m_client, m_channel));
-    action->setFavorite(favorite);
-    contact->addAction(action.get(), actionsReady());
+    queue<CntFavoriteAction>(contact, actionsReady(), this, m_client, m_channel, favorite);
     postChange(id, false);
 }
 
@@ -325,7 +314,7 @@ AContact* AContactsList::findForPhoneNumber(Utils::StrSlice text)
     appendDigits(digits, text);
     if (digits.empty()) return nullptr;
     for (const ContactsArray::Entry& e : m_contacts)
-        if (e.contact->hasNumber(digits, true)) return e.contact;
+        if (e.contact->hasNumber(digits, true)) return e.contact.get();
     return nullptr;
 }
 

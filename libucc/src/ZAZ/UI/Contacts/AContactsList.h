@@ -56,7 +56,7 @@ public:
     // Takes a reference of the source; removeSource releases it.
     void addSource(ContactsSource* source);
     void removeSource(ContactsSource* source);
-    const std::vector<ContactsSource*>& sources() const noexcept { return m_sources; }
+    const std::vector<RefObj::Ptr<ContactsSource>>& sources() const noexcept { return m_sources; }
 
     // Lookups. findByUID sends a phone-number id to findForPhoneNumber when matchPhone is set.
     AContact* findByUID(uint64_t uid, bool matchPhone);
@@ -140,7 +140,7 @@ protected:
     std::map<uint64_t, AContact*> m_byId;
     std::map<uint64_t, AContact*> m_byUser;
     std::map<uint64_t, AContact*> m_temporary;
-    std::vector<ContactsSource*> m_sources;
+    std::vector<RefObj::Ptr<ContactsSource>> m_sources;
     uint64_t m_version = 0;
     std::vector<uint64_t> m_suggestions;
     uint64_t m_suggestionsVersion = 0;

@@ -1,15 +1,18 @@
 #pragma once
-// ZAZ::UI contact actions: the family as one table, each action by its name with the command it
-// sends. The actions keep classes of their own: each merges, completes and undoes differently.
-#include "ZAZ/UI/Contacts/CntAddAction.h"
-#include "ZAZ/UI/Contacts/CntApplyConnectRequestAction.h"
-#include "ZAZ/UI/Contacts/CntDelAction.h"
-#include "ZAZ/UI/Contacts/CntFavoriteAction.h"
-#include "ZAZ/UI/Contacts/CntRequestToConnectAction.h"
-#include "ZAZ/UI/Contacts/CntSaveAction.h"
+// ZAZ::UI contact actions: the family as one table. Each row is a ContactAction of its row policy
+// (ContactActionRows.h), named as the client names it, with the command it sends.
+#include "ZAZ/UI/Contacts/ContactAction.h"
+#include "ZAZ/UI/Contacts/ContactActionRows.h"
 #include "ZAZ/UI/Contacts/ContactCommand.h"
 
 namespace ZAZ::UI {
+
+using CntFavoriteAction = ContactAction<FavoriteRow>;
+using CntAddAction = ContactAction<AddRow>;
+using CntDelAction = ContactAction<DeleteRow>;
+using CntSaveAction = ContactAction<SaveRow>;
+using CntRequestToConnectAction = ContactAction<RequestToConnectRow>;
+using CntApplyConnectRequestAction = ContactAction<ApplyConnectRequestRow>;
 
 struct ContactActionRow {
     const char* row;
@@ -17,13 +20,13 @@ struct ContactActionRow {
 };
 
 inline constexpr ContactActionRow kContactActions[] = {
-    {"CntFavoriteAction", ContactCommand{CntFavoriteAction::kSet}},
-    {"CntFavoriteAction", ContactCommand{CntFavoriteAction::kClear}},
-    {"CntAddAction", ContactCommand{CntAddAction::kCommand}},
-    {"CntDelAction", ContactCommand{CntDelAction::kCommand}},
-    {"CntSaveAction", ContactCommand{CntSaveAction::kCommand}},
-    {"CntRequestToConnectAction", ContactCommand{CntRequestToConnectAction::kCommand}},
-    {"CntApplyConnectRequestAction", ContactCommand{CntApplyConnectRequestAction::kCommand}},
+    {CntFavoriteAction::kName, CntFavoriteAction::kSet},
+    {CntFavoriteAction::kName, CntFavoriteAction::kClear},
+    {CntAddAction::kName, CntAddAction::kCommand},
+    {CntDelAction::kName, CntDelAction::kCommand},
+    {CntSaveAction::kName, CntSaveAction::kCommand},
+    {CntRequestToConnectAction::kName, CntRequestToConnectAction::kCommand},
+    {CntApplyConnectRequestAction::kName, CntApplyConnectRequestAction::kCommand},
 };
 
 } // namespace ZAZ::UI

@@ -15,10 +15,9 @@ bool ContactsArray::before(const Entry& a, const Entry& b) noexcept
 
 void ContactsArray::insert(AContact* contact, uint64_t key)
 {
-    const Entry e{contact, key};
+    Entry e{AContact::Ptr(contact), key};
     auto at = std::upper_bound(m_items.begin(), m_items.end(), e, before);
-    contact->addRef();
-    m_items.insert(at, e);
+    m_items.insert(at, std::move(e));
 }
 
 bool ContactsArray::insertOrUpdate(AContact* contact, uint64_t key, bool update)
@@ -51,10 +50,9 @@ void ContactsArray::removeAt(size_t index)
 
 ContactsArray::iterator ContactsArray::erase(iterator position)
 {
-    AContact* contact = position->contact;
-    auto next = m_items.erase(position);
-    contact->release();
-    return next;
+    // Released after it left the array.
+    AContact::Ptr contact = std::move(position->contact);
+    return m_items.erase(position);
 }
 
 bool ContactsArray::removeContact(AContact* contact)
@@ -81,7 +79,7 @@ void ContactsArray::clear()
 {
     std::vector<Entry> items;
     items.swap(m_items);
-    for (const Entry& e : items) e.contact->release();
+    for (Entry& e : items) e.contact = nullptr;
 }
 
 } // namespace ZAZ::UI

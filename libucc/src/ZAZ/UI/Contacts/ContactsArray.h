@@ -1,18 +1,18 @@
 #pragma once
 // ZAZ::UI::ContactsArray: contacts paired with a 64-bit key, kept ordered: a greater key first, then
 // the smaller sort key in byte order. Holds one reference of each contact. The UI thread.
+#include "ZAZ/UI/Contacts/AContact.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace ZAZ::UI {
 
-class AContact;
-
 class ContactsArray {
 public:
     struct Entry {
-        AContact* contact;
+        AContact::Ptr contact;
         uint64_t key;
     };
     using iterator = std::vector<Entry>::iterator;

@@ -14,7 +14,7 @@ void LocalContactsSource::attach()
     AContactsList* l = list();
     if (!l) return;
     for (const ContactsArray::Entry& e : l->contacts())
-        if (accept(e.contact)) m_contacts.insert(e.contact, m_sorted ? keyOf(e.contact) : 0);
+        if (accept(e.contact.get())) m_contacts.insert(e.contact.get(), m_sorted ? keyOf(e.contact.get()) : 0);
 }
 
 void LocalContactsSource::add(AContact* contact)

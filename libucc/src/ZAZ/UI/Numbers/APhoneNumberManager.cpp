@@ -76,7 +76,7 @@ bool APhoneNumberManager::isAbleBuyMoreNumbers() const
 {
     if (m_slots < 0) return true;
     int32_t used = 0;
-    for (const NumberInfo& n : m_numbers) used += n.type == 2 && n.state == 1 ? 1 : 0;
+    for (const NumberInfo& n : m_numbers) used += n.type == NumberInfo::OfService && n.state == NumberInfo::Active ? 1 : 0;
     return used < m_slots;
 }
 

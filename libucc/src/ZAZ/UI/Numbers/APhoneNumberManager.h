@@ -24,6 +24,10 @@ public:
     static constexpr uint32_t kFreshSeconds = 3600;
 
     struct NumberInfo {
+        // type: a converted number or one of the service; state: Active, else recently released.
+        enum Type : uint32_t { Converted = 1, OfService = 2 };
+        enum State : uint32_t { Released = 0, Active = 1 };
+
         uint64_t id = 0;            // 26
         std::string name;           // 3
         std::string country;        // 97

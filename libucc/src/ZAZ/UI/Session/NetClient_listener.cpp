@@ -17,6 +17,7 @@
 #include "ZAZ/ContactStatus.h"
 #include "ZAZ/Error.h"
 #include "ZAZ/EventRecords.h"
+#include "ZAZ/HistoryRequest.h"
 #include "ZAZ/MessageUserData.h"
 #include "ZAZ/ProgressStatus.h"
 #include "ZAZ/RosterContactInfo.h"
@@ -609,11 +610,11 @@ void ZAZListener::zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t
     LOG_EVT("ZAZ::Listener::zazHistoryProgress(%u, %u)", cookie, historyKind);
     if (!alive() || !result) return;
     Resolver& r = resolverOf(channel);
-    if (historyKind == 3) {
+    if (historyKind == ZAZ::HistoryRequest::Sync) {
         r.runTask(new RequestTrackerTask(cookie, *result));
         return;
     }
-    if (historyKind == 5) {
+    if (historyKind == ZAZ::HistoryRequest::DropChat) {
         ZAZ::UserChatID chat(result->objectId, result->objectOwner);
         if (AChatInfo* info = r.findChatInfo(chat)) info->markRemoved();
         return;

@@ -14,8 +14,8 @@ namespace Tallik::Chat::Links {
 
 class LinkEntries {
 public:
-    static constexpr uint32_t kLink = 2;
-    static constexpr uint32_t kMention = 3;
+    static constexpr uint32_t kLink = TKD::Zaz::ZazTextEntry::Link;
+    static constexpr uint32_t kMention = TKD::Zaz::ZazTextEntry::Mention;
 
     enum class Span { plain, mention, defaultUrl, tallikUrl, omitted };
     struct Classified {

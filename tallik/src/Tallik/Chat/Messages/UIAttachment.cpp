@@ -137,8 +137,10 @@ double UIAttachment::_progress(const ZazMsgAttachmentItem& item, int index) cons
     if (item.size <= 0 || !m_client) return -1;
     const auto [handle, at] = address(index);
     const auto info = m_client->downloaderInfo(handle, at);
-    if (info.state == 1 || info.state == 2) return double(info.received) / double(item.size);
-    if (info.state == 4) return -2;
+    using Download = TKD::Zaz::ZazDownloaderInfo;
+    if (info.state == Download::WaitingToRetry || info.state == Download::Downloading)
+        return double(info.received) / double(item.size);
+    if (info.state == Download::Failed) return -2;
     return -1;
 }
 

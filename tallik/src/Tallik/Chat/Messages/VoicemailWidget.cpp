@@ -123,15 +123,17 @@ TKD::TkdAudioPlayerState VoicemailWidget::syncState(const TKD::TkdVMPlayer& play
                                                     const TKD::Zaz::ZazVoicemailInfo& info)
 {
     TKD::TkdAudioPlayerState s;
+    using State = TKD::TkdVMPlayer::State;
+    using Status = TKD::TkdAudioPlayerState::Status;
     switch (player.state()) {
-    case 1: s.status = 2; break;
-    case 2:
-        s.status = 1;
+    case State::Ready: s.status = Status::ready; break;
+    case State::Downloading:
+        s.status = Status::playRequested;
         s.loaded = player.totalSize() > 0 ? double(player.downloaded()) / double(player.totalSize()) : 0.0;
         break;
-    case 4: s.status = 3; break;
-    case 5: s.status = 4; break;
-    default: s.status = 0; break;
+    case State::Playing: s.status = Status::playing; break;
+    case State::Paused: s.status = Status::paused; break;
+    default: s.status = Status::closed; break;
     }
     s.waveform = player.waveform();
     s.position = player.duration() > 0 ? double(player.position()) / double(player.duration()) : 0.0;
@@ -140,10 +142,11 @@ TKD::TkdAudioPlayerState VoicemailWidget::syncState(const TKD::TkdVMPlayer& play
     return s;
 }
 
-std::optional<QString> VoicemailWidget::errorText(int playerState)
+std::optional<QString> VoicemailWidget::errorText(TKD::TkdVMPlayer::State playerState)
 {
-    if (playerState == 3) return QStringLiteral("Download failed");
-    if (playerState == 6) return QStringLiteral("Play failed");
+    using State = TKD::TkdVMPlayer::State;
+    if (playerState == State::DownloadFailed) return QStringLiteral("Download failed");
+    if (playerState == State::CannotPlay) return QStringLiteral("Play failed");
     return std::nullopt;
 }
 
@@ -182,10 +185,11 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
 {
     const int ts = m_info.transcriptStatus;
     const QString status = ts == 3 ? QStringLiteral("Unable to transcribe.") : QStringLiteral("Transcribing...");
-    if (ts == 2 && m_player.transcriptState() == 0) m_player.loadTranscript(m_info.transcriptUrl);
-    const bool failed = ts == 2 && m_player.transcriptState() == 3;
+    using Transcript = TKD::TkdVMPlayer::TranscriptState;
+    if (ts == 2 && m_player.transcriptState() == Transcript::NotRequested) m_player.loadTranscript(m_info.transcriptUrl);
+    const bool failed = ts == 2 && m_player.transcriptState() == Transcript::Failed;
     const auto grey = MsgText::style(KitFont::regular(14), QColor(MsgColors::grey));
-    if (m_player.transcriptState() == 2) {
+    if (m_player.transcriptState() == Transcript::Ready) {
         m_transcriptPart = m_player.transcript();
         auto text = MsgText::plain(m_item, History::SelectionKey::kMainText, m_transcriptPart, KitFont::regular(14),
                                    QColor(MsgColors::grey));

@@ -10,14 +10,11 @@
 #include "Tallik/Chat/Elements/Element.h"
 
 #include "TKD/TkdAudioPlayerState.h"
+#include "TKD/TkdVMPlayer.h"
 #include "TKD/Zaz/ZazVoicemailInfo.h"
 
 #include <memory>
 #include <optional>
-
-namespace TKD {
-class TkdVMPlayer;
-}
 
 namespace Tallik::Widgets {
 struct PointerState;
@@ -39,7 +36,7 @@ public:
 
     // The bar's state from the player (status, download fraction, waveform, position, duration).
     static TKD::TkdAudioPlayerState syncState(const TKD::TkdVMPlayer& player, const TKD::Zaz::ZazVoicemailInfo& info);
-    static std::optional<QString> errorText(int playerState);
+    static std::optional<QString> errorText(TKD::TkdVMPlayer::State playerState);
     const TKD::TkdAudioPlayerState& playerState() const { return m_playerState; }
     // The text of the transcript part ("" when hidden).
     const QString& transcriptPart() const { return m_transcriptPart; }

@@ -7,11 +7,11 @@ namespace TKD::Zaz::Api {
 int32_t ZazError::mapType(uint32_t nativeType)
 {
     switch (nativeType) {
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 0;
+    case 1: return Network;
+    case 3: return Application;
+    case 4: return HttpStatus;
+    case 5: return Service;
+    default: return Unknown;
     }
 }
 

@@ -1,0 +1,161 @@
+#include "ZAZ/UI/Contacts/ContactActionRows.h"
+
+#include "Log/Log.h"
+#include "UCP/PKT/KVCursor.h"
+#include "UCP/PKT/KVPacket.h"
+#include "ZAZ/LogValues.h"
+#include "ZAZ/UI/Contacts/AContact.h"
+#include "ZAZ/UI/Contacts/AContactAction.h"
+#include "ZAZ/UI/Contacts/AContactsList.h"
+
+namespace ZAZ::UI {
+
+using LogValues::ull;
+
+uint64_t ContactRow::entryId(const AContact* contact) const
+{
+    return contact->abInfo.id;
+}
+
+void ContactRow::replied(AContactAction& action)
+{
+    action.AContactAction::onReply();
+}
+
+void ContactRow::refused(AContactAction& action)
+{
+    action.AContactAction::onRefused();
+}
+
+void ContactRow::done(AContactAction& action)
+{
+    action.AContactAction::onDone();
+}
+
+FavoriteRow::FavoriteRow(AContact* contact, bool favorite) : m_favorite(favorite)
+{
+    if (!contact) return;
+    show(contact->abInfo);
+    contact->updateFlags();
+}
+
+void FavoriteRow::show(ContactInfo& record) const
+{
+    record.flags = m_favorite ? (record.flags | ContactInfo::Favorite) : (record.flags & ~ContactInfo::Favorite);
+}
+
+AddRow::AddRow(AContact* contact, bool byUser) : m_byUser(byUser)
+{
+    contact->setFlag(AContact::AddedByAction, true);
+}
+
+void AddRow::write(AContact* contact, UCP::PKT::KVPacket& packet) const
+{
+    if (m_byUser)
+        packet.addU64(ContactInfo::KeyUserId, contact->userId());
+    else
+        contact->activeRecord().write(packet);
+}
+
+void AddRow::read(const UCP::PKT::KVPacket& packet)
+{
+    m_newId = 0;
+    for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling())
+        if (c.key() == UCP::PKT::KVPacket::makeKey(kKeyNewId, UCP::PKT::KVPacket::U64)) m_newId = c.getU64();
+}
+
+void AddRow::replied(AContactAction& action)
+{
+    completedWithId(action, m_newId);
+    action.onDone();
+}
+
+void AddRow::refused(AContactAction&)
+{
+    LOG_PNC("ZAZ::UI add contact failed");
+}
+
+void AddRow::completedWithId(AContactAction& action, uint64_t id)
+{
+    AContact* contact = action.contact();
+    if (!contact) return;
+    LOG_DBG("ZAZ::UI::AContact[%p] %llu action %s[%p] completed, contact id %llu", static_cast<void*>(contact),
+            ull(contact->abInfo.id), action.name, static_cast<void*>(&action), ull(id));
+    contact->setFlag(AContact::AddedByAction, false);
+    contact->abInfo.id = id;
+    if (action.list() && id != 0) action.list()->mapContact(contact);
+}
+
+DeleteRow::DeleteRow(AContact* contact)
+{
+    contact->setFlag(AContact::Deleting, true);
+}
+
+void DeleteRow::done(AContactAction& action)
+{
+    AContact* contact = action.contact();
+    AContactsList* list = action.list();
+    if (!contact || !list) {
+        action.AContactAction::onDone();
+        return;
+    }
+    LOG_DBG("ZAZ::UI::AContact[%p] %llu action %s[%p] completed", static_cast<void*>(contact),
+            ull(contact->abInfo.id), action.name, static_cast<void*>(&action));
+    contact->setFlag(AContact::Deleting, false);
+    const uint64_t id = contact->abInfo.id;
+    action.detach();
+    list->removeContact(id); // cancels the contact's actions, this one too
+}
+
+void DeleteRow::refused(AContactAction& action)
+{
+    // The entry stays: the service still has it.
+    if (AContact* contact = action.contact()) contact->setFlag(AContact::Deleting, false);
+    action.resyncAfterRefusal();
+    action.AContactAction::onDone();
+}
+
+SaveRow::SaveRow(AContact* contact, ContactInfo* record) : m_record(record)
+{
+    if (contact && record) contact->abInfo.assign(*record, false);
+}
+
+void SaveRow::show(ContactInfo& record) const
+{
+    if (m_record) record.assign(*m_record, true);
+}
+
+void SaveRow::starting(AContactAction& action)
+{
+    AContact* contact = action.contact();
+    if (!m_record || !contact) return;
+    const bool favorite = contact->hasFlag(AContact::Favorite);
+    m_record->flags = favorite ? (m_record->flags | ContactInfo::Favorite) : (m_record->flags & ~ContactInfo::Favorite);
+}
+
+void SaveRow::write(AContact*, UCP::PKT::KVPacket& packet) const
+{
+    m_record->write(packet);
+}
+
+RequestToConnectRow::RequestToConnectRow(AContact* contact)
+{
+    contact->abInfo.confirmation = 1;
+}
+
+void RequestToConnectRow::show(ContactInfo& record) const
+{
+    record.confirmation = 1;
+}
+
+ApplyConnectRequestRow::ApplyConnectRequestRow(AContact* contact, bool accept)
+    : m_userId(contact->userId()), m_accept(accept)
+{
+}
+
+void ApplyConnectRequestRow::write(AContact*, UCP::PKT::KVPacket& packet) const
+{
+    if (m_accept) packet.setU16At(18, 1);
+}
+
+} // namespace ZAZ::UI
