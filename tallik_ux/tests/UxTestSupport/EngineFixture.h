@@ -3,6 +3,7 @@
 // a virtual clock for the delays of engine-side objects, and the scripted content host of the local
 // service over TLS. Waits are bounded loops that run the main thread's tasks; nothing sleeps.
 #include "DevService/Content/Host.h"
+#include "TKD/Handle.h"
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKE/EngineThread.h"
@@ -81,7 +82,7 @@ struct TestUi {
     TestChannel::Ptr channel = makeRef<TestChannel>();
     TestWindow::Ptr window;
     std::unique_ptr<UiThread> thread;
-    void* queue() const { return tkd_getQueue(window.get()); }
+    tkd_queue* queue() const { return tkd_getQueue(TKD::handleOf<tkd_window>(window.get())); }
 };
 
 class EngineFixture : public ::testing::Test {
@@ -193,7 +194,7 @@ struct NativeText {
         tkd_EString v = tkd_stdStringVal(s.handle);
         return std::string(v.ptr, static_cast<size_t>(v.len));
     }
-    void* handle() const { return s.handle; }
+    tkd_string* handle() const { return s.handle; }
     tkd_stdString s;
 };
 

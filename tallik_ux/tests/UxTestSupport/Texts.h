@@ -12,7 +12,7 @@ inline std::string str(tkd_EString v)
     return v.ptr ? std::string(v.ptr, static_cast<size_t>(v.len)) : std::string();
 }
 
-inline void* nativeText(const std::string& text)
+inline tkd_string* nativeText(const std::string& text)
 {
     tkd_stdString s = tkd_createStdString(static_cast<int32_t>(text.size()));
     text.copy(s.data, text.size());
