@@ -1,5 +1,5 @@
 /* The C interface of the native core: every function the UI module finds by name, and the records
- * that cross it by value. Handles are opaque addresses; texts go in as native string objects and
+ * that cross it by value. Handles are opaque pointers, one type per family; texts go in as native string objects and
  * come out as tkd_EString views; truth values are 32-bit 0 or 1. Every function runs on the UI
  * thread of the calling window, never throws and answers invalid input with null, 0 or an empty
  * view. One declaration per line beginning with TKD_API: the build reads the export list from
@@ -20,6 +20,67 @@
 #define TKD_STATIC_ASSERT _Static_assert
 #endif
 
+/* Opaque handles, one type per family: the address of a native object, never dereferenced by the
+ * UI. A null handle is valid input everywhere and gets the family's empty answer. */
+typedef struct tkd_string tkd_string;         /* a native string object (tkd_createStdString) */
+typedef struct tkd_buffer tkd_buffer;         /* a native byte buffer (tkd_createBuffer) */
+typedef struct tkd_error tkd_error;           /* an application error (tkd_err_*) */
+typedef struct tkd_window tkd_window;
+typedef struct tkd_queue tkd_queue;           /* the UI queue of a window */
+typedef struct tkd_cfg tkd_cfg;               /* the configuration bridge */
+typedef struct tkd_zaz_cli tkd_zaz_cli;       /* the communications client */
+typedef struct tkd_zaz_cli2 tkd_zaz_cli2;
+typedef struct tkd_zaz_net tkd_zaz_net;       /* the client's network client, for API requests */
+typedef struct tkd_zaz_cci tkd_zaz_cci;       /* the client's connect info */
+typedef struct tkd_zaz_error tkd_zaz_error;   /* a client error object (tkd_zaz_error_*) */
+typedef struct tkd_zaz_chl tkd_zaz_chl;       /* a chats list */
+typedef struct tkd_zaz_chatci tkd_zaz_chatci; /* the record that starts a group chat */
+typedef struct tkd_zaz_uidset tkd_zaz_uidset; /* a set of user ids */
+typedef struct tkd_zaz_uidvector tkd_zaz_uidvector;
+typedef struct tkd_zaz_chat tkd_zaz_chat;
+typedef struct tkd_zaz_chm tkd_zaz_chm;       /* a chat member */
+typedef struct tkd_zaz_msg tkd_zaz_msg;       /* a message */
+typedef struct tkd_zaz_uad tkd_zaz_uad;       /* the uploader's data of a message */
+typedef struct tkd_zaz_atm tkd_zaz_atm;       /* the attachments view of a message */
+typedef struct tkd_zaz_msr tkd_zaz_msr;       /* a message search */
+typedef struct tkd_zaz_sr tkd_zaz_sr;         /* a found message's context */
+typedef struct tkd_zaz_smr tkd_zaz_smr;       /* a message being composed for sending */
+typedef struct tkd_zaz_cnl tkd_zaz_cnl;       /* a contacts list */
+typedef struct tkd_zaz_cnf tkd_zaz_cnf;       /* a contacts filter */
+typedef struct tkd_zaz_cnt tkd_zaz_cnt;       /* a contact */
+typedef struct tkd_zaz_cni tkd_zaz_cni;       /* a contact-info record built by the UI */
+typedef struct tkd_zaz_pni tkd_zaz_pni;       /* a phone-number record built by the UI */
+typedef struct tkd_zaz_sid tkd_zaz_sid;       /* a social-id record built by the UI */
+typedef struct tkd_zaz_per tkd_zaz_per;       /* a persona */
+typedef struct tkd_zaz_ul tkd_zaz_ul;         /* a users list */
+typedef struct tkd_zaz_user tkd_zaz_user;
+typedef struct tkd_zaz_pnm tkd_zaz_pnm;       /* the phone-number manager */
+typedef struct tkd_zaz_ph tkd_zaz_ph;         /* a call history */
+typedef struct tkd_zaz_phg tkd_zaz_phg;       /* a call-history group */
+typedef struct tkd_zaz_mm tkd_zaz_mm;         /* a meetings manager */
+typedef struct tkd_zaz_mo tkd_zaz_mo;         /* a meeting */
+typedef struct tkd_zaz_api tkd_zaz_api;       /* a client API request */
+typedef struct tkd_us tkd_us;                 /* the user session */
+typedef struct tkd_sl tkd_sl;                 /* the subscription list */
+typedef struct tkd_dsl tkd_dsl;               /* the device-session list */
+typedef struct tkd_rest tkd_rest;             /* a web request of any kind */
+typedef struct tkd_nic tkd_nic;               /* an image-cache bridge */
+typedef struct tkd_nic_stats tkd_nic_stats;   /* an image-cache snapshot */
+typedef struct tkd_fav tkd_fav;               /* a favicon finder */
+typedef struct tkd_ai tkd_ai;                 /* an application-icon loader */
+typedef struct tkd_vmp tkd_vmp;               /* a voicemail player */
+typedef struct tkd_dnl tkd_dnl;               /* a downloader */
+typedef struct tkd_ap tkd_ap;                 /* an audio player */
+typedef struct tkd_cpi tkd_cpi;               /* a call-peer record */
+typedef struct tkd_cp tkd_cp;                 /* a conference participant */
+typedef struct tkd_csl tkd_csl;               /* the call list of a window */
+typedef struct tkd_csb tkd_csb;               /* one call's bridge */
+typedef struct tkd_cvv tkd_cvv;               /* a conference video view */
+typedef struct tkd_vpc tkd_vpc;               /* a camera preview */
+typedef struct tkd_dcb tkd_dcb;               /* a display capture */
+typedef struct tkd_msb tkd_msb;               /* the media settings of a window */
+typedef struct tkd_apc tkd_apc;               /* an audio-device test */
+
 /* A view of UTF-8 bytes owned by the native side; valid while the object it points into is alive
  * and unchanged. */
 typedef struct tkd_EString {
@@ -28,17 +89,23 @@ typedef struct tkd_EString {
     uint32_t unused;
 } tkd_EString;
 
-/* A new native string object or byte buffer: the address of its bytes and its handle. */
+/* A new native string object: the address of its bytes and its handle. */
 typedef struct tkd_stdString {
     char* data;
-    void* handle;
+    tkd_string* handle;
 } tkd_stdString;
+
+/* A new byte buffer: the address of its bytes and its handle. */
+typedef struct tkd_stdBuffer {
+    char* data;
+    tkd_buffer* handle;
+} tkd_stdBuffer;
 
 /* The window link: request, response and error callbacks of a window's UI (no index). */
 typedef void (*tkd_wnd_RequestFn)(uint32_t code, uint32_t requestId, uint32_t senderId, const char* payload,
                                   int32_t length);
 typedef void (*tkd_wnd_ResponseFn)(uint32_t requestId, const char* payload, int32_t length);
-typedef void (*tkd_wnd_ErrorFn)(uint32_t type, int32_t code, void* error);
+typedef void (*tkd_wnd_ErrorFn)(uint32_t type, int32_t code, tkd_error* error);
 typedef struct tkd_wnd_Link {
     tkd_wnd_RequestFn onRequest;
     tkd_wnd_ResponseFn onResponse;
@@ -57,6 +124,8 @@ TKD_STATIC_ASSERT(offsetof(tkd_EString, len) == 8, "tkd_EString.len at 8");
 TKD_STATIC_ASSERT(sizeof(tkd_stdString) == 16, "tkd_stdString is 16 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_stdString, data) == 0, "tkd_stdString.data at 0");
 TKD_STATIC_ASSERT(offsetof(tkd_stdString, handle) == 8, "tkd_stdString.handle at 8");
+TKD_STATIC_ASSERT(sizeof(tkd_stdBuffer) == 16, "tkd_stdBuffer is 16 bytes");
+TKD_STATIC_ASSERT(offsetof(tkd_stdBuffer, handle) == 8, "tkd_stdBuffer.handle at 8");
 TKD_STATIC_ASSERT(sizeof(tkd_wnd_Link) == 24, "tkd_wnd_Link is three callbacks");
 TKD_STATIC_ASSERT(offsetof(tkd_wnd_Link, onResponse) == 8, "tkd_wnd_Link.onResponse at 8");
 TKD_STATIC_ASSERT(offsetof(tkd_wnd_Link, onError) == 16, "tkd_wnd_Link.onError at 16");
@@ -64,15 +133,15 @@ TKD_STATIC_ASSERT(sizeof(tkd_cfg_Link) == 8, "tkd_cfg_Link is one callback");
 
 /* Native strings and buffers. */
 TKD_API tkd_stdString tkd_createStdString(int32_t size) TKD_NOEXCEPT;
-TKD_API char* tkd_stdStringSetSize(void* str, int32_t size) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_stdStringVal(void* str) TKD_NOEXCEPT;
-TKD_API void tkd_destroyStdString(void* str) TKD_NOEXCEPT;
-TKD_API tkd_stdString tkd_createBuffer(int32_t size) TKD_NOEXCEPT;
-TKD_API void tkd_destroyBuffer(void* buffer) TKD_NOEXCEPT;
+TKD_API char* tkd_stdStringSetSize(tkd_string* str, int32_t size) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_stdStringVal(tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_destroyStdString(tkd_string* str) TKD_NOEXCEPT;
+TKD_API tkd_stdBuffer tkd_createBuffer(int32_t size) TKD_NOEXCEPT;
+TKD_API void tkd_destroyBuffer(tkd_buffer* buffer) TKD_NOEXCEPT;
 
 /* Application errors. */
-TKD_API tkd_EString tkd_err_title(void* error) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_err_message(void* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_err_title(tkd_error* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_err_message(tkd_error* error) TKD_NOEXCEPT;
 
 /* Application information. */
 TKD_API tkd_EString tkd_apiURL(void) TKD_NOEXCEPT;
@@ -88,99 +157,99 @@ TKD_API int32_t tkd_isQaBuild(void) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_appDir(void) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_exeDir(void) TKD_NOEXCEPT;
 TKD_API uint64_t tkd_appTime(void) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_appVersion(void* str) TKD_NOEXCEPT;
-TKD_API void tkd_getVersion(void* str) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_appVersion(tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_getVersion(tkd_string* str) TKD_NOEXCEPT;
 
 /* UI queue of a window. */
-TKD_API void* tkd_getQueue(void* window) TKD_NOEXCEPT;
-TKD_API void tkd_runAll(void* queue) TKD_NOEXCEPT;
+TKD_API tkd_queue* tkd_getQueue(tkd_window* window) TKD_NOEXCEPT;
+TKD_API void tkd_runAll(tkd_queue* queue) TKD_NOEXCEPT;
 
 /* Windows and requests between windows. */
-TKD_API void* tkd_getWindow(int32_t windowId) TKD_NOEXCEPT;
-TKD_API void tkd_destroyWindown(void* window) TKD_NOEXCEPT;
+TKD_API tkd_window* tkd_getWindow(int32_t windowId) TKD_NOEXCEPT;
+TKD_API void tkd_destroyWindown(tkd_window* window) TKD_NOEXCEPT;
 TKD_API void tkd_wnd_setLink(uint32_t windowId, const tkd_wnd_Link* link) TKD_NOEXCEPT;
 TKD_API void tkd_wnd_resetLink(uint32_t windowId) TKD_NOEXCEPT;
 TKD_API void tkd_wnd_show(uint32_t windowId, int32_t bringToFront) TKD_NOEXCEPT;
 TKD_API void tkd_wnd_hide(uint32_t windowId) TKD_NOEXCEPT;
 TKD_API void tkd_wnd_move(uint32_t windowId, int32_t dx, int32_t dy) TKD_NOEXCEPT;
-TKD_API void tkd_wnd_sendRequest(uint32_t senderId, uint32_t code, uint32_t requestId, uint32_t targetId, void* payload) TKD_NOEXCEPT;
-TKD_API void tkd_wnd_sendResponse(uint32_t requestId, uint32_t targetId, void* payload) TKD_NOEXCEPT;
+TKD_API void tkd_wnd_sendRequest(uint32_t senderId, uint32_t code, uint32_t requestId, uint32_t targetId, tkd_string* payload) TKD_NOEXCEPT;
+TKD_API void tkd_wnd_sendResponse(uint32_t requestId, uint32_t targetId, tkd_string* payload) TKD_NOEXCEPT;
 
 /* Configuration. */
-TKD_API void* tkd_cfg_create(void* queue, const tkd_cfg_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_destroy(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getSubscriptionId(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getWSToken(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getDeviceId(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getSelectedPersona(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getSelectedNumber(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getAccessToken(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getTokenType(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_identity_getRefreshToken(void* bridge) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_cfg_identity_getExpiresAt(void* bridge) TKD_NOEXCEPT;
-TKD_API int32_t tkd_cfg_identity_getIsWSToken(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setSubscriptionId(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setWSToken(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setDeviceId(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setSelectedPersona(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setSelectedNumber(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setAccessToken(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setTokenType(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setRefreshToken(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setExpiresAt(void* bridge, uint64_t expiresAt) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_setIsWSToken(void* bridge, int32_t flag) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_reset(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_refresh(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_identity_flush(void* bridge) TKD_NOEXCEPT;
-TKD_API int32_t tkd_cfg_notifications_getChatNotifications(void* bridge) TKD_NOEXCEPT;
-TKD_API int32_t tkd_cfg_notifications_getRingOnIncomingCall(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_notifications_setChatNotifications(void* bridge, int32_t flag) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_notifications_setRingOnIncomingCall(void* bridge, int32_t flag) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_notifications_flush(void* bridge) TKD_NOEXCEPT;
-TKD_API int32_t tkd_cfg_lobby_getStartVideo(void* bridge) TKD_NOEXCEPT;
-TKD_API int32_t tkd_cfg_lobby_getMuteMic(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_lobby_setStartVideo(void* bridge, int32_t flag) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_lobby_setMuteMic(void* bridge, int32_t flag) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_lobby_flush(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_ui_getCallButton3(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_ui_getCallButton4(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_cfg_ui_getCallButton5(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setCallButton3(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setCallButton4(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setCallButton5(void* bridge, void* text) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getInviteTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterHomeTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterPhoneTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterContactsTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterChatTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterGroupTab(void* bridge) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_cfg_ui_getSplitterConfAttendee(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setInviteTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterHomeTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterPhoneTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterContactsTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterChatTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterGroupTab(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_setSplitterConfAttendee(void* bridge, uint32_t value) TKD_NOEXCEPT;
-TKD_API void tkd_cfg_ui_flush(void* bridge) TKD_NOEXCEPT;
+TKD_API tkd_cfg* tkd_cfg_create(tkd_queue* queue, const tkd_cfg_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_destroy(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getSubscriptionId(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getWSToken(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getDeviceId(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getSelectedPersona(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getSelectedNumber(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getAccessToken(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getTokenType(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_identity_getRefreshToken(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_cfg_identity_getExpiresAt(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cfg_identity_getIsWSToken(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setSubscriptionId(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setWSToken(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setDeviceId(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setSelectedPersona(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setSelectedNumber(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setAccessToken(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setTokenType(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setRefreshToken(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setExpiresAt(tkd_cfg* bridge, uint64_t expiresAt) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_setIsWSToken(tkd_cfg* bridge, int32_t flag) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_reset(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_refresh(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_identity_flush(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cfg_notifications_getChatNotifications(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cfg_notifications_getRingOnIncomingCall(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_notifications_setChatNotifications(tkd_cfg* bridge, int32_t flag) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_notifications_setRingOnIncomingCall(tkd_cfg* bridge, int32_t flag) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_notifications_flush(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cfg_lobby_getStartVideo(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API int32_t tkd_cfg_lobby_getMuteMic(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_lobby_setStartVideo(tkd_cfg* bridge, int32_t flag) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_lobby_setMuteMic(tkd_cfg* bridge, int32_t flag) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_lobby_flush(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_ui_getCallButton3(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_ui_getCallButton4(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_cfg_ui_getCallButton5(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setCallButton3(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setCallButton4(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setCallButton5(tkd_cfg* bridge, tkd_string* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getInviteTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterHomeTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterPhoneTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterContactsTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterChatTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterGroupTab(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_cfg_ui_getSplitterConfAttendee(tkd_cfg* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setInviteTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterHomeTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterPhoneTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterContactsTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterChatTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterGroupTab(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_setSplitterConfAttendee(tkd_cfg* bridge, uint32_t value) TKD_NOEXCEPT;
+TKD_API void tkd_cfg_ui_flush(tkd_cfg* bridge) TKD_NOEXCEPT;
 TKD_API int32_t tkd_cfg_sw_config_getStartupEnabled(void) TKD_NOEXCEPT;
 TKD_API void tkd_cfg_sw_config_setStartupEnabled(int32_t flag) TKD_NOEXCEPT;
 
 /* Desktop services. */
-TKD_API void tkd_showNotification(void* title, void* body, void* tag) TKD_NOEXCEPT;
+TKD_API void tkd_showNotification(tkd_string* title, tkd_string* body, tkd_string* tag) TKD_NOEXCEPT;
 TKD_API void tkd_removeAllNotifications(void) TKD_NOEXCEPT;
 TKD_API void tkd_setBadgeCount(int32_t count) TKD_NOEXCEPT;
-TKD_API void tkd_setDragImage(void* buffer, int32_t width, int32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_setDragImage(tkd_buffer* buffer, int32_t width, int32_t height) TKD_NOEXCEPT;
 TKD_API int32_t tkd_getImageFromClipBoard(void) TKD_NOEXCEPT;
-TKD_API void tkd_openUrl(void* url) TKD_NOEXCEPT;
-TKD_API void tkd_openFile(void* path) TKD_NOEXCEPT;
+TKD_API void tkd_openUrl(tkd_string* url) TKD_NOEXCEPT;
+TKD_API void tkd_openFile(tkd_string* path) TKD_NOEXCEPT;
 TKD_API void tkd_restartApplication(void) TKD_NOEXCEPT;
 TKD_API void tkd_showReportProblem(void) TKD_NOEXCEPT;
 TKD_API int32_t tkd_is24HourFormat(void) TKD_NOEXCEPT;
 TKD_API int32_t tkd_isWeekStartFromMonday(void) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_getDateFormat(void* str) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_getNativeTimezone(void* str) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_genUUID(void* str) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_getDateFormat(tkd_string* str) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_getNativeTimezone(tkd_string* str) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_genUUID(tkd_string* str) TKD_NOEXCEPT;
 TKD_API void tkd_log_debug(const char* text, int32_t length) TKD_NOEXCEPT;
 TKD_API void tkd_log_info(const char* text, int32_t length) TKD_NOEXCEPT;
 TKD_API void tkd_log_event(const char* text, int32_t length) TKD_NOEXCEPT;
@@ -188,8 +257,8 @@ TKD_API void tkd_log_warning(const char* text, int32_t length) TKD_NOEXCEPT;
 TKD_API void tkd_log_error(const char* text, int32_t length) TKD_NOEXCEPT;
 TKD_API void tkd_log_panic(const char* text, int32_t length) TKD_NOEXCEPT;
 TKD_API void tkd_log_setThreadName(const char* text, int32_t length) TKD_NOEXCEPT;
-TKD_API void tkd_eventTracking(void* category, void* action, void* label) TKD_NOEXCEPT;
-TKD_API void tkd_onUserSessionStarted(uint64_t subscriptionId, void* accessToken, void* deviceId) TKD_NOEXCEPT;
+TKD_API void tkd_eventTracking(tkd_string* category, tkd_string* action, tkd_string* label) TKD_NOEXCEPT;
+TKD_API void tkd_onUserSessionStarted(uint64_t subscriptionId, tkd_string* accessToken, tkd_string* deviceId) TKD_NOEXCEPT;
 TKD_API void tkd_onUserSessionStopped(void) TKD_NOEXCEPT;
 TKD_API void tkd_onIDLEStateChanged(int32_t idle) TKD_NOEXCEPT;
 TKD_API void tkd_testCall1(void) TKD_NOEXCEPT;
@@ -202,7 +271,7 @@ struct tkd_zaz_NLCEntry;
 typedef void (*tkd_zaz_cli_StateFn)(int32_t context, int32_t state);
 typedef void (*tkd_zaz_cli_ReadyFn)(int32_t context);
 typedef void (*tkd_zaz_cli_PersonaFn)(int32_t context, uint64_t personaId);
-typedef void (*tkd_zaz_cli_TransferFn)(int32_t context, void* message, uint32_t status, uint64_t value);
+typedef void (*tkd_zaz_cli_TransferFn)(int32_t context, tkd_zaz_msg* message, uint32_t status, uint64_t value);
 typedef void (*tkd_zaz_cli_NLEntryFn)(int32_t context, const struct tkd_zaz_NLCEntry* entry);
 typedef void (*tkd_zaz_cli_WalletFn)(int32_t context);
 typedef struct tkd_zaz_ClientCallbacks {
@@ -236,11 +305,11 @@ typedef struct tkd_zaz_UploaderInfo {
 
 /* The chats-list link: the UI list's context (also the list's reference id), then ten callbacks;
  * the chat callbacks carry the chat's reference id. */
-typedef void (*tkd_zaz_chl_PlacedFn)(int32_t context, void* chat, int32_t position, int32_t previous);
+typedef void (*tkd_zaz_chl_PlacedFn)(int32_t context, tkd_zaz_chat* chat, int32_t position, int32_t previous);
 typedef void (*tkd_zaz_chl_ChatFn)(int32_t context, int32_t chatRefId);
 typedef void (*tkd_zaz_chl_HistoryFn)(int32_t context, int32_t chatRefId, uint32_t count);
-typedef void (*tkd_zaz_chl_NewMessageFn)(int32_t context, int32_t chatRefId, void* message, uint32_t flags);
-typedef void (*tkd_zaz_chl_MessageFn)(int32_t context, int32_t chatRefId, void* message);
+typedef void (*tkd_zaz_chl_NewMessageFn)(int32_t context, int32_t chatRefId, tkd_zaz_msg* message, uint32_t flags);
+typedef void (*tkd_zaz_chl_MessageFn)(int32_t context, int32_t chatRefId, tkd_zaz_msg* message);
 typedef void (*tkd_zaz_chl_MessageIdFn)(int32_t context, int32_t chatRefId, uint64_t messageId);
 typedef struct tkd_zaz_ChatsListCallbacks {
     tkd_zaz_chl_PlacedFn onChatPlaced;
@@ -262,7 +331,7 @@ typedef struct tkd_zaz_ChatsListLink {
 /* A chat member: user id and user object. */
 typedef struct tkd_zaz_MemberInfo {
     uint64_t userId;
-    void* user;
+    tkd_zaz_user* user;
 } tkd_zaz_MemberInfo;
 
 /* Who is typing: the first two typing members' names and how many type. */
@@ -275,7 +344,7 @@ typedef struct znd_zaz_ChatTypingInfo {
 
 /* User ids handed out: the vector's handle (tkd_zaz_destroyUIDSVector), the first id, the count. */
 typedef struct tkd_zaz_UserIDVector {
-    void* handle;
+    tkd_zaz_uidvector* handle;
     const uint64_t* ids;
     int32_t count;
     uint32_t unused;
@@ -305,117 +374,117 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserIDVector, count) == 16, "UserIDVector.cou
 
 
 /* Communications client. */
-TKD_API void* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, void* session) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_destroy(void* client) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_setLink(void* client, const tkd_zaz_ClientLink* link) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_connect(void* client, void* connectInfo) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_disconnect(void* client) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_forceReconnect(void* client) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_requestTokenRefresh(void* client) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cli_isReady(void* client) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_cli_myUID(void* client) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli_netClient(void* client) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli_persona(void* client, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli_pnm(void* client) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_setCSList(void* client, void* callSessionList) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli_privateChat(void* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli_findUserChat(void* client, void* chatId) TKD_NOEXCEPT;
-TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
-TKD_API tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(void* client, void* message, int32_t index) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_openAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_saveAttachment(void* client, void* message, int32_t index, void* path) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cli_tryStartDragAttachment(void* client, void* message, int32_t index) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli2_create(void) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli2_contacts(void* client2, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cli2_netClient(void* client2) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cci_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cci_destroy(void* connectInfo) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cci_swapURL(void* connectInfo, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cci_swapLogin(void* connectInfo, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cci_swapToken(void* connectInfo, void* text) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_error_type(void* error) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_error_code(void* error) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_error_message(void* error) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cli* tkd_zaz_cli_create(const tkd_zaz_ClientLink* link, tkd_us* session) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_destroy(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setLink(tkd_zaz_cli* client, const tkd_zaz_ClientLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_connect(tkd_zaz_cli* client, tkd_zaz_cci* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_disconnect(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_forceReconnect(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_requestTokenRefresh(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cli_isReady(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cli_myUID(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_net* tkd_zaz_cli_netClient(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_per* tkd_zaz_cli_persona(tkd_zaz_cli* client, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_pnm* tkd_zaz_cli_pnm(tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_setCSList(tkd_zaz_cli* client, tkd_csl* callSessionList) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_zaz_cli_privateChat(tkd_zaz_cli* client, uint64_t personaId, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_zaz_cli_findUserChat(tkd_zaz_cli* client, tkd_string* chatId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_DownloaderInfo tkd_zaz_cli_downloaderInfo(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UploaderInfo tkd_zaz_cli_uploaderInfo(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_openAttachment(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_saveAttachment(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index, tkd_string* path) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cli_tryStartDragAttachment(tkd_zaz_cli* client, tkd_zaz_msg* message, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cli2* tkd_zaz_cli2_create(void) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnl* tkd_zaz_cli2_contacts(tkd_zaz_cli2* client2, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_net* tkd_zaz_cli2_netClient(tkd_zaz_cli2* client2) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cci* tkd_zaz_cci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_destroy(tkd_zaz_cci* connectInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapURL(tkd_zaz_cci* connectInfo, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapLogin(tkd_zaz_cci* connectInfo, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cci_swapToken(tkd_zaz_cci* connectInfo, tkd_string* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_error_type(tkd_zaz_error* error) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_error_code(tkd_zaz_error* error) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_error_message(tkd_zaz_error* error) TKD_NOEXCEPT;
 
 /* Chats lists, the record that starts a group chat, user-id sets and vectors. */
-TKD_API void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chl_getRefId(void* list) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chl_loadRecentChats(void* list, int32_t count) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chl_isAllChatsLoaded(void* list) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chl_isHaveloadRequest(void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chl_assistantChat(void* list) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chl_chatWithId(void* list, void* chatId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chl_startPrivateChat(void* list, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chl_startGroupChat(void* list, void* createInfo) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chatci_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chatci_destroy(void* createInfo) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chatci_addUID(void* createInfo, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chatci_setBasePrivateChat(void* createInfo, void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chatci_setBroadcastChannelType(void* createInfo) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_createUIDSSet(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_addUID2Set(void* set, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_destroyUIDSSet(void* set) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_destroyUIDSVector(void* vector) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_setLink(tkd_zaz_chl* list, const tkd_zaz_ChatsListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_getRefId(tkd_zaz_chl* list) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_setRefId(tkd_zaz_chl* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chl_loadRecentChats(tkd_zaz_chl* list, int32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isAllChatsLoaded(tkd_zaz_chl* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_isHaveloadRequest(tkd_zaz_chl* list) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_zaz_chl_assistantChat(tkd_zaz_chl* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chl_chatWithId(tkd_zaz_chl* list, tkd_string* chatId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_zaz_chl_startPrivateChat(tkd_zaz_chl* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chat* tkd_zaz_chl_startGroupChat(tkd_zaz_chl* list, tkd_zaz_chatci* createInfo) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chatci* tkd_zaz_chatci_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_destroy(tkd_zaz_chatci* createInfo) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_addUID(tkd_zaz_chatci* createInfo, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBasePrivateChat(tkd_zaz_chatci* createInfo, tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chatci_setBroadcastChannelType(tkd_zaz_chatci* createInfo) TKD_NOEXCEPT;
+TKD_API tkd_zaz_uidset* tkd_zaz_createUIDSSet(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_addUID2Set(tkd_zaz_uidset* set, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSSet(tkd_zaz_uidset* set) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_destroyUIDSVector(tkd_zaz_uidvector* vector) TKD_NOEXCEPT;
 
 /* Chats and chat members. */
-TKD_API int32_t tkd_zaz_chat_getRefId(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_setRefId(void* chat, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_type(void* chat) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_title(void* chat) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_description(void* chat) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_displayName(void* chat) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_chatID(void* chat, void* text) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_myCID(void* chat, void* text) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_chat_getCalledNumber(void* chat, void* text) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_chat_avatarIndexId(void* chat) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_chat_groupId(void* chat) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_chat_laTime(void* chat) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_chat_myUID(void* chat) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_chat_peerUID(void* chat) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_chat_membersCount(void* chat) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_chat_position(void* chat) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_chat_historySize(void* chat) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_chat_calcUnreadMessages(void* chat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_firstMessage(void* chat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_lastMessage(void* chat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_firstUnreadMessage(void* chat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_findMessage(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_message_by_TS(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isTSReaded(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isAllHistoryLoaded(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isMuted(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isPinned(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isMeAdminInChat(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isSMS(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isSystem(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isHaveCall(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isTypingUsersExist(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isChatMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_isCanShareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) TKD_NOEXCEPT;
-TKD_API znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(void* chat) TKD_NOEXCEPT;
-TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_firstMember(void* chat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chm_next(void* member) TKD_NOEXCEPT;
-TKD_API tkd_zaz_MemberInfo tkd_zaz_chm_info(void* member) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_addMember(void* chat, uint64_t userId, int32_t share) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_kickMember(void* chat, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_leave(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_shareHistory(void* chat, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_mute(void* chat, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_pin(void* chat, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_setDraftFlag(void* chat, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_markAsReaded(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_startTyping(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_onUIDraw(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_remove(void* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getRefId(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setRefId(tkd_zaz_chat* chat, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_type(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_title(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_description(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_displayName(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_chatID(tkd_zaz_chat* chat, tkd_string* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_myCID(tkd_zaz_chat* chat, tkd_string* text) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_chat_getCalledNumber(tkd_zaz_chat* chat, tkd_string* text) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_avatarIndexId(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_groupId(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_laTime(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_myUID(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_chat_peerUID(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_membersCount(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_position(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_historySize(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_chat_calcUnreadMessages(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_firstMessage(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_lastMessage(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_firstUnreadMessage(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_findMessage(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_message_by_TS(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTSReaded(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAllHistoryLoaded(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_tryLoadMoreMessages(tkd_zaz_chat* chat, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMuted(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isPinned(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isMeAdminInChat(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSMS(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isSystem(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isHaveCall(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isTypingUsersExist(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isJoinedInChatCall(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isAbleSendMsg(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isChatMember(tkd_zaz_chat* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_isCanShareHistory(tkd_zaz_chat* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_testOnDemand(tkd_zaz_chat* chat, uint64_t first, uint64_t second) TKD_NOEXCEPT;
+TKD_API znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chm* tkd_zaz_chat_firstMember(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chm* tkd_zaz_chm_next(tkd_zaz_chm* member) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MemberInfo tkd_zaz_chm_info(tkd_zaz_chm* member) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_addMember(tkd_zaz_chat* chat, uint64_t userId, int32_t share) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_kickMember(tkd_zaz_chat* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_leave(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_shareHistory(tkd_zaz_chat* chat, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editChatProfile(tkd_zaz_chat* chat, tkd_string* title, tkd_string* description) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_mute(tkd_zaz_chat* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_pin(tkd_zaz_chat* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setDraftFlag(tkd_zaz_chat* chat, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_markAsReaded(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_startTyping(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_onUIDraw(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_remove(tkd_zaz_chat* chat) TKD_NOEXCEPT;
 
 /* End of: Communications client, chat lists and chats. */
 
@@ -493,7 +562,7 @@ typedef struct tkd_zaz_AtmItem {
 
 /* The links of a message search and of a found message's context: the UI context (its low 32
  * bits reach the callbacks), then the callbacks; a null callback is skipped. */
-typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, void* message);
+typedef void (*tkd_zaz_search_NewMessageFn)(int32_t context, tkd_zaz_msg* message);
 typedef void (*tkd_zaz_search_StateFn)(int32_t context);
 typedef struct tkd_zaz_MessageSearchRequestLink {
     int64_t context;
@@ -553,67 +622,67 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onNewMessage) == 8, "onNewM
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_SearchResultLink, onStateChanged) == 16, "onStateChanged at 16");
 
 /* Messages, their attachments and the uploader's local files. */
-TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msg_addRef(void* message) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_msg_release(void* message) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_msg_next(void* message) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_msg_prev(void* message) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msg_isWipe(void* message) TKD_NOEXCEPT;
-TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_msg_peerName(void* message) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_msg_userData(void* message) TKD_NOEXCEPT;
-TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_msg_uad(void* message) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_atm_create(void* message) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_atm_destroy(void* view) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_atm_itemsCount(void* view) TKD_NOEXCEPT;
-TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(void* view, int32_t index) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_atm_status(void* view) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgInfo tkd_zaz_msg_info(tkd_zaz_msg* message, int32_t pieces) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_addRef(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_msg_release(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_msg_next(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_msg_prev(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isWipe(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(tkd_zaz_msg* message, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_peerName(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_msg_userData(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PollResults tkd_zaz_msg_pollResults(tkd_zaz_msg* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msg_isUserVoteInPollMsg(tkd_zaz_msg* message, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_uad* tkd_zaz_msg_uad(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_filePath(tkd_zaz_uad* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_uad_previewPath(tkd_zaz_uad* appData, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_atm* tkd_zaz_atm_create(tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_atm_destroy(tkd_zaz_atm* view) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_itemsCount(tkd_zaz_atm* view) TKD_NOEXCEPT;
+TKD_API tkd_zaz_AtmItem tkd_zaz_atm_item(tkd_zaz_atm* view, int32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_atm_status(tkd_zaz_atm* view) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_chat_getVmTranscriptRemoved(tkd_zaz_msg* message) TKD_NOEXCEPT;
 
 /* Message search and a found message's context. */
-TKD_API void* tkd_zaz_msr_create(void* chat) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_msr_setLink(void* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msr_getRefId(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_msr_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_msr_search(void* request, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_msr_loadMore(void* request, uint32_t count) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msr_isLoading(void* request) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_msr_isCanLoadmore(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_msr_destroy(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_sr_getFromResponse(void* request, uint64_t ts) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sr_setLink(void* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_sr_getRefId(void* result) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sr_setRefId(void* result, int32_t refId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_sr_foundMessage(void* result) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_sr_foundMessageTS(void* result) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_sr_isReady(void* result) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sr_release(void* result) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msr* tkd_zaz_msr_create(tkd_zaz_chat* chat) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setLink(tkd_zaz_msr* request, const tkd_zaz_MessageSearchRequestLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_getRefId(tkd_zaz_msr* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_setRefId(tkd_zaz_msr* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_search(tkd_zaz_msr* request, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_loadMore(tkd_zaz_msr* request, uint32_t count) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isLoading(tkd_zaz_msr* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_msr_isCanLoadmore(tkd_zaz_msr* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_msr_destroy(tkd_zaz_msr* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_sr* tkd_zaz_sr_getFromResponse(tkd_zaz_msr* request, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setLink(tkd_zaz_sr* result, const tkd_zaz_SearchResultLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_getRefId(tkd_zaz_sr* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_setRefId(tkd_zaz_sr* result, int32_t refId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_sr_foundMessage(tkd_zaz_sr* result) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_sr_foundMessageTS(tkd_zaz_sr* result) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_sr_isReady(tkd_zaz_sr* result) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sr_release(tkd_zaz_sr* result) TKD_NOEXCEPT;
 
 /* Sending and changing messages. */
-TKD_API void* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_destroy(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_swapText(void* request, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_setAppMeta(void* request, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_sendMessage(void* chat, void* text) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_chat_resendMessage(void* chat, void* message) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_deleteMessage(void* chat, void* message) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_NOEXCEPT;
+TKD_API tkd_zaz_smr* tkd_zaz_smr_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_destroy(tkd_zaz_smr* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_swapText(tkd_zaz_smr* request, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setAppMeta(tkd_zaz_smr* request, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_setQuoted(tkd_zaz_smr* request, tkd_zaz_msg* message, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addAttachment(tkd_zaz_smr* request, tkd_string* path, uint32_t width, uint32_t height, tkd_string* previewPath, uint32_t previewWidth, uint32_t previewHeight) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addExternalFile(tkd_zaz_smr* request, tkd_string* url, tkd_string* name, uint64_t size, int32_t image, uint32_t width, uint32_t height) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_smr_addMention(tkd_zaz_smr* request, uint64_t userId, uint32_t position, uint32_t length) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_sendMessageEx(tkd_zaz_chat* chat, tkd_zaz_smr* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_sendMessage(tkd_zaz_chat* chat, tkd_string* text) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_forwardMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_zaz_chat* sourceChat) TKD_NOEXCEPT;
+TKD_API tkd_zaz_msg* tkd_zaz_chat_resendMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_removeFailedMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_editMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_string* text, tkd_zaz_smr* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_deleteMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_wipeMessageById(tkd_zaz_chat* chat, uint64_t ts) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgEmoji(tkd_zaz_chat* chat, tkd_zaz_msg* message, uint32_t code) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setMsgMUD(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_string* userData) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(tkd_zaz_chat* chat, tkd_zaz_msg* message) TKD_NOEXCEPT;
 
 /* End of: Messages, message search and sending. */
 
@@ -621,9 +690,9 @@ TKD_API void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) TKD_
 
 /* Link records of the contacts list, the contacts filter and the users list: the UI object's
  * reference id (the low half of an 8-byte index), then the callbacks, each called with that id. */
-typedef void (*tkd_zaz_cnl_ContactFn)(int32_t refId, void* contact);
+typedef void (*tkd_zaz_cnl_ContactFn)(int32_t refId, tkd_zaz_cnt* contact);
 typedef void (*tkd_zaz_cnl_ReadyFn)(int32_t refId);
-typedef void (*tkd_zaz_ul_UserFn)(int32_t refId, void* user);
+typedef void (*tkd_zaz_ul_UserFn)(int32_t refId, tkd_zaz_user* user);
 typedef void (*tkd_zaz_ul_GroupFn)(int32_t refId, uint64_t groupId);
 
 typedef struct tkd_zaz_ContactsListLink {
@@ -666,7 +735,7 @@ typedef struct tkd_zaz_ContactInfo {
     tkd_EString lastName;
     tkd_EString avatarUrl;
     tkd_EString bio;
-    void* source;
+    tkd_zaz_cni* source;
 } tkd_zaz_ContactInfo;
 
 typedef struct tkd_zaz_PhoneNumberInfo {
@@ -748,120 +817,120 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, name) == 16, "UserInfo.name at 16")
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_UserInfo, avatar) == 32, "UserInfo.avatar at 32");
 
 /* Contacts list of a persona. */
-TKD_API void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_setRefId(void* list, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnl_getRefId(void* list) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnl_refId(void* list) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cnl_size(void* list) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_cnl_ownerUID(void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_findByUID(void* list, uint64_t userId, int32_t matchPhone) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_findForPhoneNumber(void* list, void* number) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_needForUser(void* list, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_createContact(void* list, void* info) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_addUserToAdressBook(void* list, uint64_t userId, void* contact) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_removeFromAdressBook(void* list, uint64_t contactId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_saveContact(void* list, uint64_t contactId, void* info) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_setFavorite(void* list, uint64_t contactId, int32_t favorite) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_requestToConnect(void* list, void* contact) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnl_applyConnectRequest(void* list, void* contact, int32_t accept) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_createFilter(void* list, int32_t source) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnl_createGroupFilter(void* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setLink(tkd_zaz_cnl* list, const tkd_zaz_ContactsListLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setRefId(tkd_zaz_cnl* list, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_getRefId(tkd_zaz_cnl* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnl_refId(tkd_zaz_cnl* list) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnl_size(tkd_zaz_cnl* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnl_ownerUID(tkd_zaz_cnl* list) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnl_findByUID(tkd_zaz_cnl* list, uint64_t userId, int32_t matchPhone) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnl_findForPhoneNumber(tkd_zaz_cnl* list, tkd_string* number) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnl_needForUser(tkd_zaz_cnl* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnl_createContact(tkd_zaz_cnl* list, tkd_zaz_cni* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_addUserToAdressBook(tkd_zaz_cnl* list, uint64_t userId, tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_removeFromAdressBook(tkd_zaz_cnl* list, uint64_t contactId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_saveContact(tkd_zaz_cnl* list, uint64_t contactId, tkd_zaz_cni* info) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_setFavorite(tkd_zaz_cnl* list, uint64_t contactId, int32_t favorite) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnl_requestToConnect(tkd_zaz_cnl* list, tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnl_applyConnectRequest(tkd_zaz_cnl* list, tkd_zaz_cnt* contact, int32_t accept) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnf* tkd_zaz_cnl_createFilter(tkd_zaz_cnl* list, int32_t source) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnf* tkd_zaz_cnl_createGroupFilter(tkd_zaz_cnl* list, uint64_t groupId) TKD_NOEXCEPT;
 
 /* Contacts filter (the caller's, destroyed with tkd_zaz_cnf_destroy). */
-TKD_API void tkd_zaz_cnf_setLink(void* filter, const tkd_zaz_ContactsFilterLink* link) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_setRefId(void* filter, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnf_getRefId(void* filter) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_init(void* filter, uint32_t mode, void* text) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_setFilter(void* filter, uint32_t mode, void* text, int32_t force) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cnf_size(void* filter) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnf_contact(void* filter, uint32_t index) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnf_isLikeNumber(void* filter) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnf_isSuggestionsReady(void* filter) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_addIgnoreUID(void* filter, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_resetIgnoreUIDs(void* filter) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_turnGroupsOnly(void* filter, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_turnNumberSuggestions(void* filter, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_turnSelfContact(void* filter, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_turnWithDuplicates(void* filter, int32_t on) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_turnWithGroups(void* filter, int32_t on) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_cnf_personaUID(void* filter) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cnf_destroy(void* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setLink(tkd_zaz_cnf* filter, const tkd_zaz_ContactsFilterLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setRefId(tkd_zaz_cnf* filter, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_getRefId(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_init(tkd_zaz_cnf* filter, uint32_t mode, tkd_string* text) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_setFilter(tkd_zaz_cnf* filter, uint32_t mode, tkd_string* text, int32_t force) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnf_size(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_cnf_contact(tkd_zaz_cnf* filter, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isLikeNumber(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnf_isSuggestionsReady(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_addIgnoreUID(tkd_zaz_cnf* filter, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_resetIgnoreUIDs(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnGroupsOnly(tkd_zaz_cnf* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnNumberSuggestions(tkd_zaz_cnf* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnSelfContact(tkd_zaz_cnf* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithDuplicates(tkd_zaz_cnf* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_turnWithGroups(tkd_zaz_cnf* filter, int32_t on) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_cnf_personaUID(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cnf_destroy(tkd_zaz_cnf* filter) TKD_NOEXCEPT;
 
 /* Contacts. */
-TKD_API int32_t tkd_zaz_cnt_addRef(void* contact) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cnt_release(void* contact) TKD_NOEXCEPT;
-TKD_API tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(void* contact, void* filter) TKD_NOEXCEPT;
-TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(void* contact, void* client) TKD_NOEXCEPT;
-TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(void* contact) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_cnt_chatHexStr(void* contact, void* str) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cnt_connectionStatus(void* contact) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cnt_mcStatus(void* contact) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnt_isHaveNumber(void* contact, void* number) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnt_isHavePendingRequest(void* contact) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_cnt_isResolved(void* contact) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_cnt_user(void* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_addRef(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_release(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(tkd_zaz_cnt* contact, tkd_zaz_cnf* filter) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(tkd_zaz_cnt* contact, tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_cnt_chatHexStr(tkd_zaz_cnt* contact, tkd_string* str) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_connectionStatus(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cnt_mcStatus(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHaveNumber(tkd_zaz_cnt* contact, tkd_string* number) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isHavePendingRequest(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_cnt_isResolved(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API tkd_zaz_user* tkd_zaz_cnt_user(tkd_zaz_cnt* contact) TKD_NOEXCEPT;
 
 /* Contact-info, phone-number and social-id objects built by the UI. */
-TKD_API void* tkd_zaz_cni_create(void) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_cni_release(void* info) TKD_NOEXCEPT;
-TKD_API tkd_zaz_ContactInfo tkd_zaz_cni_info(void* info) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_cni_number(void* info, uint32_t index) TKD_NOEXCEPT;
-TKD_API tkd_zaz_SocialIdInfo tkd_zaz_cni_socialId(void* info, uint32_t index) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_setUserId(void* info, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_swapFirstName(void* info, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_swapLastName(void* info, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_swapAvatarURL(void* info, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_swapBIO(void* info, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_addPhoneNumber(void* info, void* number) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_cni_addSocialId(void* info, void* socialId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_pni_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_delete(void* number) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_swapCountry(void* number, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_swapRaw(void* number, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_swapE164(void* number, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_swapInternational(void* number, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_swapLocal(void* number, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_setType(void* number, uint32_t type) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pni_setFlagsValue(void* number, uint32_t flags) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_sid_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sid_delete(void* socialId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sid_swapProtocol(void* socialId, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sid_swapLabel(void* socialId, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sid_swapValue(void* socialId, void* str) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_sid_setType(void* socialId, uint32_t type) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cni* tkd_zaz_cni_create(void) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_cni_release(tkd_zaz_cni* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ContactInfo tkd_zaz_cni_info(tkd_zaz_cni* info) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_cni_number(tkd_zaz_cni* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_SocialIdInfo tkd_zaz_cni_socialId(tkd_zaz_cni* info, uint32_t index) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_setUserId(tkd_zaz_cni* info, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapFirstName(tkd_zaz_cni* info, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapLastName(tkd_zaz_cni* info, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapAvatarURL(tkd_zaz_cni* info, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_swapBIO(tkd_zaz_cni* info, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addPhoneNumber(tkd_zaz_cni* info, tkd_zaz_pni* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_cni_addSocialId(tkd_zaz_cni* info, tkd_zaz_sid* socialId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_pni* tkd_zaz_pni_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_delete(tkd_zaz_pni* number) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapCountry(tkd_zaz_pni* number, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapRaw(tkd_zaz_pni* number, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapE164(tkd_zaz_pni* number, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapInternational(tkd_zaz_pni* number, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_swapLocal(tkd_zaz_pni* number, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setType(tkd_zaz_pni* number, uint32_t type) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pni_setFlagsValue(tkd_zaz_pni* number, uint32_t flags) TKD_NOEXCEPT;
+TKD_API tkd_zaz_sid* tkd_zaz_sid_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_delete(tkd_zaz_sid* socialId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapProtocol(tkd_zaz_sid* socialId, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapLabel(tkd_zaz_sid* socialId, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_swapValue(tkd_zaz_sid* socialId, tkd_string* str) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_sid_setType(tkd_zaz_sid* socialId, uint32_t type) TKD_NOEXCEPT;
 
 /* Personas. */
-TKD_API uint64_t tkd_zaz_per_uid(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_user(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_usersList(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_contacts(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_phoneHistory(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_meetings(void* persona) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_per_chatsList(void* persona) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_per_uid(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_user* tkd_zaz_per_user(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ul* tkd_zaz_per_usersList(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnl* tkd_zaz_per_contacts(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ph* tkd_zaz_per_phoneHistory(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_mm* tkd_zaz_per_meetings(tkd_zaz_per* persona) TKD_NOEXCEPT;
+TKD_API tkd_zaz_chl* tkd_zaz_per_chatsList(tkd_zaz_per* persona) TKD_NOEXCEPT;
 
 /* Users list of a persona. */
-TKD_API void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_ul_refId(void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_ul_me(void* list) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_ul_myUID(void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_ul_findUser(void* list, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_ul_needUser(void* list, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_ul_groupInfo(void* list, uint64_t groupId) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_ul_groupMembersCount(void* list, uint64_t groupId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_ul_watchUser(void* list, void* user) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_ul_unWatchUser(void* list, void* user) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_ul_watchContact(void* list, void* contact) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_ul_unWatchContact(void* list, void* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_setLink(tkd_zaz_ul* list, const tkd_zaz_UsersListLink* link) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ul_refId(tkd_zaz_ul* list) TKD_NOEXCEPT;
+TKD_API tkd_zaz_user* tkd_zaz_ul_me(tkd_zaz_ul* list) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_myUID(tkd_zaz_ul* list) TKD_NOEXCEPT;
+TKD_API tkd_zaz_user* tkd_zaz_ul_findUser(tkd_zaz_ul* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_user* tkd_zaz_ul_needUser(tkd_zaz_ul* list, uint64_t userId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cnt* tkd_zaz_ul_groupInfo(tkd_zaz_ul* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ul_groupOwner(tkd_zaz_ul* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ul_groupMembersCount(tkd_zaz_ul* list, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchUser(tkd_zaz_ul* list, tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchUser(tkd_zaz_ul* list, tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_watchContact(tkd_zaz_ul* list, tkd_zaz_cnt* contact) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ul_unWatchContact(tkd_zaz_ul* list, tkd_zaz_cnt* contact) TKD_NOEXCEPT;
 
 /* Users. */
-TKD_API uint64_t tkd_zaz_user_uid(void* user) TKD_NOEXCEPT;
-TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(void* user) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_user_onlineStatus(void* user) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_user_groupsCount(void* user) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_user_groupId(void* user, uint32_t index) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_user_isInGroup(void* user, uint64_t groupId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_user_makeContactInfo(void* user) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_user_uid(tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API tkd_zaz_UserInfo tkd_zaz_user_info(tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_onlineStatus(tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_user_groupsCount(tkd_zaz_user* user) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_user_groupId(tkd_zaz_user* user, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_user_isInGroup(tkd_zaz_user* user, uint64_t groupId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cni* tkd_zaz_user_makeContactInfo(tkd_zaz_user* user) TKD_NOEXCEPT;
 
 /* End of: Contacts, users and personas. */
 
@@ -880,7 +949,7 @@ typedef struct tkd_zaz_NLCEntry {
 
 /* The phone-number manager's link: failure (error object), completion (request code), change;
  * callbacks only, in that order. */
-typedef void (*tkd_zaz_pnm_FailedFn)(void* error);
+typedef void (*tkd_zaz_pnm_FailedFn)(tkd_zaz_error* error);
 typedef void (*tkd_zaz_pnm_CompletedFn)(uint32_t code);
 typedef void (*tkd_zaz_pnm_ChangedFn)(void);
 typedef struct tkd_zaz_PNMLink {
@@ -905,8 +974,8 @@ typedef struct tkd_zaz_PNMNumber {
 
 /* The call history's link: index, then group changed (refId, group, flag), alert added and alert
  * removed (refId, group). */
-typedef void (*tkd_zaz_ph_GroupChangedFn)(int32_t refId, void* group, int32_t flag);
-typedef void (*tkd_zaz_ph_AlertFn)(int32_t refId, void* group);
+typedef void (*tkd_zaz_ph_GroupChangedFn)(int32_t refId, tkd_zaz_phg* group, int32_t flag);
+typedef void (*tkd_zaz_ph_AlertFn)(int32_t refId, tkd_zaz_phg* group);
 typedef struct tkd_zaz_PhoneHistoryLink {
     int64_t index;
     tkd_zaz_ph_GroupChangedFn onGroupChanged;
@@ -937,7 +1006,7 @@ typedef struct tkd_zaz_PHGroupEntryInfo {
 } tkd_zaz_PHGroupEntryInfo;
 
 /* The meetings manager's link: index, then meeting added, updated, removed (refId, meeting). */
-typedef void (*tkd_zaz_mm_MeetingFn)(int32_t refId, void* meeting);
+typedef void (*tkd_zaz_mm_MeetingFn)(int32_t refId, tkd_zaz_mo* meeting);
 typedef struct tkd_zaz_mm_Link {
     int64_t index;
     tkd_zaz_mm_MeetingFn onMeetingAdded;
@@ -970,7 +1039,7 @@ typedef struct tkd_zaz_MeetingAttendee {
 
 /* A client API request's link: index, then completed (refId) and failed (refId, error object). */
 typedef void (*tkd_zaz_api_CompletedFn)(int32_t refId);
-typedef void (*tkd_zaz_api_FailedFn)(int32_t refId, void* error);
+typedef void (*tkd_zaz_api_FailedFn)(int32_t refId, tkd_zaz_error* error);
 typedef struct tkd_zaz_api_Link {
     int64_t index;
     tkd_zaz_api_CompletedFn onCompleted;
@@ -1079,97 +1148,97 @@ TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value64) == 48, "tkd_zaz_
 TKD_STATIC_ASSERT(offsetof(tkd_zaz_PNMAvailableNumber, value32) == 56, "tkd_zaz_PNMAvailableNumber.value32 at 56");
 
 /* Phone-number manager (from the client). */
-TKD_API void tkd_zaz_pnm_setLink(void* manager, const tkd_zaz_PNMLink* link) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_pnm_size(void* manager) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PNMNumber tkd_zaz_pnm_number(void* manager, uint32_t index) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_pnm_slotsCount(void* manager) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(void* manager) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_pnm_isHavePendingRequest(void* manager) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_pnm_failedRequest(void* manager) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_resetError(void* manager) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_tryUpdate(void* manager, int32_t force) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_onChangedViaRest(void* manager) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_addNumber(void* manager, void* number, int32_t assignToMe) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_releaseNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_restoreNumber(void* manager, uint64_t numberId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_pnm_saveNumberInfo(void* manager, uint64_t numberId, uint64_t userId, void* name) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_setLink(tkd_zaz_pnm* manager, const tkd_zaz_PNMLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_size(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMNumber tkd_zaz_pnm_number(tkd_zaz_pnm* manager, uint32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_slotsCount(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isAbleBuyMoreNumbers(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_pnm_isHavePendingRequest(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_pnm_failedRequest(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_resetError(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_tryUpdate(tkd_zaz_pnm* manager, int32_t force) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_onChangedViaRest(tkd_zaz_pnm* manager) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_addNumber(tkd_zaz_pnm* manager, tkd_string* number, int32_t assignToMe) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_releaseNumber(tkd_zaz_pnm* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_restoreNumber(tkd_zaz_pnm* manager, uint64_t numberId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_pnm_saveNumberInfo(tkd_zaz_pnm* manager, uint64_t numberId, uint64_t userId, tkd_string* name) TKD_NOEXCEPT;
 /* The default country of number formatting (a native string with the country code): accepted, no effect. */
-TKD_API void tkd_zaz_setPhoneNumberDefaultCountry(void* country) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_setPhoneNumberDefaultCountry(tkd_string* country) TKD_NOEXCEPT;
 
 /* Call history of a persona, its groups, and two contact checks of its rows. */
-TKD_API void tkd_zaz_ph_setLink(void* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_ph_size(void* history) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_ph_group(void* history, uint32_t index) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_ph_ownerUID(void* history) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_ph_clearAlert(void* history, void* group) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_ph_isHavePendingClearAlert(void* history) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_ph_isInAddressBook(void* contacts, uint64_t userId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_ph_isInMyGroups(void* contacts, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ph_setLink(tkd_zaz_ph* history, const tkd_zaz_PhoneHistoryLink* link) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_ph_size(tkd_zaz_ph* history) TKD_NOEXCEPT;
+TKD_API tkd_zaz_phg* tkd_zaz_ph_group(tkd_zaz_ph* history, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(tkd_zaz_phg* group) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(tkd_zaz_phg* group, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_ph_ownerUID(tkd_zaz_ph* history) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_ph_clearAlert(tkd_zaz_ph* history, tkd_zaz_phg* group) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isHavePendingClearAlert(tkd_zaz_ph* history) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInAddressBook(tkd_zaz_cnl* contacts, uint64_t userId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_ph_isInMyGroups(tkd_zaz_cnl* contacts, uint64_t userId) TKD_NOEXCEPT;
 
 /* Meetings manager of a persona. */
-TKD_API void tkd_zaz_mm_setLink(void* manager, const tkd_zaz_mm_Link* link) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_mm_createNewMeeting(void* manager, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_mm_needMeeting(void* manager, uint64_t meetingId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mm_destroyTmpMeeting(void* manager, void* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mm_setLink(tkd_zaz_mm* manager, const tkd_zaz_mm_Link* link) TKD_NOEXCEPT;
+TKD_API tkd_zaz_mo* tkd_zaz_mm_createNewMeeting(tkd_zaz_mm* manager, tkd_string* title, tkd_string* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API tkd_zaz_mo* tkd_zaz_mm_needMeeting(tkd_zaz_mm* manager, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mm_destroyTmpMeeting(tkd_zaz_mm* manager, tkd_zaz_mo* meeting) TKD_NOEXCEPT;
 
 /* Meetings. */
-TKD_API int32_t tkd_zaz_mo_addRef(void* meeting) TKD_NOEXCEPT;
-TKD_API tkd_zaz_MeetingInfo tkd_zaz_mo_info(void* meeting) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_mo_version(void* meeting) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_mo_bridgeId(void* meeting) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_zaz_mo_bridgeKey(void* meeting) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_mo_attendeesCount(void* meeting) TKD_NOEXCEPT;
-TKD_API tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(void* meeting, uint32_t index) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_mo_callDID(void* meeting, void* str) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_mo_isMeHost(void* meeting) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_mo_isCanCallNow(void* meeting) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_mo_seconds2start(void* meeting) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_updateInfo(void* meeting, void* title, void* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_cancel(void* meeting) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_inviteAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_removeAttendee(void* meeting, uint64_t userId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_inviteAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_removeAttendees(void* meeting, void* userIds) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_mo_error(void* meeting) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_mo_resetError(void* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_addRef(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingInfo tkd_zaz_mo_info(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_version(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeId(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_zaz_mo_bridgeKey(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_mo_attendeesCount(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API tkd_zaz_MeetingAttendee tkd_zaz_mo_attendee(tkd_zaz_mo* meeting, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_mo_callDID(tkd_zaz_mo* meeting, tkd_string* str) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isMeHost(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_isCanCallNow(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_mo_seconds2start(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_updateInfo(tkd_zaz_mo* meeting, tkd_string* title, tkd_string* description, uint32_t startTime, uint32_t repeatKind, uint32_t repeatDays) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_cancel(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendee(tkd_zaz_mo* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendee(tkd_zaz_mo* meeting, uint64_t userId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_inviteAttendees(tkd_zaz_mo* meeting, tkd_zaz_uidset* userIds) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_removeAttendees(tkd_zaz_mo* meeting, tkd_zaz_uidset* userIds) TKD_NOEXCEPT;
+TKD_API tkd_zaz_error* tkd_zaz_mo_error(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_mo_resetError(tkd_zaz_mo* meeting) TKD_NOEXCEPT;
 
 /* Client API requests: created on the network client with the calling window's UI queue. */
-TKD_API void* tkd_zaz_api_gii_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_ulr_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_wl_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_wtu_create(void* netClient, void* queue, uint64_t amount, int32_t flag) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_wsat_create(void* netClient, void* queue, uint64_t amount) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_cca_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_ccd_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_chn_create(void* netClient, void* queue) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
-TKD_API void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_gii_setParams(void* request, uint64_t ownerId, void* hostNumber, uint64_t callId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_ulr_setParams(void* request, void* accessCode) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_chn_setParams(void* request, void* country, void* filter, uint32_t numberType) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_setLink(void* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_zaz_api_getRefId(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_start(void* request, uint64_t ownerId) TKD_NOEXCEPT;
-TKD_API void tkd_zaz_api_destroy(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_api_gii_url(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_api_cca_url(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_api_wtu_url(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_api_gii_ac(void* request) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_api_gii_numbersCount(void* request) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(void* request, uint32_t index) TKD_NOEXCEPT;
-TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* request) TKD_NOEXCEPT;
-TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(void* request) TKD_NOEXCEPT;
-TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* request) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(void* request, uint32_t index) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(void* request) TKD_NOEXCEPT;
-TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_gii_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_ulr_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_wl_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_wtu_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t amount, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_wsat_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t amount) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_cca_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_ccd_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_chn_create(tkd_zaz_net* netClient, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_mai_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API tkd_zaz_api* tkd_zaz_api_mri_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_gii_setParams(tkd_zaz_api* request, uint64_t ownerId, tkd_string* hostNumber, uint64_t callId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_ulr_setParams(tkd_zaz_api* request, tkd_string* accessCode) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_chn_setParams(tkd_zaz_api* request, tkd_string* country, tkd_string* filter, uint32_t numberType) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setLink(tkd_zaz_api* request, const tkd_zaz_api_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_setRefId(tkd_zaz_api* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_zaz_api_getRefId(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_start(tkd_zaz_api* request, uint64_t ownerId) TKD_NOEXCEPT;
+TKD_API void tkd_zaz_api_destroy(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_url(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_cca_url(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_wtu_url(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_gii_ac(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_gii_numbersCount(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(tkd_zaz_api* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API tkd_zaz_ULRResult tkd_zaz_api_ulr_result(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_WalletState tkd_zaz_api_wl_state(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableCountryCount(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_zaz_api_chn_availableCountry(tkd_zaz_api* request, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_zaz_api_chn_availableNumberCount(tkd_zaz_api* request) TKD_NOEXCEPT;
+TKD_API tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(tkd_zaz_api* request, uint32_t index) TKD_NOEXCEPT;
 
 /* The client's number-lookup entry of a number (declared here, after its record). */
-TKD_API tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(void* client, void* number) TKD_NOEXCEPT;
+TKD_API tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(tkd_zaz_cli* client, tkd_string* number) TKD_NOEXCEPT;
 
 /* End of: Numbers, call history, meetings and client API requests. */
 
@@ -1179,7 +1248,7 @@ TKD_API tkd_zaz_NLCEntry tkd_zaz_cli_getNLCEntry(void* client, void* number) TKD
 typedef void (*tkd_us_BlockedFn)(const char* reason, uint32_t length);
 typedef void (*tkd_us_RecentChangedFn)(void);
 typedef void (*tkd_us_CallForChatClosedFn)(uint64_t chatFirst, uint64_t chatSecond);
-typedef void (*tkd_us_SelectChatFn)(void* chat);
+typedef void (*tkd_us_SelectChatFn)(tkd_zaz_chat* chat);
 typedef struct tkd_us_UxLink {
     tkd_us_BlockedFn onBlocked;
     tkd_us_RecentChangedFn onRecentChanged;
@@ -1346,38 +1415,38 @@ TKD_STATIC_ASSERT(sizeof(tkd_rest_SignupToken) == 24, "tkd_rest_SignupToken is 2
 TKD_STATIC_ASSERT(offsetof(tkd_rest_SignupToken, timestamp) == 16, "tkd_rest_SignupToken.timestamp at 16");
 
 /* User session. */
-TKD_API void* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
-TKD_API void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) TKD_NOEXCEPT;
-TKD_API void tkd_us_stop(void* session) TKD_NOEXCEPT;
-TKD_API void tkd_us_setOnlineStatus(void* session, int32_t status) TKD_NOEXCEPT;
-TKD_API int32_t tkd_us_manualOnlineStatus(void* session) TKD_NOEXCEPT;
-TKD_API void* tkd_us_ucClient(void* session) TKD_NOEXCEPT;
-TKD_API void* tkd_us_subscriptions(void* session) TKD_NOEXCEPT;
-TKD_API void* tkd_us_deviceSessions(void* session) TKD_NOEXCEPT;
+TKD_API tkd_us* tkd_us_create(const tkd_us_UxLink* link) TKD_NOEXCEPT;
+TKD_API void tkd_us_start(tkd_us* session, tkd_string* subscriptionId, tkd_string* wsToken, tkd_string* talkURL) TKD_NOEXCEPT;
+TKD_API void tkd_us_stop(tkd_us* session) TKD_NOEXCEPT;
+TKD_API void tkd_us_setOnlineStatus(tkd_us* session, int32_t status) TKD_NOEXCEPT;
+TKD_API int32_t tkd_us_manualOnlineStatus(tkd_us* session) TKD_NOEXCEPT;
+TKD_API tkd_zaz_cli* tkd_us_ucClient(tkd_us* session) TKD_NOEXCEPT;
+TKD_API tkd_sl* tkd_us_subscriptions(tkd_us* session) TKD_NOEXCEPT;
+TKD_API tkd_dsl* tkd_us_deviceSessions(tkd_us* session) TKD_NOEXCEPT;
 TKD_API int32_t tkd_isHavePersonas(void) TKD_NOEXCEPT;
 
 /* Subscription list. */
-TKD_API void tkd_sl_setLink(void* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_sl_uid(void* list) TKD_NOEXCEPT;
-TKD_API int32_t tkd_sl_listSize(void* list) TKD_NOEXCEPT;
-TKD_API tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) TKD_NOEXCEPT;
-TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
-TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_sl_configuration(void* list, int32_t index) TKD_NOEXCEPT;
-TKD_API int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) TKD_NOEXCEPT;
-TKD_API void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_sl_setLink(tkd_sl* list, const tkd_sl_Link* link) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_sl_uid(tkd_sl* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_listSize(tkd_sl* list) TKD_NOEXCEPT;
+TKD_API tkd_SubscriptionInfo tkd_sl_at(tkd_sl* list, int32_t index) TKD_NOEXCEPT;
+TKD_API tkd_PhoneNumberInfo tkd_sl_atNumber(tkd_sl* list, int32_t index, int32_t numberIndex) TKD_NOEXCEPT;
+TKD_API tkd_SocialIdInfo tkd_sl_atSocialId(tkd_sl* list, int32_t index, int32_t idIndex) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_sl_configuration(tkd_sl* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPos(tkd_sl* list, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_sl_findPosByMeetingUrl(tkd_sl* list, tkd_string* url) TKD_NOEXCEPT;
+TKD_API void tkd_sl_refreshSubscription(tkd_sl* list, uint64_t subscriptionId) TKD_NOEXCEPT;
 
 /* Device-session list. */
-TKD_API void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_dsl_load(void* list) TKD_NOEXCEPT;
-TKD_API int32_t tkd_dsl_listSize(void* list) TKD_NOEXCEPT;
-TKD_API tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) TKD_NOEXCEPT;
-TKD_API int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_setLink(tkd_dsl* list, const tkd_dsl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dsl_load(tkd_dsl* list) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_listSize(tkd_dsl* list) TKD_NOEXCEPT;
+TKD_API tkd_DeviceSession tkd_dsl_at(tkd_dsl* list, int32_t index) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findPos(tkd_dsl* list, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dsl_findDevicePos(tkd_dsl* list, tkd_string* deviceId) TKD_NOEXCEPT;
 
 /* Self-update. */
-TKD_API void tkd_us_getNewVersion(void* str) TKD_NOEXCEPT;
+TKD_API void tkd_us_getNewVersion(tkd_string* str) TKD_NOEXCEPT;
 TKD_API int32_t tkd_us_isHavePendingRequest(void) TKD_NOEXCEPT;
 TKD_API int32_t tkd_us_isUpdating(void) TKD_NOEXCEPT;
 TKD_API int32_t tkd_us_isUpdatingStable(void) TKD_NOEXCEPT;
@@ -1387,67 +1456,67 @@ TKD_API void tkd_us_startUpdate(void) TKD_NOEXCEPT;
 TKD_API void tkd_us_startUpdateStable(void) TKD_NOEXCEPT;
 
 /* Web requests: common operations. */
-TKD_API void tkd_rest_setLink(void* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_rest_setRefId(void* request, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_rest_getRefId(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_rest_destroy(void* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setLink(tkd_rest* request, const tkd_rest_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_rest_setRefId(tkd_rest* request, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_getRefId(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_destroy(tkd_rest* request) TKD_NOEXCEPT;
 
 /* Web requests: sign-in. */
-TKD_API void* tkd_rest_gac_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_gac_start(void* request, void* countryCode) TKD_NOEXCEPT;
-TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_rvc_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_rvc_challengeCode(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_rvc_challengeSession(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_rvc_code(void* request) TKD_NOEXCEPT;
-TKD_API int32_t tkd_rest_rvc_phoneNumberError(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_vcr_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
-TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) TKD_NOEXCEPT;
-TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_signup_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone, void* firstName, void* bio, int32_t flag) TKD_NOEXCEPT;
-TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_cqr_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_cqr_start(void* request) TKD_NOEXCEPT;
-TKD_API tkd_rest_QRSession tkd_rest_cqr_info(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_pqr_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_pqr_start(void* request, void* sessionId) TKD_NOEXCEPT;
-TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_pqr_sessionId(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_cn_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) TKD_NOEXCEPT;
-TKD_API uint64_t tkd_rest_cn_phoneNumberId(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_gac_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_gac_start(tkd_rest* request, tkd_string* countryCode) TKD_NOEXCEPT;
+TKD_API tkd_rest_AuthChannelsInfo tkd_rest_gac_info(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_rvc_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_rvc_start(tkd_rest* request, int32_t channelType, tkd_string* countryCode, tkd_string* phoneNumber, tkd_string* captcha) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCode(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeSession(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_challengeCallSid(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_rvc_code(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_rvc_phoneNumberError(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_vcr_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_vcr_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_SignupToken tkd_rest_vcr_signupToken(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_signup_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_signup_start(tkd_rest* request, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp, tkd_string* timeZone, tkd_string* firstName, tkd_string* bio, int32_t flag) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_signup_loginInfo(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_cqr_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cqr_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_QRSession tkd_rest_cqr_info(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_pqr_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_pqr_start(tkd_rest* request, tkd_string* sessionId) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_pqr_sessionId(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_cn_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_cn_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) TKD_NOEXCEPT;
+TKD_API uint64_t tkd_rest_cn_phoneNumberId(tkd_rest* request) TKD_NOEXCEPT;
 
 /* Web requests: the account's subscriptions, widgets, device sessions and uploads. */
-TKD_API void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_su_start(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_spu_start(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) TKD_NOEXCEPT;
-TKD_API void tkd_rest_spnu_start(void* request) TKD_NOEXCEPT;
-TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_srr_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_srr_start(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_rest_srr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_wcr_create(void* queue, int32_t templateId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_wcr_start(void* request) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_wuc_start(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) TKD_NOEXCEPT;
-TKD_API void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
-TKD_API void tkd_rest_subr_setCountryId(void* request, void* countryId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) TKD_NOEXCEPT;
-TKD_API void tkd_rest_subr_setSubscriptionList(void* request, void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) TKD_NOEXCEPT;
-TKD_API void tkd_rest_dsrr_start(void* request) TKD_NOEXCEPT;
-TKD_API void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) TKD_NOEXCEPT;
-TKD_API void* tkd_rest_fu_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) TKD_NOEXCEPT;
-TKD_API int32_t tkd_rest_fu_progress(void* request) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_rest_fu_fileURL(void* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_su_create(tkd_queue* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_su_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_spu_create(tkd_queue* queue, uint64_t subscriptionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spu_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_spnu_create(tkd_queue* queue, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp) TKD_NOEXCEPT;
+TKD_API void tkd_rest_spnu_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_srr_create(tkd_queue* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_srr_setSubscriptionList(tkd_rest* request, tkd_sl* list) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_wcr_create(tkd_queue* queue, int32_t templateId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wcr_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_wuc_create(tkd_queue* queue, uint64_t widgetId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_wuc_swapConfiguration(tkd_rest* request, tkd_string* configuration) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_swapInfo(tkd_rest* request, tkd_string* firstName, tkd_string* lastName, tkd_string* bio, tkd_string* email, tkd_string* avatarUrl, int32_t denySearchByName) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setCountryId(tkd_rest* request, tkd_string* countryId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_addSocialId(tkd_rest* request, tkd_string* protocol, tkd_string* label, tkd_string* identifier) TKD_NOEXCEPT;
+TKD_API void tkd_rest_subr_setSubscriptionList(tkd_rest* request, tkd_sl* list) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_dsrr_create(tkd_queue* queue, uint32_t sessionId) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_start(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API void tkd_rest_dsrr_setDeviceSessionList(tkd_rest* request, tkd_dsl* list) TKD_NOEXCEPT;
+TKD_API tkd_rest* tkd_rest_fu_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_rest_fu_start(tkd_rest* request, tkd_string* path, int32_t resourceType) TKD_NOEXCEPT;
+TKD_API int32_t tkd_rest_fu_progress(tkd_rest* request) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_rest_fu_fileURL(tkd_rest* request) TKD_NOEXCEPT;
 
 /* End of: User session, subscriptions and updates. */
 
@@ -1502,32 +1571,32 @@ TKD_STATIC_ASSERT(offsetof(tkd_nic_Stats, largeIdleBytes) == 40, "tkd_nic_Stats.
 TKD_STATIC_ASSERT(sizeof(tkd_ai_Link) == 16, "tkd_ai_Link is 16 bytes");
 TKD_STATIC_ASSERT(offsetof(tkd_ai_Link, onIcon) == 8, "tkd_ai_Link.onIcon at 8");
 
-TKD_API void* tkd_nic_create(void* url, void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_nic_setRefId(void* bridge, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_nic_getRefId(void* bridge) TKD_NOEXCEPT;
-TKD_API tkd_nic_Data tkd_nic_data(void* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic* tkd_nic_create(tkd_string* url, tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setLink(tkd_nic* bridge, const tkd_nic_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_nic_setRefId(tkd_nic* bridge, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_nic_getRefId(tkd_nic* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic_Data tkd_nic_data(tkd_nic* bridge) TKD_NOEXCEPT;
 /* 1 when the URL's last load ended without bytes (the data callback then brings an empty record). */
-TKD_API int32_t tkd_nic_failed(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_nic_unlockData(void* bridge) TKD_NOEXCEPT;
-TKD_API void tkd_nic_destroy(void* bridge) TKD_NOEXCEPT;
-TKD_API void* tkd_nic_createStats(void) TKD_NOEXCEPT;
-TKD_API void tkd_nic_statsRefresh(void* stats) TKD_NOEXCEPT;
-TKD_API tkd_nic_Stats tkd_nic_getStats(void* stats) TKD_NOEXCEPT;
-TKD_API void tkd_nic_destroyStats(void* stats) TKD_NOEXCEPT;
-TKD_API void* tkd_fav_create(void) TKD_NOEXCEPT;
-TKD_API void tkd_fav_start(void* finder, void* url) TKD_NOEXCEPT;
-TKD_API int32_t tkd_fav_getState(void* finder) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_fav_getImagesSize(void* finder) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_fav_release(void* finder) TKD_NOEXCEPT;
-TKD_API void* tkd_ai_create(void* path, void* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_ai_freeImageBuffer(void* loader) TKD_NOEXCEPT;
-TKD_API void tkd_ai_destroy(void* loader) TKD_NOEXCEPT;
-TKD_API int32_t tkd_ai_addRef(void* loader) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_ai_release(void* loader) TKD_NOEXCEPT;
-TKD_API int32_t tkd_ai_getRefId(void* loader) TKD_NOEXCEPT;
-TKD_API void tkd_ai_setRefId(void* loader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_nic_failed(tkd_nic* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_unlockData(tkd_nic* bridge) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroy(tkd_nic* bridge) TKD_NOEXCEPT;
+TKD_API tkd_nic_stats* tkd_nic_createStats(void) TKD_NOEXCEPT;
+TKD_API void tkd_nic_statsRefresh(tkd_nic_stats* stats) TKD_NOEXCEPT;
+TKD_API tkd_nic_Stats tkd_nic_getStats(tkd_nic_stats* stats) TKD_NOEXCEPT;
+TKD_API void tkd_nic_destroyStats(tkd_nic_stats* stats) TKD_NOEXCEPT;
+TKD_API tkd_fav* tkd_fav_create(void) TKD_NOEXCEPT;
+TKD_API void tkd_fav_start(tkd_fav* finder, tkd_string* url) TKD_NOEXCEPT;
+TKD_API int32_t tkd_fav_getState(tkd_fav* finder) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_getImagesSize(tkd_fav* finder) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_fav_getImageUrlByIndex(tkd_fav* finder, uint32_t index) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_fav_release(tkd_fav* finder) TKD_NOEXCEPT;
+TKD_API tkd_ai* tkd_ai_create(tkd_string* path, tkd_queue* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_ai_freeImageBuffer(tkd_ai* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_destroy(tkd_ai* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_addRef(tkd_ai* loader) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_ai_release(tkd_ai* loader) TKD_NOEXCEPT;
+TKD_API int32_t tkd_ai_getRefId(tkd_ai* loader) TKD_NOEXCEPT;
+TKD_API void tkd_ai_setRefId(tkd_ai* loader, int32_t refId) TKD_NOEXCEPT;
 
 /* End of: Network image cache, favicons, application icons and the image-cache bridge. */
 
@@ -1587,35 +1656,35 @@ TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, duration) == 4, "tkd_ap_Info.duration at
 TKD_STATIC_ASSERT(offsetof(tkd_ap_Info, position) == 8, "tkd_ap_Info.position at 8");
 
 /* Voicemail player. */
-TKD_API void* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_vmp_release(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_vmp_play(void* player, void* url) TKD_NOEXCEPT;
-TKD_API void tkd_vmp_pause(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_vmp_seek(void* player, uint32_t positionMs) TKD_NOEXCEPT;
-TKD_API tkd_vmp_Info tkd_vmp_info(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_vmp_loadTranscript(void* player, void* url) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_vmp_getTranscript(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_vmp_saveAs(uint64_t messageId, void* targetPath, void* url) TKD_NOEXCEPT;
+TKD_API tkd_vmp* tkd_vmp_request(uint64_t messageId) TKD_NOEXCEPT;
+TKD_API uint32_t tkd_vmp_release(tkd_vmp* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_play(tkd_vmp* player, tkd_string* url) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_pause(tkd_vmp* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_seek(tkd_vmp* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_vmp_Info tkd_vmp_info(tkd_vmp* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_loadTranscript(tkd_vmp* player, tkd_string* url) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_vmp_getTranscript(tkd_vmp* player) TKD_NOEXCEPT;
+TKD_API void tkd_vmp_saveAs(uint64_t messageId, tkd_string* targetPath, tkd_string* url) TKD_NOEXCEPT;
 
 /* Downloader. */
-TKD_API void* tkd_dnl_create(void* queue) TKD_NOEXCEPT;
-TKD_API void tkd_dnl_setLink(void* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
-TKD_API void tkd_dnl_setRefId(void* downloader, int32_t refId) TKD_NOEXCEPT;
-TKD_API int32_t tkd_dnl_refId(void* downloader) TKD_NOEXCEPT;
-TKD_API void tkd_dnl_start(void* downloader, void* url) TKD_NOEXCEPT;
+TKD_API tkd_dnl* tkd_dnl_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setLink(tkd_dnl* downloader, const tkd_dnl_Link* link) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setRefId(tkd_dnl* downloader, int32_t refId) TKD_NOEXCEPT;
+TKD_API int32_t tkd_dnl_refId(tkd_dnl* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_start(tkd_dnl* downloader, tkd_string* url) TKD_NOEXCEPT;
 /* The size the next started download may reach, such as the announced size (0: the hard bound). */
-TKD_API void tkd_dnl_setMaxSize(void* downloader, uint64_t bytes) TKD_NOEXCEPT;
-TKD_API tkd_EString tkd_dnl_dstPath(void* downloader) TKD_NOEXCEPT;
-TKD_API tkd_dnl_Status tkd_dnl_status(void* downloader) TKD_NOEXCEPT;
-TKD_API void tkd_dnl_destroy(void* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_setMaxSize(tkd_dnl* downloader, uint64_t bytes) TKD_NOEXCEPT;
+TKD_API tkd_EString tkd_dnl_dstPath(tkd_dnl* downloader) TKD_NOEXCEPT;
+TKD_API tkd_dnl_Status tkd_dnl_status(tkd_dnl* downloader) TKD_NOEXCEPT;
+TKD_API void tkd_dnl_destroy(tkd_dnl* downloader) TKD_NOEXCEPT;
 
 /* Audio player. */
-TKD_API void* tkd_ap_create(void* path) TKD_NOEXCEPT;
-TKD_API void tkd_ap_play(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_ap_pause(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_ap_setTimeMs(void* player, uint32_t positionMs) TKD_NOEXCEPT;
-TKD_API tkd_ap_Info tkd_ap_info(void* player) TKD_NOEXCEPT;
-TKD_API void tkd_ap_destroy(void* player) TKD_NOEXCEPT;
+TKD_API tkd_ap* tkd_ap_create(tkd_string* path) TKD_NOEXCEPT;
+TKD_API void tkd_ap_play(tkd_ap* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_pause(tkd_ap* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_setTimeMs(tkd_ap* player, uint32_t positionMs) TKD_NOEXCEPT;
+TKD_API tkd_ap_Info tkd_ap_info(tkd_ap* player) TKD_NOEXCEPT;
+TKD_API void tkd_ap_destroy(tkd_ap* player) TKD_NOEXCEPT;
 
 /* Virtual-background plug-in loader. */
 TKD_API void tkd_vbl_startLoad(void) TKD_NOEXCEPT;
@@ -1727,7 +1796,7 @@ typedef struct tkd_dcb_SharedItemInfo {
  * then nine callbacks in this order. */
 typedef void (*tkd_csb_SessionFn)(int32_t index);
 typedef void (*tkd_csb_EndedFn)(int32_t index, int32_t reason);
-typedef void (*tkd_csb_ParticipantFn)(int32_t index, uint32_t participantId, void* participant);
+typedef void (*tkd_csb_ParticipantFn)(int32_t index, uint32_t participantId, tkd_cp* participant);
 typedef struct tkd_csb_UxLink {
     int64_t index;
     tkd_csb_SessionFn onBridgeReady;
@@ -1743,7 +1812,7 @@ typedef struct tkd_csb_UxLink {
 
 /* The call-list link: the UI list's instance index, then the new-call and call-finished
  * callbacks (index, session number, the call's bridge). */
-typedef void (*tkd_csl_CallFn)(int32_t index, uint32_t sessionNumber, void* bridge);
+typedef void (*tkd_csl_CallFn)(int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
 typedef struct tkd_csl_UxLink {
     int64_t index;
     tkd_csl_CallFn onNewCall;
@@ -1809,161 +1878,161 @@ TKD_STATIC_ASSERT(sizeof(tkd_dcb_UxLink) == 32, "tkd_dcb_UxLink is 32 bytes");
 
 /* Call-peer records of a new call: filled through scratch strings (swapped in), handed to
  * tkd_csl_start or tkd_csb_addCall, then freed by the caller. */
-TKD_CSB_API void* tkd_cpi_create(void) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_setUID(void* peer, uint64_t uid) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapNumberDisplay(void* peer, void* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapNumberValue(void* peer, void* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapName(void* peer, void* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_swapAvatar(void* peer, void* str) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cpi_destroy(void* peer) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cpi* tkd_cpi_create(void) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_setUID(tkd_cpi* peer, uint64_t uid) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapNumberDisplay(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapNumberValue(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapName(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_swapAvatar(tkd_cpi* peer, tkd_string* str) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cpi_destroy(tkd_cpi* peer) TKD_NOEXCEPT;
 /* A participant object handed to a participant callback. */
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_cp_info(void* participant) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_cp_info(tkd_cp* participant) TKD_NOEXCEPT;
 
 /* The call list of a window. isActive: always 1 from the UI. */
-TKD_CSB_API void* tkd_csl_create(void* queue) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csl_setLink(void* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csl_callsCount(void* list) TKD_NOEXCEPT;
-TKD_CSB_API void* tkd_csl_call(void* list, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API void* tkd_csl_start(void* list, void* from, void* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csl* tkd_csl_create(tkd_queue* queue) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csl_setLink(tkd_csl* list, const tkd_csl_UxLink* link) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csl_callsCount(tkd_csl* list) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb* tkd_csl_call(tkd_csl* list, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb* tkd_csl_start(tkd_csl* list, tkd_cpi* from, tkd_cpi* to, int32_t isMeeting, int32_t withVideo, int32_t isActive, uint32_t transferCallId) TKD_NOEXCEPT;
 
 /* One call's bridge. */
-TKD_CSB_API void tkd_csb_setLink(void* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setUserSession(void* session, void* userSession) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_refId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setRefId(void* session, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_objectId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_sessionId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_phoneCallId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_meetingId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_bridgeId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_callDirection(void* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_localInfo(void* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_peerInfo(void* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_CallSessionState tkd_csb_sessionState(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isChatCall(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_participantsCount(void* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfo(void* session, int32_t index) TKD_NOEXCEPT;
-TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfoForCallID(void* session, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_addCall(void* session, void* peer) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_markAsHostCall(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_upgradeToGroup(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_hungup(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnActiveFlag(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnHold(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_selfMute(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_requestViewer(void* session, int32_t want) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_accept(void* session, int32_t isTransfer) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_participantMute(void* session, uint32_t participantId, int32_t mute) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_dropParticipant(void* session, uint32_t participantId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_merge(void* session, uint32_t otherSessionId, uint64_t meetingId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setLink(tkd_csb* session, const tkd_csb_UxLink* link) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setUserSession(tkd_csb* session, tkd_us* userSession) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_refId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setRefId(tkd_csb* session, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_objectId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_sessionId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_phoneCallId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_meetingId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_bridgeId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_callDirection(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_localInfo(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallPeerInfo tkd_csb_peerInfo(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_CallSessionState tkd_csb_sessionState(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isChatCall(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_participantsCount(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfo(tkd_csb* session, int32_t index) TKD_NOEXCEPT;
+TKD_CSB_API tkd_csb_ParticipantInfo tkd_csb_participantInfoForCallID(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_addCall(tkd_csb* session, tkd_cpi* peer) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_markAsHostCall(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_upgradeToGroup(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_hungup(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnActiveFlag(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnHold(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_selfMute(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_requestViewer(tkd_csb* session, int32_t want) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_accept(tkd_csb* session, int32_t isTransfer) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_participantMute(tkd_csb* session, uint32_t participantId, int32_t mute) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_dropParticipant(tkd_csb* session, uint32_t participantId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_merge(tkd_csb* session, uint32_t otherSessionId, uint64_t meetingId) TKD_NOEXCEPT;
 /* The screen-sharing list: each entry holds an id in bits 0-27 and a 4-bit state in bits 32-35. */
-TKD_CSB_API int32_t tkd_csb_asnRefresh(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_asnSize(void* session) TKD_NOEXCEPT;
-TKD_CSB_API const uint64_t* tkd_csb_asnData(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_destroy(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_release(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_ackStart(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void* tkd_csb_chat(void* session, void* client) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_completeTransfer(void* session, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API int64_t tkd_csb_cost(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveChat(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveMutedVoice(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_isHaveNoise(void* session) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_csb_micLevel(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_openChat(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_sendDTMF(void* session, void* digits) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setASQuolity(void* session, int32_t quality) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setReaction(void* session, uint32_t reaction) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setSlotsConfig(void* session, int32_t sideBar, uint32_t slots, uint32_t quality) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setUnreadMessages(void* session, uint32_t count) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_setVideoView(void* session, void* view) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_showAS(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_startScreenSharing(void* session, void* capture) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_csb_startTime(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_stopScreenShaering(void* session) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_csb_transferCallId(void* session) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_transferToNumber(void* session, void* number) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnAudio(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnRecording(void* session, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_csb_turnWebCam(void* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_asnRefresh(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_asnSize(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API const uint64_t* tkd_csb_asnData(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_destroy(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_release(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_ackStart(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_zaz_chat* tkd_csb_chat(tkd_csb* session, tkd_zaz_cli* client) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_completeTransfer(tkd_csb* session, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API int64_t tkd_csb_cost(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveChat(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveMutedVoice(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_isHaveNoise(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_csb_micLevel(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_openChat(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_sendDTMF(tkd_csb* session, tkd_string* digits) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setASQuolity(tkd_csb* session, int32_t quality) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setReaction(tkd_csb* session, uint32_t reaction) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setSlotsConfig(tkd_csb* session, int32_t sideBar, uint32_t slots, uint32_t quality) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setUnreadMessages(tkd_csb* session, uint32_t count) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_setVideoView(tkd_csb* session, tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_showAS(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_startScreenSharing(tkd_csb* session, tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_csb_startTime(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_stopScreenShaering(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_csb_transferCallId(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_transferToNumber(tkd_csb* session, tkd_string* number) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnAudio(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnRecording(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_csb_turnWebCam(tkd_csb* session, int32_t on) TKD_NOEXCEPT;
 
 /* Conference video view. */
-TKD_CSB_API void* tkd_cvv_create(void* session) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(void* view) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_cvv_destroy(void* view) TKD_NOEXCEPT;
-TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(void* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_refresh(void* view) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_cvv_slotsCount(void* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(void* view, uint32_t slot) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(void* view) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(void* view) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv* tkd_cvv_create(tkd_csb* session) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_cvv_destroy(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API uint64_t tkd_cvv_nextCursorPos(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_cvv_refresh(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_cvv_slotsCount(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* view, uint32_t slot) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_cvv_ssSlotInfo(tkd_cvv* view) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_Rect tkd_cvv_ssVisibleRect(tkd_cvv* view) TKD_NOEXCEPT;
 
 /* Camera preview. */
-TKD_CSB_API void tkd_vpc_attachToCall(void* preview, uint32_t callId) TKD_NOEXCEPT;
-TKD_CSB_API void* tkd_vpc_create(uint32_t windowId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_vpc_destroy(void* preview) TKD_NOEXCEPT;
-TKD_CSB_API tkd_cvv_SlotInfo tkd_vpc_info(void* preview) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_vpc_refresh(void* preview) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_vpc_attachToCall(tkd_vpc* preview, uint32_t callId) TKD_NOEXCEPT;
+TKD_CSB_API tkd_vpc* tkd_vpc_create(uint32_t windowId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_vpc_destroy(tkd_vpc* preview) TKD_NOEXCEPT;
+TKD_CSB_API tkd_cvv_SlotInfo tkd_vpc_info(tkd_vpc* preview) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_vpc_refresh(tkd_vpc* preview) TKD_NOEXCEPT;
 
 /* Display capture for screen sharing. */
-TKD_CSB_API void* tkd_dcb_create(void* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_destroy(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_isSelectNewWindows(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(void* capture, uint32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_dcb_monitorsCount(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_refId(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_refreshPreview(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_requestSharedItems(void* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectAllitemsOnMonitor(void* capture, int32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectMonitor(void* capture, int32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_selectSingleItem(void* capture, uint32_t itemId) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_dcb_selectedMonitorIndex(void* capture) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_setRefId(void* capture, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_setSelectNewWindows(void* capture, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API tkd_dcb_SharedItemInfo tkd_dcb_sharedItem(void* capture, uint32_t monitor, uint32_t item) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(void* capture, uint32_t monitor) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_dcb_togleSharedItem(void* capture, uint32_t itemId) TKD_NOEXCEPT;
+TKD_CSB_API tkd_dcb* tkd_dcb_create(tkd_queue* queue, uint32_t windowId, const tkd_dcb_UxLink* link, int32_t singleItems) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_destroy(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_isSelectNewWindows(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API tkd_dcb_MonitorInfo tkd_dcb_monitorInfo(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_dcb_monitorsCount(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_refId(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_refreshPreview(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_requestSharedItems(tkd_dcb* capture, uint32_t monitor, int32_t again) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectAllitemsOnMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectMonitor(tkd_dcb* capture, int32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_selectSingleItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_dcb_selectedMonitorIndex(tkd_dcb* capture) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_setRefId(tkd_dcb* capture, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_setSelectNewWindows(tkd_dcb* capture, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API tkd_dcb_SharedItemInfo tkd_dcb_sharedItem(tkd_dcb* capture, uint32_t monitor, uint32_t item) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_dcb_sharedItemsCount(tkd_dcb* capture, uint32_t monitor) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_dcb_togleSharedItem(tkd_dcb* capture, uint32_t itemId) TKD_NOEXCEPT;
 
 /* Media settings of a window. flag: always 0 from the UI. */
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioInDevicesCount(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_audioOutDevicesCount(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API void* tkd_msb_create(void* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceId(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceName(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceId(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceName(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceId(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceName(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_destroy(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_getRefId(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_inDeviceVolume(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_isAutomaticAdjustLevelOn(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_noiseReduction(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API int32_t tkd_msb_outDeviceVolume(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_refresh(void* settings) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioInDevice(void* settings, void* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectAudioOutDevice(void* settings, void* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVideoInDevice(void* settings, void* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_selectVirtualBackgroundEffect(void* settings, void* name) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setAutomaticAdjustLevel(void* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setInDeviceVolume(void* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setNoiseReduction(void* settings, int32_t on) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setOutDeviceVolume(void* settings, int32_t volume) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_msb_setRefId(void* settings, int32_t refId) TKD_NOEXCEPT;
-TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(void* settings, uint32_t index) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_msb_videoInDevicesCount(void* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_audioInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_audioOutDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_audioOutDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb* tkd_msb_create(tkd_queue* queue, const tkd_msb_UxLink* link, int32_t flag) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentAudioOutDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVideoInDeviceName(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API tkd_EString tkd_msb_currentVirtualBackgroundEffect(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_destroy(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_getRefId(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_inDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_isAutomaticAdjustLevelOn(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_noiseReduction(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API int32_t tkd_msb_outDeviceVolume(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_refresh(tkd_msb* settings) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectAudioInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectAudioOutDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectVideoInDevice(tkd_msb* settings, tkd_string* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_selectVirtualBackgroundEffect(tkd_msb* settings, tkd_string* name) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setAutomaticAdjustLevel(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setInDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setNoiseReduction(tkd_msb* settings, int32_t on) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setOutDeviceVolume(tkd_msb* settings, int32_t volume) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_msb_setRefId(tkd_msb* settings, int32_t refId) TKD_NOEXCEPT;
+TKD_CSB_API tkd_msb_DeviceInfo tkd_msb_videoInDevice(tkd_msb* settings, uint32_t index) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_msb_videoInDevicesCount(tkd_msb* settings) TKD_NOEXCEPT;
 
 /* Audio-device test. */
-TKD_CSB_API void* tkd_apc_create(void) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_destroy(void* test) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_micLevel(void* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setInDevice(void* test, void* id) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_setOutDevice(void* test, void* id) TKD_NOEXCEPT;
-TKD_CSB_API uint32_t tkd_apc_speakerLevel(void* test) TKD_NOEXCEPT;
-TKD_CSB_API void tkd_apc_testOutDevice(void* test, void* id) TKD_NOEXCEPT;
+TKD_CSB_API tkd_apc* tkd_apc_create(void) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_destroy(tkd_apc* test) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_apc_micLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_setInDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_setOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
+TKD_CSB_API uint32_t tkd_apc_speakerLevel(tkd_apc* test) TKD_NOEXCEPT;
+TKD_CSB_API void tkd_apc_testOutDevice(tkd_apc* test, tkd_string* id) TKD_NOEXCEPT;
 
 /* ---- End of the call bridges. ---- */
 

@@ -4,6 +4,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxApplication.h"
 #include "TKD/UxWindow.h"
@@ -37,11 +38,11 @@ tkd_stdString tkd_createStdString(int32_t size) noexcept
             return tkd_stdString{};
         }
         auto* s = new std::string(static_cast<size_t>(size), '\0');
-        return tkd_stdString{s->data(), s};
+        return tkd_stdString{s->data(), TKD::handleOf<tkd_string>(s)};
     });
 }
 
-char* tkd_stdStringSetSize(void* str, int32_t size) noexcept
+char* tkd_stdStringSetSize(tkd_string* str, int32_t size) noexcept
 {
     return guarded<char*>(__func__, [&]() -> char* {
         std::string* s = TKD::nativeString(str);
@@ -54,7 +55,7 @@ char* tkd_stdStringSetSize(void* str, int32_t size) noexcept
     });
 }
 
-tkd_EString tkd_stdStringVal(void* str) noexcept
+tkd_EString tkd_stdStringVal(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         std::string* s = TKD::nativeString(str);
@@ -62,41 +63,41 @@ tkd_EString tkd_stdStringVal(void* str) noexcept
     });
 }
 
-void tkd_destroyStdString(void* str) noexcept
+void tkd_destroyStdString(tkd_string* str) noexcept
 {
     guarded<void>(__func__, [&] { delete TKD::nativeString(str); });
 }
 
-tkd_stdString tkd_createBuffer(int32_t size) noexcept
+tkd_stdBuffer tkd_createBuffer(int32_t size) noexcept
 {
-    return guarded<tkd_stdString>(__func__, [&] {
+    return guarded<tkd_stdBuffer>(__func__, [&] {
         if (size < 0) {
             LOG_PNC("tkd_createBuffer: size %i", size);
-            return tkd_stdString{};
+            return tkd_stdBuffer{};
         }
         auto* b = new Utils::Buffer(static_cast<uint32_t>(size));
         b->resize(static_cast<uint32_t>(size));
-        return tkd_stdString{size == 0 ? nullptr : reinterpret_cast<char*>(b->data()), b};
+        return tkd_stdBuffer{size == 0 ? nullptr : reinterpret_cast<char*>(b->data()), TKD::handleOf<tkd_buffer>(b)};
     });
 }
 
-void tkd_destroyBuffer(void* buffer) noexcept
+void tkd_destroyBuffer(tkd_buffer* buffer) noexcept
 {
-    guarded<void>(__func__, [&] { delete static_cast<Utils::Buffer*>(buffer); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<Utils::Buffer>(buffer); });
 }
 
-tkd_EString tkd_err_title(void* error) noexcept
+tkd_EString tkd_err_title(tkd_error* error) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
-        auto* e = static_cast<TKE::AppError*>(error);
+        auto* e = TKD::objectOrNull<TKE::AppError>(error);
         return e ? view(e->description) : tkd_EString{};
     });
 }
 
-tkd_EString tkd_err_message(void* error) noexcept
+tkd_EString tkd_err_message(tkd_error* error) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
-        auto* e = static_cast<TKE::AppError*>(error);
+        auto* e = TKD::objectOrNull<TKE::AppError>(error);
         return e ? view(e->message) : tkd_EString{};
     });
 }
@@ -173,7 +174,7 @@ uint64_t tkd_appTime(void) noexcept
     return Utils::monotonicMs();
 }
 
-tkd_EString tkd_appVersion(void* str) noexcept
+tkd_EString tkd_appVersion(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         TKE::Application* app = TKE::Application::instance();
@@ -181,7 +182,7 @@ tkd_EString tkd_appVersion(void* str) noexcept
     });
 }
 
-void tkd_getVersion(void* str) noexcept
+void tkd_getVersion(tkd_string* str) noexcept
 {
     guarded<void>(__func__, [&] {
         TKE::Application* app = TKE::Application::instance();
@@ -189,21 +190,21 @@ void tkd_getVersion(void* str) noexcept
     });
 }
 
-void* tkd_getQueue(void* window) noexcept
+tkd_queue* tkd_getQueue(tkd_window* window) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
-        auto* w = static_cast<TKD::UxWindow*>(window);
+    return TKD::handleOf<tkd_queue>(guarded<void*>(__func__, [&]() -> void* {
+        auto* w = TKD::objectOrNull<TKD::UxWindow>(window);
         return w ? w->queue().get() : nullptr;
-    });
+    }));
 }
 
-void tkd_runAll(void* queue) noexcept
+void tkd_runAll(tkd_queue* queue) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!queue) {
             LOG_PNC("Fail tkd_runAll for NULL (%p)", queue);
             return;
         }
-        static_cast<TKE::UIQueue*>(queue)->runAll();
+        TKD::objectOrNull<TKE::UIQueue>(queue)->runAll();
     });
 }

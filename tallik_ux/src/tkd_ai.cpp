@@ -1,5 +1,6 @@
 // Exports of the application icon loader: a file's shell icon delivered through the window's queue.
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/UxAppIcon.h"
 #include "tkd_api.h"
@@ -8,21 +9,21 @@ using TKD::guarded;
 
 namespace {
 
-TKD::UxAppIcon* iconOf(void* handle) noexcept
+TKD::UxAppIcon* iconOf(tkd_ai* handle) noexcept
 {
-    return static_cast<TKD::UxAppIcon*>(handle);
+    return TKD::objectOrNull<TKD::UxAppIcon>(handle);
 }
 
 } // namespace
 
-void* tkd_ai_create(void* path, void* queue, const tkd_ai_Link* link) noexcept
+tkd_ai* tkd_ai_create(tkd_string* path, tkd_queue* queue, const tkd_ai_Link* link) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
-        return new TKD::UxAppIcon(path, TKE::UIQueue::Ptr(static_cast<TKE::UIQueue*>(queue)), link);
-    });
+    return TKD::handleOf<tkd_ai>(guarded<void*>(__func__, [&]() -> void* {
+        return new TKD::UxAppIcon(path, TKE::UIQueue::Ptr(TKD::objectOrNull<TKE::UIQueue>(queue)), link);
+    }));
 }
 
-void tkd_ai_freeImageBuffer(void* loader) noexcept
+void tkd_ai_freeImageBuffer(tkd_ai* loader) noexcept
 {
     guarded<void>(__func__, [&] {
         if (loader)
@@ -30,7 +31,7 @@ void tkd_ai_freeImageBuffer(void* loader) noexcept
     });
 }
 
-void tkd_ai_destroy(void* loader) noexcept
+void tkd_ai_destroy(tkd_ai* loader) noexcept
 {
     guarded<void>(__func__, [&] {
         if (loader)
@@ -38,22 +39,22 @@ void tkd_ai_destroy(void* loader) noexcept
     });
 }
 
-int32_t tkd_ai_addRef(void* loader) noexcept
+int32_t tkd_ai_addRef(tkd_ai* loader) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return loader ? TKD::addRef(iconOf(loader)) : 0; });
 }
 
-uint32_t tkd_ai_release(void* loader) noexcept
+uint32_t tkd_ai_release(tkd_ai* loader) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return loader ? TKD::release(iconOf(loader)) : 0u; });
 }
 
-int32_t tkd_ai_getRefId(void* loader) noexcept
+int32_t tkd_ai_getRefId(tkd_ai* loader) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return loader ? iconOf(loader)->refId() : -1; });
 }
 
-void tkd_ai_setRefId(void* loader, int32_t refId) noexcept
+void tkd_ai_setRefId(tkd_ai* loader, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
         if (loader)

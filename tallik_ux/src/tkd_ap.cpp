@@ -2,6 +2,7 @@
 #include "tkd_api.h"
 
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxAudioPlayer.h"
 
@@ -10,19 +11,19 @@ using TKD::UxAudioPlayer;
 
 namespace {
 
-UxAudioPlayer* player(void* handle)
+UxAudioPlayer* player(tkd_ap* handle)
 {
-    return static_cast<UxAudioPlayer*>(handle);
+    return TKD::objectOrNull<UxAudioPlayer>(handle);
 }
 
 } // namespace
 
-void* tkd_ap_create(void* path) noexcept
+tkd_ap* tkd_ap_create(tkd_string* path) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return UxAudioPlayer::create(TKD::textOf(path)).detach(); });
+    return TKD::handleOf<tkd_ap>(guarded<void*>(__func__, [&]() -> void* { return UxAudioPlayer::create(TKD::textOf(path)).detach(); }));
 }
 
-void tkd_ap_play(void* handle) noexcept
+void tkd_ap_play(tkd_ap* handle) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -30,7 +31,7 @@ void tkd_ap_play(void* handle) noexcept
     });
 }
 
-void tkd_ap_pause(void* handle) noexcept
+void tkd_ap_pause(tkd_ap* handle) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -38,7 +39,7 @@ void tkd_ap_pause(void* handle) noexcept
     });
 }
 
-void tkd_ap_setTimeMs(void* handle, uint32_t positionMs) noexcept
+void tkd_ap_setTimeMs(tkd_ap* handle, uint32_t positionMs) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -46,7 +47,7 @@ void tkd_ap_setTimeMs(void* handle, uint32_t positionMs) noexcept
     });
 }
 
-tkd_ap_Info tkd_ap_info(void* handle) noexcept
+tkd_ap_Info tkd_ap_info(tkd_ap* handle) noexcept
 {
     return guarded<tkd_ap_Info>(__func__, [&]() -> tkd_ap_Info {
         if (!handle)
@@ -57,7 +58,7 @@ tkd_ap_Info tkd_ap_info(void* handle) noexcept
     });
 }
 
-void tkd_ap_destroy(void* handle) noexcept
+void tkd_ap_destroy(tkd_ap* handle) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)

@@ -2,6 +2,7 @@
 #include "tkd_api.h"
 
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxAppConfigBridge.h"
 #include "TKD/UxApplication.h"
@@ -11,26 +12,26 @@ using TKD::UxAppConfigBridge;
 
 namespace {
 
-UxAppConfigBridge* bridgeOf(void* handle)
+UxAppConfigBridge* bridgeOf(tkd_cfg* handle)
 {
     if (!handle)
         throw std::invalid_argument("null configuration bridge");
-    return static_cast<UxAppConfigBridge*>(handle);
+    return TKD::objectOrNull<UxAppConfigBridge>(handle);
 }
 
-TKE::IdentitySection& identity(void* b)
+TKE::IdentitySection& identity(tkd_cfg* b)
 {
     return bridgeOf(b)->currentIdentity();
 }
-TKD::UISection& ui(void* b)
+TKD::UISection& ui(tkd_cfg* b)
 {
     return bridgeOf(b)->currentUi();
 }
-TKE::NotificationsSection& notifications(void* b)
+TKE::NotificationsSection& notifications(tkd_cfg* b)
 {
     return bridgeOf(b)->currentNotifications();
 }
-TKD::LobbySection& lobby(void* b)
+TKD::LobbySection& lobby(tkd_cfg* b)
 {
     return bridgeOf(b)->currentLobby();
 }
@@ -39,48 +40,48 @@ TKD::LobbySection& lobby(void* b)
 
 // One getter and one setter per value: a text, a flag or a number of a section's copy.
 #define TKD_CFG_TEXT(section, Name, field)                                                             \
-    tkd_EString tkd_cfg_##section##_get##Name(void* b) noexcept                                        \
+    tkd_EString tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                     \
     {                                                                                                  \
         return guarded<tkd_EString>(__func__, [&] { return TKD::view(section(b).field); });          \
     }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(void* b, void* text) noexcept                                   \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, tkd_string* text) noexcept                          \
     {                                                                                                  \
         guarded<void>(__func__, [&] { section(b).field = TKD::textOf(text); });                       \
     }
 #define TKD_CFG_FLAG(section, Name, field)                                                             \
-    int32_t tkd_cfg_##section##_get##Name(void* b) noexcept                                            \
+    int32_t tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                         \
     {                                                                                                  \
         return guarded<int32_t>(__func__, [&] { return section(b).field ? 1 : 0; });                  \
     }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(void* b, int32_t flag) noexcept                                 \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, int32_t flag) noexcept                              \
     {                                                                                                  \
         guarded<void>(__func__, [&] { section(b).field = flag != 0; });                               \
     }
 #define TKD_CFG_NUMBER(section, Name, field, Type)                                                     \
-    Type tkd_cfg_##section##_get##Name(void* b) noexcept                                               \
+    Type tkd_cfg_##section##_get##Name(tkd_cfg* b) noexcept                                            \
     {                                                                                                  \
         return guarded<Type>(__func__, [&] { return section(b).field; });                             \
     }                                                                                                  \
-    void tkd_cfg_##section##_set##Name(void* b, Type value) noexcept                                   \
+    void tkd_cfg_##section##_set##Name(tkd_cfg* b, Type value) noexcept                                \
     {                                                                                                  \
         guarded<void>(__func__, [&] { section(b).field = value; });                                   \
     }
 #define TKD_CFG_FLUSH(section)                                                                         \
-    void tkd_cfg_##section##_flush(void* b) noexcept                                                   \
+    void tkd_cfg_##section##_flush(tkd_cfg* b) noexcept                                                \
     {                                                                                                  \
         guarded<void>(__func__, [&] { bridgeOf(b)->flush(section(b)); });                             \
     }
 
-void* tkd_cfg_create(void* queue, const tkd_cfg_Link* link) noexcept
+tkd_cfg* tkd_cfg_create(tkd_queue* queue, const tkd_cfg_Link* link) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_cfg>(guarded<void*>(__func__, [&]() -> void* {
         auto* bridge = new UxAppConfigBridge(link ? link->onLobbyChanged : nullptr);
-        bridge->attach(TKE::UIQueue::Ptr(static_cast<TKE::UIQueue*>(queue)));
+        bridge->attach(TKE::UIQueue::Ptr(TKD::objectOrNull<TKE::UIQueue>(queue)));
         return bridge;
-    });
+    }));
 }
 
-void tkd_cfg_destroy(void* b) noexcept
+void tkd_cfg_destroy(tkd_cfg* b) noexcept
 {
     guarded<void>(__func__, [&] {
         UxAppConfigBridge* bridge = bridgeOf(b);
@@ -101,7 +102,7 @@ TKD_CFG_NUMBER(identity, ExpiresAt, expires_at, uint64_t)
 TKD_CFG_FLAG(identity, IsWSToken, is_ws_token)
 TKD_CFG_FLUSH(identity)
 
-void tkd_cfg_identity_reset(void* b) noexcept
+void tkd_cfg_identity_reset(tkd_cfg* b) noexcept
 {
     guarded<void>(__func__, [&] {
         identity(b);
@@ -109,7 +110,7 @@ void tkd_cfg_identity_reset(void* b) noexcept
     });
 }
 
-void tkd_cfg_identity_refresh(void* b) noexcept
+void tkd_cfg_identity_refresh(tkd_cfg* b) noexcept
 {
     guarded<void>(__func__, [&] {
         UxAppConfigBridge* bridge = bridgeOf(b);

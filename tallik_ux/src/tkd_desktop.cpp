@@ -1,6 +1,7 @@
 // Exports of the desktop services: notifications, badge, drag image, opening URLs and files,
 // restart, date and time settings, random UUIDs, the native log and the usage-event tracker.
 #include "tkd_api.h"
+#include "TKD/Handle.h"
 #include "TKD/PostMain.h"
 
 #include "Log/Log.h"
@@ -56,7 +57,7 @@ void postToTracker(std::function<void(TKE::EventTracker::Tracker&)> step)
 
 } // namespace
 
-void tkd_showNotification(void* title, void* body, void* tag) noexcept
+void tkd_showNotification(tkd_string* title, tkd_string* body, tkd_string* tag) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string t = TKD::textOf(title), b = TKD::textOf(body), g = TKD::textOf(tag);
@@ -89,11 +90,11 @@ void tkd_setBadgeCount(int32_t count) noexcept
     });
 }
 
-void tkd_setDragImage(void* buffer, int32_t width, int32_t height) noexcept
+void tkd_setDragImage(tkd_buffer* buffer, int32_t width, int32_t height) noexcept
 {
     guarded<void>(__func__, [&] {
         // Taken over here; the task frees it whether or not it is used.
-        std::shared_ptr<Utils::Buffer> image(static_cast<Utils::Buffer*>(buffer));
+        std::shared_ptr<Utils::Buffer> image(TKD::objectOrNull<Utils::Buffer>(buffer));
         if (!image)
             return;
         if (width < 0 || height < 0 ||
@@ -117,7 +118,7 @@ int32_t tkd_getImageFromClipBoard(void) noexcept
     });
 }
 
-void tkd_openUrl(void* url) noexcept
+void tkd_openUrl(tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string u = TKD::textOf(url);
@@ -130,7 +131,7 @@ void tkd_openUrl(void* url) noexcept
     });
 }
 
-void tkd_openFile(void* path) noexcept
+void tkd_openFile(tkd_string* path) noexcept
 {
     guarded<void>(__func__, [&] {
         const TKD::OpenPolicy::FileDecision d = TKD::OpenPolicy::decideFile(TKD::textOf(path));
@@ -186,7 +187,7 @@ int32_t tkd_isWeekStartFromMonday(void) noexcept
     });
 }
 
-tkd_EString tkd_getDateFormat(void* str) noexcept
+tkd_EString tkd_getDateFormat(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         UxApplication* a = app();
@@ -194,7 +195,7 @@ tkd_EString tkd_getDateFormat(void* str) noexcept
     });
 }
 
-tkd_EString tkd_getNativeTimezone(void* str) noexcept
+tkd_EString tkd_getNativeTimezone(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         UxApplication* a = app();
@@ -202,7 +203,7 @@ tkd_EString tkd_getNativeTimezone(void* str) noexcept
     });
 }
 
-tkd_EString tkd_genUUID(void* str) noexcept
+tkd_EString tkd_genUUID(tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         std::array<uint8_t, 16> bytes{};
@@ -250,7 +251,7 @@ void tkd_log_setThreadName(const char* text, int32_t length) noexcept
     });
 }
 
-void tkd_eventTracking(void* category, void* action, void* label) noexcept
+void tkd_eventTracking(tkd_string* category, tkd_string* action, tkd_string* label) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string c = TKD::textOf(category), a = TKD::textOf(action), l = TKD::textOf(label);
@@ -258,7 +259,7 @@ void tkd_eventTracking(void* category, void* action, void* label) noexcept
     });
 }
 
-void tkd_onUserSessionStarted(uint64_t subscriptionId, void* accessToken, void* deviceId) noexcept
+void tkd_onUserSessionStarted(uint64_t subscriptionId, tkd_string* accessToken, tkd_string* deviceId) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string token = TKD::textOf(accessToken), device = TKD::textOf(deviceId);

@@ -2,6 +2,7 @@
 #include "tkd_api.h"
 
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxDownloader.h"
 
@@ -10,22 +11,22 @@ using TKD::UxDownloader;
 
 namespace {
 
-UxDownloader* downloader(void* handle)
+UxDownloader* downloader(tkd_dnl* handle)
 {
-    return static_cast<UxDownloader*>(handle);
+    return TKD::objectOrNull<UxDownloader>(handle);
 }
 
 } // namespace
 
-void* tkd_dnl_create(void* queue) noexcept
+tkd_dnl* tkd_dnl_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
-        TKE::UIQueue::Ptr q(static_cast<TKE::UIQueue*>(queue));
+    return TKD::handleOf<tkd_dnl>(guarded<void*>(__func__, [&]() -> void* {
+        TKE::UIQueue::Ptr q(TKD::objectOrNull<TKE::UIQueue>(queue));
         return makeRef<UxDownloader>(std::move(q)).detach();
-    });
+    }));
 }
 
-void tkd_dnl_setLink(void* handle, const tkd_dnl_Link* link) noexcept
+void tkd_dnl_setLink(tkd_dnl* handle, const tkd_dnl_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle && link)
@@ -33,7 +34,7 @@ void tkd_dnl_setLink(void* handle, const tkd_dnl_Link* link) noexcept
     });
 }
 
-void tkd_dnl_setRefId(void* handle, int32_t refId) noexcept
+void tkd_dnl_setRefId(tkd_dnl* handle, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -41,12 +42,12 @@ void tkd_dnl_setRefId(void* handle, int32_t refId) noexcept
     });
 }
 
-int32_t tkd_dnl_refId(void* handle) noexcept
+int32_t tkd_dnl_refId(tkd_dnl* handle) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return handle ? downloader(handle)->refId() : -1; });
 }
 
-void tkd_dnl_start(void* handle, void* url) noexcept
+void tkd_dnl_start(tkd_dnl* handle, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -54,7 +55,7 @@ void tkd_dnl_start(void* handle, void* url) noexcept
     });
 }
 
-void tkd_dnl_setMaxSize(void* handle, uint64_t bytes) noexcept
+void tkd_dnl_setMaxSize(tkd_dnl* handle, uint64_t bytes) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)
@@ -62,19 +63,19 @@ void tkd_dnl_setMaxSize(void* handle, uint64_t bytes) noexcept
     });
 }
 
-tkd_EString tkd_dnl_dstPath(void* handle) noexcept
+tkd_EString tkd_dnl_dstPath(tkd_dnl* handle) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         return handle ? TKD::view(downloader(handle)->dstPath()) : tkd_EString{};
     });
 }
 
-tkd_dnl_Status tkd_dnl_status(void* handle) noexcept
+tkd_dnl_Status tkd_dnl_status(tkd_dnl* handle) noexcept
 {
     return guarded<tkd_dnl_Status>(__func__, [&] { return handle ? downloader(handle)->status() : tkd_dnl_Status{}; });
 }
 
-void tkd_dnl_destroy(void* handle) noexcept
+void tkd_dnl_destroy(tkd_dnl* handle) noexcept
 {
     guarded<void>(__func__, [&] {
         if (handle)

@@ -1,6 +1,7 @@
 // Exports of the favicon finder: start on a page URL, poll the state, read the icon URLs.
 #include "TKD/ExportGuard.h"
 #include "TKD/FavIconFinder.h"
+#include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
 #include "tkd_api.h"
@@ -9,19 +10,19 @@ using TKD::guarded;
 
 namespace {
 
-TKD::FavIconFinder* finderOf(void* handle) noexcept
+TKD::FavIconFinder* finderOf(tkd_fav* handle) noexcept
 {
-    return static_cast<TKD::FavIconFinder*>(handle);
+    return TKD::objectOrNull<TKD::FavIconFinder>(handle);
 }
 
 } // namespace
 
-void* tkd_fav_create(void) noexcept
+tkd_fav* tkd_fav_create(void) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return new TKD::FavIconFinder(); });
+    return TKD::handleOf<tkd_fav>(guarded<void*>(__func__, [&]() -> void* { return new TKD::FavIconFinder(); }));
 }
 
-void tkd_fav_start(void* finder, void* url) noexcept
+void tkd_fav_start(tkd_fav* finder, tkd_string* url) noexcept
 {
     guarded<void>(__func__, [&] {
         if (finder)
@@ -29,19 +30,19 @@ void tkd_fav_start(void* finder, void* url) noexcept
     });
 }
 
-int32_t tkd_fav_getState(void* finder) noexcept
+int32_t tkd_fav_getState(tkd_fav* finder) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return finder ? finderOf(finder)->state() : 0; });
 }
 
-uint32_t tkd_fav_getImagesSize(void* finder) noexcept
+uint32_t tkd_fav_getImagesSize(tkd_fav* finder) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
         return finder ? static_cast<uint32_t>(finderOf(finder)->urls().size()) : 0u;
     });
 }
 
-tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) noexcept
+tkd_EString tkd_fav_getImageUrlByIndex(tkd_fav* finder, uint32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         if (!finder || index >= finderOf(finder)->urls().size())
@@ -50,7 +51,7 @@ tkd_EString tkd_fav_getImageUrlByIndex(void* finder, uint32_t index) noexcept
     });
 }
 
-uint32_t tkd_fav_release(void* finder) noexcept
+uint32_t tkd_fav_release(tkd_fav* finder) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return finder ? TKD::release(finderOf(finder)) : 0u; });
 }

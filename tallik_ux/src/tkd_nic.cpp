@@ -4,6 +4,7 @@
 #include "NIC/ImageBridge.h"
 #include "NIC/ImageCache.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
 #include "tkd_api.h"
@@ -12,33 +13,33 @@ using TKD::guarded;
 
 namespace {
 
-NIC::ImageBridge* bridgeOf(void* handle) noexcept
+NIC::ImageBridge* bridgeOf(tkd_nic* handle) noexcept
 {
-    return static_cast<NIC::ImageBridge*>(handle);
+    return TKD::objectOrNull<NIC::ImageBridge>(handle);
 }
 
-NIC::CacheStats* statsOf(void* handle) noexcept
+NIC::CacheStats* statsOf(tkd_nic_stats* handle) noexcept
 {
-    return static_cast<NIC::CacheStats*>(handle);
+    return TKD::objectOrNull<NIC::CacheStats>(handle);
 }
 
 } // namespace
 
-void* tkd_nic_create(void* url, void* queue) noexcept
+tkd_nic* tkd_nic_create(tkd_string* url, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_nic>(guarded<void*>(__func__, [&]() -> void* {
         NIC::ImageCache* cache = NIC::ImageCache::instance();
-        auto* q = static_cast<TKE::UIQueue*>(queue);
+        auto* q = TKD::objectOrNull<TKE::UIQueue>(queue);
         if (!cache || !q) {
             LOG_PNC("tkd_nic_create without %s", cache ? "a queue" : "the image cache");
             return nullptr;
         }
         const std::string text = TKD::textOf(url);
         return new NIC::ImageBridge(text, TKE::UIQueue::Ptr(q), cache->getImage(text));
-    });
+    }));
 }
 
-void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) noexcept
+void tkd_nic_setLink(tkd_nic* bridge, const tkd_nic_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (bridge && link)
@@ -46,7 +47,7 @@ void tkd_nic_setLink(void* bridge, const tkd_nic_Link* link) noexcept
     });
 }
 
-void tkd_nic_setRefId(void* bridge, int32_t refId) noexcept
+void tkd_nic_setRefId(tkd_nic* bridge, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
         if (bridge)
@@ -54,22 +55,22 @@ void tkd_nic_setRefId(void* bridge, int32_t refId) noexcept
     });
 }
 
-int32_t tkd_nic_getRefId(void* bridge) noexcept
+int32_t tkd_nic_getRefId(tkd_nic* bridge) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return bridge ? bridgeOf(bridge)->refId() : -1; });
 }
 
-tkd_nic_Data tkd_nic_data(void* bridge) noexcept
+tkd_nic_Data tkd_nic_data(tkd_nic* bridge) noexcept
 {
     return guarded<tkd_nic_Data>(__func__, [&] { return bridge ? bridgeOf(bridge)->data() : tkd_nic_Data{}; });
 }
 
-int32_t tkd_nic_failed(void* bridge) noexcept
+int32_t tkd_nic_failed(tkd_nic* bridge) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return bridge && bridgeOf(bridge)->failed() ? 1 : 0; });
 }
 
-void tkd_nic_unlockData(void* bridge) noexcept
+void tkd_nic_unlockData(tkd_nic* bridge) noexcept
 {
     guarded<void>(__func__, [&] {
         if (bridge)
@@ -77,7 +78,7 @@ void tkd_nic_unlockData(void* bridge) noexcept
     });
 }
 
-void tkd_nic_destroy(void* bridge) noexcept
+void tkd_nic_destroy(tkd_nic* bridge) noexcept
 {
     guarded<void>(__func__, [&] {
         if (bridge)
@@ -85,12 +86,12 @@ void tkd_nic_destroy(void* bridge) noexcept
     });
 }
 
-void* tkd_nic_createStats(void) noexcept
+tkd_nic_stats* tkd_nic_createStats(void) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return new NIC::CacheStats(); });
+    return TKD::handleOf<tkd_nic_stats>(guarded<void*>(__func__, [&]() -> void* { return new NIC::CacheStats(); }));
 }
 
-void tkd_nic_statsRefresh(void* stats) noexcept
+void tkd_nic_statsRefresh(tkd_nic_stats* stats) noexcept
 {
     guarded<void>(__func__, [&] {
         if (stats)
@@ -98,12 +99,12 @@ void tkd_nic_statsRefresh(void* stats) noexcept
     });
 }
 
-tkd_nic_Stats tkd_nic_getStats(void* stats) noexcept
+tkd_nic_Stats tkd_nic_getStats(tkd_nic_stats* stats) noexcept
 {
     return guarded<tkd_nic_Stats>(__func__, [&] { return stats ? statsOf(stats)->get() : tkd_nic_Stats{}; });
 }
 
-void tkd_nic_destroyStats(void* stats) noexcept
+void tkd_nic_destroyStats(tkd_nic_stats* stats) noexcept
 {
     guarded<void>(__func__, [&] {
         if (stats)

@@ -4,6 +4,7 @@
 
 #include "REST/UxDelegate.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "TKD/UxDeviceSessionList.h"
 #include "TKD/UxSubscriptionList.h"
@@ -23,14 +24,14 @@ namespace R = TKE::REST;
 
 namespace {
 
-R::ClientRequest* requestOf(void* handle)
+R::ClientRequest* requestOf(tkd_rest* handle)
 {
     if (!handle)
         throw std::invalid_argument("null request");
-    return static_cast<R::ClientRequest*>(handle);
+    return TKD::objectOrNull<R::ClientRequest>(handle);
 }
 
-REST::UxDelegate& delegateOf(void* handle)
+REST::UxDelegate& delegateOf(tkd_rest* handle)
 {
     auto* d = dynamic_cast<REST::UxDelegate*>(requestOf(handle)->delegate.get());
     if (!d)
@@ -40,7 +41,7 @@ REST::UxDelegate& delegateOf(void* handle)
 
 // The request behind handle as the kind an export serves; another kind is refused.
 template <class T>
-T& as(void* handle)
+T& as(tkd_rest* handle)
 {
     auto* r = dynamic_cast<T*>(requestOf(handle));
     if (!r)
@@ -50,7 +51,7 @@ T& as(void* handle)
 
 // The request when it completed, else null: results of a running or failed request read as zero.
 template <class T>
-const T* completed(void* handle)
+const T* completed(tkd_rest* handle)
 {
     T& r = as<T>(handle);
     return delegateOf(handle).completed() ? &r : nullptr;
@@ -80,13 +81,13 @@ tkd_rest_LoginInfo loginRecord(const R::LoginInfo& info)
 }
 
 template <class T>
-tkd_rest_LoginInfo loginOf(void* handle)
+tkd_rest_LoginInfo loginOf(tkd_rest* handle)
 {
     const T* r = completed<T>(handle);
     return r ? loginRecord(r->reply) : tkd_rest_LoginInfo{};
 }
 
-R::SubscriptionRequest& subscriptionRequest(void* handle)
+R::SubscriptionRequest& subscriptionRequest(tkd_rest* handle)
 {
     return as<R::SubscriptionRequest>(handle);
 }
@@ -103,7 +104,7 @@ List* listOf(void* handle)
 
 // ---- common ----
 
-void tkd_rest_setLink(void* request, const tkd_rest_Link* link) noexcept
+void tkd_rest_setLink(tkd_rest* request, const tkd_rest_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!link)
@@ -112,17 +113,17 @@ void tkd_rest_setLink(void* request, const tkd_rest_Link* link) noexcept
     });
 }
 
-void tkd_rest_setRefId(void* request, int32_t refId) noexcept
+void tkd_rest_setRefId(tkd_rest* request, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] { delegateOf(request).setRefId(refId); });
 }
 
-int32_t tkd_rest_getRefId(void* request) noexcept
+int32_t tkd_rest_getRefId(tkd_rest* request) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return delegateOf(request).refId(); });
 }
 
-void tkd_rest_destroy(void* request) noexcept
+void tkd_rest_destroy(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] {
         R::ClientRequest* r = requestOf(request);
@@ -135,17 +136,17 @@ void tkd_rest_destroy(void* request) noexcept
 
 // ---- sign-in ----
 
-void* tkd_rest_gac_create(void* queue) noexcept
+tkd_rest* tkd_rest_gac_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::GetAuthChannelsRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::GetAuthChannelsRequest>(queue); }));
 }
 
-void tkd_rest_gac_start(void* request, void* countryCode) noexcept
+void tkd_rest_gac_start(tkd_rest* request, tkd_string* countryCode) noexcept
 {
     guarded<void>(__func__, [&] { as<R::GetAuthChannelsRequest>(request).start(textOf(countryCode)); });
 }
 
-tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) noexcept
+tkd_rest_AuthChannelsInfo tkd_rest_gac_info(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_AuthChannelsInfo>(__func__, [&] {
         tkd_rest_AuthChannelsInfo info{};
@@ -162,12 +163,12 @@ tkd_rest_AuthChannelsInfo tkd_rest_gac_info(void* request) noexcept
     });
 }
 
-void* tkd_rest_rvc_create(void* queue) noexcept
+tkd_rest* tkd_rest_rvc_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::RequestVerificationCode>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::RequestVerificationCode>(queue); }));
 }
 
-void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, void* phoneNumber, void* captcha) noexcept
+void tkd_rest_rvc_start(tkd_rest* request, int32_t channelType, tkd_string* countryCode, tkd_string* phoneNumber, tkd_string* captcha) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::RequestVerificationCode>(request).start(channelType, textOf(countryCode), textOf(phoneNumber),
@@ -177,7 +178,7 @@ void tkd_rest_rvc_start(void* request, int32_t channelType, void* countryCode, v
 
 // One text of the code request's second answer.
 #define TKD_RVC_TEXT(Name, field)                                                                      \
-    tkd_EString tkd_rest_rvc_##Name(void* request) noexcept                                            \
+    tkd_EString tkd_rest_rvc_##Name(tkd_rest* request) noexcept                                        \
     {                                                                                                  \
         return guarded<tkd_EString>(__func__, [&] {                                                    \
             const auto* r = completed<R::RequestVerificationCode>(request);                            \
@@ -190,7 +191,7 @@ TKD_RVC_TEXT(challengeCallSid, callSid)
 TKD_RVC_TEXT(code, debugCode)
 #undef TKD_RVC_TEXT
 
-int32_t tkd_rest_rvc_phoneNumberError(void* request) noexcept
+int32_t tkd_rest_rvc_phoneNumberError(tkd_rest* request) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         const auto* r = completed<R::RequestVerificationCode>(request);
@@ -198,24 +199,24 @@ int32_t tkd_rest_rvc_phoneNumberError(void* request) noexcept
     });
 }
 
-void* tkd_rest_vcr_create(void* queue) noexcept
+tkd_rest* tkd_rest_vcr_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::VerifyCodeRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::VerifyCodeRequest>(queue); }));
 }
 
-void tkd_rest_vcr_start(void* request, void* sessionId, void* phoneNumber, void* code) noexcept
+void tkd_rest_vcr_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::VerifyCodeRequest>(request).start(textOf(phoneNumber), textOf(code), textOf(sessionId));
     });
 }
 
-tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(void* request) noexcept
+tkd_rest_LoginInfo tkd_rest_vcr_loginInfo(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_LoginInfo>(__func__, [&] { return loginOf<R::VerifyCodeRequest>(request); });
 }
 
-tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) noexcept
+tkd_rest_SignupToken tkd_rest_vcr_signupToken(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_SignupToken>(__func__, [&] {
         tkd_rest_SignupToken token{};
@@ -227,13 +228,13 @@ tkd_rest_SignupToken tkd_rest_vcr_signupToken(void* request) noexcept
     });
 }
 
-void* tkd_rest_signup_create(void* queue) noexcept
+tkd_rest* tkd_rest_signup_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::SignupRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SignupRequest>(queue); }));
 }
 
-void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, uint64_t timestamp, void* timeZone,
-                           void* firstName, void* bio, int32_t flag) noexcept
+void tkd_rest_signup_start(tkd_rest* request, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp, tkd_string* timeZone,
+                           tkd_string* firstName, tkd_string* bio, int32_t flag) noexcept
 {
     guarded<void>(__func__, [&] {
         // A non-zero flag lets others find the account by name ("deny_search_by_name" off).
@@ -242,22 +243,22 @@ void tkd_rest_signup_start(void* request, void* phoneNumber, void* signature, ui
     });
 }
 
-tkd_rest_LoginInfo tkd_rest_signup_loginInfo(void* request) noexcept
+tkd_rest_LoginInfo tkd_rest_signup_loginInfo(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_LoginInfo>(__func__, [&] { return loginOf<R::SignupRequest>(request); });
 }
 
-void* tkd_rest_cqr_create(void* queue) noexcept
+tkd_rest* tkd_rest_cqr_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::CreateQRSessionRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::CreateQRSessionRequest>(queue); }));
 }
 
-void tkd_rest_cqr_start(void* request) noexcept
+void tkd_rest_cqr_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::CreateQRSessionRequest>(request).start(); });
 }
 
-tkd_rest_QRSession tkd_rest_cqr_info(void* request) noexcept
+tkd_rest_QRSession tkd_rest_cqr_info(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_QRSession>(__func__, [&] {
         tkd_rest_QRSession info{};
@@ -269,22 +270,22 @@ tkd_rest_QRSession tkd_rest_cqr_info(void* request) noexcept
     });
 }
 
-void* tkd_rest_pqr_create(void* queue) noexcept
+tkd_rest* tkd_rest_pqr_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::PullQRSessionRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::PullQRSessionRequest>(queue); }));
 }
 
-void tkd_rest_pqr_start(void* request, void* sessionId) noexcept
+void tkd_rest_pqr_start(tkd_rest* request, tkd_string* sessionId) noexcept
 {
     guarded<void>(__func__, [&] { as<R::PullQRSessionRequest>(request).start(textOf(sessionId)); });
 }
 
-tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(void* request) noexcept
+tkd_rest_LoginInfo tkd_rest_pqr_loginInfo(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_LoginInfo>(__func__, [&] { return loginOf<R::PullQRSessionRequest>(request); });
 }
 
-tkd_EString tkd_rest_pqr_sessionId(void* request) noexcept
+tkd_EString tkd_rest_pqr_sessionId(tkd_rest* request) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         const auto* r = completed<R::PullQRSessionRequest>(request);
@@ -292,19 +293,19 @@ tkd_EString tkd_rest_pqr_sessionId(void* request) noexcept
     });
 }
 
-void* tkd_rest_cn_create(void* queue) noexcept
+tkd_rest* tkd_rest_cn_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::ConvertNumberRequest>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::ConvertNumberRequest>(queue); }));
 }
 
-void tkd_rest_cn_start(void* request, void* sessionId, void* phoneNumber, void* code) noexcept
+void tkd_rest_cn_start(tkd_rest* request, tkd_string* sessionId, tkd_string* phoneNumber, tkd_string* code) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::ConvertNumberRequest>(request).start(textOf(phoneNumber), textOf(code), textOf(sessionId));
     });
 }
 
-uint64_t tkd_rest_cn_phoneNumberId(void* request) noexcept
+uint64_t tkd_rest_cn_phoneNumberId(tkd_rest* request) noexcept
 {
     return guarded<uint64_t>(__func__, [&] {
         const auto* r = completed<R::ConvertNumberRequest>(request);
@@ -314,39 +315,39 @@ uint64_t tkd_rest_cn_phoneNumberId(void* request) noexcept
 
 // ---- subscriptions, widgets, device sessions, uploads ----
 
-void* tkd_rest_su_create(void* queue, uint64_t subscriptionId) noexcept
+tkd_rest* tkd_rest_su_create(tkd_queue* queue, uint64_t subscriptionId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::SubscriptionUpdateRequest>(queue, subscriptionId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SubscriptionUpdateRequest>(queue, subscriptionId); }));
 }
 
-void tkd_rest_su_start(void* request) noexcept
+void tkd_rest_su_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::SubscriptionUpdateRequest>(request).start(); });
 }
 
-void* tkd_rest_spu_create(void* queue, uint64_t subscriptionId) noexcept
+tkd_rest* tkd_rest_spu_create(tkd_queue* queue, uint64_t subscriptionId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::ProfileUpdateRequest>(queue, subscriptionId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::ProfileUpdateRequest>(queue, subscriptionId); }));
 }
 
-void tkd_rest_spu_start(void* request) noexcept
+void tkd_rest_spu_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::ProfileUpdateRequest>(request).start(); });
 }
 
-void* tkd_rest_spnu_create(void* queue, void* phoneNumber, void* signature, uint64_t timestamp) noexcept
+tkd_rest* tkd_rest_spnu_create(tkd_queue* queue, tkd_string* phoneNumber, tkd_string* signature, uint64_t timestamp) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] {
         return create<R::SubscriptionPhoneNumberUpdateRequest>(queue, textOf(phoneNumber), textOf(signature), timestamp);
-    });
+    }));
 }
 
-void tkd_rest_spnu_start(void* request) noexcept
+void tkd_rest_spnu_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::SubscriptionPhoneNumberUpdateRequest>(request).start(); });
 }
 
-tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) noexcept
+tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(tkd_rest* request) noexcept
 {
     return guarded<tkd_rest_LoginInfo>(__func__, [&] {
         const auto* r = completed<R::SubscriptionPhoneNumberUpdateRequest>(request);
@@ -354,51 +355,51 @@ tkd_rest_LoginInfo tkd_rest_spnu_loginInfo(void* request) noexcept
     });
 }
 
-void* tkd_rest_srr_create(void* queue, uint64_t widgetId) noexcept
+tkd_rest* tkd_rest_srr_create(tkd_queue* queue, uint64_t widgetId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::SubscriptionRemoveRequest>(queue, widgetId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::SubscriptionRemoveRequest>(queue, widgetId); }));
 }
 
-void tkd_rest_srr_start(void* request) noexcept
+void tkd_rest_srr_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::SubscriptionRemoveRequest>(request).start(); });
 }
 
-void tkd_rest_srr_setSubscriptionList(void* request, void* list) noexcept
+void tkd_rest_srr_setSubscriptionList(tkd_rest* request, tkd_sl* list) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::SubscriptionRemoveRequest>(request).setSubscriptionList(listOf<TKD::UxSubscriptionList>(list));
     });
 }
 
-void* tkd_rest_wcr_create(void* queue, int32_t templateId) noexcept
+tkd_rest* tkd_rest_wcr_create(tkd_queue* queue, int32_t templateId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::WidgetCreateRequest>(queue, templateId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::WidgetCreateRequest>(queue, templateId); }));
 }
 
-void tkd_rest_wcr_start(void* request) noexcept
+void tkd_rest_wcr_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::WidgetCreateRequest>(request).start(); });
 }
 
-void* tkd_rest_wuc_create(void* queue, uint64_t widgetId) noexcept
+tkd_rest* tkd_rest_wuc_create(tkd_queue* queue, uint64_t widgetId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::WidgetUpdateConfigurationRequest>(queue, widgetId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::WidgetUpdateConfigurationRequest>(queue, widgetId); }));
 }
 
-void tkd_rest_wuc_start(void* request) noexcept
+void tkd_rest_wuc_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::WidgetUpdateConfigurationRequest>(request).start(); });
 }
 
-void tkd_rest_wuc_swapConfiguration(void* request, void* configuration) noexcept
+void tkd_rest_wuc_swapConfiguration(tkd_rest* request, tkd_string* configuration) noexcept
 {
     guarded<void>(__func__, [&] {
         TKD::swapField(as<R::WidgetUpdateConfigurationRequest>(request).configuration, configuration);
     });
 }
 
-void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void* bio, void* email, void* avatarUrl,
+void tkd_rest_subr_swapInfo(tkd_rest* request, tkd_string* firstName, tkd_string* lastName, tkd_string* bio, tkd_string* email, tkd_string* avatarUrl,
                             int32_t denySearchByName) noexcept
 {
     guarded<void>(__func__, [&] {
@@ -412,12 +413,12 @@ void tkd_rest_subr_swapInfo(void* request, void* firstName, void* lastName, void
     });
 }
 
-void tkd_rest_subr_setCountryId(void* request, void* countryId) noexcept
+void tkd_rest_subr_setCountryId(tkd_rest* request, tkd_string* countryId) noexcept
 {
     guarded<void>(__func__, [&] { TKD::swapField(subscriptionRequest(request).data.countryId, countryId); });
 }
 
-void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void* identifier) noexcept
+void tkd_rest_subr_addSocialId(tkd_rest* request, tkd_string* protocol, tkd_string* label, tkd_string* identifier) noexcept
 {
     guarded<void>(__func__, [&] {
         subscriptionRequest(request).data.messengers.push_back(
@@ -425,46 +426,46 @@ void tkd_rest_subr_addSocialId(void* request, void* protocol, void* label, void*
     });
 }
 
-void tkd_rest_subr_setSubscriptionList(void* request, void* list) noexcept
+void tkd_rest_subr_setSubscriptionList(tkd_rest* request, tkd_sl* list) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::SubscriptionListRequest>(request).setSubscriptionList(listOf<TKD::UxSubscriptionList>(list));
     });
 }
 
-void* tkd_rest_dsrr_create(void* queue, uint32_t sessionId) noexcept
+tkd_rest* tkd_rest_dsrr_create(tkd_queue* queue, uint32_t sessionId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::DeviceSessionRemoveRequest>(queue, sessionId); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::DeviceSessionRemoveRequest>(queue, sessionId); }));
 }
 
-void tkd_rest_dsrr_start(void* request) noexcept
+void tkd_rest_dsrr_start(tkd_rest* request) noexcept
 {
     guarded<void>(__func__, [&] { as<R::DeviceSessionRemoveRequest>(request).start(); });
 }
 
-void tkd_rest_dsrr_setDeviceSessionList(void* request, void* list) noexcept
+void tkd_rest_dsrr_setDeviceSessionList(tkd_rest* request, tkd_dsl* list) noexcept
 {
     guarded<void>(__func__, [&] {
         as<R::DeviceSessionRemoveRequest>(request).setDeviceSessionList(listOf<TKD::UxDeviceSessionList>(list));
     });
 }
 
-void* tkd_rest_fu_create(void* queue) noexcept
+tkd_rest* tkd_rest_fu_create(tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] { return create<R::FileUploader>(queue); });
+    return TKD::handleOf<tkd_rest>(guarded<void*>(__func__, [&] { return create<R::FileUploader>(queue); }));
 }
 
-void tkd_rest_fu_start(void* request, void* path, int32_t resourceType) noexcept
+void tkd_rest_fu_start(tkd_rest* request, tkd_string* path, int32_t resourceType) noexcept
 {
     guarded<void>(__func__, [&] { as<R::FileUploader>(request).start(textOf(path), resourceType); });
 }
 
-int32_t tkd_rest_fu_progress(void* request) noexcept
+int32_t tkd_rest_fu_progress(tkd_rest* request) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(as<R::FileUploader>(request).progress()); });
 }
 
-tkd_EString tkd_rest_fu_fileURL(void* request) noexcept
+tkd_EString tkd_rest_fu_fileURL(tkd_rest* request) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         const auto* r = completed<R::FileUploader>(request);

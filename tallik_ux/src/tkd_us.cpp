@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/SessionRecords.h"
 #include "TKD/Text.h"
 #include "TKD/UxUserSession.h"
@@ -18,25 +19,25 @@ using TKD::UxUserSession;
 
 namespace {
 
-UxUserSession& sessionOf(void* handle)
+UxUserSession& sessionOf(tkd_us* handle)
 {
     if (!handle)
         throw std::invalid_argument("null user session");
-    return *static_cast<UxUserSession*>(handle);
+    return *TKD::objectOrNull<UxUserSession>(handle);
 }
 
-UxSubscriptionList& subscriptionsOf(void* handle)
+UxSubscriptionList& subscriptionsOf(tkd_sl* handle)
 {
     if (!handle)
         throw std::invalid_argument("null subscription list");
-    return *static_cast<UxSubscriptionList*>(handle);
+    return *TKD::objectOrNull<UxSubscriptionList>(handle);
 }
 
-UxDeviceSessionList& deviceSessionsOf(void* handle)
+UxDeviceSessionList& deviceSessionsOf(tkd_dsl* handle)
 {
     if (!handle)
         throw std::invalid_argument("null device-session list");
-    return *static_cast<UxDeviceSessionList*>(handle);
+    return *TKD::objectOrNull<UxDeviceSessionList>(handle);
 }
 
 // The entry at index, or null for an index outside the list.
@@ -70,9 +71,9 @@ TKE::UpdateService* updates()
 
 // ---- user session ----
 
-void* tkd_us_create(const tkd_us_UxLink* link) noexcept
+tkd_us* tkd_us_create(const tkd_us_UxLink* link) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_us>(guarded<void*>(__func__, [&]() -> void* {
         auto* session = new UxUserSession(link ? *link : tkd_us_UxLink{});
         try {
             session->init();
@@ -81,17 +82,17 @@ void* tkd_us_create(const tkd_us_UxLink* link) noexcept
             throw;
         }
         return session;
-    });
+    }));
 }
 
-void tkd_us_start(void* session, void* subscriptionId, void* wsToken, void* talkURL) noexcept
+void tkd_us_start(tkd_us* session, tkd_string* subscriptionId, tkd_string* wsToken, tkd_string* talkURL) noexcept
 {
     guarded<void>(__func__, [&] {
         sessionOf(session).start(TKD::textOf(subscriptionId), TKD::textOf(wsToken), TKD::textOf(talkURL));
     });
 }
 
-void tkd_us_stop(void* session) noexcept
+void tkd_us_stop(tkd_us* session) noexcept
 {
     guarded<void>(__func__, [&] {
         UxUserSession& s = sessionOf(session);
@@ -101,30 +102,30 @@ void tkd_us_stop(void* session) noexcept
     });
 }
 
-void tkd_us_setOnlineStatus(void* session, int32_t status) noexcept
+void tkd_us_setOnlineStatus(tkd_us* session, int32_t status) noexcept
 {
     guarded<void>(__func__, [&] { sessionOf(session).setOnlineStatus(status); });
 }
 
-int32_t tkd_us_manualOnlineStatus(void* session) noexcept
+int32_t tkd_us_manualOnlineStatus(tkd_us* session) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return sessionOf(session).manualOnlineCode(); });
 }
 
-void* tkd_us_ucClient(void* session) noexcept
+tkd_zaz_cli* tkd_us_ucClient(tkd_us* session) noexcept
 {
     // The session's client is always its ZAZ::UxClient, the type the client exports take.
-    return guarded<void*>(__func__, [&]() -> void* { return static_cast<ZAZ::UxClient*>(sessionOf(session).client()); });
+    return TKD::handleOf<tkd_zaz_cli>(guarded<void*>(__func__, [&]() -> void* { return static_cast<ZAZ::UxClient*>(sessionOf(session).client()); }));
 }
 
-void* tkd_us_subscriptions(void* session) noexcept
+tkd_sl* tkd_us_subscriptions(tkd_us* session) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxSubscriptions(); });
+    return TKD::handleOf<tkd_sl>(guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxSubscriptions(); }));
 }
 
-void* tkd_us_deviceSessions(void* session) noexcept
+tkd_dsl* tkd_us_deviceSessions(tkd_us* session) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxDeviceSessions(); });
+    return TKD::handleOf<tkd_dsl>(guarded<void*>(__func__, [&]() -> void* { return sessionOf(session).uxDeviceSessions(); }));
 }
 
 int32_t tkd_isHavePersonas(void) noexcept
@@ -134,22 +135,22 @@ int32_t tkd_isHavePersonas(void) noexcept
 
 // ---- subscription list ----
 
-void tkd_sl_setLink(void* list, const tkd_sl_Link* link) noexcept
+void tkd_sl_setLink(tkd_sl* list, const tkd_sl_Link* link) noexcept
 {
     guarded<void>(__func__, [&] { subscriptionsOf(list).setLink(link ? *link : tkd_sl_Link{}); });
 }
 
-uint64_t tkd_sl_uid(void* list) noexcept
+uint64_t tkd_sl_uid(tkd_sl* list) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return subscriptionsOf(list).mainId(); });
 }
 
-int32_t tkd_sl_listSize(void* list) noexcept
+int32_t tkd_sl_listSize(tkd_sl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(subscriptionsOf(list).size()); });
 }
 
-tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) noexcept
+tkd_SubscriptionInfo tkd_sl_at(tkd_sl* list, int32_t index) noexcept
 {
     return guarded<tkd_SubscriptionInfo>(__func__, [&] {
         const auto* entry = entryAt(subscriptionsOf(list), index);
@@ -158,7 +159,7 @@ tkd_SubscriptionInfo tkd_sl_at(void* list, int32_t index) noexcept
     });
 }
 
-tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberIndex) noexcept
+tkd_PhoneNumberInfo tkd_sl_atNumber(tkd_sl* list, int32_t index, int32_t numberIndex) noexcept
 {
     return guarded<tkd_PhoneNumberInfo>(__func__, [&] {
         const auto* number = itemAt(subscriptionsOf(list), index, numberIndex,
@@ -167,7 +168,7 @@ tkd_PhoneNumberInfo tkd_sl_atNumber(void* list, int32_t index, int32_t numberInd
     });
 }
 
-tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) noexcept
+tkd_SocialIdInfo tkd_sl_atSocialId(tkd_sl* list, int32_t index, int32_t idIndex) noexcept
 {
     return guarded<tkd_SocialIdInfo>(__func__, [&] {
         const auto* id = itemAt(subscriptionsOf(list), index, idIndex, &TKE::REST::SubscriptionInfo::messengers,
@@ -176,7 +177,7 @@ tkd_SocialIdInfo tkd_sl_atSocialId(void* list, int32_t index, int32_t idIndex) n
     });
 }
 
-tkd_EString tkd_sl_configuration(void* list, int32_t index) noexcept
+tkd_EString tkd_sl_configuration(tkd_sl* list, int32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         const auto* entry = entryAt(subscriptionsOf(list), index);
@@ -188,39 +189,39 @@ tkd_EString tkd_sl_configuration(void* list, int32_t index) noexcept
     });
 }
 
-int32_t tkd_sl_findPos(void* list, uint64_t subscriptionId) noexcept
+int32_t tkd_sl_findPos(tkd_sl* list, uint64_t subscriptionId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return subscriptionsOf(list).findPos(subscriptionId); });
 }
 
-int32_t tkd_sl_findPosByMeetingUrl(void* list, void* url) noexcept
+int32_t tkd_sl_findPosByMeetingUrl(tkd_sl* list, tkd_string* url) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return subscriptionsOf(list).findPosByMeetingUrl(TKD::textOf(url)); });
 }
 
-void tkd_sl_refreshSubscription(void* list, uint64_t subscriptionId) noexcept
+void tkd_sl_refreshSubscription(tkd_sl* list, uint64_t subscriptionId) noexcept
 {
     guarded<void>(__func__, [&] { subscriptionsOf(list).updateSubscription(subscriptionId, 0); });
 }
 
 // ---- device-session list ----
 
-void tkd_dsl_setLink(void* list, const tkd_dsl_Link* link) noexcept
+void tkd_dsl_setLink(tkd_dsl* list, const tkd_dsl_Link* link) noexcept
 {
     guarded<void>(__func__, [&] { deviceSessionsOf(list).setLink(link ? *link : tkd_dsl_Link{}); });
 }
 
-void tkd_dsl_load(void* list) noexcept
+void tkd_dsl_load(tkd_dsl* list) noexcept
 {
     guarded<void>(__func__, [&] { deviceSessionsOf(list).load(); });
 }
 
-int32_t tkd_dsl_listSize(void* list) noexcept
+int32_t tkd_dsl_listSize(tkd_dsl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(deviceSessionsOf(list).sessions.size()); });
 }
 
-tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) noexcept
+tkd_DeviceSession tkd_dsl_at(tkd_dsl* list, int32_t index) noexcept
 {
     return guarded<tkd_DeviceSession>(__func__, [&] {
         const auto& sessions = deviceSessionsOf(list).sessions;
@@ -230,19 +231,19 @@ tkd_DeviceSession tkd_dsl_at(void* list, int32_t index) noexcept
     });
 }
 
-int32_t tkd_dsl_findPos(void* list, uint32_t sessionId) noexcept
+int32_t tkd_dsl_findPos(tkd_dsl* list, uint32_t sessionId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return deviceSessionsOf(list).findPos(sessionId); });
 }
 
-int32_t tkd_dsl_findDevicePos(void* list, void* deviceId) noexcept
+int32_t tkd_dsl_findDevicePos(tkd_dsl* list, tkd_string* deviceId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return deviceSessionsOf(list).findDevicePos(TKD::textOf(deviceId)); });
 }
 
 // ---- self-update ----
 
-void tkd_us_getNewVersion(void* str) noexcept
+void tkd_us_getNewVersion(tkd_string* str) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string* out = TKD::nativeString(str);

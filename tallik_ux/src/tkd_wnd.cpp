@@ -1,5 +1,6 @@
 // Exports of the window registry and of requests between windows.
 #include "tkd_api.h"
+#include "TKD/Handle.h"
 #include "TKD/PostMain.h"
 
 #include "Log/Log.h"
@@ -12,25 +13,25 @@ using TKD::guarded;
 using TKD::postMain;
 using TKD::UxWindow;
 
-void* tkd_getWindow(int32_t windowId) noexcept
+tkd_window* tkd_getWindow(int32_t windowId) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_window>(guarded<void*>(__func__, [&]() -> void* {
         UxWindow::Ptr w = UxWindow::find(static_cast<uint32_t>(windowId));
         if (!w) {
             LOG_PNC("TKD:: failed get window %i", windowId);
             return nullptr;
         }
         return w.detach();
-    });
+    }));
 }
 
-void tkd_destroyWindown(void* window) noexcept
+void tkd_destroyWindown(tkd_window* window) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!window)
             return;
         // The caller's reference moves into the task.
-        auto w = UxWindow::Ptr::adopt(static_cast<UxWindow*>(window));
+        auto w = UxWindow::Ptr::adopt(TKD::objectOrNull<UxWindow>(window));
         postMain([w] { w->destroy(); });
     });
 }
@@ -90,7 +91,7 @@ void tkd_wnd_move(uint32_t windowId, int32_t dx, int32_t dy) noexcept
 }
 
 void tkd_wnd_sendRequest(uint32_t senderId, uint32_t code, uint32_t requestId, uint32_t targetId,
-                         void* payload) noexcept
+                         tkd_string* payload) noexcept
 {
     guarded<void>(__func__, [&] {
         UxWindow::Ptr w = UxWindow::find(targetId);
@@ -102,7 +103,7 @@ void tkd_wnd_sendRequest(uint32_t senderId, uint32_t code, uint32_t requestId, u
     });
 }
 
-void tkd_wnd_sendResponse(uint32_t requestId, uint32_t targetId, void* payload) noexcept
+void tkd_wnd_sendResponse(uint32_t requestId, uint32_t targetId, tkd_string* payload) noexcept
 {
     guarded<void>(__func__, [&] {
         UxWindow::Ptr w = UxWindow::find(targetId);

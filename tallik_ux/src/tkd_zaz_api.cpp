@@ -38,12 +38,12 @@ void* create(void* netClient, void* queue, UCP::PKT::BasePacket* packet)
     return static_cast<void*>(r);
 }
 
-APIRequest* request(void* h)
+APIRequest* request(tkd_zaz_api* h)
 {
     return TKD::handle<APIRequest>(h);
 }
 
-UxZAZDelegate& delegateOf(void* h)
+UxZAZDelegate& delegateOf(tkd_zaz_api* h)
 {
     auto* d = dynamic_cast<UxZAZDelegate*>(request(h)->delegate());
     if (!d)
@@ -54,7 +54,7 @@ UxZAZDelegate& delegateOf(void* h)
 // The result of a request of kind Data; null (logged) for another kind or while the request runs,
 // when the network side may still be writing it.
 template <class Data>
-const Data* result(void* h)
+const Data* result(tkd_zaz_api* h)
 {
     APIRequest* r = request(h);
     auto* typed = dynamic_cast<UxRequest<Data>*>(r);
@@ -71,7 +71,7 @@ const Data* result(void* h)
 
 // The packet of a request that has not started, for its parameters; null (logged) after the start.
 template <class Data>
-UCP::PKT::KVPacket* paramsPacket(void* h)
+UCP::PKT::KVPacket* paramsPacket(tkd_zaz_api* h)
 {
     APIRequest* r = request(h);
     if (!dynamic_cast<UxRequest<Data>*>(r)) {
@@ -86,7 +86,7 @@ UCP::PKT::KVPacket* paramsPacket(void* h)
 }
 
 // The URL of an invite-info, card-add or top-up request, by the request's kind.
-tkd_EString urlOf(void* h)
+tkd_EString urlOf(tkd_zaz_api* h)
 {
     APIRequest* r = request(h);
     if (dynamic_cast<UxRequest<ZAZ::UI::APIGetInviteInfo>*>(r)) {
@@ -103,81 +103,81 @@ tkd_EString urlOf(void* h)
 
 } // namespace
 
-void* tkd_zaz_api_gii_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_gii_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIGetInviteInfo>(netClient, queue,
                                                   new UCP::PKT::APIRequest(GetInviteInfo, kParamsCapacity));
-    });
+    }));
 }
 
-void* tkd_zaz_api_ulr_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_ulr_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APILookupUser>(netClient, queue, new UCP::PKT::APIRequest(LookupUser, kParamsCapacity));
-    });
+    }));
 }
 
-void* tkd_zaz_api_wl_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_wl_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIWalletLoad>(netClient, queue, ZAZ::UI::APIWalletLoad::makePacket());
-    });
+    }));
 }
 
-void* tkd_zaz_api_wtu_create(void* netClient, void* queue, uint64_t amount, int32_t flag) noexcept
+tkd_zaz_api* tkd_zaz_api_wtu_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t amount, int32_t flag) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIWalletTopUp>(netClient, queue,
                                                ZAZ::UI::APIWalletTopUp::makePacket(amount, flag != 0));
-    });
+    }));
 }
 
-void* tkd_zaz_api_wsat_create(void* netClient, void* queue, uint64_t amount) noexcept
+tkd_zaz_api* tkd_zaz_api_wsat_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t amount) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APIWalletSetAutoTopUp>(netClient, queue,
                                                        ZAZ::UI::APIWalletSetAutoTopUp::makePacket(amount));
-    });
+    }));
 }
 
-void* tkd_zaz_api_cca_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_cca_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APICreditCardAdd>(netClient, queue, ZAZ::UI::APICreditCardAdd::makePacket());
-    });
+    }));
 }
 
-void* tkd_zaz_api_ccd_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_ccd_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::APICreditCardDel>(netClient, queue, ZAZ::UI::APICreditCardDel::makePacket());
-    });
+    }));
 }
 
-void* tkd_zaz_api_chn_create(void* netClient, void* queue) noexcept
+tkd_zaz_api* tkd_zaz_api_chn_create(tkd_zaz_net* netClient, tkd_queue* queue) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::PNMGetAvailableNumbers>(netClient, queue,
                                                         new UCP::PKT::PNMPacket(AvailableNumbers, kParamsCapacity));
-    });
+    }));
 }
 
-void* tkd_zaz_api_mai_create(void* netClient, void* queue, uint64_t meetingId) noexcept
+tkd_zaz_api* tkd_zaz_api_mai_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::MMAcceptInvite>(netClient, queue, ZAZ::UI::MMAcceptInvite::makePacket(meetingId));
-    });
+    }));
 }
 
-void* tkd_zaz_api_mri_create(void* netClient, void* queue, uint64_t meetingId) noexcept
+tkd_zaz_api* tkd_zaz_api_mri_create(tkd_zaz_net* netClient, tkd_queue* queue, uint64_t meetingId) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_api>(guarded<void*>(__func__, [&] {
         return create<ZAZ::UI::MMRejectInvite>(netClient, queue, ZAZ::UI::MMRejectInvite::makePacket(meetingId));
-    });
+    }));
 }
 
-void tkd_zaz_api_gii_setParams(void* h, uint64_t ownerId, void* hostNumber, uint64_t callId) noexcept
+void tkd_zaz_api_gii_setParams(tkd_zaz_api* h, uint64_t ownerId, tkd_string* hostNumber, uint64_t callId) noexcept
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APIGetInviteInfo>(h);
@@ -191,7 +191,7 @@ void tkd_zaz_api_gii_setParams(void* h, uint64_t ownerId, void* hostNumber, uint
     });
 }
 
-void tkd_zaz_api_ulr_setParams(void* h, void* accessCode) noexcept
+void tkd_zaz_api_ulr_setParams(tkd_zaz_api* h, tkd_string* accessCode) noexcept
 {
     guarded<void>(__func__, [&] {
         if (UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::APILookupUser>(h))
@@ -199,7 +199,7 @@ void tkd_zaz_api_ulr_setParams(void* h, void* accessCode) noexcept
     });
 }
 
-void tkd_zaz_api_chn_setParams(void* h, void* country, void* filter, uint32_t numberType) noexcept
+void tkd_zaz_api_chn_setParams(tkd_zaz_api* h, tkd_string* country, tkd_string* filter, uint32_t numberType) noexcept
 {
     guarded<void>(__func__, [&] {
         UCP::PKT::KVPacket* p = paramsPacket<ZAZ::UI::PNMGetAvailableNumbers>(h);
@@ -211,7 +211,7 @@ void tkd_zaz_api_chn_setParams(void* h, void* country, void* filter, uint32_t nu
     });
 }
 
-void tkd_zaz_api_setLink(void* h, const tkd_zaz_api_Link* link) noexcept
+void tkd_zaz_api_setLink(tkd_zaz_api* h, const tkd_zaz_api_Link* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (link)
@@ -219,22 +219,22 @@ void tkd_zaz_api_setLink(void* h, const tkd_zaz_api_Link* link) noexcept
     });
 }
 
-void tkd_zaz_api_setRefId(void* h, int32_t refId) noexcept
+void tkd_zaz_api_setRefId(tkd_zaz_api* h, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] { delegateOf(h).link.setRefId(refId); });
 }
 
-int32_t tkd_zaz_api_getRefId(void* h) noexcept
+int32_t tkd_zaz_api_getRefId(tkd_zaz_api* h) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return delegateOf(h).link.refId(); });
 }
 
-void tkd_zaz_api_start(void* h, uint64_t ownerId) noexcept
+void tkd_zaz_api_start(tkd_zaz_api* h, uint64_t ownerId) noexcept
 {
     guarded<void>(__func__, [&] { request(h)->start(ownerId); });
 }
 
-void tkd_zaz_api_destroy(void* h) noexcept
+void tkd_zaz_api_destroy(tkd_zaz_api* h) noexcept
 {
     guarded<void>(__func__, [&] {
         APIRequest* r = request(h);
@@ -245,22 +245,22 @@ void tkd_zaz_api_destroy(void* h) noexcept
     });
 }
 
-tkd_EString tkd_zaz_api_gii_url(void* h) noexcept
+tkd_EString tkd_zaz_api_gii_url(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return urlOf(h); });
 }
 
-tkd_EString tkd_zaz_api_cca_url(void* h) noexcept
+tkd_EString tkd_zaz_api_cca_url(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return urlOf(h); });
 }
 
-tkd_EString tkd_zaz_api_wtu_url(void* h) noexcept
+tkd_EString tkd_zaz_api_wtu_url(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return urlOf(h); });
 }
 
-tkd_EString tkd_zaz_api_gii_ac(void* h) noexcept
+tkd_EString tkd_zaz_api_gii_ac(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
@@ -268,7 +268,7 @@ tkd_EString tkd_zaz_api_gii_ac(void* h) noexcept
     });
 }
 
-uint32_t tkd_zaz_api_gii_numbersCount(void* h) noexcept
+uint32_t tkd_zaz_api_gii_numbersCount(tkd_zaz_api* h) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
@@ -276,7 +276,7 @@ uint32_t tkd_zaz_api_gii_numbersCount(void* h) noexcept
     });
 }
 
-tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(void* h, uint32_t index) noexcept
+tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(tkd_zaz_api* h, uint32_t index) noexcept
 {
     return guarded<tkd_zaz_PhoneNumberInfo>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIGetInviteInfo>(h);
@@ -286,7 +286,7 @@ tkd_zaz_PhoneNumberInfo tkd_zaz_api_gii_number(void* h, uint32_t index) noexcept
     });
 }
 
-tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* h) noexcept
+tkd_zaz_ULRResult tkd_zaz_api_ulr_result(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_zaz_ULRResult>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APILookupUser>(h);
@@ -294,7 +294,7 @@ tkd_zaz_ULRResult tkd_zaz_api_ulr_result(void* h) noexcept
     });
 }
 
-tkd_zaz_WalletState tkd_zaz_api_wl_state(void* h) noexcept
+tkd_zaz_WalletState tkd_zaz_api_wl_state(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_zaz_WalletState>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIWalletLoad>(h);
@@ -305,7 +305,7 @@ tkd_zaz_WalletState tkd_zaz_api_wl_state(void* h) noexcept
     });
 }
 
-tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* h) noexcept
+tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(tkd_zaz_api* h) noexcept
 {
     return guarded<tkd_zaz_CreditCardInfo>(__func__, [&] {
         const auto* d = result<ZAZ::UI::APIWalletLoad>(h);
@@ -315,7 +315,7 @@ tkd_zaz_CreditCardInfo tkd_zaz_api_wl_cardInfo(void* h) noexcept
     });
 }
 
-uint32_t tkd_zaz_api_chn_availableCountryCount(void* h) noexcept
+uint32_t tkd_zaz_api_chn_availableCountryCount(tkd_zaz_api* h) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
         const auto* d = result<ZAZ::UI::PNMGetAvailableNumbers>(h);
@@ -323,7 +323,7 @@ uint32_t tkd_zaz_api_chn_availableCountryCount(void* h) noexcept
     });
 }
 
-tkd_EString tkd_zaz_api_chn_availableCountry(void* h, uint32_t index) noexcept
+tkd_EString tkd_zaz_api_chn_availableCountry(tkd_zaz_api* h, uint32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         const auto* d = result<ZAZ::UI::PNMGetAvailableNumbers>(h);
@@ -331,7 +331,7 @@ tkd_EString tkd_zaz_api_chn_availableCountry(void* h, uint32_t index) noexcept
     });
 }
 
-uint32_t tkd_zaz_api_chn_availableNumberCount(void* h) noexcept
+uint32_t tkd_zaz_api_chn_availableNumberCount(tkd_zaz_api* h) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
         const auto* d = result<ZAZ::UI::PNMGetAvailableNumbers>(h);
@@ -339,7 +339,7 @@ uint32_t tkd_zaz_api_chn_availableNumberCount(void* h) noexcept
     });
 }
 
-tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(void* h, uint32_t index) noexcept
+tkd_zaz_PNMAvailableNumber tkd_zaz_api_chn_availableNumber(tkd_zaz_api* h, uint32_t index) noexcept
 {
     return guarded<tkd_zaz_PNMAvailableNumber>(__func__, [&] {
         const auto* d = result<ZAZ::UI::PNMGetAvailableNumbers>(h);

@@ -29,7 +29,7 @@ constexpr uint32_t kBroadcast = 2;
 constexpr int32_t kCallJoined = 2;
 constexpr uint32_t kTypingSeconds = 10;
 
-UxChat& chatOf(void* chat)
+UxChat& chatOf(tkd_zaz_chat* chat)
 {
     return TKD::objectOf<UxChat>(chat, "chat");
 }
@@ -62,60 +62,60 @@ tkd_zaz_UserIDVector handOut(std::vector<uint64_t> ids)
     tkd_zaz_UserIDVector out{};
     out.ids = owned->empty() ? nullptr : owned->data();
     out.count = static_cast<int32_t>(owned->size());
-    out.handle = owned.release();
+    out.handle = TKD::handleOf<tkd_zaz_uidvector>(owned.release());
     return out;
 }
 
 } // namespace
 
-int32_t tkd_zaz_chat_getRefId(void* chat) noexcept
+int32_t tkd_zaz_chat_getRefId(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return chatOf(chat).refId(); });
 }
 
-void tkd_zaz_chat_setRefId(void* chat, int32_t refId) noexcept
+void tkd_zaz_chat_setRefId(tkd_zaz_chat* chat, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).setRefId(refId); });
 }
 
-int32_t tkd_zaz_chat_type(void* chat) noexcept
+int32_t tkd_zaz_chat_type(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return static_cast<int32_t>(infoOf(chatOf(chat)).chatKind()); });
 }
 
-tkd_EString tkd_zaz_chat_title(void* chat) noexcept
+tkd_EString tkd_zaz_chat_title(tkd_zaz_chat* chat) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return TKD::view(infoOf(chatOf(chat)).data.title); });
 }
 
-tkd_EString tkd_zaz_chat_description(void* chat) noexcept
+tkd_EString tkd_zaz_chat_description(tkd_zaz_chat* chat) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return TKD::view(infoOf(chatOf(chat)).description); });
 }
 
-tkd_EString tkd_zaz_chat_displayName(void* chat) noexcept
+tkd_EString tkd_zaz_chat_displayName(tkd_zaz_chat* chat) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return chatOf(chat).displayNameText(); });
 }
 
-tkd_EString tkd_zaz_chat_chatID(void* chat, void* text) noexcept
+tkd_EString tkd_zaz_chat_chatID(tkd_zaz_chat* chat, tkd_string* text) noexcept
 {
     return guarded<tkd_EString>(__func__,
                                 [&] { return TKD::writeInto(text, chatOf(chat).chatId().chatId.toString()); });
 }
 
-tkd_EString tkd_zaz_chat_myCID(void* chat, void* text) noexcept
+tkd_EString tkd_zaz_chat_myCID(tkd_zaz_chat* chat, tkd_string* text) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return TKD::writeInto(text, chatOf(chat).chatId().toString()); });
 }
 
-tkd_EString tkd_zaz_chat_getCalledNumber(void* chat, void* text) noexcept
+tkd_EString tkd_zaz_chat_getCalledNumber(tkd_zaz_chat* chat, tkd_string* text) noexcept
 {
     return guarded<tkd_EString>(__func__,
                                 [&] { return TKD::writeInto(text, "chat:" + chatOf(chat).chatId().toString()); });
 }
 
-uint32_t tkd_zaz_chat_avatarIndexId(void* chat) noexcept
+uint32_t tkd_zaz_chat_avatarIndexId(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
         const ZAZ::ChatID& id = chatOf(chat).chatId().chatId;
@@ -124,22 +124,22 @@ uint32_t tkd_zaz_chat_avatarIndexId(void* chat) noexcept
     });
 }
 
-uint64_t tkd_zaz_chat_groupId(void* chat) noexcept
+uint64_t tkd_zaz_chat_groupId(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return infoOf(chatOf(chat)).data.hubId; });
 }
 
-uint64_t tkd_zaz_chat_laTime(void* chat) noexcept
+uint64_t tkd_zaz_chat_laTime(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return chatOf(chat).activityTime(); });
 }
 
-uint64_t tkd_zaz_chat_myUID(void* chat) noexcept
+uint64_t tkd_zaz_chat_myUID(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return chatOf(chat).ownUid(); });
 }
 
-uint64_t tkd_zaz_chat_peerUID(void* chat) noexcept
+uint64_t tkd_zaz_chat_peerUID(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint64_t>(__func__, [&] {
         UxChat& c = chatOf(chat);
@@ -147,68 +147,68 @@ uint64_t tkd_zaz_chat_peerUID(void* chat) noexcept
     });
 }
 
-uint32_t tkd_zaz_chat_membersCount(void* chat) noexcept
+uint32_t tkd_zaz_chat_membersCount(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint32_t>(__func__,
                              [&] { return static_cast<uint32_t>(infoOf(chatOf(chat)).data.members.size()); });
 }
 
-uint32_t tkd_zaz_chat_position(void* chat) noexcept
+uint32_t tkd_zaz_chat_position(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(chatOf(chat).position()); });
 }
 
-uint32_t tkd_zaz_chat_historySize(void* chat) noexcept
+uint32_t tkd_zaz_chat_historySize(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return chatOf(chat).messages().count(); });
 }
 
-uint32_t tkd_zaz_chat_calcUnreadMessages(void* chat) noexcept
+uint32_t tkd_zaz_chat_calcUnreadMessages(tkd_zaz_chat* chat) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return chatOf(chat).messages().calcUnreadMessages(); });
 }
 
-void* tkd_zaz_chat_firstMessage(void* chat) noexcept
+tkd_zaz_msg* tkd_zaz_chat_firstMessage(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstMessage(); });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstMessage(); }));
 }
 
-void* tkd_zaz_chat_lastMessage(void* chat) noexcept
+tkd_zaz_msg* tkd_zaz_chat_lastMessage(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().lastMessage(); });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().lastMessage(); }));
 }
 
-void* tkd_zaz_chat_firstUnreadMessage(void* chat) noexcept
+tkd_zaz_msg* tkd_zaz_chat_firstUnreadMessage(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstUnreadMessage(); });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().firstUnreadMessage(); }));
 }
 
-void* tkd_zaz_chat_findMessage(void* chat, uint64_t ts) noexcept
+tkd_zaz_msg* tkd_zaz_chat_findMessage(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().history().findByTS(ts); });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).messages().history().findByTS(ts); }));
 }
 
-void* tkd_zaz_chat_message_by_TS(void* chat, uint64_t ts) noexcept
+tkd_zaz_msg* tkd_zaz_chat_message_by_TS(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
     return tkd_zaz_chat_findMessage(chat, ts);
 }
 
-int32_t tkd_zaz_chat_isTSReaded(void* chat, uint64_t ts) noexcept
+int32_t tkd_zaz_chat_isTSReaded(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).messages().isRead(ts)); });
 }
 
-int32_t tkd_zaz_chat_isAllHistoryLoaded(void* chat) noexcept
+int32_t tkd_zaz_chat_isAllHistoryLoaded(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).messages().allLoaded()); });
 }
 
-int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(void* chat) noexcept
+int32_t tkd_zaz_chat_isHaveLoadHistoryRequest(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).messages().requested() != 0); });
 }
 
-void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) noexcept
+void tkd_zaz_chat_tryLoadMoreMessages(tkd_zaz_chat* chat, uint32_t count) noexcept
 {
     guarded<void>(__func__, [&] {
         UxChat& c = chatOf(chat);
@@ -220,27 +220,27 @@ void tkd_zaz_chat_tryLoadMoreMessages(void* chat, uint32_t count) noexcept
     });
 }
 
-int32_t tkd_zaz_chat_isMuted(void* chat) noexcept
+int32_t tkd_zaz_chat_isMuted(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).isMuted()); });
 }
 
-int32_t tkd_zaz_chat_isPinned(void* chat) noexcept
+int32_t tkd_zaz_chat_isPinned(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).isPinned()); });
 }
 
-int32_t tkd_zaz_chat_isMeAdminInChat(void* chat) noexcept
+int32_t tkd_zaz_chat_isMeAdminInChat(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(isAdmin(chatOf(chat))); });
 }
 
-int32_t tkd_zaz_chat_isSMS(void* chat) noexcept
+int32_t tkd_zaz_chat_isSMS(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).isTextChat()); });
 }
 
-int32_t tkd_zaz_chat_isSystem(void* chat) noexcept
+int32_t tkd_zaz_chat_isSystem(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         UxChat& c = chatOf(chat);
@@ -248,17 +248,17 @@ int32_t tkd_zaz_chat_isSystem(void* chat) noexcept
     });
 }
 
-int32_t tkd_zaz_chat_isHaveCall(void* chat) noexcept
+int32_t tkd_zaz_chat_isHaveCall(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).call() != nullptr); });
 }
 
-int32_t tkd_zaz_chat_isTypingUsersExist(void* chat) noexcept
+int32_t tkd_zaz_chat_isTypingUsersExist(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(!chatOf(chat).typingMembers().empty()); });
 }
 
-int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) noexcept
+int32_t tkd_zaz_chat_isJoinedInChatCall(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         if (!chat)
@@ -268,7 +268,7 @@ int32_t tkd_zaz_chat_isJoinedInChatCall(void* chat) noexcept
     });
 }
 
-int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) noexcept
+int32_t tkd_zaz_chat_isAbleSendMsg(tkd_zaz_chat* chat) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         UxChat& c = chatOf(chat);
@@ -276,17 +276,17 @@ int32_t tkd_zaz_chat_isAbleSendMsg(void* chat) noexcept
     });
 }
 
-int32_t tkd_zaz_chat_isChatMember(void* chat, uint64_t userId) noexcept
+int32_t tkd_zaz_chat_isChatMember(tkd_zaz_chat* chat, uint64_t userId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(infoOf(chatOf(chat)).data.members.count(userId) != 0); });
 }
 
-int32_t tkd_zaz_chat_isCanShareHistory(void* chat, uint64_t userId) noexcept
+int32_t tkd_zaz_chat_isCanShareHistory(tkd_zaz_chat* chat, uint64_t userId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return flag(chatOf(chat).canShareHistory(userId)); });
 }
 
-int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) noexcept
+int32_t tkd_zaz_chat_testOnDemand(tkd_zaz_chat* chat, uint64_t first, uint64_t second) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         UxChat& c = chatOf(chat);
@@ -295,12 +295,12 @@ int32_t tkd_zaz_chat_testOnDemand(void* chat, uint64_t first, uint64_t second) n
     });
 }
 
-znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(void* chat) noexcept
+znd_zaz_ChatTypingInfo tkd_zaz_chat_getTypingInfo(tkd_zaz_chat* chat) noexcept
 {
     return guarded<znd_zaz_ChatTypingInfo>(__func__, [&] { return chatOf(chat).typingInfo(); });
 }
 
-tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) noexcept
+tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
     return guarded<tkd_zaz_UserIDVector>(__func__, [&] {
         std::vector<uint64_t> ids;
@@ -309,7 +309,7 @@ tkd_zaz_UserIDVector tkd_zaz_chat_getLRMMembers(void* chat, uint64_t ts) noexcep
     });
 }
 
-tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) noexcept
+tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
     return guarded<tkd_zaz_UserIDVector>(__func__, [&] {
         std::vector<uint64_t> ids;
@@ -318,51 +318,51 @@ tkd_zaz_UserIDVector tkd_zaz_chat_getReadedMembers(void* chat, uint64_t ts) noex
     });
 }
 
-void* tkd_zaz_chat_firstMember(void* chat) noexcept
+tkd_zaz_chm* tkd_zaz_chat_firstMember(tkd_zaz_chat* chat) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).firstMember(); });
+    return TKD::handleOf<tkd_zaz_chm>(guarded<void*>(__func__, [&]() -> void* { return chatOf(chat).firstMember(); }));
 }
 
-void* tkd_zaz_chm_next(void* member) noexcept
+tkd_zaz_chm* tkd_zaz_chm_next(tkd_zaz_chm* member) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
-        return member ? static_cast<ZAZ::UI::AMember*>(member)->next : nullptr;
-    });
+    return TKD::handleOf<tkd_zaz_chm>(guarded<void*>(__func__, [&]() -> void* {
+        return member ? TKD::objectOrNull<ZAZ::UI::AMember>(member)->next : nullptr;
+    }));
 }
 
-tkd_zaz_MemberInfo tkd_zaz_chm_info(void* member) noexcept
+tkd_zaz_MemberInfo tkd_zaz_chm_info(tkd_zaz_chm* member) noexcept
 {
     return guarded<tkd_zaz_MemberInfo>(__func__, [&] {
         tkd_zaz_MemberInfo info{};
-        if (auto* m = static_cast<ZAZ::UI::AMember*>(member)) {
+        if (auto* m = TKD::objectOrNull<ZAZ::UI::AMember>(member)) {
             info.userId = m->userId();
-            info.user = m->user();
+            info.user = TKD::handleOf<tkd_zaz_user>(m->user());
         }
         return info;
     });
 }
 
-void tkd_zaz_chat_addMember(void* chat, uint64_t userId, int32_t share) noexcept
+void tkd_zaz_chat_addMember(tkd_zaz_chat* chat, uint64_t userId, int32_t share) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).addMember(userId, share != 0); });
 }
 
-void tkd_zaz_chat_kickMember(void* chat, uint64_t userId) noexcept
+void tkd_zaz_chat_kickMember(tkd_zaz_chat* chat, uint64_t userId) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).kickMember(userId); });
 }
 
-void tkd_zaz_chat_leave(void* chat) noexcept
+void tkd_zaz_chat_leave(tkd_zaz_chat* chat) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).leave(); });
 }
 
-void tkd_zaz_chat_shareHistory(void* chat, uint64_t userId) noexcept
+void tkd_zaz_chat_shareHistory(tkd_zaz_chat* chat, uint64_t userId) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).shareHistory(userId); });
 }
 
-void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) noexcept
+void tkd_zaz_chat_editChatProfile(tkd_zaz_chat* chat, tkd_string* title, tkd_string* description) noexcept
 {
     guarded<void>(__func__, [&] {
         std::string t;
@@ -373,37 +373,37 @@ void tkd_zaz_chat_editChatProfile(void* chat, void* title, void* description) no
     });
 }
 
-void tkd_zaz_chat_mute(void* chat, int32_t on) noexcept
+void tkd_zaz_chat_mute(tkd_zaz_chat* chat, int32_t on) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).setMuted(on != 0, true); });
 }
 
-void tkd_zaz_chat_pin(void* chat, int32_t on) noexcept
+void tkd_zaz_chat_pin(tkd_zaz_chat* chat, int32_t on) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).pin(on != 0, true); });
 }
 
-void tkd_zaz_chat_setDraftFlag(void* chat, int32_t on) noexcept
+void tkd_zaz_chat_setDraftFlag(tkd_zaz_chat* chat, int32_t on) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).setDraftFlag(on != 0); });
 }
 
-void tkd_zaz_chat_markAsReaded(void* chat) noexcept
+void tkd_zaz_chat_markAsReaded(tkd_zaz_chat* chat) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).markAsRead(); });
 }
 
-void tkd_zaz_chat_startTyping(void* chat) noexcept
+void tkd_zaz_chat_startTyping(tkd_zaz_chat* chat) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).startTyping(kTypingSeconds); });
 }
 
-void tkd_zaz_chat_onUIDraw(void* chat) noexcept
+void tkd_zaz_chat_onUIDraw(tkd_zaz_chat* chat) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).onUIDraw(); });
 }
 
-void tkd_zaz_chat_remove(void* chat) noexcept
+void tkd_zaz_chat_remove(tkd_zaz_chat* chat) noexcept
 {
     guarded<void>(__func__, [&] { chatOf(chat).remove(); });
 }

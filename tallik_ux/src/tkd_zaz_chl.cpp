@@ -18,24 +18,24 @@ using ZAZ::UxChatsList;
 
 namespace {
 
-UxChatsList& listOf(void* list)
+UxChatsList& listOf(tkd_zaz_chl* list)
 {
     return TKD::objectOf<UxChatsList>(list, "chats list");
 }
 
-ZAZ::UxChatCreateInfo& createInfoOf(void* info)
+ZAZ::UxChatCreateInfo& createInfoOf(tkd_zaz_chatci* info)
 {
     return TKD::objectOf<ZAZ::UxChatCreateInfo>(info, "chat create info");
 }
 
-void addToSet(void* set, uint64_t userId)
+std::set<uint64_t>& setOf(tkd_zaz_uidset* set)
 {
-    TKD::objectOf<std::set<uint64_t>>(set, "user-id set").insert(userId);
+    return TKD::objectOf<std::set<uint64_t>>(set, "user-id set");
 }
 
 } // namespace
 
-void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) noexcept
+void tkd_zaz_chl_setLink(tkd_zaz_chl* list, const tkd_zaz_ChatsListLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (link)
@@ -43,95 +43,95 @@ void tkd_zaz_chl_setLink(void* list, const tkd_zaz_ChatsListLink* link) noexcept
     });
 }
 
-int32_t tkd_zaz_chl_getRefId(void* list) noexcept
+int32_t tkd_zaz_chl_getRefId(tkd_zaz_chl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return listOf(list).refId(); });
 }
 
-void tkd_zaz_chl_setRefId(void* list, int32_t refId) noexcept
+void tkd_zaz_chl_setRefId(tkd_zaz_chl* list, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] { listOf(list).setRefId(refId); });
 }
 
-void tkd_zaz_chl_loadRecentChats(void* list, int32_t count) noexcept
+void tkd_zaz_chl_loadRecentChats(tkd_zaz_chl* list, int32_t count) noexcept
 {
     guarded<void>(__func__, [&] { listOf(list).loadRecent(count < 0 ? 0u : static_cast<uint32_t>(count)); });
 }
 
-int32_t tkd_zaz_chl_isAllChatsLoaded(void* list) noexcept
+int32_t tkd_zaz_chl_isAllChatsLoaded(tkd_zaz_chl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return listOf(list).allLoaded() ? 1 : 0; });
 }
 
-int32_t tkd_zaz_chl_isHaveloadRequest(void* list) noexcept
+int32_t tkd_zaz_chl_isHaveloadRequest(tkd_zaz_chl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return listOf(list).isLoading() ? 1 : 0; });
 }
 
-void* tkd_zaz_chl_assistantChat(void* list) noexcept
+tkd_zaz_chat* tkd_zaz_chl_assistantChat(tkd_zaz_chl* list) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* {
         return listOf(list).assistantChat();
-    });
+    }));
 }
 
-int32_t tkd_zaz_chl_chatWithId(void* list, void* chatId) noexcept
+int32_t tkd_zaz_chl_chatWithId(tkd_zaz_chl* list, tkd_string* chatId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return listOf(list).chatWithIdText(TKD::textOf(chatId)); });
 }
 
-void* tkd_zaz_chl_startPrivateChat(void* list, uint64_t userId) noexcept
+tkd_zaz_chat* tkd_zaz_chl_startPrivateChat(tkd_zaz_chl* list, uint64_t userId) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return listOf(list).privateChat(userId); });
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__, [&]() -> void* { return listOf(list).privateChat(userId); }));
 }
 
-void* tkd_zaz_chl_startGroupChat(void* list, void* createInfo) noexcept
+tkd_zaz_chat* tkd_zaz_chl_startGroupChat(tkd_zaz_chl* list, tkd_zaz_chatci* createInfo) noexcept
 {
-    return guarded<void*>(__func__,
-                          [&]() -> void* { return listOf(list).startGroupChat(createInfoOf(createInfo).toModel()); });
+    return TKD::handleOf<tkd_zaz_chat>(guarded<void*>(__func__,
+                          [&]() -> void* { return listOf(list).startGroupChat(createInfoOf(createInfo).toModel()); }));
 }
 
-void* tkd_zaz_chatci_create(void) noexcept
+tkd_zaz_chatci* tkd_zaz_chatci_create(void) noexcept
 {
-    return guarded<void*>(__func__, []() -> void* { return new ZAZ::UxChatCreateInfo(); });
+    return TKD::handleOf<tkd_zaz_chatci>(guarded<void*>(__func__, []() -> void* { return new ZAZ::UxChatCreateInfo(); }));
 }
 
-void tkd_zaz_chatci_destroy(void* createInfo) noexcept
+void tkd_zaz_chatci_destroy(tkd_zaz_chatci* createInfo) noexcept
 {
-    guarded<void>(__func__, [&] { delete static_cast<ZAZ::UxChatCreateInfo*>(createInfo); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<ZAZ::UxChatCreateInfo>(createInfo); });
 }
 
-void tkd_zaz_chatci_addUID(void* createInfo, uint64_t userId) noexcept
+void tkd_zaz_chatci_addUID(tkd_zaz_chatci* createInfo, uint64_t userId) noexcept
 {
-    guarded<void>(__func__, [&] { addToSet(&createInfoOf(createInfo).memberIds, userId); });
+    guarded<void>(__func__, [&] { createInfoOf(createInfo).memberIds.insert(userId); });
 }
 
-void tkd_zaz_chatci_setBasePrivateChat(void* createInfo, void* chat) noexcept
+void tkd_zaz_chatci_setBasePrivateChat(tkd_zaz_chatci* createInfo, tkd_zaz_chat* chat) noexcept
 {
-    guarded<void>(__func__, [&] { createInfoOf(createInfo).basePrivateChat = static_cast<ZAZ::UI::AChat*>(chat); });
+    guarded<void>(__func__, [&] { createInfoOf(createInfo).basePrivateChat = TKD::objectOrNull<ZAZ::UI::AChat>(chat); });
 }
 
-void tkd_zaz_chatci_setBroadcastChannelType(void* createInfo) noexcept
+void tkd_zaz_chatci_setBroadcastChannelType(tkd_zaz_chatci* createInfo) noexcept
 {
     guarded<void>(__func__, [&] { createInfoOf(createInfo).setBroadcastChannel(); });
 }
 
-void* tkd_zaz_createUIDSSet(void) noexcept
+tkd_zaz_uidset* tkd_zaz_createUIDSSet(void) noexcept
 {
-    return guarded<void*>(__func__, []() -> void* { return new std::set<uint64_t>(); });
+    return TKD::handleOf<tkd_zaz_uidset>(guarded<void*>(__func__, []() -> void* { return new std::set<uint64_t>(); }));
 }
 
-void tkd_zaz_addUID2Set(void* set, uint64_t userId) noexcept
+void tkd_zaz_addUID2Set(tkd_zaz_uidset* set, uint64_t userId) noexcept
 {
-    guarded<void>(__func__, [&] { addToSet(set, userId); });
+    guarded<void>(__func__, [&] { setOf(set).insert(userId); });
 }
 
-void tkd_zaz_destroyUIDSSet(void* set) noexcept
+void tkd_zaz_destroyUIDSSet(tkd_zaz_uidset* set) noexcept
 {
-    guarded<void>(__func__, [&] { delete static_cast<std::set<uint64_t>*>(set); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<std::set<uint64_t>>(set); });
 }
 
-void tkd_zaz_destroyUIDSVector(void* vector) noexcept
+void tkd_zaz_destroyUIDSVector(tkd_zaz_uidvector* vector) noexcept
 {
-    guarded<void>(__func__, [&] { delete static_cast<std::vector<uint64_t>*>(vector); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<std::vector<uint64_t>>(vector); });
 }

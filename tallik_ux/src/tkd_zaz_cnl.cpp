@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/ContactInfo.h"
@@ -17,13 +18,13 @@ using ZAZ::UI::ContactInfo;
 
 namespace {
 
-AContactsList* listOf(void* list) noexcept
+AContactsList* listOf(tkd_zaz_cnl* list)
 {
-    return static_cast<AContactsList*>(list);
+    return &TKD::objectOf<AContactsList>(list, "contacts list");
 }
 
 // The adapter behind a handle; null (and a line) for a list the C interface did not make.
-UxContactsList* adapterOf(void* list, const char* what)
+UxContactsList* adapterOf(tkd_zaz_cnl* list, const char* what)
 {
     auto* ux = dynamic_cast<UxContactsList*>(listOf(list));
     if (!ux && list)
@@ -33,7 +34,7 @@ UxContactsList* adapterOf(void* list, const char* what)
 
 } // namespace
 
-void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) noexcept
+void tkd_zaz_cnl_setLink(tkd_zaz_cnl* list, const tkd_zaz_ContactsListLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
         if (UxContactsList* ux = adapterOf(list, __func__); ux && link)
@@ -41,7 +42,7 @@ void tkd_zaz_cnl_setLink(void* list, const tkd_zaz_ContactsListLink* link) noexc
     });
 }
 
-void tkd_zaz_cnl_setRefId(void* list, int32_t refId) noexcept
+void tkd_zaz_cnl_setRefId(tkd_zaz_cnl* list, int32_t refId) noexcept
 {
     guarded<void>(__func__, [&] {
         if (UxContactsList* ux = adapterOf(list, __func__))
@@ -49,7 +50,7 @@ void tkd_zaz_cnl_setRefId(void* list, int32_t refId) noexcept
     });
 }
 
-int32_t tkd_zaz_cnl_getRefId(void* list) noexcept
+int32_t tkd_zaz_cnl_getRefId(tkd_zaz_cnl* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         UxContactsList* ux = adapterOf(list, __func__);
@@ -57,103 +58,103 @@ int32_t tkd_zaz_cnl_getRefId(void* list) noexcept
     });
 }
 
-int32_t tkd_zaz_cnl_refId(void* list) noexcept
+int32_t tkd_zaz_cnl_refId(tkd_zaz_cnl* list) noexcept
 {
     return tkd_zaz_cnl_getRefId(list);
 }
 
-uint32_t tkd_zaz_cnl_size(void* list) noexcept
+uint32_t tkd_zaz_cnl_size(tkd_zaz_cnl* list) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(listOf(list)->contacts().size()); });
 }
 
-uint64_t tkd_zaz_cnl_ownerUID(void* list) noexcept
+uint64_t tkd_zaz_cnl_ownerUID(tkd_zaz_cnl* list) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return listOf(list)->ownerUid(); });
 }
 
-void* tkd_zaz_cnl_findByUID(void* list, uint64_t userId, int32_t matchPhone) noexcept
+tkd_zaz_cnt* tkd_zaz_cnl_findByUID(tkd_zaz_cnl* list, uint64_t userId, int32_t matchPhone) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->findByUID(userId, matchPhone != 0)); });
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->findByUID(userId, matchPhone != 0)); }));
 }
 
-void* tkd_zaz_cnl_findForPhoneNumber(void* list, void* number) noexcept
+tkd_zaz_cnt* tkd_zaz_cnl_findForPhoneNumber(tkd_zaz_cnl* list, tkd_string* number) noexcept
 {
-    return guarded<void*>(__func__, [&] {
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] {
         const std::string text = TKD::textOf(number);
         return static_cast<void*>(listOf(list)->findForPhoneNumber(Utils::StrSlice(text)));
-    });
+    }));
 }
 
-void* tkd_zaz_cnl_needForUser(void* list, uint64_t userId) noexcept
+tkd_zaz_cnt* tkd_zaz_cnl_needForUser(tkd_zaz_cnl* list, uint64_t userId) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->needForUser(userId)); });
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->needForUser(userId)); }));
 }
 
-void* tkd_zaz_cnl_createContact(void* list, void* info) noexcept
+tkd_zaz_cnt* tkd_zaz_cnl_createContact(tkd_zaz_cnl* list, tkd_zaz_cni* info) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&]() -> void* {
         if (!info)
             return nullptr;
-        return listOf(list)->createContact(*static_cast<ContactInfo*>(info));
-    });
+        return listOf(list)->createContact(*TKD::objectOrNull<ContactInfo>(info));
+    }));
 }
 
-void tkd_zaz_cnl_addUserToAdressBook(void* list, uint64_t userId, void* contact) noexcept
+void tkd_zaz_cnl_addUserToAdressBook(tkd_zaz_cnl* list, uint64_t userId, tkd_zaz_cnt* contact) noexcept
 {
     guarded<void>(__func__, [&] {
-        const ContactInfo* names = contact ? &static_cast<AContact*>(contact)->activeRecord() : nullptr;
+        const ContactInfo* names = contact ? &TKD::objectOrNull<AContact>(contact)->activeRecord() : nullptr;
         listOf(list)->addUserToAdressBook(userId, names);
     });
 }
 
-void tkd_zaz_cnl_removeFromAdressBook(void* list, uint64_t contactId) noexcept
+void tkd_zaz_cnl_removeFromAdressBook(tkd_zaz_cnl* list, uint64_t contactId) noexcept
 {
     guarded<void>(__func__, [&] { listOf(list)->removeFromAdressBook(contactId); });
 }
 
-void tkd_zaz_cnl_saveContact(void* list, uint64_t contactId, void* info) noexcept
+void tkd_zaz_cnl_saveContact(tkd_zaz_cnl* list, uint64_t contactId, tkd_zaz_cni* info) noexcept
 {
     guarded<void>(__func__, [&] {
         if (info)
-            listOf(list)->saveContact(contactId, *static_cast<ContactInfo*>(info));
+            listOf(list)->saveContact(contactId, *TKD::objectOrNull<ContactInfo>(info));
     });
 }
 
-void tkd_zaz_cnl_setFavorite(void* list, uint64_t contactId, int32_t favorite) noexcept
+void tkd_zaz_cnl_setFavorite(tkd_zaz_cnl* list, uint64_t contactId, int32_t favorite) noexcept
 {
     guarded<void>(__func__, [&] { listOf(list)->setFavorite(contactId, favorite != 0); });
 }
 
-void* tkd_zaz_cnl_requestToConnect(void* list, void* contact) noexcept
+tkd_zaz_cnt* tkd_zaz_cnl_requestToConnect(tkd_zaz_cnl* list, tkd_zaz_cnt* contact) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&]() -> void* {
         if (!contact)
             return nullptr;
-        return listOf(list)->requestToConnect(static_cast<AContact*>(contact));
-    });
+        return listOf(list)->requestToConnect(TKD::objectOrNull<AContact>(contact));
+    }));
 }
 
-void tkd_zaz_cnl_applyConnectRequest(void* list, void* contact, int32_t accept) noexcept
+void tkd_zaz_cnl_applyConnectRequest(tkd_zaz_cnl* list, tkd_zaz_cnt* contact, int32_t accept) noexcept
 {
     guarded<void>(__func__, [&] {
         if (contact)
-            listOf(list)->applyConnectRequest(static_cast<AContact*>(contact), accept != 0);
+            listOf(list)->applyConnectRequest(TKD::objectOrNull<AContact>(contact), accept != 0);
     });
 }
 
-void* tkd_zaz_cnl_createFilter(void* list, int32_t source) noexcept
+tkd_zaz_cnf* tkd_zaz_cnl_createFilter(tkd_zaz_cnl* list, int32_t source) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_cnf>(guarded<void*>(__func__, [&]() -> void* {
         UxContactsList* ux = adapterOf(list, __func__);
         return ux ? ux->createFilter(static_cast<uint32_t>(source)) : nullptr;
-    });
+    }));
 }
 
-void* tkd_zaz_cnl_createGroupFilter(void* list, uint64_t groupId) noexcept
+tkd_zaz_cnf* tkd_zaz_cnl_createGroupFilter(tkd_zaz_cnl* list, uint64_t groupId) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_cnf>(guarded<void*>(__func__, [&]() -> void* {
         UxContactsList* ux = adapterOf(list, __func__);
         return ux ? ux->createGroupFilter(groupId) : nullptr;
-    });
+    }));
 }

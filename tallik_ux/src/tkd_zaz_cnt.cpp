@@ -2,6 +2,7 @@
 #include "tkd_api.h"
 
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
 #include "ZAZ/UI/Session/AClient.h"
@@ -15,78 +16,78 @@ using ZAZ::UI::AContact;
 
 namespace {
 
-AContact* contactOf(void* contact) noexcept
+AContact* contactOf(tkd_zaz_cnt* contact)
 {
-    return static_cast<AContact*>(contact);
+    return &TKD::objectOf<AContact>(contact, "contact");
 }
 
 } // namespace
 
-int32_t tkd_zaz_cnt_addRef(void* contact) noexcept
+int32_t tkd_zaz_cnt_addRef(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return TKD::addRef(contactOf(contact)); });
 }
 
-uint32_t tkd_zaz_cnt_release(void* contact) noexcept
+uint32_t tkd_zaz_cnt_release(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return TKD::release(contactOf(contact)); });
 }
 
-tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(void* contact, void* filter) noexcept
+tkd_zaz_ShortContactInfo tkd_zaz_cnt_shortInfo(tkd_zaz_cnt* contact, tkd_zaz_cnf* filter) noexcept
 {
     return guarded<tkd_zaz_ShortContactInfo>(__func__, [&] {
-        return UxContactRecords::shortInfo(*contactOf(contact), static_cast<ZAZ::UxContactsFilter*>(filter));
+        return UxContactRecords::shortInfo(*contactOf(contact), TKD::objectOrNull<ZAZ::UxContactsFilter>(filter));
     });
 }
 
-tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(void* contact, void* client) noexcept
+tkd_zaz_ContactInfo tkd_zaz_cnt_userInfo(tkd_zaz_cnt* contact, tkd_zaz_cli* client) noexcept
 {
     return guarded<tkd_zaz_ContactInfo>(__func__, [&] {
-        return UxContactRecords::userInfo(*contactOf(contact), static_cast<ZAZ::UI::AClient*>(client));
+        return UxContactRecords::userInfo(*contactOf(contact), TKD::objectOrNull<ZAZ::UI::AClient>(client));
     });
 }
 
-tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(void* contact) noexcept
+tkd_zaz_ContactInfo tkd_zaz_cnt_abInfo(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<tkd_zaz_ContactInfo>(__func__,
                                          [&] { return UxContactRecords::contactInfo(contactOf(contact)->abInfo); });
 }
 
-tkd_EString tkd_zaz_cnt_chatHexStr(void* contact, void* str) noexcept
+tkd_EString tkd_zaz_cnt_chatHexStr(tkd_zaz_cnt* contact, tkd_string* str) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] {
         return TKD::writeInto(str, contactOf(contact)->activeRecord().chatId.toString());
     });
 }
 
-uint32_t tkd_zaz_cnt_connectionStatus(void* contact) noexcept
+uint32_t tkd_zaz_cnt_connectionStatus(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return contactOf(contact)->connectionStatus(); });
 }
 
-uint32_t tkd_zaz_cnt_mcStatus(void* contact) noexcept
+uint32_t tkd_zaz_cnt_mcStatus(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return contactOf(contact)->activeRecord().mcStatus; });
 }
 
-int32_t tkd_zaz_cnt_isHaveNumber(void* contact, void* number) noexcept
+int32_t tkd_zaz_cnt_isHaveNumber(tkd_zaz_cnt* contact, tkd_string* number) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         return contactOf(contact)->findNumberText(Utils::StrSlice(TKD::textOf(number))) >= 0 ? 1 : 0;
     });
 }
 
-int32_t tkd_zaz_cnt_isHavePendingRequest(void* contact) noexcept
+int32_t tkd_zaz_cnt_isHavePendingRequest(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return contactOf(contact)->firstAction() ? 1 : 0; });
 }
 
-int32_t tkd_zaz_cnt_isResolved(void* contact) noexcept
+int32_t tkd_zaz_cnt_isResolved(tkd_zaz_cnt* contact) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return contactOf(contact)->isResolved() ? 1 : 0; });
 }
 
-void* tkd_zaz_cnt_user(void* contact) noexcept
+tkd_zaz_user* tkd_zaz_cnt_user(tkd_zaz_cnt* contact) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(contactOf(contact)->user()); });
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] { return static_cast<void*>(contactOf(contact)->user()); }));
 }

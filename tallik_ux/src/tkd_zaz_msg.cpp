@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/RefOps.h"
 #include "TKD/Text.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
@@ -44,9 +45,9 @@ tkd_zaz_AtmItem itemRecord(const AttachmentMessage& v, const AttachmentItem& ite
     return r;
 }
 
-tkd_EString uadPath(void* appData, int32_t index, bool preview)
+tkd_EString uadPath(tkd_zaz_uad* appData, int32_t index, bool preview)
 {
-    const auto* data = static_cast<const UploaderAppData*>(static_cast<AMessage::UploaderData*>(appData));
+    const auto* data = static_cast<const UploaderAppData*>(TKD::objectOrNull<AMessage::UploaderData>(appData));
     if (!data || index < 0 || static_cast<size_t>(index) >= data->paths.size()) return tkd_EString{};
     const auto& paths = data->paths[static_cast<size_t>(index)];
     return view(preview ? paths.second : paths.first);
@@ -54,7 +55,7 @@ tkd_EString uadPath(void* appData, int32_t index, bool preview)
 
 } // namespace
 
-tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) noexcept
+tkd_zaz_MsgInfo tkd_zaz_msg_info(tkd_zaz_msg* message, int32_t pieces) noexcept
 {
     return guarded<tkd_zaz_MsgInfo>(__func__, [&] {
         AMessage* m = messageOf(message);
@@ -85,32 +86,32 @@ tkd_zaz_MsgInfo tkd_zaz_msg_info(void* message, int32_t pieces) noexcept
     });
 }
 
-int32_t tkd_zaz_msg_addRef(void* message) noexcept
+int32_t tkd_zaz_msg_addRef(tkd_zaz_msg* message) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return message ? TKD::addRef(messageOf(message)) : 0; });
 }
 
-uint32_t tkd_zaz_msg_release(void* message) noexcept
+uint32_t tkd_zaz_msg_release(tkd_zaz_msg* message) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return message ? TKD::release(messageOf(message)) : 0u; });
 }
 
-void* tkd_zaz_msg_next(void* message) noexcept
+tkd_zaz_msg* tkd_zaz_msg_next(tkd_zaz_msg* message) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->next : nullptr; });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->next : nullptr; }));
 }
 
-void* tkd_zaz_msg_prev(void* message) noexcept
+tkd_zaz_msg* tkd_zaz_msg_prev(tkd_zaz_msg* message) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->prev : nullptr; });
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* { return message ? messageOf(message)->prev : nullptr; }));
 }
 
-int32_t tkd_zaz_msg_isWipe(void* message) noexcept
+int32_t tkd_zaz_msg_isWipe(tkd_zaz_msg* message) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return message && (messageOf(message)->flags & AMessage::Wiped) ? 1 : 0; });
 }
 
-tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) noexcept
+tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(tkd_zaz_msg* message, uint32_t index) noexcept
 {
     return guarded<tkd_zaz_MsgEmoji>(__func__, [&] {
         const AMessage* m = messageOf(message);
@@ -124,74 +125,74 @@ tkd_zaz_MsgEmoji tkd_zaz_msg_emoji(void* message, uint32_t index) noexcept
     });
 }
 
-tkd_EString tkd_zaz_msg_peerName(void* message) noexcept
+tkd_EString tkd_zaz_msg_peerName(tkd_zaz_msg* message) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return message ? view(messageOf(message)->peerName) : tkd_EString{}; });
 }
 
-tkd_EString tkd_zaz_msg_userData(void* message) noexcept
+tkd_EString tkd_zaz_msg_userData(tkd_zaz_msg* message) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return message ? view(messageOf(message)->userData) : tkd_EString{}; });
 }
 
-tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(void* message) noexcept
+tkd_zaz_CallMsg tkd_zaz_msg_parseCallMsg(tkd_zaz_msg* message) noexcept
 {
     return guarded<tkd_zaz_CallMsg>(__func__,
                                      [&] { return message ? UxMessage::callEventOf(*messageOf(message)) : tkd_zaz_CallMsg{}; });
 }
 
-tkd_zaz_PollResults tkd_zaz_msg_pollResults(void* message, uint64_t userId) noexcept
+tkd_zaz_PollResults tkd_zaz_msg_pollResults(tkd_zaz_msg* message, uint64_t userId) noexcept
 {
     return guarded<tkd_zaz_PollResults>(__func__, [&] {
         return message ? UxMessage::pollResultsOf(*messageOf(message), userId) : tkd_zaz_PollResults{};
     });
 }
 
-int32_t tkd_zaz_msg_isUserVoteInPollMsg(void* message, uint64_t userId) noexcept
+int32_t tkd_zaz_msg_isUserVoteInPollMsg(tkd_zaz_msg* message, uint64_t userId) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return message && UxMessage::hasVoteOf(*messageOf(message), userId) ? 1 : 0; });
 }
 
-void* tkd_zaz_msg_uad(void* message) noexcept
+tkd_zaz_uad* tkd_zaz_msg_uad(tkd_zaz_msg* message) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_uad>(guarded<void*>(__func__, [&]() -> void* {
         const UploaderAppData* data = message ? UploaderAppData::of(*messageOf(message)) : nullptr;
         return data ? const_cast<AMessage::UploaderData*>(static_cast<const AMessage::UploaderData*>(data)) : nullptr;
-    });
+    }));
 }
 
-tkd_EString tkd_zaz_uad_filePath(void* appData, int32_t index) noexcept
+tkd_EString tkd_zaz_uad_filePath(tkd_zaz_uad* appData, int32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return uadPath(appData, index, false); });
 }
 
-tkd_EString tkd_zaz_uad_previewPath(void* appData, int32_t index) noexcept
+tkd_EString tkd_zaz_uad_previewPath(tkd_zaz_uad* appData, int32_t index) noexcept
 {
     return guarded<tkd_EString>(__func__, [&] { return uadPath(appData, index, true); });
 }
 
-void* tkd_zaz_atm_create(void* message) noexcept
+tkd_zaz_atm* tkd_zaz_atm_create(tkd_zaz_msg* message) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* { return message ? new AttachmentMessage(*messageOf(message)) : nullptr; });
+    return TKD::handleOf<tkd_zaz_atm>(guarded<void*>(__func__, [&]() -> void* { return message ? new AttachmentMessage(*messageOf(message)) : nullptr; }));
 }
 
-void tkd_zaz_atm_destroy(void* attachments) noexcept
+void tkd_zaz_atm_destroy(tkd_zaz_atm* attachments) noexcept
 {
-    guarded<void>(__func__, [&] { delete static_cast<AttachmentMessage*>(attachments); });
+    guarded<void>(__func__, [&] { delete TKD::objectOrNull<AttachmentMessage>(attachments); });
 }
 
-uint32_t tkd_zaz_atm_itemsCount(void* attachments) noexcept
+uint32_t tkd_zaz_atm_itemsCount(tkd_zaz_atm* attachments) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
-        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        const auto* v = TKD::objectOrNull<AttachmentMessage>(attachments);
         return v ? static_cast<uint32_t>(v->items.size()) : 0u;
     });
 }
 
-tkd_zaz_AtmItem tkd_zaz_atm_item(void* attachments, int32_t index) noexcept
+tkd_zaz_AtmItem tkd_zaz_atm_item(tkd_zaz_atm* attachments, int32_t index) noexcept
 {
     return guarded<tkd_zaz_AtmItem>(__func__, [&] {
-        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        const auto* v = TKD::objectOrNull<AttachmentMessage>(attachments);
         if (!v) return tkd_zaz_AtmItem{};
         const bool quoted = index >= UxMessage::kQuotedIndexBase;
         const std::vector<AttachmentItem>& list = quoted ? v->quotedItems : v->items;
@@ -205,15 +206,15 @@ tkd_zaz_AtmItem tkd_zaz_atm_item(void* attachments, int32_t index) noexcept
     });
 }
 
-uint32_t tkd_zaz_atm_status(void* attachments) noexcept
+uint32_t tkd_zaz_atm_status(tkd_zaz_atm* attachments) noexcept
 {
     return guarded<uint32_t>(__func__, [&] {
-        const auto* v = static_cast<const AttachmentMessage*>(attachments);
+        const auto* v = TKD::objectOrNull<AttachmentMessage>(attachments);
         return v ? v->status() : 0u;
     });
 }
 
-int32_t tkd_zaz_chat_getVmTranscriptRemoved(void* message) noexcept
+int32_t tkd_zaz_chat_getVmTranscriptRemoved(tkd_zaz_msg* message) noexcept
 {
     return guarded<int32_t>(__func__,
                             [&] { return message && UxMessage::vmTranscriptRemoved(messageOf(message)->userData) ? 1 : 0; });

@@ -17,24 +17,24 @@ using ZAZ::UI::AContactsList;
 namespace {
 
 // The handle is the persona's history (its model base).
-ACallHistory* history(void* h)
+ACallHistory* history(tkd_zaz_ph* h)
 {
     return TKD::handle<ACallHistory>(h);
 }
 
-const ZAZ::UxCallHistoryGroup* uxGroup(void* group)
+const ZAZ::UxCallHistoryGroup* uxGroup(tkd_zaz_phg* group)
 {
     return dynamic_cast<const ZAZ::UxCallHistoryGroup*>(TKD::handle<ACallHistoryGroup>(group));
 }
 
-AContactsList* contactsList(void* contacts)
+AContactsList* contactsList(tkd_zaz_cnl* contacts)
 {
     return TKD::handle<AContactsList>(contacts);
 }
 
 } // namespace
 
-void tkd_zaz_ph_setLink(void* h, const tkd_zaz_PhoneHistoryLink* link) noexcept
+void tkd_zaz_ph_setLink(tkd_zaz_ph* h, const tkd_zaz_PhoneHistoryLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
         auto* ux = dynamic_cast<ZAZ::UxPhoneHistory*>(history(h));
@@ -45,17 +45,17 @@ void tkd_zaz_ph_setLink(void* h, const tkd_zaz_PhoneHistoryLink* link) noexcept
     });
 }
 
-uint32_t tkd_zaz_ph_size(void* h) noexcept
+uint32_t tkd_zaz_ph_size(tkd_zaz_ph* h) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return static_cast<uint32_t>(history(h)->size()); });
 }
 
-void* tkd_zaz_ph_group(void* h, uint32_t index) noexcept
+tkd_zaz_phg* tkd_zaz_ph_group(tkd_zaz_ph* h, uint32_t index) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(history(h)->group(index)); });
+    return TKD::handleOf<tkd_zaz_phg>(guarded<void*>(__func__, [&] { return static_cast<void*>(history(h)->group(index)); }));
 }
 
-tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) noexcept
+tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(tkd_zaz_phg* group) noexcept
 {
     return guarded<tkd_zaz_PHItemInfo>(__func__, [&] {
         const ZAZ::UxCallHistoryGroup* g = uxGroup(group);
@@ -63,7 +63,7 @@ tkd_zaz_PHItemInfo tkd_zaz_ph_itemInfo(void* group) noexcept
     });
 }
 
-tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) noexcept
+tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(tkd_zaz_phg* group, uint32_t index) noexcept
 {
     return guarded<tkd_zaz_PHGroupEntryInfo>(__func__, [&] {
         const ZAZ::UxCallHistoryGroup* g = uxGroup(group);
@@ -71,30 +71,30 @@ tkd_zaz_PHGroupEntryInfo tkd_zaz_ph_groupEntryInfo(void* group, uint32_t index) 
     });
 }
 
-uint64_t tkd_zaz_ph_ownerUID(void* h) noexcept
+uint64_t tkd_zaz_ph_ownerUID(tkd_zaz_ph* h) noexcept
 {
     return guarded<uint64_t>(__func__, [&] { return history(h)->ownerUid(); });
 }
 
-void tkd_zaz_ph_clearAlert(void* h, void* group) noexcept
+void tkd_zaz_ph_clearAlert(tkd_zaz_ph* h, tkd_zaz_phg* group) noexcept
 {
     // The model logs a group it does not hold.
-    guarded<void>(__func__, [&] { history(h)->clearAlert(static_cast<ACallHistoryGroup*>(group)); });
+    guarded<void>(__func__, [&] { history(h)->clearAlert(TKD::objectOrNull<ACallHistoryGroup>(group)); });
 }
 
-int32_t tkd_zaz_ph_isHavePendingClearAlert(void* h) noexcept
+int32_t tkd_zaz_ph_isHavePendingClearAlert(tkd_zaz_ph* h) noexcept
 {
     return guarded<int32_t>(__func__, [&] { return history(h)->isHavePendingClearAlert() ? 1 : 0; });
 }
 
-int32_t tkd_zaz_ph_isInAddressBook(void* contacts, uint64_t userId) noexcept
+int32_t tkd_zaz_ph_isInAddressBook(tkd_zaz_cnl* contacts, uint64_t userId) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         return contactsList(contacts)->findByUID(userId, true) != nullptr ? 1 : 0;
     });
 }
 
-int32_t tkd_zaz_ph_isInMyGroups(void* contacts, uint64_t userId) noexcept
+int32_t tkd_zaz_ph_isInMyGroups(tkd_zaz_cnl* contacts, uint64_t userId) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         ZAZ::UI::AContact* contact = contactsList(contacts)->findByUID(userId, false);

@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "TKD/Text.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMessage.h"
@@ -20,9 +21,9 @@ using ZAZ::UI::SendMessageRequest;
 
 namespace {
 
-SendMessageRequest* smr(void* handle)
+SendMessageRequest* smr(tkd_zaz_smr* handle)
 {
-    return static_cast<SendMessageRequest*>(handle);
+    return TKD::objectOrNull<SendMessageRequest>(handle);
 }
 
 // A request as the UI's: a transaction of attachments.
@@ -35,31 +36,31 @@ SendMessageRequest* newRequest()
 
 } // namespace
 
-void* tkd_zaz_smr_create(void) noexcept
+tkd_zaz_smr* tkd_zaz_smr_create(void) noexcept
 {
-    return guarded<void*>(__func__, [] { return static_cast<void*>(newRequest()); });
+    return TKD::handleOf<tkd_zaz_smr>(guarded<void*>(__func__, [] { return static_cast<void*>(newRequest()); }));
 }
 
-void tkd_zaz_smr_destroy(void* request) noexcept
+void tkd_zaz_smr_destroy(tkd_zaz_smr* request) noexcept
 {
     guarded<void>(__func__, [&] { delete smr(request); });
 }
 
-void tkd_zaz_smr_swapText(void* request, void* text) noexcept
+void tkd_zaz_smr_swapText(tkd_zaz_smr* request, tkd_string* text) noexcept
 {
     guarded<void>(__func__, [&] {
         if (request) TKD::swapField(smr(request)->text, text);
     });
 }
 
-void tkd_zaz_smr_setAppMeta(void* request, void* text) noexcept
+void tkd_zaz_smr_setAppMeta(tkd_zaz_smr* request, tkd_string* text) noexcept
 {
     guarded<void>(__func__, [&] {
         if (request) smr(request)->appMeta = textOf(text);
     });
 }
 
-void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) noexcept
+void tkd_zaz_smr_setQuoted(tkd_zaz_smr* request, tkd_zaz_msg* message, tkd_string* text) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!request) return;
@@ -72,7 +73,7 @@ void tkd_zaz_smr_setQuoted(void* request, void* message, void* text) noexcept
     });
 }
 
-void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32_t height, void* previewPath,
+void tkd_zaz_smr_addAttachment(tkd_zaz_smr* request, tkd_string* path, uint32_t width, uint32_t height, tkd_string* previewPath,
                                uint32_t previewWidth, uint32_t previewHeight) noexcept
 {
     guarded<void>(__func__, [&] {
@@ -82,7 +83,7 @@ void tkd_zaz_smr_addAttachment(void* request, void* path, uint32_t width, uint32
     });
 }
 
-void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t size, int32_t image, uint32_t width,
+void tkd_zaz_smr_addExternalFile(tkd_zaz_smr* request, tkd_string* url, tkd_string* name, uint64_t size, int32_t image, uint32_t width,
                                  uint32_t height) noexcept
 {
     guarded<void>(__func__, [&] {
@@ -91,53 +92,53 @@ void tkd_zaz_smr_addExternalFile(void* request, void* url, void* name, uint64_t 
     });
 }
 
-void tkd_zaz_smr_addMention(void* request, uint64_t userId, uint32_t position, uint32_t length) noexcept
+void tkd_zaz_smr_addMention(tkd_zaz_smr* request, uint64_t userId, uint32_t position, uint32_t length) noexcept
 {
     guarded<void>(__func__, [&] {
         if (request) ZAZ::UxSend::addMention(*smr(request), userId, position, length);
     });
 }
 
-void* tkd_zaz_chat_sendMessageEx(void* chat, void* request) noexcept
+tkd_zaz_msg* tkd_zaz_chat_sendMessageEx(tkd_zaz_chat* chat, tkd_zaz_smr* request) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
         return chat && request ? chatOf(chat)->sendMessageEx(*smr(request)) : nullptr;
-    });
+    }));
 }
 
-void* tkd_zaz_chat_sendMessage(void* chat, void* text) noexcept
+tkd_zaz_msg* tkd_zaz_chat_sendMessage(tkd_zaz_chat* chat, tkd_string* text) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
         return chat ? chatOf(chat)->sendMessage(textOf(text), nullptr, std::string()) : nullptr;
-    });
+    }));
 }
 
-void* tkd_zaz_chat_forwardMessage(void* chat, void* message, void* sourceChat) noexcept
+tkd_zaz_msg* tkd_zaz_chat_forwardMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_zaz_chat* sourceChat) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
         if (!chat || !message) return nullptr;
         SendMessageRequest request;
         request.attachmentFlag = true;
         ZAZ::UxSend::setForwarded(request, messageOf(message), sourceChat ? chatOf(sourceChat) : nullptr);
         return chatOf(chat)->sendMessageEx(request);
-    });
+    }));
 }
 
-void* tkd_zaz_chat_resendMessage(void* chat, void* message) noexcept
+tkd_zaz_msg* tkd_zaz_chat_resendMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_msg>(guarded<void*>(__func__, [&]() -> void* {
         return chat && message ? ZAZ::UxSend::resendFailedMessage(*chatOf(chat), *messageOf(message)) : nullptr;
-    });
+    }));
 }
 
-void tkd_zaz_chat_removeFailedMessage(void* chat, void* message) noexcept
+void tkd_zaz_chat_removeFailedMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) noexcept
 {
     guarded<void>(__func__, [&] {
         if (chat && message) chatOf(chat)->messages().removeFailedMessage(messageOf(message));
     });
 }
 
-void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* request) noexcept
+void tkd_zaz_chat_editMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_string* text, tkd_zaz_smr* request) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!chat || !message) return;
@@ -147,7 +148,7 @@ void tkd_zaz_chat_editMessage(void* chat, void* message, void* text, void* reque
     });
 }
 
-void tkd_zaz_chat_deleteMessage(void* chat, void* message) noexcept
+void tkd_zaz_chat_deleteMessage(tkd_zaz_chat* chat, tkd_zaz_msg* message) noexcept
 {
     guarded<void>(__func__, [&] {
         if (!chat || !message) return;
@@ -156,28 +157,28 @@ void tkd_zaz_chat_deleteMessage(void* chat, void* message) noexcept
     });
 }
 
-void tkd_zaz_chat_wipeMessageById(void* chat, uint64_t ts) noexcept
+void tkd_zaz_chat_wipeMessageById(tkd_zaz_chat* chat, uint64_t ts) noexcept
 {
     guarded<void>(__func__, [&] {
         if (chat) chatOf(chat)->wipeMessage(ts);
     });
 }
 
-void tkd_zaz_chat_setMsgEmoji(void* chat, void* message, uint32_t code) noexcept
+void tkd_zaz_chat_setMsgEmoji(tkd_zaz_chat* chat, tkd_zaz_msg* message, uint32_t code) noexcept
 {
     guarded<void>(__func__, [&] {
         if (chat && message) chatOf(chat)->setMsgEmoji(messageOf(message), code);
     });
 }
 
-void tkd_zaz_chat_setMsgMUD(void* chat, void* message, void* userData) noexcept
+void tkd_zaz_chat_setMsgMUD(tkd_zaz_chat* chat, tkd_zaz_msg* message, tkd_string* userData) noexcept
 {
     guarded<void>(__func__, [&] {
         if (chat && message) chatOf(chat)->setMsgMUD(messageOf(message)->sentTS, textOf(userData));
     });
 }
 
-void tkd_zaz_chat_setVmTranscriptRemoved(void* chat, void* message) noexcept
+void tkd_zaz_chat_setVmTranscriptRemoved(tkd_zaz_chat* chat, tkd_zaz_msg* message) noexcept
 {
     guarded<void>(__func__, [&] {
         if (chat && message) chatOf(chat)->setMsgMUD(messageOf(message)->sentTS, "{\"vm_transcript\": true}");

@@ -3,6 +3,7 @@
 
 #include "Log/Log.h"
 #include "TKD/ExportGuard.h"
+#include "TKD/Handle.h"
 #include "ZAZ/UI/Contacts/Group.h"
 #include "ZAZ/UxUsersList.h"
 
@@ -14,14 +15,14 @@ using ZAZ::UI::AUsersList;
 
 namespace {
 
-AUsersList* listOf(void* list) noexcept
+AUsersList* listOf(tkd_zaz_ul* list)
 {
-    return static_cast<AUsersList*>(list);
+    return &TKD::objectOf<AUsersList>(list, "users list");
 }
 
 } // namespace
 
-void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) noexcept
+void tkd_zaz_ul_setLink(tkd_zaz_ul* list, const tkd_zaz_UsersListLink* link) noexcept
 {
     guarded<void>(__func__, [&] {
         auto* ux = dynamic_cast<UxUsersList*>(listOf(list));
@@ -34,7 +35,7 @@ void tkd_zaz_ul_setLink(void* list, const tkd_zaz_UsersListLink* link) noexcept
     });
 }
 
-int32_t tkd_zaz_ul_refId(void* list) noexcept
+int32_t tkd_zaz_ul_refId(tkd_zaz_ul* list) noexcept
 {
     return guarded<int32_t>(__func__, [&] {
         auto* ux = dynamic_cast<UxUsersList*>(listOf(list));
@@ -42,12 +43,12 @@ int32_t tkd_zaz_ul_refId(void* list) noexcept
     });
 }
 
-void* tkd_zaz_ul_me(void* list) noexcept
+tkd_zaz_user* tkd_zaz_ul_me(tkd_zaz_ul* list) noexcept
 {
-    return guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->me()); });
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__, [&] { return static_cast<void*>(listOf(list)->me()); }));
 }
 
-uint64_t tkd_zaz_ul_myUID(void* list) noexcept
+uint64_t tkd_zaz_ul_myUID(tkd_zaz_ul* list) noexcept
 {
     return guarded<uint64_t>(__func__, [&]() -> uint64_t {
         AUser* me = listOf(list)->me();
@@ -55,27 +56,27 @@ uint64_t tkd_zaz_ul_myUID(void* list) noexcept
     });
 }
 
-void* tkd_zaz_ul_findUser(void* list, uint64_t userId) noexcept
+tkd_zaz_user* tkd_zaz_ul_findUser(tkd_zaz_ul* list, uint64_t userId) noexcept
 {
-    return guarded<void*>(__func__,
-                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Known)); });
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
+                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Known)); }));
 }
 
-void* tkd_zaz_ul_needUser(void* list, uint64_t userId) noexcept
+tkd_zaz_user* tkd_zaz_ul_needUser(tkd_zaz_ul* list, uint64_t userId) noexcept
 {
-    return guarded<void*>(__func__,
-                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Create)); });
+    return TKD::handleOf<tkd_zaz_user>(guarded<void*>(__func__,
+                          [&] { return static_cast<void*>(listOf(list)->findUser(userId, AUsersList::Create)); }));
 }
 
-void* tkd_zaz_ul_groupInfo(void* list, uint64_t groupId) noexcept
+tkd_zaz_cnt* tkd_zaz_ul_groupInfo(tkd_zaz_ul* list, uint64_t groupId) noexcept
 {
-    return guarded<void*>(__func__, [&]() -> void* {
+    return TKD::handleOf<tkd_zaz_cnt>(guarded<void*>(__func__, [&]() -> void* {
         ZAZ::UI::Group* group = listOf(list)->groupInfo(groupId);
         return group ? group->contact.get() : nullptr;
-    });
+    }));
 }
 
-uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) noexcept
+uint64_t tkd_zaz_ul_groupOwner(tkd_zaz_ul* list, uint64_t groupId) noexcept
 {
     return guarded<uint64_t>(__func__, [&]() -> uint64_t {
         const ZAZ::UI::Group* group = listOf(list)->findGroup(groupId);
@@ -83,27 +84,27 @@ uint64_t tkd_zaz_ul_groupOwner(void* list, uint64_t groupId) noexcept
     });
 }
 
-uint32_t tkd_zaz_ul_groupMembersCount(void* list, uint64_t groupId) noexcept
+uint32_t tkd_zaz_ul_groupMembersCount(tkd_zaz_ul* list, uint64_t groupId) noexcept
 {
     return guarded<uint32_t>(__func__, [&] { return listOf(list)->groupMembersCount(groupId); });
 }
 
-void tkd_zaz_ul_watchUser(void* list, void* user) noexcept
+void tkd_zaz_ul_watchUser(tkd_zaz_ul* list, tkd_zaz_user* user) noexcept
 {
-    guarded<void>(__func__, [&] { listOf(list)->watchUser(static_cast<AUser*>(user)); });
+    guarded<void>(__func__, [&] { listOf(list)->watchUser(TKD::objectOrNull<AUser>(user)); });
 }
 
-void tkd_zaz_ul_unWatchUser(void* list, void* user) noexcept
+void tkd_zaz_ul_unWatchUser(tkd_zaz_ul* list, tkd_zaz_user* user) noexcept
 {
-    guarded<void>(__func__, [&] { listOf(list)->unWatchUser(static_cast<AUser*>(user)); });
+    guarded<void>(__func__, [&] { listOf(list)->unWatchUser(TKD::objectOrNull<AUser>(user)); });
 }
 
-void tkd_zaz_ul_watchContact(void* list, void* contact) noexcept
+void tkd_zaz_ul_watchContact(tkd_zaz_ul* list, tkd_zaz_cnt* contact) noexcept
 {
-    guarded<void>(__func__, [&] { listOf(list)->watchContact(static_cast<AContact*>(contact)); });
+    guarded<void>(__func__, [&] { listOf(list)->watchContact(TKD::objectOrNull<AContact>(contact)); });
 }
 
-void tkd_zaz_ul_unWatchContact(void* list, void* contact) noexcept
+void tkd_zaz_ul_unWatchContact(tkd_zaz_ul* list, tkd_zaz_cnt* contact) noexcept
 {
-    guarded<void>(__func__, [&] { listOf(list)->unWatchContact(static_cast<AContact*>(contact)); });
+    guarded<void>(__func__, [&] { listOf(list)->unWatchContact(TKD::objectOrNull<AContact>(contact)); });
 }

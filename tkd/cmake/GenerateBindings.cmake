@@ -4,7 +4,7 @@
 # argument), <OUT>/tkd_fake_generated.cpp (a definition of every listed export forwarding to the
 # fake core), <OUT>/ffi_bound_names.txt (the bound exports of TKD_API lines, which the executable
 # must export) and <OUT>/ffi_unexported_names.txt (the bound exports of TKD_CSB_API lines, which
-# it does not export yet).
+# it does not export yet). A bound declaration with a void* parameter is refused: handles are typed.
 file(STRINGS ${HEADER} decls REGEX "^TKD_(CSB_)?API ")
 set(classes TkdFfiMain TkdFfiZaz TkdFfiCsb TkdFfiREST TkdFfiUs)
 set(files main zaz csb rest us)
@@ -85,6 +85,11 @@ foreach(row ${rows})
     string(REPLACE "," ";" plist "${params}")
     foreach(p ${plist})
       string(STRIP "${p}" p)
+      # Handles are typed (one opaque type per family): an untyped address would let any handle
+      # pass for any other.
+      if(p MATCHES "^void\\*")
+        message(FATAL_ERROR "GenerateBindings: untyped void* parameter in: ${decl}")
+      endif()
       if(NOT p MATCHES "([A-Za-z_][A-Za-z0-9_]*)$")
         message(FATAL_ERROR "GenerateBindings: unnamed parameter in: ${decl}")
       endif()

@@ -133,8 +133,8 @@ TEST_F(AccountNotices, TheUpgradeNoticeWithoutANewVersionShowsNoButton)
 TEST_F(AccountNotices, AKnownUpdateOffersTheButtonAndItsProgressReplacesIt)
 {
     int32_t progress = -1;
-    TKD_FAKE_ON(tkd_getVersion, [this](void* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
-    TKD_FAKE_ON(tkd_us_getNewVersion, [this](void* str) { ctx->tkd.strcpy(str, QString("9.1.0")); });
+    TKD_FAKE_ON(tkd_getVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.1.0")); });
     TKD_FAKE_ON(tkd_us_progress, [&]() { return progress; });
     startSignedIn();
     block("upgrade_required");

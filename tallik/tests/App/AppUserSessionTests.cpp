@@ -114,7 +114,7 @@ TEST_F(AppSession, OnlyPresentAttendeesGoToTheConferenceWindow)
     };
     for (const Case& c : cases) {
         states = &c.states;
-        TKD::Zaz::ZazMeeting meeting(*ctx, &handle, 100);
+        TKD::Zaz::ZazMeeting meeting(*ctx, TKDFake::Handle{&handle}, 100);
         AppUserSession::instance(*ctx)->sendAttendeesToConfWindow(meeting);
         EXPECT_EQ(got, c.sent);
         EXPECT_EQ(gotPersona, 100u);

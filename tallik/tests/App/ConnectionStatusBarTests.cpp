@@ -124,7 +124,7 @@ TEST_F(ConnectionStatusBarTest, TheBarTakesItsOwnSpaceAboveTheSignedInLayoutAndC
 {
     startSignedIn();
     int handle = 0;
-    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, &handle));
+    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, TKDFake::Handle{&handle}));
     turn();
     auto* header = host->findChild<QWidget*>("chatHeader");
     ASSERT_NE(header, nullptr);

@@ -20,7 +20,7 @@ namespace {
 
 struct Call : TKD::TkdCallSession {
     QString sessionId() const override { return "c1"; }
-    void* handle() const override { return const_cast<Call*>(this); }
+    tkd_csb* handle() const override { return TKDFake::Handle{const_cast<Call*>(this)}; }
     bool isSessionReady() const override { return false; }
     bool isActive() const override { return false; }
     bool isConference() const override { return false; }
@@ -75,7 +75,7 @@ TEST_F(MainWindowStates, SelectingAChatShowsTheChatPage)
     TKD::Zaz::ZazState::of(*ctx).selectChat(nullptr);
     EXPECT_EQ(MWState::page(*ctx), MWPage::groups);
     int handle = 0;
-    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, &handle));
+    TKD::Zaz::ZazState::of(*ctx).selectChat(TKD::Zaz::ZazChat::byImpl(*ctx, TKDFake::Handle{&handle}));
     EXPECT_EQ(MWState::page(*ctx), MWPage::chat);
 }
 

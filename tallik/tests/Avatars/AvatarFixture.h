@@ -78,7 +78,7 @@ protected:
             const FakeUser* f = byHandle(u);
             return f ? f->status : 0u;
         });
-        TKD::Zaz::ZazState::of(ctx()).init(&m_client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         setState(state);
     }
     void setState(int32_t state) { TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, state); }
@@ -90,7 +90,7 @@ protected:
     }
     std::shared_ptr<TKD::Zaz::ZazUser> userOf(uint64_t id)
     {
-        auto u = std::make_shared<TKD::Zaz::ZazUser>(ctx(), &users[id], id);
+        auto u = std::make_shared<TKD::Zaz::ZazUser>(ctx(), TKDFake::Handle{&users[id]}, id);
         u->load();
         return u;
     }

@@ -153,7 +153,7 @@ TEST_F(ModelAvatars, ContactAvatarDotOnlyForAServiceUserWithKnownPresence)
 TEST_F(ModelAvatars, GroupAvatarAlwaysRoundsByFour)
 {
     int list = 0;
-    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), &list);
+    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list});
     GroupAvatar group(ctx(), users, 77, 40, 40, AvatarBorderType::none);
     const QImage image = shot(&group);
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 80);
@@ -167,18 +167,18 @@ TEST_F(ModelAvatars, ControlsRebuildOnTheirOwnEventsOnlyWhileShown)
     startClient();
     UserAvatar avatar(ctx(), userOf(3), 40, 40, UserAvatar::Options{});
     EXPECT_EQ(avatar.builds(), 1);
-    avatar.onUserChanged(&users[4]);
+    avatar.onUserChanged(TKDFake::Handle{&users[4]});
     EXPECT_EQ(avatar.builds(), 1);
-    avatar.onUserChanged(&users[3]); // hidden: on the next show
+    avatar.onUserChanged(TKDFake::Handle{&users[3]}); // hidden: on the next show
     EXPECT_EQ(avatar.builds(), 1);
     avatar.show();
     EXPECT_EQ(avatar.builds(), 2);
     users[3].name = "Zed";
-    avatar.onUserChanged(&users[3]);
+    avatar.onUserChanged(TKDFake::Handle{&users[3]});
     EXPECT_EQ(avatar.builds(), 3);
 
     int list = 0;
-    GroupAvatar group(ctx(), TKD::Zaz::ZazUsersList::fromImpl(ctx(), &list), 77, 40, 40);
+    GroupAvatar group(ctx(), TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list}), 77, 40, 40);
     group.show();
     group.onGroupInfoChanged(78);
     EXPECT_EQ(group.builds(), 1);
@@ -189,22 +189,22 @@ TEST_F(ModelAvatars, ControlsRebuildOnTheirOwnEventsOnlyWhileShown)
 TEST_F(ModelAvatars, ContactAvatarFollowsTheListOfItsLatestConfiguration)
 {
     int native = 0;
-    auto contact = std::make_shared<ZazContact>(ctx(), &native);
-    auto a = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx(), nullptr);
-    auto b = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx(), nullptr);
+    auto contact = std::make_shared<ZazContact>(ctx(), TKDFake::Handle{&native});
+    auto a = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx());
+    auto b = std::make_shared<TKD::Zaz::ZazAContactsList>(ctx());
     ContactAvatar avatar(ctx(), a, contact, 40, 40, ContactAvatar::Options{});
     avatar.show();
-    a->onContactChanged(&native);
+    a->onContactChanged(TKDFake::Handle{&native});
     EXPECT_EQ(avatar.builds(), 2);
-    a->onContactAdded(&native); // only changes count
+    a->onContactAdded(TKDFake::Handle{&native}); // only changes count
     EXPECT_EQ(avatar.builds(), 2);
     avatar.setConfig(b, contact);
     EXPECT_EQ(avatar.builds(), 3);
-    a->onContactChanged(&native);
+    a->onContactChanged(TKDFake::Handle{&native});
     EXPECT_EQ(avatar.builds(), 3);
-    b->onContactChanged(&native);
+    b->onContactChanged(TKDFake::Handle{&native});
     EXPECT_EQ(avatar.builds(), 4);
     avatar.setConfig(b, contact); // the same list: still one participant
-    b->onContactChanged(&native);
+    b->onContactChanged(TKDFake::Handle{&native});
     EXPECT_EQ(avatar.builds(), 6);
 }

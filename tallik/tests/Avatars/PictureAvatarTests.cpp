@@ -201,7 +201,7 @@ TEST_F(PictureAvatar, StatusDotRules)
         return dot ? dot->color().rgba() : 0u;
     };
     Tallik::Widgets::AvatarOptions withUser;
-    withUser.userObject = std::make_shared<TKD::Zaz::ZazUser>(ctx(), &users[5], 5);
+    withUser.userObject = std::make_shared<TKD::Zaz::ZazUser>(ctx(), TKDFake::Handle{&users[5]}, 5);
     TKD_FAKE_ON(tkd_zaz_user_info, [](void*) {
         tkd_zaz_UserInfo i{};
         i.flags = TKD::Zaz::ZazUser::kPresenceKnown;
@@ -239,9 +239,9 @@ TEST_F(PictureAvatar, UserChangeReloadsAndRebuilds)
     EXPECT_EQ(avatar->options().initials, "A");
     users[5].status = 3;
     users[5].avatar = "https://cdn.example/ann.png";
-    avatar->onUserChanged(&users[6]); // not its user
+    avatar->onUserChanged(TKDFake::Handle{&users[6]}); // not its user
     EXPECT_EQ(dotIn(avatar)->color().rgba(), KitColors::green);
-    avatar->onUserChanged(&users[5]);
+    avatar->onUserChanged(TKDFake::Handle{&users[5]});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(avatar->findChildren<QWidget*>("statusDot").size(), 1);
     EXPECT_EQ(dotIn(avatar)->color().rgba(), KitColors::amber);
@@ -252,7 +252,7 @@ TEST_F(PictureAvatar, AssistantIsTheLogoOnTheAccentNeverInitials)
 {
     users[0] = FakeUser{1, "Tallik Assistant", "", 1};
     startClient();
-    auto assistant = std::make_shared<TKD::Zaz::ZazUser>(ctx(), &users[0], 0);
+    auto assistant = std::make_shared<TKD::Zaz::ZazUser>(ctx(), TKDFake::Handle{&users[0]}, 0);
     std::unique_ptr<QWidget> w(Avatar::user(ctx(), 40, assistant, 40));
     EXPECT_EQ(w->objectName(), "avatarAssistant");
     EXPECT_EQ(dotIn(w.get()), nullptr);

@@ -113,9 +113,9 @@ TEST_F(StatusAndBadges, StatusChangeOfItsUserReloadsAndRedraws)
     status.show();
     EXPECT_TRUE(near(shot(&status).pixel(6, 6), KitColors::green, 8));
     users[7].status = 5;
-    status.onUserChanged(&users[8]); // another user: nothing read
+    status.onUserChanged(TKDFake::Handle{&users[8]}); // another user: nothing read
     EXPECT_EQ(user->onlineStatus(), 1u);
-    status.onUserChanged(&users[7]);
+    status.onUserChanged(TKDFake::Handle{&users[7]});
     EXPECT_EQ(user->onlineStatus(), 5u);
     EXPECT_EQ(status.toolTip(), "Do not disturb");
     EXPECT_TRUE(near(shot(&status).pixel(6, 6), KitColors::red, 8));
@@ -124,7 +124,7 @@ TEST_F(StatusAndBadges, StatusChangeOfItsUserReloadsAndRedraws)
 TEST_F(StatusAndBadges, WithoutTheChatClientTheDotIsAnEmptyBox)
 {
     users[7] = FakeUser{1, "Ann", "", 1};
-    auto user = std::make_shared<TKD::Zaz::ZazUser>(ctx(), &users[7], 7);
+    auto user = std::make_shared<TKD::Zaz::ZazUser>(ctx(), TKDFake::Handle{&users[7]}, 7);
     UserStatus status(ctx(), user, [] {});
     EXPECT_EQ(status.size(), QSize(0, 0));
     EXPECT_TRUE(status.toolTip().isEmpty());
@@ -156,8 +156,8 @@ TEST_F(StatusAndBadges, UpdateDotOnlyForANewerVersionAndItsTap)
 {
     QString running = "1.2.9", offered;
     TKD_FAKE_ON(tkd_appTime, [this]() -> uint64_t { return clock().now(); });
-    TKD_FAKE_ON(tkd_getVersion, [&](void* str) { ctx().tkd.strcpy(str, running); });
-    TKD_FAKE_ON(tkd_us_getNewVersion, [&](void* str) { ctx().tkd.strcpy(str, offered); });
+    TKD_FAKE_ON(tkd_getVersion, [&](tkd_string* str) { ctx().tkd.strcpy(str, running); });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [&](tkd_string* str) { ctx().tkd.strcpy(str, offered); });
     int taps = 0;
     auto* button = new QWidget;
     button->setFixedSize(48, 48);

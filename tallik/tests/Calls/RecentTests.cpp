@@ -52,7 +52,7 @@ protected:
     }
     TKD::TkdRecentItem item(Group& g)
     {
-        TKD::TkdRecentItem i(*ctx, &g);
+        TKD::TkdRecentItem i(*ctx, TKDFake::Handle{&g});
         i.loadZAZInfo();
         return i;
     }

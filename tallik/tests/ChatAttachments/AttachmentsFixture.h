@@ -57,7 +57,7 @@ protected:
             auto it = uploads.find({m, i});
             return it == uploads.end() ? tkd_zaz_UploaderInfo{} : it->second;
         });
-        TKD::Zaz::ZazState::of(ctx()).init(&m_client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
         ctx().single<Tallik::Utils::OpenFileDialog>().picker = [this](const QString& suggested, auto done) {
             suggestedNames.push_back(suggested);

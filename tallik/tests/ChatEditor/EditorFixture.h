@@ -48,7 +48,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<Member*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* f = static_cast<Member*>(m);
-            return tkd_zaz_MemberInfo{f->uid, f->user};
+            return tkd_zaz_MemberInfo{f->uid, TKDFake::Handle{f->user}};
         });
         TKD_FAKE_ON(tkd_zaz_smr_create, [this]() -> void* { return &request; });
         TKD_FAKE_ON(tkd_zaz_chat_sendMessageEx, [](void*, void*) -> void* { return nullptr; });

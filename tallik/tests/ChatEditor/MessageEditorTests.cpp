@@ -29,7 +29,7 @@ struct SlowFile : TKD::Zaz::ZazSendAttachmentInfo {
     Prepared pending;
     bool isReady2Send() const override { return false; }
     void prepare(Prepared done) override { pending = std::move(done); }
-    void addToSMR(TKD::UiContext& ctx, void* request) override { addFile(ctx, request, "slow", 0, 0, "", 0, 0); }
+    void addToSMR(TKD::UiContext& ctx, tkd_zaz_smr* request) override { addFile(ctx, request, "slow", 0, 0, "", 0, 0); }
     QString describe() const override { return "slow"; }
 };
 

@@ -43,7 +43,7 @@ protected:
         unread = unreadCount;
         chain = std::make_unique<FakeChain>(messages);
         chain->unread = openAtUnread ? unreadCount : 0;
-        chat = ZazChat::create(ctx(), &native);
+        chat = ZazChat::create(ctx(), TKDFake::Handle{&native});
         ChatHistoryWidget::Hooks hooks;
         // Each chat's chain, lent to the widget.
         hooks.chain = [this](const std::shared_ptr<ZazChat>& c) {
@@ -193,7 +193,7 @@ TEST_F(ChatHistoryWidgetTest, ShowingAnotherChatSavesThePositionAndStartsAfresh)
     wheel(480, widget->view());
     run(300);
     TKDFake::Chat otherNative;
-    auto other = ZazChat::create(ctx(), &otherNative);
+    auto other = ZazChat::create(ctx(), TKDFake::Handle{&otherNative});
     widget->setChat(other);
     EXPECT_TRUE(chain->position.has_value()) << "the left chat keeps its place";
     run(300);

@@ -67,7 +67,7 @@ protected:
             const uint64_t i = (ts >> 32) - 1;
             return i < messages.size() ? messages[i] : nullptr;
         });
-        chat = ZazChat::create(ctx(), native);
+        chat = ZazChat::create(ctx(), TKDFake::Handle{native});
         chain = std::make_unique<ZazChatChain>(chat);
     }
     void TearDown() override
@@ -88,7 +88,7 @@ protected:
     }
 
     TKDFake::Chat* native = nullptr;
-    std::vector<void*> messages;
+    std::vector<tkd_zaz_msg*> messages;
     uint32_t unread = 0;
     std::shared_ptr<ZazChat> chat;
     std::unique_ptr<ZazChatChain> chain;
@@ -131,7 +131,7 @@ TEST_F(ChatHistoryOverZazChat, UnreadMessagesOpenAtTheFirstUnreadWithItsMark)
     chat->calcUnreadMessages();
     makeModel();
     model->loadStartHistoryWithUnreadMark();
-    const void* target = messages[messages.size() - 150];
+    const auto* target = messages[messages.size() - 150];
     EXPECT_EQ(model->unreadMarkMsg(), target);
     auto it = std::find_if(model->items().begin(), model->items().end(),
                            [&](auto& item) { return item->handle() == target; });

@@ -312,7 +312,7 @@ TEST_F(ItemBubbles, JoinLeaveAndCallNotices)
 namespace {
 struct ChangeSpy : TKD::Zaz::ZazChatListenerMixin {
     std::vector<void*> changed;
-    void onMessageChanged(ZazChat&, void* m) override { changed.push_back(m); }
+    void onMessageChanged(ZazChat&, tkd_zaz_msg* m) override { changed.push_back(m); }
 };
 } // namespace
 

@@ -15,7 +15,7 @@ namespace H = Tallik::Chat::History;
 class ItemGallery : public ItemsFixture {
 protected:
     // Settles the flags of a chain, oldest first, as the history does.
-    static void chain(std::vector<std::unique_ptr<UIMessage>>& items, void* unread, UIMessage* before)
+    static void chain(std::vector<std::unique_ptr<UIMessage>>& items, tkd_zaz_msg* unread, UIMessage* before)
     {
         if (before && !items.empty()) before->init(items.front().get(), unread);
         for (size_t i = 0; i < items.size(); ++i)

@@ -198,9 +198,9 @@ protected:
     ChatState& state(void* chat) { return m_chats[chat]; }
     std::shared_ptr<ZazChat> makeChat(ChatState s = {})
     {
-        void* h = TKDFake::Core::instance().make<TKDFake::Chat>().handle();
+        tkd_zaz_chat* h = TKDFake::Core::instance().make<TKDFake::Chat>().handle();
         m_chats[h] = std::move(s);
-        return ZazChat::create(ctx(), h);
+        return ZazChat::create(ctx(), TKDFake::Handle{h});
     }
     void select(const std::shared_ptr<ZazChat>& chat) { TKD::Zaz::ZazState::of(ctx()).selectChat(chat); }
 
@@ -215,7 +215,7 @@ protected:
     std::shared_ptr<ZazMessage> msg(ZazMsgType type, int64_t seconds, uint64_t from, QString text = "Hello",
                                     bool nil = false)
     {
-        void* h = nil ? nullptr : TKDFake::Core::instance().make<TKDFake::Message>().handle();
+        tkd_zaz_msg* h = nil ? nullptr : static_cast<tkd_zaz_msg*>(TKDFake::Core::instance().make<TKDFake::Message>().handle());
         auto m = std::make_shared<ZazMessage>(ctx(), h);
         m->type = type;
         m->time = uint32_t(seconds);

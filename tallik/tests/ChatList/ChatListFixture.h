@@ -175,7 +175,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMember*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* f = static_cast<FakeMember*>(m);
-            return tkd_zaz_MemberInfo{f->uid, &f->user};
+            return tkd_zaz_MemberInfo{f->uid, TKDFake::Handle{&f->user}};
         });
         TKD_FAKE_ON(tkd_zaz_user_info, [this](void* u) {
             tkd_zaz_UserInfo info{};
@@ -196,7 +196,7 @@ protected:
     // The client over the fake personas; persona 1 selected.
     void startClient()
     {
-        TKD::Zaz::ZazState::of(ctx()).init(&client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&client});
         callsBefore = TKDFake::Core::instance().calls().size();
     }
     void addSecondPersona()
@@ -219,10 +219,10 @@ protected:
         FakePersonaParts& p = personas[persona];
         c.me = p.uid;
         c.position = placed[persona]++;
-        p.link.callbacks.onChatPlaced(int32_t(p.link.context), &c, int32_t(c.position), -1);
+        p.link.callbacks.onChatPlaced(int32_t(p.link.context), TKDFake::Handle{&c}, int32_t(c.position), -1);
         return c;
     }
-    std::shared_ptr<TKD::Zaz::ZazChat> model(FakeChat& c) { return TKD::Zaz::ZazChat::byImpl(ctx(), &c); }
+    std::shared_ptr<TKD::Zaz::ZazChat> model(FakeChat& c) { return TKD::Zaz::ZazChat::byImpl(ctx(), TKDFake::Handle{&c}); }
     FakeMessage& message(std::string text, uint32_t seconds)
     {
         return messages.emplace_back(FakeMessage{uint64_t(seconds) << 32, std::move(text)});

@@ -99,7 +99,7 @@ TEST_F(ChatsList, RowsFollowTheOrderOfThePersonasChatsList)
     chats[0].position = 1;
     chats[1].position = 2;
     carl.position = 0;
-    personas[0].link.callbacks.onChatPlaced(int32_t(personas[0].link.context), &carl, 0, 2);
+    personas[0].link.callbacks.onChatPlaced(int32_t(personas[0].link.context), TKDFake::Handle{&carl}, 0, 2);
     EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Carl", "Ann", "Bob"}));
 }
 
@@ -427,7 +427,7 @@ TEST_F(ChatsListRows, ASuggestedNumberOpensItsUsersChatOnceTheLookupKnowsIt)
         TKD_FAKE_ON(tkd_zaz_cnt_abInfo, [&](void*) {
             tkd_zaz_ContactInfo info{};
             info.numbersCount = uint32_t(c.numbers.size());
-            info.source = &abSource;
+            info.source = TKDFake::Handle{&abSource};
             return info;
         });
         TKD_FAKE_ON(tkd_zaz_cni_number, [&](void*, uint32_t i) {
@@ -476,9 +476,9 @@ TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
     });
     FakeMessage& msg = message("new", 1700000000);
     auto chat = model(bob);
-    chat->onNewMessage(&msg, TKD::Zaz::ZazChat::kFlagLive);
+    chat->onNewMessage(TKDFake::Handle{&msg}, TKD::Zaz::ZazChat::kFlagLive);
     EXPECT_TRUE(changed.empty()) << "a live message that is neither unread nor the newest";
-    chat->onNewMessage(&msg, TKD::Zaz::ZazChat::kFlagCountsUnread);
+    chat->onNewMessage(TKDFake::Handle{&msg}, TKD::Zaz::ZazChat::kFlagCountsUnread);
     EXPECT_EQ(changed, std::vector<int>{1});
     changed.clear();
     chat->onChanged();
@@ -580,7 +580,7 @@ TEST_F(ChatsListVerified, AVerifiedPeersMarkShowsItsTooltipUnderThePointer)
     verified.info.userId = 31;
     verified.info.flags = TKD::Zaz::ZazContact::kVerified;
     TKD_FAKE_ON(tkd_zaz_cnl_needForUser, [&](void*, uint64_t uid) -> void* {
-        return uid == 31 ? verified.handle() : nullptr;
+        return uid == 31 ? verified.handle() : TKDFake::Handle{};
     });
     FakeChat& peer = addChat({.type = 1, .peer = 31, .name = "Vera Verified"});
     addChat({.type = 1, .peer = 32, .name = "Plain Peer"});

@@ -18,7 +18,7 @@ TEST_F(ForwardDialog, ChoosingAChatSelectsItClosesTheDialogAndForwardsTheMessage
     FakeChat& source = addChat({.type = 2, .name = "Source"});
     FakeChat& target = addChat({.type = 1, .peer = 8, .name = "Target"});
     FakeMessage& text = message("look at this", 1700000000);
-    auto msg = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), &text);
+    auto msg = std::make_shared<TKD::Zaz::ZazMessage>(ctx(), TKDFake::Handle{&text});
     MessageForwardDialog* dialog = MessageForwardDialog::show(ctx(), msg, model(source));
     ASSERT_EQ(topItem(), dialog);
     EXPECT_EQ(dialog->personaSelector(), nullptr); // one persona
@@ -60,7 +60,7 @@ TEST_F(ForwardDialog, ClosingWithoutAChoiceLeavesEveryDraftAlone)
     FakeChat& target = addChat({.name = "Target"});
     FakeMessage& text = message("x", 1700000000);
     MessageForwardDialog* dialog =
-        MessageForwardDialog::show(ctx(), std::make_shared<TKD::Zaz::ZazMessage>(ctx(), &text), model(target));
+        MessageForwardDialog::show(ctx(), std::make_shared<TKD::Zaz::ZazMessage>(ctx(), TKDFake::Handle{&text}), model(target));
     Tallik::Widgets::OverlayLayer::closeDialog(ctx(), dialog);
     turn();
     EXPECT_EQ(model(target)->editorState(), nullptr);

@@ -84,7 +84,7 @@ TEST_F(AddMember, APrivateChatGrowsIntoANewGroupChatWithItsPeer)
     EXPECT_EQ(page->shareHistoryRow(), nullptr);
     pick(*page, "Dave");
     pick(*page, "Carol");
-    void* made = newChatHandle();
+    auto* made = newChatHandle();
     nextStarted.push_back(made);
     page->onNext();
     EXPECT_EQ(argsOf("tkd_zaz_chatci_addUID"), (std::vector<std::string>{"30", "20"}));

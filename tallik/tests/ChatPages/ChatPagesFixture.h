@@ -34,7 +34,7 @@ struct FakePerson {
 
 struct FakeMemberNode {
     uint64_t uid = 0;
-    void* user = nullptr;
+    tkd_zaz_user* user = nullptr;
     FakeMemberNode* next = nullptr;
 };
 
@@ -91,7 +91,7 @@ protected:
         scriptClient();
         scriptChats();
         scriptContacts();
-        TKD::Zaz::ZazState::of(ctx()).init(&m_client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
         m_stack = std::make_unique<Tallik::Utils::ViewController>(ctx(), std::make_shared<Tallik::App::MWStandInPage>("chat"));
         m_area = new PageArea(*m_stack, root());
@@ -162,7 +162,7 @@ protected:
             if (p.uid == uid) return p.name;
         return "User " + std::to_string(uid);
     }
-    void* userFor(uint64_t uid)
+    tkd_zaz_user* userFor(uint64_t uid)
     {
         auto it = m_users.find(uid);
         if (it != m_users.end()) return it->second;
@@ -248,11 +248,11 @@ private:
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMemberNode*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* n = static_cast<FakeMemberNode*>(m);
-            return tkd_zaz_MemberInfo{n->uid, n->user};
+            return tkd_zaz_MemberInfo{n->uid, TKDFake::Handle{n->user}};
         });
         auto next = [this]() -> void* {
             if (nextStarted.empty()) return nullptr;
-            void* h = nextStarted.front();
+            auto* h = nextStarted.front();
             nextStarted.erase(nextStarted.begin());
             return h;
         };
@@ -293,7 +293,7 @@ private:
     void* m_contactsList = nullptr;
     tkd_zaz_ChatsListLink m_link{};
     std::deque<FakeMemberNode> m_nodes;
-    std::map<uint64_t, void*> m_users;
+    std::map<uint64_t, tkd_zaz_user*> m_users;
     std::map<std::string, void*> m_contacts;
     std::unique_ptr<Tallik::Utils::ViewController> m_stack;
     PageArea* m_area = nullptr;

@@ -87,7 +87,7 @@ TEST_F(NewChat, TwoOrMorePickedStartAGroupChatOfTheServiceUsersOnly)
     ASSERT_EQ(page->selector()->selection().size(), 3u);
     EXPECT_TRUE(page->nextButton()->enabled());
 
-    void* made = newChatHandle();
+    auto* made = newChatHandle();
     nextStarted.push_back(made);
     page->onNext();
     EXPECT_EQ(argsOf("tkd_zaz_chatci_addUID"), (std::vector<std::string>{"20", "30"}));

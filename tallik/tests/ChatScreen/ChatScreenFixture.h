@@ -96,7 +96,7 @@ protected:
             e.number = view(n ? *n : std::string());
             return e;
         });
-        TKD::Zaz::ZazState::of(ctx()).init(&m_client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         m_root = new QWidget;
         m_root->setObjectName("root");
         m_root->resize(1100, 760);

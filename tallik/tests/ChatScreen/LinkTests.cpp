@@ -242,7 +242,7 @@ TEST_F(ServiceLinkTaps, AResolvedMeetingLinkMeetsItsUserAndAFailedOneOpensInTheB
     ASSERT_TRUE(ServiceLinkActions::tryProcessMLink(ctx(), link, nullptr));
     ASSERT_NE(request, nullptr);
     int error = 0;
-    apiLink.onFailed(apiLink.index, &error);
+    apiLink.onFailed(apiLink.index, TKDFake::Handle{&error});
     EXPECT_EQ(fake().count("tkd_openUrl"), 1u);
     EXPECT_FALSE(ServiceLinkActions::isPending(ctx(), link));
     turn();

@@ -104,7 +104,7 @@ protected:
         for (size_t i = 0; i < natives.size(); ++i)
             if (natives[i]->handle() == m) {
                 const long j = long(i) + d;
-                return j >= 0 && j < long(natives.size()) ? natives[size_t(j)]->handle() : nullptr;
+                return j >= 0 && j < long(natives.size()) ? natives[size_t(j)]->handle() : TKDFake::Handle{};
             }
         return nullptr;
     }

@@ -49,14 +49,14 @@ protected:
         calls.reset();
         fake().reset();
     }
-    void withClient() { TKD::Zaz::ZazState::of(*ctx).init(&client); }
+    void withClient() { TKD::Zaz::ZazState::of(*ctx).init(TKDFake::Handle{&client}); }
     void addMeeting(uint64_t id, const std::string& title, uint64_t bridge)
     {
         TKDFake::Meetings::FakeMeeting& m = meetings->add();
         m.id = id;
         m.title = title;
         m.bridgeId = bridge;
-        mmLink.onMeetingAdded(int32_t(mmLink.index), &m);
+        mmLink.onMeetingAdded(int32_t(mmLink.index), TKDFake::Handle{&m});
     }
     void show(std::shared_ptr<TKD::TkdCSListImpl> list)
     {
@@ -173,8 +173,8 @@ TEST_F(CallsListView, AParticipantChangeOfAListedCallRedraws)
     a.peerName = "Dora";
     EXPECT_EQ(view->lines(), (QStringList{"Call #11 [] [] [] : TkdCSCollectionType.phone"}));
     int participant = 0;
-    a.link()->onParticipantStateChanged(a.index(), 1, &participant);
+    a.link()->onParticipantStateChanged(a.index(), 1, TKDFake::Handle{&participant});
     EXPECT_EQ(view->lines(), (QStringList{"Call #11 [Dora] [] [] : TkdCSCollectionType.phone"}));
     view.reset();
-    a.link()->onParticipantStateChanged(a.index(), 1, &participant); // no listener left behind
+    a.link()->onParticipantStateChanged(a.index(), 1, TKDFake::Handle{&participant}); // no listener left behind
 }

@@ -29,7 +29,7 @@ protected:
         // show them.
         TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t) -> void* { return &m_persona; });
         users.install({{7, "Bob"}, {8, "Ann Lee"}});
-        TKD::Zaz::ZazState::of(ctx()).init(&m_client);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_client});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
         // A caret that does not blink: the same picture on every run.
         m_flashTime = QApplication::cursorFlashTime();

@@ -65,7 +65,7 @@ TEST_F(ChatGallery, ChatScreenWithHistoryAndEditor)
     TKD_FAKE_ON(tkd_zaz_per_chatsList, [this](void*) -> void* { return &chatsList; });
     TKD_FAKE_ON(tkd_zaz_per_uid, [](void*) { return uint64_t(1); });
     // The client again, so that its persona (user 1) takes those lists.
-    TKD::Zaz::ZazState::of(ctx()).init(&client);
+    TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&client});
     TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
     showTab();
     auto chat = galleryChat();

@@ -70,7 +70,7 @@ protected:
         // The persona's users, so that headers, notices and avatars name the senders.
         users.install({{kMe, "Mia Park"}, {kAnn, "Ann Lee"}, {kBob, "Bob Stone"}});
         // The client again, so that its persona takes that users list.
-        TKD::Zaz::ZazState::of(ctx()).init(&m_galleryClient);
+        TKD::Zaz::ZazState::of(ctx()).init(TKDFake::Handle{&m_galleryClient});
         TKD::Zaz::ZazClient::__onStateChanged(ctx(), 0, TKD::Zaz::ZazClient::kStateReady);
         // A private chat's peer (chat invitations name it).
         TKD_FAKE_ON(tkd_zaz_chat_peerUID, [](void*) { return kAnn; });
@@ -154,7 +154,7 @@ protected:
     std::map<std::pair<void*, uint64_t>, tkd_zaz_PollResults> polls;
     tkd_vmp_Info player{};
     void* m_player = nullptr;
-    void* unread = nullptr;
+    tkd_zaz_msg* unread = nullptr;
     Gallery::ChatUsers users;
     int m_galleryClient = 0;
     QTemporaryDir m_dir;

@@ -43,7 +43,7 @@ protected:
     {
         turn();
         if (created("gac") > m_answered)
-            if (void* channels = lastTwin("gac")) complete(channels);
+            if (auto* channels = lastTwin("gac")) complete(channels);
         m_answered = created("gac");
         turn();
     }
@@ -86,7 +86,7 @@ TEST_F(SignInGallery, PhonePageNumberAndCodeSteps)
     answerChannels();
     Gallery::shoot(*root(), "signin_phone_typed");
     screen->pnvState().requestCode(Tallik::Pnv::PNVState::Sms);
-    if (void* request = lastTwin("rvc")) complete(request);
+    if (auto* request = lastTwin("rvc")) complete(request);
     turn();
     ASSERT_FALSE(screen->pnvState().isNumberInputStep());
     clock().advance(1000); // the link's slide down ends

@@ -45,7 +45,7 @@ protected:
     bool verify()
     {
         screen->pnvState().verifyCode("123456");
-        void* request = lastTwin("vcr");
+        auto* request = lastTwin("vcr");
         if (!request) return false;
         complete(request);
         turn();
@@ -155,7 +155,7 @@ TEST_F(LoginScreen, DisposingTheScreenDropsBothSignInStates)
 {
     go(LoginPage::qr);
     complete(lastTwin("cqr"));
-    void* pull = lastTwin("pqr");
+    auto* pull = lastTwin("pqr");
     delete screen;
     screen = nullptr;
     EXPECT_TRUE(destroyed(pull));
@@ -337,7 +337,7 @@ TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeKeepsTheW
     go(LoginPage::phone);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->title()->text(), "Enter your mobile number");
-    if (void* channels = lastTwin("gac")) complete(channels);
+    if (auto* channels = lastTwin("gac")) complete(channels);
     turn();
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), "phoneNumberField");
@@ -355,7 +355,7 @@ TEST_F(PhoneRoad, TheNumberAndTheCodeAreTypedWithoutAClickAndAWrongCodeKeepsTheW
     grab(*root(), "login_phone_code");
 
     type("111111");
-    void* check = lastTwin("vcr");
+    auto* check = lastTwin("vcr");
     ASSERT_NE(check, nullptr) << "the sixth digit sends the check";
     fail(check, 4, 10);
     turn();

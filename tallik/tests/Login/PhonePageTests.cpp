@@ -37,9 +37,9 @@ protected:
         state->setCountryCode("1");
         state->setPhoneNumber("2025550123");
         turn();
-        if (void* channels = lastTwin("gac")) complete(channels);
+        if (auto* channels = lastTwin("gac")) complete(channels);
         state->requestCode(Tallik::Pnv::PNVState::Sms);
-        if (void* request = lastTwin("rvc")) complete(request);
+        if (auto* request = lastTwin("rvc")) complete(request);
         turn();
         return !state->isNumberInputStep();
     }

@@ -115,7 +115,7 @@ TEST_F(QRPage, LeavingThePageAndComingBackKeepsTheSessionAndThePull)
 {
     open();
     complete(lastTwin("cqr"));
-    void* pull = lastTwin("pqr");
+    auto* pull = lastTwin("pqr");
     delete page;
     page = nullptr;
     EXPECT_FALSE(destroyed(pull));

@@ -120,7 +120,7 @@ TEST_F(QRState, AFailedRequestStopsThePollingUntilRestart)
 TEST_F(QRState, DisposedRequestsNeverCallBackAndALatePostedNoticeIsHarmless)
 {
     state->initIfNeed();
-    void* create = lastTwin("cqr");
+    auto* create = lastTwin("cqr");
     state->dispose();
     EXPECT_TRUE(destroyed(create));
     EXPECT_EQ(state->listenerCount(), 0u);

@@ -31,7 +31,7 @@ struct Call : TKD::TkdCallSession {
     bool ringing = true;
 
     QString sessionId() const override { return QString::fromStdString(id); }
-    void* handle() const override { return const_cast<Call*>(this); }
+    tkd_csb* handle() const override { return TKDFake::Handle{const_cast<Call*>(this)}; }
     bool isSessionReady() const override { return true; }
     bool isActive() const override { return false; }
     bool isConference() const override { return false; }
@@ -49,11 +49,11 @@ struct Call : TKD::TkdCallSession {
 
 struct Calls : TKD::TkdCSList {
     std::vector<TKD::TkdCallSessionPtr> phone;
-    void* handle() const override { return const_cast<Calls*>(this); }
+    tkd_csl* handle() const override { return TKDFake::Handle{const_cast<Calls*>(this)}; }
     std::vector<TKD::TkdCallSessionPtr> phoneSessions() const override { return phone; }
     std::vector<TKD::TkdCallSessionPtr> otherDeviceSessions() const override { return {}; }
     TKD::TkdCallSessionPtr findActiveCall(const TKD::TkdCallSessionPtr&) override { return nullptr; }
-    TKD::TkdCallSessionPtr startOutCall(void*, const TKD::TkdStartCallInfo&) override { return nullptr; }
+    TKD::TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo&) override { return nullptr; }
     void addPhoneListener(std::shared_ptr<TKD::TkdCSCListener>) override {}
 };
 
@@ -202,9 +202,9 @@ private:
         TKDFake::Meetings::FakeMeeting& guest =
             meetings->add({.id = 6, .hostId = 300, .title = "Theirs", .bridgeId = 901, .meHost = 0});
         const tkd_zaz_mm_Link& l100 = managerLinks.at(&manager100);
-        l100.onMeetingAdded(int32_t(l100.index), &hosted);
+        l100.onMeetingAdded(int32_t(l100.index), TKDFake::Handle{&hosted});
         const tkd_zaz_mm_Link& l200 = managerLinks.at(&manager200);
-        l200.onMeetingAdded(int32_t(l200.index), &guest);
+        l200.onMeetingAdded(int32_t(l200.index), TKDFake::Handle{&guest});
     }
     void recordHooks()
     {

@@ -128,9 +128,9 @@ TEST_F(PersonaHeaderTest, RebuildsOnlyWhenWhatItShowsChanged)
     notify();
     EXPECT_EQ(header()->builds(), builds);
     int other = 0;
-    header()->onUserChanged(&other);
+    header()->onUserChanged(TKDFake::Handle{&other});
     EXPECT_EQ(header()->builds(), builds) << "another user changed";
-    header()->onUserChanged(&account.personas[0].user);
+    header()->onUserChanged(TKDFake::Handle{&account.personas[0].user});
     EXPECT_EQ(header()->builds(), builds + 1);
     session->selectPersonaWithNumber(200, std::nullopt);
     EXPECT_EQ(header()->builds(), builds + 2);

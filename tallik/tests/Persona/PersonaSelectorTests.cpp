@@ -100,7 +100,7 @@ TEST_F(PersonaSelectorTest, SelectedChatStaysOnlyForTheSamePersona)
 {
     start();
     int chatHandle = 0;
-    auto chat = TKD::Zaz::ZazChat::byImpl(*ctx, &chatHandle);
+    auto chat = TKD::Zaz::ZazChat::byImpl(*ctx, TKDFake::Handle{&chatHandle});
     TKD::Zaz::ZazState::of(*ctx).selectChat(chat);
     clickOn(find(openPopup(), "number_4930123"));
     EXPECT_EQ(TKD::Zaz::ZazState::of(*ctx).selectedChat(), chat) << "same persona, other number";

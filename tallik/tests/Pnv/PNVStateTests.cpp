@@ -188,7 +188,7 @@ TEST_F(PNVStateTest, QueryFailuresKeepEarlierChannelsUnlessTheServiceAnswered)
         state->refreshChannelsInfo();
         answerChannels("US", 1);
         clock().advance(600001 + 5000 - 600001 % 5000);
-        void* query = last(kGac);
+        auto* query = last(kGac);
         ASSERT_TRUE(live(query));
         fail(query, c.type, 7);
         ASSERT_TRUE(state->channelInfo());
@@ -364,7 +364,7 @@ TEST_F(PNVStateTest, StartOverEmptiesTheNumberAndDropsBothRequests)
     state->requestCode();
     complete(last(kRvc));
     state->verifyCode("123456");
-    void* check = last(kVcr);
+    auto* check = last(kVcr);
     state->startOver();
     EXPECT_TRUE(state->phoneNumber().isEmpty());
     EXPECT_FALSE(state->requestVerificationCode());
@@ -385,7 +385,7 @@ TEST_F(PNVStateTest, DisposeLeavesNoTimerListenerOrRequest)
     state->requestCode();
     complete(last(kRvc));
     state->verifyCode("123456");
-    void* check = last(kVcr);
+    auto* check = last(kVcr);
     state->setPhoneNumber("1");
     state->dispose();
     EXPECT_EQ(clock().active(), timers);

@@ -130,7 +130,7 @@ protected:
         m_channels.channel0 = c0;
         m_channels.channel1 = c1;
         m_channels.captchaChannel0 = captcha0;
-        void* h = last("tkd_rest_gac_create");
+        auto* h = last("tkd_rest_gac_create");
         ASSERT_TRUE(h) << iso;
         ASSERT_EQ(argsOf("tkd_rest_gac_start").at(1), quoted(iso));
         complete(h);

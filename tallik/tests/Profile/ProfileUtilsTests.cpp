@@ -127,7 +127,7 @@ protected:
 TEST_F(SubscriptionUrl, IsTheWebUrlAndTheDigitsOfThePersonasNumber)
 {
     EXPECT_EQ(ProfileUtils::getSubscriptionUrl(ctx(), 41), "") << "no client";
-    TKD::Zaz::ZazClient model(ctx(), &client);
+    TKD::Zaz::ZazClient model(ctx(), TKDFake::Handle{&client});
     const struct Case {
         uint64_t id;
         std::string number;

@@ -12,7 +12,7 @@
 
 namespace TKD {
 
-UxAppIcon::UxAppIcon(void* path, TKE::UIQueue::Ptr queue, const tkd_ai_Link* link, ASIO::EventLoop* loop)
+UxAppIcon::UxAppIcon(tkd_string* path, TKE::UIQueue::Ptr queue, const tkd_ai_Link* link, ASIO::EventLoop* loop)
     : m_queue(std::move(queue))
 {
     LOG_MA1("UxAppIcon[%p]::UxAppIcon()", static_cast<void*>(this));

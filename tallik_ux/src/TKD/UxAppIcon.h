@@ -25,7 +25,7 @@ public:
 
     // Takes the path's text (the caller's native string comes back empty) and posts the icon work to
     // loop (null: the engine thread's).
-    UxAppIcon(void* path, TKE::UIQueue::Ptr queue, const tkd_ai_Link* link, ASIO::EventLoop* loop = nullptr);
+    UxAppIcon(tkd_string* path, TKE::UIQueue::Ptr queue, const tkd_ai_Link* link, ASIO::EventLoop* loop = nullptr);
     ~UxAppIcon() override;
 
     // UI thread.

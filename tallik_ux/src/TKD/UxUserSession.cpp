@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "TKD/UxUserSession.h"
 
 #include "Log/Log.h"
@@ -49,7 +50,7 @@ void UxUserSession::onRecentChanged()
 void UxUserSession::selectChat(ZAZ::UI::AChat* chat)
 {
     if (m_link.selectChat)
-        m_link.selectChat(chat);
+        m_link.selectChat(TKD::handleOf<tkd_zaz_chat>(chat));
 }
 
 void UxUserSession::close()

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "TKD/UxWindow.h"
 #include "TKD/PostMain.h"
 
@@ -73,7 +74,7 @@ void UxWindow::move(int32_t /*dx*/, int32_t /*dy*/) {}
 void UxWindow::onAppError(TKE::AppError* error)
 {
     if (m_link.onError)
-        m_link.onError(error->code, error->value, error);
+        m_link.onError(error->code, error->value, TKD::handleOf<tkd_error>(error));
 }
 
 void UxWindow::main_bringToFront()

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxChat.h"
 
 #include "ZAZ/UI/Chats/AMember.h"
@@ -153,7 +154,7 @@ void UxChat::onMessageAdded(UI::AMessage* message, bool loaded)
     if (!list || !list->link().callbacks.onNewMessage)
         return;
     const uint32_t flags = newMessageFlags(*message, loaded);
-    list->link().call(&UxChatsList::Callbacks::onNewMessage, m_refId, static_cast<void*>(message), flags);
+    list->link().call(&UxChatsList::Callbacks::onNewMessage, m_refId, TKD::handleOf<tkd_zaz_msg>(message), flags);
     if (flags & kUnread)
         tellBridge();
 }
@@ -167,7 +168,7 @@ void UxChat::onMessageChanged(UI::AMessage* message, uint32_t)
 {
     dropTextPieces(message);
     if (UxChatsList* list = uxList())
-        list->link().call(&UxChatsList::Callbacks::onMessageChanged, m_refId, static_cast<void*>(message));
+        list->link().call(&UxChatsList::Callbacks::onMessageChanged, m_refId, TKD::handleOf<tkd_zaz_msg>(message));
 }
 
 void UxChat::onMessageRemoved(UI::AMessage* message)

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxChatsList.h"
 
 #include "Log/Log.h"
@@ -37,7 +38,7 @@ UI::AChat* UxChatsList::createChat(UI::AChatInfo* info)
 
 void UxChatsList::onChatMoved(UI::AChat* chat, int32_t oldPosition)
 {
-    m_link.call(&Callbacks::onChatPlaced, static_cast<void*>(chat), chat->position(), oldPosition);
+    m_link.call(&Callbacks::onChatPlaced, TKD::handleOf<tkd_zaz_chat>(chat), chat->position(), oldPosition);
 }
 
 } // namespace ZAZ

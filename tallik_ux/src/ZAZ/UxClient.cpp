@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxClient.h"
 
 #include "Log/Log.h"
@@ -467,22 +468,22 @@ void UxClient::onServiceEvent()
 
 void UxClient::onUploadProgress(UI::AttachmentUploader* upload, uint32_t progress)
 {
-    m_link.call(&Callbacks::onUploadProgress, static_cast<void*>(messageOf(upload)), 1u, uint64_t{progress});
+    m_link.call(&Callbacks::onUploadProgress, TKD::handleOf<tkd_zaz_msg>(messageOf(upload)), 1u, uint64_t{progress});
 }
 
 void UxClient::onUploadFailed(UI::AttachmentUploader* upload, uint32_t, int32_t, const std::string&)
 {
-    m_link.call(&Callbacks::onUploadProgress, static_cast<void*>(messageOf(upload)), 1u, uint64_t{0});
+    m_link.call(&Callbacks::onUploadProgress, TKD::handleOf<tkd_zaz_msg>(messageOf(upload)), 1u, uint64_t{0});
 }
 
 void UxClient::onUploadFinished(UI::AttachmentUploader* upload)
 {
-    m_link.call(&Callbacks::onUploadProgress, static_cast<void*>(messageOf(upload)), 1u, upload->total());
+    m_link.call(&Callbacks::onUploadProgress, TKD::handleOf<tkd_zaz_msg>(messageOf(upload)), 1u, upload->total());
 }
 
 void UxClient::onDownloadProgress(UI::AttachmentDownloader* download, uint32_t progress)
 {
-    m_link.call(&Callbacks::onDownloadProgress, static_cast<void*>(download->message()), 1u, uint64_t{progress});
+    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(download->message()), 1u, uint64_t{progress});
 }
 
 void UxClient::notifyDragDownload(uint64_t messageId, int32_t index, bool success) const
@@ -500,7 +501,7 @@ void UxClient::onDownloadFailed(UI::AttachmentDownloader* download, uint32_t, in
 {
     UI::AMessage* message = download->message();
     notifyDragDownload(message ? message->id() : 0, download->index(), false);
-    m_link.call(&Callbacks::onDownloadProgress, static_cast<void*>(message), 2u, uint64_t{0});
+    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(message), 2u, uint64_t{0});
 }
 
 void UxClient::onDownloadFinished(UI::AttachmentDownloader* download)
@@ -529,7 +530,7 @@ void UxClient::onDownloadFinished(UI::AttachmentDownloader* download)
         }
     }
     notifyDragDownload(messageId, index, true);
-    m_link.call(&Callbacks::onDownloadProgress, static_cast<void*>(message), 3u, download->expectedBytes());
+    m_link.call(&Callbacks::onDownloadProgress, TKD::handleOf<tkd_zaz_msg>(message), 3u, download->expectedBytes());
     download->cancel();
     removeDownloader(messageId, index);
 }

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxContactRecords.h"
 
 #include "TKD/Text.h"
@@ -40,7 +41,7 @@ tkd_zaz_ContactInfo UxContactRecords::contactInfo(const ZAZ::UI::ContactInfo& in
     r.lastName = view(info.lastName);
     r.avatarUrl = view(info.avatarURL);
     r.bio = view(info.BIO);
-    r.source = const_cast<ZAZ::UI::ContactInfo*>(&info);
+    r.source = TKD::handleOf<tkd_zaz_cni>(const_cast<ZAZ::UI::ContactInfo*>(&info));
     return r;
 }
 

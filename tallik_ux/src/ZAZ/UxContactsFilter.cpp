@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxContactsFilter.h"
 
 namespace ZAZ {
@@ -11,17 +12,17 @@ UxContactsFilter::~UxContactsFilter() = default;
 
 void UxContactsFilter::onContactAdded(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactAdded, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactAdded, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsFilter::onContactChanged(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactChanged, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactChanged, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsFilter::onContactRemoved(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactRemoved, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactRemoved, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsFilter::onSourceReady()

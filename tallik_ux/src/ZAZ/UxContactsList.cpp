@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxContactsList.h"
 
 #include "ZAZ/UxContactsFilter.h"
@@ -13,17 +14,17 @@ UxContactsList::~UxContactsList() = default;
 
 void UxContactsList::onContactAdded(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactAdded, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactAdded, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsList::onContactChanged(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactChanged, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactChanged, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsList::onContactRemoved(ZAZ::UI::AContact* contact)
 {
-    m_link.call(&Callbacks::onContactRemoved, static_cast<void*>(contact));
+    m_link.call(&Callbacks::onContactRemoved, TKD::handleOf<tkd_zaz_cnt>(contact));
 }
 
 void UxContactsList::onContactsReady()

@@ -1,18 +1,20 @@
 #pragma once
 // The objects behind the handles of the message exports: a handle is the object's address.
+#include "TKD/Handle.h"
+#include "tkd_api.h"
 #include "ZAZ/UI/Chats/AChat.h"
 #include "ZAZ/UI/Chats/AMessage.h"
 
 namespace ZAZ::UxHandles {
 
-inline UI::AMessage* messageOf(void* handle) noexcept
+inline UI::AMessage* messageOf(tkd_zaz_msg* handle) noexcept
 {
-    return static_cast<UI::AMessage*>(handle);
+    return TKD::objectOrNull<UI::AMessage>(handle);
 }
 
-inline UI::AChat* chatOf(void* handle) noexcept
+inline UI::AChat* chatOf(tkd_zaz_chat* handle) noexcept
 {
-    return static_cast<UI::AChat*>(handle);
+    return TKD::objectOrNull<UI::AChat>(handle);
 }
 
 } // namespace ZAZ::UxHandles

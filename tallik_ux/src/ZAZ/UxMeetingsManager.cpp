@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxMeetingsManager.h"
 
 #include "TKD/Text.h"
@@ -41,17 +42,17 @@ ZAZ::Error* UxMeetingsManager::errorObject(const UI::AMeeting& meeting)
 
 void UxMeetingsManager::onMeetingUpdated(UI::AMeeting* meeting)
 {
-    m_link.call(&Callbacks::onMeetingUpdated, static_cast<void*>(meeting));
+    m_link.call(&Callbacks::onMeetingUpdated, TKD::handleOf<tkd_zaz_mo>(meeting));
 }
 
 void UxMeetingsManager::onMeetingAdded(UI::AMeeting* meeting)
 {
-    m_link.call(&Callbacks::onMeetingAdded, static_cast<void*>(meeting));
+    m_link.call(&Callbacks::onMeetingAdded, TKD::handleOf<tkd_zaz_mo>(meeting));
 }
 
 void UxMeetingsManager::onMeetingRemoved(UI::AMeeting* meeting)
 {
-    m_link.call(&Callbacks::onMeetingRemoved, static_cast<void*>(meeting));
+    m_link.call(&Callbacks::onMeetingRemoved, TKD::handleOf<tkd_zaz_mo>(meeting));
     if (meeting)
         dropErrorObject(*meeting);
 }

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxPNM.h"
 
 #include "TKD/Text.h"
@@ -35,7 +36,7 @@ void UxPNM::onRequestFailed(uint32_t, ZAZ::Error2* error)
         return;
     auto object = error ? makeErrorObject(error->kind, static_cast<int32_t>(error->code), error->text)
                         : makeErrorObject(0, 0, std::string());
-    m_link.onRequestFailed(object.get());
+    m_link.onRequestFailed(TKD::handleOf<tkd_zaz_error>(object.get()));
 }
 
 void UxPNM::onChanged()

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxPhoneHistory.h"
 
 namespace ZAZ {
@@ -15,11 +16,11 @@ void UxPhoneHistory::onGroupChanged(UI::ACallHistoryGroup* group, UI::ACallHisto
 void UxPhoneHistory::report(UI::ACallHistoryGroup* group, int32_t flag)
 {
     auto* g = static_cast<UxCallHistoryGroup*>(group);
-    m_link.call(&Callbacks::onGroupChanged, static_cast<void*>(group), flag);
+    m_link.call(&Callbacks::onGroupChanged, TKD::handleOf<tkd_zaz_phg>(group), flag);
     if (g->hasAlert() == g->alertReported)
         return;
     g->alertReported = g->hasAlert();
-    m_link.call(g->alertReported ? &Callbacks::onAlertAdded : &Callbacks::onAlertRemoved, static_cast<void*>(group));
+    m_link.call(g->alertReported ? &Callbacks::onAlertAdded : &Callbacks::onAlertRemoved, TKD::handleOf<tkd_zaz_phg>(group));
 }
 
 } // namespace ZAZ

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxSearchRequest.h"
 
 #include "ZAZ/UI/Chats/AChat.h"
@@ -38,7 +39,7 @@ UI::ASearchResult* UxSearchRequest::createResult(UI::AMessage* found)
 
 void UxSearchRequest::onFoundMessage(UI::AMessage* message, UI::AMessage*, bool)
 {
-    link.call(&UxSearchCallbacks::onNewMessage, static_cast<void*>(message));
+    link.call(&UxSearchCallbacks::onNewMessage, TKD::handleOf<tkd_zaz_msg>(message));
 }
 
 void UxSearchRequest::onSearchCompleted(uint32_t)

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxSearchResult.h"
 
 #include "ZAZ/UxMessage.h"
@@ -11,7 +12,7 @@ UI::AMessage* UxSearchResult::createMessage(const UI::MessageInfo& info)
 
 void UxSearchResult::onNewMessage(UI::AMessage* message)
 {
-    link.call(&UxSearchCallbacks::onNewMessage, static_cast<void*>(message));
+    link.call(&UxSearchCallbacks::onNewMessage, TKD::handleOf<tkd_zaz_msg>(message));
 }
 
 void UxSearchResult::onLoaded(bool, uint32_t)

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/UxUsersList.h"
 
 #include "ZAZ/UI/Contacts/Group.h"
@@ -23,7 +24,7 @@ void UxUsersList::notifyUser(ZAZ::UI::AUser* user)
 {
     if (m_csList)
         m_csList->updateUser(user);
-    m_link.call(&Callbacks::onUserChanged, static_cast<void*>(user));
+    m_link.call(&Callbacks::onUserChanged, TKD::handleOf<tkd_zaz_user>(user));
 }
 
 void UxUsersList::onUserAdded(ZAZ::UI::AUser* user)

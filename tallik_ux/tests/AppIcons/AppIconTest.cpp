@@ -62,11 +62,11 @@ protected:
         TKD::FileIconSource::install(&source);
     }
     void afterStop() override { TKD::FileIconSource::install(nullptr); }
-    void* create(TestUi& ui, const std::string& path, int32_t index)
+    tkd_ai* create(TestUi& ui, const std::string& path, int32_t index)
     {
         NativeText text(path);
         const tkd_ai_Link link{index, onIcon};
-        void* loader = tkd_ai_create(text.handle(), ui.queue(), &link);
+        auto* loader = tkd_ai_create(text.handle(), ui.queue(), &link);
         EXPECT_EQ(text.value(), "") << "the path was taken from the caller's string";
         return loader;
     }
@@ -76,8 +76,8 @@ protected:
 TEST_F(AppIcons, IconsAndTheirAbsenceArriveOnTheWindowsThread)
 {
     TestUi& ui = addWindow();
-    void* tool = create(ui, "/usr/bin/tool", 3);
-    void* none = create(ui, "/no/icon", 4);
+    tkd_ai* tool = create(ui, "/usr/bin/tool", 3);
+    tkd_ai* none = create(ui, "/no/icon", 4);
     ASSERT_TRUE(until([] { return icons().size() == 2; }));
     std::map<int32_t, Icon> by;
     for (const Icon& i : icons())
@@ -97,7 +97,7 @@ TEST_F(AppIcons, IconsAndTheirAbsenceArriveOnTheWindowsThread)
 TEST_F(AppIcons, NothingIsDeliveredAfterDestroy)
 {
     TestUi& ui = addWindow();
-    void* loader = create(ui, "/usr/bin/tool", 5);
+    tkd_ai* loader = create(ui, "/usr/bin/tool", 5);
     EXPECT_GE(tkd_ai_addRef(loader), 1); // the test's own reference, for after destroy
     // The work ran and the delivery waits in the window's queue, whose wake-up is still pending.
     ASSERT_TRUE(holdingMainUntil([&] { return source.askedCount() == 1 && app->pendingMain() > 0; }));

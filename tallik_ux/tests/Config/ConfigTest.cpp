@@ -3,6 +3,7 @@
 // window and the identity reset.
 #include "TestSupport/ReadFile.h"
 #include "UxTestSupport/UxTestApp.h"
+#include "TKD/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,7 @@ TEST_F(Config, FirstRunWritesTheDefaultsAndADeviceIdAndSwitchesStartWithSessionO
 
     TestChannel::Ptr channel;
     TestWindow::Ptr w = addWindow(channel);
-    void* bridge = tkd_cfg_create(w->queue().get(), nullptr);
+    auto* bridge = tkd_cfg_create(TKD::handleOf<tkd_queue>(w->queue().get()), nullptr);
     std::string device = text(tkd_cfg_identity_getDeviceId(bridge));
     ASSERT_EQ(device.size(), 36u);
     EXPECT_EQ(device[14], '4');
@@ -244,7 +245,7 @@ TEST_F(Config, FirstRunWritesTheDefaultsAndADeviceIdAndSwitchesStartWithSessionO
     EXPECT_FALSE(app->firstStart);
     EXPECT_FALSE(app->runOnStartUp) << "a later start leaves the setting alone";
     TestWindow::Ptr w2 = addWindow(channel);
-    bridge = tkd_cfg_create(w2->queue().get(), nullptr);
+    bridge = tkd_cfg_create(TKD::handleOf<tkd_queue>(w2->queue().get()), nullptr);
     EXPECT_EQ(text(tkd_cfg_identity_getDeviceId(bridge)), device);
     EXPECT_EQ(tkd_cfg_ui_getSplitterHomeTab(bridge), 0u);
     EXPECT_EQ(tkd_cfg_lobby_getStartVideo(bridge), 0);
@@ -257,7 +258,7 @@ TEST_F(Config, ChangedSectionsAreWrittenExactlyAndReadBack)
     startApp();
     TestChannel::Ptr channel;
     TestWindow::Ptr w = addWindow(channel);
-    void* bridge = tkd_cfg_create(w->queue().get(), nullptr);
+    auto* bridge = tkd_cfg_create(TKD::handleOf<tkd_queue>(w->queue().get()), nullptr);
     Native park("park"), hi("say \"hi\"");
     tkd_cfg_ui_setCallButton3(bridge, park.s.handle);
     tkd_cfg_ui_setCallButton4(bridge, hi.s.handle);
@@ -274,7 +275,7 @@ TEST_F(Config, ChangedSectionsAreWrittenExactlyAndReadBack)
 
     restart();
     TestWindow::Ptr w2 = addWindow(channel);
-    bridge = tkd_cfg_create(w2->queue().get(), nullptr);
+    bridge = tkd_cfg_create(TKD::handleOf<tkd_queue>(w2->queue().get()), nullptr);
     EXPECT_EQ(text(tkd_cfg_ui_getCallButton4(bridge)), "say \"hi\"");
     EXPECT_EQ(tkd_cfg_ui_getSplitterConfAttendee(bridge), 4294967295u);
     EXPECT_EQ(tkd_cfg_lobby_getStartVideo(bridge), 1);
@@ -337,8 +338,8 @@ TEST_F(Config, ALobbyChangeCallsEveryWindowsLobbyCallbackOnItsThread)
     UiThread uiA(a.get(), channelA);
     UiThread uiB(b.get(), channelB);
     const tkd_cfg_Link link{onLobby};
-    void* bridgeA = tkd_cfg_create(a->queue().get(), &link);
-    void* bridgeB = tkd_cfg_create(b->queue().get(), &link);
+    auto* bridgeA = tkd_cfg_create(TKD::handleOf<tkd_queue>(a->queue().get()), &link);
+    auto* bridgeB = tkd_cfg_create(TKD::handleOf<tkd_queue>(b->queue().get()), &link);
     EXPECT_EQ(tkd_cfg_lobby_getMuteMic(bridgeB), 0);
 
     tkd_cfg_lobby_setMuteMic(bridgeA, 1);
@@ -365,7 +366,7 @@ TEST_F(Config, IdentityResetKeepsOnlyTheDeviceId)
     startApp();
     TestChannel::Ptr channel;
     TestWindow::Ptr w = addWindow(channel);
-    void* bridge = tkd_cfg_create(w->queue().get(), nullptr);
+    auto* bridge = tkd_cfg_create(TKD::handleOf<tkd_queue>(w->queue().get()), nullptr);
     std::string device = text(tkd_cfg_identity_getDeviceId(bridge));
     Native sub("sub-42"), persona("p-7");
     tkd_cfg_identity_setSubscriptionId(bridge, sub.s.handle);

@@ -1,6 +1,7 @@
 // The UI's downloader against the content host: file names in the tmp folder, the snapshot, state
 // callbacks through the window's queue, a destroy that cancels, and the rules of a peer-chosen URL.
 #include "TKD/UxDownloader.h"
+#include "TKD/Handle.h"
 #include "TKE/Settings.h"
 #include "UxTestSupport/ContentApp.h"
 
@@ -66,7 +67,7 @@ protected:
         window = makeRef<TestWindow>();
         window->init();
         window->setQueue(makeRef<TKD::UxQueue>(channel));
-        queue = tkd_getQueue(window.get());
+        queue = tkd_getQueue(TKD::handleOf<tkd_window>(window.get()));
     }
     void TearDown() override
     {
@@ -75,19 +76,19 @@ protected:
         ContentApp::TearDown();
         TKE::Settings::current().webHost = savedWebHost;
     }
-    void* create(int32_t index)
+    tkd_dnl* create(int32_t index)
     {
-        void* d = tkd_dnl_create(queue);
+        auto* d = tkd_dnl_create(queue);
         tkd_dnl_Link link{index, &onChanged};
         tkd_dnl_setLink(d, &link);
         return d;
     }
-    void start(void* d, const std::string& u)
+    void start(tkd_dnl* d, const std::string& u)
     {
         NativeText n(u);
         tkd_dnl_start(d, n.handle());
     }
-    std::string dstPath(void* d)
+    std::string dstPath(tkd_dnl* d)
     {
         tkd_EString s = tkd_dnl_dstPath(d);
         return std::string(s.ptr ? s.ptr : "", static_cast<size_t>(s.len));
@@ -95,15 +96,15 @@ protected:
 
     TestChannel::Ptr channel;
     TestWindow::Ptr window;
-    void* queue = nullptr;
+    tkd_queue* queue = nullptr;
     std::string savedWebHost;
 };
 
 TEST_F(Downloader, FreshNamesInTheTmpFolderAndTheFileOfAFinishedDownload)
 {
     const std::string path = std::string(DevService::Content::Media::kPrefix) + "rec.mp3";
-    void* a = create(7);
-    void* b = create(8);
+    tkd_dnl* a = create(7);
+    tkd_dnl* b = create(8);
     tkd_dnl_Status none = tkd_dnl_status(a);
     EXPECT_EQ(none.expectedSize, 0);
     EXPECT_EQ(none.downloaded, 0);
@@ -150,7 +151,7 @@ TEST_F(Downloader, DestroyDuringADownloadCallsNoCallbackAndLeavesNoFile)
 {
     const std::string path = std::string(DevService::Content::Media::kPrefix) + "held.mp3";
     host->hold(path);
-    void* d = create(3);
+    tkd_dnl* d = create(3);
     start(d, url(path));
     const std::string file = dstPath(d);
     ASSERT_TRUE(host->waitForRequests(1, std::chrono::seconds(20)));
@@ -159,7 +160,7 @@ TEST_F(Downloader, DestroyDuringADownloadCallsNoCallbackAndLeavesNoFile)
     const size_t before = callCount();
     EXPECT_EQ(before, 2u) << "opening and requesting";
 
-    RefObj::Ptr<UxDownloader> watch(static_cast<UxDownloader*>(d));
+    RefObj::Ptr<UxDownloader> watch(TKD::objectOrNull<UxDownloader>(d));
     tkd_dnl_destroy(d);
     ASSERT_TRUE(pumpMainUntil([&] { return watch->status().state == 500; }));
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -186,7 +187,7 @@ TEST_F(Downloader, URLsTheRulesRefuseFailWithoutAFile)
         SCOPED_TRACE(c.name);
         TKE::Settings::current().webHost = c.webHost;
         const size_t before = host->count(path);
-        void* d = create(++index);
+        tkd_dnl* d = create(++index);
         tkd_dnl_setMaxSize(d, c.maxSize);
         std::string u = url(path + "?size=150000");
         u.replace(0, 5, c.scheme);

@@ -64,15 +64,15 @@ protected:
         startContent([](DevService::Content::Host& h) { Pages::install(h); });
     }
     // Starts a finder on url and waits for its final state.
-    void* find(const std::string& url)
+    tkd_fav* find(const std::string& url)
     {
-        void* f = tkd_fav_create();
+        auto* f = tkd_fav_create();
         NativeText text(url);
         tkd_fav_start(f, text.handle());
         EXPECT_TRUE(until([&] { return tkd_fav_getState(f) >= 3; })) << url;
         return f;
     }
-    std::vector<std::string> urls(void* f)
+    std::vector<std::string> urls(tkd_fav* f)
     {
         std::vector<std::string> out;
         for (uint32_t i = 0; i < tkd_fav_getImagesSize(f); ++i) {
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(FavIconFinder, ReferencesResolveAgainstTheRedirectedPage)
 {
-    void* f = find(host->url(Pages::kMoved));
+    tkd_fav* f = find(host->url(Pages::kMoved));
     ASSERT_EQ(tkd_fav_getState(f), 3);
     const std::string origin = host->url("");
     const std::vector<std::string> expected = {
@@ -117,7 +117,7 @@ TEST_F(FavIconFinder, PagesEndDoneOrFailed)
         {Pages::kLong, 4, {}}, // cut off at the page limit: the request ends closed
     };
     for (const Case& c : cases) {
-        void* f = find(host->url(c.path));
+        tkd_fav* f = find(host->url(c.path));
         EXPECT_EQ(tkd_fav_getState(f), c.state) << c.path;
         EXPECT_EQ(urls(f), c.urls) << c.path;
         tkd_fav_release(f);
@@ -137,7 +137,7 @@ TEST_F(FavIconFinder, APageOnAnAddressThatIsNotPublicIsNeverAsked)
     const std::string saved = std::exchange(TKE::Settings::current().webHost, "service.test");
     const std::string page = "/content/page/site/index.html";
     const size_t before = host->count(page);
-    void* f = find(host->url(Pages::kIcons));
+    tkd_fav* f = find(host->url(Pages::kIcons));
     EXPECT_EQ(tkd_fav_getState(f), 4);
     EXPECT_EQ(host->count(page), before);
     tkd_fav_release(f);
@@ -166,7 +166,7 @@ TEST_F(FavIconFinder, AUrlWithoutSchemeIsAskedForOverHttp)
 
 TEST_F(FavIconFinder, TheFinderOutlivesAnEarlyRelease)
 {
-    void* f = tkd_fav_create();
+    auto* f = tkd_fav_create();
     NativeText text(host->url(Pages::kIcons));
     tkd_fav_start(f, text.handle());
     EXPECT_GT(tkd_fav_release(f), 0u) << "the request holds it";

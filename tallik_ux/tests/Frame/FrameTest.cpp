@@ -79,15 +79,15 @@ TEST(Frame, NativeStringsResizeKeepBytesAndPassAnyBytes)
 
 TEST(Frame, BuffersOfSizeZeroHaveNoDataAndAreFreed)
 {
-    tkd_stdString empty = tkd_createBuffer(0);
+    tkd_stdBuffer empty = tkd_createBuffer(0);
     EXPECT_EQ(empty.data, nullptr);
     ASSERT_NE(empty.handle, nullptr);
     tkd_destroyBuffer(empty.handle);
 
-    tkd_stdString b = tkd_createBuffer(64);
+    tkd_stdBuffer b = tkd_createBuffer(64);
     ASSERT_NE(b.data, nullptr);
     std::memset(b.data, 7, 64);
-    EXPECT_EQ(static_cast<Utils::Buffer*>(b.handle)->size(), 64u);
+    EXPECT_EQ(TKD::objectOrNull<Utils::Buffer>(b.handle)->size(), 64u);
     tkd_destroyBuffer(b.handle);
     tkd_destroyBuffer(nullptr);
 }
@@ -399,7 +399,7 @@ TEST(Frame, DesktopExportsPostToMainAndRestartOnlyWhileRunning)
     TKE::Application::resetRunningForTests();
 
     // The drag image is taken over and freed by the task, also when it is not used.
-    tkd_stdString image = tkd_createBuffer(16);
+    tkd_stdBuffer image = tkd_createBuffer(16);
     tkd_setDragImage(image.handle, 2, 2);
     TKE::Application::setRunningForTests(false);
     app.runMain();

@@ -3,6 +3,7 @@
 // failures told to the bridges, the load rules of a peer-chosen URL, the Content-Type table, and
 // notifications on each window's own queue.
 #include "DevService/Content/Images.h"
+#include "TKD/Handle.h"
 #include "Log/Redact.h"
 #include "NIC/ImageCache.h"
 #include "NIC/ImageLoader.h"
@@ -97,10 +98,10 @@ protected:
         return folder() + name;
     }
     // A bridge of url on ui with index as its reference id.
-    void* bridge(TestUi& ui, const std::string& url, int32_t index)
+    tkd_nic* bridge(TestUi& ui, const std::string& url, int32_t index)
     {
         NativeText text(url);
-        void* b = tkd_nic_create(text.handle(), ui.queue());
+        auto* b = tkd_nic_create(text.handle(), ui.queue());
         const tkd_nic_Link link{index, onData};
         tkd_nic_setLink(b, &link);
         return b;
@@ -111,7 +112,7 @@ protected:
     }
     tkd_nic_Stats stats()
     {
-        void* s = tkd_nic_createStats();
+        auto* s = tkd_nic_createStats();
         tkd_nic_statsRefresh(s);
         onEngine([] { return 0; });
         tkd_nic_Stats out = tkd_nic_getStats(s);
@@ -128,7 +129,7 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     startCache();
     TestUi& ui = addWindow();
     const std::string url = host->url(path("a.png?size=3000"));
-    void* b = bridge(ui, url, 7);
+    tkd_nic* b = bridge(ui, url, 7);
     EXPECT_EQ(tkd_nic_data(b).data, nullptr) << "nothing in memory yet";
     EXPECT_EQ(tkd_nic_data(b).data, nullptr) << "a second call attaches no second time";
     ASSERT_TRUE(delivered(1));
@@ -157,7 +158,7 @@ TEST_F(NetImageCache, ImageArrivesOnItsWindowAndIsStoredWithItsMeta)
     EXPECT_EQ(host->count(path("a.png")), 1u);
 
     // A bridge of a URL already in memory gets the bytes at once and posts no attach.
-    void* again = bridge(ui, url, 8);
+    tkd_nic* again = bridge(ui, url, 8);
     tkd_nic_Data at = tkd_nic_data(again);
     ASSERT_NE(at.data, nullptr);
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(at.data), at.size) == d.bytes);
@@ -175,8 +176,8 @@ TEST_F(NetImageCache, TwoWindowsOfOneUrlAreEachNotifiedOnTheirOwnQueue)
     TestUi& a = addWindow();
     TestUi& b = addWindow();
     const std::string url = host->url(path("shared.png"));
-    void* ba = bridge(a, url, 1);
-    void* bb = bridge(b, url, 2);
+    tkd_nic* ba = bridge(a, url, 1);
+    tkd_nic* bb = bridge(b, url, 2);
     tkd_nic_data(ba);
     tkd_nic_data(bb);
     ASSERT_TRUE(delivered(2));
@@ -201,7 +202,7 @@ TEST_F(NetImageCache, UrlsOfOneHashFindTheirOwnSlotByTheirMetaFile)
     writeFile(stem(url, 1) + "gif", "mine");
     startCache();
     TestUi& ui = addWindow();
-    void* b = bridge(ui, url, 1);
+    tkd_nic* b = bridge(ui, url, 1);
     tkd_nic_data(b);
     ASSERT_TRUE(delivered(1));
     EXPECT_EQ(deliveries()[0].bytes, "mine");
@@ -218,7 +219,7 @@ TEST_F(NetImageCache, ASlotOfAnotherUrlIsNeverTakenByANewStore)
     writeFile(stem(url, 0) + "png", "other");
     startCache();
     TestUi& ui = addWindow();
-    void* b = bridge(ui, url, 1);
+    tkd_nic* b = bridge(ui, url, 1);
     tkd_nic_data(b);
     ASSERT_TRUE(delivered(1));
     tkd_nic_destroy(b);
@@ -236,7 +237,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     std::vector<std::string> urls;
     for (const char* name : {"old.png", "mid.png", "new.png"}) {
         urls.push_back(host->url(path(name)));
-        void* b = bridge(ui, urls.back(), 1);
+        tkd_nic* b = bridge(ui, urls.back(), 1);
         tkd_nic_data(b);
         ASSERT_TRUE(delivered(urls.size()));
         tkd_nic_destroy(b);
@@ -252,7 +253,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     EXPECT_EQ(s.bytes, 2000u);
     EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(urls[0]) + "] drained"));
 
-    void* b = bridge(ui, urls[0], 9);
+    tkd_nic* b = bridge(ui, urls[0], 9);
     EXPECT_EQ(tkd_nic_data(b).data, nullptr);
     ASSERT_TRUE(delivered(4));
     EXPECT_TRUE(deliveries()[3].bytes == Images::bytes(path("old.png"), 1000));
@@ -260,9 +261,9 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     tkd_nic_destroy(b);
 
     // Drained again with its files gone: fetched again and stored into the same slot.
-    void* keep = bridge(ui, urls[2], 10);
+    tkd_nic* keep = bridge(ui, urls[2], 10);
     ASSERT_NE(tkd_nic_data(keep).data, nullptr);
-    void* keep2 = bridge(ui, urls[1], 11);
+    tkd_nic* keep2 = bridge(ui, urls[1], 11);
     ASSERT_NE(tkd_nic_data(keep2).data, nullptr);
     ASSERT_TRUE(until([&] { return stats().smallIdleEntries == 1; })) << "only old.png is idle";
     NIC::ImageData::Ptr old = cache->getImage(urls[0]);
@@ -278,7 +279,7 @@ TEST_F(NetImageCache, OverBudgetTheOldestIdleImageIsDrainedAndComesBackFromItsSl
     EXPECT_EQ(host->count(path("old.png")), 2u);
     ASSERT_TRUE(until([&] { return std::filesystem::exists(stem(urls[0], 0) + "png"); }));
     EXPECT_FALSE(std::filesystem::exists(stem(urls[0], 1) + "meta"));
-    for (void* x : {b, keep, keep2})
+    for (tkd_nic* x : {b, keep, keep2})
         tkd_nic_destroy(x);
 }
 
@@ -323,7 +324,7 @@ TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
     const std::string older = host->url(path("older.png")), newer = host->url(path("newer.png"));
     uint32_t idle = 0;
     for (const std::string& url : {older, newer}) {
-        void* b = bridge(ui, url, 1);
+        auto* b = bridge(ui, url, 1);
         tkd_nic_data(b);
         tkd_nic_destroy(b);
         ++idle;
@@ -359,7 +360,7 @@ TEST_F(NetImageCache, ImagesUpTo256000BytesGoToTheSmallIdleList)
     const Case cases[] = {{"edge.png?size=256000", 1, 0}, {"over.png?size=256001", 1, 1}};
     size_t n = 0;
     for (const Case& c : cases) {
-        void* b = bridge(ui, host->url(path(c.name)), 1);
+        auto* b = bridge(ui, host->url(path(c.name)), 1);
         tkd_nic_data(b);
         ASSERT_TRUE(delivered(++n));
         tkd_nic_destroy(b);
@@ -377,15 +378,15 @@ TEST_F(NetImageCache, ANinthImageWaitsForOneOfTheEightLoaders)
     options.ioTimeoutSeconds = 1; // ends the held requests
     startCache(options);
     TestUi& ui = addWindow();
-    std::vector<void*> bridges;
+    std::vector<tkd_nic*> bridges;
     for (int i = 0; i < 8; ++i) {
         const std::string p = path("held" + std::to_string(i) + ".png");
         host->hold(p);
         bridges.push_back(bridge(ui, host->url(p), i));
-        tkd_nic_data(bridges.back());
+        tkd_nic_data(TKD::handleOf<tkd_nic>(bridges.back()));
     }
     bridges.push_back(bridge(ui, host->url(path("ninth.png")), 8));
-    tkd_nic_data(bridges.back());
+    tkd_nic_data(TKD::handleOf<tkd_nic>(bridges.back()));
     ASSERT_TRUE(host->waitForRequests(8, std::chrono::seconds(20)));
     EXPECT_EQ(onEngine([&] { return cache->runningLoaders(); }), 8u);
     EXPECT_EQ(onEngine([&] { return cache->queuedLoads(); }), 1u);
@@ -395,7 +396,7 @@ TEST_F(NetImageCache, ANinthImageWaitsForOneOfTheEightLoaders)
     EXPECT_EQ(deliveries()[0].index, 8);
     EXPECT_EQ(host->requests().size() >= 9, true);
     EXPECT_EQ(host->requests()[8].path, path("ninth.png"));
-    for (void* b : bridges)
+    for (tkd_nic* b : bridges)
         tkd_nic_destroy(b);
 }
 
@@ -404,7 +405,7 @@ TEST_F(NetImageCache, NotFoundEndsTheLoadUntilTheNextAttach)
     startCache();
     TestUi& ui = addWindow();
     const std::string p = path("missing.png");
-    void* b = bridge(ui, host->url(p + "?status=404"), 1);
+    auto* b = bridge(ui, host->url(p + "?status=404"), 1);
     EXPECT_EQ(tkd_nic_failed(b), 0);
     tkd_nic_data(b);
     ASSERT_TRUE(until([&] { return LogCapture::get().has(Log::FLT, "NIC:: fail load image"); }));
@@ -428,7 +429,7 @@ TEST_F(NetImageCache, ServiceUnavailableIsRetriedAfterTheRetryDelay)
     TestUi& ui = addWindow();
     const std::string p = path("busy.png");
     host->fail(p, 2);
-    void* b = bridge(ui, host->url(p), 1);
+    auto* b = bridge(ui, host->url(p), 1);
     tkd_nic_data(b);
     for (size_t attempt = 1; attempt <= 2; ++attempt) {
         const uint64_t delay = 60000u << (attempt - 1); // each retry waits twice as long
@@ -451,7 +452,7 @@ TEST_F(NetImageCache, RetriesEndAfterTheLastDelayWithAFailure)
     TestUi& ui = addWindow();
     const std::string p = path("down.png");
     host->fail(p, 100);
-    void* b = bridge(ui, host->url(p), 1);
+    auto* b = bridge(ui, host->url(p), 1);
     tkd_nic_data(b);
     for (uint64_t delay : {60000u, 120000u, 240000u, 480000u}) {
         ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{delay}; })) << delay;
@@ -490,7 +491,7 @@ TEST_F(NetImageCache, URLsTheRulesRefuseFailForTheRunWithoutARetry)
         url.replace(url.find("127.0.0.1"), 9, c.host);
         url.replace(0, 5, c.scheme);
         const size_t before = deliveries().size();
-        void* b = bridge(ui, url, ++index);
+        auto* b = bridge(ui, url, ++index);
         tkd_nic_data(b);
         ASSERT_TRUE(delivered(before + 1));
         EXPECT_TRUE(deliveries().back().bytes.empty());
@@ -513,7 +514,7 @@ TEST_F(NetImageCache, ABodyCutShortIsNotTakenAndIsRetried)
     TestUi& ui = addWindow();
     const std::string p = path("cut.png");
     host->cut(p, 100);
-    void* b = bridge(ui, host->cutUrl(p + "?size=1000"), 1);
+    auto* b = bridge(ui, host->cutUrl(p + "?size=1000"), 1);
     tkd_nic_data(b);
     ASSERT_TRUE(until([&] { return clock->pending() == std::vector<uint64_t>{60000}; }));
     EXPECT_TRUE(deliveries().empty());
@@ -542,7 +543,7 @@ TEST_F(NetImageCache, TheContentTypeNamesTheFileExtension)
     size_t n = 0;
     for (const Case& c : cases) {
         const std::string url = host->url(path("typed" + std::to_string(n) + "?type=" + c.query));
-        void* b = bridge(ui, url, 1);
+        auto* b = bridge(ui, url, 1);
         tkd_nic_data(b);
         ASSERT_TRUE(delivered(++n)) << c.query;
         tkd_nic_destroy(b);

@@ -3,6 +3,7 @@
 // object; a destroyed running request calls nothing; the URL read by the request's kind; records'
 // offsets. Every callback runs from a drain of the calling window's queue.
 #include "DevService/Chat/Meetings.h"
+#include "TKD/Handle.h"
 #include "DevService/Chat/Numbers.h"
 #include "DevService/Chat/ServiceApi.h"
 #include "UCP/PKT/KVCursor.h"
@@ -37,17 +38,17 @@ void onCompleted(int32_t refId)
 {
     g_out.add(std::to_string(refId) + " completed");
 }
-void onFailed(int32_t refId, void* error)
+void onFailed(int32_t refId, tkd_zaz_error* error)
 {
     g_out.add(std::to_string(refId) + " failed " + std::to_string(tkd_zaz_error_type(error)) + " " +
               std::to_string(tkd_zaz_error_code(error)) + " " + text(tkd_zaz_error_message(error)));
 }
 
 // The keys of a packet's top-level entries.
-std::set<uint32_t> keysOf(void* request)
+std::set<uint32_t> keysOf(tkd_zaz_api* request)
 {
     std::set<uint32_t> out;
-    auto* p = static_cast<UCP::PKT::KVPacket*>(static_cast<ZAZ::UI::APIRequest*>(request)->packet());
+    auto* p = static_cast<UCP::PKT::KVPacket*>(TKD::objectOrNull<ZAZ::UI::APIRequest>(request)->packet());
     for (UCP::PKT::KVCursor c(*p); c.hasEntry(); c.nextSibling())
         out.insert(c.id());
     return out;
@@ -60,10 +61,10 @@ protected:
         DevServiceTest::SetUp();
         g_out.clear();
     }
-    void* nc(UxSession& s) { return static_cast<void*>(s.client->netClient()); }
-    void* queue(UxSession& s) { return static_cast<void*>(s.client->queue.get()); }
+    tkd_zaz_net* nc(UxSession& s) { return TKD::handleOf<tkd_zaz_net>(s.client->netClient()); }
+    tkd_queue* queue(UxSession& s) { return TKD::handleOf<tkd_queue>(s.client->queue.get()); }
     // Links request with refId and starts it on the main persona (UI thread).
-    void linkAndStart(void* request, int32_t refId)
+    void linkAndStart(tkd_zaz_api* request, int32_t refId)
     {
         const tkd_zaz_api_Link link{-1, &onCompleted, &onFailed};
         tkd_zaz_api_setLink(request, &link);
@@ -120,7 +121,7 @@ TEST_F(UxApiRequests, EveryKindRoundTripsAndItsResultReadsThroughTheExports)
     UxSession s;
     startAlice(s);
 
-    std::map<std::string, void*> r;
+    std::map<std::string, tkd_zaz_api*> r;
     NativeText host("+1"), code("XYZ"), country("US"), filter("415");
     s.w.ui.run([&] {
         r["gii"] = tkd_zaz_api_gii_create(nc(s), queue(s));
@@ -201,10 +202,10 @@ TEST_F(UxApiRequests, TheParametersDecideTheKeysAndFlagsOfThePacket)
     startAlice(s);
     s.w.ui.run([&] {
         NativeText empty(""), host("+15550100");
-        void* bare = tkd_zaz_api_gii_create(nc(s), queue(s));
+        auto* bare = tkd_zaz_api_gii_create(nc(s), queue(s));
         tkd_zaz_api_gii_setParams(bare, 1, empty.handle(), 2);
         EXPECT_EQ(keysOf(bare), (std::set<uint32_t>{65, 37})) << "no host number: no key 92";
-        void* withHost = tkd_zaz_api_gii_create(nc(s), queue(s));
+        auto* withHost = tkd_zaz_api_gii_create(nc(s), queue(s));
         tkd_zaz_api_gii_setParams(withHost, 1, host.handle(), 2);
         EXPECT_EQ(keysOf(withHost), (std::set<uint32_t>{65, 37, 92}));
 
@@ -216,13 +217,13 @@ TEST_F(UxApiRequests, TheParametersDecideTheKeysAndFlagsOfThePacket)
         };
         const Case cases[] = {{0, 0, {}, 0}, {0, 1, {}, 1}, {500, 0, {167}, 0}, {500, 7, {167}, 1}};
         for (const Case& c : cases) {
-            void* topUp = tkd_zaz_api_wtu_create(nc(s), queue(s), c.amount, c.flag);
-            auto* packet = static_cast<ZAZ::UI::APIRequest*>(topUp)->packet();
+            tkd_zaz_api* topUp = tkd_zaz_api_wtu_create(nc(s), queue(s), c.amount, c.flag);
+            auto* packet = TKD::objectOrNull<ZAZ::UI::APIRequest>(topUp)->packet();
             EXPECT_EQ(keysOf(topUp), c.keys) << "amount " << c.amount;
             EXPECT_EQ(packet->u16At(18) & 1, c.flagWord) << "flag " << c.flag;
             tkd_zaz_api_destroy(topUp);
         }
-        void* autoTopUp = tkd_zaz_api_wsat_create(nc(s), queue(s), 0);
+        auto* autoTopUp = tkd_zaz_api_wsat_create(nc(s), queue(s), 0);
         EXPECT_TRUE(keysOf(autoTopUp).empty());
         tkd_zaz_api_destroy(autoTopUp);
         tkd_zaz_api_destroy(bare);
@@ -236,13 +237,13 @@ TEST_F(UxApiRequests, ASecondStartIsRefusedAndSendsNothingMore)
     log.clear();
     UxSession s;
     startAlice(s);
-    void* wl = nullptr;
+    tkd_zaz_api* wl = nullptr;
     NativeText late("late");
     s.w.ui.run([&] {
         wl = tkd_zaz_api_wl_create(nc(s), queue(s));
         linkAndStart(wl, 5);
         tkd_zaz_api_start(wl, 0);
-        void* ulr = tkd_zaz_api_ulr_create(nc(s), queue(s));
+        auto* ulr = tkd_zaz_api_ulr_create(nc(s), queue(s));
         linkAndStart(ulr, 6);
         tkd_zaz_api_ulr_setParams(ulr, late.handle()); // after the start: refused
         EXPECT_EQ(keysOf(ulr).count(23), 0u);
@@ -268,7 +269,7 @@ TEST_F(UxApiRequests, AFailureHandsTheUITheErrorObjectDuringTheCall)
     UxSession s;
     startAlice(s);
     chat->serviceApi().knobs().refuse(ServiceApi::WalletLoad, 1, 12, "wallet closed", true);
-    void* wl = nullptr;
+    tkd_zaz_api* wl = nullptr;
     s.w.ui.run([&] {
         wl = tkd_zaz_api_wl_create(nc(s), queue(s));
         linkAndStart(wl, 9);
@@ -287,10 +288,10 @@ TEST_F(UxApiRequests, ADestroyedRunningRequestCallsNothing)
     UxSession s;
     startAlice(s);
     s.w.ui.run([&] {
-        void* wl = tkd_zaz_api_wl_create(nc(s), queue(s));
+        auto* wl = tkd_zaz_api_wl_create(nc(s), queue(s));
         linkAndStart(wl, 11);
         tkd_zaz_api_destroy(wl);
-        void* cca = tkd_zaz_api_cca_create(nc(s), queue(s));
+        auto* cca = tkd_zaz_api_cca_create(nc(s), queue(s));
         linkAndStart(cca, 12);
     });
     ASSERT_TRUE(s.until([&] { return !outcomesOf(12).empty(); })) << "a later request still ends";

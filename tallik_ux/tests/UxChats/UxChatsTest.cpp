@@ -3,6 +3,7 @@
 // two users, and paging of recent chats in a later session. Every callback runs on window 1's UI
 // thread.
 #include "UxClient/UxClientWorld.h"
+#include "TKD/Handle.h"
 
 #include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Chats/AMessage.h"
@@ -26,7 +27,7 @@ tkd_zaz_ChatsListLink listLink(int64_t context)
     tkd_zaz_ChatsListLink link{};
     link.context = context;
     auto& c = link.callbacks;
-    c.onChatPlaced = [](int32_t ctx, void* chat, int32_t pos, int32_t prev) {
+    c.onChatPlaced = [](int32_t ctx, tkd_zaz_chat* chat, int32_t pos, int32_t prev) {
         record("placed", chat, static_cast<uint64_t>(static_cast<int64_t>(pos)), static_cast<uint32_t>(prev), ctx);
     };
     c.onChatChanged = [](int32_t ctx, int32_t ref) { record("changed", nullptr, uint64_t(ref), 0, ctx); };
@@ -35,10 +36,10 @@ tkd_zaz_ChatsListLink listLink(int64_t context)
     c.onHistoryLoaded = [](int32_t ctx, int32_t ref, uint32_t n) { record("history", nullptr, uint64_t(ref), n, ctx); };
     c.onMembersChanged = [](int32_t ctx, int32_t ref) { record("members", nullptr, uint64_t(ref), 0, ctx); };
     c.onMyMRSUpdated = [](int32_t ctx, int32_t ref) { record("mrs", nullptr, uint64_t(ref), 0, ctx); };
-    c.onNewMessage = [](int32_t ctx, int32_t ref, void* m, uint32_t flags) {
+    c.onNewMessage = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m, uint32_t flags) {
         record("new", m, uint64_t(ref), flags, ctx);
     };
-    c.onMessageChanged = [](int32_t ctx, int32_t ref, void* m) { record("msgChanged", m, uint64_t(ref), 0, ctx); };
+    c.onMessageChanged = [](int32_t ctx, int32_t ref, tkd_zaz_msg* m) { record("msgChanged", m, uint64_t(ref), 0, ctx); };
     c.onMessageRemoved = [](int32_t ctx, int32_t ref, uint64_t id) { record("msgRemoved", nullptr, id, 0, ctx); };
     return link;
 }
@@ -69,14 +70,14 @@ protected:
         onUi([&] {
             aliceList = ux().chatsList();
             tkd_zaz_ChatsListLink link = listLink(kAliceList);
-            tkd_zaz_chl_setLink(aliceList, &link);
+            tkd_zaz_chl_setLink(TKD::handleOf<tkd_zaz_chl>(aliceList), &link);
         });
         ASSERT_NE(aliceList, nullptr);
     }
     void TearDown() override
     {
         if (bobClient) {
-            onUi([&] { tkd_zaz_cli_destroy(bobClient); });
+            onUi([&] { tkd_zaz_cli_destroy(TKD::handleOf<tkd_zaz_cli>(bobClient)); });
             bobClient = nullptr;
         }
         UxClientWorld::TearDown();
@@ -84,7 +85,7 @@ protected:
     void startBob()
     {
         bobClient = makeClient(8);
-        connectAs(bob, bobClient);
+        connectAs(bob, TKD::handleOf<tkd_zaz_cli>(bobClient));
         ASSERT_TRUE(until([] {
             for (const Seen& s : Recorder::get().all())
                 if (s.what == "ready" && s.context == 8)
@@ -94,20 +95,20 @@ protected:
         onUi([&] {
             bobList = static_cast<ZAZ::UxClient*>(bobClient)->chatsList();
             tkd_zaz_ChatsListLink link = listLink(kBobList);
-            tkd_zaz_chl_setLink(bobList, &link);
+            tkd_zaz_chl_setLink(TKD::handleOf<tkd_zaz_chl>(bobList), &link);
         });
     }
     // A group of alice with bob, started through a create info; the reference id is set at once.
-    void* startGroup(bool broadcast, size_t* placedBeforeReturn = nullptr)
+    tkd_zaz_chat* startGroup(bool broadcast, size_t* placedBeforeReturn = nullptr)
     {
-        void* chat = nullptr;
+        tkd_zaz_chat* chat = nullptr;
         onUi([&] {
-            void* info = tkd_zaz_chatci_create();
+            auto* info = tkd_zaz_chatci_create();
             tkd_zaz_chatci_addUID(info, bob.id);
             tkd_zaz_chatci_addUID(info, bob.id);
             if (broadcast)
                 tkd_zaz_chatci_setBroadcastChannelType(info);
-            chat = tkd_zaz_chl_startGroupChat(aliceList, info);
+            chat = tkd_zaz_chl_startGroupChat(TKD::handleOf<tkd_zaz_chl>(aliceList), info);
             if (placedBeforeReturn)
                 *placedBeforeReturn = ofList(kAliceList, "placed").size();
             tkd_zaz_chatci_destroy(info);
@@ -125,18 +126,18 @@ TEST_F(UxChats, ListRefIdIsTheLinkContext)
 {
     int32_t ref = 0;
     onUi([&] {
-        ref = tkd_zaz_chl_getRefId(aliceList);
-        tkd_zaz_chl_setRefId(aliceList, 99);
+        ref = tkd_zaz_chl_getRefId(TKD::handleOf<tkd_zaz_chl>(aliceList));
+        tkd_zaz_chl_setRefId(TKD::handleOf<tkd_zaz_chl>(aliceList), 99);
     });
     EXPECT_EQ(ref, kAliceList);
-    onUi([&] { ref = tkd_zaz_chl_getRefId(aliceList); });
+    onUi([&] { ref = tkd_zaz_chl_getRefId(TKD::handleOf<tkd_zaz_chl>(aliceList)); });
     EXPECT_EQ(ref, 99);
 }
 
 TEST_F(UxChats, GroupStartPlacesTheChatBeforeTheExportReturns)
 {
     size_t placed = 0;
-    void* chat = startGroup(false, &placed);
+    tkd_zaz_chat* chat = startGroup(false, &placed);
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(placed, 1u) << "onChatPlaced reached the UI inside tkd_zaz_chl_startGroupChat";
     auto seen = ofList(kAliceList, "placed");
@@ -161,8 +162,8 @@ TEST_F(UxChats, GroupStartPlacesTheChatBeforeTheExportReturns)
 
 TEST_F(UxChats, BroadcastChannelCreateInfoCarriesType3AndFlag2)
 {
-    void* info = tkd_zaz_chatci_create();
-    auto* record = static_cast<ZAZ::UxChatCreateInfo*>(info);
+    auto* info = tkd_zaz_chatci_create();
+    auto* record = TKD::objectOrNull<ZAZ::UxChatCreateInfo>(info);
     EXPECT_EQ(record->chatType, 2);
     EXPECT_EQ(record->createFlags, 0u);
     tkd_zaz_chatci_setBroadcastChannelType(info);
@@ -171,11 +172,11 @@ TEST_F(UxChats, BroadcastChannelCreateInfoCarriesType3AndFlag2)
     tkd_zaz_chatci_destroy(info);
     tkd_zaz_chatci_destroy(nullptr);
 
-    void* set = tkd_zaz_createUIDSSet();
+    auto* set = tkd_zaz_createUIDSSet();
     tkd_zaz_addUID2Set(set, 5);
     tkd_zaz_addUID2Set(set, 5);
     tkd_zaz_addUID2Set(set, 3);
-    EXPECT_EQ(static_cast<std::set<uint64_t>*>(set)->size(), 2u);
+    EXPECT_EQ(TKD::objectOrNull<std::set<uint64_t>>(set)->size(), 2u);
     tkd_zaz_destroyUIDSSet(set);
     tkd_zaz_destroyUIDSSet(nullptr);
     tkd_zaz_destroyUIDSVector(nullptr);
@@ -186,13 +187,13 @@ TEST_F(UxChats, ChatMovingToTheTopReportsItsNewAndPreviousPositionOnly)
     std::vector<void*> chats;
     onUi([&] {
         for (uint64_t peer = 9001; peer <= 9006; ++peer)
-            chats.push_back(tkd_zaz_chl_startPrivateChat(aliceList, peer));
+            chats.push_back(tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(aliceList), peer));
     });
     uint32_t firstPos = 0;
-    onUi([&] { firstPos = tkd_zaz_chat_position(chats.front()); });
+    onUi([&] { firstPos = tkd_zaz_chat_position(TKD::handleOf<tkd_zaz_chat>(chats.front())); });
     ASSERT_EQ(firstPos, 5u) << "each new private chat goes to the top";
     Recorder::get().clear();
-    onUi([&] { tkd_zaz_chat_pin(chats.front(), 1); });
+    onUi([&] { tkd_zaz_chat_pin(TKD::handleOf<tkd_zaz_chat>(chats.front()), 1); });
     ASSERT_TRUE(until([] { return !ofList(kAliceList, "placed").empty(); }));
     settle();
     auto placed = ofList(kAliceList, "placed");
@@ -203,8 +204,8 @@ TEST_F(UxChats, ChatMovingToTheTopReportsItsNewAndPreviousPositionOnly)
     uint32_t secondPos = 0;
     int32_t pinned = 0;
     onUi([&] {
-        secondPos = tkd_zaz_chat_position(chats.back());
-        pinned = tkd_zaz_chat_isPinned(chats.front());
+        secondPos = tkd_zaz_chat_position(TKD::handleOf<tkd_zaz_chat>(chats.back()));
+        pinned = tkd_zaz_chat_isPinned(TKD::handleOf<tkd_zaz_chat>(chats.front()));
     });
     EXPECT_EQ(secondPos, 1u);
     EXPECT_EQ(pinned, 1);
@@ -212,10 +213,10 @@ TEST_F(UxChats, ChatMovingToTheTopReportsItsNewAndPreviousPositionOnly)
 
 TEST_F(UxChats, ChatIdTextsResolveTheirChatAndTheZeroIdTheSelfChat)
 {
-    void* chat = nullptr;
+    tkd_zaz_chat* chat = nullptr;
     std::string id32, cid48, called;
     onUi([&] {
-        chat = tkd_zaz_chl_startPrivateChat(aliceList, bob.id);
+        chat = tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(aliceList), bob.id);
         NativeText a(""), b(""), c("");
         id32 = text(tkd_zaz_chat_chatID(chat, a.handle()));
         cid48 = text(tkd_zaz_chat_myCID(chat, b.handle()));
@@ -227,11 +228,11 @@ TEST_F(UxChats, ChatIdTextsResolveTheirChatAndTheZeroIdTheSelfChat)
     int32_t unregistered = 0, registered = 0, self = 0;
     onUi([&] {
         NativeText t(id32);
-        unregistered = tkd_zaz_chl_chatWithId(aliceList, t.handle());
+        unregistered = tkd_zaz_chl_chatWithId(TKD::handleOf<tkd_zaz_chl>(aliceList), t.handle());
         tkd_zaz_chat_setRefId(chat, 12);
-        registered = tkd_zaz_chl_chatWithId(aliceList, t.handle());
+        registered = tkd_zaz_chl_chatWithId(TKD::handleOf<tkd_zaz_chl>(aliceList), t.handle());
         NativeText zero(std::string(32, '0'));
-        self = tkd_zaz_chl_chatWithId(aliceList, zero.handle());
+        self = tkd_zaz_chl_chatWithId(TKD::handleOf<tkd_zaz_chl>(aliceList), zero.handle());
     });
     EXPECT_EQ(unregistered, -1) << "the UI has not stored a reference id";
     EXPECT_EQ(registered, 12);
@@ -253,10 +254,10 @@ TEST_F(UxChats, NamesComeFromTitlePeerOrMembers)
 {
     std::string unknownPeer, lonelyGroup;
     onUi([&] {
-        void* p = tkd_zaz_chl_startPrivateChat(aliceList, 987654321);
+        auto* p = tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(aliceList), 987654321);
         unknownPeer = text(tkd_zaz_chat_displayName(p));
-        void* info = tkd_zaz_chatci_create();
-        void* g = tkd_zaz_chl_startGroupChat(aliceList, info);
+        auto* info = tkd_zaz_chatci_create();
+        auto* g = tkd_zaz_chl_startGroupChat(TKD::handleOf<tkd_zaz_chl>(aliceList), info);
         tkd_zaz_chatci_destroy(info);
         lonelyGroup = text(tkd_zaz_chat_displayName(g));
     });
@@ -267,16 +268,16 @@ TEST_F(UxChats, NamesComeFromTitlePeerOrMembers)
 TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
 {
     startBob();
-    void* chat = startGroup(false);
+    tkd_zaz_chat* chat = startGroup(false);
     ASSERT_TRUE(until([&] {
-        return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0;
+        return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0;
     })) << "the service confirmed the group";
     ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
-    void* bobChat = ofList(kBobList, "placed").front().object;
+    tkd_zaz_chat* bobChat = TKD::handleOf<tkd_zaz_chat>(ofList(kBobList, "placed").front().object);
     CountingBridge bridge;
     onUi([&] {
         tkd_zaz_chat_setRefId(bobChat, 77);
-        static_cast<ZAZ::UxChat*>(bobChat)->attachCallBridge(&bridge);
+        TKD::objectOrNull<ZAZ::UxChat>(bobChat)->attachCallBridge(&bridge);
     });
 
     Recorder::get().clear();
@@ -288,7 +289,7 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     EXPECT_GE(ofList(kBobList, "changed").size(), 1u);
 
     Recorder::get().clear();
-    onUi([&] { static_cast<ZAZ::UxChat*>(chat)->sendMessage("hello bob", nullptr, ""); });
+    onUi([&] { TKD::objectOrNull<ZAZ::UxChat>(chat)->sendMessage("hello bob", nullptr, ""); });
     ASSERT_TRUE(until([] { return !ofList(kBobList, "new").empty(); }));
     const auto bobSaw = ofList(kBobList);
     size_t changedAt = bobSaw.size(), newAt = bobSaw.size();
@@ -314,7 +315,7 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
     onUi([&] {
         counts = bridge.counts;
         tkd_zaz_chat_markAsReaded(bobChat);
-        static_cast<ZAZ::UxChat*>(bobChat)->detachCallBridge(&bridge);
+        TKD::objectOrNull<ZAZ::UxChat>(bobChat)->detachCallBridge(&bridge);
     });
     ASSERT_FALSE(counts.empty()) << "the unread message told the bridge";
     EXPECT_EQ(counts.back(), 1u);
@@ -328,12 +329,12 @@ TEST_F(UxChats, TypingThenAMessageReachBobAsChangedThenNewMessage)
 TEST_F(UxChats, AGroupNamedInItsProfileShowsThatNameToEveryMember)
 {
     startBob();
-    void* chat = startGroup(false);
-    ASSERT_TRUE(until([&] { return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0; }));
+    tkd_zaz_chat* chat = startGroup(false);
+    ASSERT_TRUE(until([&] { return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0; }));
     ASSERT_TRUE(until([] { return !ofList(kBobList, "placed").empty(); })) << "bob's list got the group";
-    void* bobChat = ofList(kBobList, "placed").front().object;
+    auto* bobChat = static_cast<tkd_zaz_chat*>(ofList(kBobList, "placed").front().object);
     // On the UI thread.
-    auto nameOf = [](void* c) { return text(tkd_zaz_chat_displayName(c)); };
+    auto nameOf = [](tkd_zaz_chat* c) { return text(tkd_zaz_chat_displayName(c)); };
     std::string names;
     EXPECT_TRUE(until([&] {
         names = nameOf(chat) + " / " + nameOf(bobChat);
@@ -359,9 +360,9 @@ TEST_F(UxChats, AGroupNamedInItsProfileShowsThatNameToEveryMember)
 
 TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
 {
-    void* chat = startGroup(false);
-    ASSERT_TRUE(until([&] { return static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first != 0; }));
-    const uint64_t groupFirst = static_cast<ZAZ::UxChat*>(chat)->chatId().chatId.first;
+    tkd_zaz_chat* chat = startGroup(false);
+    ASSERT_TRUE(until([&] { return TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first != 0; }));
+    const uint64_t groupFirst = TKD::objectOrNull<ZAZ::UxChat>(chat)->chatId().chatId.first;
     destroyClient();
     Recorder::get().clear();
 
@@ -369,11 +370,11 @@ TEST_F(UxChats, ALaterSessionPagesItsRecentChats)
     onUi([&] {
         aliceList = ux().chatsList();
         tkd_zaz_ChatsListLink link = listLink(kAliceList);
-        tkd_zaz_chl_setLink(aliceList, &link);
-        tkd_zaz_chl_loadRecentChats(aliceList, 10);
+        tkd_zaz_chl_setLink(TKD::handleOf<tkd_zaz_chl>(aliceList), &link);
+        tkd_zaz_chl_loadRecentChats(TKD::handleOf<tkd_zaz_chl>(aliceList), 10);
     });
     ASSERT_TRUE(until([&] {
-        return tkd_zaz_chl_isHaveloadRequest(aliceList) == 0 && tkd_zaz_chl_isAllChatsLoaded(aliceList) == 1;
+        return tkd_zaz_chl_isHaveloadRequest(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 0 && tkd_zaz_chl_isAllChatsLoaded(TKD::handleOf<tkd_zaz_chl>(aliceList)) == 1;
     }));
     bool found = false;
     for (const Seen& s : ofList(kAliceList, "placed"))

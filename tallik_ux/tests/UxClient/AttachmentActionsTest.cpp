@@ -2,6 +2,7 @@
 // is there, otherwise once its download (here the sender's own copy) has ended, with one pending
 // action per attachment.
 #include "UxClient/UxClientWorld.h"
+#include "TKD/Handle.h"
 
 #include "TestSupport/FileBytes.h"
 #include "ZAZ/UI/Chats/AMessage.h"
@@ -85,8 +86,8 @@ TEST_F(AttachmentActions, AFileAlreadyCachedOpensAtOnceWithoutADownload)
     writeFile(cachePath(), content);
     tkd_zaz_DownloaderInfo info{};
     onUi([&] {
-        tkd_zaz_cli_openAttachment(client, message.get(), 0);
-        info = tkd_zaz_cli_downloaderInfo(client, message.get(), 0);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
+        info = tkd_zaz_cli_downloaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
     });
     settle();
     EXPECT_EQ(opened(cachePath()), 1u);
@@ -100,8 +101,8 @@ TEST_F(AttachmentActions, OpeningTwiceBeforeTheDownloadEndsKeepsOneEntryAndOpens
     makeMessage();
     size_t entries = 0;
     onUi([&] {
-        tkd_zaz_cli_openAttachment(client, message.get(), 0);
-        tkd_zaz_cli_openAttachment(client, message.get(), 0);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
         entries = ux().attachmentActions().size();
     });
     EXPECT_EQ(entries, 1u);
@@ -112,7 +113,7 @@ TEST_F(AttachmentActions, OpeningTwiceBeforeTheDownloadEndsKeepsOneEntryAndOpens
     EXPECT_EQ(opened(cachePath()), 1u);
     EXPECT_TRUE(ux().attachmentActions().empty());
     tkd_zaz_DownloaderInfo info{};
-    onUi([&] { info = tkd_zaz_cli_downloaderInfo(client, message.get(), 0); });
+    onUi([&] { info = tkd_zaz_cli_downloaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     EXPECT_EQ(info.state, 0u) << "the finished downloader was removed";
     EXPECT_EQ(Recorder::get().offThread(ui->id()), 0u);
     for (const Seen& s : Recorder::get().all())
@@ -129,7 +130,7 @@ TEST_F(AttachmentActions, SaveReplacesTheTargetOnceTheDownloadEnds)
     writeFile(target, "older and longer content of the user's file");
     onUi([&] {
         NativeText path(target);
-        tkd_zaz_cli_saveAttachment(client, message.get(), 0, path.handle());
+        tkd_zaz_cli_saveAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0, path.handle());
     });
     ASSERT_TRUE(downloadEnded());
     // The copy runs on a thread of its own: bounded wait for its rename.
@@ -144,7 +145,7 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
 {
     makeMessage();
     const uint32_t task = TKD::DLTasks::add(kMessageId, 0);
-    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, message.get(), 0); });
+    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     ASSERT_TRUE(downloadEnded());
     settle();
     ASSERT_EQ(Recorder::get().count("drag report.pdf"), 1u);
@@ -156,7 +157,7 @@ TEST_F(AttachmentActions, DragWaitsForTheDownloadAndFinishesItsDragTask)
     TKD::DLTasks::remove(task);
 
     Recorder::get().clear();
-    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, message.get(), 0); });
+    onUi([&] { tkd_zaz_cli_tryStartDragAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     settle();
     for (const Seen& s : Recorder::get().all())
         if (s.what == "drag report.pdf")
@@ -169,7 +170,7 @@ TEST_F(AttachmentActions, AnExecutableAttachmentIsNotHandedToTheDesktop)
     source = dir.path + "/own/" + name;
     writeFile(source, "#!/bin/sh\necho hi\n");
     makeMessage();
-    onUi([&] { tkd_zaz_cli_openAttachment(client, message.get(), 0); });
+    onUi([&] { tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     ASSERT_TRUE(downloadEnded());
     settle();
     EXPECT_TRUE(std::filesystem::exists(cachePath()));
@@ -181,8 +182,8 @@ TEST_F(AttachmentActions, AnIndexOutsideTheListsDoesNothing)
 {
     makeMessage();
     onUi([&] {
-        tkd_zaz_cli_openAttachment(client, message.get(), 3);
-        tkd_zaz_cli_openAttachment(client, message.get(), ZAZ::UI::AttachmentDownloader::kQuotedBase);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 3);
+        tkd_zaz_cli_openAttachment(client, TKD::handleOf<tkd_zaz_msg>(message.get()), ZAZ::UI::AttachmentDownloader::kQuotedBase);
     });
     settle();
     EXPECT_TRUE(ux().attachmentActions().empty());
@@ -201,7 +202,7 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
 {
     makeMessage();
     tkd_zaz_UploaderInfo none{1, 1};
-    onUi([&] { none = tkd_zaz_cli_uploaderInfo(client, message.get(), 0); });
+    onUi([&] { none = tkd_zaz_cli_uploaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0); });
     EXPECT_EQ(none.sent, 0u) << "no upload: zeros";
     EXPECT_EQ(none.total, 0u);
 
@@ -209,7 +210,7 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
     RefObj::Ptr<ZAZ::UI::TransactionAction> action;
     tkd_zaz_UploaderInfo first{}, beyond{1, 1};
     onUi([&] {
-        auto* chat = static_cast<ZAZ::UI::AChat*>(tkd_zaz_chl_startPrivateChat(ux().chatsList(), 4242));
+        auto* chat = TKD::objectOrNull<ZAZ::UI::AChat>(tkd_zaz_chl_startPrivateChat(TKD::handleOf<tkd_zaz_chl>(ux().chatsList()), 4242));
         action = makeRef<ZAZ::UI::TransactionAction>(chat, message.get(), false);
         upload = makeRef<IdleUploader>(ux().netClient(), action.get());
         ZAZ::UI::SendMessageRequest::Attachment a;
@@ -217,8 +218,8 @@ TEST_F(AttachmentActions, UploaderInfoChecksItsIndexAndUploadCallbacksCarryStatu
         a.name = name;
         upload->start({a});
         ux().addUploader(upload.get());
-        first = tkd_zaz_cli_uploaderInfo(client, message.get(), 0);
-        beyond = tkd_zaz_cli_uploaderInfo(client, message.get(), 1);
+        first = tkd_zaz_cli_uploaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 0);
+        beyond = tkd_zaz_cli_uploaderInfo(client, TKD::handleOf<tkd_zaz_msg>(message.get()), 1);
         ux().onUploadProgress(upload.get(), 5);
         ux().onUploadFailed(upload.get(), 0, 0, "");
         ux().onUploadFinished(upload.get());

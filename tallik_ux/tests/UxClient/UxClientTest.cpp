@@ -2,6 +2,7 @@
 // token hand-over to window 1, the connect info, lookups, and nothing after destroy. Every
 // callback runs on window 1's UI thread.
 #include "UxClient/UxClientWorld.h"
+#include "TKD/Handle.h"
 
 #include "TKE/AppConfig.h"
 #include "TKE/IdentitySection.h"
@@ -132,7 +133,7 @@ TEST_F(UxClientLive, TheCallSessionListGoesToTheMainPersonasUsersList)
     auto sessions = RefObj::Ptr<NoSessions>::adopt(new NoSessions);
     ZAZ::CallSessionList* kept = nullptr;
     onUi([&] {
-        tkd_zaz_cli_setCSList(client, sessions.get());
+        tkd_zaz_cli_setCSList(client, TKD::handleOf<tkd_csl>(sessions.get()));
         auto* users = dynamic_cast<ZAZ::UxUsersList*>(ux().mainPersona()->usersList());
         kept = users ? users->csList() : nullptr;
     });
@@ -143,7 +144,7 @@ TEST_F(UxClientLive, TheCallSessionListGoesToTheMainPersonasUsersList)
 TEST_F(UxClientLive, PrivateChatOfAnUnknownPersonaIsNullWithAPanicLine)
 {
     startReadyClient(alice);
-    void* chat = nullptr;
+    tkd_zaz_chat* chat = nullptr;
     void* mine = nullptr;
     onUi([&] {
         chat = tkd_zaz_cli_privateChat(client, 424242, bob.id);
@@ -157,7 +158,7 @@ TEST_F(UxClientLive, PrivateChatOfAnUnknownPersonaIsNullWithAPanicLine)
 TEST_F(UxClientLive, UserChatIdTextFindsTheChatOnlyAtExactly48Digits)
 {
     startReadyClient(alice);
-    void* chat = nullptr;
+    tkd_zaz_chat* chat = nullptr;
     std::string cid;
     onUi([&] {
         chat = tkd_zaz_cli_privateChat(client, 0, bob.id);
@@ -218,7 +219,7 @@ TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient
         if (app->runMain() == 0)
             std::this_thread::yield();
     }
-    void* second = g_client2.load();
+    tkd_zaz_cli2* second = TKD::handleOf<tkd_zaz_cli2>(g_client2.load());
     ASSERT_NE(second, nullptr) << "request 1 reached window 2 and its UI made the client";
     void* mainNet = nullptr;
     onUi([&] { mainNet = tkd_zaz_cli_netClient(client); });
@@ -228,7 +229,7 @@ TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient
     // The client belongs to window 2's UI thread: freed there.
     auto freed = std::make_shared<std::promise<void>>();
     conference->queue()->post([second, freed] {
-        delete static_cast<ZAZ::UxClient2*>(second);
+        delete TKD::objectOrNull<ZAZ::UxClient2>(second);
         freed->set_value();
     });
     auto future = freed->get_future();
@@ -242,9 +243,9 @@ TEST_F(UxClientLive, ConferenceWindowIsRetriedUntilItsUIIsReadyThenGetsItsClient
 
 TEST(UxConnectInfo, StartsWithConnectOnOptions13AndSwapsItsTexts)
 {
-    void* info = tkd_zaz_cci_create();
+    auto* info = tkd_zaz_cci_create();
     ASSERT_NE(info, nullptr);
-    auto* record = static_cast<ZAZ::ClientConnectInfo*>(info);
+    auto* record = TKD::objectOrNull<ZAZ::ClientConnectInfo>(info);
     EXPECT_EQ(record->loginFlag, 1u);
     EXPECT_EQ(record->loginValue, 13u);
     EXPECT_TRUE(record->url.empty() && record->login.empty() && record->token.empty());
@@ -267,9 +268,9 @@ TEST(UxClientErrors, NullRecordsReadAsZeroAndEmpty)
     ZAZ::Error error(3);
     std::string t = "refused";
     error.set(8, t);
-    EXPECT_EQ(tkd_zaz_error_type(&error), 3u);
-    EXPECT_EQ(tkd_zaz_error_code(&error), 8);
-    EXPECT_EQ(text(tkd_zaz_error_message(&error)), "refused");
+    EXPECT_EQ(tkd_zaz_error_type(TKD::handleOf<tkd_zaz_error>(&error)), 3u);
+    EXPECT_EQ(tkd_zaz_error_code(TKD::handleOf<tkd_zaz_error>(&error)), 8);
+    EXPECT_EQ(text(tkd_zaz_error_message(TKD::handleOf<tkd_zaz_error>(&error))), "refused");
 }
 
 TEST(UxClientExports, NullClientIsLoggedAndAnswersZero)
@@ -293,7 +294,7 @@ TEST_F(UxClientLive, UnacknowledgedTextIsKeptInTheDataFoldersOutbox)
     chat->setSilent(true);
     const std::string text = "held back by the service";
     onUi([&] {
-        void* c = tkd_zaz_cli_privateChat(client, 0, bob.id);
+        auto* c = tkd_zaz_cli_privateChat(client, 0, bob.id);
         ASSERT_NE(c, nullptr);
         NativeText t(text);
         EXPECT_NE(tkd_zaz_chat_sendMessage(c, t.handle()), nullptr);

@@ -107,10 +107,10 @@ inline tkd_zaz_ClientLink clientLink(int64_t context = 7)
     link.callbacks.onClientReady = [](int32_t ctx) { record("ready", nullptr, uint64_t(ctx), 0, ctx); };
     link.callbacks.onPersonaAdded = [](int32_t, uint64_t id) { record("personaAdded", nullptr, id); };
     link.callbacks.onPersonaRemoved = [](int32_t, uint64_t id) { record("personaRemoved", nullptr, id); };
-    link.callbacks.onUploadProgress = [](int32_t, void* m, uint32_t status, uint64_t v) {
+    link.callbacks.onUploadProgress = [](int32_t, tkd_zaz_msg* m, uint32_t status, uint64_t v) {
         record("upload", m, v, status);
     };
-    link.callbacks.onDownloadProgress = [](int32_t, void* m, uint32_t status, uint64_t v) {
+    link.callbacks.onDownloadProgress = [](int32_t, tkd_zaz_msg* m, uint32_t status, uint64_t v) {
         record("download", m, v, status);
     };
     link.callbacks.onWalletChanged = [](int32_t) { record("wallet"); };
@@ -137,7 +137,7 @@ struct NativeText {
     ~NativeText() { tkd_destroyStdString(s.handle); }
     NativeText(const NativeText&) = delete;
     NativeText& operator=(const NativeText&) = delete;
-    void* handle() const { return s.handle; }
+    tkd_string* handle() const { return s.handle; }
     tkd_stdString s;
 };
 
@@ -262,9 +262,9 @@ protected:
     }
 
     // A client made by the export with the recording link of that context, not connected.
-    void* makeClient(int64_t context)
+    tkd_zaz_cli* makeClient(int64_t context)
     {
-        void* made = nullptr;
+        tkd_zaz_cli* made = nullptr;
         onUi([&] {
             tkd_zaz_ClientLink link = clientLink(context);
             made = tkd_zaz_cli_create(&link, nullptr);
@@ -274,12 +274,12 @@ protected:
     }
     void createClient() { client = makeClient(7); }
     // Connects the client (the world's one by default) as user through a connect info of the exports.
-    void connectAs(const DevService::Chat::Module::Demo& user, void* target = nullptr)
+    void connectAs(const DevService::Chat::Module::Demo& user, tkd_zaz_cli* target = nullptr)
     {
         if (!target)
             target = client;
         onUi([&] {
-            void* info = tkd_zaz_cci_create();
+            auto* info = tkd_zaz_cci_create();
             NativeText u(url), l(user.login), t(user.token);
             tkd_zaz_cci_swapURL(info, u.handle());
             tkd_zaz_cci_swapLogin(info, l.handle());
@@ -302,7 +302,7 @@ protected:
         client = nullptr;
         settle();
     }
-    ZAZ::UxClient& ux() { return *static_cast<ZAZ::UxClient*>(client); }
+    ZAZ::UxClient& ux() { return *TKD::objectOrNull<ZAZ::UxClient>(client); }
 
     TempDir dir;
     std::unique_ptr<DevService::Server> server;
@@ -314,7 +314,7 @@ protected:
     TestWindow::Ptr main;
     std::unique_ptr<UiThread> ui;
     RecordingDragOut dragOut;
-    void* client = nullptr;
+    tkd_zaz_cli* client = nullptr;
 };
 
 } // namespace UxClientTest

@@ -1,6 +1,7 @@
 // The contact records of the C interface: their layout, the contact-info objects the UI builds,
 // the rules that show or hide a contact's numbers, and the filter's switches, through the exports.
 #include "tkd_api.h"
+#include "TKD/Handle.h"
 
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
@@ -125,14 +126,14 @@ TEST(ContactRecords, EveryFieldSitsWhereTheUiReadsIt)
 
 TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
 {
-    void* info = tkd_zaz_cni_create();
-    void* first = nativeText("Ada");
+    auto* info = tkd_zaz_cni_create();
+    tkd_string* first = nativeText("Ada");
     tkd_zaz_cni_swapFirstName(info, first);
     EXPECT_EQ(str(tkd_stdStringVal(first)), "") << "the swap hands the old text back";
     tkd_zaz_cni_setUserId(info, 0x10000000000007ull);
 
-    void* n = tkd_zaz_pni_create();
-    void* e164 = nativeText("15550001111");
+    auto* n = tkd_zaz_pni_create();
+    tkd_string* e164 = nativeText("15550001111");
     tkd_zaz_pni_swapE164(n, e164);
     tkd_zaz_pni_setType(n, 3);
     tkd_zaz_pni_setFlagsValue(n, 9);
@@ -140,8 +141,8 @@ TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
     tkd_zaz_pni_delete(n);
     tkd_zaz_pni_delete(nullptr);
 
-    void* s = tkd_zaz_sid_create();
-    void* value = nativeText("ada@example.org");
+    auto* s = tkd_zaz_sid_create();
+    tkd_string* value = nativeText("ada@example.org");
     tkd_zaz_sid_swapValue(s, value);
     tkd_zaz_sid_setType(s, 4);
     tkd_zaz_cni_addSocialId(info, s);
@@ -163,7 +164,7 @@ TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
     EXPECT_EQ(str(si.value), "ada@example.org");
     EXPECT_EQ(si.type, 4u);
 
-    for (void* t : {first, e164, value})
+    for (tkd_string* t : {first, e164, value})
         tkd_destroyStdString(t);
     EXPECT_EQ(tkd_zaz_cni_release(info), 0u);
 }
@@ -171,8 +172,8 @@ TEST(ContactRecords, AContactInfoBuiltByTheUiHoldsCopiesOfItsNumbersAndIds)
 TEST(ContactRecords, AnIndexPastTheEndGivesAZeroRecordAndAPanicLine)
 {
     TestSupport::LogCapture log;
-    void* info = tkd_zaz_cni_create();
-    void* n = tkd_zaz_pni_create();
+    auto* info = tkd_zaz_cni_create();
+    auto* n = tkd_zaz_pni_create();
     tkd_zaz_cni_addPhoneNumber(info, n);
     tkd_zaz_pni_delete(n);
 
@@ -215,7 +216,7 @@ TEST(ContactRecords, TheShortInfoHidesNumbersButKeepsTheFirstToCall)
         contact->userInfo.confirmation = c.confirmation;
         if (c.uid == 0)
             intoAddressBook(*contact);
-        const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(contact.get(), nullptr);
+        const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), nullptr);
         EXPECT_EQ(r.numbersCount, c.shown);
         EXPECT_EQ(str(r.callNumber), "15550001111") << "the first number, shown or not";
         EXPECT_NE(r.flags & 0x10000u, 0u) << "callNumber is an E.164 form";
@@ -230,22 +231,22 @@ TEST(ContactRecords, AFilterThatLooksLikeANumberPicksTheMatchingNumberToDisplay)
                                      number("15550002222", "", "+1 555-000-2222")});
     intoAddressBook(*contact);
     auto filter = RefObj::Ptr<ZAZ::UxContactsFilter>::adopt(new ZAZ::UxContactsFilter(nullptr, 0, 1));
-    void* text = nativeText("+15550002222");
-    tkd_zaz_cnf_setFilter(filter.get(), AContactsFilter::All, text, 1);
-    ASSERT_EQ(tkd_zaz_cnf_isLikeNumber(filter.get()), 1);
+    tkd_string* text = nativeText("+15550002222");
+    tkd_zaz_cnf_setFilter(TKD::handleOf<tkd_zaz_cnf>(filter.get()), AContactsFilter::All, text, 1);
+    ASSERT_EQ(tkd_zaz_cnf_isLikeNumber(TKD::handleOf<tkd_zaz_cnf>(filter.get())), 1);
 
-    const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(contact.get(), filter.get());
+    const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
     EXPECT_EQ(str(r.display), "+1 555-000-2222");
     EXPECT_EQ(str(r.callNumber), "15550001111");
-    const tkd_zaz_ShortContactInfo plain = tkd_zaz_cnt_shortInfo(contact.get(), nullptr);
+    const tkd_zaz_ShortContactInfo plain = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), nullptr);
     EXPECT_EQ(str(plain.display), "+1 555-000-1111");
 
     contact->abInfo.phoneNumbers = {number("", "555 0003333", "")};
-    const tkd_zaz_ShortContactInfo raw = tkd_zaz_cnt_shortInfo(contact.get(), nullptr);
+    const tkd_zaz_ShortContactInfo raw = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), nullptr);
     EXPECT_EQ(str(raw.callNumber), "555 0003333");
     EXPECT_EQ(raw.flags & 0x10000u, 0u);
     contact->abInfo.phoneNumbers.clear();
-    const tkd_zaz_ShortContactInfo none = tkd_zaz_cnt_shortInfo(contact.get(), filter.get());
+    const tkd_zaz_ShortContactInfo none = tkd_zaz_cnt_shortInfo(TKD::handleOf<tkd_zaz_cnt>(contact.get()), TKD::handleOf<tkd_zaz_cnf>(filter.get()));
     EXPECT_EQ(none.numbersCount, 0u);
     EXPECT_EQ(none.callNumber.len, 0);
     EXPECT_EQ(none.display.len, 0);
@@ -255,11 +256,11 @@ TEST(ContactRecords, AFilterThatLooksLikeANumberPicksTheMatchingNumberToDisplay)
 TEST(ContactRecords, TheChatIdIsThirtyTwoUpperCaseHexDigits)
 {
     const std::pair<uint64_t, uint64_t> ids[] = {{0, 0}, {0xABCDEF0123456789ull, 0x00000000000000FFull}};
-    void* out = nativeText("");
+    tkd_string* out = nativeText("");
     for (const auto& [first, second] : ids) {
         auto contact = contactOfUser(5, {});
         contact->userInfo.chatId = ZAZ::ChatID(first, second);
-        const std::string hex = str(tkd_zaz_cnt_chatHexStr(contact.get(), out));
+        const std::string hex = str(tkd_zaz_cnt_chatHexStr(TKD::handleOf<tkd_zaz_cnt>(contact.get()), out));
         ASSERT_EQ(hex.size(), 32u);
         for (char c : hex)
             EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << hex;
@@ -271,15 +272,15 @@ TEST(ContactRecords, TheChatIdIsThirtyTwoUpperCaseHexDigits)
 TEST(ContactRecords, OnlyAForceOfExactlyOneAppliesTheSameFilterAgain)
 {
     auto filter = RefObj::Ptr<ZAZ::UxContactsFilter>::adopt(new ZAZ::UxContactsFilter(nullptr, 0, 1));
-    void* text = nativeText("ann");
-    tkd_zaz_cnf_setFilter(filter.get(), AContactsFilter::All, text, 1);
+    tkd_string* text = nativeText("ann");
+    tkd_zaz_cnf_setFilter(TKD::handleOf<tkd_zaz_cnf>(filter.get()), AContactsFilter::All, text, 1);
     const struct {
         int32_t force;
         bool ignored;
     } cases[] = {{0, true}, {2, true}, {-1, true}, {1, false}};
     for (const auto& c : cases) {
         TestSupport::LogCapture log;
-        tkd_zaz_cnf_setFilter(filter.get(), AContactsFilter::All, text, c.force);
+        tkd_zaz_cnf_setFilter(TKD::handleOf<tkd_zaz_cnf>(filter.get()), AContactsFilter::All, text, c.force);
         EXPECT_EQ(log.countContaining("ignore same filter settings"), c.ignored ? 1u : 0u) << "force " << c.force;
     }
     tkd_destroyStdString(text);
@@ -287,7 +288,7 @@ TEST(ContactRecords, OnlyAForceOfExactlyOneAppliesTheSameFilterAgain)
 
 TEST(ContactRecords, EachSwitchSetsOrClearsItsBitOfTheFilter)
 {
-    using Turn = void (*)(void*, int32_t);
+    using Turn = void (*)(tkd_zaz_cnf*, int32_t);
     const struct {
         const char* name;
         Turn turn;
@@ -302,9 +303,9 @@ TEST(ContactRecords, EachSwitchSetsOrClearsItsBitOfTheFilter)
     };
     auto filter = RefObj::Ptr<ZAZ::UxContactsFilter>::adopt(new ZAZ::UxContactsFilter(nullptr, 0, 1));
     for (const auto& c : cases) {
-        c.turn(filter.get(), 7);
+        c.turn(TKD::handleOf<tkd_zaz_cnf>(filter.get()), 7);
         EXPECT_EQ((filter->flags() & c.bit) != 0, c.setWhenOn) << c.name << " on";
-        c.turn(filter.get(), 0);
+        c.turn(TKD::handleOf<tkd_zaz_cnf>(filter.get()), 0);
         EXPECT_EQ((filter->flags() & c.bit) != 0, !c.setWhenOn) << c.name << " off";
     }
 }
@@ -323,16 +324,16 @@ TEST_F(OwnPersonaNumbers, AClientShowsTheNumbersOfTheAccountsOwnPersonasAndOfAnO
         auto persona = contactOfUser(77, two);
         persona->userInfo.visibility = 0x100000;
         persona->userInfo.auxValue = 3;
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(persona.get(), nullptr).numbersCount, 0u);
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(persona.get(), client.get()).numbersCount, 0u) << "not a persona yet";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), nullptr).numbersCount, 0u);
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 0u) << "not a persona yet";
         client->needPersona(77);
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(persona.get(), client.get()).numbersCount, 2u);
-        EXPECT_EQ(tkd_zaz_cnt_abInfo(persona.get()).numbersCount, 0u) << "the address-book block has none";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 2u);
+        EXPECT_EQ(tkd_zaz_cnt_abInfo(TKD::handleOf<tkd_zaz_cnt>(persona.get())).numbersCount, 0u) << "the address-book block has none";
 
         auto open = contactOfUser(99, two);
         open->userInfo.visibility = 0x100000;
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(open.get(), client.get()).numbersCount, 2u) << "extra set, no access word";
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 2u) << "extra set, no access word";
         open->userInfo.auxValue = 0x1;
-        EXPECT_EQ(tkd_zaz_cnt_userInfo(open.get(), client.get()).numbersCount, 0u);
+        EXPECT_EQ(tkd_zaz_cnt_userInfo(TKD::handleOf<tkd_zaz_cnt>(open.get()), TKD::handleOf<tkd_zaz_cli>(static_cast<ZAZ::UI::AClient*>(client.get()))).numbersCount, 0u);
     });
 }

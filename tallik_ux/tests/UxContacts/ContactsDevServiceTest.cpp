@@ -1,6 +1,7 @@
 // A persona's contacts list and filters through the exports against the local service: the link
 // callbacks on the UI thread, a filter by name, a saved contact, a favourite and temporary contacts.
 #include "tkd_api.h"
+#include "TKD/Handle.h"
 
 #include "DevService/Chat/Contacts.h"
 #include "TestSupport/LogCapture.h"
@@ -31,7 +32,7 @@ constexpr int32_t kFilterRef = 3;
 // Users resolved, roster requested, and the main client's list synchronised with the service.
 constexpr uint32_t kNetFlags = 3 | ZAZ::UI::NetClient::RosterInContacts;
 
-void note(const char* what, int32_t refId, void* contact)
+void note(const char* what, int32_t refId, tkd_zaz_cnt* contact)
 {
     CallbackLog::get().note(std::string(what) + " " + std::to_string(refId) + " " +
                             str(tkd_zaz_cnt_shortInfo(contact, nullptr).name));
@@ -39,7 +40,7 @@ void note(const char* what, int32_t refId, void* contact)
 
 // One callback of the link per event name.
 template <const char* What>
-void onContact(int32_t refId, void* contact)
+void onContact(int32_t refId, tkd_zaz_cnt* contact)
 {
     note(What, refId, contact);
 }
@@ -75,25 +76,25 @@ protected:
     void start()
     {
         startAlice(kNetFlags, [&] {
-            list = tkd_zaz_per_contacts(s.client->mainPersona());
+            list = tkd_zaz_per_contacts(TKD::handleOf<tkd_zaz_per>(s.client->mainPersona()));
             tkd_zaz_ContactsListLink link{};
             link.onContactAdded = onContact<kAdded>;
             link.onContactChanged = onContact<kChanged>;
             link.onContactRemoved = onContact<kRemoved>;
             link.onContactsReady = onRef<kReady>;
-            tkd_zaz_cnl_setLink(list, &link);
-            tkd_zaz_cnl_setRefId(list, kListRef);
+            tkd_zaz_cnl_setLink(TKD::handleOf<tkd_zaz_cnl>(list), &link);
+            tkd_zaz_cnl_setRefId(TKD::handleOf<tkd_zaz_cnl>(list), kListRef);
         });
         ASSERT_TRUE(s.until([&] { return CallbackLog::get().count("ready 7") > 0; })) << "the contacts are ready";
     }
-    void* contactNamed(const std::string& name)
+    tkd_zaz_cnt* contactNamed(const std::string& name)
     {
-        void* found = nullptr;
+        tkd_zaz_cnt* found = nullptr;
         s.w.ui.run([&] {
             auto* l = static_cast<ZAZ::UI::AContactsList*>(list);
             for (const auto& e : l->contacts())
                 if (e.contact->displayName == name)
-                    found = e.contact.get();
+                    found = TKD::handleOf<tkd_zaz_cnt>(e.contact.get());
         });
         return found;
     }
@@ -112,12 +113,12 @@ TEST_F(UxContactsDevService, TheListTellsTheUiOfEachContactOnItsThreadThenThatIt
     EXPECT_EQ(CallbackLog::get().count("ready 7"), 1u);
     EXPECT_EQ(CallbackLog::get().offThread(), 0u) << "every callback runs on the UI queue's thread";
     s.w.ui.run([&] {
-        EXPECT_EQ(tkd_zaz_cnl_size(list), 2u);
-        EXPECT_EQ(tkd_zaz_cnl_ownerUID(list), alice.id);
-        EXPECT_EQ(tkd_zaz_cnl_getRefId(list), kListRef);
-        EXPECT_EQ(tkd_zaz_cnl_refId(list), kListRef);
-        void* number = nativeText("+1 (555) 000-1111");
-        void* zed = tkd_zaz_cnl_findForPhoneNumber(list, number);
+        EXPECT_EQ(tkd_zaz_cnl_size(TKD::handleOf<tkd_zaz_cnl>(list)), 2u);
+        EXPECT_EQ(tkd_zaz_cnl_ownerUID(TKD::handleOf<tkd_zaz_cnl>(list)), alice.id);
+        EXPECT_EQ(tkd_zaz_cnl_getRefId(TKD::handleOf<tkd_zaz_cnl>(list)), kListRef);
+        EXPECT_EQ(tkd_zaz_cnl_refId(TKD::handleOf<tkd_zaz_cnl>(list)), kListRef);
+        tkd_string* number = nativeText("+1 (555) 000-1111");
+        auto* zed = tkd_zaz_cnl_findForPhoneNumber(TKD::handleOf<tkd_zaz_cnl>(list), number);
         ASSERT_NE(zed, nullptr);
         const tkd_zaz_ShortContactInfo r = tkd_zaz_cnt_shortInfo(zed, nullptr);
         EXPECT_EQ(str(r.name), "Zed Ray");
@@ -137,16 +138,16 @@ TEST_F(UxContactsDevService, AFilterFindsByNameAndFollowsASavedNameThatNoLongerM
     put("Ann", "Bell", "");
     start();
     TestSupport::LogCapture log;
-    void* filter = nullptr;
+    tkd_zaz_cnf* filter = nullptr;
     s.w.ui.run([&] {
-        filter = tkd_zaz_cnl_createFilter(list, 0);
+        filter = tkd_zaz_cnl_createFilter(TKD::handleOf<tkd_zaz_cnl>(list), 0);
         tkd_zaz_ContactsFilterLink link{};
         link.onContactAdded = onContact<kFilterAdded>;
         link.onContactRemoved = onContact<kFilterRemoved>;
         link.onSourceReady = onRef<kSourceReady>;
         tkd_zaz_cnf_setLink(filter, &link);
         tkd_zaz_cnf_setRefId(filter, kFilterRef);
-        void* text = nativeText("ze");
+        tkd_string* text = nativeText("ze");
         tkd_zaz_cnf_init(filter, ZAZ::UI::AContactsFilter::All, text);
         tkd_destroyStdString(text);
         EXPECT_EQ(tkd_zaz_cnf_personaUID(filter), alice.id);
@@ -155,16 +156,16 @@ TEST_F(UxContactsDevService, AFilterFindsByNameAndFollowsASavedNameThatNoLongerM
     });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_cnf_size(filter) == 1; }));
     s.w.ui.run([&] {
-        void* zed = tkd_zaz_cnf_contact(filter, 0);
+        auto* zed = tkd_zaz_cnf_contact(filter, 0);
         ASSERT_NE(zed, nullptr);
         EXPECT_EQ(tkd_zaz_cnt_shortInfo(zed, filter).id, zedId);
         EXPECT_EQ(tkd_zaz_cnf_contact(filter, 1), nullptr);
         EXPECT_EQ(log.countContaining("try get contact 1 but filter size is 1"), 1u);
 
-        void* info = tkd_zaz_cni_create();
-        void* first = nativeText("Max");
+        auto* info = tkd_zaz_cni_create();
+        tkd_string* first = nativeText("Max");
         tkd_zaz_cni_swapFirstName(info, first);
-        tkd_zaz_cnl_saveContact(list, zedId, info);
+        tkd_zaz_cnl_saveContact(TKD::handleOf<tkd_zaz_cnl>(list), zedId, info);
         tkd_zaz_cni_release(info);
         tkd_destroyStdString(first);
     });
@@ -188,9 +189,9 @@ TEST_F(UxContactsDevService, AFavouriteReachesTheServiceAndTheContactsFlags)
 {
     const uint64_t id = put("Fay", "Vail", "");
     start();
-    s.w.ui.run([&] { tkd_zaz_cnl_setFavorite(list, id, 1); });
+    s.w.ui.run([&] { tkd_zaz_cnl_setFavorite(TKD::handleOf<tkd_zaz_cnl>(list), id, 1); });
     ASSERT_TRUE(s.until([&] { return (chat->contacts().find(alice.id, id)->flags & Contacts::kFavorite) != 0; }));
-    void* fay = contactNamed("Fay Vail");
+    tkd_zaz_cnt* fay = contactNamed("Fay Vail");
     ASSERT_NE(fay, nullptr);
     ASSERT_TRUE(s.until([&] { return tkd_zaz_cnt_isHavePendingRequest(fay) == 0; }));
     s.w.ui.run([&] {
@@ -204,11 +205,11 @@ TEST_F(UxContactsDevService, AnUnknownUserGetsOneTemporaryContactThatTheCallerRe
 {
     start();
     s.w.ui.run([&] {
-        void* first = tkd_zaz_cnl_needForUser(list, bob.id);
-        void* second = tkd_zaz_cnl_needForUser(list, bob.id);
+        auto* first = tkd_zaz_cnl_needForUser(TKD::handleOf<tkd_zaz_cnl>(list), bob.id);
+        auto* second = tkd_zaz_cnl_needForUser(TKD::handleOf<tkd_zaz_cnl>(list), bob.id);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first, second);
-        EXPECT_EQ(tkd_zaz_cnl_findByUID(list, bob.id, 0), nullptr) << "not in the list";
+        EXPECT_EQ(tkd_zaz_cnl_findByUID(TKD::handleOf<tkd_zaz_cnl>(list), bob.id, 0), nullptr) << "not in the list";
         EXPECT_NE(tkd_zaz_cnt_user(first), nullptr) << "bound to the user";
         EXPECT_EQ(tkd_zaz_cnt_release(second), 1u);
         EXPECT_EQ(tkd_zaz_cnt_release(first), 0u);
@@ -221,14 +222,14 @@ TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePast
         put("Zed", last, "+1 555-0102");
     put("Ann", "Bell", "+1 555-0199");
     start();
-    void* filter = nullptr;
+    tkd_zaz_cnf* filter = nullptr;
     s.w.ui.run([&] {
-        filter = tkd_zaz_cnl_createFilter(list, 0);
+        filter = tkd_zaz_cnl_createFilter(TKD::handleOf<tkd_zaz_cnl>(list), 0);
         tkd_zaz_ContactsFilterLink link{};
         link.onSuggestionsUpdated = onRef<kSuggestions>;
         tkd_zaz_cnf_setLink(filter, &link);
         tkd_zaz_cnf_setRefId(filter, kFilterRef);
-        void* text = nativeText("+15550102"); // bob's number: the service suggests him
+        tkd_string* text = nativeText("+15550102"); // bob's number: the service suggests him
         tkd_zaz_cnf_init(filter, ZAZ::UI::AContactsFilter::All, text);
         tkd_destroyStdString(text);
         EXPECT_EQ(tkd_zaz_cnf_isLikeNumber(filter), 1);
@@ -238,14 +239,14 @@ TEST_F(UxContactsDevService, AnIndexPastTheMainListReadsTheSuggestionsAndOnePast
     ASSERT_TRUE(s.until([&] { return tkd_zaz_cnf_size(filter) > 3; })) << "the suggestions arrive";
     TestSupport::LogCapture log;
     s.w.ui.run([&] {
-        auto* f = static_cast<ZAZ::UxContactsFilter*>(filter);
+        auto* f = TKD::objectOrNull<ZAZ::UxContactsFilter>(filter);
         ASSERT_EQ(f->contacts().size(), 3u) << "the three Zeds share the number";
         const size_t suggested = f->suggestions().size();
         ASSERT_GT(suggested, 0u);
         EXPECT_EQ(tkd_zaz_cnf_isSuggestionsReady(filter), 1);
         EXPECT_EQ(tkd_zaz_cnf_size(filter), 3u + suggested);
-        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 2), f->contacts()[2].contact.get());
-        EXPECT_EQ(tkd_zaz_cnf_contact(filter, 3), f->suggestions()[0].contact.get()) << "index 3 is the first suggestion";
+        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 2)), static_cast<const void*>(f->contacts()[2].contact.get()));
+        EXPECT_EQ(static_cast<const void*>(tkd_zaz_cnf_contact(filter, 3)), static_cast<const void*>(f->suggestions()[0].contact.get())) << "index 3 is the first suggestion";
         bool bobSuggested = false;
         for (uint32_t i = 3; i < 3u + suggested; ++i)
             bobSuggested |= tkd_zaz_cnt_shortInfo(tkd_zaz_cnf_contact(filter, i), filter).userId == bob.id;

@@ -30,7 +30,7 @@ TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop
 
     // A private chat with bob, as the UI opens it from a contact.
     ASSERT_NE(bob.id, 0u);
-    void* withBob = onUiValue<void*>([&] { return tkd_zaz_cli_privateChat(client(), me, bob.id); });
+    tkd_zaz_chat* withBob = onUiValue<tkd_zaz_chat*>([&] { return tkd_zaz_cli_privateChat(client(), me, bob.id); });
     ASSERT_NE(withBob, nullptr);
     EXPECT_EQ(onUiValue<uint64_t>([&] { return tkd_zaz_chat_peerUID(withBob); }), bob.id);
     EXPECT_EQ(onUiValue<uint64_t>([&] { return tkd_zaz_chat_myUID(withBob); }), me);
@@ -45,8 +45,8 @@ TEST_F(Driver, SessionStartClientReadyPrivateChatListsRequestAndNothingAfterStop
 
     // A web request of the UI: the profile, applied to the session's list.
     // Window 1 lives for the whole program: its handle is kept, not destroyed.
-    void* mainWindow = onUiValue<void*>([] { return tkd_getWindow(1); });
-    void* request = onUiValue<void*>([&] { return tkd_rest_spu_create(tkd_getQueue(mainWindow), demo()); });
+    tkd_window* mainWindow = onUiValue<tkd_window*>([] { return tkd_getWindow(1); });
+    tkd_rest* request = onUiValue<tkd_rest*>([&] { return tkd_rest_spu_create(tkd_getQueue(mainWindow), demo()); });
     ASSERT_NE(request, nullptr);
     const tkd_rest_Link link{-1, onRequestDone, onRequestFailed};
     Str first("Dee"), last("User"), bio("Demo account"), email(""), avatar("");

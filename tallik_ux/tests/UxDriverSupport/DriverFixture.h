@@ -28,7 +28,7 @@ inline void callClosed(uint64_t first, uint64_t second)
 {
     Journal::get().add("call closed " + std::to_string(first) + ":" + std::to_string(second));
 }
-inline void selectChat(void*)
+inline void selectChat(tkd_zaz_chat*)
 {
     Journal::get().add("select chat");
 }
@@ -109,18 +109,21 @@ protected:
     void stopSession()
     {
         onUi([&] { tkd_us_stop(session); });
-        session = subscriptions = deviceSessions = m_client = nullptr;
+        session = nullptr;
+        subscriptions = nullptr;
+        deviceSessions = nullptr;
+        m_client = nullptr;
     }
-    void* client() const { return m_client; }
+    tkd_zaz_cli* client() const { return m_client; }
     uint64_t demo() const { return static_cast<uint64_t>(api->demoSubscriptionId()); }
 
-    void* session = nullptr;
-    void* subscriptions = nullptr;
-    void* deviceSessions = nullptr;
+    tkd_us* session = nullptr;
+    tkd_sl* subscriptions = nullptr;
+    tkd_dsl* deviceSessions = nullptr;
     DevService::Chat::Module::Demo bob;
 
 private:
-    void* m_client = nullptr;
+    tkd_zaz_cli* m_client = nullptr;
 };
 
 } // namespace UxDriver

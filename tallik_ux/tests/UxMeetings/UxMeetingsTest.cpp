@@ -3,6 +3,7 @@
 // dial target, the time to start and the call-now rule; the records' offsets. Every callback runs
 // from a drain of the window's queue.
 #include "DevService/Chat/Meetings.h"
+#include "TKD/Handle.h"
 #include "UxTestSupport/UxModelClient.h"
 #include "ZAZ/UI/Meetings/AMeeting.h"
 
@@ -23,20 +24,20 @@ namespace {
 // "<what> <refId> <meeting address>" of each callback.
 SeenEvents g_seen;
 
-std::string event(const char* what, int32_t refId, void* meeting)
+std::string event(const char* what, int32_t refId, tkd_zaz_mo* meeting)
 {
     return std::string(what) + " " + std::to_string(refId) + " " + std::to_string(reinterpret_cast<uintptr_t>(meeting));
 }
 
-void onAdded(int32_t refId, void* m)
+void onAdded(int32_t refId, tkd_zaz_mo* m)
 {
     g_seen.add(event("added", refId, m));
 }
-void onUpdated(int32_t refId, void* m)
+void onUpdated(int32_t refId, tkd_zaz_mo* m)
 {
     g_seen.add(event("updated", refId, m));
 }
-void onRemoved(int32_t refId, void* m)
+void onRemoved(int32_t refId, tkd_zaz_mo* m)
 {
     g_seen.add(event("removed", refId, m));
 }
@@ -54,7 +55,7 @@ protected:
         g_meetingsLink = {};
         DevServiceTest::TearDown();
     }
-    void* mm(UxSession& s) { return static_cast<void*>(s.client->meetings()); }
+    tkd_zaz_mm* mm(UxSession& s) { return TKD::handleOf<tkd_zaz_mm>(s.client->meetings()); }
     size_t requests(uint16_t command)
     {
         size_t n = 0;
@@ -88,7 +89,7 @@ TEST_F(UxMeetings, ACreatedMeetingTakesTheTextsAndIsReportedFromTheQueue)
     UxSession s;
     startAlice(s);
     NativeText title("Plan"), description("Weekly review");
-    void* m = nullptr;
+    tkd_zaz_mo* m = nullptr;
     s.w.ui.run([&] {
         m = tkd_zaz_mm_createNewMeeting(mm(s), title.handle(), description.handle(), 1800000000, 1, 0x22);
         ASSERT_NE(m, nullptr);
@@ -123,7 +124,7 @@ TEST_F(UxMeetings, ACreatedMeetingTakesTheTextsAndIsReportedFromTheQueue)
         EXPECT_EQ(past.userId, 0u);
         EXPECT_EQ(past.state, 0u);
         std::set<uint64_t> both{bob.id, carol.id};
-        tkd_zaz_mo_removeAttendees(m, &both);
+        tkd_zaz_mo_removeAttendees(m, TKD::handleOf<tkd_zaz_uidset>(&both));
     });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_attendeesCount(m) == 0; }));
 }
@@ -144,7 +145,7 @@ TEST_F(UxMeetings, AnUnknownMeetingAskedForTwiceIsOneTemporaryMeetingWithOneInfo
     stored.info.valueFour = 1;
     stored.attendees = {{alice.id, 0}};
     const uint64_t id = chat->meetings().put(stored);
-    void* first = nullptr;
+    tkd_zaz_mo* first = nullptr;
     s.w.ui.run([&] {
         first = tkd_zaz_mm_needMeeting(mm(s), id);
         EXPECT_EQ(tkd_zaz_mm_needMeeting(mm(s), id), first);
@@ -170,7 +171,7 @@ TEST_F(UxMeetings, ARefusedUpdateIsTheMeetingsErrorUntilReset)
     UxSession s;
     startAlice(s);
     NativeText title("Sync"), description("");
-    void* m = nullptr;
+    tkd_zaz_mo* m = nullptr;
     s.w.ui.run([&] { m = tkd_zaz_mm_createNewMeeting(mm(s), title.handle(), description.handle(), 1800000000, 0, 0); });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_info(m).id != 0; }));
     chat->meetings().knobs().refuse(Meetings::Update, 1, 5, "locked");
@@ -178,7 +179,7 @@ TEST_F(UxMeetings, ARefusedUpdateIsTheMeetingsErrorUntilReset)
     s.w.ui.run([&] { tkd_zaz_mo_updateInfo(m, renamed.handle(), empty.handle(), 1800000600, 0, 0); });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_error(m) != nullptr; }));
     s.w.ui.run([&] {
-        void* error = tkd_zaz_mo_error(m);
+        auto* error = tkd_zaz_mo_error(m);
         EXPECT_EQ(tkd_zaz_mo_error(m), error) << "one object while the meeting keeps the error";
         EXPECT_EQ(text(tkd_zaz_error_message(error)), "locked");
         EXPECT_NE(tkd_zaz_error_type(error), 0u);
@@ -194,7 +195,7 @@ TEST_F(UxMeetings, TimeToStartAndCallNowFollowTheStartWindowAndTheBridge)
     UxSession s;
     startAlice(s);
     NativeText live("Live"), none("");
-    void* m = nullptr;
+    tkd_zaz_mo* m = nullptr;
     s.w.ui.run([&] { m = tkd_zaz_mm_createNewMeeting(mm(s), live.handle(), none.handle(), 1800000000, 0, 0); });
     ASSERT_TRUE(s.until([&] { return tkd_zaz_mo_info(m).id != 0; }));
     s.w.ui.run([&] {
@@ -206,7 +207,7 @@ TEST_F(UxMeetings, TimeToStartAndCallNowFollowTheStartWindowAndTheBridge)
         const Case cases[] = {{300, 300}, {0, 0}, {-600, 0}, {-900, 0}, {-901, -901}};
         for (const Case& c : cases) {
             NativeText t("T"), d("");
-            void* other = tkd_zaz_mm_createNewMeeting(mm(s), t.handle(), d.handle(),
+            auto* other = tkd_zaz_mm_createNewMeeting(mm(s), t.handle(), d.handle(),
                                                       static_cast<uint32_t>(now + c.startOffset), 0, 0);
             EXPECT_EQ(tkd_zaz_mo_seconds2start(other), c.expected) << "start at now " << c.startOffset;
         }

@@ -2,6 +2,7 @@
 // texts into runs, delivery error codes, polls, call events, attachments and their cache paths,
 // and the bounds of the indexed readers.
 #include "Log/Levels.h"
+#include "TKD/Handle.h"
 #include "TestSupport/LogCapture.h"
 #include "UxTestSupport/NativeText.h"
 #include "ZAZ/UI/Attachments/AttachmentMessage.h"
@@ -90,7 +91,7 @@ TEST(MessageRecords, OffsetsMatchTheWrittenLayout)
 // A message of the C interface, released at the end of the test.
 struct Msg {
     explicit Msg(uint64_t id = 0x6500000000000007ull) : m(new UxMessage(id)) {}
-    ~Msg() { tkd_zaz_msg_release(m); }
+    ~Msg() { tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(m)); }
     UxMessage* operator->() const { return m; }
     UxMessage* m;
 };
@@ -146,7 +147,7 @@ TEST(MessageRecords, TextsSplitIntoPlainLinkAndMentionRuns)
         m->altText = c.altText;
         for (auto [user, position, length] : c.mentions)
             m->mentions.push_back(UxMessage::makeMention(user, uint32_t(position), uint32_t(length)));
-        const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(m.m, 1);
+        const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1);
         EXPECT_EQ(runs(info.pieces, info.piecesCount), c.pieces) << c.name;
         EXPECT_EQ(runs(info.altPieces, info.altPiecesCount), c.altPieces) << c.name;
         EXPECT_EQ(c.pieces.empty(), info.pieces == nullptr) << c.name;
@@ -159,13 +160,13 @@ TEST(MessageRecords, RunsAreSplitAgainAfterTheyAreDropped)
 {
     Msg m;
     m->text = "hello";
-    EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 0u);
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 0u);
     m->text = "read https://example.com/a-long-path";
-    EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 0u) << "computed runs are kept until dropped";
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 0u) << "computed runs are kept until dropped";
     m->dropTextPieces();
     EXPECT_FALSE(m->flags & UxMessage::PiecesReady);
-    EXPECT_EQ(tkd_zaz_msg_info(m.m, 0).pieces, nullptr) << "not asked for";
-    EXPECT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 2u);
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0).pieces, nullptr) << "not asked for";
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 2u);
 }
 
 TEST(MessageRecords, InfoCarriesTheMessageFields)
@@ -181,7 +182,7 @@ TEST(MessageRecords, InfoCarriesTheMessageFields)
     m->metaType = AMessage::metaTypeOf(m->meta);
     m->appMeta = "{}";
     m->emojis = {{1, 0x1F600}, {2, 0x1F44D}};
-    tkd_zaz_MsgInfo info = tkd_zaz_msg_info(m.m, 0);
+    tkd_zaz_MsgInfo info = tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0);
     EXPECT_EQ(info.ts, 0x0000006400000003ull);
     EXPECT_EQ(info.party, 11u);
     EXPECT_EQ(info.quotedTS, 12345u);
@@ -190,10 +191,10 @@ TEST(MessageRecords, InfoCarriesTheMessageFields)
     EXPECT_EQ(info.flags, 1u | 2u) << "read by members, edited";
     EXPECT_EQ(std::string(info.appMeta.ptr, size_t(info.appMeta.len)), "{}");
     m->flags |= AMessage::GuestSender;
-    info = tkd_zaz_msg_info(m.m, 0);
+    info = tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0);
     EXPECT_EQ(info.party, 22u) << "a guest's id";
     EXPECT_EQ(info.flags & 4u, 4u);
-    const tkd_zaz_MsgEmoji second = tkd_zaz_msg_emoji(m.m, 1);
+    const tkd_zaz_MsgEmoji second = tkd_zaz_msg_emoji(TKD::handleOf<tkd_zaz_msg>(m.m), 1);
     EXPECT_EQ(second.userId, 2u);
     EXPECT_EQ(second.code, 0x1F44Du);
 }
@@ -218,7 +219,7 @@ TEST(MessageRecords, DeliveryErrorCodes)
     for (auto [status, code] : cases) {
         Msg m;
         m->deliveryStatus = status;
-        EXPECT_EQ(tkd_zaz_msg_info(m.m, 0).errorCode, code) << status;
+        EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0).errorCode, code) << status;
     }
 }
 
@@ -226,14 +227,14 @@ TEST(MessageRecords, PollCountsVotersAndOptions)
 {
     Msg m;
     m->emojis = {{1, 1u | (1u << 29)}, {2, 0}, {3, 1u << 1}};
-    const tkd_zaz_PollResults r = tkd_zaz_msg_pollResults(m.m, 1);
+    const tkd_zaz_PollResults r = tkd_zaz_msg_pollResults(TKD::handleOf<tkd_zaz_msg>(m.m), 1);
     EXPECT_EQ(r.voters, 2u) << "an empty choice set is no vote";
     EXPECT_EQ(r.choices, 1u | (1u << 29));
     EXPECT_EQ(r.counters[0], 1u);
     EXPECT_EQ(r.counters[29], 1u);
     EXPECT_EQ(r.counters[1], 1u);
-    EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(m.m, 1), 1);
-    EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(m.m, 2), 0);
+    EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(TKD::handleOf<tkd_zaz_msg>(m.m), 1), 1);
+    EXPECT_EQ(tkd_zaz_msg_isUserVoteInPollMsg(TKD::handleOf<tkd_zaz_msg>(m.m), 2), 0);
 }
 
 TEST(MessageRecords, CallEvents)
@@ -264,7 +265,7 @@ TEST(MessageRecords, CallEvents)
         m->userData = c.userData;
         Msg end(0x0000008200000002ull);
         if (c.linked) m->linkedMessage = end.m;
-        const tkd_zaz_CallMsg r = tkd_zaz_msg_parseCallMsg(m.m);
+        const tkd_zaz_CallMsg r = tkd_zaz_msg_parseCallMsg(TKD::handleOf<tkd_zaz_msg>(m.m));
         EXPECT_EQ(r.status, c.expected.status) << c.name;
         EXPECT_EQ(r.duration, c.expected.duration) << c.name;
         m->linkedMessage = nullptr;
@@ -275,10 +276,10 @@ TEST(MessageRecords, CallEvents)
     Msg endOfCall(0x0000007800000001ull);
     endOfCall->type = AMessage::EndOfCall;
     endOfCall->linkedMessage = recordMessage.m;
-    const tkd_zaz_CallMsg r = tkd_zaz_msg_parseCallMsg(endOfCall.m);
+    const tkd_zaz_CallMsg r = tkd_zaz_msg_parseCallMsg(TKD::handleOf<tkd_zaz_msg>(endOfCall.m));
     EXPECT_EQ(r.status, 3u);
     EXPECT_EQ(r.duration, 20u);
-    EXPECT_EQ(tkd_zaz_msg_info(endOfCall.m, 0).quotedTS, 0x0000006400000001ull) << "it refers to its record";
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(endOfCall.m), 0).quotedTS, 0x0000006400000001ull) << "it refers to its record";
     endOfCall->linkedMessage = nullptr;
 }
 
@@ -290,7 +291,7 @@ TEST(MessageRecords, VoicemailTranscriptFlag)
     for (auto [data, expected] : cases) {
         Msg m;
         m->userData = data;
-        EXPECT_EQ(tkd_zaz_chat_getVmTranscriptRemoved(m.m), expected) << data;
+        EXPECT_EQ(tkd_zaz_chat_getVmTranscriptRemoved(TKD::handleOf<tkd_zaz_msg>(m.m)), expected) << data;
     }
     EXPECT_EQ(tkd_zaz_chat_getVmTranscriptRemoved(nullptr), 0);
     EXPECT_EQ(log.count("Fail parse message user data: [not json]"), 1u);
@@ -300,14 +301,14 @@ TEST(MessageRecords, CopyIsAMessageOfTheInterfaceWithoutRuns)
 {
     Msg m;
     m->text = "look https://example.com/path";
-    ASSERT_EQ(tkd_zaz_msg_info(m.m, 1).piecesCount, 2u);
+    ASSERT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 1).piecesCount, 2u);
     AMessage* copy = m->clone();
     UxMessage* ux = UxMessage::of(copy);
     ASSERT_NE(ux, nullptr);
     EXPECT_FALSE(ux->flags & UxMessage::PiecesReady);
     EXPECT_TRUE(ux->textPieces.empty());
-    EXPECT_EQ(tkd_zaz_msg_info(copy, 1).piecesCount, 2u);
-    EXPECT_EQ(tkd_zaz_msg_release(copy), 0u);
+    EXPECT_EQ(tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(copy), 1).piecesCount, 2u);
+    EXPECT_EQ(tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(copy)), 0u);
 }
 
 const char* kAttachmentMeta =
@@ -324,7 +325,7 @@ TEST(MessageRecords, AttachmentViewItemsAndBounds)
     TestSupport::LogCapture log;
     Msg m;
     m->meta = kAttachmentMeta;
-    void* v = tkd_zaz_atm_create(m.m);
+    auto* v = tkd_zaz_atm_create(TKD::handleOf<tkd_zaz_msg>(m.m));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(tkd_zaz_atm_itemsCount(v), 2u);
     EXPECT_EQ(tkd_zaz_atm_status(v), 3u) << "the first item not ready: pending";
@@ -347,7 +348,7 @@ TEST(MessageRecords, AttachmentViewItemsAndBounds)
         EXPECT_EQ(log.texts(Log::PNC).size(), 1u) << index;
     }
     log.clear();
-    const tkd_zaz_MsgEmoji none = tkd_zaz_msg_emoji(m.m, 0);
+    const tkd_zaz_MsgEmoji none = tkd_zaz_msg_emoji(TKD::handleOf<tkd_zaz_msg>(m.m), 0);
     EXPECT_EQ(none.userId, 0u);
     EXPECT_EQ(log.texts(Log::PNC).size(), 1u) << "a reaction index beyond the count";
     tkd_zaz_atm_destroy(v);
@@ -393,15 +394,15 @@ TEST(MessageRecords, ReferencesAndNeighbours)
     Msg older(1), newer(2);
     older->next = newer.m;
     newer->prev = older.m;
-    EXPECT_EQ(tkd_zaz_msg_next(older.m), newer.m);
-    EXPECT_EQ(tkd_zaz_msg_prev(newer.m), older.m);
-    EXPECT_EQ(tkd_zaz_msg_prev(older.m), nullptr);
-    EXPECT_EQ(tkd_zaz_msg_addRef(older.m), 1);
-    EXPECT_EQ(tkd_zaz_msg_release(older.m), 1u);
+    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_next(TKD::handleOf<tkd_zaz_msg>(older.m))), static_cast<const void*>(newer.m));
+    EXPECT_EQ(static_cast<const void*>(tkd_zaz_msg_prev(TKD::handleOf<tkd_zaz_msg>(newer.m))), static_cast<const void*>(older.m));
+    EXPECT_EQ(tkd_zaz_msg_prev(TKD::handleOf<tkd_zaz_msg>(older.m)), nullptr);
+    EXPECT_EQ(tkd_zaz_msg_addRef(TKD::handleOf<tkd_zaz_msg>(older.m)), 1);
+    EXPECT_EQ(tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(older.m)), 1u);
     older->flags |= AMessage::Wiped;
-    EXPECT_EQ(tkd_zaz_msg_isWipe(older.m), 1);
-    EXPECT_EQ(tkd_zaz_msg_isWipe(newer.m), 0);
-    EXPECT_EQ(tkd_zaz_msg_uad(older.m), nullptr) << "no uploader data";
+    EXPECT_EQ(tkd_zaz_msg_isWipe(TKD::handleOf<tkd_zaz_msg>(older.m)), 1);
+    EXPECT_EQ(tkd_zaz_msg_isWipe(TKD::handleOf<tkd_zaz_msg>(newer.m)), 0);
+    EXPECT_EQ(tkd_zaz_msg_uad(TKD::handleOf<tkd_zaz_msg>(older.m)), nullptr) << "no uploader data";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // against the local service: every callback runs from a drain of the window's queue; the records'
 // offsets; slots and buying; one request at a time and its failure; alerts reported once.
 #include "UxTestSupport/UxModelClient.h"
+#include "TKD/Handle.h"
 #include "ZAZ/UxClient.h"
 #include "ZAZ/UI/Calls/ACallHistoryGroup.h"
 #include "ZAZ/UI/Numbers/ANLCache.h"
@@ -27,7 +28,7 @@ namespace {
 SeenEvents g_seen;
 std::vector<void*> g_groups; // UI thread: the groups the callbacks named
 
-void onFailed(void* error)
+void onFailed(tkd_zaz_error* error)
 {
     g_seen.add("failed " + std::to_string(tkd_zaz_error_code(error)) + " " + text(tkd_zaz_error_message(error)));
 }
@@ -39,16 +40,16 @@ void onChanged()
 {
     g_seen.add("changed");
 }
-void onGroupChanged(int32_t refId, void* group, int32_t flag)
+void onGroupChanged(int32_t refId, tkd_zaz_phg* group, int32_t flag)
 {
     g_groups.push_back(group);
     g_seen.add("group " + std::to_string(refId) + " " + std::to_string(flag));
 }
-void onAlertAdded(int32_t, void*)
+void onAlertAdded(int32_t, tkd_zaz_phg*)
 {
     g_seen.add("alert+");
 }
-void onAlertRemoved(int32_t, void*)
+void onAlertRemoved(int32_t, tkd_zaz_phg*)
 {
     g_seen.add("alert-");
 }
@@ -85,8 +86,8 @@ protected:
         g_groups.clear();
         g_historyLink = {};
     }
-    void* pnm(UxSession& s) { return static_cast<void*>(s.client->phoneNumberManager()); }
-    void* history(UxSession& s) { return static_cast<void*>(s.client->history()); }
+    tkd_zaz_pnm* pnm(UxSession& s) { return TKD::handleOf<tkd_zaz_pnm>(s.client->phoneNumberManager()); }
+    tkd_zaz_ph* history(UxSession& s) { return TKD::handleOf<tkd_zaz_ph>(s.client->history()); }
     AccountNumber number(const std::string& international, uint32_t type, uint32_t state)
     {
         AccountNumber n;
@@ -264,14 +265,14 @@ TEST_F(UxNumbers, CallHistoryGroupsReadThroughTheExportsAndAnAlertIsReportedOnce
     startAlice(s);
     ASSERT_TRUE(s.until([&] { return tkd_zaz_ph_size(history(s)) == 1 && g_seen.count("alert+") == 1; }));
     ASSERT_TRUE(s.until([&] {
-        void* g = tkd_zaz_ph_group(history(s), 0);
+        auto* g = tkd_zaz_ph_group(history(s), 0);
         return g && tkd_zaz_ph_itemInfo(g).entriesCount == 2;
     }));
     EXPECT_FALSE(g_seen.outsideDrain());
     EXPECT_GE(g_seen.count("group 7 1"), 1u) << "a new group, with the link's reference id";
     s.w.ui.run([&] {
         EXPECT_EQ(tkd_zaz_ph_ownerUID(history(s)), alice.id);
-        void* g = tkd_zaz_ph_group(history(s), 0);
+        auto* g = tkd_zaz_ph_group(history(s), 0);
         EXPECT_EQ(tkd_zaz_ph_group(history(s), 1), nullptr);
         const tkd_zaz_PHItemInfo info = tkd_zaz_ph_itemInfo(g);
         EXPECT_EQ(info.peerId, bob.id);
@@ -326,15 +327,15 @@ TEST_F(UxNumbers, TheClientAdapterBuildsTheNumberAdaptersAndAnAnsweredLookupReac
         s.client->connect(chatLogin(url, alice.login, alice.token), true);
     });
     ASSERT_TRUE(s.until([&] { return g_seen.count("ready 21") >= 1; }));
-    void* manager = tkd_zaz_cli_pnm(s.client.get());
-    ASSERT_NE(dynamic_cast<ZAZ::UxPNM*>(static_cast<ZAZ::UI::APhoneNumberManager*>(manager)), nullptr);
+    auto* manager = tkd_zaz_cli_pnm(TKD::handleOf<tkd_zaz_cli>(s.client.get()));
+    ASSERT_NE(dynamic_cast<ZAZ::UxPNM*>(TKD::objectOrNull<ZAZ::UI::APhoneNumberManager>(manager)), nullptr);
     s.w.ui.run([&] {
         const tkd_zaz_PNMLink link{&onFailed, &onCompleted, &onChanged};
         tkd_zaz_pnm_setLink(manager, &link);
         tkd_zaz_pnm_tryUpdate(manager, 1);
         // The export creates the entry and starts its lookup; until the answer it reads unanswered.
-        void* number = UxTest::nativeText("+15550124");
-        const tkd_zaz_NLCEntry first = tkd_zaz_cli_getNLCEntry(s.client.get(), number);
+        tkd_string* number = UxTest::nativeText("+15550124");
+        const tkd_zaz_NLCEntry first = tkd_zaz_cli_getNLCEntry(TKD::handleOf<tkd_zaz_cli>(s.client.get()), number);
         EXPECT_EQ(first.result, 0u);
         EXPECT_EQ(first.callPrice, -1);
         EXPECT_EQ(first.answered, 0u);
@@ -347,8 +348,8 @@ TEST_F(UxNumbers, TheClientAdapterBuildsTheNumberAdaptersAndAnAnsweredLookupReac
     EXPECT_FALSE(g_seen.outsideDrain());
     s.w.ui.run([&] {
         EXPECT_EQ(text(tkd_zaz_pnm_number(manager, 0).international), "+15550003");
-        void* number = UxTest::nativeText("+15550124");
-        const tkd_zaz_NLCEntry answered = tkd_zaz_cli_getNLCEntry(s.client.get(), number);
+        tkd_string* number = UxTest::nativeText("+15550124");
+        const tkd_zaz_NLCEntry answered = tkd_zaz_cli_getNLCEntry(TKD::handleOf<tkd_zaz_cli>(s.client.get()), number);
         EXPECT_EQ(answered.result, bob.id);
         EXPECT_EQ(answered.callPrice, 900);
         EXPECT_EQ(answered.answered, 1u);

@@ -2,6 +2,7 @@
 // result record, the failure types, no callback after destroy, and the restriction check of the
 // current subscription that reaches window 1.
 #include "UxServiceSupport/UxServiceFixture.h"
+#include "TKD/Handle.h"
 
 #include "TKD/CheckSubscriptionRequest.h"
 #include "TKD/UxDeviceSessionList.h"
@@ -48,7 +49,7 @@ void onSessionsChanged()
 class WebRequests : public Fixture {
 protected:
     // Links the request with refId and starts it with start; waits for its end; the journal line.
-    std::string run(void* request, int32_t refId, const std::function<void(void*)>& start)
+    std::string run(tkd_rest* request, int32_t refId, const std::function<void(tkd_rest*)>& start)
     {
         const tkd_rest_Link link{-1, onCompleted, onFailed};
         onUi([&] {
@@ -66,8 +67,8 @@ protected:
         });
         return seen;
     }
-    void* queue() { return window->queue().get(); }
-    void destroy(void* request)
+    tkd_queue* queue() { return TKD::handleOf<tkd_queue>(window->queue().get()); }
+    void destroy(tkd_rest* request)
     {
         onUi([&] { tkd_rest_destroy(request); });
     }
@@ -79,10 +80,10 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
     api->setHashDifficulty(1);
     const std::string phone = "+15550190";
 
-    void* gac = onUiValue<void*>([&] { return tkd_rest_gac_create(queue()); });
+    tkd_rest* gac = onUiValue<tkd_rest*>([&] { return tkd_rest_gac_create(queue()); });
     ASSERT_NE(gac, nullptr);
     Str country("US");
-    EXPECT_EQ(run(gac, 1, [&](void* r) { tkd_rest_gac_start(r, country.h()); }), "done 1");
+    EXPECT_EQ(run(gac, 1, [&](tkd_rest* r) { tkd_rest_gac_start(r, country.h()); }), "done 1");
     tkd_rest_AuthChannelsInfo channels = onUiValue<tkd_rest_AuthChannelsInfo>([&] { return tkd_rest_gac_info(gac); });
     EXPECT_EQ(channels.channel0, 1) << "one channel, then zeros";
     EXPECT_EQ(channels.channel1, 0);
@@ -91,18 +92,18 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_getRefId(gac); }), 1);
     destroy(gac);
 
-    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    tkd_rest* rvc = onUiValue<tkd_rest*>([&] { return tkd_rest_rvc_create(queue()); });
     Str number(phone), captcha;
-    EXPECT_EQ(run(rvc, 2, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }), "done 2");
+    EXPECT_EQ(run(rvc, 2, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }), "done 2");
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_rvc_phoneNumberError(rvc); }), 0);
     EXPECT_EQ(str(onUiValue<tkd_EString>([&] { return tkd_rest_rvc_challengeSession(rvc); })), "");
     destroy(rvc);
 
     auto code = api->verificationCode(phone);
     ASSERT_TRUE(code.has_value());
-    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, codeText(*code);
-    EXPECT_EQ(run(vcr, 3, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 3");
+    EXPECT_EQ(run(vcr, 3, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 3");
     std::string signature;
     uint64_t timestamp = 0;
     tkd_rest_LoginInfo none{};
@@ -117,10 +118,10 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
     EXPECT_EQ(none.subscriptionId, 0u);
     destroy(vcr);
 
-    void* signup = onUiValue<void*>([&] { return tkd_rest_signup_create(queue()); });
+    tkd_rest* signup = onUiValue<tkd_rest*>([&] { return tkd_rest_signup_create(queue()); });
     Str sig(signature), zone("UTC"), first("Ann"), bio("");
     EXPECT_EQ(run(signup, 4,
-                  [&](void* r) {
+                  [&](tkd_rest* r) {
                       tkd_rest_signup_start(r, number.h(), sig.h(), timestamp, zone.h(), first.h(), bio.h(), 1);
                   }),
               "done 4");
@@ -145,8 +146,8 @@ TEST_F(WebRequests, SignInWithACodeAndSignUpCarryTheirRecords)
 
 TEST_F(WebRequests, QRSessionIsCreatedAndPulledOnceApproved)
 {
-    void* cqr = onUiValue<void*>([&] { return tkd_rest_cqr_create(queue()); });
-    EXPECT_EQ(run(cqr, 7, [](void* r) { tkd_rest_cqr_start(r); }), "done 7");
+    tkd_rest* cqr = onUiValue<tkd_rest*>([&] { return tkd_rest_cqr_create(queue()); });
+    EXPECT_EQ(run(cqr, 7, [](tkd_rest* r) { tkd_rest_cqr_start(r); }), "done 7");
     std::string id, clientId;
     onUi([&] {
         tkd_rest_QRSession qr = tkd_rest_cqr_info(cqr);
@@ -158,9 +159,9 @@ TEST_F(WebRequests, QRSessionIsCreatedAndPulledOnceApproved)
     destroy(cqr);
 
     api->approveQrSession(id, api->demoSubscriptionId());
-    void* pqr = onUiValue<void*>([&] { return tkd_rest_pqr_create(queue()); });
+    tkd_rest* pqr = onUiValue<tkd_rest*>([&] { return tkd_rest_pqr_create(queue()); });
     Str sessionId(id);
-    EXPECT_EQ(run(pqr, 8, [&](void* r) { tkd_rest_pqr_start(r, sessionId.h()); }), "done 8");
+    EXPECT_EQ(run(pqr, 8, [&](tkd_rest* r) { tkd_rest_pqr_start(r, sessionId.h()); }), "done 8");
     uint64_t subscription = 0;
     std::string pulledId, access;
     onUi([&] {
@@ -183,32 +184,32 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     const tkd_sl_Link slLink{onSubscriptionChanged};
     const uint64_t demo = static_cast<uint64_t>(api->demoSubscriptionId());
     onUi([&] {
-        tkd_sl_setLink(list.get(), &slLink);
+        tkd_sl_setLink(TKD::handleOf<tkd_sl>(list.get()), &slLink);
         list->load(demo);
     });
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(list.get()); }) == 2; }))
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 2; }))
         << "the main subscription and the demo persona";
 
     // Profile: the five texts and the flag, exchanged with the caller's strings.
-    void* spu = onUiValue<void*>([&] { return tkd_rest_spu_create(queue(), demo); });
+    tkd_rest* spu = onUiValue<tkd_rest*>([&] { return tkd_rest_spu_create(queue(), demo); });
     Str first("Anna"), last("Lee"), bio("Hi"), email("anna@example.test"), avatar("");
     Str proto("telegram"), label("work"), ident("@anna");
     onUi([&] {
         tkd_rest_subr_swapInfo(spu, first.h(), last.h(), bio.h(), email.h(), avatar.h(), 0);
         tkd_rest_subr_addSocialId(spu, proto.h(), label.h(), ident.h());
-        tkd_rest_subr_setSubscriptionList(spu, list.get());
+        tkd_rest_subr_setSubscriptionList(spu, TKD::handleOf<tkd_sl>(list.get()));
     });
     EXPECT_EQ(first.text(), "") << "swapped, not copied";
-    EXPECT_EQ(run(spu, 11, [](void* r) { tkd_rest_spu_start(r); }), "done 11");
+    EXPECT_EQ(run(spu, 11, [](tkd_rest* r) { tkd_rest_spu_start(r); }), "done 11");
     ASSERT_TRUE(waitLine("subscription " + std::to_string(demo)));
     std::string firstName, socialValue;
     uint32_t socialCount = 0;
     onUi([&] {
-        tkd_SubscriptionInfo info = tkd_sl_at(list.get(), 0);
+        tkd_SubscriptionInfo info = tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 0);
         firstName = str(info.firstName);
         socialCount = info.socialIdsCount;
         if (socialCount)
-            socialValue = str(tkd_sl_atSocialId(list.get(), 0, 0).value);
+            socialValue = str(tkd_sl_atSocialId(TKD::handleOf<tkd_sl>(list.get()), 0, 0).value);
     });
     EXPECT_EQ(firstName, "Anna");
     EXPECT_EQ(socialCount, 1u);
@@ -216,51 +217,51 @@ TEST_F(WebRequests, AccountKindsUpdateTheAttachedLists)
     destroy(spu);
 
     // Country.
-    void* su = onUiValue<void*>([&] { return tkd_rest_su_create(queue(), demo); });
+    tkd_rest* su = onUiValue<tkd_rest*>([&] { return tkd_rest_su_create(queue(), demo); });
     Str countryId("DE");
     onUi([&] {
         tkd_rest_subr_setCountryId(su, countryId.h());
-        tkd_rest_subr_setSubscriptionList(su, list.get());
+        tkd_rest_subr_setSubscriptionList(su, TKD::handleOf<tkd_sl>(list.get()));
     });
-    EXPECT_EQ(run(su, 12, [](void* r) { tkd_rest_su_start(r); }), "done 12");
+    EXPECT_EQ(run(su, 12, [](tkd_rest* r) { tkd_rest_su_start(r); }), "done 12");
     ASSERT_TRUE(waitFor([&] {
-        return onUiValue<std::string>([&] { return str(tkd_sl_at(list.get(), 0).countryId); }) == "DE";
+        return onUiValue<std::string>([&] { return str(tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 0).countryId); }) == "DE";
     }));
     destroy(su);
 
     // A widget: created, configured, removed.
-    void* wcr = onUiValue<void*>([&] { return tkd_rest_wcr_create(queue(), 2); });
-    onUi([&] { tkd_rest_subr_setSubscriptionList(wcr, list.get()); });
-    EXPECT_EQ(run(wcr, 13, [](void* r) { tkd_rest_wcr_start(r); }), "done 13");
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(list.get()); }) == 3; }));
+    tkd_rest* wcr = onUiValue<tkd_rest*>([&] { return tkd_rest_wcr_create(queue(), 2); });
+    onUi([&] { tkd_rest_subr_setSubscriptionList(wcr, TKD::handleOf<tkd_sl>(list.get())); });
+    EXPECT_EQ(run(wcr, 13, [](tkd_rest* r) { tkd_rest_wcr_start(r); }), "done 13");
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_listSize(TKD::handleOf<tkd_sl>(list.get())); }) == 3; }));
     uint64_t widget = 0;
     uint32_t category = 0;
     onUi([&] {
-        tkd_SubscriptionInfo info = tkd_sl_at(list.get(), 2);
+        tkd_SubscriptionInfo info = tkd_sl_at(TKD::handleOf<tkd_sl>(list.get()), 2);
         widget = info.id;
         category = info.category;
     });
     EXPECT_EQ(category, 2u) << "a call flow";
     destroy(wcr);
 
-    void* wuc = onUiValue<void*>([&] { return tkd_rest_wuc_create(queue(), widget); });
+    tkd_rest* wuc = onUiValue<tkd_rest*>([&] { return tkd_rest_wuc_create(queue(), widget); });
     Str configuration(R"({"greeting":"hello"})");
     onUi([&] {
         tkd_rest_wuc_swapConfiguration(wuc, configuration.h());
-        tkd_rest_subr_setSubscriptionList(wuc, list.get());
+        tkd_rest_subr_setSubscriptionList(wuc, TKD::handleOf<tkd_sl>(list.get()));
     });
-    EXPECT_EQ(run(wuc, 14, [](void* r) { tkd_rest_wuc_start(r); }), "done 14");
+    EXPECT_EQ(run(wuc, 14, [](tkd_rest* r) { tkd_rest_wuc_start(r); }), "done 14");
     ASSERT_TRUE(waitFor([&] {
         return onUiValue<std::string>([&] {
-                   return str(tkd_sl_configuration(list.get(), tkd_sl_findPos(list.get(), widget)));
+                   return str(tkd_sl_configuration(TKD::handleOf<tkd_sl>(list.get()), tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget)));
                }).find("hello") != std::string::npos;
     }));
     destroy(wuc);
 
-    void* srr = onUiValue<void*>([&] { return tkd_rest_srr_create(queue(), widget); });
-    onUi([&] { tkd_rest_srr_setSubscriptionList(srr, list.get()); });
-    EXPECT_EQ(run(srr, 15, [](void* r) { tkd_rest_srr_start(r); }), "done 15");
-    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_findPos(list.get(), widget); }) == -1; }));
+    tkd_rest* srr = onUiValue<tkd_rest*>([&] { return tkd_rest_srr_create(queue(), widget); });
+    onUi([&] { tkd_rest_srr_setSubscriptionList(srr, TKD::handleOf<tkd_sl>(list.get())); });
+    EXPECT_EQ(run(srr, 15, [](tkd_rest* r) { tkd_rest_srr_start(r); }), "done 15");
+    ASSERT_TRUE(waitFor([&] { return onUiValue<int32_t>([&] { return tkd_sl_findPos(TKD::handleOf<tkd_sl>(list.get()), widget); }) == -1; }));
     destroy(srr);
     onUi([&] { list->clear(); });
     EXPECT_EQ(Journal::get().offThread(), 0);
@@ -273,28 +274,28 @@ TEST_F(WebRequests, DeviceSessionRemovalRevokesItInTheList)
     auto list = makeRef<TKD::UxDeviceSessionList>();
     const tkd_dsl_Link link{onSessionRevoked, onSessionsChanged};
     onUi([&] {
-        tkd_dsl_setLink(list.get(), &link);
-        tkd_dsl_load(list.get());
+        tkd_dsl_setLink(TKD::handleOf<tkd_dsl>(list.get()), &link);
+        tkd_dsl_load(TKD::handleOf<tkd_dsl>(list.get()));
     });
     ASSERT_TRUE(waitLine("sessions changed"));
     Str other("other-desk");
-    int32_t pos = onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(list.get(), other.h()); });
+    int32_t pos = onUiValue<int32_t>([&] { return tkd_dsl_findDevicePos(TKD::handleOf<tkd_dsl>(list.get()), other.h()); });
     ASSERT_GE(pos, 0);
     uint32_t id = 0;
     std::string deviceId;
     onUi([&] {
-        tkd_DeviceSession s = tkd_dsl_at(list.get(), pos);
+        tkd_DeviceSession s = tkd_dsl_at(TKD::handleOf<tkd_dsl>(list.get()), pos);
         id = s.id;
         deviceId = str(s.deviceId);
     });
     EXPECT_EQ(deviceId, "other-desk");
-    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(list.get(), id); }), pos);
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(TKD::handleOf<tkd_dsl>(list.get()), id); }), pos);
 
-    void* dsrr = onUiValue<void*>([&] { return tkd_rest_dsrr_create(queue(), id); });
-    onUi([&] { tkd_rest_dsrr_setDeviceSessionList(dsrr, list.get()); });
-    EXPECT_EQ(run(dsrr, 21, [](void* r) { tkd_rest_dsrr_start(r); }), "done 21");
+    tkd_rest* dsrr = onUiValue<tkd_rest*>([&] { return tkd_rest_dsrr_create(queue(), id); });
+    onUi([&] { tkd_rest_dsrr_setDeviceSessionList(dsrr, TKD::handleOf<tkd_dsl>(list.get())); });
+    EXPECT_EQ(run(dsrr, 21, [](tkd_rest* r) { tkd_rest_dsrr_start(r); }), "done 21");
     ASSERT_TRUE(waitLine("revoked " + std::to_string(id)));
-    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(list.get(), id); }), -1);
+    EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_dsl_findPos(TKD::handleOf<tkd_dsl>(list.get()), id); }), -1);
     destroy(dsrr);
 }
 
@@ -303,10 +304,10 @@ TEST_F(WebRequests, UploadReportsItsProgressAndTheFileURL)
     storeIdentity();
     const std::string path = dir + "/avatar.png";
     std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
-    void* fu = onUiValue<void*>([&] { return tkd_rest_fu_create(queue()); });
+    tkd_rest* fu = onUiValue<tkd_rest*>([&] { return tkd_rest_fu_create(queue()); });
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 0) << "before the body is prepared";
     Str file(path);
-    EXPECT_EQ(run(fu, 31, [&](void* r) { tkd_rest_fu_start(r, file.h(), 1); }), "done 31");
+    EXPECT_EQ(run(fu, 31, [&](tkd_rest* r) { tkd_rest_fu_start(r, file.h(), 1); }), "done 31");
     EXPECT_EQ(onUiValue<int32_t>([&] { return tkd_rest_fu_progress(fu); }), 1000);
     EXPECT_FALSE(onUiValue<std::string>([&] { return str(tkd_rest_fu_fileURL(fu)); }).empty());
     destroy(fu);
@@ -318,7 +319,7 @@ TEST_F(WebRequests, UploadStaysAt999UntilTheAnswerArrives)
     const std::string path = dir + "/greeting.wav";
     std::ofstream(path, std::ios::binary) << std::string(20000, 'w');
     api->silenceNext(1); // the upload is read whole and never answered
-    void* fu = onUiValue<void*>([&] { return tkd_rest_fu_create(queue()); });
+    tkd_rest* fu = onUiValue<tkd_rest*>([&] { return tkd_rest_fu_create(queue()); });
     const tkd_rest_Link link{-1, onCompleted, onFailed};
     Str file(path);
     onUi([&] {
@@ -337,16 +338,16 @@ TEST_F(WebRequests, ConvertedNumberGivesItsId)
     storeIdentity();
     api->setHashDifficulty(1);
     const std::string phone = "+15550191";
-    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    tkd_rest* rvc = onUiValue<tkd_rest*>([&] { return tkd_rest_rvc_create(queue()); });
     Str country("US"), number(phone), captcha;
-    ASSERT_EQ(run(rvc, 41, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+    ASSERT_EQ(run(rvc, 41, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
               "done 41");
     destroy(rvc);
     auto code = api->verificationCode(phone);
     ASSERT_TRUE(code.has_value());
-    void* cn = onUiValue<void*>([&] { return tkd_rest_cn_create(queue()); });
+    tkd_rest* cn = onUiValue<tkd_rest*>([&] { return tkd_rest_cn_create(queue()); });
     Str session, codeText(*code);
-    EXPECT_EQ(run(cn, 42, [&](void* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }), "done 42");
+    EXPECT_EQ(run(cn, 42, [&](tkd_rest* r) { tkd_rest_cn_start(r, session.h(), number.h(), codeText.h()); }), "done 42");
     EXPECT_NE(onUiValue<uint64_t>([&] { return tkd_rest_cn_phoneNumberId(cn); }), 0u);
     destroy(cn);
 }
@@ -356,16 +357,16 @@ TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
     storeIdentity();
     api->setHashDifficulty(1);
     const std::string phone = "+15550193";
-    void* rvc = onUiValue<void*>([&] { return tkd_rest_rvc_create(queue()); });
+    tkd_rest* rvc = onUiValue<tkd_rest*>([&] { return tkd_rest_rvc_create(queue()); });
     Str country("US"), number(phone), captcha;
-    ASSERT_EQ(run(rvc, 71, [&](void* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
+    ASSERT_EQ(run(rvc, 71, [&](tkd_rest* r) { tkd_rest_rvc_start(r, 1, country.h(), number.h(), captcha.h()); }),
               "done 71");
     destroy(rvc);
     auto code = api->verificationCode(phone);
     ASSERT_TRUE(code.has_value());
-    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, codeText(*code);
-    ASSERT_EQ(run(vcr, 72, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 72");
+    ASSERT_EQ(run(vcr, 72, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), codeText.h()); }), "done 72");
     std::string signature;
     uint64_t timestamp = 0;
     onUi([&] {
@@ -376,8 +377,8 @@ TEST_F(WebRequests, PhoneNumberUpdateGivesTheAccountANewSignIn)
     destroy(vcr);
 
     Str sig(signature);
-    void* spnu = onUiValue<void*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
-    EXPECT_EQ(run(spnu, 73, [](void* r) { tkd_rest_spnu_start(r); }), "done 73");
+    tkd_rest* spnu = onUiValue<tkd_rest*>([&] { return tkd_rest_spnu_create(queue(), number.h(), sig.h(), timestamp); });
+    EXPECT_EQ(run(spnu, 73, [](tkd_rest* r) { tkd_rest_spnu_start(r); }), "done 73");
     uint64_t subscription = 0;
     std::string access;
     onUi([&] {
@@ -397,30 +398,30 @@ TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
     const uint64_t demo = static_cast<uint64_t>(api->demoSubscriptionId());
     struct Case {
         const char* name;
-        std::function<void*(void* queue)> make;
-        void (*start)(void*) noexcept;
+        std::function<tkd_rest*(tkd_queue* queue)> make;
+        void (*start)(tkd_rest*) noexcept;
         std::function<void()> before;
         std::string expected; // "failed <ref> <type> <code> " prefix
     };
     const Case cases[] = {
         {"a configuration that is not an object is refused here",
-         [&](void* q) {
-             void* r = tkd_rest_wuc_create(q, demo + 1000);
+         [&](tkd_queue* q) {
+             auto* r = tkd_rest_wuc_create(q, demo + 1000);
              Str bad("[1]");
              tkd_rest_wuc_swapConfiguration(r, bad.h());
              return r;
          },
          tkd_rest_wuc_start, [] {}, "failed 51 2 -1 "},
-        {"an HTTP error status", [&](void* q) { return tkd_rest_spu_create(q, demo); }, tkd_rest_spu_start,
+        {"an HTTP error status", [&](tkd_queue* q) { return tkd_rest_spu_create(q, demo); }, tkd_rest_spu_start,
          [&] { api->failNext503(1); }, "failed 52 3 503 "},
-        {"the service refuses with its retcode", [&](void* q) { return tkd_rest_spu_create(q, demo + 1000); },
+        {"the service refuses with its retcode", [&](tkd_queue* q) { return tkd_rest_spu_create(q, demo + 1000); },
          tkd_rest_spu_start, [] {}, "failed 53 4 1 subscription not found|"},
     };
     int32_t ref = 51;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.before();
-        void* request = onUiValue<void*>([&] { return c.make(queue()); });
+        tkd_rest* request = onUiValue<tkd_rest*>([&] { return c.make(queue()); });
         ASSERT_NE(request, nullptr);
         const std::string seen = run(request, ref++, c.start);
         EXPECT_EQ(seen.rfind(c.expected, 0), 0u) << seen;
@@ -428,9 +429,9 @@ TEST_F(WebRequests, FailureTypesReachOnFailedAndResultsReadEmpty)
     }
 
     // A refused code: type 4 with the service's texts, and the sign-in result reads as zeros.
-    void* vcr = onUiValue<void*>([&] { return tkd_rest_vcr_create(queue()); });
+    tkd_rest* vcr = onUiValue<tkd_rest*>([&] { return tkd_rest_vcr_create(queue()); });
     Str session, number("+15550192"), code("000000");
-    const std::string seen = run(vcr, 54, [&](void* r) { tkd_rest_vcr_start(r, session.h(), number.h(), code.h()); });
+    const std::string seen = run(vcr, 54, [&](tkd_rest* r) { tkd_rest_vcr_start(r, session.h(), number.h(), code.h()); });
     EXPECT_EQ(seen.rfind("failed 54 4 ", 0), 0u) << seen;
     tkd_rest_LoginInfo login = onUiValue<tkd_rest_LoginInfo>([&] { return tkd_rest_vcr_loginInfo(vcr); });
     EXPECT_EQ(login.subscriptionId, 0u);
@@ -471,7 +472,7 @@ TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)
     // The test thread is this queue's UI thread.
     Journal::get().setUiThread(std::this_thread::get_id());
     auto hand = makeRef<HandQueue>();
-    void* cqr = tkd_rest_cqr_create(hand.get());
+    auto* cqr = tkd_rest_cqr_create(TKD::handleOf<tkd_queue>(hand.get()));
     const tkd_rest_Link link{-1, onCompleted, onFailed};
     tkd_rest_setLink(cqr, &link);
     tkd_rest_setRefId(cqr, 61);
@@ -483,7 +484,7 @@ TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)
 
     // The same request kind, not destroyed, reports through the same queue.
     auto other = makeRef<HandQueue>();
-    void* later = tkd_rest_cqr_create(other.get());
+    auto* later = tkd_rest_cqr_create(TKD::handleOf<tkd_queue>(other.get()));
     tkd_rest_setLink(later, &link);
     tkd_rest_setRefId(later, 62);
     tkd_rest_cqr_start(later);
@@ -492,7 +493,7 @@ TEST_F(WebRequests, NoCallbackAfterDestroyEvenWhenTheEndWasAlreadyQueued)
     EXPECT_EQ(Journal::get().lines(), std::vector<std::string>{"done 62"});
     tkd_rest_destroy(later);
     // A request destroyed before it started reports nothing either.
-    tkd_rest_destroy(tkd_rest_gac_create(other.get()));
+    tkd_rest_destroy(tkd_rest_gac_create(TKD::handleOf<tkd_queue>(other.get())));
     other->runAll();
     hand->runAll();
     EXPECT_EQ(Journal::get().lines().size(), 1u);

@@ -2,6 +2,7 @@
 // locked request, the context of a found message and its ready latch, and no callback after a
 // result is released. Every callback is asserted on the UI queue's thread.
 #include "UxTestSupport/MsgPairFixture.h"
+#include "TKD/Handle.h"
 #include "ZAZ/UxSearchResult.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::mutex g_mutex;
 std::vector<Seen> g_messages;
 std::vector<Seen> g_states;
 
-void onNewMessage(int32_t context, void* message)
+void onNewMessage(int32_t context, tkd_zaz_msg* message)
 {
     const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(message, 1);
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -60,7 +61,7 @@ protected:
         a.w.ui.run([&] {
             for (const std::string& line : lines) {
                 Native t(line);
-                tkd_zaz_chat_sendMessage(ours, t.s.handle);
+                tkd_zaz_chat_sendMessage(TKD::handleOf<tkd_zaz_chat>(ours), t.s.handle);
             }
         });
         ASSERT_TRUE(a.until([&] {
@@ -96,11 +97,11 @@ protected:
             if (s.thread != ui) return false;
         return !g_states.empty();
     }
-    void* newRequest(int32_t context)
+    tkd_zaz_msr* newRequest(int32_t context)
     {
-        void* request = nullptr;
+        tkd_zaz_msr* request = nullptr;
         b.w.ui.run([&] {
-            request = tkd_zaz_msr_create(theirs);
+            request = tkd_zaz_msr_create(TKD::handleOf<tkd_zaz_chat>(theirs));
             EXPECT_EQ(tkd_zaz_msr_getRefId(request), -1) << "no link yet";
             const tkd_zaz_MessageSearchRequestLink link{context, &onNewMessage, &onStateChanged};
             tkd_zaz_msr_setLink(request, &link);
@@ -115,7 +116,7 @@ TEST_F(Search, FoundMessagesArriveInPagesUntilTheLastOne)
     for (int i = 0; i < 25; ++i) lines.push_back("apple number " + std::to_string(i));
     lines.push_back("pear alone");
     ASSERT_NO_FATAL_FAILURE(post(lines));
-    void* request = newRequest(7);
+    tkd_zaz_msr* request = newRequest(7);
     b.w.ui.run([&] {
         EXPECT_EQ(tkd_zaz_msr_getRefId(request), 7);
         Native t("apple");
@@ -142,7 +143,7 @@ TEST_F(Search, FoundMessagesArriveInPagesUntilTheLastOne)
 TEST_F(Search, ASecondSearchWhileAPageIsPendingIgnoresTheFirstAnswers)
 {
     ASSERT_NO_FATAL_FAILURE(post({"apple one", "apple two", "pear one", "pear two", "pear three"}));
-    void* request = newRequest(3);
+    tkd_zaz_msr* request = newRequest(3);
     b.w.ui.run([&] {
         Native apple("apple"), pear("pear");
         tkd_zaz_msr_search(request, apple.s.handle);
@@ -160,7 +161,7 @@ TEST_F(Search, AFoundMessageOpensItsContextAndTheLatchStaysSet)
 {
     std::vector<std::string> lines = {"before one", "before two", "kiwi target", "after one", "after two"};
     ASSERT_NO_FATAL_FAILURE(post(lines));
-    void* request = newRequest(1);
+    tkd_zaz_msr* request = newRequest(1);
     b.w.ui.run([&] {
         Native t("kiwi");
         tkd_zaz_msr_search(request, t.s.handle);
@@ -169,13 +170,13 @@ TEST_F(Search, AFoundMessageOpensItsContextAndTheLatchStaysSet)
     ASSERT_EQ(messagesOf(1).size(), 1u);
     const uint64_t ts = messagesOf(1)[0].ts;
 
-    void* result = nullptr;
+    tkd_zaz_sr* result = nullptr;
     b.w.ui.run([&] {
         result = tkd_zaz_sr_getFromResponse(request, ts);
         ASSERT_NE(result, nullptr);
-        const int32_t once = static_cast<ZAZ::UxSearchResult*>(result)->refCount();
+        const int32_t once = TKD::objectOrNull<ZAZ::UxSearchResult>(result)->refCount();
         EXPECT_EQ(tkd_zaz_sr_getFromResponse(request, ts), result) << "cached";
-        EXPECT_EQ(static_cast<ZAZ::UxSearchResult*>(result)->refCount(), once + 1) << "one more per call";
+        EXPECT_EQ(TKD::objectOrNull<ZAZ::UxSearchResult>(result)->refCount(), once + 1) << "one more per call";
         tkd_zaz_sr_release(result); // the second reference
         const tkd_zaz_SearchResultLink link{2, &onNewMessage, &onStateChanged};
         tkd_zaz_sr_setLink(result, &link);
@@ -194,7 +195,7 @@ TEST_F(Search, AFoundMessageOpensItsContextAndTheLatchStaysSet)
     for (const char* line : {"before one", "before two", "after one", "after two"})
         EXPECT_NE(std::find(context.begin(), context.end(), line), context.end()) << line;
     b.w.ui.run([&] {
-        ZAZ::UI::ASearchResult* r = static_cast<ZAZ::UxSearchResult*>(result);
+        ZAZ::UI::ASearchResult* r = TKD::objectOrNull<ZAZ::UxSearchResult>(result);
         r->loadMoreOlder(100);
         EXPECT_EQ(tkd_zaz_sr_isReady(result), 1) << "stays set while a later load runs";
     });
@@ -203,11 +204,11 @@ TEST_F(Search, AFoundMessageOpensItsContextAndTheLatchStaysSet)
     // Released while its pages run: the UI hears nothing more of it.
     const size_t heard = messagesOf(2).size() + statesOf(2);
     b.w.ui.run([&] {
-        static_cast<ZAZ::UxSearchResult*>(result)->loadMoreNewer(100);
+        TKD::objectOrNull<ZAZ::UxSearchResult>(result)->loadMoreNewer(100);
         tkd_zaz_sr_release(result);
     });
     // The request's cache keeps the result alive: its page still ends.
-    ASSERT_TRUE(b.until([&] { return !static_cast<ZAZ::UxSearchResult*>(result)->isLoading(); }));
+    ASSERT_TRUE(b.until([&] { return !TKD::objectOrNull<ZAZ::UxSearchResult>(result)->isLoading(); }));
     b.w.settle();
     EXPECT_EQ(messagesOf(2).size() + statesOf(2), heard) << "no callback after release";
     EXPECT_TRUE(allOnBobsThread());

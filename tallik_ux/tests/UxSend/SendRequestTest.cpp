@@ -1,6 +1,7 @@
 // Send requests as the UI fills them: local files and stored files, names from either kind of path,
 // mentions of any length, quotes, forwards.
 #include "TestSupport/LogCapture.h"
+#include "TKD/Handle.h"
 #include "UxTestSupport/NativeText.h"
 #include "ZAZ/DummyChat.h"
 #include "ZAZ/UI/Chats/SendMessageRequest.h"
@@ -20,7 +21,7 @@ using UxTest::Native;
 
 struct Request {
     Request() : handle(tkd_zaz_smr_create()) {}
-    ~Request() { tkd_zaz_smr_destroy(handle); }
+    ~Request() { tkd_zaz_smr_destroy(TKD::handleOf<tkd_zaz_smr>(handle)); }
     SendMessageRequest* operator->() const { return static_cast<SendMessageRequest*>(handle); }
     void* handle;
 };
@@ -44,7 +45,7 @@ TEST(SendRequest, LocalFilesAreImagesOnlyWithBothSizes)
     for (const Case& c : cases) {
         Request r;
         Native path(c.path), preview("/tmp/p.png");
-        tkd_zaz_smr_addAttachment(r.handle, path.s.handle, c.width, c.height, preview.s.handle, 64, 48);
+        tkd_zaz_smr_addAttachment(TKD::handleOf<tkd_zaz_smr>(r.handle), path.s.handle, c.width, c.height, preview.s.handle, 64, 48);
         ASSERT_EQ(r->attachments.size(), 1u) << c.path;
         const SendMessageRequest::Attachment& a = r->attachments[0];
         EXPECT_EQ(a.path, c.path);
@@ -63,8 +64,8 @@ TEST(SendRequest, StoredFilesKeepSizesAboveFourGigabytes)
 {
     Request r;
     Native url("https://files.example/abc"), name("movie.mkv");
-    tkd_zaz_smr_addExternalFile(r.handle, url.s.handle, name.s.handle, 5'000'000'000ull, 0, 0, 0);
-    tkd_zaz_smr_addExternalFile(r.handle, url.s.handle, name.s.handle, 10, 1, 20, 30);
+    tkd_zaz_smr_addExternalFile(TKD::handleOf<tkd_zaz_smr>(r.handle), url.s.handle, name.s.handle, 5'000'000'000ull, 0, 0, 0);
+    tkd_zaz_smr_addExternalFile(TKD::handleOf<tkd_zaz_smr>(r.handle), url.s.handle, name.s.handle, 10, 1, 20, 30);
     ASSERT_EQ(r->attachments.size(), 2u);
     EXPECT_EQ(r->attachments[0].size, 5'000'000'000ll);
     EXPECT_EQ(r->attachments[0].kind, 1u);
@@ -78,7 +79,7 @@ TEST(SendRequest, StoredFilesKeepSizesAboveFourGigabytes)
 TEST(SendRequest, MentionsKeepTheirWholeLength)
 {
     Request r;
-    tkd_zaz_smr_addMention(r.handle, 0x1122334455667788ull, 7, 70000);
+    tkd_zaz_smr_addMention(TKD::handleOf<tkd_zaz_smr>(r.handle), 0x1122334455667788ull, 7, 70000);
     ASSERT_EQ(r->mentions.size(), 1u);
     EXPECT_EQ(ZAZ::UxMessage::mentionUser(r->mentions[0]), 0x1122334455667788ull);
     EXPECT_EQ(ZAZ::UxMessage::mentionPosition(r->mentions[0]), 7u);
@@ -92,20 +93,20 @@ TEST(SendRequest, TextsAreExchangedAndQuotesNeedAMessage)
     TestSupport::LogCapture log;
     Request r;
     Native text("hello"), quote("quoted words"), meta("{\"poll\":1}");
-    tkd_zaz_smr_swapText(r.handle, text.s.handle);
+    tkd_zaz_smr_swapText(TKD::handleOf<tkd_zaz_smr>(r.handle), text.s.handle);
     EXPECT_EQ(r->text, "hello");
     EXPECT_EQ(text.value(), "") << "the caller's string holds the former text";
-    tkd_zaz_smr_setAppMeta(r.handle, meta.s.handle);
+    tkd_zaz_smr_setAppMeta(TKD::handleOf<tkd_zaz_smr>(r.handle), meta.s.handle);
     EXPECT_EQ(r->appMeta, "{\"poll\":1}");
-    tkd_zaz_smr_setQuoted(r.handle, nullptr, quote.s.handle);
+    tkd_zaz_smr_setQuoted(TKD::handleOf<tkd_zaz_smr>(r.handle), nullptr, quote.s.handle);
     EXPECT_EQ(r->quoted, nullptr);
     EXPECT_EQ(quote.value(), "quoted words");
     EXPECT_EQ(log.count("Try quote NULL message"), 1u);
     auto* m = new ZAZ::UxMessage(5);
-    tkd_zaz_smr_setQuoted(r.handle, m, quote.s.handle);
+    tkd_zaz_smr_setQuoted(TKD::handleOf<tkd_zaz_smr>(r.handle), TKD::handleOf<tkd_zaz_msg>(m), quote.s.handle);
     EXPECT_EQ(r->quoted.get(), m);
     EXPECT_EQ(r->quoteText, "quoted words");
-    EXPECT_EQ(tkd_zaz_msg_release(m), 1u) << "the request keeps its reference";
+    EXPECT_EQ(tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(m)), 1u) << "the request keeps its reference";
     tkd_zaz_smr_destroy(nullptr);
 }
 
@@ -124,7 +125,7 @@ TEST(SendRequest, AForwardCarriesTheIdOfTheChatItComesFrom)
     EXPECT_TRUE(unknown.forwardedFrom.isZero());
     fromChat.forwarded.reset(nullptr);
     unknown.forwarded.reset(nullptr);
-    EXPECT_EQ(tkd_zaz_msg_release(m), 0u);
+    EXPECT_EQ(tkd_zaz_msg_release(TKD::handleOf<tkd_zaz_msg>(m)), 0u);
 }
 
 } // namespace

@@ -308,7 +308,7 @@ struct Str {
     ~Str() { tkd_destroyStdString(s.handle); }
     Str(const Str&) = delete;
     Str& operator=(const Str&) = delete;
-    void* h() const { return s.handle; }
+    tkd_string* h() const { return s.handle; }
     std::string text() const
     {
         tkd_EString v = tkd_stdStringVal(s.handle);

@@ -2,6 +2,7 @@
 // with the stored identity and loads the subscriptions and device sessions; the records and their
 // bounds; the online status; the self-update; blocking; nothing reaches the UI after stop.
 #include "UxServiceSupport/UxServiceFixture.h"
+#include "TKD/Handle.h"
 
 #include "TKD/UxUserSession.h"
 #include "TKE/UpdateService.h"
@@ -15,7 +16,7 @@ using namespace UxService;
 namespace {
 
 // The running test's subscription list, read by onBlocked.
-void* g_subscriptions = nullptr;
+tkd_sl* g_subscriptions = nullptr;
 
 void onBlocked(const char* reason, uint32_t length)
 {
@@ -30,7 +31,7 @@ void onCallForChatClosed(uint64_t first, uint64_t second)
 {
     Journal::get().add("call closed " + std::to_string(first) + ":" + std::to_string(second));
 }
-void selectChat(void* chat)
+void selectChat(tkd_zaz_chat* chat)
 {
     Journal::get().add(chat ? "select chat" : "select null");
 }
@@ -84,7 +85,7 @@ protected:
             tkd_sl_setLink(subscriptions, &kSubscriptionsLink);
             tkd_dsl_setLink(deviceSessions, &kDeviceSessionsLink);
             // The widget list loads at once here (a parameter of the list).
-            static_cast<TKD::UxSubscriptionList*>(subscriptions)->widgetsDelayMs = 0;
+            TKD::objectOrNull<TKD::UxSubscriptionList>(subscriptions)->widgetsDelayMs = 0;
             Str id(std::to_string(api->demoSubscriptionId())), ws(tokens.wsToken), url(talkURL);
             tkd_us_start(session, id.h(), ws.h(), url.h());
         });
@@ -92,15 +93,15 @@ protected:
     bool clientReady()
     {
         return onUiValue<bool>([&] {
-            auto* client = static_cast<ZAZ::UI::AClient*>(tkd_us_ucClient(session));
+            auto* client = TKD::objectOrNull<ZAZ::UI::AClient>(tkd_us_ucClient(session));
             return client && client->isReady();
         });
     }
     uint64_t demo() const { return static_cast<uint64_t>(api->demoSubscriptionId()); }
 
-    void* session = nullptr;
-    void* subscriptions = nullptr;
-    void* deviceSessions = nullptr;
+    tkd_us* session = nullptr;
+    tkd_sl* subscriptions = nullptr;
+    tkd_dsl* deviceSessions = nullptr;
 };
 
 TEST_F(UserSession, StartConnectsTheClientAndLoadsTheListsWithTheirRecords)
@@ -198,7 +199,7 @@ TEST_F(UserSession, SubscriptionRefreshReloadsTheMainOne)
     Journal::get().clear();
     // Changed behind the list's back, then refreshed by the UI.
     {
-        void* spu = onUiValue<void*>([&] { return tkd_rest_spu_create(window->queue().get(), demo()); });
+        tkd_rest* spu = onUiValue<tkd_rest*>([&] { return tkd_rest_spu_create(TKD::handleOf<tkd_queue>(window->queue().get()), demo()); });
         Str first("Dora"), last("User"), bio("Demo account"), email(""), avatar("");
         onUi([&] {
             tkd_rest_subr_swapInfo(spu, first.h(), last.h(), bio.h(), email.h(), avatar.h(), 0);
@@ -223,7 +224,7 @@ TEST_F(UserSession, BlockedAccountStopsTheSessionThenTellsTheUI)
 {
     start();
     ASSERT_TRUE(waitFor([&] { return clientReady(); }));
-    onUi([&] { static_cast<TKD::UxUserSession*>(session)->onBlocked("account blocked"); });
+    onUi([&] { TKD::objectOrNull<TKD::UxUserSession>(session)->onBlocked("account blocked"); });
     EXPECT_TRUE(Journal::get().has("blocked account blocked uid 0")) << "the engine's stop ran first";
 }
 
@@ -243,7 +244,7 @@ TEST_F(UserSession, NothingReachesTheUIAfterStop)
     ASSERT_TRUE(waitLine("sessions changed"));
     // The session's own events, as the engine would still deliver them to a session kept alive.
     onUi([&] {
-        auto* s = static_cast<TKD::UxUserSession*>(session);
+        auto* s = TKD::objectOrNull<TKD::UxUserSession>(session);
         s->onRecentChanged();
         s->onCallForChatClosed(UCP::ChatID{1, 2});
     });
@@ -258,12 +259,12 @@ TEST_F(UserSession, NothingReachesTheUIAfterStop)
     uint32_t otherId = onUiValue<uint32_t>([&] {
         return tkd_dsl_at(deviceSessions, tkd_dsl_findDevicePos(deviceSessions, other.h())).id;
     });
-    void* dsrr = onUiValue<void*>([&] { return tkd_rest_dsrr_create(window->queue().get(), otherId); });
+    tkd_rest* dsrr = onUiValue<tkd_rest*>([&] { return tkd_rest_dsrr_create(TKD::handleOf<tkd_queue>(window->queue().get()), otherId); });
 
     TKD::UxUserSession::Ptr kept;
     Journal::get().clear();
     onUi([&] {
-        kept = TKD::UxUserSession::Ptr(static_cast<TKD::UxUserSession*>(session));
+        kept = TKD::UxUserSession::Ptr(TKD::objectOrNull<TKD::UxUserSession>(session));
         tkd_rest_dsrr_setDeviceSessionList(dsrr, deviceSessions);
         tkd_rest_dsrr_start(dsrr);
         tkd_us_stop(session);

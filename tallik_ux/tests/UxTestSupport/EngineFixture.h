@@ -3,6 +3,7 @@
 // a virtual clock for the delays of engine-side objects, and the scripted content host of the local
 // service over TLS. Waits are bounded loops that run the main thread's tasks; nothing sleeps.
 #include "DevService/Content/Host.h"
+#include "TKD/Handle.h"
 #include "DevService/Server.h"
 #include "SSL/SSLEngine.h"
 #include "TKE/EngineThread.h"
@@ -82,7 +83,7 @@ struct TestUi {
     TestChannel::Ptr channel = makeRef<TestChannel>();
     TestWindow::Ptr window;
     std::unique_ptr<UiThread> thread;
-    void* queue() const { return tkd_getQueue(window.get()); }
+    tkd_queue* queue() const { return tkd_getQueue(TKD::handleOf<tkd_window>(window.get())); }
 };
 
 class EngineFixture : public ::testing::Test {

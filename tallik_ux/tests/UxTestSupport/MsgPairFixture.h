@@ -40,10 +40,10 @@ public:
     {
         tkd_zaz_ChatsListLink link{};
         link.context = context;
-        link.callbacks.onNewMessage = [](int32_t c, int32_t, void* m, uint32_t flags) {
+        link.callbacks.onNewMessage = [](int32_t c, int32_t, tkd_zaz_msg* m, uint32_t flags) {
             get().note("added", c, tkd_zaz_msg_info(m, 0).ts, flags);
         };
-        link.callbacks.onMessageChanged = [](int32_t c, int32_t, void* m) {
+        link.callbacks.onMessageChanged = [](int32_t c, int32_t, tkd_zaz_msg* m) {
             get().note("changed", c, tkd_zaz_msg_info(m, 0).ts, 0);
         };
         link.callbacks.onMessageRemoved = [](int32_t c, int32_t, uint64_t id) { get().note("removed", c, id, 0); };

@@ -1,5 +1,6 @@
 #pragma once
 // Texts of the exports in tests: a native string object holding a text, and a view's bytes.
+#include "TKD/Handle.h"
 #include "tkd_api.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ struct Native {
     ~Native() { tkd_destroyStdString(s.handle); }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
-    void* handle() const { return s.handle; }
-    std::string value() const { return *static_cast<std::string*>(s.handle); }
+    tkd_string* handle() const { return s.handle; }
+    std::string value() const { return *TKD::objectOrNull<std::string>(s.handle); }
     tkd_stdString s;
 };
 
@@ -37,7 +38,7 @@ struct NativeText {
     NativeText(const NativeText&) = delete;
     NativeText& operator=(const NativeText&) = delete;
     std::string value() const { return str(tkd_stdStringVal(s.handle)); }
-    void* handle() const { return s.handle; }
+    tkd_string* handle() const { return s.handle; }
     tkd_stdString s;
 };
 

@@ -8,7 +8,7 @@
 
 namespace UxTest {
 
-inline void* nativeText(const std::string& text)
+inline tkd_string* nativeText(const std::string& text)
 {
     tkd_stdString s = tkd_createStdString(static_cast<int32_t>(text.size()));
     text.copy(s.data, text.size());

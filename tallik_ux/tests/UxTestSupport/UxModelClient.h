@@ -5,6 +5,7 @@
 // drain of the window's queue. The client builds the number adapters; its persona builds the
 // call history (asking for the first 40 calls) and the meetings manager of the interface.
 #include "ServiceSupport/DevServiceFixture.h"
+#include "TKD/Handle.h"
 #include "TKE/UIQueue.h"
 #include "UxTestSupport/NativeText.h"
 #include "ZAZ/UxMeetingsManager.h"
@@ -40,7 +41,7 @@ private:
         Ptr self(this);
         m_ui.post([self] {
             t_inDrain = true;
-            tkd_runAll(self.get());
+            tkd_runAll(TKD::handleOf<tkd_queue>(self.get()));
             t_inDrain = false;
         });
     }
@@ -58,14 +59,14 @@ public:
     ZAZ::UI::ACallHistory* createCallHistory() override
     {
         auto* h = new ZAZ::UxPhoneHistory(m_netClient.get(), 0);
-        tkd_zaz_ph_setLink(static_cast<ZAZ::UI::ACallHistory*>(h), &g_historyLink);
+        tkd_zaz_ph_setLink(TKD::handleOf<tkd_zaz_ph>(static_cast<ZAZ::UI::ACallHistory*>(h)), &g_historyLink);
         h->load(40);
         return h;
     }
     ZAZ::UI::AMeetingsManager* createMeetingsManager() override
     {
         auto* m = new ZAZ::UxMeetingsManager(this);
-        tkd_zaz_mm_setLink(static_cast<ZAZ::UI::AMeetingsManager*>(m), &g_meetingsLink);
+        tkd_zaz_mm_setLink(TKD::handleOf<tkd_zaz_mm>(static_cast<ZAZ::UI::AMeetingsManager*>(m)), &g_meetingsLink);
         return m;
     }
 };

@@ -5,6 +5,7 @@
 // through the exports on each wake-up, as the UI module does.
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempDir.h"
+#include "TKD/Handle.h"
 #include "Log/Handler.h"
 #include "Log/Levels.h"
 #include "Log/Logger.h"
@@ -183,7 +184,7 @@ private:
 // every wake-up of its channel, as the UI module does; counts its drains.
 class UiThread {
 public:
-    UiThread(void* window, TestChannel::Ptr channel) : m_window(window), m_channel(std::move(channel))
+    UiThread(TestWindow* window, TestChannel::Ptr channel) : m_window(TKD::handleOf<tkd_window>(static_cast<TKD::UxWindow*>(window))), m_channel(std::move(channel))
     {
         m_thread = std::thread([this] { run(); });
         std::unique_lock<std::mutex> lock(m_channel->mutex);
@@ -214,7 +215,7 @@ public:
 private:
     void run()
     {
-        void* queue = tkd_getQueue(m_window);
+        auto* queue = tkd_getQueue(m_window);
         tkd_runAll(queue); // what was posted before the channel opened
         std::unique_lock<std::mutex> lock(m_channel->mutex);
         m_started = true;
@@ -233,7 +234,7 @@ private:
         }
     }
 
-    void* m_window;
+    tkd_window* m_window;
     TestChannel::Ptr m_channel;
     std::thread m_thread;
     std::condition_variable m_done;

@@ -1,6 +1,7 @@
 // Users and personas through the exports against the local service: a user asked for is resolved
 // and the UI told on its thread; a persona added has the interface's lists.
 #include "tkd_api.h"
+#include "TKD/Handle.h"
 
 #include "UxTestSupport/Texts.h"
 #include "UxTestSupport/UxPersonaClient.h"
@@ -22,7 +23,7 @@ using UxTest::str;
 
 constexpr int32_t kUsersRef = 5;
 
-void onUserChanged(int32_t refId, void* user)
+void onUserChanged(int32_t refId, tkd_zaz_user* user)
 {
     CallbackLog::get().note("user " + std::to_string(refId) + " " + std::to_string(tkd_zaz_user_uid(user)));
 }
@@ -38,12 +39,12 @@ protected:
     void start()
     {
         startAlice(3, [&] {
-            users = tkd_zaz_per_usersList(s.client->mainPersona());
+            users = tkd_zaz_per_usersList(TKD::handleOf<tkd_zaz_per>(s.client->mainPersona()));
             tkd_zaz_UsersListLink link{};
             link.refId = kUsersRef;
             link.onUserChanged = onUserChanged;
             link.onGroupInfoChanged = onGroupInfoChanged;
-            tkd_zaz_ul_setLink(users, &link);
+            tkd_zaz_ul_setLink(TKD::handleOf<tkd_zaz_ul>(users), &link);
         });
         ASSERT_TRUE(s.until([&] { return s.client->saw("ready"); }));
     }
@@ -56,14 +57,14 @@ protected:
 TEST_F(UxUsersDevService, AUserAskedForIsResolvedAndTheUiIsToldOnItsThread)
 {
     start();
-    void* bobUser = nullptr;
+    tkd_zaz_user* bobUser = nullptr;
     s.w.ui.run([&] {
-        EXPECT_EQ(tkd_zaz_ul_myUID(users), alice.id);
-        EXPECT_EQ(tkd_zaz_ul_me(users), tkd_zaz_per_user(s.client->mainPersona()));
-        EXPECT_EQ(tkd_zaz_ul_refId(users), kUsersRef);
-        EXPECT_EQ(tkd_zaz_ul_findUser(users, bob.id), nullptr);
-        bobUser = tkd_zaz_ul_needUser(users, bob.id);
-        EXPECT_EQ(tkd_zaz_ul_findUser(users, bob.id), bobUser);
+        EXPECT_EQ(tkd_zaz_ul_myUID(TKD::handleOf<tkd_zaz_ul>(users)), alice.id);
+        EXPECT_EQ(tkd_zaz_ul_me(TKD::handleOf<tkd_zaz_ul>(users)), tkd_zaz_per_user(TKD::handleOf<tkd_zaz_per>(s.client->mainPersona())));
+        EXPECT_EQ(tkd_zaz_ul_refId(TKD::handleOf<tkd_zaz_ul>(users)), kUsersRef);
+        EXPECT_EQ(tkd_zaz_ul_findUser(TKD::handleOf<tkd_zaz_ul>(users), bob.id), nullptr);
+        bobUser = tkd_zaz_ul_needUser(TKD::handleOf<tkd_zaz_ul>(users), bob.id);
+        EXPECT_EQ(tkd_zaz_ul_findUser(TKD::handleOf<tkd_zaz_ul>(users), bob.id), bobUser);
     });
     ASSERT_NE(bobUser, nullptr);
     ASSERT_TRUE(s.until([&] { return (tkd_zaz_user_info(bobUser).flags & 0x2u) != 0; })) << "bob's info arrives";
@@ -71,7 +72,7 @@ TEST_F(UxUsersDevService, AUserAskedForIsResolvedAndTheUiIsToldOnItsThread)
         const tkd_zaz_UserInfo r = tkd_zaz_user_info(bobUser);
         EXPECT_EQ(r.uid, bob.id);
         EXPECT_EQ(str(r.name), "Bob Demo");
-        void* info = tkd_zaz_user_makeContactInfo(bobUser);
+        auto* info = tkd_zaz_user_makeContactInfo(bobUser);
         EXPECT_EQ(tkd_zaz_cni_info(info).userId, bob.id);
         tkd_zaz_cni_release(info);
     });
@@ -84,19 +85,19 @@ TEST_F(UxUsersDevService, APersonaAddedHasTheInterfacesListsAndItsOwnUser)
     start();
     const uint64_t uid = carol.id;
     s.w.ui.run([&] {
-        void* persona = s.client->needPersona(uid);
+        tkd_zaz_per* persona = TKD::handleOf<tkd_zaz_per>(s.client->needPersona(uid));
         ASSERT_NE(persona, nullptr);
         EXPECT_EQ(tkd_zaz_per_uid(persona), uid);
-        auto* contacts = static_cast<ZAZ::UI::AContactsList*>(tkd_zaz_per_contacts(persona));
+        auto* contacts = TKD::objectOrNull<ZAZ::UI::AContactsList>(tkd_zaz_per_contacts(persona));
         ASSERT_NE(dynamic_cast<ZAZ::UxContactsList*>(contacts), nullptr);
         EXPECT_EQ(contacts->mode(), ZAZ::UI::AContactsList::SyncMirrored);
-        EXPECT_EQ(tkd_zaz_cnl_ownerUID(contacts), uid);
-        EXPECT_EQ(tkd_zaz_cnl_getRefId(contacts), -1) << "no link yet";
-        void* users = tkd_zaz_per_usersList(persona);
-        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(static_cast<ZAZ::UI::AUsersList*>(users)), nullptr);
+        EXPECT_EQ(tkd_zaz_cnl_ownerUID(TKD::handleOf<tkd_zaz_cnl>(contacts)), uid);
+        EXPECT_EQ(tkd_zaz_cnl_getRefId(TKD::handleOf<tkd_zaz_cnl>(contacts)), -1) << "no link yet";
+        auto* users = tkd_zaz_per_usersList(persona);
+        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(TKD::objectOrNull<ZAZ::UI::AUsersList>(users)), nullptr);
         EXPECT_EQ(tkd_zaz_ul_refId(users), -1);
         EXPECT_EQ(tkd_zaz_ul_myUID(users), uid);
-        EXPECT_NE(dynamic_cast<ZAZ::UxChatsList*>(static_cast<ZAZ::UI::AChatsList*>(tkd_zaz_per_chatsList(persona))),
+        EXPECT_NE(dynamic_cast<ZAZ::UxChatsList*>(TKD::objectOrNull<ZAZ::UI::AChatsList>(tkd_zaz_per_chatsList(persona))),
                   nullptr);
         EXPECT_NE(tkd_zaz_per_phoneHistory(persona), nullptr);
         EXPECT_NE(tkd_zaz_per_meetings(persona), nullptr);
@@ -126,14 +127,14 @@ TEST_F(UxUsersDevService, APersonaOfTheSecondClientHasOnlyAUsersListAndAFedConta
     });
     ASSERT_TRUE(s.until([&] { return second->readyCount.load() > 0; }));
     ui2.run([&] {
-        void* persona = second->mainPersona();
+        tkd_zaz_per* persona = TKD::handleOf<tkd_zaz_per>(second->mainPersona());
         ASSERT_NE(persona, nullptr);
         EXPECT_EQ(tkd_zaz_per_uid(persona), alice.id);
-        auto* contacts = static_cast<ZAZ::UI::AContactsList*>(tkd_zaz_per_contacts(persona));
+        auto* contacts = TKD::objectOrNull<ZAZ::UI::AContactsList>(tkd_zaz_per_contacts(persona));
         ASSERT_NE(dynamic_cast<ZAZ::UxContactsList*>(contacts), nullptr);
         EXPECT_EQ(contacts->mode(), ZAZ::UI::AContactsList::NoSync);
         EXPECT_EQ(contacts->channel(), second->id()) << "the list keeps the second client's id";
-        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(static_cast<ZAZ::UI::AUsersList*>(tkd_zaz_per_usersList(persona))),
+        EXPECT_NE(dynamic_cast<ZAZ::UxUsersList*>(TKD::objectOrNull<ZAZ::UI::AUsersList>(tkd_zaz_per_usersList(persona))),
                   nullptr);
         EXPECT_EQ(tkd_zaz_per_chatsList(persona), nullptr);
         EXPECT_EQ(tkd_zaz_per_phoneHistory(persona), nullptr);

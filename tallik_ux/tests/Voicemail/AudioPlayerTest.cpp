@@ -18,7 +18,7 @@ protected:
 TEST_F(AudioPlayer, TasksRunOnTheMainThreadInCallOrderAndDestroyRunsAfterAStop)
 {
     NativeText path("/tmp/some.mp3");
-    void* p = tkd_ap_create(path.handle());
+    auto* p = tkd_ap_create(path.handle());
     ASSERT_NE(p, nullptr);
     StandInPlayer::Ptr player = app.players.at(0);
     EXPECT_EQ(player->path(), "/tmp/some.mp3");

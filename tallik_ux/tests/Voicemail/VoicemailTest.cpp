@@ -24,13 +24,13 @@ protected:
         ContentApp::TearDown();
     }
     // A player in state 1 (its creation task run).
-    void* request(uint64_t id)
+    tkd_vmp* request(uint64_t id)
     {
-        void* p = tkd_vmp_request(id);
+        auto* p = tkd_vmp_request(id);
         app->runMain();
         return p;
     }
-    void play(void* p, const std::string& url)
+    void play(tkd_vmp* p, const std::string& url)
     {
         NativeText u(url);
         tkd_vmp_play(p, u.handle());
@@ -41,14 +41,14 @@ protected:
         std::filesystem::create_directories(dataDir.path + "/tmp/vm");
         std::ofstream(UxVMPlayer::audioPath(id), std::ios::binary) << "ID3 audio";
     }
-    uint32_t state(void* p) { return tkd_vmp_info(p).state; }
+    uint32_t state(tkd_vmp* p) { return tkd_vmp_info(p).state; }
     StandInPlayer* lastPlayer() { return app->players.empty() ? nullptr : app->players.back().get(); }
 };
 
 TEST_F(Voicemail, OnePlayerPerMessageWithItsBarGraphOnceCreated)
 {
-    void* a = tkd_vmp_request(501);
-    void* again = tkd_vmp_request(501);
+    auto* a = tkd_vmp_request(501);
+    auto* again = tkd_vmp_request(501);
     EXPECT_EQ(a, again);
     tkd_vmp_Info before = tkd_vmp_info(a);
     EXPECT_EQ(before.state, 0u);
@@ -70,7 +70,7 @@ TEST_F(Voicemail, OnePlayerPerMessageWithItsBarGraphOnceCreated)
 TEST_F(Voicemail, DownloadsOnceThenPlaysAndPlayingBPausesA)
 {
     const std::string path = std::string(DevService::Content::Media::kPrefix) + "a.mp3";
-    void* a = request(601);
+    tkd_vmp* a = request(601);
     play(a, url(path + "?size=70000"));
     ASSERT_TRUE(pumpMainUntil([&] { return state(a) == UxVMPlayer::Playing; }));
     EXPECT_EQ(readFile(UxVMPlayer::audioPath(601)), DevService::Content::Media::audio(path, 70000));
@@ -87,7 +87,7 @@ TEST_F(Voicemail, DownloadsOnceThenPlaysAndPlayingBPausesA)
     EXPECT_EQ(tkd_vmp_info(a).position, 1500u);
 
     placeAudio(602);
-    void* b = request(602);
+    tkd_vmp* b = request(602);
     play(b, std::string());
     app->runMain();
     EXPECT_EQ(state(b), UxVMPlayer::Playing);
@@ -143,7 +143,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
             std::ofstream(victim) << "keep me";
             ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
         }
-        void* p = request(++id);
+        tkd_vmp* p = request(++id);
         NativeText u(url(path)), t(target);
         tkd_vmp_saveAs(id, t.handle(), u.handle());
         app->runMain();
@@ -169,7 +169,7 @@ TEST_F(Voicemail, SaveWhileDownloadingCopiesWhenTheDownloadEnds)
 
 TEST_F(Voicemail, NoFileAndNoUrlOrNoAudioPlayerCannotPlay)
 {
-    void* p = request(801);
+    tkd_vmp* p = request(801);
     play(p, std::string());
     app->runMain();
     tkd_vmp_Info info = tkd_vmp_info(p);
@@ -179,7 +179,7 @@ TEST_F(Voicemail, NoFileAndNoUrlOrNoAudioPlayerCannotPlay)
 
     app->makePlayers = false;
     placeAudio(802);
-    void* q = request(802);
+    tkd_vmp* q = request(802);
     play(q, std::string());
     app->runMain();
     EXPECT_EQ(tkd_vmp_info(q).state, UxVMPlayer::CannotPlay);
@@ -193,7 +193,7 @@ TEST_F(Voicemail, NoFileAndNoUrlOrNoAudioPlayerCannotPlay)
 TEST_F(Voicemail, SeekGoesToTheAudioPlayerOnTheMainThread)
 {
     placeAudio(851);
-    void* p = request(851);
+    tkd_vmp* p = request(851);
     play(p, std::string());
     app->runMain();
     tkd_vmp_seek(p, 4200);
@@ -208,7 +208,7 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     const std::string good = std::string(DevService::Content::Media::kPrefix) + "greeting.txt";
     const std::string bad = std::string(DevService::Content::Media::kPrefix) + "gone.txt";
     host->fail(bad, 5, 404);
-    void* p = request(901);
+    auto* p = request(901);
     EXPECT_EQ(tkd_vmp_getTranscript(p).len, 0);
     NativeText g(url(good));
     tkd_vmp_loadTranscript(p, g.handle());
@@ -217,14 +217,14 @@ TEST_F(Voicemail, TranscriptLoadsOrFails)
     tkd_EString text = tkd_vmp_getTranscript(p);
     EXPECT_EQ(std::string(text.ptr, static_cast<size_t>(text.len)), DevService::Content::Media::transcript("greeting"));
 
-    void* q = request(902);
+    tkd_vmp* q = request(902);
     NativeText b(url(bad));
     tkd_vmp_loadTranscript(q, b.handle());
     ASSERT_TRUE(pumpMainUntil([&] { return tkd_vmp_info(q).transcriptState == UxVMPlayer::TranscriptFailed; }));
     EXPECT_EQ(tkd_vmp_getTranscript(q).len, 0);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "Load transcript failed"));
 
-    void* r = request(903);
+    tkd_vmp* r = request(903);
     NativeText malformed("not a url");
     tkd_vmp_loadTranscript(r, malformed.handle());
     app->runMain();

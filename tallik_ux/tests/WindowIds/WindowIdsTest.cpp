@@ -17,7 +17,7 @@ struct ErrorSeen {
 };
 ErrorSeen g_error;
 
-void onError(uint32_t type, int32_t code, void* error)
+void onError(uint32_t type, int32_t code, tkd_error* error)
 {
     tkd_EString title = tkd_err_title(error);
     tkd_EString message = tkd_err_message(error);

@@ -1,6 +1,7 @@
 // UI queues and windows through the exports: one wake-up per busy period, drains on the window's
 // own thread, requests and responses between windows, show and hide, and the stop.
 #include "UxTestSupport/UxTestApp.h"
+#include "TKD/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST_F(QueueAndWindows, ThrowingTaskIsLoggedAndTheNextRuns)
     bool after = false;
     w->queue()->post([] { throw std::runtime_error("task broke"); });
     w->queue()->post([&] { after = true; });
-    tkd_runAll(w->queue().get());
+    tkd_runAll(TKD::handleOf<tkd_queue>(w->queue().get()));
     EXPECT_TRUE(after);
     EXPECT_TRUE(LogCapture::get().has(Log::FLT, "task broke"));
 }
@@ -233,7 +234,7 @@ TEST_F(QueueAndWindows, ShowWithBringToFrontRunsOnMainAndTellsTheUiShowTwice)
     EXPECT_EQ(w->hides, 1);
     EXPECT_EQ(w->movedX, 3);
     EXPECT_EQ(w->movedY, -4);
-    tkd_runAll(tkd_getQueue(w.get()));
+    tkd_runAll(tkd_getQueue(TKD::handleOf<tkd_window>(w.get())));
     auto seen = requests();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].payload, "show");
@@ -267,7 +268,7 @@ TEST_F(QueueAndWindows, NothingIsDeliveredAfterTheStopBegan)
     tkd_wnd_show(w->id(), 0);
     TKE::Application::setRunningForTests(false);
     app.runMain();
-    tkd_runAll(tkd_getQueue(w.get()));
+    tkd_runAll(tkd_getQueue(TKD::handleOf<tkd_window>(w.get())));
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(w->shows, 0);
     EXPECT_EQ(channel->wakeCount(), 0);
@@ -288,8 +289,8 @@ TEST_F(QueueAndWindows, DestroyThroughTheExportUnregistersOnMain)
     TestWindow::Ptr w = addWindow(channel);
     windows.clear();
     uint32_t id = w->id();
-    void* handle = tkd_getWindow(static_cast<int32_t>(id));
-    ASSERT_EQ(handle, w.get());
+    auto* handle = tkd_getWindow(static_cast<int32_t>(id));
+    ASSERT_EQ(static_cast<const void*>(handle), static_cast<const void*>(w.get()));
     tkd_destroyWindown(handle);
     EXPECT_NE(TKD::UxWindow::find(id), nullptr) << "still registered until the main thread runs";
     app.runMain();

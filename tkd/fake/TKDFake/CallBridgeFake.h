@@ -38,7 +38,7 @@ public:
         list.kind = "csl";
         TKD_FAKE_ON(tkd_csl_create, [this](void*) -> void* { return list.handle(); });
         TKD_FAKE_ON(tkd_csl_callsCount, [this](void*) { return static_cast<uint32_t>(calls.size()); });
-        TKD_FAKE_ON(tkd_csl_call, [this](void*, uint32_t i) -> void* { return i < calls.size() ? calls[i]->handle() : nullptr; });
+        TKD_FAKE_ON(tkd_csl_call, [this](void*, uint32_t i) -> void* { return i < calls.size() ? calls[i]->handle() : Handle{}; });
         TKD_FAKE_ON(tkd_csl_start, [this](void*, void*, void*, int32_t, int32_t, int32_t, uint32_t) -> void* {
             if (!starting) return nullptr;
             calls.push_back(starting);

@@ -79,7 +79,7 @@ inline std::string textOf(void* nativeString)
     return s ? *s : std::string();
 }
 
-inline void* handleOf(Message* m) { return m ? m->handle() : nullptr; }
+inline Handle handleOf(Message* m) { return m ? m->handle() : Handle{}; }
 
 class ChatWorld;
 
@@ -476,17 +476,17 @@ inline void ChatWorld::install()
     TKD_FAKE_ON(tkd_zaz_msg_next, [this](void* h) -> void* {
         Message* m = message(h);
         Chain* c = m ? chainOf(m) : nullptr;
-        return c ? handleOf(c->newer(m)) : nullptr;
+        return c ? handleOf(c->newer(m)) : Handle{};
     });
     TKD_FAKE_ON(tkd_zaz_msg_prev, [this](void* h) -> void* {
         Message* m = message(h);
         Chain* c = m ? chainOf(m) : nullptr;
-        return c ? handleOf(c->older(m)) : nullptr;
+        return c ? handleOf(c->older(m)) : Handle{};
     });
     TKD_FAKE_ON(tkd_zaz_chat_lastMessage, [this](void* chat) -> void* { return handleOf(chain(chat).newest()); });
     TKD_FAKE_ON(tkd_zaz_chat_firstUnreadMessage, [this](void* chat) -> void* {
         Chain& c = chain(chat);
-        return c.contains(c.firstUnread) ? handleOf(c.firstUnread) : nullptr;
+        return c.contains(c.firstUnread) ? handleOf(c.firstUnread) : Handle{};
     });
     TKD_FAKE_ON(tkd_zaz_chat_findMessage, [this](void* chat, uint64_t ts) -> void* { return handleOf(chain(chat).find(ts)); });
     TKD_FAKE_ON(tkd_zaz_chat_historySize, [this](void* chat) { return static_cast<uint32_t>(chain(chat).size()); });

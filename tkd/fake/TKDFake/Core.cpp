@@ -40,12 +40,12 @@ const std::any* Core::builtin(const std::string& name) const
     return it == m_builtins.end() ? nullptr : &it->second;
 }
 
-void* Core::newString(std::string bytes)
+Handle Core::newString(std::string bytes)
 {
     auto s = std::make_unique<std::string>(std::move(bytes));
     void* handle = s.get();
     m_strings[handle] = std::move(s);
-    return handle;
+    return Handle{handle};
 }
 
 const std::string* Core::text(void* handle) const
@@ -158,13 +158,27 @@ void Core::log(const char* level, const char* text, int32_t length)
 
 void Core::installBuiltins()
 {
+    // As the core: a negative size makes nothing, a buffer of 0 bytes has a handle but no bytes.
     builtinFor<decltype(&::tkd_createStdString)>("tkd_createStdString", [this](int32_t size) {
-        void* h = newString(std::string(size > 0 ? size_t(size) : 0, '\0'));
-        return tkd_stdString{m_strings[h]->data(), h};
+        if (size < 0) return tkd_stdString{};
+        Handle h = newString(std::string(size_t(size), '\0'));
+        return tkd_stdString{m_strings[h.address]->data(), h};
     });
     builtinFor<decltype(&::tkd_createBuffer)>("tkd_createBuffer", [this](int32_t size) {
-        void* h = newString(std::string(size > 0 ? size_t(size) : 0, '\0'));
-        return tkd_stdString{m_strings[h]->data(), h};
+        if (size < 0) return tkd_stdBuffer{};
+        Handle h = newString(std::string(size_t(size), '\0'));
+        return tkd_stdBuffer{size == 0 ? nullptr : m_strings[h.address]->data(), h};
+    });
+    // The records the UI fills and hands back: fake objects until destroyed.
+    builtinFor<decltype(&::tkd_zaz_createUIDSSet)>("tkd_zaz_createUIDSSet", [this]() -> tkd_zaz_uidset* {
+        Other& set = make<Other>();
+        set.kind = "uidset";
+        return set.handle();
+    });
+    builtinFor<decltype(&::tkd_zaz_chatci_create)>("tkd_zaz_chatci_create", [this]() -> tkd_zaz_chatci* {
+        Other& info = make<Other>();
+        info.kind = "chatci";
+        return info.handle();
     });
     builtinFor<decltype(&::tkd_destroyBuffer)>("tkd_destroyBuffer", [this](void* h) { m_strings.erase(h); });
     builtinFor<decltype(&::tkd_stdStringSetSize)>("tkd_stdStringSetSize", [this](void* h, int32_t size) -> char* {
@@ -177,11 +191,11 @@ void Core::installBuiltins()
         const std::string* s = text(h);
         return s ? tkd_EString{s->data(), int32_t(s->size()), 0} : tkd_EString{};
     });
-    builtinFor<decltype(&::tkd_getWindow)>("tkd_getWindow", [this](int32_t id) -> void* {
-        return id > 0 ? window(uint32_t(id)) : nullptr;
+    builtinFor<decltype(&::tkd_getWindow)>("tkd_getWindow", [this](int32_t id) -> tkd_window* {
+        return Handle{id > 0 ? window(uint32_t(id)) : nullptr};
     });
     // A window is its own queue in the fake.
-    builtinFor<decltype(&::tkd_getQueue)>("tkd_getQueue", [this](void* w) -> void* { return windowOf(w); });
+    builtinFor<decltype(&::tkd_getQueue)>("tkd_getQueue", [this](tkd_window* w) -> tkd_queue* { return Handle{windowOf(w)}; });
     builtinFor<decltype(&::tkd_runAll)>("tkd_runAll", [this](void* q) { runAll(q); });
     builtinFor<decltype(&::tkd_destroyWindown)>("tkd_destroyWindown", [](void*) {});
     builtinFor<decltype(&::tkd_wnd_setLink)>("tkd_wnd_setLink", [this](uint32_t id, const tkd_wnd_Link* link) {

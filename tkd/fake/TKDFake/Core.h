@@ -29,6 +29,23 @@ struct Sig<R (*)(A...) noexcept> {
     using type = R(A...);
 };
 
+// A script for an export of type S. A script may answer a handle as a plain address (void*),
+// such as the address of a test's own object: it becomes the export's handle type.
+template <class S>
+struct Script;
+template <class R, class... A>
+struct Script<R(A...)> {
+    template <class Fn>
+    static std::function<R(A...)> of(Fn fn)
+    {
+        if constexpr (std::is_pointer_v<R> && !std::is_invocable_r_v<R, Fn&, A...> &&
+                      std::is_invocable_r_v<void*, Fn&, A...>)
+            return [fn = std::move(fn)](A... a) mutable -> R { return static_cast<R>(fn(a...)); };
+        else
+            return std::function<R(A...)>(std::move(fn));
+    }
+};
+
 struct Call {
     std::string name;
     std::vector<std::string> args;
@@ -81,7 +98,7 @@ public:
     template <class F, class Fn>
     void on(const std::string& name, Fn fn)
     {
-        m_script[name] = std::function<typename Sig<F>::type>(std::move(fn));
+        m_script[name] = Script<typename Sig<F>::type>::of(std::move(fn));
     }
 
     // Queues a task into window id's queue; the first post into an idle queue wakes it.
@@ -95,7 +112,7 @@ public:
     Window* windowOf(void* handle);
     // A native string object's bytes, or null when handle is none.
     const std::string* text(void* handle) const;
-    void* newString(std::string bytes);
+    Handle newString(std::string bytes);
 
     const std::vector<Call>& calls() const { return m_calls; }
     size_t count(const std::string& name) const;
@@ -154,6 +171,10 @@ std::string describeArg(const T& v)
 
 bool endsWith(const char* name, const char* suffix);
 
+// True for a record type (a link record), false for void and the opaque handle types.
+template <class T>
+concept IsComplete = requires { sizeof(T); };
+
 // The answers every family gives for a fake object without a script: reference ids, reference
 // counts and the copy of a link record. False when name is none of them.
 template <class R, class... A>
@@ -182,7 +203,7 @@ bool objectAnswer(const char* name, Object& o, [[maybe_unused]] R* out, [[maybe_
                 o.refId = std::get<1>(std::forward_as_tuple(a...));
                 return true;
             }
-        } else if constexpr (std::is_pointer_v<Second> && !std::is_void_v<std::remove_cv_t<std::remove_pointer_t<Second>>>) {
+        } else if constexpr (std::is_pointer_v<Second> && IsComplete<std::remove_cv_t<std::remove_pointer_t<Second>>>) {
             if (endsWith(name, "_setLink")) {
                 if (const auto* link = std::get<1>(std::forward_as_tuple(a...))) o.keepLink(link, sizeof(*link));
                 return true;
@@ -207,8 +228,8 @@ struct Invoker<R (*)(A...) noexcept> {
         }
         if constexpr (sizeof...(A) > 0) {
             using First = std::tuple_element_t<0, std::tuple<A...>>;
-            if constexpr (std::is_same_v<First, void*>) {
-                if (Object* o = core.object(std::get<0>(std::forward_as_tuple(a...)))) {
+            if constexpr (std::is_pointer_v<First> && !std::is_const_v<std::remove_pointer_t<First>>) {
+                if (Object* o = core.object(static_cast<const void*>(std::get<0>(std::forward_as_tuple(a...))))) {
                     if constexpr (std::is_void_v<R>) {
                         if (objectAnswer<R>(name, *o, static_cast<R*>(nullptr), a...)) return;
                     } else {

@@ -14,10 +14,22 @@
 
 namespace TKDFake {
 
+// The handle of a fake object or string: its address, usable as the handle of any family (a fake
+// object stands for whichever native object a test needs).
+struct Handle {
+    void* address = nullptr;
+
+    template <class H>
+    operator H*() const
+    {
+        return static_cast<H*>(address);
+    }
+};
+
 struct Object {
     virtual ~Object() = default;
 
-    void* handle() { return this; }
+    Handle handle() { return Handle{this}; }
     // A view of text that stays valid as long as the object.
     tkd_EString view(std::string text)
     {

@@ -4,6 +4,7 @@
 #include "TKD/UiContext.h"
 
 #include <memory>
+#include <utility>
 
 namespace TKD {
 
@@ -14,7 +15,7 @@ struct CurrentModel {
     static std::shared_ptr<T> get(UiContext& ctx) { return ctx.single<CurrentModel<T>>().model; }
     static void set(UiContext& ctx, std::shared_ptr<T> model) { ctx.single<CurrentModel<T>>().model = std::move(model); }
     // The current model's native handle, null without one.
-    static void* handle(UiContext& ctx)
+    static auto handle(UiContext& ctx) -> decltype(std::declval<T&>().handle())
     {
         const std::shared_ptr<T> m = get(ctx);
         return m ? m->handle() : nullptr;

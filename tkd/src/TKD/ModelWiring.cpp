@@ -60,14 +60,14 @@ std::optional<ZazSendUser> sendUser(const std::shared_ptr<ZazContact>& contact)
 void wireClientParts(UiContext& ctx)
 {
     ZazModelHooks& h = ZazModelHooks::of(ctx);
-    h.usersList = [](UiContext& c, void* handle) { return ZazUsersList::fromImpl(c, handle); };
-    h.contactsList = [](UiContext& c, void* handle) { return ZazContactsList::fromImpl(c, handle); };
-    h.chatsList = [](UiContext& c, void* handle) { return ZazChatsList::create(c, handle); };
-    h.phoneHistory = [](UiContext& c, void* handle) { return ZazPhoneHistory::create(c, handle); };
-    h.meetings = [](UiContext& c, void* handle, uint64_t personaId) {
+    h.usersList = [](UiContext& c, tkd_zaz_ul* handle) { return ZazUsersList::fromImpl(c, handle); };
+    h.contactsList = [](UiContext& c, tkd_zaz_cnl* handle) { return ZazContactsList::fromImpl(c, handle); };
+    h.chatsList = [](UiContext& c, tkd_zaz_chl* handle) { return ZazChatsList::create(c, handle); };
+    h.phoneHistory = [](UiContext& c, tkd_zaz_ph* handle) { return ZazPhoneHistory::create(c, handle); };
+    h.meetings = [](UiContext& c, tkd_zaz_mm* handle, uint64_t personaId) {
         return ZazMeetingsManager::create(c, handle, personaId);
     };
-    h.phoneNumberManager = [](UiContext& c, void* handle) { return std::make_shared<ZazPhoneNumberManager>(c, handle); };
+    h.phoneNumberManager = [](UiContext& c, tkd_zaz_pnm* handle) { return std::make_shared<ZazPhoneNumberManager>(c, handle); };
 
     h.loadRecent = [](ZazChatsList& list, int count) { list.loadRecent(count); };
     h.setSelected = [](ZazChatsList& list, bool on) { list.setSelected(on); };
@@ -80,7 +80,7 @@ void wireClientParts(UiContext& ctx)
 
     h.createFilter = [](ZazContactsList& list, int kind) { return list.createFilter(kind); };
     h.destroyFilter = [](ZazContactsFilter& filter) { filter.destroy(); };
-    h.watchUsers = [](UiContext& c, std::function<void(void*)> fn) -> std::shared_ptr<void> {
+    h.watchUsers = [](UiContext& c, std::function<void(tkd_zaz_user*)> fn) -> std::shared_ptr<void> {
         ZazUsersList::Listener listener = ZazUsersList::createListener(c, std::move(fn));
         return std::shared_ptr<void>(listener.get(), [&c, listener](void*) { ZazUsersList::removeListener(c, listener); });
     };
@@ -91,10 +91,10 @@ void wireClientParts(UiContext& ctx)
     h.meetingHandle = [](ZazMeeting& m) { return m.handle(); };
     h.meetingStartCall = [](ZazMeeting& m) { m.startCall(); };
 
-    h.subscriptions = [](UiContext& c, void* handle, uint64_t subscriptionId) {
+    h.subscriptions = [](UiContext& c, tkd_sl* handle, uint64_t subscriptionId) {
         return TkdSubscriptionList::create(c, handle, subscriptionId);
     };
-    h.deviceSessions = [](UiContext& c, void* handle) { return TkdDeviceSessionList::create(c, handle); };
+    h.deviceSessions = [](UiContext& c, tkd_dsl* handle) { return TkdDeviceSessionList::create(c, handle); };
     h.revokeDevice = [](TkdDeviceSessionList& list, const QString& deviceId, std::function<void()> done) {
         list.revokeDevice(deviceId, [done = std::move(done)](const auto&) {
             if (done) done();
@@ -171,7 +171,7 @@ void wireChats(UiContext& ctx)
 void wireMessages(UiContext& ctx)
 {
     ZazMessageHooks& h = ctx.single<ZazMessageHooks>();
-    h.clientHandle = [&ctx]() -> void* {
+    h.clientHandle = [&ctx]() -> tkd_zaz_cli* {
         const std::shared_ptr<ZazClient> client = clientOf(ctx);
         return client ? client->handle() : nullptr;
     };

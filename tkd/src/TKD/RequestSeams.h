@@ -37,7 +37,7 @@ struct RequestHooks {
 
     // The network client the client API requests run on: the window's client's, else the
     // secondary window client's.
-    std::function<void*()> netClient;
+    std::function<tkd_zaz_net*()> netClient;
     // The wallet, told by the wallet requests when they succeed.
     std::function<void(uint64_t cents)> onTopUpRequestCompleted;
     std::function<void(uint64_t amount)> onSetAutoTopupRequestCompleted;

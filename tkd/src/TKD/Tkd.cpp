@@ -10,22 +10,22 @@ namespace TKD {
 
 void Tkd::init(const QString& threadName)
 {
-    for (void*& handle : m_scratch) handle = m_ctx.main.createStdString(0).handle;
+    for (tkd_string*& handle : m_scratch) handle = m_ctx.main.createStdString(0).handle;
     m_ctx.log.createStringBuffer();
     m_ctx.log.setThreadName(threadName);
 }
 
-void* Tkd::tmpStr(int k, const QString& text)
+tkd_string* Tkd::tmpStr(int k, const QString& text)
 {
     if (k < 1 || k > 5) throw std::out_of_range("scratch string index");
-    void* handle = m_scratch[static_cast<size_t>(k - 1)];
+    tkd_string* handle = m_scratch[static_cast<size_t>(k - 1)];
     strcpy(handle, text);
     return handle;
 }
 
 QString Tkd::tmpStr1Val() { return str(m_ctx.main.stdStringVal(m_scratch[0])); }
 
-void Tkd::strcpy(void* handle, const QString& text)
+void Tkd::strcpy(tkd_string* handle, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     char* bytes = m_ctx.main.stdStringSetSize(handle, static_cast<int32_t>(utf8.size()));
@@ -67,9 +67,9 @@ void Tkd::openUrl(const QString& url)
 
 QString Tkd::genUUID() { return str(m_ctx.main.genUUID(tmpStr1(QString()))); }
 
-void* Tkd::copyBuffer(const QByteArray& bytes)
+tkd_buffer* Tkd::copyBuffer(const QByteArray& bytes)
 {
-    const tkd_stdString buffer = m_ctx.main.createBuffer(static_cast<int32_t>(bytes.size()));
+    const tkd_stdBuffer buffer = m_ctx.main.createBuffer(static_cast<int32_t>(bytes.size()));
     if (buffer.data && !bytes.isEmpty()) std::memcpy(buffer.data, bytes.constData(), static_cast<size_t>(bytes.size()));
     return buffer.handle;
 }

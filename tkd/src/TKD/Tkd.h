@@ -24,18 +24,18 @@ public:
     void init(const QString& threadName);
 
     // Copies text into scratch string k (1..5) and returns its handle.
-    void* tmpStr(int k, const QString& text);
-    void* tmpStr1(const QString& text) { return tmpStr(1, text); }
-    void* tmpStr2(const QString& text) { return tmpStr(2, text); }
-    void* tmpStr3(const QString& text) { return tmpStr(3, text); }
-    void* tmpStr4(const QString& text) { return tmpStr(4, text); }
-    void* tmpStr5(const QString& text) { return tmpStr(5, text); }
+    tkd_string* tmpStr(int k, const QString& text);
+    tkd_string* tmpStr1(const QString& text) { return tmpStr(1, text); }
+    tkd_string* tmpStr2(const QString& text) { return tmpStr(2, text); }
+    tkd_string* tmpStr3(const QString& text) { return tmpStr(3, text); }
+    tkd_string* tmpStr4(const QString& text) { return tmpStr(4, text); }
+    tkd_string* tmpStr5(const QString& text) { return tmpStr(5, text); }
     // The content of scratch string 1, for functions that answer into the string they are given.
     QString tmpStr1Val();
-    void* scratch(int k) const { return m_scratch.at(static_cast<size_t>(k - 1)); }
+    tkd_string* scratch(int k) const { return m_scratch.at(static_cast<size_t>(k - 1)); }
 
     // Writes text as UTF-8 into the native string object handle.
-    void strcpy(void* handle, const QString& text);
+    void strcpy(tkd_string* handle, const QString& text);
     static QString str(const tkd_EString& view) { return str2(view.ptr, view.len); }
     static QString str2(const char* bytes, int64_t length);
 
@@ -52,14 +52,14 @@ public:
     void openUrl(const QString& url);
     QString genUUID();
     // A new native buffer holding bytes; its handle.
-    void* copyBuffer(const QByteArray& bytes);
+    tkd_buffer* copyBuffer(const QByteArray& bytes);
 
 private:
     template <class Fn>
     QString cached(std::optional<QString>& slot, Fn& fn);
 
     UiContext& m_ctx;
-    std::array<void*, 5> m_scratch{};
+    std::array<tkd_string*, 5> m_scratch{};
     std::optional<QString> m_apiURL, m_webURL, m_recordingURL, m_talkURL, m_giphyKey, m_appDir;
     std::optional<bool> m_isQA;
 };

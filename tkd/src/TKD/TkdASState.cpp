@@ -11,7 +11,7 @@ TkdASState::~TkdASState()
     if (m_timer) m_ctx.scheduler().cancel(m_timer);
 }
 
-void TkdASState::setCSImpl(void* handle)
+void TkdASState::setCSImpl(tkd_csb* handle)
 {
     m_handle = handle;
     checkTimer();

@@ -6,6 +6,7 @@
 #include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 #include "TKD/TkdOrderedSet.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ public:
     TkdASState& operator=(const TkdASState&) = delete;
 
     // Binds to a bridge (null unbinds).
-    void setCSImpl(void* handle);
+    void setCSImpl(tkd_csb* handle);
     std::shared_ptr<TkdASStateListener> createListener(TkdASStateListener fn);
     void removeListener(const std::shared_ptr<TkdASStateListener>& l);
 
@@ -52,7 +53,7 @@ private:
     void checkTimer();
 
     UiContext& m_ctx;
-    void* m_handle = nullptr;
+    tkd_csb* m_handle = nullptr;
     std::vector<ASNRecord> m_records;
     Scheduler::Id m_timer = 0;
     TkdOrderedSet<std::shared_ptr<TkdASStateListener>> m_listeners;

@@ -28,7 +28,7 @@ void TkdAppConfig::destroy()
     share(nullptr);
 }
 
-void TkdAppConfig::share(void* handle)
+void TkdAppConfig::share(tkd_cfg* handle)
 {
     m_handle = handle;
     identity.setHandle(handle);

@@ -7,6 +7,7 @@
 #include "TKD/TkdNotifications.h"
 #include "TKD/TkdSWConfig.h"
 #include "TKD/TkdUIConfig.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 
@@ -47,10 +48,10 @@ public:
     TkdSWConfig swConfig;
 
 private:
-    void share(void* handle);
+    void share(tkd_cfg* handle);
 
     UiContext& m_ctx;
-    void* m_handle = nullptr;
+    tkd_cfg* m_handle = nullptr;
 };
 
 } // namespace TKD

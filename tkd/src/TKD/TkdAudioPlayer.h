@@ -4,6 +4,7 @@
 // refresh()). A download finished with a pause requested keeps the player paused. The downloaded
 // file is deleted 10 s after the player lets go of it. Thread: its UI thread only.
 #include "TKD/TkdAudioPlayerState.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ public:
     TkdAudioPlayer& operator=(const TkdAudioPlayer&) = delete;
 
     const TkdAudioPlayerState& state() const { return m_state; }
-    void* handle() const { return m_handle; }
+    tkd_ap* handle() const { return m_handle; }
     const QString& filePath() const { return m_filePath; }
 
     void openURL(const QString& url);
@@ -40,7 +41,7 @@ private:
     void onDownloaderChanged();
 
     UiContext& m_ctx;
-    void* m_handle = nullptr;
+    tkd_ap* m_handle = nullptr;
     std::shared_ptr<TkdDownloader> m_downloader;
     int m_downloaderListener = 0;
     QString m_filePath;

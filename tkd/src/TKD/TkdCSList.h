@@ -6,6 +6,7 @@
 // Thread: its UI thread.
 #include "TKD/TkdCallSession.h"
 #include "TKD/TkdStartCallInfo.h"
+#include "tkd_api.h"
 
 #include <functional>
 #include <memory>
@@ -27,12 +28,12 @@ class TkdCSList {
 public:
     virtual ~TkdCSList() = default;
 
-    virtual void* handle() const = 0;
+    virtual tkd_csl* handle() const = 0;
     virtual std::vector<TkdCallSessionPtr> phoneSessions() const = 0;
     virtual std::vector<TkdCallSessionPtr> otherDeviceSessions() const = 0;
     // The session that should be active now, given the present one.
     virtual TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr& current) = 0;
-    virtual TkdCallSessionPtr startOutCall(void* userSession, const TkdStartCallInfo& info) = 0;
+    virtual TkdCallSessionPtr startOutCall(tkd_us* userSession, const TkdStartCallInfo& info) = 0;
     virtual void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) = 0;
     bool isEmpty() const { return phoneSessions().empty() && otherDeviceSessions().empty(); }
 };

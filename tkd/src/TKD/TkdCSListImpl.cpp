@@ -62,9 +62,9 @@ void TkdSimpleCSCollection::tellEnded(const TkdCallSessionImplPtr& call, int32_t
     });
 }
 
-TkdCSListImpl::TkdCSListImpl(UiContext& ctx, void* handle, bool master) : m_ctx(ctx), m_handle(handle), m_master(master) {}
+TkdCSListImpl::TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master) : m_ctx(ctx), m_handle(handle), m_master(master) {}
 
-std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, void* queue, bool master)
+std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, tkd_queue* queue, bool master)
 {
     CSListState& state = ctx.single<CSListState>();
     auto list = std::make_shared<TkdCSListImpl>(ctx, ctx.csb.csl_create(queue), master);
@@ -82,7 +82,7 @@ std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, void* queue
 
 TkdUserSession::CSListFactory TkdCSListImpl::factory()
 {
-    return [](UiContext& ctx, void* queue) -> std::shared_ptr<TkdCSList> { return create(ctx, queue, true); };
+    return [](UiContext& ctx, tkd_queue* queue) -> std::shared_ptr<TkdCSList> { return create(ctx, queue, true); };
 }
 
 std::shared_ptr<TkdCSListImpl> TkdCSListImpl::current(UiContext& ctx)
@@ -126,14 +126,14 @@ TkdCallSessionImplPtr TkdCSListImpl::findCallForBridge(uint64_t bridgeId)
     return nullptr;
 }
 
-TkdCallSessionPtr TkdCSListImpl::startOutCall(void* userSession, const TkdStartCallInfo& info)
+TkdCallSessionPtr TkdCSListImpl::startOutCall(tkd_us* userSession, const TkdStartCallInfo& info)
 {
     if (!m_handle) return nullptr;
-    void* from = TkdCallSessionImpl::newPeer(m_ctx, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
+    tkd_cpi* from = TkdCallSessionImpl::newPeer(m_ctx, info.fromUID, info.fromNumberDisplay, info.fromNumberValue,
                                              info.fromName, info.fromAvatar);
-    void* to = TkdCallSessionImpl::newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
+    tkd_cpi* to = TkdCallSessionImpl::newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName,
                                            info.toAvatar);
-    void* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
+    tkd_csb* bridge = m_ctx.csb.csl_start(m_handle, from, to, info.isMeet ? 1 : 0, info.withVideo ? 1 : 0,
                                        static_cast<uint32_t>(info.transferCallId));
     if (!bridge) {
         // No call was made: nobody hears of one.
@@ -237,13 +237,13 @@ std::shared_ptr<TkdCSListImpl> TkdCSListImpl::byIndex(UiContext& ctx, const char
     return state.lists[size_t(index)];
 }
 
-void TkdCSListImpl::__onNewCall(UiContext& ctx, int32_t index, uint32_t, void* bridge)
+void TkdCSListImpl::__onNewCall(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
 {
     if (std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onNewCall", index))
         list->newCallSteps(TkdCallSessionImpl::fromPtr(ctx, bridge));
 }
 
-void TkdCSListImpl::__onCallFinished(UiContext& ctx, int32_t index, uint32_t, void* bridge)
+void TkdCSListImpl::__onCallFinished(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
 {
     std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onCallFinished", index);
     if (!list) return;

@@ -9,6 +9,7 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/TkdUserSession.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,20 +53,20 @@ class TkdCSListImpl : public TkdCSList, public std::enable_shared_from_this<TkdC
 public:
     // A list over a new native list on queue, registered and made the current list. The main
     // window passes master = true.
-    static std::shared_ptr<TkdCSListImpl> create(UiContext& ctx, void* queue, bool master);
+    static std::shared_ptr<TkdCSListImpl> create(UiContext& ctx, tkd_queue* queue, bool master);
     // The user session's factory: the main window's list.
     static TkdUserSession::CSListFactory factory();
     // The context's current list, or null.
     static std::shared_ptr<TkdCSListImpl> current(UiContext& ctx);
 
-    TkdCSListImpl(UiContext& ctx, void* handle, bool master);
+    TkdCSListImpl(UiContext& ctx, tkd_csl* handle, bool master);
 
     // TkdCSList.
-    void* handle() const override { return m_handle; }
+    tkd_csl* handle() const override { return m_handle; }
     std::vector<TkdCallSessionPtr> phoneSessions() const override;
     std::vector<TkdCallSessionPtr> otherDeviceSessions() const override;
     TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr& preferred) override;
-    TkdCallSessionPtr startOutCall(void* userSession, const TkdStartCallInfo& info) override;
+    TkdCallSessionPtr startOutCall(tkd_us* userSession, const TkdStartCallInfo& info) override;
     void addPhoneListener(std::shared_ptr<TkdCSCListener> listener) override { m_phone.addListener(std::move(listener)); }
 
     bool isMaster() const { return m_master; }
@@ -89,8 +90,8 @@ public:
     void onCallChanged(const TkdCallSessionImplPtr& call);
     void onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason);
 
-    static void __onNewCall(UiContext& ctx, int32_t index, uint32_t sessionNumber, void* bridge);
-    static void __onCallFinished(UiContext& ctx, int32_t index, uint32_t sessionNumber, void* bridge);
+    static void __onNewCall(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
+    static void __onCallFinished(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
 
 private:
     static TkdCSCollectionType collectionFor(const TkdCallSessionImpl& call);
@@ -101,7 +102,7 @@ private:
     TkdSimpleCSCollection* simple(TkdCSCollectionType type);
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_csl* m_handle;
     bool m_master;
     TkdOrderedSet<std::shared_ptr<TkdCSListListener>> m_listeners;
     TkdSimpleCSCollection m_phone{TkdCSCollectionType::phone};

@@ -2,6 +2,8 @@
 // TKD::TkdCallSession: what the user session's call tracking needs of one call session of its
 // call-session list: identity, flags and the few operations it drives. TkdCallSessionImpl
 // implements it over a native session. Thread: its UI thread.
+#include "tkd_api.h"
+
 #include <QString>
 
 namespace TKD {
@@ -11,7 +13,7 @@ public:
     virtual ~TkdCallSession() = default;
 
     virtual QString sessionId() const = 0;
-    virtual void* handle() const = 0;
+    virtual tkd_csb* handle() const = 0;
     virtual bool isSessionReady() const = 0;
     // Connected or being connected on this device.
     virtual bool isActive() const = 0;

@@ -59,10 +59,10 @@ TkdParticipantInfo TkdParticipantInfo::create(const tkd_csb_ParticipantInfo& p)
     return out;
 }
 
-void* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
+tkd_cpi* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
                                   const QString& name, const QString& avatar)
 {
-    void* peer = ctx.csb.cpi_create();
+    tkd_cpi* peer = ctx.csb.cpi_create();
     ctx.csb.cpi_setUID(peer, uid);
     ctx.csb.cpi_swapNumberDisplay(peer, ctx.tkd.tmpStr1(display));
     ctx.csb.cpi_swapNumberValue(peer, ctx.tkd.tmpStr1(value));
@@ -71,14 +71,14 @@ void* TkdCallSessionImpl::newPeer(UiContext& ctx, uint64_t uid, const QString& d
     return peer;
 }
 
-TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle), m_audioState(ctx) {}
+TkdCallSessionImpl::TkdCallSessionImpl(UiContext& ctx, tkd_csb* handle) : m_ctx(ctx), m_handle(handle), m_audioState(ctx) {}
 
 std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::dummy(UiContext& ctx)
 {
     return std::make_shared<TkdCallSessionImpl>(ctx, nullptr);
 }
 
-std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::fromPtr(UiContext& ctx, void* handle)
+std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::fromPtr(UiContext& ctx, tkd_csb* handle)
 {
     if (!handle) return dummy(ctx);
     const int32_t ref = ctx.csb.refId(handle);
@@ -93,7 +93,7 @@ std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::fromPtr(UiContext& ctx, 
     return session;
 }
 
-std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::onPtrDestroed(UiContext& ctx, void* handle)
+std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::onPtrDestroed(UiContext& ctx, tkd_csb* handle)
 {
     const int32_t ref = handle ? ctx.csb.refId(handle) : -1;
     std::shared_ptr<TkdCallSessionImpl> session = ref >= 0 ? instancesOf(ctx).tryByRef(ref) : nullptr;
@@ -102,7 +102,7 @@ std::shared_ptr<TkdCallSessionImpl> TkdCallSessionImpl::onPtrDestroed(UiContext&
     return session;
 }
 
-void TkdCallSessionImpl::init(void* userSession)
+void TkdCallSessionImpl::init(tkd_us* userSession)
 {
     if (!m_handle) return;
     FFIInstances<TkdCallSessionImpl>& list = instancesOf(m_ctx);
@@ -296,7 +296,7 @@ void TkdCallSessionImpl::addCall(const TkdStartCallInfo& info)
     }
     m_ctx.log.event("Try add call [" + QString::fromStdString(Log::maskedNumber(info.toNumberValue.toStdString())) + "] to session " + sessionId() + " from [" +
                     QString::fromStdString(Log::maskedNumber(info.fromNumberValue.toStdString())) + "]");
-    void* peer = newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName, info.toAvatar);
+    tkd_cpi* peer = newPeer(m_ctx, info.toUID, info.toNumberDisplay, info.toNumberValue, info.toName, info.toAvatar);
     m_ctx.csb.addCall(m_handle, peer);
     m_ctx.csb.cpi_destroy(peer);
 }
@@ -354,25 +354,25 @@ void TkdCallSessionImpl::__onSessionStopped(UiContext& ctx, int32_t index)
         s->tell([](TkdCallSessionListenerMixin* l) { l->onSessionStopped(); });
 }
 
-void TkdCallSessionImpl::__onParticipantAdded(UiContext& ctx, int32_t index, uint32_t, void*)
+void TkdCallSessionImpl::__onParticipantAdded(UiContext& ctx, int32_t index, uint32_t, tkd_cp*)
 {
     if (auto s = byIndex(ctx, "_onParticipantAdded", index))
         s->tell([](TkdCallSessionListenerMixin* l) { l->onParticipantAdded(); });
 }
 
-void TkdCallSessionImpl::__onParticipantInfoChanged(UiContext& ctx, int32_t index, uint32_t id, void* participant)
+void TkdCallSessionImpl::__onParticipantInfoChanged(UiContext& ctx, int32_t index, uint32_t id, tkd_cp* participant)
 {
     if (auto s = byIndex(ctx, "_onParticipantInfoChanged", index))
         s->tell([&](TkdCallSessionListenerMixin* l) { l->onParticipantInfoChanged(id, participant); });
 }
 
-void TkdCallSessionImpl::__onParticipantStateChanged(UiContext& ctx, int32_t index, uint32_t id, void* participant)
+void TkdCallSessionImpl::__onParticipantStateChanged(UiContext& ctx, int32_t index, uint32_t id, tkd_cp* participant)
 {
     if (auto s = byIndex(ctx, "_onParticipantStateChanged", index))
         s->tell([&](TkdCallSessionListenerMixin* l) { l->onParticipantStateChanged(id, participant); });
 }
 
-void TkdCallSessionImpl::__onParticipantRemoved(UiContext& ctx, int32_t index, uint32_t, void*)
+void TkdCallSessionImpl::__onParticipantRemoved(UiContext& ctx, int32_t index, uint32_t, tkd_cp*)
 {
     if (auto s = byIndex(ctx, "_onParticipantRemoved", index))
         s->tell([](TkdCallSessionListenerMixin* l) { l->onParticipantRemoved(); });

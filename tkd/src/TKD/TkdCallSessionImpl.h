@@ -65,8 +65,8 @@ public:
     virtual void onSessionStopped() {}
     virtual void onParticipantAdded() {}
     virtual void onParticipantRemoved() {}
-    virtual void onParticipantStateChanged(uint32_t /*participantId*/, void* /*participant*/) {}
-    virtual void onParticipantInfoChanged(uint32_t /*participantId*/, void* /*participant*/) {}
+    virtual void onParticipantStateChanged(uint32_t /*participantId*/, tkd_cp* /*participant*/) {}
+    virtual void onParticipantInfoChanged(uint32_t /*participantId*/, tkd_cp* /*participant*/) {}
 };
 
 class TkdCallSessionImpl : public TkdCallSession, public std::enable_shared_from_this<TkdCallSessionImpl> {
@@ -89,26 +89,26 @@ public:
     static constexpr uint32_t kStatusDestroyed = 3;
 
     // Not registered; init registers a session with a handle.
-    TkdCallSessionImpl(UiContext& ctx, void* handle);
+    TkdCallSessionImpl(UiContext& ctx, tkd_csb* handle);
     static std::shared_ptr<TkdCallSessionImpl> dummy(UiContext& ctx);
     // The registered session of handle: made and inited when the bridge has no reference id yet.
-    static std::shared_ptr<TkdCallSessionImpl> fromPtr(UiContext& ctx, void* handle);
+    static std::shared_ptr<TkdCallSessionImpl> fromPtr(UiContext& ctx, tkd_csb* handle);
     // The call list's finished call: its session destroyed without the bridge (a dummy when the
     // bridge has no reference id).
-    static std::shared_ptr<TkdCallSessionImpl> onPtrDestroed(UiContext& ctx, void* handle);
+    static std::shared_ptr<TkdCallSessionImpl> onPtrDestroed(UiContext& ctx, tkd_csb* handle);
 
     // A new call-peer record: the uid, then the four texts swapped in through scratch string 1.
     // The caller destroys it after handing it over.
-    static void* newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
+    static tkd_cpi* newPeer(UiContext& ctx, uint64_t uid, const QString& display, const QString& value,
                          const QString& name, const QString& avatar);
     // Links the bridge and registers the session; userSession (main window only) is bound to it.
-    void init(void* userSession);
+    void init(tkd_us* userSession);
     // Unregisters; with destroyNative the bridge is destroyed and released too.
     void destroy(bool destroyNative = true);
 
     // TkdCallSession.
     QString sessionId() const override { return QString::number(m_sessionId); }
-    void* handle() const override { return m_handle; }
+    tkd_csb* handle() const override { return m_handle; }
     bool isSessionReady() const override { return m_sessionId != 0 && m_handle; }
     bool isActive() const override { return m_state.phoneCallFlags & kActive; }
     bool isConference() const override { return m_state.phoneCallFlags & kGroupCall; }
@@ -168,10 +168,10 @@ public:
     static void __onSessionStateChanged(UiContext& ctx, int32_t index);
     static void __onSessionEnded(UiContext& ctx, int32_t index, int32_t reason);
     static void __onSessionStopped(UiContext& ctx, int32_t index);
-    static void __onParticipantAdded(UiContext& ctx, int32_t index, uint32_t participantId, void* participant);
-    static void __onParticipantInfoChanged(UiContext& ctx, int32_t index, uint32_t participantId, void* participant);
-    static void __onParticipantStateChanged(UiContext& ctx, int32_t index, uint32_t participantId, void* participant);
-    static void __onParticipantRemoved(UiContext& ctx, int32_t index, uint32_t participantId, void* participant);
+    static void __onParticipantAdded(UiContext& ctx, int32_t index, uint32_t participantId, tkd_cp* participant);
+    static void __onParticipantInfoChanged(UiContext& ctx, int32_t index, uint32_t participantId, tkd_cp* participant);
+    static void __onParticipantStateChanged(UiContext& ctx, int32_t index, uint32_t participantId, tkd_cp* participant);
+    static void __onParticipantRemoved(UiContext& ctx, int32_t index, uint32_t participantId, tkd_cp* participant);
 
 private:
     static std::shared_ptr<TkdCallSessionImpl> byIndex(UiContext& ctx, const char* callback, int32_t index);
@@ -184,7 +184,7 @@ private:
     }
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_csb* m_handle;
     uint32_t m_objectId = 0;
     uint32_t m_sessionId = 0;
     TkdCSCollectionType m_collection = TkdCSCollectionType::unknown;

@@ -16,8 +16,8 @@ public:
     TkdConfigSection(const TkdConfigSection&) = delete;
     TkdConfigSection& operator=(const TkdConfigSection&) = delete;
 
-    void* handle() const { return m_handle; }
-    void setHandle(void* handle) { m_handle = handle; }
+    tkd_cfg* handle() const { return m_handle; }
+    void setHandle(tkd_cfg* handle) { m_handle = handle; }
 
 protected:
     // A text property: getter(handle) decoded; setter(handle, scratch string 1).
@@ -27,7 +27,7 @@ protected:
     void writeText(Setter& setter, const QString& value);
 
     UiContext& m_ctx;
-    void* m_handle = nullptr;
+    tkd_cfg* m_handle = nullptr;
 };
 
 } // namespace TKD

@@ -7,7 +7,7 @@
 
 namespace TKD {
 
-TkdDeviceSessionList::TkdDeviceSessionList(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
+TkdDeviceSessionList::TkdDeviceSessionList(UiContext& ctx, tkd_dsl* handle) : m_ctx(ctx), m_handle(handle)
 {
     if (!m_handle) return;
     tkd_dsl_Link link{};
@@ -16,7 +16,7 @@ TkdDeviceSessionList::TkdDeviceSessionList(UiContext& ctx, void* handle) : m_ctx
     ctx.us.dsl_setLink(m_handle, &link);
 }
 
-std::shared_ptr<TkdDeviceSessionList> TkdDeviceSessionList::create(UiContext& ctx, void* handle)
+std::shared_ptr<TkdDeviceSessionList> TkdDeviceSessionList::create(UiContext& ctx, tkd_dsl* handle)
 {
     auto list = std::make_shared<TkdDeviceSessionList>(ctx, handle);
     CurrentModel<TkdDeviceSessionList>::set(ctx, list);
@@ -28,7 +28,7 @@ std::shared_ptr<TkdDeviceSessionList> TkdDeviceSessionList::current(UiContext& c
     return CurrentModel<TkdDeviceSessionList>::get(ctx);
 }
 
-void* TkdDeviceSessionList::currentHandle(UiContext& ctx)
+tkd_dsl* TkdDeviceSessionList::currentHandle(UiContext& ctx)
 {
     return CurrentModel<TkdDeviceSessionList>::handle(ctx);
 }

@@ -6,6 +6,7 @@
 #include "TKD/ListenerObjects.h"
 #include "TKD/Rest/TkdRESTError.h"
 #include "TKD/TkdDeviceSession.h"
+#include "tkd_api.h"
 
 #include <functional>
 #include <memory>
@@ -25,15 +26,15 @@ public:
     using Done = std::function<void(const std::optional<Rest::TkdRESTError>&)>;
 
     // Registers with the native list and becomes the current list.
-    static std::shared_ptr<TkdDeviceSessionList> create(UiContext& ctx, void* handle);
+    static std::shared_ptr<TkdDeviceSessionList> create(UiContext& ctx, tkd_dsl* handle);
     static std::shared_ptr<TkdDeviceSessionList> current(UiContext& ctx);
-    static void* currentHandle(UiContext& ctx);
+    static tkd_dsl* currentHandle(UiContext& ctx);
 
-    TkdDeviceSessionList(UiContext& ctx, void* handle);
+    TkdDeviceSessionList(UiContext& ctx, tkd_dsl* handle);
     TkdDeviceSessionList(const TkdDeviceSessionList&) = delete;
     TkdDeviceSessionList& operator=(const TkdDeviceSessionList&) = delete;
 
-    void* handle() const { return m_handle; }
+    tkd_dsl* handle() const { return m_handle; }
 
     // The native list loads the sessions from the service and reports the change.
     void load();
@@ -64,7 +65,7 @@ private:
     QString thisDeviceId() const;
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_dsl* m_handle;
     ListenerObjects<> m_listeners;
 };
 

@@ -24,9 +24,9 @@ public:
     static constexpr uint32_t kFailed = 500;
 
     static std::shared_ptr<TkdDownloader> create(UiContext& ctx);
-    TkdDownloader(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    TkdDownloader(UiContext& ctx, tkd_dnl* handle) : m_ctx(ctx), m_handle(handle) {}
 
-    void* handle() const { return m_handle; }
+    tkd_dnl* handle() const { return m_handle; }
     // maxSize: the most bytes the file may have (0: the native hard bound).
     void start(const QString& url, uint64_t maxSize = 0);
     void refresh();
@@ -49,7 +49,7 @@ public:
 
 private:
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_dnl* m_handle;
     std::optional<tkd_dnl_Status> m_status;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;
     int m_nextListener = 1;

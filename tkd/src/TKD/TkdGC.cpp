@@ -10,7 +10,7 @@ void TkdGC::init()
     m_timer = m_ctx.scheduler().every(kPeriodMs, [this] { m_ctx.guard("GC", [this] { doGC(); }); });
 }
 
-void TkdGC::addContactHandle(void* handle, std::weak_ptr<const void> model, bool addRef)
+void TkdGC::addContactHandle(tkd_zaz_cnt* handle, std::weak_ptr<const void> model, bool addRef)
 {
     if (!handle) {
         m_ctx.log.debug("GC.addContact ignore invalid contact");
@@ -20,15 +20,15 @@ void TkdGC::addContactHandle(void* handle, std::weak_ptr<const void> model, bool
     m_contacts.push_back({handle, std::move(model)});
 }
 
-void TkdGC::addMessageHandle(void* handle, std::weak_ptr<const void> model)
+void TkdGC::addMessageHandle(tkd_zaz_msg* handle, std::weak_ptr<const void> model)
 {
     if (!handle) return;
     m_ctx.zaz.msg_addRef(handle);
     m_messages.push_back({handle, std::move(model)});
 }
 
-template <class Release>
-void TkdGC::sweep(std::vector<Watcher>& list, Release release)
+template <class H, class Release>
+void TkdGC::sweep(std::vector<Watcher<H>>& list, Release release)
 {
     size_t i = 0;
     while (i < list.size()) {
@@ -36,7 +36,7 @@ void TkdGC::sweep(std::vector<Watcher>& list, Release release)
             ++i;
             continue;
         }
-        void* handle = list[i].handle;
+        H* handle = list[i].handle;
         list[i] = list.back();
         list.pop_back();
         release(handle);
@@ -45,8 +45,8 @@ void TkdGC::sweep(std::vector<Watcher>& list, Release release)
 
 void TkdGC::doGC()
 {
-    sweep(m_contacts, [this](void* h) { m_ctx.zaz.cnt_release(h); });
-    sweep(m_messages, [this](void* h) {
+    sweep(m_contacts, [this](tkd_zaz_cnt* h) { m_ctx.zaz.cnt_release(h); });
+    sweep(m_messages, [this](tkd_zaz_msg* h) {
         m_ctx.log.debug(QString("GC release unused message 0x%1").arg(reinterpret_cast<quintptr>(h), 0, 16));
         m_ctx.zaz.msg_release(h);
     });
@@ -58,10 +58,10 @@ void TkdGC::doGC()
     m_reportCountdown = 100;
 }
 
-std::vector<void*> TkdGC::contactHandles() const
+std::vector<tkd_zaz_cnt*> TkdGC::contactHandles() const
 {
-    std::vector<void*> out;
-    for (const Watcher& w : m_contacts) out.push_back(w.handle);
+    std::vector<tkd_zaz_cnt*> out;
+    for (const Watcher<tkd_zaz_cnt>& w : m_contacts) out.push_back(w.handle);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // TKD::TkdGC: keeps native contacts and messages alive while their UI models live. Each
 // registration holds one native reference and a weak reference to the model; every 5 s a pass
 // gives back the references of models that are gone. Thread: its UI thread only.
+#include "tkd_api.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,37 +28,38 @@ public:
     template <class M>
     void addContact(const std::shared_ptr<M>& contact, bool addRef = true)
     {
-        addContactHandle(contact ? contact->handle() : nullptr, contact, addRef);
+        addContactHandle(contact ? static_cast<tkd_zaz_cnt*>(contact->handle()) : nullptr, contact, addRef);
     }
     template <class M>
     void addMessage(const std::shared_ptr<M>& message)
     {
-        addMessageHandle(message ? message->handle() : nullptr, message);
+        addMessageHandle(message ? static_cast<tkd_zaz_msg*>(message->handle()) : nullptr, message);
     }
 
-    void addContactHandle(void* handle, std::weak_ptr<const void> model, bool addRef);
-    void addMessageHandle(void* handle, std::weak_ptr<const void> model);
+    void addContactHandle(tkd_zaz_cnt* handle, std::weak_ptr<const void> model, bool addRef);
+    void addMessageHandle(tkd_zaz_msg* handle, std::weak_ptr<const void> model);
 
     // One collection pass.
     void doGC();
 
     size_t contactCount() const { return m_contacts.size(); }
     size_t messageCount() const { return m_messages.size(); }
-    std::vector<void*> contactHandles() const;
+    std::vector<tkd_zaz_cnt*> contactHandles() const;
     bool running() const { return m_timer != 0; }
 
 private:
+    template <class H>
     struct Watcher {
-        void* handle;
+        H* handle;
         std::weak_ptr<const void> model;
     };
 
-    template <class Release>
-    void sweep(std::vector<Watcher>& list, Release release);
+    template <class H, class Release>
+    void sweep(std::vector<Watcher<H>>& list, Release release);
 
     UiContext& m_ctx;
-    std::vector<Watcher> m_contacts;
-    std::vector<Watcher> m_messages;
+    std::vector<Watcher<tkd_zaz_cnt>> m_contacts;
+    std::vector<Watcher<tkd_zaz_msg>> m_messages;
     uint64_t m_timer = 0; // the scheduler's id, 0 before init
     int m_reportCountdown = 0;
 };

@@ -5,6 +5,7 @@
 // list); destroy() gives the bridge back; destroyAllInstances ends every one of the context.
 // After destroy it answers the defaults. Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -34,9 +35,9 @@ class TkdMediaSettings {
 public:
     static std::shared_ptr<TkdMediaSettings> create(UiContext& ctx);
     static void destroyAllInstances(UiContext& ctx);
-    TkdMediaSettings(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    TkdMediaSettings(UiContext& ctx, tkd_msb* handle) : m_ctx(ctx), m_handle(handle) {}
 
-    void* handle() const { return m_handle; }
+    tkd_msb* handle() const { return m_handle; }
     void addListener(TkdMediaSettingsListenerMixin* l) { m_listeners.add(l); }
     void delListener(TkdMediaSettingsListenerMixin* l) { m_listeners.remove(l); }
 
@@ -58,7 +59,7 @@ public:
 
 private:
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_msb* m_handle;
     TkdOrderedSet<TkdMediaSettingsListenerMixin*> m_listeners;
 };
 

@@ -2,6 +2,8 @@
 // TKD::TkdRecentItem: the UI's copy of one group of a persona's call history (the calls with one
 // peer), and TkdRecentEntry, one call of it. Plain copies: they change only when read again.
 // Thread: its UI thread only.
+#include "tkd_api.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -30,12 +32,12 @@ public:
     static TkdRecentItem dummy() { return {}; }
     TkdRecentItem() = default;
     // Over a group; the fields stay empty until loadZAZInfo.
-    TkdRecentItem(UiContext& ctx, void* handle) : m_ctx(&ctx), m_handle(handle) {}
+    TkdRecentItem(UiContext& ctx, tkd_zaz_phg* handle) : m_ctx(&ctx), m_handle(handle) {}
 
     void loadZAZInfo();
     TkdRecentEntry zazEntry(uint32_t index) const;
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_phg* handle() const { return m_handle; }
     uint64_t userId() const { return m_userId; }
     uint32_t flags() const { return m_flags; }
     uint32_t kind() const { return m_kind; }
@@ -50,7 +52,7 @@ public:
 
 private:
     UiContext* m_ctx = nullptr;
-    void* m_handle = nullptr;
+    tkd_zaz_phg* m_handle = nullptr;
     uint64_t m_userId = 0;
     uint32_t m_flags = 0;
     uint32_t m_kind = 0;

@@ -5,7 +5,7 @@
 
 namespace TKD {
 
-TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, void* handle, uint64_t mainSubscriptionId)
+TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, tkd_sl* handle, uint64_t mainSubscriptionId)
     : m_ctx(ctx), m_handle(handle), m_mainSubscriptionId(mainSubscriptionId)
 {
     if (!m_handle) return;
@@ -14,7 +14,7 @@ TkdSubscriptionList::TkdSubscriptionList(UiContext& ctx, void* handle, uint64_t 
     ctx.us.sl_setLink(m_handle, &link);
 }
 
-std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::create(UiContext& ctx, void* handle, uint64_t mainSubscriptionId)
+std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::create(UiContext& ctx, tkd_sl* handle, uint64_t mainSubscriptionId)
 {
     auto list = std::make_shared<TkdSubscriptionList>(ctx, handle, mainSubscriptionId);
     CurrentModel<TkdSubscriptionList>::set(ctx, list);
@@ -26,7 +26,7 @@ std::shared_ptr<TkdSubscriptionList> TkdSubscriptionList::current(UiContext& ctx
     return CurrentModel<TkdSubscriptionList>::get(ctx);
 }
 
-void* TkdSubscriptionList::currentHandle(UiContext& ctx)
+tkd_sl* TkdSubscriptionList::currentHandle(UiContext& ctx)
 {
     return CurrentModel<TkdSubscriptionList>::handle(ctx);
 }

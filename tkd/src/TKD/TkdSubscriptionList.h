@@ -4,6 +4,7 @@
 // the window's current list. Thread: its UI thread only.
 #include "TKD/ListenerObjects.h"
 #include "TKD/TkdSubscription.h"
+#include "tkd_api.h"
 
 #include <memory>
 
@@ -15,16 +16,16 @@ using TkdSubscriptionListener = ListenerObject<uint64_t>;
 class TkdSubscriptionList {
 public:
     // Registers with the native list and becomes the current list.
-    static std::shared_ptr<TkdSubscriptionList> create(UiContext& ctx, void* handle, uint64_t mainSubscriptionId);
+    static std::shared_ptr<TkdSubscriptionList> create(UiContext& ctx, tkd_sl* handle, uint64_t mainSubscriptionId);
     static std::shared_ptr<TkdSubscriptionList> current(UiContext& ctx);
     // The current list's native handle, null without one.
-    static void* currentHandle(UiContext& ctx);
+    static tkd_sl* currentHandle(UiContext& ctx);
 
-    TkdSubscriptionList(UiContext& ctx, void* handle, uint64_t mainSubscriptionId);
+    TkdSubscriptionList(UiContext& ctx, tkd_sl* handle, uint64_t mainSubscriptionId);
     TkdSubscriptionList(const TkdSubscriptionList&) = delete;
     TkdSubscriptionList& operator=(const TkdSubscriptionList&) = delete;
 
-    void* handle() const { return m_handle; }
+    tkd_sl* handle() const { return m_handle; }
     uint64_t mainSubscriptionId() const { return m_mainSubscriptionId; }
 
     int32_t listSize() const;
@@ -48,7 +49,7 @@ public:
 
 private:
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_sl* m_handle;
     uint64_t m_mainSubscriptionId;
     ListenerObjects<uint64_t> m_listeners;
 };

@@ -46,7 +46,7 @@ void TkdUserSession::setCSListFactory(UiContext& ctx, CSListFactory factory)
     ctx.single<Statics>().csListFactory = std::move(factory);
 }
 
-TkdUserSession::TkdUserSession(UiContext& ctx, void* impl, uint64_t subscriptionId)
+TkdUserSession::TkdUserSession(UiContext& ctx, tkd_us* impl, uint64_t subscriptionId)
     : m_ctx(ctx), m_impl(impl), m_subscriptionId(subscriptionId), m_persona(ZazPersona::dummy(ctx))
 {
     ZazModelHooks& hooks = ZazModelHooks::of(ctx);
@@ -77,7 +77,7 @@ void TkdUserSession::start(UiContext& ctx, const QString& subscriptionId, const 
                              ctx.callables.get<&TkdUserSession::__onRecentChanged>(),
                              ctx.callables.get<&TkdUserSession::__onCallForChatClosed>(),
                              ctx.callables.get<&TkdUserSession::__selectChat>()};
-    void* impl = ctx.us.create(&link);
+    tkd_us* impl = ctx.us.create(&link);
     const uint64_t subId = subscriptionId.toULongLong();
     std::shared_ptr<TkdUserSession> session;
     if (s.factory) session = s.factory(ctx, impl, subId);
@@ -87,7 +87,7 @@ void TkdUserSession::start(UiContext& ctx, const QString& subscriptionId, const 
 
     ZazState& state = ZazState::of(ctx);
     state.init(impl ? ctx.us.ucClient(impl) : nullptr);
-    void* client = state.client()->handle();
+    tkd_zaz_cli* client = state.client()->handle();
     if (client && session->m_csList) ctx.zaz.cli_setCSList(client, session->m_csList->handle());
 
     TkdAppConfig& cfg = TkdAppConfig::of(ctx);
@@ -128,7 +128,7 @@ void TkdUserSession::startStep(const QString& subscriptionId, const QString& wsT
     ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
     if (hooks.watchUsers) {
         TKD::Lifetime::Token alive = m_lifetime.token();
-        m_usersWatch = hooks.watchUsers(m_ctx, [this, alive](void* user) {
+        m_usersWatch = hooks.watchUsers(m_ctx, [this, alive](tkd_zaz_user* user) {
             if (alive.expired() || !user || user != m_persona->userImpl()) return;
             refreshPersonaNumbers();
         });
@@ -262,7 +262,7 @@ void TkdUserSession::selectChat(UiContext& ctx, const std::shared_ptr<Zaz::ZazCh
     ZazState::of(ctx).selectChat(chat);
 }
 
-void TkdUserSession::__selectChat(UiContext& ctx, void* chat)
+void TkdUserSession::__selectChat(UiContext& ctx, tkd_zaz_chat* chat)
 {
     selectChat(ctx, Zaz::ZazChat::byImpl(ctx, chat));
 }

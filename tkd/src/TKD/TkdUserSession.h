@@ -10,6 +10,7 @@
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/Zaz/ZazPersonaNumbers.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -64,11 +65,11 @@ public:
     static constexpr int kIdleTickMs = 1000;
     static constexpr int kIdleAfterTicks = 10;
 
-    using Factory = std::function<std::shared_ptr<TkdUserSession>(UiContext&, void* impl, uint64_t subscriptionId)>;
+    using Factory = std::function<std::shared_ptr<TkdUserSession>(UiContext&, tkd_us* impl, uint64_t subscriptionId)>;
     // The session's call-session list over the window task queue; none gives no call tracking.
-    using CSListFactory = std::function<std::shared_ptr<TkdCSList>(UiContext&, void* queue)>;
+    using CSListFactory = std::function<std::shared_ptr<TkdCSList>(UiContext&, tkd_queue* queue)>;
 
-    TkdUserSession(UiContext& ctx, void* impl, uint64_t subscriptionId);
+    TkdUserSession(UiContext& ctx, tkd_us* impl, uint64_t subscriptionId);
     virtual ~TkdUserSession();
     TkdUserSession(const TkdUserSession&) = delete;
     TkdUserSession& operator=(const TkdUserSession&) = delete;
@@ -81,7 +82,7 @@ public:
     static void start(UiContext& ctx, const QString& subscriptionId, const QString& wsToken, const QString& talkURL);
     static void selectChat(UiContext& ctx, const std::shared_ptr<Zaz::ZazChat>& chat);
 
-    void* impl() const { return m_impl; }
+    tkd_us* impl() const { return m_impl; }
     uint64_t subscriptionId() const { return m_subscriptionId; }
     const std::shared_ptr<TkdCSList>& csList() const { return m_csList; }
     const std::shared_ptr<TkdSubscriptionList>& subscriptions() const { return m_subscriptions; }
@@ -139,7 +140,7 @@ public:
     static void __onBlocked(UiContext& ctx, const char* bytes, uint32_t length);
     static void __onRecentChanged(UiContext& ctx);
     static void __onCallForChatClosed(UiContext& ctx, uint64_t first, uint64_t second);
-    static void __selectChat(UiContext& ctx, void* chat);
+    static void __selectChat(UiContext& ctx, tkd_zaz_chat* chat);
 
 protected:
     // Runs once the session is started and the client made: the app's subclass tells the main
@@ -168,7 +169,7 @@ private:
     void onCallChanged(const TkdCallSessionPtr& call);
     void onCallRemoved(const TkdCallSessionPtr& call);
 
-    void* m_impl;
+    tkd_us* m_impl;
     uint64_t m_subscriptionId;
     std::shared_ptr<TkdSubscriptionList> m_subscriptions;
     std::shared_ptr<TkdDeviceSessionList> m_deviceSessions;

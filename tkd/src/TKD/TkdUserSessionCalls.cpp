@@ -216,7 +216,7 @@ std::optional<TkdStartCallInfo> TkdUserSession::addMyNumberInfo(const TkdStartCa
     out.fromNumberDisplay = display;
     if (out.fromUID == 0) out.fromUID = m_persona->uid();
     if (out.fromName.isEmpty() || out.fromAvatar.isEmpty()) {
-        void* user = m_persona->userImpl();
+        tkd_zaz_user* user = m_persona->userImpl();
         if (user) {
             const tkd_zaz_UserInfo u = m_ctx.zaz.user_info(user);
             if (out.fromName.isEmpty()) out.fromName = Tkd::str(u.name);

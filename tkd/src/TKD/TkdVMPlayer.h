@@ -4,6 +4,7 @@
 // states Created and Playing, else 750 ms), keeps the waveform and the transcript, and calls its change
 // callback after a check that found a change. Thread: its UI thread only.
 #include "TKD/Scheduler.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -50,7 +51,7 @@ public:
     void destroy();
 
     uint64_t messageId() const { return m_messageId; }
-    void* handle() const { return m_handle; }
+    tkd_vmp* handle() const { return m_handle; }
     State state() const { return m_state; }
     bool playing() const { return m_playing; }
     int64_t downloaded() const { return m_downloaded; }
@@ -68,7 +69,7 @@ private:
     UiContext& m_ctx;
     std::function<void()> m_onChanged;
     uint64_t m_messageId = 0;
-    void* m_handle = nullptr;
+    tkd_vmp* m_handle = nullptr;
     State m_state = State::Unknown;
     bool m_playing = false;
     int64_t m_downloaded = 0;

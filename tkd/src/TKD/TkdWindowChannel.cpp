@@ -121,7 +121,7 @@ void TkdWindowChannel::__onResponse(UiContext& ctx, uint32_t requestId, const ch
     handler(text);
 }
 
-void TkdWindowChannel::__onAppError(UiContext& ctx, uint32_t type, int32_t code, void* error)
+void TkdWindowChannel::__onAppError(UiContext& ctx, uint32_t type, int32_t code, tkd_error* error)
 {
     TkdWindowChannel& self = ctx.channel;
     if (!self.m_appErrorHandler) return;

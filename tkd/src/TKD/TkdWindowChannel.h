@@ -44,14 +44,14 @@ public:
     void setDropFileHandler(std::function<void(const QString&)> h) { m_dropFileHandler = std::move(h); }
 
     int32_t windowId() const { return m_windowId; }
-    void* window() const { return m_window; }
-    void* queue() const { return m_queue; }
+    tkd_window* window() const { return m_window; }
+    tkd_queue* queue() const { return m_queue; }
     size_t pendingRequests() const { return m_pending.size(); }
 
     static void __onRequest(UiContext& ctx, uint32_t code, uint32_t requestId, uint32_t sender, const char* bytes,
                             int32_t length);
     static void __onResponse(UiContext& ctx, uint32_t requestId, const char* bytes, int32_t length);
-    static void __onAppError(UiContext& ctx, uint32_t type, int32_t code, void* error);
+    static void __onAppError(UiContext& ctx, uint32_t type, int32_t code, tkd_error* error);
 
 private:
     void drain();
@@ -59,8 +59,8 @@ private:
 
     UiContext& m_ctx;
     int32_t m_windowId = -1;
-    void* m_window = nullptr;
-    void* m_queue = nullptr;
+    tkd_window* m_window = nullptr;
+    tkd_queue* m_queue = nullptr;
     bool m_draining = false;
     bool m_drainAgain = false;
     std::map<uint32_t, ResponseHandler> m_pending;

@@ -161,7 +161,7 @@ TEST_F(CallList, StartOutCallFillsBothPartiesAndAlwaysPassesTheActiveFlag)
     info.transferCallId = 77;
     int userSession = 0;
     const size_t before = fake().calls().size();
-    auto call = list->startOutCall(&userSession, info);
+    auto call = list->startOutCall(TKDFake::Handle{&userSession}, info);
     std::vector<std::string> seen;
     for (size_t i = before; i < fake().calls().size(); ++i) {
         const TKDFake::Call& c = fake().calls()[i];

@@ -132,7 +132,7 @@ TEST_F(CallSession, ListenersHearTheBridgesCallbacksInOrder)
         void onSessionEnded(int32_t reason) override { heard.push_back("ended " + std::to_string(reason)); }
         void onSessionStopped() override { heard.push_back("stopped"); }
         void onParticipantAdded() override { heard.push_back("added"); }
-        void onParticipantInfoChanged(uint32_t id, void* p) override
+        void onParticipantInfoChanged(uint32_t id, tkd_cp* p) override
         {
             heard.push_back("info " + std::to_string(id) + " " + named(p));
         }
@@ -144,8 +144,8 @@ TEST_F(CallSession, ListenersHearTheBridgesCallbacksInOrder)
     call.sessionId = 11;
     call.fireReady();
     call.fireStateChanged();
-    call.link()->onParticipantAdded(0, 4, &participant);
-    call.link()->onParticipantInfoChanged(0, 4, &participant);
+    call.link()->onParticipantAdded(0, 4, TKDFake::Handle{&participant});
+    call.link()->onParticipantInfoChanged(0, 4, TKDFake::Handle{&participant});
     call.fireEnded(3);
     call.link()->onSessionStopped(0);
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"ready", "state", "added", "info 4 " + named(&participant),

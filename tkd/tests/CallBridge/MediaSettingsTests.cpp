@@ -48,7 +48,7 @@ TEST_F(MediaSettings, DevicesAreReadUpToTheCountAndADestroyedModelHasNone)
     EXPECT_TRUE(settings->devicesList(TkdMediaDeviceType::audioInput).empty());
     settings->selectDevice(TkdMediaDeviceType::videoInput, "cam-2");
     EXPECT_EQ(fake().last("tkd_msb_selectVideoInDevice")->args[1], "\"cam-2\"");
-    void* handle = settings->handle();
+    auto* handle = settings->handle();
     settings->destroy();
     EXPECT_EQ(fake().last("tkd_msb_destroy")->args, (std::vector<std::string>{named(handle)}));
     const size_t before = fake().calls().size();

@@ -23,12 +23,12 @@ using TKDFake::Chats::MessageFields;
 namespace {
 
 struct Heard : TKD::Zaz::ZazChatListenerMixin {
-    std::vector<std::pair<void*, uint32_t>> added;
+    std::vector<std::pair<tkd_zaz_msg*, uint32_t>> added;
     std::vector<void*> changed;
     std::vector<uint64_t> removed;
     int historyLoads = 0;
-    void onNewMessage(ZazChat&, void* m, uint32_t flags) override { added.emplace_back(m, flags); }
-    void onMessageChanged(ZazChat&, void* m) override { changed.push_back(m); }
+    void onNewMessage(ZazChat&, tkd_zaz_msg* m, uint32_t flags) override { added.emplace_back(m, flags); }
+    void onMessageChanged(ZazChat&, tkd_zaz_msg* m) override { changed.push_back(m); }
     void onMessageRemoved(ZazChat&, uint64_t id) override { removed.push_back(id); }
     void onHistoryLoaded(ZazChat&) override { ++historyLoads; }
 };
@@ -52,9 +52,9 @@ protected:
                                                std::make_unique<TKD::ManualScheduler>());
         ctx->start();
         world = std::make_unique<ChatWorld>();
-        list = TKD::Zaz::ZazChatsList::create(*ctx, &listHandle);
+        list = TKD::Zaz::ZazChatsList::create(*ctx, TKDFake::Handle{&listHandle});
         history = &world->newChat();
-        chat = ZazChat::byImpl(*ctx, history->chat());
+        chat = ZazChat::byImpl(*ctx, TKDFake::Handle{history->chat()});
         chat->addListener(&heard);
     }
     void TearDown() override
@@ -66,7 +66,7 @@ protected:
         ctx.reset();
         FakeFixture::TearDown();
     }
-    void* str(const std::string& s) { return fake().newString(s); }
+    tkd_string* str(const std::string& s) { return fake().newString(s); }
 
     std::unique_ptr<TKD::UiContext> ctx;
     std::unique_ptr<ChatWorld> world;
@@ -84,7 +84,7 @@ TEST_F(ChatFake, TenThousandMessagesWalkBothWaysThroughTheMessageModel)
     ASSERT_EQ(history->size(), kCount);
     EXPECT_TRUE(heard.added.empty());
 
-    auto m = std::make_shared<ZazMessage>(*ctx, tkd_zaz_chat_lastMessage(history->chat()));
+    auto m = std::make_shared<ZazMessage>(*ctx, tkd_zaz_chat_lastMessage(TKDFake::Handle{history->chat()}));
     ASSERT_TRUE(m->load());
     size_t walked = 1;
     uint64_t newer = m->ts;
@@ -105,7 +105,7 @@ TEST_F(ChatFake, TenThousandMessagesWalkBothWaysThroughTheMessageModel)
         ++walked;
     }
     EXPECT_EQ(walked, kCount);
-    EXPECT_EQ(tkd_zaz_chat_historySize(history->chat()), kCount);
+    EXPECT_EQ(tkd_zaz_chat_historySize(TKDFake::Handle{history->chat()}), kCount);
 }
 
 TEST_F(ChatFake, ChangesRaiseTheChatListenersCallbacks)
@@ -120,7 +120,7 @@ TEST_F(ChatFake, ChangesRaiseTheChatListenersCallbacks)
     TKDFake::Message& inside = history->insertBefore(middle, text("inside"), 2);
     ASSERT_EQ(heard.added.size(), 5u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(heard.added[i].second, flags[i]);
-    EXPECT_EQ(heard.added[4], std::make_pair(inside.handle(), 2u));
+    EXPECT_EQ(heard.added[4], std::make_pair(static_cast<tkd_zaz_msg*>(inside.handle()), 2u));
     EXPECT_EQ(tkd_zaz_msg_prev(middle->handle()), inside.handle());
     EXPECT_EQ(tkd_zaz_msg_next(inside.handle()), middle->handle());
 
@@ -139,7 +139,7 @@ TEST_F(ChatFake, ChangesRaiseTheChatListenersCallbacks)
     // The chain closes over the gap; the removed message links nowhere.
     EXPECT_EQ(tkd_zaz_msg_next(inside.handle()), history->at(2)->handle());
     EXPECT_EQ(tkd_zaz_msg_next(middle->handle()), nullptr);
-    EXPECT_EQ(tkd_zaz_chat_findMessage(history->chat(), ts), nullptr);
+    EXPECT_EQ(tkd_zaz_chat_findMessage(TKDFake::Handle{history->chat()}, ts), nullptr);
 }
 
 TEST_F(ChatFake, HeldBackHistoryComesBackOnALoad)
@@ -148,19 +148,19 @@ TEST_F(ChatFake, HeldBackHistoryComesBackOnALoad)
     history->holdBack(360);
     EXPECT_EQ(history->size(), 140u);
     EXPECT_EQ(tkd_zaz_msg_prev(history->oldest()->handle()), nullptr);
-    EXPECT_EQ(tkd_zaz_chat_isAllHistoryLoaded(history->chat()), 0);
+    EXPECT_EQ(tkd_zaz_chat_isAllHistoryLoaded(TKDFake::Handle{history->chat()}), 0);
 
     chat->loadHistory(240);
     EXPECT_EQ(history->loadRequests, std::vector<uint32_t>{240});
-    EXPECT_EQ(tkd_zaz_chat_isHaveLoadHistoryRequest(history->chat()), 1);
+    EXPECT_EQ(tkd_zaz_chat_isHaveLoadHistoryRequest(TKDFake::Handle{history->chat()}), 1);
     EXPECT_EQ(history->loadOlder(240), 240u);
     EXPECT_EQ(heard.historyLoads, 1);
     EXPECT_EQ(history->specOf(*history->oldest()).text, "120");
     EXPECT_EQ(history->loadOlder(240), 120u);
     EXPECT_EQ(history->size(), 500u);
     EXPECT_EQ(history->specOf(*history->oldest()).text, "0");
-    EXPECT_EQ(tkd_zaz_chat_isAllHistoryLoaded(history->chat()), 1);
-    EXPECT_EQ(tkd_zaz_chat_isHaveLoadHistoryRequest(history->chat()), 0);
+    EXPECT_EQ(tkd_zaz_chat_isAllHistoryLoaded(TKDFake::Handle{history->chat()}), 1);
+    EXPECT_EQ(tkd_zaz_chat_isHaveLoadHistoryRequest(TKDFake::Handle{history->chat()}), 0);
 }
 
 TEST_F(ChatFake, MetaKindsFollowTheTypeAsTheNativeSideReadsIt)
@@ -184,13 +184,13 @@ TEST_F(ChatFake, MetaKindsFollowTheTypeAsTheNativeSideReadsIt)
 TEST_F(ChatFake, SearchesAndResultsAnswerFromTheChain)
 {
     history->seed(50, [](size_t i) { return text(i % 10 ? "chat" : "poll " + std::to_string(i)); });
-    void* request = tkd_zaz_msr_create(history->chat());
+    tkd_zaz_msr* request = tkd_zaz_msr_create(TKDFake::Handle{history->chat()});
     int found = 0, states = 0;
     static int* foundSeen;
     static int* statesSeen;
     foundSeen = &found;
     statesSeen = &states;
-    tkd_zaz_MessageSearchRequestLink link{7, [](int32_t context, void*) { *foundSeen += context; },
+    tkd_zaz_MessageSearchRequestLink link{7, [](int32_t context, tkd_zaz_msg*) { *foundSeen += context; },
                                          [](int32_t) { ++*statesSeen; }};
     tkd_zaz_msr_setLink(request, &link);
     tkd_zaz_msr_search(request, str("poll"));
@@ -206,7 +206,7 @@ TEST_F(ChatFake, SearchesAndResultsAnswerFromTheChain)
     EXPECT_EQ(tkd_zaz_msr_isCanLoadmore(request), 1);
 
     const uint64_t ts = history->at(30)->info.ts;
-    void* result = tkd_zaz_sr_getFromResponse(request, ts);
+    tkd_zaz_sr* result = tkd_zaz_sr_getFromResponse(request, ts);
     EXPECT_EQ(tkd_zaz_sr_getFromResponse(request, ts), result);
     EXPECT_EQ(tkd_zaz_sr_foundMessage(result), history->at(30)->handle());
     EXPECT_EQ(tkd_zaz_sr_foundMessageTS(result), ts);
@@ -265,7 +265,7 @@ TEST_F(ChatFake, SendsThroughTheChatModelDecodeAndJoinTheChain)
     ASSERT_EQ(heard.added.size(), 1u);
     EXPECT_EQ(heard.added[0].first, s.made);
 
-    chat->editMessage(s.made, QStringLiteral("Hi again"), {});
+    chat->editMessage(TKDFake::Handle{s.made}, QStringLiteral("Hi again"), {});
     ASSERT_EQ(world->sentOf("editMessage").size(), 1u);
     EXPECT_EQ(world->sentOf("editMessage")[0]->request.text, "Hi again");
     EXPECT_EQ(history->specOf(*history->newest()).text, "Hi again");
@@ -275,9 +275,9 @@ TEST_F(ChatFake, SendsThroughTheChatModelDecodeAndJoinTheChain)
 TEST_F(ChatFake, DragAndClipboardCallsAreRecorded)
 {
     TKDFake::Message& m = history->append(text("file"), 0, false);
-    const tkd_stdString buffer = tkd_createBuffer(4 * 3 * 2);
+    const tkd_stdBuffer buffer = tkd_createBuffer(4 * 3 * 2);
     tkd_setDragImage(buffer.handle, 3, 2);
-    tkd_zaz_cli_tryStartDragAttachment(&listHandle, m.handle(), 1000001);
+    tkd_zaz_cli_tryStartDragAttachment(TKDFake::Handle{&listHandle}, m.handle(), 1000001);
     world->clipboardImage = 1;
     EXPECT_EQ(tkd_getImageFromClipBoard(), 1);
 

@@ -22,7 +22,7 @@ class Chat : public ChatsFixture {};
 TEST_F(Chat, UnreadZeroThreeFiveZero)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     Spy spy;
     chat->addListener(&spy);
     int newUnread = 0, removedUnread = 0;
@@ -45,7 +45,7 @@ TEST_F(Chat, AChatUnreadAtConstructionCountsAsNewlyUnreadAndItsRemovalAsRead)
     int newUnread = 0, removedUnread = 0;
     hooks().onNewUnreadChat = [&](ZazChat&) { ++newUnread; };
     hooks().onRemovedUnreadChat = [&](ZazChat&) { ++removedUnread; };
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     EXPECT_EQ(newUnread, 1);
     chat->onRemoved();
     EXPECT_EQ(removedUnread, 1);
@@ -83,7 +83,7 @@ TEST_F(Chat, TypingText)
             info.count = n;
             return info;
         });
-        auto chat = ZazChat::create(*ctx, &native);
+        auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
         EXPECT_EQ(chat->typingText(c.inChatList), QString(c.expect)) << c.type << " " << c.count;
     }
     EXPECT_EQ(std::make_shared<ZazChat>(*ctx, nullptr)->typingText(), QString());
@@ -103,7 +103,7 @@ TEST_F(Chat, DisplayUsersPreferNamedMembersAndPutTheOwnUserLast)
         FakeChat native;
         native.me = 1;
         setMembers(c.members);
-        auto chat = ZazChat::create(*ctx, &native);
+        auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
         std::vector<uint64_t> got;
         for (const auto& u : chat->displayUsers()) got.push_back(u.uid);
         EXPECT_EQ(got, c.expect);
@@ -118,7 +118,7 @@ TEST_F(Chat, DisplayUsersPreferNamedMembersAndPutTheOwnUserLast)
 TEST_F(Chat, DraftFlagOfTheSelectedChatHoldsUnlessForced)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     std::shared_ptr<ZazChat> selected = chat;
     hooks().selectedChat = [&] { return selected; };
     chat->setEditorText("draft");
@@ -141,7 +141,7 @@ TEST_F(Chat, DraftFlagOfTheSelectedChatHoldsUnlessForced)
 TEST_F(Chat, EditorStateSetterTellsOneTurnLaterAndNotAfterRemoval)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     Spy spy;
     chat->addListener(&spy);
     chat->setEditorText("a");
@@ -178,14 +178,14 @@ TEST_F(Chat, PstnPeerPhoneNumberOnlyForSmsChats)
     sms.sms = 1;
     sms.peer = (uint64_t(1) << 56) | 15551234567ull;
     other.peer = sms.peer;
-    EXPECT_EQ(ZazChat::byImpl(*ctx, &sms)->pstnPeerPhoneNumber(), QString("15551234567"));
-    EXPECT_EQ(ZazChat::byImpl(*ctx, &other)->pstnPeerPhoneNumber(), QString());
+    EXPECT_EQ(ZazChat::byImpl(*ctx, TKDFake::Handle{&sms})->pstnPeerPhoneNumber(), QString("15551234567"));
+    EXPECT_EQ(ZazChat::byImpl(*ctx, TKDFake::Handle{&other})->pstnPeerPhoneNumber(), QString());
 }
 
 TEST_F(Chat, RemovingAFailedMessageWithoutNativeMessageStillFixesTheDraft)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     chat->editorState(std::make_shared<TKD::Zaz::ZazMsgEditorState>());
     chat->editorState()->text = "keep";
     chat->removeFailedMessage(std::make_shared<TKD::Zaz::ZazMessage>(*ctx, nullptr));
@@ -219,7 +219,7 @@ TEST_F(Chat, LiveMessageNotice)
         native.me = 1;
         native.muted = c.muted;
         native.cid = "chat-7";
-        auto chat = ZazChat::create(*ctx, &native);
+        auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
         hooks().chatNotifications = [&] { return c.notificationsOn; };
         hooks().isOnScreen = [&, shownChat = chat.get()](const ZazChat& of) { return c.onScreen && &of == shownChat; };
         hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
@@ -229,7 +229,7 @@ TEST_F(Chat, LiveMessageNotice)
         m.text = "hello";
         if (c.mentionsMe) m.pieces.push_back({5, 3, 1});
         const size_t before = fake().count("tkd_showNotification");
-        chat->onNewMessage(&m, ZazChat::kFlagLive);
+        chat->onNewMessage(TKDFake::Handle{&m}, ZazChat::kFlagLive);
         native.readTs = c.readBeforeNotice;
         scheduler->advance(2999);
         EXPECT_EQ(fake().count("tkd_showNotification"), before);
@@ -244,7 +244,7 @@ TEST_F(Chat, LiveMessageNotice)
 TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     Spy spy;
     chat->addListener(&spy);
     chat->jumpToMessageId(5); // not found
@@ -254,18 +254,18 @@ TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)
     chat->jumpToMessageId(5);
     EXPECT_EQ(spy.jump, 1);
     ASSERT_TRUE(chat->scrollPosition());
-    EXPECT_EQ(chat->scrollPosition()->message, &m);
+    EXPECT_EQ(static_cast<const void*>(chat->scrollPosition()->message), static_cast<const void*>(&m));
     EXPECT_EQ(chat->scrollPosition()->itemPosition, -1);
 }
 
 TEST_F(Chat, SimpleSendsReportTheNewMessageAndForceTheDraftFlag)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     std::vector<uint32_t> flags;
     struct FlagSpy : TKD::Zaz::ZazChatListenerMixin {
         std::vector<uint32_t>* out;
-        void onNewMessage(ZazChat&, void*, uint32_t f) override { out->push_back(f); }
+        void onNewMessage(ZazChat&, tkd_zaz_msg*, uint32_t f) override { out->push_back(f); }
     } spy;
     spy.out = &flags;
     chat->addListener(&spy);
@@ -278,8 +278,8 @@ TEST_F(Chat, SimpleSendsReportTheNewMessageAndForceTheDraftFlag)
     chat->sendMessage("hi");
     EXPECT_EQ(fake().last("tkd_zaz_chat_sendMessage")->args[1], "\"hi\"");
     EXPECT_TRUE(chat->draftFlag()); // forced although selected
-    chat->resendMessage(&made);     // the native side answers no message
-    auto message = std::make_shared<TKD::Zaz::ZazMessage>(*ctx, &made);
+    chat->resendMessage(TKDFake::Handle{&made}); // the native side answers no message
+    auto message = std::make_shared<TKD::Zaz::ZazMessage>(*ctx, TKDFake::Handle{&made});
     chat->forwardMessage(message, nullptr);
     EXPECT_EQ(fake().last("tkd_zaz_chat_forwardMessage")->args[2], "null");
     EXPECT_EQ(flags, (std::vector<uint32_t>{20, 20}));
@@ -289,7 +289,7 @@ TEST_F(Chat, MarkAsReadRecountsOneTurnLater)
 {
     FakeChat native;
     native.unread = 2;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     native.unread = 0;
     chat->markAsReaded();
     EXPECT_EQ(chat->unreadCount(), 2);
@@ -300,11 +300,11 @@ TEST_F(Chat, MarkAsReadRecountsOneTurnLater)
 TEST_F(Chat, ReadMarkVectorsAreCopiedAndAlwaysFreed)
 {
     FakeChat native;
-    auto chat = ZazChat::byImpl(*ctx, &native);
+    auto chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
     static const uint64_t ids[] = {4, 2, 4};
     int vec = 0;
-    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{&vec, ids, 3, 0}; });
-    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{&vec, nullptr, 0, 0}; });
+    TKD_FAKE_ON(tkd_zaz_chat_getLRMMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, ids, 3, 0}; });
+    TKD_FAKE_ON(tkd_zaz_chat_getReadedMembers, [&vec](void*, uint64_t) { return tkd_zaz_UserIDVector{TKDFake::Handle{&vec}, nullptr, 0, 0}; });
     EXPECT_EQ(chat->lrmMemebrsFor(1), (std::vector<uint64_t>{4, 2, 4}));
     EXPECT_EQ(chat->lrmMemebrsSetFor(1), (std::set<uint64_t>{2, 4}));
     EXPECT_TRUE(chat->readedMemebrsFor(1).empty());
@@ -324,13 +324,13 @@ TEST_F(Chat, DisplayNameAndCallsByKind)
     hooks().groupDisplayName = [](uint64_t id) { return QString("Group %1").arg(id); };
     FakeChat plain, channel;
     channel.type = 3;
-    auto a = ZazChat::byImpl(*ctx, &plain);
+    auto a = ZazChat::byImpl(*ctx, TKDFake::Handle{&plain});
     EXPECT_EQ(a->displayName(), QString("Native name"));
     group = 9;
     EXPECT_EQ(a->displayName(), QString("Group 9"));
     EXPECT_TRUE(a->hasGroup());
     EXPECT_TRUE(a->canStartCall());
-    auto c = ZazChat::byImpl(*ctx, &channel);
+    auto c = ZazChat::byImpl(*ctx, TKDFake::Handle{&channel});
     EXPECT_FALSE(c->canStartCall());
     admin = 1;
     EXPECT_TRUE(c->canStartCall());

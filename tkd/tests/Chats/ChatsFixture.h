@@ -68,7 +68,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMember*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* f = static_cast<FakeMember*>(m);
-            return tkd_zaz_MemberInfo{f->uid, &f->user};
+            return tkd_zaz_MemberInfo{f->uid, TKDFake::Handle{&f->user}};
         });
         TKD_FAKE_ON(tkd_zaz_user_info, [this](void* u) {
             tkd_zaz_UserInfo info{};
@@ -98,13 +98,13 @@ protected:
     // A linked chats list over a local handle.
     std::shared_ptr<TKD::Zaz::ZazChatsList> makeList()
     {
-        return TKD::Zaz::ZazChatsList::create(*ctx, &listHandle);
+        return TKD::Zaz::ZazChatsList::create(*ctx, TKDFake::Handle{&listHandle});
     }
     // The native list places chat at position, previously at previous (-1: new).
     void place(FakeChat& chat, int32_t position, int32_t previous = -1)
     {
         chat.position = static_cast<uint32_t>(position);
-        link.callbacks.onChatPlaced(static_cast<int32_t>(link.context), &chat, position, previous);
+        link.callbacks.onChatPlaced(static_cast<int32_t>(link.context), TKDFake::Handle{&chat}, position, previous);
     }
     // Members of the next chat walked, chained in order.
     void setMembers(std::vector<FakeMember> list)

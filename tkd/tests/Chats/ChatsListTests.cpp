@@ -11,13 +11,13 @@ struct ListSpy : TKD::Zaz::ZazChatsListListenerMixin {
     std::vector<std::string>* log;
     explicit ListSpy(std::vector<std::string>* l) : log(l) {}
     void onChatsListChanged() override { log->push_back("listChanged"); }
-    void onNewAssistantMessage(void*) override { log->push_back("assistant"); }
+    void onNewAssistantMessage(tkd_zaz_msg*) override { log->push_back("assistant"); }
 };
 
 struct ChatSpy : TKD::Zaz::ZazChatListenerMixin {
     std::vector<std::string>* log;
     explicit ChatSpy(std::vector<std::string>* l) : log(l) {}
-    void onNewMessage(ZazChat&, void*, uint32_t flags) override { log->push_back("new " + std::to_string(flags)); }
+    void onNewMessage(ZazChat&, tkd_zaz_msg*, uint32_t flags) override { log->push_back("new " + std::to_string(flags)); }
     void onChatRemoved() override { log->push_back("chatRemoved"); }
     void onUnreadStateChanged() override { log->push_back("state"); }
     void onUnreadCountChanged() override { log->push_back("count"); }
@@ -61,7 +61,7 @@ TEST_F(ChatsList, PlacementSortsUnlessANewChatLandsLast)
         list->addListener(&spy);
         FakeChat& moved = c.previous < 0 ? e : d;
         moved.position = static_cast<uint32_t>(c.position);
-        link.callbacks.onChatPlaced(int32_t(link.context), &moved, c.position, c.previous);
+        link.callbacks.onChatPlaced(int32_t(link.context), TKDFake::Handle{&moved}, c.position, c.previous);
         EXPECT_EQ(log, std::vector<std::string>{"listChanged"});
         std::vector<void*> expect = c.previous < 0 ? std::vector<void*>{&a, &b, &d, &e} : std::vector<void*>{&a, &b, &d};
         if (c.sorted) {
@@ -103,8 +103,8 @@ TEST_F(ChatsList, AssistantMessageReachesTheChatThenTheParticipants)
     list->chats()[0]->addListener(&a);
     list->chats()[1]->addListener(&g);
     FakeChatMessage m;
-    link.callbacks.onNewMessage(int32_t(link.context), assistant.refId, &m, 4);
-    link.callbacks.onNewMessage(int32_t(link.context), group.refId, &m, 4);
+    link.callbacks.onNewMessage(int32_t(link.context), assistant.refId, TKDFake::Handle{&m}, 4);
+    link.callbacks.onNewMessage(int32_t(link.context), group.refId, TKDFake::Handle{&m}, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"new 4", "assistant", "new 4"}));
 }
 
@@ -171,10 +171,10 @@ TEST_F(ChatsList, CallbacksNamingNoModelAreDroppedWithTheirPanicLines)
         std::function<void()> fire;
         std::string panic; // empty: dropped silently
     } cases[] = {
-        {"placed, bad list", [&] { cb.onChatPlaced(L + 1, &chat, 0, -1); }, "ZazChatsList._onChatPlaced(1, 0, -1)"},
+        {"placed, bad list", [&] { cb.onChatPlaced(L + 1, TKDFake::Handle{&chat}, 0, -1); }, "ZazChatsList._onChatPlaced(1, 0, -1)"},
         {"history", [&] { cb.onHistoryLoaded(L, 7, 3); }, "ZazChatsList.__onHistoryLoaded(0, 7)"},
-        {"new message", [&] { cb.onNewMessage(L, 1, &m, 2); }, "ZazChatsList._onNewMessage(0, 1, "},
-        {"message changed", [&] { cb.onMessageChanged(-1, 0, &m); }, "ZazChatsList._onMessageChanged(-1, 0, "},
+        {"new message", [&] { cb.onNewMessage(L, 1, TKDFake::Handle{&m}, 2); }, "ZazChatsList._onNewMessage(0, 1, "},
+        {"message changed", [&] { cb.onMessageChanged(-1, 0, TKDFake::Handle{&m}); }, "ZazChatsList._onMessageChanged(-1, 0, "},
         {"message removed", [&] { cb.onMessageRemoved(L, -1, 5); }, "ZazChatsList._onMessageRemoved(0, -1)"},
         {"changed", [&] { cb.onChatChanged(L, 1); }, ""},
         {"blocked", [&] { cb.onBlocked(L, -1); }, ""},
@@ -213,7 +213,7 @@ TEST_F(ChatsList, GroupChatPlacedDuringTheStartCallIsTheAnsweredModel)
     TKD_FAKE_ON(tkd_zaz_chatci_create, [&info]() -> void* { return &info; });
     auto chat = list->startGroupChat({5, 6}, list->chats()[0], true);
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->handle(), &created);
+    EXPECT_EQ(static_cast<const void*>(chat->handle()), static_cast<const void*>(&created));
     EXPECT_EQ(list->chats()[0], chat);
     std::vector<std::string> seq;
     for (const auto& call : fake().calls())
@@ -243,12 +243,12 @@ TEST_F(ChatsList, ChatWithIdAnswersOnlyAModelItsReferenceNames)
 TEST_F(ChatsList, StaleReferenceIdMakesANewModelOverTheHandle)
 {
     FakeChat known, stale;
-    auto a = ZazChat::byImpl(*ctx, &known);
-    EXPECT_EQ(ZazChat::byImpl(*ctx, &known), a);
+    auto a = ZazChat::byImpl(*ctx, TKDFake::Handle{&known});
+    EXPECT_EQ(ZazChat::byImpl(*ctx, TKDFake::Handle{&known}), a);
     stale.refId = 0; // names the model of another chat
-    auto b = ZazChat::byImpl(*ctx, &stale);
+    auto b = ZazChat::byImpl(*ctx, TKDFake::Handle{&stale});
     EXPECT_NE(b, a);
-    EXPECT_EQ(b->handle(), &stale);
+    EXPECT_EQ(static_cast<const void*>(b->handle()), static_cast<const void*>(&stale));
     EXPECT_EQ(stale.refId, 1);
     EXPECT_EQ(ZazChat::byImpl(*ctx, nullptr), nullptr);
     EXPECT_EQ(fake().count("tkd_zaz_chat_getRefId"), 3u); // one per lookup, none for the null handle
@@ -257,9 +257,9 @@ TEST_F(ChatsList, StaleReferenceIdMakesANewModelOverTheHandle)
 TEST_F(ChatsList, RemovalMovesTheLastChatIntoTheFreedPlace)
 {
     FakeChat c0, c1, c2;
-    auto m0 = ZazChat::byImpl(*ctx, &c0);
-    auto m1 = ZazChat::byImpl(*ctx, &c1);
-    auto m2 = ZazChat::byImpl(*ctx, &c2);
+    auto m0 = ZazChat::byImpl(*ctx, TKDFake::Handle{&c0});
+    auto m1 = ZazChat::byImpl(*ctx, TKDFake::Handle{&c1});
+    auto m2 = ZazChat::byImpl(*ctx, TKDFake::Handle{&c2});
     m0->onRemoved();
     EXPECT_EQ(c0.refId, -1);
     EXPECT_EQ(c2.refId, 0);
@@ -305,21 +305,21 @@ TEST_F(ChatsList, EachContextsCallbacksReachItsOwnModels)
     std::vector<tkd_zaz_ChatsListLink> links;
     TKD_FAKE_ON(tkd_zaz_chl_setLink, [&links](void*, const tkd_zaz_ChatsListLink* l) { links.push_back(*l); });
     int h1 = 0, h2 = 0;
-    auto list1 = ZazChatsList::create(*ctx, &h1);
-    auto list2 = ZazChatsList::create(second, &h2);
+    auto list1 = ZazChatsList::create(*ctx, TKDFake::Handle{&h1});
+    auto list2 = ZazChatsList::create(second, TKDFake::Handle{&h2});
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].context, 0);
     EXPECT_EQ(links[1].context, 0);
     FakeChat c1, c2;
-    links[0].callbacks.onChatPlaced(0, &c1, 0, -1);
-    links[1].callbacks.onChatPlaced(0, &c2, 0, -1);
+    links[0].callbacks.onChatPlaced(0, TKDFake::Handle{&c1}, 0, -1);
+    links[1].callbacks.onChatPlaced(0, TKDFake::Handle{&c2}, 0, -1);
     std::vector<std::string> log1, log2;
     ChatSpy s1(&log1), s2(&log2);
     list1->chats()[0]->addListener(&s1);
     list2->chats()[0]->addListener(&s2);
     FakeChatMessage m;
-    links[1].callbacks.onNewMessage(0, 0, &m, 8);
+    links[1].callbacks.onNewMessage(0, 0, TKDFake::Handle{&m}, 8);
     EXPECT_TRUE(log1.empty());
     EXPECT_EQ(log2, std::vector<std::string>{"new 8"});
-    EXPECT_EQ(list2->chats()[0]->handle(), &c2);
+    EXPECT_EQ(static_cast<const void*>(list2->chats()[0]->handle()), static_cast<const void*>(&c2));
 }

@@ -35,7 +35,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_sr_getRefId, [](void* r) { return static_cast<FakeSearch*>(r)->refId; });
         TKD_FAKE_ON(tkd_zaz_sr_setRefId, [](void* r, int32_t id) { static_cast<FakeSearch*>(r)->refId = id; });
         TKD_FAKE_ON(tkd_zaz_sr_foundMessageTS, [](void*) { return uint64_t(77); });
-        chat = ZazChat::byImpl(*ctx, &chatNative);
+        chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&chatNative});
         request = ZazSearchRequest::create(*ctx, *chat);
     }
     void TearDown() override
@@ -44,7 +44,7 @@ protected:
         chat.reset();
         ChatsFixture::TearDown();
     }
-    void found(FakeChatMessage& m) { requestLink.onNewMessage(int32_t(requestLink.context), &m); }
+    void found(FakeChatMessage& m) { requestLink.onNewMessage(int32_t(requestLink.context), TKDFake::Handle{&m}); }
 
     FakeChat chatNative;
     FakeSearch native, result;
@@ -80,7 +80,7 @@ TEST_F(Search, MessageOutsideTheFoundListIsOverTheNullHandle)
 {
     FakeChatMessage a;
     found(a);
-    EXPECT_EQ(request->message(0)->handle(), &a);
+    EXPECT_EQ(static_cast<const void*>(request->message(0)->handle()), static_cast<const void*>(&a));
     EXPECT_EQ(request->message(-1)->handle(), nullptr);
     EXPECT_EQ(request->message(1)->handle(), nullptr);
 }
@@ -118,14 +118,14 @@ TEST_F(Search, CallbacksNamingNoModelLogAndOthersTellNobody)
     int states = 0;
     r->createListener([&] { ++states; });
     FakeChatMessage m;
-    resultLink.onNewMessage(int32_t(resultLink.context), &m); // tells nobody
+    resultLink.onNewMessage(int32_t(resultLink.context), TKDFake::Handle{&m}); // tells nobody
     resultLink.onStateChanged(int32_t(resultLink.context));
     EXPECT_EQ(states, 1);
     EXPECT_TRUE(panics().empty());
-    requestLink.onNewMessage(3, &m);
+    requestLink.onNewMessage(3, TKDFake::Handle{&m});
     requestLink.onStateChanged(-1);
     resultLink.onStateChanged(1);
-    resultLink.onNewMessage(1, &m);
+    resultLink.onNewMessage(1, TKDFake::Handle{&m});
     EXPECT_EQ(panics(), (std::vector<std::string>{"Bad search request refId 3 (have 1) for new message",
                                                   "Bad search request refId -1 (have 1) for new state",
                                                   "Bad search result refId 1 (have 1) for new state",

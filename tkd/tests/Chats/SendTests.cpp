@@ -17,9 +17,9 @@ struct Spy : TKD::Zaz::ZazChatListenerMixin {
     std::vector<uint32_t> newFlags;
     int executed = 0;
     int changed = 0;
-    void onNewMessage(ZazChat&, void*, uint32_t flags) override { newFlags.push_back(flags); }
+    void onNewMessage(ZazChat&, tkd_zaz_msg*, uint32_t flags) override { newFlags.push_back(flags); }
     void onSendTaskExecuted() override { ++executed; }
-    void onMessageChanged(ZazChat&, void*) override { ++changed; }
+    void onMessageChanged(ZazChat&, tkd_zaz_msg*) override { ++changed; }
 };
 
 // An attachment whose preparation the test finishes.
@@ -27,7 +27,7 @@ struct SlowAttachment : TKD::Zaz::ZazSendAttachmentInfo {
     Prepared pending;
     bool isReady2Send() const override { return false; }
     void prepare(Prepared done) override { pending = std::move(done); }
-    void addToSMR(TKD::UiContext& ctx, void* request) override { addFile(ctx, request, "slow", 0, 0, "", 0, 0); }
+    void addToSMR(TKD::UiContext& ctx, tkd_zaz_smr* request) override { addFile(ctx, request, "slow", 0, 0, "", 0, 0); }
     QString describe() const override { return "slow"; }
 };
 
@@ -41,7 +41,7 @@ protected:
         TKD_FAKE_ON(tkd_webURL, [] { return tkd_EString{"https://www.tallik.test", 23}; });
         TKD_FAKE_ON(tkd_zaz_smr_create, [this]() -> void* { return &request; });
         TKD_FAKE_ON(tkd_zaz_chat_sendMessageEx, [this](void*, void*) -> void* { return &sent; });
-        chat = ZazChat::byImpl(*ctx, &native);
+        chat = ZazChat::byImpl(*ctx, TKDFake::Handle{&native});
         chat->addListener(&spy);
     }
     void TearDown() override
@@ -272,7 +272,7 @@ TEST_F(Send, ContactWithoutUserIdGoesAsTheResolversFile)
 TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
 {
     int smr = 0;
-    TKD::Zaz::ZazSendAttachmentInfo::addExternalFile(*ctx, &smr, "https://x/f", "f.png", 1234, true);
+    TKD::Zaz::ZazSendAttachmentInfo::addExternalFile(*ctx, TKDFake::Handle{&smr}, "https://x/f", "f.png", 1234, true);
     EXPECT_EQ(fake().last("tkd_zaz_smr_addExternalFile")->args,
               (std::vector<std::string>{fake().describe(&smr), "\"https://x/f\"", "\"f.png\"", "1234", "1", "0", "0"}));
 }
@@ -280,7 +280,7 @@ TEST_F(Send, ExternalFileEntriesEndWithTwoZeros)
 TEST_F(Send, EditWithoutMentionsStillReportsTheChange)
 {
     FakeChatMessage m;
-    chat->editMessage(&m, "new text", {});
+    chat->editMessage(TKDFake::Handle{&m}, "new text", {});
     EXPECT_EQ(fake().count("tkd_zaz_smr_addMention"), 0u);
     EXPECT_EQ(fake().last("tkd_zaz_chat_editMessage")->args[2], "\"new text\"");
     EXPECT_EQ(fake().count("tkd_zaz_smr_destroy"), 1u);

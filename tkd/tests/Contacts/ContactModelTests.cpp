@@ -52,7 +52,7 @@ TEST_F(ContactModel, ShortAndFullInfoCopyTheNativeRecords)
         r.numbersCount = 1;
         r.firstName = view("Ann");
         r.bio = view("ab bio");
-        r.source = &info;
+        r.source = TKDFake::Handle{&info};
         return r;
     });
     fake().on<decltype(&::tkd_zaz_cni_number)>("tkd_zaz_cni_number", [](void*, uint32_t) {
@@ -62,9 +62,9 @@ TEST_F(ContactModel, ShortAndFullInfoCopyTheNativeRecords)
         n.e164 = view("1555");
         return n;
     });
-    auto clientModel = std::make_shared<ZazClient>(*ctx, &client); // the window's client from now on
+    auto clientModel = std::make_shared<ZazClient>(*ctx, TKDFake::Handle{&client}); // the window's client from now on
 
-    ZazContact c(*ctx, &native);
+    ZazContact c(*ctx, TKDFake::Handle{&native});
     c.loadFullInfo();
     EXPECT_EQ(c.abId(), 3u);
     EXPECT_EQ(c.userId(), kPstn + 42);
@@ -126,7 +126,7 @@ TEST_F(ContactModel, SameContactHashJoinsOneAddressBookEntry)
         s.userId = next++;
         return s;
     });
-    ZazContact x(*ctx, &a), y(*ctx, &b);
+    ZazContact x(*ctx, TKDFake::Handle{&a}), y(*ctx, TKDFake::Handle{&b});
     x.loadShortInfo();
     y.loadShortInfo();
     EXPECT_NE(x.userId(), y.userId());
@@ -253,7 +253,7 @@ TEST_F(ContactModel, NumberLookupEntryOfTheClient)
         e.answered = 1;
         return e;
     });
-    const ZazNLCEntry entry = ZazClient(*ctx, &client).nlcEntry("+1555");
+    const ZazNLCEntry entry = ZazClient(*ctx, TKDFake::Handle{&client}).nlcEntry("+1555");
     EXPECT_EQ(fake().last("tkd_zaz_cli_getNLCEntry")->args, (std::vector<std::string>{named(&client), quoted("+1555")}));
     EXPECT_EQ(entry.number, "+1555");
     EXPECT_EQ(entry.userId, 17u);
@@ -272,8 +272,8 @@ TEST_F(ContactModel, PersonaContactIsItsListsContactOfItsUser)
     fake().on<decltype(&::tkd_zaz_per_uid)>("tkd_zaz_per_uid", [](void*) -> uint64_t { return 31; });
     fake().on<decltype(&::tkd_zaz_cnl_needForUser)>("tkd_zaz_cnl_needForUser",
                                                     [&](void*, uint64_t) -> void* { return &contact; });
-    auto c = ZazPersona(*ctx, &persona).contact();
-    EXPECT_EQ(c->handle(), &contact);
+    auto c = ZazPersona(*ctx, TKDFake::Handle{&persona}).contact();
+    EXPECT_EQ(static_cast<const void*>(c->handle()), static_cast<const void*>(&contact));
     EXPECT_EQ(fake().last("tkd_zaz_cnl_needForUser")->args, (std::vector<std::string>{named(&list), "31"}));
     EXPECT_EQ(ZazPersona(*ctx, nullptr).contact()->handle(), nullptr);
     EXPECT_EQ(fake().count("tkd_zaz_cnl_needForUser"), 1u);

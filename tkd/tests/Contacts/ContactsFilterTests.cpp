@@ -34,7 +34,7 @@ protected:
 TEST_F(ContactsFilter, FirstSetFilterInitialisesThenUpdatesAndListenersHearBoth)
 {
     int native = 0;
-    auto f = ZazContactsFilter::create(*ctx, &native);
+    auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
     int updates = 0;
     auto l = f->createListener([](void*) {}, nullptr, [&] { ++updates; });
     f->setFilter(5, "555");
@@ -53,7 +53,7 @@ TEST_F(ContactsFilter, FirstSetFilterInitialisesThenUpdatesAndListenersHearBoth)
 TEST_F(ContactsFilter, SwitchesPassTheirFixedAndGivenValues)
 {
     int native = 0;
-    auto f = ZazContactsFilter::create(*ctx, &native);
+    auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
     f->turnWithDuplicates();
     f->turnGroupsOnly();
     f->turnWithGroups(false);
@@ -71,12 +71,12 @@ TEST_F(ContactsFilter, SwitchesPassTheirFixedAndGivenValues)
 TEST_F(ContactsFilter, AtHoldsTheContactAndLocalObjAtDoesNot)
 {
     int native = 0, contact = 0;
-    auto f = ZazContactsFilter::create(*ctx, &native);
+    auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
     fake().on<decltype(&::tkd_zaz_cnf_contact)>("tkd_zaz_cnf_contact", [&](void*, uint32_t) -> void* { return &contact; });
     auto kept = f->at(3);
     auto local = f->localObjAt(2);
-    EXPECT_EQ(kept->handle(), &contact);
-    EXPECT_EQ(local->handle(), &contact);
+    EXPECT_EQ(static_cast<const void*>(kept->handle()), static_cast<const void*>(&contact));
+    EXPECT_EQ(static_cast<const void*>(local->handle()), static_cast<const void*>(&contact));
     EXPECT_EQ(fake().count("tkd_zaz_cnt_shortInfo"), 0u); // not loaded
     EXPECT_EQ(ctx->gc.contactCount(), 1u);
     EXPECT_EQ(fake().count("tkd_zaz_cnt_addRef"), 1u);
@@ -85,9 +85,9 @@ TEST_F(ContactsFilter, AtHoldsTheContactAndLocalObjAtDoesNot)
 TEST_F(ContactsFilter, DestroyRemovesTheModelAndLeavesTheEmptyFilter)
 {
     int n0 = 0, n1 = 0, n2 = 0;
-    auto f0 = ZazContactsFilter::create(*ctx, &n0);
-    auto f1 = ZazContactsFilter::create(*ctx, &n1);
-    auto f2 = ZazContactsFilter::create(*ctx, &n2);
+    auto f0 = ZazContactsFilter::create(*ctx, TKDFake::Handle{&n0});
+    auto f1 = ZazContactsFilter::create(*ctx, TKDFake::Handle{&n1});
+    auto f2 = ZazContactsFilter::create(*ctx, TKDFake::Handle{&n2});
     f0->destroy();
     EXPECT_EQ(refIds[&n2], 0);
     EXPECT_EQ(refIds[&n0], -1);
@@ -102,7 +102,7 @@ TEST_F(ContactsFilter, DestroyRemovesTheModelAndLeavesTheEmptyFilter)
     // Events follow the moved model; the freed index is now past the end.
     int added = 0;
     auto l = f2->createListener([&](void*) { ++added; });
-    links[&n2].onContactAdded(0, &n2);
+    links[&n2].onContactAdded(0, TKDFake::Handle{&n2});
     EXPECT_EQ(added, 1);
     links[&n2].onSuggestionsUpdated(2);
     EXPECT_EQ(panics(), (std::vector<std::string>{"ZazContactsFilter._onSuggestionsUpdated(2)"}));
@@ -129,14 +129,14 @@ TEST_F(ContactsFilter, NilFilterLogsAndAnswersDefaults)
 TEST_F(ContactsFilter, CallbacksReachTheFanOut)
 {
     int native = 0, contact = 0;
-    auto f = ZazContactsFilter::create(*ctx, &native);
+    auto f = ZazContactsFilter::create(*ctx, TKDFake::Handle{&native});
     std::vector<std::string> heard;
     auto l = f->createListener([&](void*) { heard.push_back("added/changed"); }, [&](void*) { heard.push_back("removed"); },
                                [&] { heard.push_back("updated"); });
     const tkd_zaz_ContactsFilterLink& link = links[&native];
-    link.onContactAdded(0, &contact);
-    link.onContactChanged(0, &contact);
-    link.onContactRemoved(0, &contact);
+    link.onContactAdded(0, TKDFake::Handle{&contact});
+    link.onContactChanged(0, TKDFake::Handle{&contact});
+    link.onContactRemoved(0, TKDFake::Handle{&contact});
     link.onSourceReady(0);
     link.onSuggestionsUpdated(0);
     EXPECT_EQ(heard, (std::vector<std::string>{"added/changed", "added/changed", "removed", "updated"}));

@@ -21,7 +21,7 @@ struct CountingState : ZazContactsListListenerMixin {
 class ContactsList : public ContactsFixture {
 protected:
     // A registered list over native, whose link record the fake keeps in link.
-    std::shared_ptr<ZazContactsList> makeList(void* native)
+    std::shared_ptr<ZazContactsList> makeList(tkd_zaz_cnl* native)
     {
         fake().on<decltype(&::tkd_zaz_cnl_setLink)>("tkd_zaz_cnl_setLink",
                                                     [this](void*, const tkd_zaz_ContactsListLink* l) { link = *l; });
@@ -35,10 +35,10 @@ protected:
 
 TEST_F(ContactsList, FromImplReusesTheRegisteredModel)
 {
-    auto first = makeList(&nativeList);
+    auto first = makeList(TKDFake::Handle{&nativeList});
     EXPECT_EQ(link.refId, 0);
     fake().on<decltype(&::tkd_zaz_cnl_refId)>("tkd_zaz_cnl_refId", [](void*) { return 0; });
-    auto again = ZazContactsList::fromImpl(*ctx, &nativeList);
+    auto again = ZazContactsList::fromImpl(*ctx, TKDFake::Handle{&nativeList});
     EXPECT_EQ(again, first);
     EXPECT_EQ(fake().count("tkd_zaz_cnl_setLink"), 1u);
     EXPECT_EQ(fake().logTexts("debug").back(), "Reuse contacts list " + named(&nativeList) + " with ref id 0");
@@ -47,9 +47,9 @@ TEST_F(ContactsList, FromImplReusesTheRegisteredModel)
 TEST_F(ContactsList, FromImplWithAStaleRefIdMakesANewModel)
 {
     fake().on<decltype(&::tkd_zaz_cnl_refId)>("tkd_zaz_cnl_refId", [](void*) { return 3; });
-    auto model = ZazContactsList::fromImpl(*ctx, &nativeList);
+    auto model = ZazContactsList::fromImpl(*ctx, TKDFake::Handle{&nativeList});
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->handle(), &nativeList);
+    EXPECT_EQ(static_cast<const void*>(model->handle()), static_cast<const void*>(&nativeList));
     EXPECT_EQ(fake().count("tkd_zaz_cnl_setLink"), 1u);
     EXPECT_EQ(ctx->single<ZazContactsListState>().instances.count(), 1);
     EXPECT_TRUE(panics().empty());
@@ -74,8 +74,8 @@ TEST_F(ContactsList, NullListOperationsTakeTheirEmptyBranch)
     EXPECT_TRUE(panics().empty()); // silent so far
     EXPECT_EQ(list->needForUser(5)->handle(), nullptr);
     EXPECT_EQ(panics(), (std::vector<std::string>{"Request user contact of nil contacts list"}));
-    EXPECT_EQ(list->requestToConnect(&contact), nullptr);
-    list->applyConnectRequest(&contact, true);
+    EXPECT_EQ(list->requestToConnect(TKDFake::Handle{&contact}), nullptr);
+    list->applyConnectRequest(TKDFake::Handle{&contact}, true);
     EXPECT_EQ(list->createFilter(ZazContactsList::kRegular)->handle(), nullptr);
     EXPECT_EQ(list->createGroupFilter(7)->handle(), nullptr);
     for (const char* name : {"tkd_zaz_cnl_findByUID", "tkd_zaz_cnl_needForUser", "tkd_zaz_cnl_requestToConnect",
@@ -86,12 +86,12 @@ TEST_F(ContactsList, NullListOperationsTakeTheirEmptyBranch)
 
 TEST_F(ContactsList, FindByUidAsksWithTheNumberMatchFlag)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int contact = 0;
     fake().on<decltype(&::tkd_zaz_cnl_findByUID)>("tkd_zaz_cnl_findByUID",
                                                   [&](void*, uint64_t, int32_t) -> void* { return &contact; });
     auto found = list->findByUID((uint64_t(1) << 56) + 42);
-    EXPECT_EQ(found->handle(), &contact);
+    EXPECT_EQ(static_cast<const void*>(found->handle()), static_cast<const void*>(&contact));
     EXPECT_EQ(fake().last("tkd_zaz_cnl_findByUID")->args,
               (std::vector<std::string>{named(&nativeList), "72057594037927978", "1"}));
     // Loaded in full and held by the collector with a reference of its own.
@@ -99,24 +99,24 @@ TEST_F(ContactsList, FindByUidAsksWithTheNumberMatchFlag)
     EXPECT_EQ(fake().count("tkd_zaz_cnt_abInfo"), 1u);
     EXPECT_EQ(fake().count("tkd_zaz_cnt_userInfo"), 1u);
     EXPECT_EQ(fake().count("tkd_zaz_cnt_addRef"), 1u);
-    EXPECT_EQ(ctx->gc.contactHandles(), (std::vector<void*>{&contact}));
+    EXPECT_EQ(ctx->gc.contactHandles(), (std::vector<tkd_zaz_cnt*>{TKDFake::Handle{&contact}}));
 }
 
 TEST_F(ContactsList, NeedForUserKeepsTheNativeCallsReference)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int contact = 0;
     fake().on<decltype(&::tkd_zaz_cnl_needForUser)>("tkd_zaz_cnl_needForUser",
                                                     [&](void*, uint64_t) -> void* { return &contact; });
     auto c = list->needForUser(9);
-    EXPECT_EQ(c->handle(), &contact);
+    EXPECT_EQ(static_cast<const void*>(c->handle()), static_cast<const void*>(&contact));
     EXPECT_EQ(fake().count("tkd_zaz_cnt_addRef"), 0u);
     EXPECT_EQ(ctx->gc.contactCount(), 1u);
 }
 
 TEST_F(ContactsList, ALookupThatFindsNothingIsAnEmptyContact)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     auto c = list->findForNumber("+1 555");
     EXPECT_EQ(c->handle(), nullptr);
     EXPECT_EQ(fake().last("tkd_zaz_cnl_findForPhoneNumber")->args[1], quoted("+1 555"));
@@ -126,27 +126,27 @@ TEST_F(ContactsList, ALookupThatFindsNothingIsAnEmptyContact)
 
 TEST_F(ContactsList, RequestToConnectGivesANewContactOnlyForAnotherHandle)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int existing = 0, made = 0;
     void* answer = &existing;
     fake().on<decltype(&::tkd_zaz_cnl_requestToConnect)>("tkd_zaz_cnl_requestToConnect",
                                                          [&](void*, void*) { return answer; });
-    EXPECT_EQ(list->requestToConnect(&existing), nullptr);
+    EXPECT_EQ(list->requestToConnect(TKDFake::Handle{&existing}), nullptr);
     answer = nullptr;
-    EXPECT_EQ(list->requestToConnect(&existing), nullptr);
+    EXPECT_EQ(list->requestToConnect(TKDFake::Handle{&existing}), nullptr);
     answer = &made;
-    auto c = list->requestToConnect(&existing);
+    auto c = list->requestToConnect(TKDFake::Handle{&existing});
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->handle(), &made);
+    EXPECT_EQ(static_cast<const void*>(c->handle()), static_cast<const void*>(&made));
 }
 
 TEST_F(ContactsList, ApplyConnectRequestAndFavouritePassTruthAsOneOrZero)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int contact = 0;
     list->applyConnectRequest(nullptr, true);
     EXPECT_EQ(fake().count("tkd_zaz_cnl_applyConnectRequest"), 0u);
-    list->applyConnectRequest(&contact, false);
+    list->applyConnectRequest(TKDFake::Handle{&contact}, false);
     EXPECT_EQ(fake().last("tkd_zaz_cnl_applyConnectRequest")->args[2], "0");
     list->setFavorite(77, true);
     EXPECT_EQ(fake().last("tkd_zaz_cnl_setFavorite")->args, (std::vector<std::string>{named(&nativeList), "77", "1"}));
@@ -154,7 +154,7 @@ TEST_F(ContactsList, ApplyConnectRequestAndFavouritePassTruthAsOneOrZero)
 
 TEST_F(ContactsList, CreateContactSendsTheInfoAndReleasesIt)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int info = 0, number = 0, social = 0, contact = 0;
     fake().on<decltype(&::tkd_zaz_cni_create)>("tkd_zaz_cni_create", [&] { return static_cast<void*>(&info); });
     fake().on<decltype(&::tkd_zaz_pni_create)>("tkd_zaz_pni_create", [&] { return static_cast<void*>(&number); });
@@ -176,7 +176,7 @@ TEST_F(ContactsList, CreateContactSendsTheInfoAndReleasesIt)
     record.socialIds = {{3, "xmpp", "Work", "ann@example.org"}};
 
     auto c = list->createContact(record);
-    EXPECT_EQ(c->handle(), &contact);
+    EXPECT_EQ(static_cast<const void*>(c->handle()), static_cast<const void*>(&contact));
     EXPECT_EQ(fake().count("tkd_zaz_cni_setUserId"), 0u);
     EXPECT_EQ(fake().last("tkd_zaz_cni_swapFirstName")->args[1], quoted("Ann"));
     std::vector<std::string> raws;
@@ -195,7 +195,7 @@ TEST_F(ContactsList, CreateContactSendsTheInfoAndReleasesIt)
 
 TEST_F(ContactsList, ServiceUserIdsAreSentWithTheInfo)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     for (uint64_t uid : {uint64_t(0), (uint64_t(1) << 56) - 1}) {
         ZazContactInfo record;
         record.userId = uid;
@@ -208,12 +208,12 @@ TEST_F(ContactsList, ServiceUserIdsAreSentWithTheInfo)
 
 TEST_F(ContactsList, FiltersAreInitialisedWithTheirModeUnlessAskedNot)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int filter = 0;
     fake().on<decltype(&::tkd_zaz_cnl_createFilter)>("tkd_zaz_cnl_createFilter",
                                                      [&](void*, int32_t) -> void* { return &filter; });
     auto f = list->createFilter(ZazContactsList::kFavoritesFirst, 4);
-    EXPECT_EQ(f->handle(), &filter);
+    EXPECT_EQ(static_cast<const void*>(f->handle()), static_cast<const void*>(&filter));
     EXPECT_EQ(fake().last("tkd_zaz_cnl_createFilter")->args[1], "3");
     EXPECT_EQ(fake().last("tkd_zaz_cnf_init")->args, (std::vector<std::string>{named(&filter), "4", quoted("")}));
     auto g = list->createFilter(ZazContactsList::kAddressBook, 1, false);
@@ -223,7 +223,7 @@ TEST_F(ContactsList, FiltersAreInitialisedWithTheirModeUnlessAskedNot)
 
 TEST_F(ContactsList, GroupFilterCarriesTheWholeGroupId)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int filter = 0;
     fake().on<decltype(&::tkd_zaz_cnl_createGroupFilter)>("tkd_zaz_cnl_createGroupFilter",
                                                           [&](void*, uint64_t) -> void* { return &filter; });
@@ -235,7 +235,7 @@ TEST_F(ContactsList, GroupFilterCarriesTheWholeGroupId)
 
 TEST_F(ContactsList, EventsReachListenersThenParticipants)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     std::vector<std::string> heard;
     int contact = 0;
     auto withoutRemoved = list->createListener([&](void* c) { heard.push_back(c == &contact ? "contact" : "?"); });
@@ -246,9 +246,9 @@ TEST_F(ContactsList, EventsReachListenersThenParticipants)
     list->addListener(&state);
     list->addListener(&state); // once in the set
 
-    link.onContactAdded(link.refId, &contact);
-    link.onContactChanged(link.refId, &contact);
-    link.onContactRemoved(link.refId, &contact);
+    link.onContactAdded(link.refId, TKDFake::Handle{&contact});
+    link.onContactChanged(link.refId, TKDFake::Handle{&contact});
+    link.onContactRemoved(link.refId, TKDFake::Handle{&contact});
     link.onContactsReady(link.refId);
     EXPECT_EQ(heard, (std::vector<std::string>{"contact", "contact"})); // removal only through participants
     EXPECT_EQ(simple, 3);                                                // not told of source ready
@@ -257,7 +257,7 @@ TEST_F(ContactsList, EventsReachListenersThenParticipants)
     list->removeListener(withoutRemoved);
     list->removeListener(nullptr);
     state.mounted = false;
-    link.onContactAdded(link.refId, &contact);
+    link.onContactAdded(link.refId, TKDFake::Handle{&contact});
     EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(simple, 4);
     EXPECT_EQ(state.rebuilds, 4);
@@ -266,7 +266,7 @@ TEST_F(ContactsList, EventsReachListenersThenParticipants)
 
 TEST_F(ContactsList, ReadyFlagIsSetOnceAndStays)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     EXPECT_FALSE(list->isReady());
     link.onContactsReady(link.refId);
     link.onContactsReady(link.refId);
@@ -275,11 +275,11 @@ TEST_F(ContactsList, ReadyFlagIsSetOnceAndStays)
 
 TEST_F(ContactsList, CallbacksWithAnUnknownIndexAreLoggedAndDropped)
 {
-    auto list = makeList(&nativeList);
+    auto list = makeList(TKDFake::Handle{&nativeList});
     int contact = 0;
-    link.onContactAdded(1, &contact);
-    link.onContactChanged(-1, &contact);
-    link.onContactRemoved(5, &contact);
+    link.onContactAdded(1, TKDFake::Handle{&contact});
+    link.onContactChanged(-1, TKDFake::Handle{&contact});
+    link.onContactRemoved(5, TKDFake::Handle{&contact});
     link.onContactsReady(1);
     EXPECT_FALSE(list->isReady());
     EXPECT_EQ(panics(), (std::vector<std::string>{"ZazContactsList._onContactAdded(1)", "ZazContactsList._onContactChanged(-1)",

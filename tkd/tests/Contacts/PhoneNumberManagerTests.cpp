@@ -51,7 +51,7 @@ protected:
 TEST_F(PhoneNumberManager, NumberGroups)
 {
     numbers = {{1, 0, 1, 1}, {2, 0, 1, 0}, {3, 7, 2, 1}, {4, 0, 2, 1}, {5, 7, 2, 0}, {6, 7, 3, 1}};
-    ZazPhoneNumberManager pnm(*ctx, &native);
+    ZazPhoneNumberManager pnm(*ctx, TKDFake::Handle{&native});
     const ZazPNMGroups g = pnm.loadGroups();
     EXPECT_EQ(ids(g.converted), (std::vector<uint64_t>{1, 2})); // a released converted number stays converted
     EXPECT_EQ(ids(g.service), (std::vector<uint64_t>{3, 4, 6}));
@@ -70,7 +70,7 @@ TEST_F(PhoneNumberManager, NumberGroups)
 
 TEST_F(PhoneNumberManager, RequestsPassTheirArgumentsInNativeOrder)
 {
-    ZazPhoneNumberManager pnm(*ctx, &native);
+    ZazPhoneNumberManager pnm(*ctx, TKDFake::Handle{&native});
     pnm.tryUpdate();
     EXPECT_EQ(fake().last("tkd_zaz_pnm_tryUpdate")->args, (std::vector<std::string>{named(&native), "0"}));
     pnm.saveNumberInfo(7, 3, "Desk");
@@ -107,15 +107,15 @@ TEST_F(PhoneNumberManager, ListenersHearEventsInOrderOfAdding)
     std::vector<std::string> heard;
     tkd_zaz_PNMLink early{};
     {
-        ZazPhoneNumberManager first(*ctx, &native);
+        ZazPhoneNumberManager first(*ctx, TKDFake::Handle{&native});
         early = link;
     }
     int error = 0;
-    early.onRequestFailed(&error); // no manager: dropped without a line
+    early.onRequestFailed(TKDFake::Handle{&error}); // no manager: dropped without a line
     EXPECT_TRUE(panics().empty());
     EXPECT_TRUE(heard.empty());
 
-    ZazPhoneNumberManager pnm(*ctx, &native);
+    ZazPhoneNumberManager pnm(*ctx, TKDFake::Handle{&native});
     auto a = pnm.createListener([&] { heard.push_back("a changed"); },
                                 [&](uint32_t k) { heard.push_back("a completed " + std::to_string(k)); },
                                 [&](const TKD::Zaz::Api::ZazError& e) { heard.push_back("a failed " + e.mess.value_or("").toStdString()); });
@@ -126,7 +126,7 @@ TEST_F(PhoneNumberManager, ListenersHearEventsInOrderOfAdding)
     TKD_FAKE_ON(tkd_zaz_error_message, [&error](void* e) {
         return e == &error ? tkd_EString{message, 8, 0} : tkd_EString{};
     });
-    link.onRequestFailed(&error);
+    link.onRequestFailed(TKDFake::Handle{&error});
     EXPECT_EQ(heard, (std::vector<std::string>{"a changed", "b changed", "a completed 2", "a failed No slots"}));
     pnm.removeListener(a);
     pnm.removeListener(nullptr);

@@ -24,7 +24,7 @@ protected:
 
 struct Participant : ZazUsersListListenerMixin {
     std::vector<std::string>* heard = nullptr;
-    void onUserChanged(void*) override { heard->push_back("participant user"); }
+    void onUserChanged(tkd_zaz_user*) override { heard->push_back("participant user"); }
     void onGroupInfoChanged(uint64_t id) override { heard->push_back("participant group " + std::to_string(id)); }
 };
 
@@ -65,7 +65,7 @@ TEST(GroupInfo, HasChatUnlessEmptyOrAllZeros)
 TEST_F(UsersList, FindUserZeroIsTheOneAssistant)
 {
     int native = 0;
-    auto list = ZazUsersList::fromImpl(*ctx, &native);
+    auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     auto a = list->findUser(0);
     auto b = ZazUsersList::fromImpl(*ctx, nullptr)->needUser(0);
     EXPECT_EQ(a, b);
@@ -80,7 +80,7 @@ TEST_F(UsersList, FindUserZeroIsTheOneAssistant)
 TEST_F(UsersList, UsersAreLoadedFromTheNativeUser)
 {
     int native = 0, user = 0;
-    auto list = ZazUsersList::fromImpl(*ctx, &native);
+    auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     fake().on<decltype(&::tkd_zaz_ul_needUser)>("tkd_zaz_ul_needUser", [&](void*, uint64_t) -> void* { return &user; });
     fake().on<decltype(&::tkd_zaz_user_info)>("tkd_zaz_user_info", [](void*) {
         tkd_zaz_UserInfo i{};
@@ -107,7 +107,7 @@ TEST_F(UsersList, IsInGroupOnlyForAnAnswerOfOneWithTheWholeGroupId)
     int user = 0;
     int32_t answer = 0;
     fake().on<decltype(&::tkd_zaz_user_isInGroup)>("tkd_zaz_user_isInGroup", [&](void*, uint64_t) { return answer; });
-    ZazUser u(*ctx, &user, 5);
+    ZazUser u(*ctx, TKDFake::Handle{&user}, 5);
     const uint64_t group = (uint64_t(1) << 40) + 3;
     for (int32_t a : {0, 2, -1}) {
         answer = a;
@@ -124,15 +124,15 @@ TEST_F(UsersList, EventsOfAnyListReachTheWindowsListeners)
 {
     int one = 0, two = 0, user = 0;
     std::vector<std::string> heard;
-    auto first = ZazUsersList::fromImpl(*ctx, &one);
+    auto first = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&one});
     auto l = ZazUsersList::createListener(*ctx, [&](void* u) { heard.push_back(u == &user ? "listener user" : "?"); },
                                           [&](uint64_t id) { heard.push_back("listener group " + std::to_string(id)); });
     auto userOnly = ZazUsersList::createListener(*ctx, [&](void*) { heard.push_back("user-only listener"); });
     Participant p;
     p.heard = &heard;
     ZazUsersList::addListener(*ctx, &p);
-    auto second = ZazUsersList::fromImpl(*ctx, &two); // another persona's list
-    links[&two].onUserChanged(links[&two].refId, &user);
+    auto second = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&two}); // another persona's list
+    links[&two].onUserChanged(links[&two].refId, TKDFake::Handle{&user});
     links[&two].onGroupInfoChanged(links[&two].refId, 7);
     EXPECT_EQ(heard, (std::vector<std::string>{"listener user", "user-only listener", "participant user",
                                                "listener group 7", "participant group 7"}));
@@ -140,15 +140,15 @@ TEST_F(UsersList, EventsOfAnyListReachTheWindowsListeners)
     ZazUsersList::removeListener(*ctx, userOnly);
     ZazUsersList::delListener(*ctx, &p);
     heard.clear();
-    links[&one].onUserChanged(0, &user);
+    links[&one].onUserChanged(0, TKDFake::Handle{&user});
     EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(UsersList, CallbacksWithAnUnknownIndexAreLoggedAndDropped)
 {
     int native = 0, user = 0;
-    auto list = ZazUsersList::fromImpl(*ctx, &native);
-    links[&native].onUserChanged(1, &user);
+    auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
+    links[&native].onUserChanged(1, TKDFake::Handle{&user});
     links[&native].onGroupInfoChanged(-1, 3);
     EXPECT_EQ(panics(), (std::vector<std::string>{"Users list 1 not exists for onUserChanged",
                                                   "Users list -1 not exists for onGroupInfoChanged"}));
@@ -159,12 +159,12 @@ TEST_F(UsersList, FromImplReusesAndReplacesStaleIds)
     int native = 0;
     int32_t refId = -1;
     fake().on<decltype(&::tkd_zaz_ul_refId)>("tkd_zaz_ul_refId", [&](void*) { return refId; });
-    auto first = ZazUsersList::fromImpl(*ctx, &native);
+    auto first = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     refId = 0;
-    EXPECT_EQ(ZazUsersList::fromImpl(*ctx, &native), first);
+    EXPECT_EQ(ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native}), first);
     EXPECT_EQ(fake().logTexts("debug").back(), "Reuse users list " + named(&native) + " with ref id 0");
     refId = 4;
-    auto fresh = ZazUsersList::fromImpl(*ctx, &native);
+    auto fresh = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     EXPECT_NE(fresh, first);
     EXPECT_EQ(fake().logTexts("debug").back(), "Create new users list " + named(&native));
     EXPECT_EQ(ctx->single<ZazUsersListState>().instances.count(), 2);
@@ -173,7 +173,7 @@ TEST_F(UsersList, FromImplReusesAndReplacesStaleIds)
 TEST_F(UsersList, GroupInfoFromTheGroupsContact)
 {
     int native = 0, group = 0;
-    auto list = ZazUsersList::fromImpl(*ctx, &native);
+    auto list = ZazUsersList::fromImpl(*ctx, TKDFake::Handle{&native});
     EXPECT_EQ(list->groupInfo(5).groupId, 0u); // the fake has no group
     fake().on<decltype(&::tkd_zaz_ul_groupInfo)>("tkd_zaz_ul_groupInfo", [&](void*, uint64_t) -> void* { return &group; });
     fake().on<decltype(&::tkd_zaz_cnt_chatHexStr)>("tkd_zaz_cnt_chatHexStr", [](void*, void*) { return view("00a0"); });
@@ -191,7 +191,7 @@ TEST_F(UsersList, GroupInfoFromTheGroupsContact)
     auto none = ZazUsersList::fromImpl(*ctx, nullptr);
     EXPECT_EQ(none->groupOwner(5), 0u);
     EXPECT_EQ(none->groupMembersCount(5), 0u);
-    none->watchContact(&group);
+    none->watchContact(TKDFake::Handle{&group});
     EXPECT_EQ(fake().count("tkd_zaz_ul_watchContact"), 0u);
 }
 
@@ -206,7 +206,7 @@ TEST_F(UsersList, ContactInfoOfAUserIsReadAndReleased)
         r.lastName = view("Lee");
         return r;
     });
-    const ZazContactInfo ci = ZazUser(*ctx, &user, 5).contactInfo();
+    const ZazContactInfo ci = ZazUser(*ctx, TKDFake::Handle{&user}, 5).contactInfo();
     EXPECT_EQ(ci.userId, 5u);
     EXPECT_EQ(ci.displayName(), "Lee");
     EXPECT_EQ(fake().last("tkd_zaz_cni_release")->args[0], named(&info));

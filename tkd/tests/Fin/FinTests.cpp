@@ -59,7 +59,7 @@ TEST_F(Fin, MeetingErrorIsReadFromItsNativeErrorObject)
     TKD_FAKE_ON(tkd_zaz_error_message, [&](void* e) {
         return e == &error ? tkd_EString{text, int32_t(sizeof text - 1), 0} : tkd_EString{};
     });
-    const TKD::Zaz::ZazMeeting m(*ctx, &meeting, 100);
+    const TKD::Zaz::ZazMeeting m(*ctx, TKDFake::Handle{&meeting}, 100);
     const TKD::Zaz::Api::ZazError e = m.error();
     EXPECT_EQ(e.type, 4);
     EXPECT_EQ(e.code, 12);
@@ -110,7 +110,7 @@ TEST_F(Fin, LocalFileHookPreparesImagesAndSendsOtherFilesAsTheyAre)
         scheduler->advance(0);
         EXPECT_EQ(prepared != nullptr, r.prepared) << error.toStdString();
         // The send task keeps the item when preparing failed.
-        (prepared ? prepared : item)->addToSMR(*ctx, &request);
+        (prepared ? prepared : item)->addToSMR(*ctx, TKDFake::Handle{&request});
         const auto& args = fake().last("tkd_zaz_smr_addAttachment")->args;
         EXPECT_EQ(std::vector<std::string>(args.begin() + 1, args.end()), r.added);
     }

@@ -71,7 +71,7 @@ TEST_F(FakeFixture, ScratchStringsCarryTexts)
         std::string utf8;
     } cases[] = {{"", ""}, {"plain", "plain"}, {QString::fromUtf8("\xF0\x9F\x98\x80 x"), "\xF0\x9F\x98\x80 x"}};
     for (const Case& c : cases) {
-        void* h = ctx.tkd.tmpStr1(c.text);
+        auto* h = ctx.tkd.tmpStr1(c.text);
         ASSERT_NE(fake().text(h), nullptr);
         EXPECT_EQ(*fake().text(h), c.utf8);
         EXPECT_EQ(ctx.tkd.tmpStr1Val(), c.text);
@@ -149,10 +149,10 @@ TEST_F(FakeFixture, CopyBufferOfEmptyBlock)
 {
     UiContext ctx(1);
     ctx.start();
-    void* h = ctx.tkd.copyBuffer(QByteArray());
+    auto* h = ctx.tkd.copyBuffer(QByteArray());
     ASSERT_NE(fake().text(h), nullptr);
     EXPECT_TRUE(fake().text(h)->empty());
-    void* h2 = ctx.tkd.copyBuffer(QByteArray("abc"));
+    auto* h2 = ctx.tkd.copyBuffer(QByteArray("abc"));
     EXPECT_EQ(*fake().text(h2), "abc");
 }
 

@@ -10,8 +10,8 @@ namespace {
 // A model over a native chat whose reference id lives in its twin.
 struct ChatModel {
     ChatModel(TKD::UiContext& c, void* h) : ctx(c), handle(h) {}
-    int getRefId() const { return ctx.zaz.chat_getRefId(handle); }
-    void setRefId(int id) { ctx.zaz.chat_setRefId(handle, id); }
+    int getRefId() const { return ctx.zaz.chat_getRefId(TKDFake::Handle{handle}); }
+    void setRefId(int id) { ctx.zaz.chat_setRefId(TKDFake::Handle{handle}, id); }
     TKD::UiContext& ctx;
     void* handle;
 };
@@ -92,13 +92,13 @@ TEST_F(FakeObjects, ScriptsWinAndOtherHandlesKeepTheDefaults)
     TKDFake::Chat& chat = fake().make<TKDFake::Chat>();
     chat.refId = 3;
     int plain = 0;
-    EXPECT_EQ(ctx.zaz.chat_getRefId(&plain), 0);
-    ctx.zaz.chat_setRefId(&plain, 8);
+    EXPECT_EQ(ctx.zaz.chat_getRefId(TKDFake::Handle{&plain}), 0);
+    ctx.zaz.chat_setRefId(TKDFake::Handle{&plain}, 8);
     EXPECT_EQ(fake().count("tkd_zaz_chat_setRefId"), 1u);
     EXPECT_EQ(ctx.zaz.chat_getRefId(chat.handle()), 3);
     TKD_FAKE_ON(tkd_zaz_chat_getRefId, [](void*) { return 11; });
     EXPECT_EQ(ctx.zaz.chat_getRefId(chat.handle()), 11);
-    void* handle = chat.handle();
+    tkd_zaz_chat* handle = chat.handle();
     fake().reset();
     EXPECT_EQ(fake().object(handle), nullptr) << "reset forgets the objects";
 }

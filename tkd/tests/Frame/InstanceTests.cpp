@@ -17,7 +17,7 @@ struct Model {
     void* native = reinterpret_cast<void*>(0x1000);
     int getRefId() const { return refId; }
     void setRefId(int id) { refId = id; }
-    void* handle() const { return native; }
+    TKDFake::Handle handle() const { return TKDFake::Handle{native}; }
 };
 
 std::vector<std::shared_ptr<Model>> fill(TKD::FFIInstances<Model>& list, int n)
@@ -80,7 +80,7 @@ TEST_F(FakeFixture, CollectorReleasesGoneModelsInOnePass)
     a.reset();
     ctx.gc.doGC();
     EXPECT_EQ(fake().count("tkd_zaz_cnt_release"), 2u); // registered twice, released twice
-    EXPECT_EQ(ctx.gc.contactHandles(), (std::vector<void*>{reinterpret_cast<void*>(0xC), reinterpret_cast<void*>(0xB)}));
+    EXPECT_EQ(ctx.gc.contactHandles(), (std::vector<tkd_zaz_cnt*>{reinterpret_cast<tkd_zaz_cnt*>(0xC), reinterpret_cast<tkd_zaz_cnt*>(0xB)}));
     EXPECT_EQ(fake().logTexts("debug").back(), "Remain 2 active contacts objects");
 }
 

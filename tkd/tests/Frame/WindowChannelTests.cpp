@@ -156,7 +156,7 @@ TEST_F(Windows, AppErrorReachesHandler)
         seen = QString("%1/%2/%3/%4").arg(type).arg(code).arg(t, m);
     });
     const tkd_wnd_Link link = window(1).link;
-    fake().post(1, [link] { link.onError(3, -4, reinterpret_cast<void*>(0x10)); });
+    fake().post(1, [link] { link.onError(3, -4, TKDFake::Handle{reinterpret_cast<void*>(0x10)}); });
     fake().deliverWakes();
     EXPECT_EQ(seen, "3/-4/Title/Message");
 }

@@ -70,7 +70,7 @@ TEST_F(DownloaderTest, DisposingTheFirstOfThreeMovesTheThirdIntoItsPlace)
     const tkd_dnl_Link shared = link;
     int heardC = 0;
     c->addListener([&] { ++heardC; });
-    void* nativeA = a->handle();
+    auto* nativeA = a->handle();
     a->dispose();
     EXPECT_EQ(refIds.get(c->handle()), 0);
     EXPECT_EQ(refIds.get(nativeA), -1);

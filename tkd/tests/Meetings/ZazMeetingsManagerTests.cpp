@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         MeetingsFixture::SetUp();
-        manager = ZazMeetingsManager::create(*ctx, &managerToken, 77);
+        manager = ZazMeetingsManager::create(*ctx, TKDFake::Handle{&managerToken}, 77);
         listener = ZazMeetingsManager::addListener(
             *ctx, [this](const auto& m) { heard.push_back("updated " + std::to_string(m->meetingId())); },
             [this](const auto& m) { heard.push_back("added " + std::to_string(m->meetingId())); },
@@ -31,9 +31,9 @@ protected:
         MeetingsFixture::TearDown();
     }
     const tkd_zaz_mm_Link& link() { return links.at(&managerToken); }
-    void added(FakeMeeting& m) { link().onMeetingAdded(int32_t(link().index), &m); }
-    void updated(FakeMeeting& m) { link().onMeetingUpdated(int32_t(link().index), &m); }
-    void removed(FakeMeeting& m) { link().onMeetingRemoved(int32_t(link().index), &m); }
+    void added(FakeMeeting& m) { link().onMeetingAdded(int32_t(link().index), TKDFake::Handle{&m}); }
+    void updated(FakeMeeting& m) { link().onMeetingUpdated(int32_t(link().index), TKDFake::Handle{&m}); }
+    void removed(FakeMeeting& m) { link().onMeetingRemoved(int32_t(link().index), TKDFake::Handle{&m}); }
     std::vector<uint64_t> order() const
     {
         std::vector<uint64_t> ids;
@@ -77,13 +77,13 @@ TEST_F(MeetingsManagerTest, PairsSortByStartTheWayTheirKindWants)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        void* h = const_cast<Case*>(&c);
+        tkd_zaz_mm* h = TKDFake::Handle{const_cast<Case*>(&c)};
         auto m = ZazMeetingsManager::create(*ctx, h, 1);
         FakeMeeting& fa = world->add(c.a);
         FakeMeeting& fb = world->add(c.b);
         const tkd_zaz_mm_Link l = links.at(h);
-        l.onMeetingAdded(int32_t(l.index), &fb);
-        l.onMeetingAdded(int32_t(l.index), &fa);
+        l.onMeetingAdded(int32_t(l.index), TKDFake::Handle{&fb});
+        l.onMeetingAdded(int32_t(l.index), TKDFake::Handle{&fa});
         std::vector<uint64_t> ids;
         for (const auto& x : m->meetings())
             ids.push_back(x->meetingId());
@@ -98,8 +98,8 @@ TEST_F(MeetingsManagerTest, BrokenEventsLogTheirPanicTextAndChangeNothing)
     added(known);
     heard.clear();
     const tkd_zaz_mm_Link l = link();
-    l.onMeetingAdded(5, &known);
-    l.onMeetingAdded(-1, &known);
+    l.onMeetingAdded(5, TKDFake::Handle{&known});
+    l.onMeetingAdded(-1, TKDFake::Handle{&known});
     added(known);
     updated(stranger);
     removed(stranger);
@@ -305,16 +305,16 @@ TEST_F(MeetingsManagerTest, ListenersOfEveryManagerHearEveryEventAndEmptyCallbac
     int quiet = 0;
     auto onlyUpdates = ZazMeetingsManager::addListener(*ctx, [&](const auto&) { ++quiet; });
     int other = 0;
-    auto second = ZazMeetingsManager::create(*ctx, &other, 78);
+    auto second = ZazMeetingsManager::create(*ctx, TKDFake::Handle{&other}, 78);
     FakeMeeting& m = world->add({.id = 51});
     const tkd_zaz_mm_Link l = links.at(&other);
-    l.onMeetingAdded(int32_t(l.index), &m);
-    l.onMeetingUpdated(int32_t(l.index), &m);
+    l.onMeetingAdded(int32_t(l.index), TKDFake::Handle{&m});
+    l.onMeetingUpdated(int32_t(l.index), TKDFake::Handle{&m});
     EXPECT_EQ(heard, (std::vector<std::string>{"added 51", "updated 51"}));
     EXPECT_EQ(quiet, 1);
     ZazMeetingsManager::removeListener(*ctx, onlyUpdates);
     ZazMeetingsManager::removeListener(*ctx, nullptr);
-    l.onMeetingUpdated(int32_t(l.index), &m);
+    l.onMeetingUpdated(int32_t(l.index), TKDFake::Handle{&m});
     EXPECT_EQ(quiet, 1);
 }
 

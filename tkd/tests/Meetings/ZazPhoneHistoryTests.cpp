@@ -37,7 +37,7 @@ protected:
             }
             return info;
         });
-        history = ZazPhoneHistory::create(*ctx, &native);
+        history = ZazPhoneHistory::create(*ctx, TKDFake::Handle{&native});
     }
     void TearDown() override
     {
@@ -93,15 +93,15 @@ TEST_F(PhoneHistoryTest, EventsReachListenersAndTheNotificationCentre)
     std::vector<std::pair<void*, bool>> changes;
     auto l = history->createListener([&](void* g, bool f) { changes.emplace_back(g, f); });
     const int32_t i = int32_t(link.index);
-    link.onGroupChanged(i, &groups[0], 1);
-    link.onGroupChanged(i, &groups[1], 0);
-    link.onAlertAdded(i, &groups[0]);
-    link.onAlertRemoved(i, &groups[0]);
+    link.onGroupChanged(i, TKDFake::Handle{&groups[0]}, 1);
+    link.onGroupChanged(i, TKDFake::Handle{&groups[1]}, 0);
+    link.onAlertAdded(i, TKDFake::Handle{&groups[0]});
+    link.onAlertRemoved(i, TKDFake::Handle{&groups[0]});
     EXPECT_EQ(changes, (std::vector<std::pair<void*, bool>>{{&groups[0], true}, {&groups[1], false}}));
     EXPECT_EQ(told, (std::vector<std::string>{"ph alert 4242", "ph alert removed 4242"}));
 
     history->removeListener(l);
-    link.onGroupChanged(i, &groups[0], 1);
+    link.onGroupChanged(i, TKDFake::Handle{&groups[0]}, 1);
     EXPECT_EQ(changes.size(), 2u);
 }
 
@@ -109,8 +109,8 @@ TEST_F(PhoneHistoryTest, EventWithAnUnknownIndexIsLoggedAndTellsNobody)
 {
     int heard = 0;
     auto l = history->createListener([&](void*, bool) { ++heard; });
-    link.onAlertAdded(5, &groups[0]);
-    link.onGroupChanged(-1, &groups[0], 1);
+    link.onAlertAdded(5, TKDFake::Handle{&groups[0]});
+    link.onGroupChanged(-1, TKDFake::Handle{&groups[0]}, 1);
     EXPECT_EQ(panics(), (std::vector<std::string>{"Phone history 5 not found", "Phone history -1 not found"}));
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(heard, 0);

@@ -244,7 +244,7 @@ TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)
     r.previewPath = "/tmp/p.png";
     r.previewWidth = 640;
     r.previewHeight = 320;
-    r.addToSMR(*ctx, &request);
+    r.addToSMR(*ctx, TKDFake::Handle{&request});
     const auto* call = fake().last("tkd_zaz_smr_addAttachment");
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (std::vector<std::string>{call->args[0], "\"/home/u/a.png\"", "1000", "500", "\"/tmp/p.png\"",
@@ -255,7 +255,7 @@ TEST_F(MessageFixture, OutgoingAttachmentsFillTheRequest)
     e.name = "x.jpg";
     e.size = (int64_t(1) << 40) + 3;
     e.isImage = true;
-    e.addToSMR(*ctx, &request);
+    e.addToSMR(*ctx, TKDFake::Handle{&request});
     call = fake().last("tkd_zaz_smr_addExternalFile");
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (std::vector<std::string>{call->args[0], "\"https://cloud/x\"", "\"x.jpg\"",

@@ -92,10 +92,10 @@ protected:
     static TKDFake::Core& fake() { return TKDFake::Core::instance(); }
 
     // A native message: its handle is the FakeMessage's address.
-    void* add(FakeMessage m)
+    tkd_zaz_msg* add(FakeMessage m)
     {
         m_msgs.push_back(std::make_unique<FakeMessage>(std::move(m)));
-        return m_msgs.back().get();
+        return TKDFake::Handle{m_msgs.back().get()};
     }
     static FakeMessage& of(void* h) { return *static_cast<FakeMessage*>(h); }
 

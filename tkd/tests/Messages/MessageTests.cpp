@@ -292,7 +292,7 @@ TEST_F(MessageFixture, EditableRules)
     int userNative = 0, smsNative = 0;
     TKD_FAKE_ON(tkd_zaz_chat_isSMS, [&](void* c) { return c == &smsNative ? 1 : 0; });
     TKD_FAKE_ON(tkd_zaz_chat_myUID, [](void*) { return uint64_t(5); });
-    const TKD::Zaz::ZazChat userChat(*ctx, &userNative), smsChat(*ctx, &smsNative), noChat(*ctx, nullptr);
+    const TKD::Zaz::ZazChat userChat(*ctx, TKDFake::Handle{&userNative}), smsChat(*ctx, TKDFake::Handle{&smsNative}), noChat(*ctx, nullptr);
     FakeMessage own;
     own.party = 5;
     own.text = "mine";
@@ -370,7 +370,7 @@ TEST_F(MessageFixture, CachesAndClientCalls)
 
     EXPECT_EQ(msg->uploadInfo(0).bytesTotal, 0); // no client yet
     int client = 0;
-    ctx->single<TKD::Zaz::ZazMessageHooks>().clientHandle = [&] { return static_cast<void*>(&client); };
+    ctx->single<TKD::Zaz::ZazMessageHooks>().clientHandle = [&]() -> tkd_zaz_cli* { return TKDFake::Handle{&client}; };
     TKD_FAKE_ON(tkd_zaz_cli_uploaderInfo, [](void*, void*, int32_t) { return tkd_zaz_UploaderInfo{300, 1000}; });
     const auto up = msg->uploadInfo(1);
     EXPECT_EQ(up.bytesTotal, 1000);
@@ -413,7 +413,7 @@ TEST_F(MessageFixture, NeighboursLoadWithRuns)
 {
     FakeMessage older;
     older.text = "older";
-    void* olderH = add(older);
+    auto* olderH = add(older);
     FakeMessage m;
     m.text = "now";
     auto msg = load(m);

@@ -128,7 +128,7 @@ TEST_F(AccountLists, AtReadsTheNumbersAndSocialIdsOfTheEntry)
     TKD_FAKE_ON(tkd_sl_atSocialId, [this](void*, int32_t, int32_t) {
         return tkd_SocialIdInfo{view("telegram"), view("Work"), view("@ann")};
     });
-    auto list = TkdSubscriptionList::create(*ctx, &sl, 100);
+    auto list = TkdSubscriptionList::create(*ctx, TKDFake::Handle{&sl}, 100);
     const TkdSubscription s = list->at(1);
     EXPECT_EQ(argsOf("tkd_sl_atNumber"), (Strings{arg(&sl), "1", "1"}));
     EXPECT_EQ(s.subscriptionId, 101u);
@@ -147,7 +147,7 @@ TEST_F(AccountLists, AnUnknownSubscriptionIsTheEmptyRecord)
     TKD_FAKE_ON(tkd_sl_findPosByMeetingUrl, [](void*, void*) { return int32_t(-1); });
     TKD_FAKE_ON(tkd_sl_configuration, [this](void*, int32_t) { return view("{\"flow\":[]}"); });
     TKD_FAKE_ON(tkd_sl_at, [this](void*, int32_t) { return subscription(7, "Flow", ""); });
-    auto list = TkdSubscriptionList::create(*ctx, &sl, 7);
+    auto list = TkdSubscriptionList::create(*ctx, TKDFake::Handle{&sl}, 7);
     const TkdSubscription unknown = list->find(8);
     EXPECT_EQ(unknown.subscriptionId, 0u);
     EXPECT_EQ(unknown.category, 0u);
@@ -166,7 +166,7 @@ TEST_F(AccountLists, SubscriptionChangesReachTheCurrentListsListenersInOrder)
     tkd_sl_Link link{};
     TKD_FAKE_ON(tkd_sl_setLink, [&](void*, const tkd_sl_Link* l) { link = *l; });
     EXPECT_FALSE(TkdSubscription{}.isMain(*ctx));
-    auto list = TkdSubscriptionList::create(*ctx, &sl, 7);
+    auto list = TkdSubscriptionList::create(*ctx, TKDFake::Handle{&sl}, 7);
     ASSERT_TRUE(link.onSubscriptionChanged);
     Strings told;
     auto a = list->createListener([&](uint64_t id) { told.push_back("a" + std::to_string(id)); });
@@ -184,7 +184,7 @@ TEST_F(AccountLists, SubscriptionChangesReachTheCurrentListsListenersInOrder)
 TEST_F(AccountLists, DeviceListLeavesOutThisDevice)
 {
     scriptDevices({{4, "other-1"}, {5, "this-device"}, {6, "other-2"}});
-    auto list = TkdDeviceSessionList::create(*ctx, &dsl);
+    auto list = TkdDeviceSessionList::create(*ctx, TKDFake::Handle{&dsl});
     Strings ids;
     for (const TkdDeviceSession& s : list->deviceList()) ids.push_back(s.deviceId.toStdString());
     EXPECT_EQ(ids, (Strings{"other-1", "other-2"}));
@@ -200,7 +200,7 @@ TEST_F(AccountLists, DeviceListLeavesOutThisDevice)
 TEST_F(AccountLists, RevokeAllWithOnlyThisDeviceStartsNoRequest)
 {
     scriptDevices({{5, "this-device"}});
-    auto list = TkdDeviceSessionList::create(*ctx, &dsl);
+    auto list = TkdDeviceSessionList::create(*ctx, TKDFake::Handle{&dsl});
     EXPECT_TRUE(list->deviceList().empty());
     list->revokeAll();
     EXPECT_EQ(fake().count("tkd_rest_dsrr_create"), 0u);
@@ -209,7 +209,7 @@ TEST_F(AccountLists, RevokeAllWithOnlyThisDeviceStartsNoRequest)
 TEST_F(AccountLists, RevokingADeviceTheListLacksFailsAtOnceWithoutARequest)
 {
     scriptDevices({{5, "this-device"}});
-    auto list = TkdDeviceSessionList::create(*ctx, &dsl);
+    auto list = TkdDeviceSessionList::create(*ctx, TKDFake::Handle{&dsl});
     std::vector<std::optional<TKD::Rest::TkdRESTError>> told;
     list->revokeDevice("gone", [&](const std::optional<TKD::Rest::TkdRESTError>& e) { told.push_back(e); });
     ASSERT_EQ(told.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(AccountLists, DeviceSessionChangesReachTheListeners)
 {
     tkd_dsl_Link link{};
     TKD_FAKE_ON(tkd_dsl_setLink, [&](void*, const tkd_dsl_Link* l) { link = *l; });
-    auto list = TkdDeviceSessionList::create(*ctx, &dsl);
+    auto list = TkdDeviceSessionList::create(*ctx, TKDFake::Handle{&dsl});
     ASSERT_TRUE(link.onDeviceSessionsChanged);
     ASSERT_TRUE(link.onDeviceSessionRevoked);
     int told = 0;

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         RequestsFixture::SetUp();
-        ctx->single<TKD::RequestHooks>().netClient = [this] { return static_cast<void*>(&netClient); };
+        ctx->single<TKD::RequestHooks>().netClient = [this]() -> tkd_zaz_net* { return TKDFake::Handle{&netClient}; };
     }
     int netClient = 0;
     size_t live() { return size_t(ctx->single<TKD::Zaz::Api::ZazApiState>().instances.count()); }
@@ -82,7 +82,7 @@ TEST_F(ApiRequests, CompletionReadsResultsBeforeTheCallbackThenDestroysTheNative
 {
     scriptInviteInfo({{"US", "+1 555 0100"}, {"DE", "+49 30 1"}});
     auto r = ZazAPIGetInviteInfo::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     std::vector<std::string> seen;
     r->startRequest(
         [&] {
@@ -115,10 +115,10 @@ TEST_F(ApiRequests, NativeErrorTypesMapToTheErrorsTypes)
         TKD_FAKE_ON(tkd_zaz_error_code, [](void*) { return int32_t(12); });
         TKD_FAKE_ON(tkd_zaz_error_message, [this](void*) { return view("low balance"); });
         auto r = ZazAPIWalletLoad::create(*ctx);
-        void* h = r->handle();
+        auto* h = r->handle();
         std::optional<ZazError> told;
         r->startRequest([] {}, [&](const ZazError& e) { told = e; });
-        apiFail(h, &error);
+        apiFail(h, TKDFake::Handle{&error});
         ASSERT_TRUE(told) << native;
         EXPECT_EQ(told->type, mapped) << native;
         EXPECT_EQ(told->code, 12);
@@ -166,7 +166,7 @@ TEST_F(ApiRequests, ObjectNotFoundThroughTheBaseRecordIsTheRecordsOwn)
 TEST_F(ApiRequests, ARequestDestroyedBeforeItsReplyNeverCallsBack)
 {
     auto r = ZazAPICreditCardAdd::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     const tkd_zaz_api_Link link = apiTwins.at(h).link;
     bool called = false;
     r->startRequest([&] { called = true; }, [&](const ZazError&) { called = true; });
@@ -174,7 +174,7 @@ TEST_F(ApiRequests, ARequestDestroyedBeforeItsReplyNeverCallsBack)
     r->destroy();
     link.onCompleted(0);
     int error = 0;
-    link.onFailed(0, &error);
+    link.onFailed(0, TKDFake::Handle{&error});
     EXPECT_FALSE(called);
     EXPECT_FALSE(r->completed());
     EXPECT_FALSE(r->error());
@@ -202,7 +202,7 @@ TEST_F(ApiRequests, RemovingTheFirstOfThreeMovesTheThirdIntoItsPlace)
     auto a = ZazAPICreditCardAdd::create(*ctx);
     auto b = ZazAPICreditCardAdd::create(*ctx);
     auto c = ZazAPICreditCardAdd::create(*ctx);
-    void* ha = a->handle();
+    auto* ha = a->handle();
     a->destroy();
     EXPECT_EQ(c->getRefId(), 0);
     EXPECT_EQ(b->getRefId(), 1);
@@ -210,7 +210,7 @@ TEST_F(ApiRequests, RemovingTheFirstOfThreeMovesTheThirdIntoItsPlace)
     bool cDone = false;
     c->startRequest([&] { cDone = true; }, nullptr);
     int error = 0;
-    apiTwins.at(c->handle()).link.onFailed(2, &error);
+    apiTwins.at(c->handle()).link.onFailed(2, TKDFake::Handle{&error});
     EXPECT_EQ(panics(), (std::vector<std::string>{"API request 2 not found on FAILED"}));
     apiComplete(c->handle());
     EXPECT_TRUE(cDone);
@@ -220,7 +220,7 @@ TEST_F(ApiRequests, LookupUserSendsTheAccessCodeAndReadsTheResult)
 {
     TKD_FAKE_ON(tkd_zaz_api_ulr_result, [](void*) { return tkd_zaz_ULRResult{(1ull << 56) + 42, 9, 3, 0}; });
     auto r = ZazAPILookupUser::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     r->start("8812", [] {}, nullptr);
     EXPECT_EQ(argsOf("tkd_zaz_api_ulr_setParams"), (std::vector<std::string>{arg(h), quoted("8812")}));
     EXPECT_EQ(argsOf("tkd_zaz_api_start"), (std::vector<std::string>{arg(h), "0"}));
@@ -242,7 +242,7 @@ TEST_F(ApiRequests, AvailableNumbersComeOutByPriceHighestFirst)
                                           i == 1 ? 2u : 0u, 0};
     });
     auto r = ZazAPIChooseNumber::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     r->start("US", "555", 2, [] {}, nullptr);
     EXPECT_EQ(argsOf("tkd_zaz_api_chn_setParams"), (std::vector<std::string>{arg(h), quoted("US"), quoted("555"), "2"}));
     apiComplete(h);
@@ -267,7 +267,7 @@ TEST_F(ApiRequests, WalletRequestsReadTheirResultsAndTellTheWallet)
     TKD_FAKE_ON(tkd_zaz_api_wl_cardInfo,
                 [this](void*) { return tkd_zaz_CreditCardInfo{view("visa"), view("Ann"), view("4242")}; });
     auto run = [&](auto r) {
-        void* h = r->handle();
+        auto* h = r->handle();
         r->startRequest([] {}, nullptr);
         apiComplete(h);
         return r;
@@ -358,7 +358,7 @@ TEST_F(ApiRequests, AFailedCacheRequestKeepsTheValueAndIsRetriedByTheNextLookup)
     auto listener = entry->createListener([&] { ++told; });
     auto failing = entry->pending();
     int error = 0;
-    apiFail(failing->handle(), &error);
+    apiFail(failing->handle(), TKDFake::Handle{&error});
     EXPECT_EQ(told, 1);
     EXPECT_EQ(entry->value(), value);
     EXPECT_EQ(entry->pending(), failing);

@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> panics() const { return fake().logTexts("panic"); }
 
     void apiComplete(void* h) { apiTwins.at(h).link.onCompleted(apiTwins.at(h).refId); }
-    void apiFail(void* h, void* error) { apiTwins.at(h).link.onFailed(apiTwins.at(h).refId, error); }
+    void apiFail(void* h, tkd_zaz_error* error) { apiTwins.at(h).link.onFailed(apiTwins.at(h).refId, error); }
     void restComplete(void* h) { restTwins.at(h).link.onCompleted(restTwins.at(h).refId); }
     void restFail(void* h, int32_t type, int32_t code, const std::string& description, const std::string& message)
     {

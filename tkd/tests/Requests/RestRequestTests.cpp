@@ -110,7 +110,7 @@ TEST_F(RestRequests, StartsPassTheirTextsInTheHeadersArgumentOrder)
          {quoted("/tmp/map.png"), "12"}},
     };
     for (const Case& c : cases) {
-        void* h = c.run();
+        auto* h = c.run();
         Strings expected{arg(h)};
         expected.insert(expected.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(argsOf(c.start), expected) << c.start;
@@ -133,7 +133,7 @@ TEST_F(RestRequests, TheReplysCodeIsReadOnlyInQABuildsAndNeverLogged)
         TKD_FAKE_ON(tkd_rest_rvc_challengeCode, [this](void*) { return view("77"); });
         TKD_FAKE_ON(tkd_rest_rvc_challengeSession, [this](void*) { return view("cs-1"); });
         auto r = TkdRESTRequestVerificationCode::create(*ctx, 1, true);
-        void* h = r->handle();
+        auto* h = r->handle();
         bool done = false;
         r->start("", "US", "+15550100", nullptr, [&](TkdRESTRequest&) { done = true; });
         restComplete(h);
@@ -152,7 +152,7 @@ TEST_F(RestRequests, AFailedCodeRequestReadsThePhoneNumberErrorBeforeItsCallback
 {
     TKD_FAKE_ON(tkd_rest_rvc_phoneNumberError, [](void*) { return int32_t(3); });
     auto r = TkdRESTRequestVerificationCode::create(*ctx, 1, false);
-    void* h = r->handle();
+    auto* h = r->handle();
     int32_t seen = -1;
     std::optional<TkdRESTError> told;
     r->start("", "US", "+15550100",
@@ -189,7 +189,7 @@ TEST_F(RestRequests, VerifyKeepsTheSignInResultOrElseTheSignupToken)
         });
         TKD_FAKE_ON(tkd_rest_vcr_signupToken, [this, c](void*) { return tkd_rest_SignupToken{view(c.token), 99}; });
         auto r = TkdRESTVerifyCodeRequest::create(*ctx);
-        void* h = r->handle();
+        auto* h = r->handle();
         bool done = false;
         r->start("1234", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555", "");
         restComplete(h);
@@ -224,7 +224,7 @@ TEST_F(RestRequests, SignupAndPullQRKeepOnlyValidSignInResults)
 {
     TKD_FAKE_ON(tkd_rest_signup_loginInfo, [this](void*) { return login(0, "w", "a", "r", "t"); });
     auto signup = TkdRESTSignupRequest::create(*ctx, {"sig", 1});
-    void* hs = signup->handle();
+    auto* hs = signup->handle();
     bool done = false;
     signup->start("", "Ann", nullptr, [&](TkdRESTRequest&) { done = true; }, "+1555");
     restComplete(hs);
@@ -235,7 +235,7 @@ TEST_F(RestRequests, SignupAndPullQRKeepOnlyValidSignInResults)
     TKD_FAKE_ON(tkd_rest_pqr_sessionId, [this](void*) { return view("qr-next"); });
     TKD_FAKE_ON(tkd_rest_pqr_loginInfo, [this](void*) { return login(0, "", "", "", ""); });
     auto pending = TkdRESTPullQR::create(*ctx);
-    void* hp = pending->handle();
+    auto* hp = pending->handle();
     pending->start(nullptr, nullptr, "qr-1");
     restComplete(hp);
     EXPECT_FALSE(pending->loginInfo());
@@ -243,7 +243,7 @@ TEST_F(RestRequests, SignupAndPullQRKeepOnlyValidSignInResults)
 
     TKD_FAKE_ON(tkd_rest_pqr_loginInfo, [this](void*) { return login(4, "w", "a", "r", "t"); });
     auto approved = TkdRESTPullQR::create(*ctx);
-    void* ha = approved->handle();
+    auto* ha = approved->handle();
     approved->start(nullptr, nullptr, "qr-1");
     restComplete(ha);
     ASSERT_TRUE(approved->loginInfo());
@@ -252,7 +252,7 @@ TEST_F(RestRequests, SignupAndPullQRKeepOnlyValidSignInResults)
 
     TKD_FAKE_ON(tkd_rest_cqr_info, [this](void*) { return tkd_rest_QRSession{view("qr-7"), view("client")}; });
     auto created = TkdRESTCreateQR::create(*ctx);
-    void* hc = created->handle();
+    auto* hc = created->handle();
     created->start(nullptr, nullptr);
     restComplete(hc);
     EXPECT_EQ(created->sessionId(), "qr-7");
@@ -267,7 +267,7 @@ TEST_F(RestRequests, AuthChannelsKeepOnlyTheChannelsThatAreSet)
     for (const Case& c : cases) {
         TKD_FAKE_ON(tkd_rest_gac_info, [c](void*) { return c.record; });
         auto r = TkdRESTGetAuthChannels::create(*ctx);
-        void* h = r->handle();
+        auto* h = r->handle();
         std::optional<TkdAuthChannelInfo> got;
         r->start("FR", nullptr, [&](TkdRESTRequest&, const TkdAuthChannelInfo& info) { got = info; });
         restComplete(h);
@@ -293,7 +293,7 @@ TEST_F(RestRequests, NameSplitTakesTheFirstWordAndTheTrimmedRest)
 TEST_F(RestRequests, ARequestDisposedBeforeItsReplyNeverCallsBack)
 {
     auto r = TkdRESTCreateQR::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     const tkd_rest_Link link = restTwins.at(h).link;
     bool called = false;
     r->start([&](TkdRESTRequest&, const TkdRESTError&) { called = true; }, [&](TkdRESTRequest&) { called = true; });
@@ -327,7 +327,7 @@ TEST_F(RestRequests, DisposingTheFirstOfThreeMovesTheThirdIntoItsPlace)
 TEST_F(RestRequests, DisposeWithAStrangeRefIdStillDestroysTheNativeRequest)
 {
     auto r = TkdRESTCreateQR::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     restTwins.at(h).refId = 7;
     r->dispose();
     ASSERT_EQ(panics().size(), 1u);
@@ -343,8 +343,8 @@ TEST_F(RestRequests, AccountRequestsGetTheCurrentListsAfterTheirLink)
     int sl = 0, dsl = 0;
     auto none = TkdRESTSubscriptionUpdate::create(*ctx, 11);
     EXPECT_EQ(argsOf("tkd_rest_subr_setSubscriptionList"), (Strings{arg(none->handle()), "null"}));
-    auto subscriptions = TKD::TkdSubscriptionList::create(*ctx, &sl, 11);
-    auto devices = TKD::TkdDeviceSessionList::create(*ctx, &dsl);
+    auto subscriptions = TKD::TkdSubscriptionList::create(*ctx, TKDFake::Handle{&sl}, 11);
+    auto devices = TKD::TkdDeviceSessionList::create(*ctx, TKDFake::Handle{&dsl});
     struct Case {
         std::function<void*()> make;
         std::string create, setList;
@@ -366,7 +366,7 @@ TEST_F(RestRequests, AccountRequestsGetTheCurrentListsAfterTheirLink)
     };
     for (const Case& c : cases) {
         const size_t before = fake().calls().size();
-        void* h = c.make();
+        auto* h = c.make();
         Strings created{arg(ctx->channel.queue())};
         created.insert(created.end(), c.createArgs.begin(), c.createArgs.end());
         EXPECT_EQ(argsOf(c.create), created) << c.create;
@@ -384,12 +384,12 @@ TEST_F(RestRequests, OneCallbackRequestsGetTheErrorOrNothing)
     EXPECT_EQ(argsOf("tkd_rest_wuc_create"), (Strings{arg(ctx->channel.queue()), "21"}));
     EXPECT_EQ(argsOf("tkd_rest_wuc_swapConfiguration"), (Strings{arg(ok->handle()), quoted("{\"flow\":1}")}));
     std::vector<std::optional<TkdRESTError>> told;
-    void* hok = ok->handle();
+    auto* hok = ok->handle();
     ok->start([&](const std::optional<TkdRESTError>& e) { told.push_back(e); });
     EXPECT_EQ(fake().count("tkd_rest_wuc_start"), 1u);
     restComplete(hok);
     auto bad = TkdRESTSubscriptionRemoveRequest::create(*ctx, 5);
-    void* hbad = bad->handle();
+    auto* hbad = bad->handle();
     bad->start([&](const std::optional<TkdRESTError>& e) { told.push_back(e); });
     restFail(hbad, 4, 11, "403", "Forbidden");
     ASSERT_EQ(told.size(), 2u);
@@ -403,7 +403,7 @@ TEST_F(RestRequests, OneCallbackRequestsGetTheErrorOrNothing)
 TEST_F(RestRequests, ProfileChangesSplitTheNameAndWriteTheCountryInDecimal)
 {
     auto r = TkdRESTSubscriptionProfileUpdate::create(*ctx, 8);
-    void* h = r->handle();
+    auto* h = r->handle();
     r->setProfile("https://a/1.png", "bio", true, "a@b.c", " Ann  de Vries ");
     EXPECT_EQ(argsOf("tkd_rest_subr_swapInfo"), (Strings{arg(h), quoted("Ann"), quoted("de Vries"), quoted("bio"),
                                                          quoted("a@b.c"), quoted("https://a/1.png"), "1"}));
@@ -418,7 +418,7 @@ TEST_F(RestRequests, AnUploaderReportsProgressAndTheFileURL)
     TKD_FAKE_ON(tkd_rest_fu_progress, [](void*) { return int32_t(250); });
     TKD_FAKE_ON(tkd_rest_fu_fileURL, [this](void*) { return view("https://files/1"); });
     auto r = TkdRESTFileUploader::create(*ctx);
-    void* h = r->handle();
+    auto* h = r->handle();
     std::optional<QString> url;
     bool failed = false;
     r->start("/tmp/a.png", 12, [&](const std::optional<TkdRESTError>& e, const std::optional<QString>& u) {
@@ -432,7 +432,7 @@ TEST_F(RestRequests, AnUploaderReportsProgressAndTheFileURL)
     EXPECT_DOUBLE_EQ(r->progress(), 1.0);
 
     auto dropped = TkdRESTFileUploader::create(*ctx);
-    void* hd = dropped->handle();
+    auto* hd = dropped->handle();
     dropped->start("/tmp/b.png", 12, [&](const std::optional<TkdRESTError>& e, const std::optional<QString>& u) {
         failed = e.has_value();
         url = u;

@@ -16,7 +16,7 @@ struct StandInCall : TKD::TkdCallSession {
     QString peer;
 
     QString sessionId() const override { return QString::fromStdString(id); }
-    void* handle() const override { return const_cast<StandInCall*>(this); }
+    tkd_csb* handle() const override { return TKDFake::Handle{const_cast<StandInCall*>(this)}; }
     bool isSessionReady() const override { return ready; }
     bool isActive() const override { return active; }
     bool isConference() const override { return conference; }
@@ -40,11 +40,11 @@ struct StandInList : TKD::TkdCSList {
     TKD::TkdStartCallInfo lastStart;
     int startCount = 0;
 
-    void* handle() const override { return const_cast<StandInList*>(this); }
+    tkd_csl* handle() const override { return TKDFake::Handle{const_cast<StandInList*>(this)}; }
     std::vector<TkdCallSessionPtr> phoneSessions() const override { return phone; }
     std::vector<TkdCallSessionPtr> otherDeviceSessions() const override { return other; }
     TkdCallSessionPtr findActiveCall(const TkdCallSessionPtr&) override { return choice; }
-    TkdCallSessionPtr startOutCall(void*, const TKD::TkdStartCallInfo& info) override
+    TkdCallSessionPtr startOutCall(tkd_us*, const TKD::TkdStartCallInfo& info) override
     {
         ++startCount;
         lastStart = info;
@@ -62,7 +62,7 @@ protected:
         SessionFixture::SetUp();
         account.add(100, {"+15550001", "+15550002"});
         account.script();
-        TkdUserSession::setCSListFactory(*ctx, [this](TKD::UiContext&, void*) { return list; });
+        TkdUserSession::setCSListFactory(*ctx, [this](TKD::UiContext&, tkd_queue*) { return list; });
         TkdUserSession::start(*ctx, "77", "tok", "talk");
         session = TkdUserSession::current(*ctx);
     }

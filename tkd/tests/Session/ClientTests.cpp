@@ -20,7 +20,7 @@ protected:
         account.add(100, {"+15550001"});
         account.script();
     }
-    ZazClient& make(void* handle)
+    ZazClient& make(tkd_zaz_cli* handle)
     {
         ZazState::of(*ctx).init(handle);
         return *ZazState::of(*ctx).client();
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(Client, DisconnectWhileDisconnectedRunsTheStepAtOnceAndStillAsksTheClient)
 {
-    ZazClient& c = make(account.clientHandle);
+    ZazClient& c = make(TKDFake::Handle{account.clientHandle});
     std::vector<int32_t> states;
     c.disconnect([&](int32_t s) { states.push_back(s); });
     EXPECT_EQ(states, std::vector<int32_t>{0});
@@ -52,7 +52,7 @@ TEST_F(Client, DisconnectOverNoNativeClientRunsTheStepAtOnce)
 
 TEST_F(Client, DisconnectStepSeesEveryStateUpToTheFirstZero)
 {
-    ZazClient& c = make(account.clientHandle);
+    ZazClient& c = make(TKDFake::Handle{account.clientHandle});
     auto& cb = account.clientLink.callbacks;
     cb.onStateChanged(0, 5);
     std::vector<int32_t> states;
@@ -68,7 +68,7 @@ TEST_F(Client, DisconnectStepSeesEveryStateUpToTheFirstZero)
 
 TEST_F(Client, TokenRefreshGoesToTheNativeClient)
 {
-    ZazClient& c = make(account.clientHandle);
+    ZazClient& c = make(TKDFake::Handle{account.clientHandle});
     c.requestTokenRefresh();
     ASSERT_EQ(fake().count("tkd_zaz_cli_requestTokenRefresh"), 1u);
     EXPECT_EQ(fake().last("tkd_zaz_cli_requestTokenRefresh")->args.at(0), fake().describe(account.clientHandle));
@@ -76,7 +76,7 @@ TEST_F(Client, TokenRefreshGoesToTheNativeClient)
 
 TEST_F(Client, CallbacksBeforeTheClientExistsAreDropped)
 {
-    make(account.clientHandle);
+    make(TKDFake::Handle{account.clientHandle});
     const tkd_zaz_ClientLink link = account.clientLink;
     ctx->clearSingles();
     link.callbacks.onStateChanged(0, 5);
@@ -93,7 +93,7 @@ TEST_F(Client, FirstReadyLoadsTheWalletOnceAndWalletEventsLoadIt)
         ++loads;
         d({});
     });
-    make(account.clientHandle);
+    make(TKDFake::Handle{account.clientHandle});
     auto& cb = account.clientLink.callbacks;
     cb.onClientReady(0);
     cb.onClientReady(0);
@@ -108,7 +108,7 @@ TEST_F(Client, SecondClientAnswersPersonaContactsAndCachesOnlyFoundLists)
 {
     int main = 0, other = 0, client2 = 0;
     std::vector<void*> made;
-    TKD::Zaz::ZazModelHooks::of(*ctx).contactsList = [&](TKD::UiContext&, void* h) {
+    TKD::Zaz::ZazModelHooks::of(*ctx).contactsList = [&](TKD::UiContext&, tkd_zaz_cnl* h) {
         made.push_back(h);
         return std::shared_ptr<TKD::Zaz::ZazContactsList>(reinterpret_cast<TKD::Zaz::ZazContactsList*>(h), [](auto*) {});
     };
@@ -177,16 +177,16 @@ TEST_F(Client, MyMeetingIsTheFirstSharedIdThatTheUserHosts)
     using TKD::Zaz::ZazMeeting;
     using TKD::Zaz::ZazMeetingsManager;
     auto& hooks = TKD::Zaz::ZazModelHooks::of(*ctx);
-    hooks.meetings = [](TKD::UiContext&, void* h, uint64_t) {
-        return std::shared_ptr<ZazMeetingsManager>(static_cast<ZazMeetingsManager*>(h), [](ZazMeetingsManager*) {});
+    hooks.meetings = [](TKD::UiContext&, tkd_zaz_mm* h, uint64_t) {
+        return std::shared_ptr<ZazMeetingsManager>(static_cast<ZazMeetingsManager*>(static_cast<void*>(h)), [](ZazMeetingsManager*) {});
     };
     hooks.findMeeting = [&](ZazMeetingsManager& mm, uint64_t id) -> std::shared_ptr<ZazMeeting> {
         for (StandInMeeting& m : meetings[&mm])
             if (m.id == id) return std::shared_ptr<ZazMeeting>(reinterpret_cast<ZazMeeting*>(&m), [](ZazMeeting*) {});
         return nullptr;
     };
-    hooks.meetingHandle = [](ZazMeeting& m) -> void* { return &m; };
-    ZazClient& c = make(account.clientHandle);
+    hooks.meetingHandle = [](ZazMeeting& m) -> tkd_zaz_mo* { return TKDFake::Handle{&m}; };
+    ZazClient& c = make(TKDFake::Handle{account.clientHandle});
     account.clientLink.callbacks.onPersonaAdded(0, 200);
     EXPECT_EQ(c.findMyMeeting(0), nullptr);
     EXPECT_EQ(c.findMyMeeting(8), nullptr);
@@ -201,7 +201,7 @@ TEST_F(Client, ApiRequestsRunOnTheClientElseOnTheSecondClient)
     TKD_FAKE_ON(tkd_zaz_cli2_create, [&]() -> void* { return &client2; });
     EXPECT_EQ(ZazClient::netClientFor(*ctx), nullptr);
     ZazClient2::instance(*ctx).init();
-    EXPECT_EQ(ZazClient::netClientFor(*ctx), &net2);
-    make(account.clientHandle);
-    EXPECT_EQ(ZazClient::netClientFor(*ctx), &net);
+    EXPECT_EQ(static_cast<const void*>(ZazClient::netClientFor(*ctx)), static_cast<const void*>(&net2));
+    make(TKDFake::Handle{account.clientHandle});
+    EXPECT_EQ(static_cast<const void*>(ZazClient::netClientFor(*ctx)), static_cast<const void*>(&net));
 }

@@ -10,8 +10,8 @@ TEST_F(Config, SecondInitMakesNoSecondNativeObject)
 {
     TkdAppConfig::of(*ctx).init();
     EXPECT_EQ(fake().count("tkd_cfg_create"), 1u);
-    EXPECT_EQ(TkdAppConfig::of(*ctx).identity.handle(), &cfgObject);
-    EXPECT_EQ(TkdAppConfig::of(*ctx).identity.accessToken.handle(), &cfgObject);
+    EXPECT_EQ(static_cast<const void*>(TkdAppConfig::of(*ctx).identity.handle()), static_cast<const void*>(&cfgObject));
+    EXPECT_EQ(static_cast<const void*>(TkdAppConfig::of(*ctx).identity.accessToken.handle()), static_cast<const void*>(&cfgObject));
 }
 
 TEST_F(Config, DestroyReleasesTheNativeObjectAndNullsEverySection)

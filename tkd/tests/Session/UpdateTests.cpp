@@ -11,8 +11,8 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
-        TKD_FAKE_ON(tkd_getVersion, [this](void* str) { ctx->tkd.strcpy(str, running); });
-        TKD_FAKE_ON(tkd_us_getNewVersion, [this](void* str) { ctx->tkd.strcpy(str, offered); });
+        TKD_FAKE_ON(tkd_getVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, running); });
+        TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, offered); });
         TKD_FAKE_ON(tkd_us_isHavePendingRequest, [this] { return pending; });
     }
     TkdUpdateService& service() { return TkdUpdateService::instance(*ctx); }

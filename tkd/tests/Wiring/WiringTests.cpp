@@ -95,7 +95,7 @@ protected:
     std::shared_ptr<ZazChat> chatOf(int& handle, uint64_t owner)
     {
         chatOwner[&handle] = owner;
-        return ZazChat::byImpl(*ctx, &handle);
+        return ZazChat::byImpl(*ctx, TKDFake::Handle{&handle});
     }
 
     FakeAccount account{fake()};
@@ -123,15 +123,15 @@ TEST_F(Wiring, ClientStartsWithTwoPersonasWhoseListsAreTheRealModels)
         ASSERT_TRUE(p);
         NativeLists& n = native(uid);
         ASSERT_TRUE(p->usersList() && p->contactsList() && p->chatsList() && p->phoneHistory() && p->meetings());
-        EXPECT_EQ(p->usersList()->handle(), &n.users);
-        EXPECT_EQ(p->contactsList()->handle(), &n.contacts);
-        EXPECT_EQ(p->chatsList()->handle(), &n.chats);
-        EXPECT_EQ(p->phoneHistory()->handle(), &n.history);
-        EXPECT_EQ(p->meetings()->handle(), &n.meetings);
+        EXPECT_EQ(static_cast<const void*>(p->usersList()->handle()), static_cast<const void*>(&n.users));
+        EXPECT_EQ(static_cast<const void*>(p->contactsList()->handle()), static_cast<const void*>(&n.contacts));
+        EXPECT_EQ(static_cast<const void*>(p->chatsList()->handle()), static_cast<const void*>(&n.chats));
+        EXPECT_EQ(static_cast<const void*>(p->phoneHistory()->handle()), static_cast<const void*>(&n.history));
+        EXPECT_EQ(static_cast<const void*>(p->meetings()->handle()), static_cast<const void*>(&n.meetings));
         EXPECT_EQ(p->meetings()->personaId(), uid);
     }
     ASSERT_TRUE(client().pnm());
-    EXPECT_EQ(client().pnm()->handle(), &pnm);
+    EXPECT_EQ(static_cast<const void*>(client().pnm()->handle()), static_cast<const void*>(&pnm));
     // The selected persona's two contact filters and the session's lists are made too.
     EXPECT_TRUE(ZazState::of(*ctx).contactsFilter());
     EXPECT_TRUE(ZazState::of(*ctx).suggestedFilter());
@@ -167,11 +167,11 @@ TEST_F(Wiring, MeetingAlertReachesTheNotificationCenter)
     TKDFake::Meetings::MeetingWorld world;
     TKDFake::Meetings::FakeMeeting& m = world.add({.id = 9, .hostId = 5, .startTime = 100, .status = 3});
     const tkd_zaz_mm_Link& link = meetingLinks.at(&native(200).meetings);
-    link.onMeetingAdded(link.index, &m);
+    link.onMeetingAdded(link.index, TKDFake::Handle{&m});
     EXPECT_EQ(TkdNotificationCenter::of(*ctx).meetingAlerts(), 1);
     EXPECT_EQ(TkdNotificationCenter::of(*ctx).alertedMeetingsFor(200), 1);
     EXPECT_EQ(fake().last("tkd_setBadgeCount")->args.at(0), "1");
-    link.onMeetingRemoved(link.index, &m);
+    link.onMeetingRemoved(link.index, TKDFake::Handle{&m});
     EXPECT_EQ(TkdNotificationCenter::of(*ctx).meetingAlerts(), 0);
 }
 
@@ -276,7 +276,7 @@ TEST_F(Wiring, SelectingAChatOfAnotherPersonaSelectsThatPersonaWithItsContactsFi
         tkd_zaz_ContactInfo r{};
         r.userId = 200;
         r.numbersCount = 1;
-        r.source = &contactInfo;
+        r.source = TKDFake::Handle{&contactInfo};
         return r;
     });
     TKD_FAKE_ON(tkd_zaz_cni_number, [&](void* i, uint32_t k) {
@@ -290,7 +290,7 @@ TEST_F(Wiring, SelectingAChatOfAnotherPersonaSelectsThatPersonaWithItsContactsFi
     EXPECT_EQ(session.persona()->uid(), 200u);
     ASSERT_TRUE(session.selectedNumber());
     EXPECT_EQ(session.selectedNumber()->e164, "+15550009");
-    EXPECT_EQ(ZazState::of(*ctx).selectedChat()->handle(), &chat);
+    EXPECT_EQ(static_cast<const void*>(ZazState::of(*ctx).selectedChat()->handle()), static_cast<const void*>(&chat));
     EXPECT_EQ(ZazState::of(*ctx).selectedPersona()->uid(), 200u);
 }
 

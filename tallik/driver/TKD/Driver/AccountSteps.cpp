@@ -80,8 +80,8 @@ void Scenario::expiredToken()
                         // A web request with the expired token: it waits for the client's refresh.
                         restRequest(
                             m_ctx.rest.su_create(m_ctx.channel.queue(), m_subscriptionId),
-                            [this](void* r) { m_ctx.rest.su_start(r); },
-                            [this, before](void*) {
+                            [this](tkd_rest* r) { m_ctx.rest.su_start(r); },
+                            [this, before](tkd_rest*) {
                                 QJsonArray codes;
                                 for (size_t i = before; i < m_windowRequests.size(); ++i) codes.append(m_windowRequests[i]);
                                 pass({{"windowRequests", codes}});

@@ -35,7 +35,7 @@ public:
     }
     bool isReady2Send() const override { return true; }
     void prepare(Prepared done) override { done(nullptr, QString()); }
-    void addToSMR(UiContext& ctx, void* request) override
+    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override
     {
         addFile(ctx, request, m_path, m_width, m_height, QString(), 0, 0);
     }
@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-QJsonObject Scenario::describeModel(void* message)
+QJsonObject Scenario::describeModel(tkd_zaz_msg* message)
 {
     Zaz::ZazMessage model(m_ctx, message);
     const bool loaded = model.load();
@@ -61,7 +61,7 @@ QJsonObject Scenario::describeModel(void* message)
             {"displayText", model.displayText()}};
 }
 
-QJsonObject Scenario::describe(void* message)
+QJsonObject Scenario::describe(tkd_zaz_msg* message)
 {
     const tkd_zaz_MsgInfo info = m_ctx.zaz.msg_info(message, 1);
     QJsonArray runs;
@@ -78,7 +78,7 @@ QJsonObject Scenario::describe(void* message)
             {"taken", taken(info)}};
 }
 
-void Scenario::keep(void* message)
+void Scenario::keep(tkd_zaz_msg* message)
 {
     m_ctx.zaz.msg_addRef(message);
     m_kept.push_back(message);
@@ -102,7 +102,7 @@ void Scenario::recheck()
     if (fields) pass(*fields);
 }
 
-void Scenario::Watch::onNewMessage(Zaz::ZazChat& chat, void* message, uint32_t flags)
+void Scenario::Watch::onNewMessage(Zaz::ZazChat& chat, tkd_zaz_msg* message, uint32_t flags)
 {
     Scenario& self = m_run;
     if (message && self.m_chatModel.get() == &chat) {
@@ -126,7 +126,7 @@ void Scenario::Watch::onNewMessage(Zaz::ZazChat& chat, void* message, uint32_t f
     self.recheck();
 }
 
-void Scenario::Watch::onMessageChanged(Zaz::ZazChat&, void*) { m_run.recheck(); }
+void Scenario::Watch::onMessageChanged(Zaz::ZazChat&, tkd_zaz_msg*) { m_run.recheck(); }
 
 void Scenario::sendText()
 {
@@ -166,7 +166,7 @@ void Scenario::sendImage()
         if (!m.value("taken").toBool()) return std::nullopt;
         m["echoFlags"] = static_cast<int>(m_imageFlags);
         m["model"] = describeModel(m_image);
-        void* view = m_ctx.zaz.atm_create(m_image);
+        tkd_zaz_atm* view = m_ctx.zaz.atm_create(m_image);
         m["attachments"] = static_cast<int>(m_ctx.zaz.atm_itemsCount(view));
         if (m_ctx.zaz.atm_itemsCount(view) > 0) {
             const tkd_zaz_AtmItem item = m_ctx.zaz.atm_item(view, 0);
@@ -239,7 +239,7 @@ void Scenario::searchProgress()
         return;
     }
     QJsonArray texts;
-    for (void* m : m_found) texts.append(Tkd::str(m_ctx.zaz.msg_info(m, 0).text));
+    for (tkd_zaz_msg* m : m_found) texts.append(Tkd::str(m_ctx.zaz.msg_info(m, 0).text));
     pass({{"found", static_cast<int>(m_found.size())},
           {"modelFound", static_cast<int>(m_searchModel->found().size())},
           {"pages", m_searchPages},

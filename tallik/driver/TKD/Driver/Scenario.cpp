@@ -26,7 +26,7 @@ namespace {
 
 // The UI never stops the native session (the shell does when the window closes); the driver ends
 // its own before the window goes, so it looks the export up itself.
-void stopSession(void* session)
+void stopSession(tkd_us* session)
 {
     using Stop = decltype(&::tkd_us_stop);
     if (auto stop = reinterpret_cast<Stop>(::dlsym(RTLD_DEFAULT, "tkd_us_stop"))) stop(session);
@@ -110,7 +110,7 @@ void Scenario::release()
     }
     m_filterModel = m_client2Filter = nullptr;
     m_contactsList = m_client2Contacts = nullptr;
-    for (void* m : m_kept) m_ctx.zaz.msg_release(m);
+    for (tkd_zaz_msg* m : m_kept) m_ctx.zaz.msg_release(m);
     m_kept.clear();
     if (m_listening)
         if (Zaz::ZazClient* client = Zaz::ZazClient::single(m_ctx)) client->delListener(&m_watch);
@@ -131,8 +131,15 @@ void Scenario::release()
     m_chatsList = nullptr;
     m_mainPersona = nullptr;
     if (m_session) stopSession(m_session);
-    m_search = m_filter = m_contacts = nullptr;
-    m_session = m_client = m_persona = m_chats = m_chat = m_sent = m_image = nullptr;
+    m_search = nullptr;
+    m_filter = nullptr;
+    m_contacts = nullptr;
+    m_session = nullptr;
+    m_client = nullptr;
+    m_persona = nullptr;
+    m_chats = nullptr;
+    m_chat = nullptr;
+    m_sent = m_image = nullptr;
 }
 
 const char* Scenario::currentName() const
@@ -140,7 +147,7 @@ const char* Scenario::currentName() const
     return m_current >= 0 ? m_steps[static_cast<size_t>(m_current)].name : "";
 }
 
-void* Scenario::config()
+tkd_cfg* Scenario::config()
 {
     tkd_cfg_Link none{};
     if (!m_config) m_config = m_ctx.main.cfg_create(m_ctx.channel.queue(), &none);
@@ -227,15 +234,15 @@ void Scenario::__onRestCompleted(UiContext& ctx, int32_t refId)
 {
     Scenario& self = ctx.single<Scenario>();
     if (refId != self.m_current || !self.m_request) return;
-    void* request = self.m_request;
-    std::function<void(void*)> then = std::move(self.m_then);
+    tkd_rest* request = self.m_request;
+    std::function<void(tkd_rest*)> then = std::move(self.m_then);
     self.m_request = nullptr;
     // Destroyed after the native side has left its callback.
     ctx.scheduler().after(0, [&ctx, request] { ctx.rest.destroy(request); });
     ctx.guard("request completion", [&] { then(request); });
 }
 
-void Scenario::restRequest(void* request, const std::function<void(void*)>& start, std::function<void(void*)> then)
+void Scenario::restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start, std::function<void(tkd_rest*)> then)
 {
     if (!request) return fail("request not made");
     // A failure has no callback here: the step's limit ends it.

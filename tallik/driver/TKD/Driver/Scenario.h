@@ -73,8 +73,8 @@ private:
         void onConnectionStateChanged() override;
         void onClientReady() override;
         void onChatsListChanged() override;
-        void onNewMessage(Zaz::ZazChat& chat, void* message, uint32_t flags) override;
-        void onMessageChanged(Zaz::ZazChat& chat, void* message) override;
+        void onNewMessage(Zaz::ZazChat& chat, tkd_zaz_msg* message, uint32_t flags) override;
+        void onMessageChanged(Zaz::ZazChat& chat, tkd_zaz_msg* message) override;
 
     private:
         Scenario& m_run;
@@ -92,11 +92,11 @@ private:
     void release();
     // A web request of the sign-in family made by create on the window's queue; started by
     // start, its completion runs then. The request is destroyed after then.
-    void restRequest(void* request, const std::function<void(void*)>& start, std::function<void(void*)> then);
+    void restRequest(tkd_rest* request, const std::function<void(tkd_rest*)>& start, std::function<void(tkd_rest*)> then);
 
     const char* currentName() const;
     // The identity section's bridge, made on first use.
-    void* config();
+    tkd_cfg* config();
 
     // Sign-in steps (SignInSteps.cpp).
     void authChannels();
@@ -149,11 +149,11 @@ private:
     // contact event until then.
     void awaitEvents(std::function<std::optional<QJsonObject>()> check);
     void recheck();
-    void keep(void* message);
+    void keep(tkd_zaz_msg* message);
     // The message's record as the trace shows it.
-    QJsonObject describe(void* message);
+    QJsonObject describe(tkd_zaz_msg* message);
     // What the message model loaded from it shows.
-    QJsonObject describeModel(void* message);
+    QJsonObject describeModel(tkd_zaz_msg* message);
 
     UiContext& m_ctx;
     QString m_dir, m_phone, m_link;
@@ -165,9 +165,9 @@ private:
     int32_t m_current = -1;
     Scheduler::Id m_deadline = 0;
     bool m_done = false;
-    void* m_request = nullptr;
-    std::function<void(void*)> m_then;
-    void* m_config = nullptr;
+    tkd_rest* m_request = nullptr;
+    std::function<void(tkd_rest*)> m_then;
+    tkd_cfg* m_config = nullptr;
     QString m_code;
     std::shared_ptr<void> m_signIn; // the sign-in request model of the running step
     uint64_t m_subscriptionId = 0;
@@ -182,45 +182,45 @@ private:
     bool m_awaitingSent = false;
     uint32_t m_sentFlags = 0, m_imageFlags = 0;
 
-    void* m_session = nullptr;
-    void* m_client = nullptr;
+    tkd_us* m_session = nullptr;
+    tkd_zaz_cli* m_client = nullptr;
     std::vector<int32_t> m_states;
     bool m_ready = false;
-    void* m_persona = nullptr;
-    void* m_chats = nullptr;
+    tkd_zaz_per* m_persona = nullptr;
+    tkd_zaz_chl* m_chats = nullptr;
     uint64_t m_uid = 0;
     int m_expectedChats = -1;
     int m_walletChanges = 0;
 
     uint64_t m_peer = 0;
-    void* m_chat = nullptr;
-    void* m_sent = nullptr;
-    void* m_image = nullptr;
-    std::vector<void*> m_kept;
+    tkd_zaz_chat* m_chat = nullptr;
+    tkd_zaz_msg* m_sent = nullptr;
+    tkd_zaz_msg* m_image = nullptr;
+    std::vector<tkd_zaz_msg*> m_kept;
     std::function<std::optional<QJsonObject>()> m_check;
     bool m_checking = false;
-    std::vector<void*> m_arrived; // new messages from others in the chat, in order
-    void* m_search = nullptr;
+    std::vector<tkd_zaz_msg*> m_arrived; // new messages from others in the chat, in order
+    tkd_zaz_msr* m_search = nullptr;
     std::shared_ptr<Zaz::ZazSearchRequest> m_searchModel;
     std::shared_ptr<Zaz::ZazSearchRequestListener> m_searchListener;
-    std::vector<void*> m_found;
+    std::vector<tkd_zaz_msg*> m_found;
     int m_searchPages = 0;
     int m_expectedKinds = -1;
 
-    void* m_pnm = nullptr;
+    tkd_zaz_pnm* m_pnm = nullptr;
     std::shared_ptr<Zaz::ZazPNMListener> m_pnmListener;
     std::vector<int32_t> m_windowRequests;
     std::shared_ptr<ListenerObject<>> m_devicesListener;
     bool m_devicesLoaded = false;
-    void* m_client2 = nullptr;
+    tkd_zaz_cli2* m_client2 = nullptr;
     std::shared_ptr<Zaz::ZazContactsList> m_client2Contacts;
     std::shared_ptr<Zaz::ZazContactsFilter> m_client2Filter;
     std::shared_ptr<Zaz::ZazContactsListListener> m_client2Listener;
     bool m_client2Answered = false;
     int m_client2Asked = -1; // contacts expected by window 1's ask; -1 before it
     int m_client2WaitMs = 5000;
-    void* m_contacts = nullptr;
-    void* m_filter = nullptr;
+    tkd_zaz_cnl* m_contacts = nullptr;
+    tkd_zaz_cnf* m_filter = nullptr;
     std::shared_ptr<Zaz::ZazContactsList> m_contactsList;
     std::shared_ptr<Zaz::ZazContactsFilter> m_filterModel;
     std::shared_ptr<Zaz::ZazContactsListListener> m_contactsListener, m_filterListener;

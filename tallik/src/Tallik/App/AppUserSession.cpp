@@ -48,7 +48,7 @@ void boundRevocation(TKD::UiContext& ctx)
 
 } // namespace
 
-AppUserSession::AppUserSession(Key, TKD::UiContext& ctx, void* impl, uint64_t subscriptionId)
+AppUserSession::AppUserSession(Key, TKD::UiContext& ctx, tkd_us* impl, uint64_t subscriptionId)
     : TkdUserSession(ctx, impl, subscriptionId)
 {
 }
@@ -58,7 +58,7 @@ void AppUserSession::install(TKD::UiContext& ctx)
     Installed& installed = ctx.single<Installed>();
     if (installed.done) return;
     installed.done = true;
-    setFactory(ctx, [](TKD::UiContext& c, void* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
+    setFactory(ctx, [](TKD::UiContext& c, tkd_us* impl, uint64_t subscriptionId) -> std::shared_ptr<TkdUserSession> {
         return std::make_shared<AppUserSession>(Key{}, c, impl, subscriptionId);
     });
     boundRevocation(ctx);

@@ -37,7 +37,7 @@ private:
     struct Key {};
 
 public:
-    AppUserSession(Key, TKD::UiContext& ctx, void* impl, uint64_t subscriptionId);
+    AppUserSession(Key, TKD::UiContext& ctx, tkd_us* impl, uint64_t subscriptionId);
 };
 
 } // namespace Tallik::App

@@ -25,7 +25,7 @@ ChatListItemWidget::~ChatListItemWidget()
 
 QSize ChatListItemWidget::sizeHint() const { return {360, ChatListItem::height()}; }
 
-void ChatListItemWidget::onNewMessage(TKD::Zaz::ZazChat&, void*, uint32_t flags)
+void ChatListItemWidget::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags)
 {
     if (flags & ChatListItem::kRedrawFlags) update();
 }

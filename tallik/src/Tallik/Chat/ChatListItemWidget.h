@@ -27,8 +27,8 @@ public:
     QSize sizeHint() const override;
 
     void onChatChanged(TKD::Zaz::ZazChat&) override { update(); }
-    void onNewMessage(TKD::Zaz::ZazChat&, void*, uint32_t flags) override;
-    void onMessageChanged(TKD::Zaz::ZazChat&, void*) override { update(); }
+    void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
+    void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { update(); }
     void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { update(); }
     void onEditorStateChanged() override { update(); }
 

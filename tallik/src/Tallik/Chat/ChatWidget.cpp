@@ -480,7 +480,7 @@ void ChatWidget::onGroupInfoChanged(uint64_t groupId)
     if (m_shownChat && m_shownChat->groupId() > 0 && m_shownChat->groupId() == groupId) update_();
 }
 
-void ChatWidget::onUserChanged(void* user)
+void ChatWidget::onUserChanged(tkd_zaz_user* user)
 {
     if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private &&
         m_shownChat->peerUID() == m_ctx.zaz.user_uid(user))

@@ -79,7 +79,7 @@ public:
     void onChatBlocked(TKD::Zaz::ZazChat& chat) override;
     void onMembersChanged(TKD::Zaz::ZazChat& chat) override;
     void onGroupInfoChanged(uint64_t groupId) override;
-    void onUserChanged(void* user) override;
+    void onUserChanged(tkd_zaz_user* user) override;
     void onBlockedContactsChanged() override;
     void onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry& entry) override;
 

@@ -288,12 +288,12 @@ void ChatsListModel::allRowsChanged()
 
 void ChatsListModel::onChatChanged(ZazChat& chat) { chatRowChanged(chat); }
 
-void ChatsListModel::onNewMessage(ZazChat& chat, void*, uint32_t flags)
+void ChatsListModel::onNewMessage(ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
     if (flags & (1u | 4u)) chatRowChanged(chat);
 }
 
-void ChatsListModel::onMessageChanged(ZazChat& chat, void* message)
+void ChatsListModel::onMessageChanged(ZazChat& chat, tkd_zaz_msg* message)
 {
     if (message && message == chat.lastMessageImpl()) chatRowChanged(chat);
 }
@@ -304,7 +304,7 @@ void ChatsListModel::onEditorStateChanged() { allRowsChanged(); }
 
 void ChatsListModel::onUnreadCountChanged() { allRowsChanged(); }
 
-void ChatsListModel::onUserChanged(void* user)
+void ChatsListModel::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_chatsList || !user) return;
     for (const auto& chat : m_chatsList->chats()) {

@@ -82,13 +82,13 @@ public:
     void onChatsListChanged() override;
     // Chats.
     void onChatChanged(TKD::Zaz::ZazChat& chat) override;
-    void onNewMessage(TKD::Zaz::ZazChat& chat, void* message, uint32_t flags) override;
-    void onMessageChanged(TKD::Zaz::ZazChat& chat, void* message) override;
+    void onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg* message, uint32_t flags) override;
+    void onMessageChanged(TKD::Zaz::ZazChat& chat, tkd_zaz_msg* message) override;
     void onMessageRemoved(TKD::Zaz::ZazChat& chat, uint64_t messageId) override;
     void onEditorStateChanged() override;
     void onUnreadCountChanged() override;
     // Users lists.
-    void onUserChanged(void* user) override;
+    void onUserChanged(tkd_zaz_user* user) override;
     void onGroupInfoChanged(uint64_t groupId) override;
 
 protected:

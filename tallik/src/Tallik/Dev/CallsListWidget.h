@@ -42,7 +42,7 @@ public:
     void setUnreadCounter();
 
 private:
-    void onParticipantStateChanged(uint32_t, void*) override { refresh(); }
+    void onParticipantStateChanged(uint32_t, tkd_cp*) override { refresh(); }
     void buildMeetings(QVBoxLayout* into);
     void buildCalls(QVBoxLayout* into);
     void callInfo(QVBoxLayout* into);

@@ -67,7 +67,7 @@ void AppIcon::__onDataReady(TKD::UiContext& ctx, int32_t index, const uint8_t* b
 void AppIcon::_loadData(const uint8_t* bytes, uint32_t size)
 {
     if (size == 0 || !m_impl || !bytes) return;
-    void* loader = m_impl;
+    tkd_ai* loader = m_impl;
     m_ctx.main.ai_addRef(loader);
     std::optional<QImage> decoded;
     {

@@ -2,6 +2,8 @@
 // Tallik::Utils::AppIcon: the icon of a running application, found by the native app-icon loader
 // and decoded once; its views redraw when it arrives. Registered in the window's instance list,
 // whose index the native loader keeps and passes back with the picture. Made with make().
+#include "tkd_api.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -32,7 +34,7 @@ public:
 
     int32_t getRefId() const;
     void setRefId(int32_t id);
-    void* handle() const { return m_impl; }
+    tkd_ai* handle() const { return m_impl; }
     const std::optional<QImage>& image() const { return m_image; }
 
     void addView(AppIconWidget* view);
@@ -44,7 +46,7 @@ public:
 
 private:
     TKD::UiContext& m_ctx;
-    void* m_impl = nullptr;
+    tkd_ai* m_impl = nullptr;
     std::optional<QImage> m_image;
     std::vector<AppIconWidget*> m_views;
 };

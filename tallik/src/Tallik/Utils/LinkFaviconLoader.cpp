@@ -20,7 +20,7 @@ using Result = TallikRest::Completion<std::optional<LinkFaviconLoader>>;
 struct Load : std::enable_shared_from_this<Load> {
     Load(TKD::UiContext& c) : ctx(c) {}
     TKD::UiContext& ctx;
-    void* finder = nullptr;
+    tkd_fav* finder = nullptr;
     Result::Ptr out = Result::make();
     std::vector<LinkFavicon> found;
     std::shared_ptr<TallikRest::HttpExchange> exchange;

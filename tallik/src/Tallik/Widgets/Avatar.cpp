@@ -271,14 +271,14 @@ void Avatar::build()
     body->show();
 }
 
-void Avatar::onUserChanged(void* user)
+void Avatar::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_options.userObject || !user || user != m_options.userObject->handle()) return;
     m_options.userObject->load();
     build();
 }
 
-void Avatar::onContactChanged(void* contact)
+void Avatar::onContactChanged(tkd_zaz_cnt* contact)
 {
     if (!m_options.contactObject || !contact || contact != m_options.contactObject->handle()) return;
     m_options.contactObject->loadShortInfo();

@@ -85,8 +85,8 @@ public:
     static void paintDefault(TKD::UiContext& ctx, QPainter& p, const QRectF& rect, const QString& initials,
                              std::optional<QColor> color);
 
-    void onUserChanged(void* user) override;
-    void onContactChanged(void* contact) override;
+    void onUserChanged(tkd_zaz_user* user) override;
+    void onContactChanged(tkd_zaz_cnt* contact) override;
 
 protected:
     bool isMounted() const override { return isVisible(); }

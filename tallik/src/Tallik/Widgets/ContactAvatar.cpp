@@ -59,7 +59,7 @@ void ContactAvatar::setConfig(std::shared_ptr<TKD::Zaz::ZazAContactsList> list, 
     rebuildTile();
 }
 
-void ContactAvatar::onContactChanged(void* contact)
+void ContactAvatar::onContactChanged(tkd_zaz_cnt* contact)
 {
     if (!m_contact || !contact || contact != m_contact->handle()) return;
     m_contact->loadShortInfo();

@@ -31,7 +31,7 @@ public:
     // A new configuration: leaves the old list, joins the new one (also when it is the same).
     void setConfig(std::shared_ptr<TKD::Zaz::ZazAContactsList> list, std::shared_ptr<TKD::Zaz::ZazContact> contact);
 
-    void onContactChanged(void* contact) override;
+    void onContactChanged(tkd_zaz_cnt* contact) override;
 
 protected:
     QWidget* buildTile() override;

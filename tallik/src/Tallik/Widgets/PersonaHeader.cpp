@@ -188,7 +188,7 @@ void PersonaHeader::onNotificationsChanged()
     if (_otherNotifications(uid) != m_otherCount) rebuild();
 }
 
-void PersonaHeader::onUserChanged(void* user)
+void PersonaHeader::onUserChanged(tkd_zaz_user* user)
 {
     if (user && user == m_shownUser) rebuild();
 }

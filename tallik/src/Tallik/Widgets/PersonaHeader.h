@@ -72,7 +72,7 @@ public:
     int builds() const { return m_builds; }
     Utils::RootViewController* root() const { return m_root; }
 
-    void onUserChanged(void* user) override;
+    void onUserChanged(tkd_zaz_user* user) override;
     void onOtherPersonaOrNumberSelected() override;
 
 private:
@@ -85,7 +85,7 @@ private:
     Options m_options;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
-    void* m_shownUser = nullptr;
+    tkd_zaz_user* m_shownUser = nullptr;
     int64_t m_otherCount = 0;
     int m_builds = 0;
     std::shared_ptr<TKD::TkdListener> m_notifications;

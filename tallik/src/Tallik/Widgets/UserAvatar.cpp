@@ -40,7 +40,7 @@ UserAvatar::UserAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUser> user, doubl
 
 UserAvatar::~UserAvatar() { ZazUsersList::delListener(m_ctx, this); }
 
-void UserAvatar::onUserChanged(void* user)
+void UserAvatar::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_user || !user || user != m_user->handle()) return;
     m_user->load();

@@ -24,7 +24,7 @@ public:
                Options options, QWidget* parent = nullptr);
     ~UserAvatar() override;
 
-    void onUserChanged(void* user) override;
+    void onUserChanged(tkd_zaz_user* user) override;
 
 protected:
     QWidget* buildTile() override;

@@ -93,7 +93,7 @@ void UserStatus::refreshTooltip()
     if (m_onTap) setToolTip(statusTooltip(m_ctx, *m_user));
 }
 
-void UserStatus::onUserChanged(void* user)
+void UserStatus::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_user || !user || user != m_user->handle()) return;
     m_user->loadStatus();

@@ -48,7 +48,7 @@ public:
     bool hovered() const { return m_hovered; }
     const std::shared_ptr<TKD::Zaz::ZazUser>& user() const { return m_user; }
 
-    void onUserChanged(void* user) override;
+    void onUserChanged(tkd_zaz_user* user) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,4 @@
+#include "TKD/Handle.h"
 #include "ZAZ/API/UxZAZDelegate.h"
 
 #include "Log/Log.h"
@@ -15,7 +16,7 @@ void UxZAZDelegate::onFailed(UI::APIRequest*, const UI::APIRequest::Result& resu
     if (!link.callbacks.onFailed)
         return;
     auto error = makeErrorObject(result.kind, result.code, result.text);
-    link.call(&Callbacks::onFailed, static_cast<void*>(error.get()));
+    link.call(&Callbacks::onFailed, TKD::handleOf<tkd_zaz_error>(error.get()));
 }
 
 void UxZAZDelegate::post(std::function<void()> job)

@@ -48,7 +48,7 @@ public:
     bool isNeedScale(double width, double height) const;
 
     const QString& url() const { return m_url; }
-    void* impl() const { return m_impl; }
+    tkd_nic* impl() const { return m_impl; }
     QSize srcSize() const { return m_srcSize; }
     const QImage& image() const { return m_image; }
     size_t clientCount() const { return m_clients.size(); }
@@ -84,7 +84,7 @@ private:
 
     UiContext& m_ctx;
     QString m_url;
-    void* m_impl = nullptr;
+    tkd_nic* m_impl = nullptr;
     QSize m_srcSize{0, 0};
     QImage m_image;
     std::vector<NICImageClient*> m_clients;

@@ -6,7 +6,7 @@
 
 namespace TKD::Rest {
 
-void* TkdRESTRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
+tkd_queue* TkdRESTRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
 
 void TkdRESTRequest::registerRequest(const std::shared_ptr<TkdRESTRequest>& request)
 {

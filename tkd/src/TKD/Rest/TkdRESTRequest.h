@@ -36,7 +36,7 @@ public:
     int32_t getRefId() const;
     void setRefId(int32_t id);
 
-    void* handle() const { return m_handle; }
+    tkd_rest* handle() const { return m_handle; }
     bool finished() const { return m_finished; }
     const std::optional<TkdRESTError>& error() const { return m_error; }
     bool succeeded() const { return m_finished && !m_error; }
@@ -46,7 +46,7 @@ public:
                            tkd_EString message);
 
 protected:
-    TkdRESTRequest(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    TkdRESTRequest(UiContext& ctx, tkd_rest* handle) : m_ctx(ctx), m_handle(handle) {}
 
     // Makes T(ctx, args...) and registers it with its native twin (not over the null handle).
     template <class T, class... A>
@@ -57,7 +57,7 @@ protected:
         if (request->handle()) request->registered();
         return request;
     }
-    static void* queue(UiContext& ctx);
+    static tkd_queue* queue(UiContext& ctx);
 
     // After the native request has its link: hand it what it needs besides.
     virtual void registered() {}
@@ -80,7 +80,7 @@ protected:
 private:
     static void registerRequest(const std::shared_ptr<TkdRESTRequest>& request);
 
-    void* m_handle;
+    tkd_rest* m_handle;
     bool m_finished = false;
     std::optional<TkdRESTError> m_error;
     Completed m_onCompleted;

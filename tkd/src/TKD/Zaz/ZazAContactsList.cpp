@@ -16,11 +16,11 @@ ZazAContactsList::Listener ZazAContactsList::createListener(ContactCallback call
 
 ZazAContactsList::Listener ZazAContactsList::createSimpleListener(std::function<void()> fn)
 {
-    auto contact = [fn](void*) { fn(); };
+    auto contact = [fn](tkd_zaz_cnt*) { fn(); };
     return createListener(contact, contact, fn);
 }
 
-void ZazAContactsList::onContactAdded(void* contact)
+void ZazAContactsList::onContactAdded(tkd_zaz_cnt* contact)
 {
     m_listeners.forEach([&](const Listener& l) {
         if (l->onContactAdded) l->onContactAdded(contact);
@@ -28,7 +28,7 @@ void ZazAContactsList::onContactAdded(void* contact)
     m_participants.forEach([](ZazContactsListListenerMixin* p) { p->onContactAdded(); });
 }
 
-void ZazAContactsList::onContactChanged(void* contact)
+void ZazAContactsList::onContactChanged(tkd_zaz_cnt* contact)
 {
     m_listeners.forEach([&](const Listener& l) {
         if (l->onContactChanged) l->onContactChanged(contact);
@@ -36,7 +36,7 @@ void ZazAContactsList::onContactChanged(void* contact)
     m_participants.forEach([&](ZazContactsListListenerMixin* p) { p->onContactChanged(contact); });
 }
 
-void ZazAContactsList::onContactRemoved(void* contact)
+void ZazAContactsList::onContactRemoved(tkd_zaz_cnt* contact)
 {
     m_listeners.forEach([&](const Listener& l) {
         if (l->onContactRemoved) l->onContactRemoved(contact);

@@ -4,6 +4,7 @@
 // ZazContactsListListenerMixin), each set in order of adding. Participants remove themselves
 // before they go. Thread: its UI thread only.
 #include "TKD/Zaz/ZazListenerSet.h"
+#include "tkd_api.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ public:
     virtual ~ZazContactsListListenerMixin() = default;
 
     virtual void onContactAdded() { rebuildIfListening(); }
-    virtual void onContactChanged(void* /*contact*/) { rebuildIfListening(); }
+    virtual void onContactChanged(tkd_zaz_cnt* /*contact*/) { rebuildIfListening(); }
     virtual void onContactRemoved() { rebuildIfListening(); }
     virtual void onContactsListUpdated() { rebuildIfListening(); }
     virtual void onSourceReady() { rebuildIfListening(); }
@@ -43,23 +44,21 @@ private:
 
 // A listener object; an absent callback is skipped.
 struct ZazContactsListListener {
-    std::function<void(void* contact)> onContactAdded;
-    std::function<void(void* contact)> onContactChanged;
-    std::function<void(void* contact)> onContactRemoved;
+    std::function<void(tkd_zaz_cnt* contact)> onContactAdded;
+    std::function<void(tkd_zaz_cnt* contact)> onContactChanged;
+    std::function<void(tkd_zaz_cnt* contact)> onContactRemoved;
     std::function<void()> onListUpdated;
 };
 
 class ZazAContactsList {
 public:
-    using ContactCallback = std::function<void(void* contact)>;
+    using ContactCallback = std::function<void(tkd_zaz_cnt* contact)>;
     using Listener = std::shared_ptr<ZazContactsListListener>;
 
-    ZazAContactsList(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    explicit ZazAContactsList(UiContext& ctx) : m_ctx(ctx) {}
     ZazAContactsList(const ZazAContactsList&) = delete;
     ZazAContactsList& operator=(const ZazAContactsList&) = delete;
     virtual ~ZazAContactsList() = default;
-
-    void* handle() const { return m_handle; }
 
     // Added and changed contacts reach callback; the caller keeps the listener to remove it.
     Listener createListener(ContactCallback callback, ContactCallback onContactRemoved = nullptr,
@@ -72,15 +71,14 @@ public:
     void delListener(ZazContactsListListenerMixin* participant) { m_participants.remove(participant); }
 
     // The fan-out of native events.
-    void onContactAdded(void* contact);
-    void onContactChanged(void* contact);
-    void onContactRemoved(void* contact);
+    void onContactAdded(tkd_zaz_cnt* contact);
+    void onContactChanged(tkd_zaz_cnt* contact);
+    void onContactRemoved(tkd_zaz_cnt* contact);
     void onListUpdated();
     void onSourceReady();
 
 protected:
     UiContext& m_ctx;
-    void* m_handle;
 
 private:
     ZazListenerSet<Listener> m_listeners;

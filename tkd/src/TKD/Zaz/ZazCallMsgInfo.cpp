@@ -6,7 +6,7 @@
 
 namespace TKD::Zaz {
 
-ZazCallMsgInfo::ZazCallMsgInfo(UiContext& ctx, void* message)
+ZazCallMsgInfo::ZazCallMsgInfo(UiContext& ctx, tkd_zaz_msg* message)
 {
     const tkd_zaz_CallMsg r = ctx.zaz.msg_parseCallMsg(message);
     _callStatus = r.status;

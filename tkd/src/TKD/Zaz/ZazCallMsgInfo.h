@@ -1,6 +1,8 @@
 #pragma once
 // TKD::Zaz::ZazCallMsgInfo: a call message's status and duration, read once from the native
 // message. Thread: its UI thread.
+#include "tkd_api.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +18,7 @@ public:
     ZazCallMsgInfo() = default;
     ZazCallMsgInfo(uint32_t status, uint32_t duration) : _callStatus(status), _duration(duration) {}
     // Reads tkd_zaz_msg_parseCallMsg of the message.
-    ZazCallMsgInfo(UiContext& ctx, void* message);
+    ZazCallMsgInfo(UiContext& ctx, tkd_zaz_msg* message);
 
     // "", "Call failed", "Call started", "Call ended" (3 and 4); empty from 5 on.
     QString callStatus() const;

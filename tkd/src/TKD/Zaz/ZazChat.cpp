@@ -29,7 +29,7 @@ struct MessageFacts {
     QString text;
 };
 
-MessageFacts readMessage(UiContext& ctx, void* message, uint64_t me)
+MessageFacts readMessage(UiContext& ctx, tkd_zaz_msg* message, uint64_t me)
 {
     MessageFacts facts;
     if (!message) return facts;
@@ -51,7 +51,7 @@ QString assistantName(UiContext& ctx)
 
 } // namespace
 
-ZazChat::ZazChat(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
+ZazChat::ZazChat(UiContext& ctx, tkd_zaz_chat* handle) : m_ctx(ctx), m_handle(handle)
 {
     if (!m_handle) return;
     m_kind = Type(ctx.zaz.chat_type(m_handle));
@@ -61,7 +61,7 @@ ZazChat::ZazChat(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
 
 FFIInstances<ZazChat>& ZazChat::instances() const { return m_ctx.single<ZazChatInstances>().list; }
 
-std::shared_ptr<ZazChat> ZazChat::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazChat> ZazChat::create(UiContext& ctx, tkd_zaz_chat* handle)
 {
     auto chat = std::make_shared<ZazChat>(ctx, handle);
     if (!handle) return chat;
@@ -77,7 +77,7 @@ std::shared_ptr<ZazChat> ZazChat::tryByRef(UiContext& ctx, int64_t index)
     return ctx.single<ZazChatInstances>().list.tryByRef(index);
 }
 
-std::shared_ptr<ZazChat> ZazChat::byImpl(UiContext& ctx, void* handle)
+std::shared_ptr<ZazChat> ZazChat::byImpl(UiContext& ctx, tkd_zaz_chat* handle)
 {
     if (!handle) return nullptr;
     if (auto chat = tryByRef(ctx, ctx.zaz.chat_getRefId(handle)); chat && chat->m_handle == handle) return chat;
@@ -114,7 +114,7 @@ void ZazChat::onMembersChanged()
     tell([&](ZazChatListenerMixin& l) { l.onMembersChanged(*this); });
 }
 
-void ZazChat::onMessageChanged(void* message)
+void ZazChat::onMessageChanged(tkd_zaz_msg* message)
 {
     tell([&](ZazChatListenerMixin& l) { l.onMessageChanged(*this, message); });
 }
@@ -144,14 +144,14 @@ int32_t ZazChat::calcUnreadMessages()
     return n;
 }
 
-void ZazChat::onNewMessage(void* message, uint32_t flags)
+void ZazChat::onNewMessage(tkd_zaz_msg* message, uint32_t flags)
 {
     tell([&](ZazChatListenerMixin& l) { l.onNewMessage(*this, message, flags); });
     if (flags & kFlagLive) notifyLater(message);
     if (flags & kFlagCountsUnread) calcUnreadMessages();
 }
 
-void ZazChat::notifyLater(void* message)
+void ZazChat::notifyLater(tkd_zaz_msg* message)
 {
     const uint64_t me = myUID();
     const MessageFacts facts = readMessage(m_ctx, message, me);
@@ -224,7 +224,7 @@ void ZazChat::remove()
     if (isSelected() && hooks.clearSelection) hooks.clearSelection();
     ZazChatsList::chatWillRemovedEverywhere(m_ctx, keep);
     tellUnreadRemoved();
-    void* old = m_handle;
+    tkd_zaz_chat* old = m_handle;
     destroy();
     m_handle = nullptr;
     m_ctx.zaz.chat_remove(old);
@@ -272,12 +272,12 @@ bool ZazChat::testOnDemand(uint64_t first, uint64_t second) const
 {
     return m_handle && m_ctx.zaz.chat_testOnDemand(m_handle, first, second) != 0;
 }
-void* ZazChat::lastMessageImpl() const { return m_handle ? m_ctx.zaz.chat_lastMessage(m_handle) : nullptr; }
-void* ZazChat::firstUnreadMessageImpl() const
+tkd_zaz_msg* ZazChat::lastMessageImpl() const { return m_handle ? m_ctx.zaz.chat_lastMessage(m_handle) : nullptr; }
+tkd_zaz_msg* ZazChat::firstUnreadMessageImpl() const
 {
     return m_handle ? m_ctx.zaz.chat_firstUnreadMessage(m_handle) : nullptr;
 }
-void* ZazChat::findMessage(uint64_t id) const { return m_handle ? m_ctx.zaz.chat_findMessage(m_handle, id) : nullptr; }
+tkd_zaz_msg* ZazChat::findMessage(uint64_t id) const { return m_handle ? m_ctx.zaz.chat_findMessage(m_handle, id) : nullptr; }
 QString ZazChat::title() const { return Tkd::str(m_ctx.zaz.chat_title(m_handle)); }
 QString ZazChat::description() const { return Tkd::str(m_ctx.zaz.chat_description(m_handle)); }
 bool ZazChat::isCanShareHistory(uint64_t uid) const { return m_ctx.zaz.chat_isCanShareHistory(m_handle, uid) != 0; }
@@ -315,19 +315,19 @@ void ZazChat::wipeMessageById(uint64_t id)
 {
     if (m_handle) m_ctx.zaz.chat_wipeMessageById(m_handle, id);
 }
-void ZazChat::setMsgEmoji(void* message, uint32_t code)
+void ZazChat::setMsgEmoji(tkd_zaz_msg* message, uint32_t code)
 {
     if (!m_handle) return;
     m_ctx.zaz.chat_setMsgEmoji(m_handle, message, code);
     onMessageChanged(message);
 }
-void ZazChat::setMUD(void* message, const QString& userDataJson)
+void ZazChat::setMUD(tkd_zaz_msg* message, const QString& userDataJson)
 {
     if (!m_handle) return;
     m_ctx.zaz.chat_setMsgMUD(m_handle, message, m_ctx.tkd.tmpStr1(userDataJson));
     onMessageChanged(message);
 }
-void ZazChat::removeMessage(void* message)
+void ZazChat::removeMessage(tkd_zaz_msg* message)
 {
     if (!m_handle) return;
     m_ctx.zaz.chat_deleteMessage(m_handle, message);
@@ -359,7 +359,7 @@ QString ZazChat::displayName() const
     return hooks.groupDisplayName ? hooks.groupDisplayName(group) : QString();
 }
 
-std::optional<ZazChatUser> ZazChat::memberUser(void* member) const
+std::optional<ZazChatUser> ZazChat::memberUser(tkd_zaz_chm* member) const
 {
     const tkd_zaz_MemberInfo info = m_ctx.zaz.chm_info(member);
     ZazChatUser u;
@@ -374,14 +374,14 @@ template <class Fn>
 void ZazChat::walkMembers(Fn fn) const
 {
     if (!m_handle) return;
-    for (void* m = m_ctx.zaz.chat_firstMember(m_handle); m; m = m_ctx.zaz.chm_next(m))
+    for (tkd_zaz_chm* m = m_ctx.zaz.chat_firstMember(m_handle); m; m = m_ctx.zaz.chm_next(m))
         if (!fn(m)) return;
 }
 
 std::vector<ZazChatUser> ZazChat::members() const
 {
     std::vector<ZazChatUser> out;
-    walkMembers([&](void* m) {
+    walkMembers([&](tkd_zaz_chm* m) {
         out.push_back(*memberUser(m));
         return true;
     });
@@ -391,7 +391,7 @@ std::vector<ZazChatUser> ZazChat::members() const
 std::set<uint64_t> ZazChat::memberUidSet() const
 {
     std::set<uint64_t> out;
-    walkMembers([&](void* m) {
+    walkMembers([&](tkd_zaz_chm* m) {
         out.insert(m_ctx.zaz.chm_info(m).userId);
         return true;
     });
@@ -410,7 +410,7 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
     const uint64_t me = myUID();
     std::optional<ZazChatUser> self;
     std::vector<ZazChatUser> unnamed;
-    walkMembers([&](void* m) {
+    walkMembers([&](tkd_zaz_chm* m) {
         if (m_displayUsers.size() >= kShown) return false;
         ZazChatUser u = *memberUser(m);
         if (u.uid == me) self = u;
@@ -493,17 +493,17 @@ void ZazChat::sendMessage(const QString& text)
     fixUpDraftFlag(true);
 }
 
-void ZazChat::resendMessage(void* message)
+void ZazChat::resendMessage(tkd_zaz_msg* message)
 {
     if (m_handle)
-        if (void* sent = m_ctx.zaz.chat_resendMessage(m_handle, message)) onNewMessage(sent, kFlagsSent);
+        if (tkd_zaz_msg* sent = m_ctx.zaz.chat_resendMessage(m_handle, message)) onNewMessage(sent, kFlagsSent);
     fixUpDraftFlag(true);
 }
 
 void ZazChat::forwardMessage(const std::shared_ptr<ZazMessage>& message, const std::shared_ptr<ZazChat>& source)
 {
     if (!m_handle || !message) return;
-    void* sent = m_ctx.zaz.chat_forwardMessage(m_handle, message->handle(), source ? source->handle() : nullptr);
+    tkd_zaz_msg* sent = m_ctx.zaz.chat_forwardMessage(m_handle, message->handle(), source ? source->handle() : nullptr);
     onNewMessage(sent, kFlagsSent);
 }
 
@@ -581,7 +581,7 @@ void ZazChat::scheduleDraftFixUp(UiContext& ctx, const std::shared_ptr<ZazChat>&
 
 void ZazChat::jumpToMessageId(uint64_t messageId)
 {
-    void* message = findMessage(messageId);
+    tkd_zaz_msg* message = findMessage(messageId);
     if (!message) return;
     m_scroll = ZazChatScrollPositionInfo{message, -1, -1, 0.0};
     tell([](ZazChatListenerMixin& l) { l.onMsgJumpRequested(); });

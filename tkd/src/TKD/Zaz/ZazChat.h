@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazMention.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "TKD/Zaz/ZazOrderedSet.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -40,7 +41,7 @@ struct ZazChatTypingInfo {
 
 // Where the chat's history is to open.
 struct ZazChatScrollPositionInfo {
-    void* message = nullptr;
+    tkd_zaz_msg* message = nullptr;
     int32_t itemPosition = -1; // -1: at the message
     int32_t secondPosition = -1;
     double offset = 0.0;
@@ -63,25 +64,25 @@ public:
     static constexpr int kDraftFixUpDelayMs = 1000;
 
     // The fields over handle; not registered (use create).
-    ZazChat(UiContext& ctx, void* handle);
+    ZazChat(UiContext& ctx, tkd_zaz_chat* handle);
     ZazChat(const ZazChat&) = delete;
     ZazChat& operator=(const ZazChat&) = delete;
 
     // A new model over handle, registered, its unread count read.
-    static std::shared_ptr<ZazChat> create(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazChat> create(UiContext& ctx, tkd_zaz_chat* handle);
     static std::shared_ptr<ZazChat> byRef(UiContext& ctx, int64_t index) { return tryByRef(ctx, index); }
     // The model at index when 0 <= index < count, else null.
     static std::shared_ptr<ZazChat> tryByRef(UiContext& ctx, int64_t index);
     // The registered model of the native chat, or a new one over it; null for the null handle.
-    static std::shared_ptr<ZazChat> byImpl(UiContext& ctx, void* handle);
-    static std::shared_ptr<ZazChat> fromPtr(UiContext& ctx, void* handle) { return byImpl(ctx, handle); }
+    static std::shared_ptr<ZazChat> byImpl(UiContext& ctx, tkd_zaz_chat* handle);
+    static std::shared_ptr<ZazChat> fromPtr(UiContext& ctx, tkd_zaz_chat* handle) { return byImpl(ctx, handle); }
     static int32_t count(UiContext& ctx);
 
     // After a change of the selected chat: the draft flags of both are fixed up one second later.
     static void scheduleDraftFixUp(UiContext& ctx, const std::shared_ptr<ZazChat>& previous,
                                    const std::shared_ptr<ZazChat>& next);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_chat* handle() const { return m_handle; }
     UiContext& context() const { return m_ctx; }
     int32_t getRefId() const;
     void setRefId(int32_t id);
@@ -105,9 +106,9 @@ public:
     void onBlocked();
     void onHistoryLoaded();
     void onMembersChanged();
-    void onMessageChanged(void* message);
+    void onMessageChanged(tkd_zaz_msg* message);
     void onMessageRemoved(uint64_t messageId);
-    void onNewMessage(void* message, uint32_t flags);
+    void onNewMessage(tkd_zaz_msg* message, uint32_t flags);
     int32_t calcUnreadMessages();
     // Removed by the native side: unregistered, handle null, listeners told.
     void onRemoved();
@@ -138,9 +139,9 @@ public:
     bool isChatMember() const;
     bool isTSReaded(uint64_t messageId) const;
     bool testOnDemand(uint64_t first, uint64_t second) const;
-    void* lastMessageImpl() const;
-    void* firstUnreadMessageImpl() const;
-    void* findMessage(uint64_t messageId) const;
+    tkd_zaz_msg* lastMessageImpl() const;
+    tkd_zaz_msg* firstUnreadMessageImpl() const;
+    tkd_zaz_msg* findMessage(uint64_t messageId) const;
     QString title() const;
     QString description() const;
     bool isCanShareHistory(uint64_t uid) const;
@@ -154,9 +155,9 @@ public:
     void kickMember(uint64_t uid);
     void shareHistory(uint64_t uid);
     void wipeMessageById(uint64_t messageId);
-    void setMsgEmoji(void* message, uint32_t code);
-    void setMUD(void* message, const QString& userDataJson);
-    void removeMessage(void* message);
+    void setMsgEmoji(tkd_zaz_msg* message, uint32_t code);
+    void setMUD(tkd_zaz_msg* message, const QString& userDataJson);
+    void removeMessage(tkd_zaz_msg* message);
     void editChatProfile(const QString& title, const QString& description);
     void meTyping();
     void markAsReaded();
@@ -179,13 +180,13 @@ public:
 
     // Sending.
     void sendMessage(const QString& text);
-    void resendMessage(void* message);
+    void resendMessage(tkd_zaz_msg* message);
     void forwardMessage(const std::shared_ptr<ZazMessage>& message, const std::shared_ptr<ZazChat>& source);
     void removeFailedMessage(const std::shared_ptr<ZazMessage>& message);
     // Sends a ready task at once, else keeps it while it prepares; one prepared task at a time.
     void sendMessageEx(const std::shared_ptr<ZazSendMsgTask>& task);
     void _applySendTask(ZazSendMsgTask& task);
-    void editMessage(void* message, const QString& text, const std::vector<Mention>& mentions);
+    void editMessage(tkd_zaz_msg* message, const QString& text, const std::vector<Mention>& mentions);
     const std::shared_ptr<ZazSendMsgTask>& pendingSendTask() const { return m_sendTask; }
 
     // Draft and editor.
@@ -211,15 +212,15 @@ private:
     FFIInstances<ZazChat>& instances() const;
     void unregister();
     void tellUnreadRemoved();
-    void notifyLater(void* message);
-    std::optional<ZazChatUser> memberUser(void* member) const;
+    void notifyLater(tkd_zaz_msg* message);
+    std::optional<ZazChatUser> memberUser(tkd_zaz_chm* member) const;
     template <class Fn>
     void walkMembers(Fn fn) const;
     std::vector<uint64_t> readIds(bool lastRead, uint64_t messageId) const;
     bool isSelected() const;
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_chat* m_handle;
     Type m_kind = Type::Self;
     bool m_isSMS = false;
     bool m_isSystem = false;

@@ -2,6 +2,8 @@
 // TKD::Zaz::ZazChatListenerMixin: what a screen state that shows a chat hears from the chat model
 // while it is added as a participant (ZazChat::addListener). Every operation does nothing unless
 // overridden. Thread: the chat's UI thread.
+#include "tkd_api.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -18,8 +20,8 @@ public:
     virtual void onChatBlocked(ZazChat&) {}
     virtual void onHistoryLoaded(ZazChat&) {}
     virtual void onMembersChanged(ZazChat&) {}
-    virtual void onNewMessage(ZazChat&, void* /*message*/, uint32_t /*flags*/) {}
-    virtual void onMessageChanged(ZazChat&, void* /*message*/) {}
+    virtual void onNewMessage(ZazChat&, tkd_zaz_msg* /*message*/, uint32_t /*flags*/) {}
+    virtual void onMessageChanged(ZazChat&, tkd_zaz_msg* /*message*/) {}
     virtual void onMessageRemoved(ZazChat&, uint64_t /*messageId*/) {}
     virtual void onUnreadStateChanged() {}
     virtual void onUnreadCountChanged() {}

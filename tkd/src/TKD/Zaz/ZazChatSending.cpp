@@ -9,7 +9,7 @@ namespace TKD::Zaz {
 
 namespace {
 
-void addMentions(UiContext& ctx, void* request, const std::vector<Mention>& mentions)
+void addMentions(UiContext& ctx, tkd_zaz_smr* request, const std::vector<Mention>& mentions)
 {
     for (const Mention& m : mentions) ctx.zaz.smr_addMention(request, m.uid, m.start, m.length);
 }
@@ -44,7 +44,7 @@ void ZazChat::sendMessageEx(const std::shared_ptr<ZazSendMsgTask>& task)
 void ZazChat::_applySendTask(ZazSendMsgTask& task)
 {
     if (m_handle) {
-        void* request = m_ctx.zaz.smr_create();
+        tkd_zaz_smr* request = m_ctx.zaz.smr_create();
         m_ctx.zaz.smr_swapText(request, m_ctx.tkd.tmpStr1(task.text));
         if (task.quotedMessage)
             m_ctx.zaz.smr_setQuoted(request, task.quotedMessage->handle(), m_ctx.tkd.tmpStr1(task.quoteText));
@@ -52,17 +52,17 @@ void ZazChat::_applySendTask(ZazSendMsgTask& task)
             if (a) a->addToSMR(m_ctx, request);
         if (!task.appMeta.isEmpty()) m_ctx.zaz.smr_setAppMeta(request, m_ctx.tkd.tmpStr1(task.appMeta));
         addMentions(m_ctx, request, task.mentions);
-        void* sent = m_ctx.zaz.chat_sendMessageEx(m_handle, request);
+        tkd_zaz_msg* sent = m_ctx.zaz.chat_sendMessageEx(m_handle, request);
         m_ctx.zaz.smr_destroy(request);
         if (sent) onNewMessage(sent, kFlagsSent);
     }
     fixUpDraftFlag(true);
 }
 
-void ZazChat::editMessage(void* message, const QString& text, const std::vector<Mention>& mentions)
+void ZazChat::editMessage(tkd_zaz_msg* message, const QString& text, const std::vector<Mention>& mentions)
 {
     if (!m_handle) return;
-    void* request = m_ctx.zaz.smr_create();
+    tkd_zaz_smr* request = m_ctx.zaz.smr_create();
     addMentions(m_ctx, request, mentions);
     m_ctx.zaz.chat_editMessage(m_handle, message, m_ctx.tkd.tmpStr1(text), request);
     onMessageChanged(message);

@@ -27,7 +27,7 @@ struct Target {
 
 } // namespace
 
-std::shared_ptr<ZazChatsList> ZazChatsList::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazChatsList> ZazChatsList::create(UiContext& ctx, tkd_zaz_chl* handle)
 {
     auto list = std::make_shared<ZazChatsList>(ctx, handle);
     if (!handle) return list;
@@ -107,7 +107,7 @@ std::shared_ptr<ZazChat> ZazChatsList::startGroupChat(const std::vector<uint64_t
                                                       bool isBroadcastChannel)
 {
     if (!m_handle) return nullptr;
-    void* info = m_ctx.zaz.chatci_create();
+    tkd_zaz_chatci* info = m_ctx.zaz.chatci_create();
     for (uint64_t uid : uids) m_ctx.zaz.chatci_addUID(info, uid);
     if (basePrivateChat) {
         m_ctx.zaz.chatci_addUID(info, basePrivateChat->peerUID());
@@ -115,7 +115,7 @@ std::shared_ptr<ZazChat> ZazChatsList::startGroupChat(const std::vector<uint64_t
     }
     if (isBroadcastChannel) m_ctx.zaz.chatci_setBroadcastChannelType(info);
     // The native list places the new chat (__onChatPlaced) before this returns.
-    void* chat = m_ctx.zaz.chl_startGroupChat(m_handle, info);
+    tkd_zaz_chat* chat = m_ctx.zaz.chl_startGroupChat(m_handle, info);
     m_ctx.zaz.chatci_destroy(info);
     // The placed chat's model by its reference id, else a model over the handle.
     return ZazChat::byImpl(m_ctx, chat);
@@ -128,7 +128,7 @@ void ZazChatsList::chatWillRemoved(const std::shared_ptr<ZazChat>& chat)
     tellChanged();
 }
 
-void ZazChatsList::_createChat(void* handle)
+void ZazChatsList::_createChat(tkd_zaz_chat* handle)
 {
     std::shared_ptr<ZazChat> chat = ZazChat::fromPtr(m_ctx, handle);
     if (!chat) return;
@@ -145,7 +145,7 @@ void ZazChatsList::sortChats()
     for (size_t i = 0; i < keyed.size(); ++i) m_chats[i] = std::move(keyed[i].second);
 }
 
-void ZazChatsList::__onChatPlaced(UiContext& ctx, int32_t index, void* chat, int32_t position, int32_t previous)
+void ZazChatsList::__onChatPlaced(UiContext& ctx, int32_t index, tkd_zaz_chat* chat, int32_t position, int32_t previous)
 {
     auto list = tryByRef(ctx, index);
     if (!list) {
@@ -197,7 +197,7 @@ void ZazChatsList::__onHistoryLoaded(UiContext& ctx, int32_t index, int32_t chat
     else ctx.log.panic(QString("ZazChatsList.__onHistoryLoaded(%1, %2)").arg(index).arg(chat));
 }
 
-void ZazChatsList::__onMessageChanged(UiContext& ctx, int32_t index, int32_t chat, void* message)
+void ZazChatsList::__onMessageChanged(UiContext& ctx, int32_t index, int32_t chat, tkd_zaz_msg* message)
 {
     if (Target t = target(ctx, tryByRef(ctx, index), chat)) t.chat->onMessageChanged(message);
     else ctx.log.panic(QString("ZazChatsList._onMessageChanged(%1, %2, %3)").arg(index).arg(chat).arg(address(message)));
@@ -209,7 +209,7 @@ void ZazChatsList::__onMessageRemoved(UiContext& ctx, int32_t index, int32_t cha
     else ctx.log.panic(QString("ZazChatsList._onMessageRemoved(%1, %2)").arg(index).arg(chat));
 }
 
-void ZazChatsList::__onNewMessage(UiContext& ctx, int32_t index, int32_t chat, void* message, uint32_t flags)
+void ZazChatsList::__onNewMessage(UiContext& ctx, int32_t index, int32_t chat, tkd_zaz_msg* message, uint32_t flags)
 {
     Target t = target(ctx, tryByRef(ctx, index), chat);
     if (!t) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "tkd_api.h"
+
 // TKD::Zaz::ZazChatsListListenerMixin: what a screen state that draws a persona's chats hears from
 // its ZazChatsList while added as a participant. Thread: the list's UI thread.
 namespace TKD::Zaz {
@@ -9,7 +11,7 @@ public:
     // Membership or order of the chats changed, or the selected flag.
     virtual void onChatsListChanged() {}
     // A new message in the assistant chat.
-    virtual void onNewAssistantMessage(void* /*message*/) {}
+    virtual void onNewAssistantMessage(tkd_zaz_msg* /*message*/) {}
 };
 
 } // namespace TKD::Zaz

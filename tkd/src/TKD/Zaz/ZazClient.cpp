@@ -26,7 +26,7 @@ ZazClient* ZazClient::single(UiContext& ctx)
     return s ? s->client : nullptr;
 }
 
-ZazClient::ZazClient(UiContext& ctx, void* handle) : m_ctx(ctx), m_selected(ZazPersona::dummy(ctx))
+ZazClient::ZazClient(UiContext& ctx, tkd_zaz_cli* handle) : m_ctx(ctx), m_selected(ZazPersona::dummy(ctx))
 {
     m_impl = handle;
     if (m_impl) {
@@ -58,7 +58,7 @@ ZazClient::~ZazClient()
     if (Statics* s = m_ctx.findSingle<Statics>(); s && s->client == this) s->client = nullptr;
 }
 
-std::shared_ptr<ZazPersona> ZazClient::makePersona(void* native)
+std::shared_ptr<ZazPersona> ZazClient::makePersona(tkd_zaz_per* native)
 {
     auto persona = std::make_shared<ZazPersona>(m_ctx, native);
     ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
@@ -66,9 +66,9 @@ std::shared_ptr<ZazPersona> ZazClient::makePersona(void* native)
     return persona;
 }
 
-void* ZazClient::netClient() const { return m_impl ? m_ctx.zaz.cli_netClient(m_impl) : nullptr; }
+tkd_zaz_net* ZazClient::netClient() const { return m_impl ? m_ctx.zaz.cli_netClient(m_impl) : nullptr; }
 
-void* ZazClient::netClientFor(UiContext& ctx)
+tkd_zaz_net* ZazClient::netClientFor(UiContext& ctx)
 {
     if (ZazClient* c = single(ctx)) return c->netClient();
     return ZazClient2::netClient(ctx);
@@ -105,7 +105,7 @@ std::shared_ptr<ZazMeeting> ZazClient::findMyMeeting(uint64_t meetingId) const
         if (!p->meetings()) continue;
         std::shared_ptr<ZazMeeting> meeting = hooks.findMeeting(*p->meetings(), meetingId);
         if (!meeting) continue;
-        void* h = hooks.meetingHandle(*meeting);
+        tkd_zaz_mo* h = hooks.meetingHandle(*meeting);
         if (h && m_ctx.zaz.mo_isMeHost(h) != 0) return meeting;
     }
     return nullptr;
@@ -114,33 +114,33 @@ std::shared_ptr<ZazMeeting> ZazClient::findMyMeeting(uint64_t meetingId) const
 std::shared_ptr<ZazChat> ZazClient::privateChat(uint64_t personaId, uint64_t userId)
 {
     if (!m_impl) return nullptr;
-    void* chat = m_ctx.zaz.cli_privateChat(m_impl, personaId, userId);
+    tkd_zaz_chat* chat = m_ctx.zaz.cli_privateChat(m_impl, personaId, userId);
     return chat ? ZazChat::byImpl(m_ctx, chat) : nullptr;
 }
 
 std::shared_ptr<ZazChat> ZazClient::findUserChat(const QString& chatId)
 {
     if (!m_impl) return nullptr;
-    void* chat = m_ctx.zaz.cli_findUserChat(m_impl, m_ctx.tkd.tmpStr1(chatId));
+    tkd_zaz_chat* chat = m_ctx.zaz.cli_findUserChat(m_impl, m_ctx.tkd.tmpStr1(chatId));
     return chat ? ZazChat::byImpl(m_ctx, chat) : nullptr;
 }
 
-void ZazClient::openAttachment(void* message, int32_t index)
+void ZazClient::openAttachment(tkd_zaz_msg* message, int32_t index)
 {
     if (m_impl) m_ctx.zaz.cli_openAttachment(m_impl, message, index);
 }
 
-void ZazClient::saveAttachment(void* message, const QString& path, int32_t index)
+void ZazClient::saveAttachment(tkd_zaz_msg* message, const QString& path, int32_t index)
 {
     if (m_impl) m_ctx.zaz.cli_saveAttachment(m_impl, message, index, m_ctx.tkd.tmpStr1(path));
 }
 
-void ZazClient::tryStartDragAttachment(void* message, int32_t index)
+void ZazClient::tryStartDragAttachment(tkd_zaz_msg* message, int32_t index)
 {
     if (m_impl) m_ctx.zaz.cli_tryStartDragAttachment(m_impl, message, index);
 }
 
-ZazDownloaderInfo ZazClient::downloaderInfo(void* message, int32_t index)
+ZazDownloaderInfo ZazClient::downloaderInfo(tkd_zaz_msg* message, int32_t index)
 {
     if (!message || !m_impl) return {};
     const tkd_zaz_DownloaderInfo info = m_ctx.zaz.cli_downloaderInfo(m_impl, message, index);
@@ -243,12 +243,12 @@ void ZazClient::__onPersonaRemoved(UiContext& ctx, int32_t, uint64_t uid)
     if (ZazClient* c = single(ctx)) c->onPersonaRemoved(uid);
 }
 
-void ZazClient::__onUploadProgress(UiContext& ctx, int32_t, void* message, uint32_t, uint64_t)
+void ZazClient::__onUploadProgress(UiContext& ctx, int32_t, tkd_zaz_msg* message, uint32_t, uint64_t)
 {
     if (ZazClient* c = single(ctx)) c->tell([message](ZazClientListenerMixin* l) { l->onUploadProgress(message); });
 }
 
-void ZazClient::__onDownloadProgress(UiContext& ctx, int32_t, void* message, uint32_t, uint64_t)
+void ZazClient::__onDownloadProgress(UiContext& ctx, int32_t, tkd_zaz_msg* message, uint32_t, uint64_t)
 {
     if (ZazClient* c = single(ctx)) c->tell([message](ZazClientListenerMixin* l) { l->onDownloadProgress(message); });
 }

@@ -31,8 +31,8 @@ public:
     virtual ~ZazClientListenerMixin() = default;
     virtual void onConnectionStateChanged() {}
     virtual void onClientReady() {}
-    virtual void onUploadProgress(void* /*message*/) {}
-    virtual void onDownloadProgress(void* /*message*/) {}
+    virtual void onUploadProgress(tkd_zaz_msg* /*message*/) {}
+    virtual void onDownloadProgress(tkd_zaz_msg* /*message*/) {}
     virtual void onNLEntryUpdate(const ZazNLCEntry& /*entry*/) {}
 };
 
@@ -53,7 +53,7 @@ public:
     static constexpr int kRecentChats = 50;
     static constexpr int kAssistantHistory = 100;
 
-    ZazClient(UiContext& ctx, void* handle);
+    ZazClient(UiContext& ctx, tkd_zaz_cli* handle);
     ~ZazClient();
     ZazClient(const ZazClient&) = delete;
     ZazClient& operator=(const ZazClient&) = delete;
@@ -61,13 +61,13 @@ public:
     // The client of the context, or null.
     static ZazClient* single(UiContext& ctx);
 
-    void* handle() const { return m_impl; }
+    tkd_zaz_cli* handle() const { return m_impl; }
     int32_t state() const { return m_state; }
     // The network client handed to API requests' create functions.
-    void* netClient() const;
+    tkd_zaz_net* netClient() const;
     // The network client API requests run on: the client's when a client model exists, else the
     // second client's (null before either).
-    static void* netClientFor(UiContext& ctx);
+    static tkd_zaz_net* netClientFor(UiContext& ctx);
     std::shared_ptr<ZazPersona> selectedPersona() const { return m_selected; }
     std::shared_ptr<ZazPersona> findPersona(uint64_t uid) const;
     std::shared_ptr<ZazPersona> mainPersona() const;
@@ -82,10 +82,10 @@ public:
 
     std::shared_ptr<ZazChat> privateChat(uint64_t personaId, uint64_t userId);
     std::shared_ptr<ZazChat> findUserChat(const QString& chatId);
-    void openAttachment(void* message, int32_t index);
-    void saveAttachment(void* message, const QString& path, int32_t index);
-    void tryStartDragAttachment(void* message, int32_t index);
-    ZazDownloaderInfo downloaderInfo(void* message, int32_t index);
+    void openAttachment(tkd_zaz_msg* message, int32_t index);
+    void saveAttachment(tkd_zaz_msg* message, const QString& path, int32_t index);
+    void tryStartDragAttachment(tkd_zaz_msg* message, int32_t index);
+    ZazDownloaderInfo downloaderInfo(tkd_zaz_msg* message, int32_t index);
     uint64_t myUID();
     // The number-lookup entry of number (the native cache makes and refreshes it); the empty
     // entry without a native client.
@@ -105,14 +105,14 @@ public:
     static void __onClientReady(UiContext& ctx, int32_t index);
     static void __onPersonaAdded(UiContext& ctx, int32_t index, uint64_t uid);
     static void __onPersonaRemoved(UiContext& ctx, int32_t index, uint64_t uid);
-    static void __onUploadProgress(UiContext& ctx, int32_t index, void* message, uint32_t status, uint64_t value);
-    static void __onDownloadProgress(UiContext& ctx, int32_t index, void* message, uint32_t status, uint64_t value);
+    static void __onUploadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status, uint64_t value);
+    static void __onDownloadProgress(UiContext& ctx, int32_t index, tkd_zaz_msg* message, uint32_t status, uint64_t value);
     static void __onNLEntryUpdate(UiContext& ctx, int32_t index, const tkd_zaz_NLCEntry* entry);
     static void __onWalletChanged(UiContext& ctx, int32_t index);
 
 private:
     struct Statics;
-    std::shared_ptr<ZazPersona> makePersona(void* native);
+    std::shared_ptr<ZazPersona> makePersona(tkd_zaz_per* native);
     void onStateChanged(int32_t state);
     void onClientReady();
     void onPersonaRemoved(uint64_t uid);
@@ -123,7 +123,7 @@ private:
     }
 
     UiContext& m_ctx;
-    void* m_impl = nullptr;
+    tkd_zaz_cli* m_impl = nullptr;
     int32_t m_state = 0;
     std::shared_ptr<ZazPhoneNumberManager> m_pnm;
     std::vector<std::shared_ptr<ZazPersona>> m_personas;

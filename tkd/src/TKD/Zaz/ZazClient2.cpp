@@ -13,7 +13,7 @@ QString address(const void* p) { return QString("0x%1").arg(reinterpret_cast<qui
 
 ZazClient2& ZazClient2::instance(UiContext& ctx) { return ctx.single<ZazClient2>(); }
 
-std::shared_ptr<ZazContactsList> ZazClient2::makeList(void* native)
+std::shared_ptr<ZazContactsList> ZazClient2::makeList(tkd_zaz_cnl* native)
 {
     ZazModelHooks& hooks = ZazModelHooks::of(m_ctx);
     return hooks.contactsList ? hooks.contactsList(m_ctx, native) : nullptr;
@@ -37,14 +37,14 @@ std::shared_ptr<ZazContactsList> ZazClient2::personaContacts(uint64_t personaId)
     if (!m_impl) return nullptr;
     if (personaId == 0 || (m_mainNative && personaId == m_mainOwner)) return m_main;
     if (auto it = m_byPersona.find(personaId); it != m_byPersona.end()) return it->second;
-    void* native = m_ctx.zaz.cli2_contacts(m_impl, personaId);
+    tkd_zaz_cnl* native = m_ctx.zaz.cli2_contacts(m_impl, personaId);
     if (!native) return nullptr;
     std::shared_ptr<ZazContactsList> list = makeList(native);
     if (list) m_byPersona[personaId] = list;
     return list;
 }
 
-void* ZazClient2::netClient(UiContext& ctx)
+tkd_zaz_net* ZazClient2::netClient(UiContext& ctx)
 {
     ZazClient2* c = ctx.findSingle<ZazClient2>();
     return c && c->m_impl ? ctx.zaz.cli2_netClient(c->m_impl) : nullptr;

@@ -75,7 +75,7 @@ uint32_t ZazContact::connectionStatus() const
     return m_handle ? m_ctx->zaz.cnt_connectionStatus(m_handle) : 0;
 }
 
-void* ZazContact::userImpl() const
+tkd_zaz_user* ZazContact::userImpl() const
 {
     return m_handle ? m_ctx->zaz.cnt_user(m_handle) : nullptr;
 }

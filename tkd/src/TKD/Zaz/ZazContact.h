@@ -4,6 +4,7 @@
 // filters keep their native contact alive through the context's collector. Shared by its holders;
 // the context outlives it. Thread: its UI thread only.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -42,7 +43,7 @@ public:
     };
 
     // Over the native contact; the null handle gives the empty contact.
-    ZazContact(UiContext& ctx, void* handle) : m_ctx(&ctx), m_handle(handle) {}
+    ZazContact(UiContext& ctx, tkd_zaz_cnt* handle) : m_ctx(&ctx), m_handle(handle) {}
     static std::shared_ptr<ZazContact> empty(UiContext& ctx) { return std::make_shared<ZazContact>(ctx, nullptr); }
     static std::shared_ptr<ZazContact> dummy(UiContext& ctx) { return empty(ctx); }
     static std::shared_ptr<ZazContact> synthetic(UiContext& ctx, SyntheticFields fields);
@@ -50,7 +51,7 @@ public:
     // Service users have ids 1 .. 2^56-1; telephone users have bit 56 set.
     static bool isTallikUid(uint64_t uid) { return uid != 0 && uid < kPstnUidBit; }
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_cnt* handle() const { return m_handle; }
     bool isValidObj() const { return m_handle != nullptr || m_synthetic; }
 
     // The short fields; with a filter whose text looks like a number, its match as default number.
@@ -63,7 +64,7 @@ public:
     bool isInAddressBook() const { return m_abId != 0 || (m_flags & kInAddressBook) != 0; }
     bool isResolved() const;
     uint32_t connectionStatus() const;
-    void* userImpl() const;
+    tkd_zaz_user* userImpl() const;
 
     // From the info source: the user block when it has a user id, else the address-book block.
     const ZazContactInfo& info() const { return m_userInfo.userId != 0 ? m_userInfo : m_abInfo; }
@@ -97,7 +98,7 @@ public:
 
 private:
     UiContext* m_ctx;
-    void* m_handle;
+    tkd_zaz_cnt* m_handle;
     uint64_t m_abId = 0;
     uint64_t m_userId = 0;
     uint32_t m_flags = 0;

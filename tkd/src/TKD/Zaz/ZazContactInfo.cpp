@@ -111,12 +111,12 @@ void ZazContactInfo::loadFromNative(UiContext& ctx, const tkd_zaz_ContactInfo& r
         socialIds.push_back(ZazSocialIdInfo::create(ctx.zaz.cni_socialId(r.source, i)));
 }
 
-void ZazContactInfo::loadABInfoFromContact(UiContext& ctx, void* contact)
+void ZazContactInfo::loadABInfoFromContact(UiContext& ctx, tkd_zaz_cnt* contact)
 {
     loadFromNative(ctx, ctx.zaz.cnt_abInfo(contact));
 }
 
-void ZazContactInfo::loadUserInfoFromContact(UiContext& ctx, void* contact)
+void ZazContactInfo::loadUserInfoFromContact(UiContext& ctx, tkd_zaz_cnt* contact)
 {
     const ZazClient* client = uiClient(ctx);
     loadFromNative(ctx, ctx.zaz.cnt_userInfo(contact, client ? client->handle() : nullptr));

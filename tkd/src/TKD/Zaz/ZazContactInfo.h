@@ -73,9 +73,9 @@ struct ZazContactInfo {
     bool isNotEmpty() const;
 
     void loadFromNative(UiContext& ctx, const tkd_zaz_ContactInfo& record);
-    void loadABInfoFromContact(UiContext& ctx, void* contact);
+    void loadABInfoFromContact(UiContext& ctx, tkd_zaz_cnt* contact);
     // With the UI client's native handle, which decides how many of the user's numbers show.
-    void loadUserInfoFromContact(UiContext& ctx, void* contact);
+    void loadUserInfoFromContact(UiContext& ctx, tkd_zaz_cnt* contact);
 };
 
 } // namespace TKD::Zaz

@@ -5,7 +5,7 @@
 
 namespace TKD::Zaz {
 
-std::shared_ptr<ZazContactsFilter> ZazContactsFilter::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazContactsFilter> ZazContactsFilter::create(UiContext& ctx, tkd_zaz_cnf* handle)
 {
     auto model = std::make_shared<ZazContactsFilter>(ctx, handle);
     if (!handle) return model;
@@ -131,17 +131,17 @@ std::shared_ptr<ZazContactsFilter> ZazContactsFilter::byIndex(UiContext& ctx, co
     return model;
 }
 
-void ZazContactsFilter::_onContactAdded(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsFilter::_onContactAdded(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactAdded", index)) m->onContactAdded(contact);
 }
 
-void ZazContactsFilter::_onContactChanged(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsFilter::_onContactChanged(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactChanged", index)) m->onContactChanged(contact);
 }
 
-void ZazContactsFilter::_onContactRemoved(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsFilter::_onContactRemoved(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactRemoved", index)) m->onContactRemoved(contact);
 }

@@ -4,6 +4,7 @@
 // destroy; after that it is the empty filter. Thread: its UI thread only.
 #include "TKD/FFIInstances.h"
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -16,6 +17,8 @@ class ZazContact;
 
 class ZazContactsFilter : public ZazAContactsList {
 public:
+    tkd_zaz_cnf* handle() const { return m_handle; }
+
     // Modes of setFilter.
     enum Mode : uint32_t {
         kEvery = 1,
@@ -26,10 +29,10 @@ public:
         kWithoutServiceUser = 6,
     };
 
-    ZazContactsFilter(UiContext& ctx, void* handle) : ZazAContactsList(ctx, handle) {}
+    ZazContactsFilter(UiContext& ctx, tkd_zaz_cnf* handle) : ZazAContactsList(ctx), m_handle(handle) {}
     ~ZazContactsFilter() override = default;
     // A new model over handle, registered with its native filter unless handle is null.
-    static std::shared_ptr<ZazContactsFilter> create(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazContactsFilter> create(UiContext& ctx, tkd_zaz_cnf* handle);
 
     // The first call on a live filter initialises it; listeners hear a list update each time.
     void setFilter(uint32_t mode, const QString& text, bool force = false);
@@ -57,9 +60,10 @@ public:
     void setRefId(int32_t id);
 
 private:
-    static void _onContactAdded(UiContext& ctx, int32_t index, void* contact);
-    static void _onContactChanged(UiContext& ctx, int32_t index, void* contact);
-    static void _onContactRemoved(UiContext& ctx, int32_t index, void* contact);
+    tkd_zaz_cnf* m_handle;
+    static void _onContactAdded(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
+    static void _onContactChanged(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
+    static void _onContactRemoved(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
     static void _onSourceReady(UiContext& ctx, int32_t index);
     static void _onSuggestionsUpdated(UiContext& ctx, int32_t index);
     static std::shared_ptr<ZazContactsFilter> byIndex(UiContext& ctx, const char* callback, int32_t index);

@@ -8,20 +8,20 @@ namespace TKD::Zaz {
 
 namespace {
 
-QString ptrText(void* p)
+QString ptrText(const void* p)
 {
     return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
 }
 
 } // namespace
 
-ZazContactsList::ZazContactsList(UiContext& ctx, void* handle) : ZazAContactsList(ctx, handle)
+ZazContactsList::ZazContactsList(UiContext& ctx, tkd_zaz_cnl* handle) : ZazAContactsList(ctx), m_handle(handle)
 {
     if (!handle) m_ctx.log.warning("Create nil contacts list");
     else m_ctx.log.warning("Create " + ptrText(handle) + " contacts list");
 }
 
-std::shared_ptr<ZazContactsList> ZazContactsList::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazContactsList> ZazContactsList::create(UiContext& ctx, tkd_zaz_cnl* handle)
 {
     auto model = std::make_shared<ZazContactsList>(ctx, handle);
     if (!handle) return model;
@@ -37,7 +37,7 @@ std::shared_ptr<ZazContactsList> ZazContactsList::create(UiContext& ctx, void* h
     return model;
 }
 
-std::shared_ptr<ZazContactsList> ZazContactsList::fromImpl(UiContext& ctx, void* handle)
+std::shared_ptr<ZazContactsList> ZazContactsList::fromImpl(UiContext& ctx, tkd_zaz_cnl* handle)
 {
     if (handle) {
         const int32_t id = ctx.zaz.cnl_refId(handle);
@@ -58,7 +58,7 @@ int32_t ZazContactsList::getRefId() const
     return m_handle ? m_ctx.zaz.cnl_refId(m_handle) : -1;
 }
 
-std::shared_ptr<ZazContact> ZazContactsList::adopt(void* contact, bool addRef)
+std::shared_ptr<ZazContact> ZazContactsList::adopt(tkd_zaz_cnt* contact, bool addRef)
 {
     auto model = std::make_shared<ZazContact>(m_ctx, contact);
     model->loadFullInfo();
@@ -88,17 +88,17 @@ std::shared_ptr<ZazContact> ZazContactsList::findForNumber(const QString& number
     return adopt(m_ctx.zaz.cnl_findForPhoneNumber(m_handle, m_ctx.tkd.tmpStr1(number)), true);
 }
 
-void* ZazContactsList::makeNativeInfo(const ZazContactInfo& info)
+tkd_zaz_cni* ZazContactsList::makeNativeInfo(const ZazContactInfo& info)
 {
     auto& zaz = m_ctx.zaz;
     Tkd& tkd = m_ctx.tkd;
-    void* ni = zaz.cni_create();
+    tkd_zaz_cni* ni = zaz.cni_create();
     if (info.userId < kPstnUidBit) zaz.cni_setUserId(ni, info.userId);
     zaz.cni_swapFirstName(ni, tkd.tmpStr1(info.firstName));
     zaz.cni_swapLastName(ni, tkd.tmpStr1(info.lastName));
     zaz.cni_swapBIO(ni, tkd.tmpStr1(info.bio));
     zaz.cni_swapAvatarURL(ni, tkd.tmpStr1(info.avatarUrl));
-    void* pn = zaz.pni_create();
+    tkd_zaz_pni* pn = zaz.pni_create();
     for (const ZazPhoneNumberInfo& n : info.phoneNumbers) {
         QString raw = n.raw;
         for (const QString* form : {&n.e164, &n.international, &n.local})
@@ -113,7 +113,7 @@ void* ZazContactsList::makeNativeInfo(const ZazContactInfo& info)
         zaz.cni_addPhoneNumber(ni, pn);
     }
     zaz.pni_delete(pn);
-    void* sid = zaz.sid_create();
+    tkd_zaz_sid* sid = zaz.sid_create();
     for (const ZazSocialIdInfo& s : info.socialIds) {
         zaz.sid_setType(sid, s.type);
         zaz.sid_swapProtocol(sid, tkd.tmpStr1(s.protocol));
@@ -127,15 +127,15 @@ void* ZazContactsList::makeNativeInfo(const ZazContactInfo& info)
 
 std::shared_ptr<ZazContact> ZazContactsList::createContact(const ZazContactInfo& info)
 {
-    void* ni = makeNativeInfo(info);
-    void* contact = m_ctx.zaz.cnl_createContact(m_handle, ni);
+    tkd_zaz_cni* ni = makeNativeInfo(info);
+    tkd_zaz_cnt* contact = m_ctx.zaz.cnl_createContact(m_handle, ni);
     m_ctx.zaz.cni_release(ni);
     return adopt(contact, true);
 }
 
 void ZazContactsList::saveContactInfo(uint64_t abId, const ZazContactInfo& info)
 {
-    void* ni = makeNativeInfo(info);
+    tkd_zaz_cni* ni = makeNativeInfo(info);
     m_ctx.zaz.cnl_saveContact(m_handle, abId, ni);
     m_ctx.zaz.cni_release(ni);
 }
@@ -150,15 +150,15 @@ void ZazContactsList::setFavorite(uint64_t abId, bool on)
     m_ctx.zaz.cnl_setFavorite(m_handle, abId, on ? 1 : 0);
 }
 
-std::shared_ptr<ZazContact> ZazContactsList::requestToConnect(void* contact)
+std::shared_ptr<ZazContact> ZazContactsList::requestToConnect(tkd_zaz_cnt* contact)
 {
     if (!m_handle) return nullptr;
-    void* made = m_ctx.zaz.cnl_requestToConnect(m_handle, contact);
+    tkd_zaz_cnt* made = m_ctx.zaz.cnl_requestToConnect(m_handle, contact);
     if (!made || made == contact) return nullptr;
     return adopt(made, true);
 }
 
-void ZazContactsList::applyConnectRequest(void* contact, bool accept)
+void ZazContactsList::applyConnectRequest(tkd_zaz_cnt* contact, bool accept)
 {
     if (!m_handle || !contact) return;
     m_ctx.zaz.cnl_applyConnectRequest(m_handle, contact, accept ? 1 : 0);
@@ -193,17 +193,17 @@ std::shared_ptr<ZazContactsList> ZazContactsList::byIndex(UiContext& ctx, const 
     return model;
 }
 
-void ZazContactsList::_onContactAdded(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsList::_onContactAdded(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactAdded", index)) m->onContactAdded(contact);
 }
 
-void ZazContactsList::_onContactChanged(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsList::_onContactChanged(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactChanged", index)) m->onContactChanged(contact);
 }
 
-void ZazContactsList::_onContactRemoved(UiContext& ctx, int32_t index, void* contact)
+void ZazContactsList::_onContactRemoved(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact)
 {
     if (auto m = byIndex(ctx, "_onContactRemoved", index)) m->onContactRemoved(contact);
 }

@@ -6,6 +6,7 @@
 #include "TKD/FFIInstances.h"
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ class ZazContactsFilter;
 
 class ZazContactsList : public ZazAContactsList {
 public:
+    tkd_zaz_cnl* handle() const { return m_handle; }
+
     // Source kinds of createFilter.
     enum Source : int32_t {
         kAddressBook = 0,
@@ -30,11 +33,11 @@ public:
     };
 
     // Logs the making; registration is create's.
-    ZazContactsList(UiContext& ctx, void* handle);
+    ZazContactsList(UiContext& ctx, tkd_zaz_cnl* handle);
     // A new model over handle, registered with its native list unless handle is null.
-    static std::shared_ptr<ZazContactsList> create(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazContactsList> create(UiContext& ctx, tkd_zaz_cnl* handle);
     // The registered model of the native list, else a new one.
-    static std::shared_ptr<ZazContactsList> fromImpl(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazContactsList> fromImpl(UiContext& ctx, tkd_zaz_cnl* handle);
 
     bool isReady() const { return m_ready; }
 
@@ -47,8 +50,8 @@ public:
     void removeFromAdressBook(uint64_t abId);
     void setFavorite(uint64_t abId, bool on);
     // A new contact when the request made one, else null.
-    std::shared_ptr<ZazContact> requestToConnect(void* contact);
-    void applyConnectRequest(void* contact, bool accept);
+    std::shared_ptr<ZazContact> requestToConnect(tkd_zaz_cnt* contact);
+    void applyConnectRequest(tkd_zaz_cnt* contact, bool accept);
     uint64_t ownerUID();
     std::shared_ptr<ZazContactsFilter> createFilter(int32_t source, uint32_t mode = 1, bool withInit = true);
     // Group 0: every contact of the address book.
@@ -58,16 +61,17 @@ public:
     int32_t getRefId() const;
 
 private:
-    static void _onContactAdded(UiContext& ctx, int32_t index, void* contact);
-    static void _onContactChanged(UiContext& ctx, int32_t index, void* contact);
-    static void _onContactRemoved(UiContext& ctx, int32_t index, void* contact);
+    tkd_zaz_cnl* m_handle;
+    static void _onContactAdded(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
+    static void _onContactChanged(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
+    static void _onContactRemoved(UiContext& ctx, int32_t index, tkd_zaz_cnt* contact);
     static void _onContactsReady(UiContext& ctx, int32_t index);
     static std::shared_ptr<ZazContactsList> byIndex(UiContext& ctx, const char* callback, int32_t index);
 
     // A native contact info built from info; the caller releases it.
-    void* makeNativeInfo(const ZazContactInfo& info);
+    tkd_zaz_cni* makeNativeInfo(const ZazContactInfo& info);
     // The model over a returned native contact, loaded and held by the collector.
-    std::shared_ptr<ZazContact> adopt(void* contact, bool addRef);
+    std::shared_ptr<ZazContact> adopt(tkd_zaz_cnt* contact, bool addRef);
 
     bool m_ready = false;
 };

@@ -4,7 +4,7 @@
 
 namespace TKD::Zaz {
 
-void ZazGroupInfo::loadFromNative(UiContext& ctx, void* contact, uint64_t id)
+void ZazGroupInfo::loadFromNative(UiContext& ctx, tkd_zaz_cnt* contact, uint64_t id)
 {
     if (!contact) return;
     info.loadUserInfoFromContact(ctx, contact);

@@ -2,6 +2,7 @@
 // TKD::Zaz::ZazGroupInfo: a snapshot of one roster group: its id, the group's contact info and
 // its chat id as hexadecimal text. Value record. Thread: its UI thread only.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ struct ZazGroupInfo {
 
     static ZazGroupInfo dummy() { return {}; }
     // Fills the record from the group's native contact; nothing for the null handle.
-    void loadFromNative(UiContext& ctx, void* contact, uint64_t id);
+    void loadFromNative(UiContext& ctx, tkd_zaz_cnt* contact, uint64_t id);
     // A chat id that is not empty and not all zeros.
     bool hasChat() const;
 };

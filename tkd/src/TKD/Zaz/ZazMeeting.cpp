@@ -7,7 +7,7 @@
 
 namespace TKD::Zaz {
 
-ZazMeeting::ZazMeeting(UiContext& ctx, void* handle, uint64_t personaId)
+ZazMeeting::ZazMeeting(UiContext& ctx, tkd_zaz_mo* handle, uint64_t personaId)
     : m_ctx(ctx), m_handle(handle), m_personaId(personaId)
 {
 }
@@ -109,7 +109,7 @@ ZazMeetingAttendee ZazMeeting::attendee(uint32_t index) const
     return {a.userId, a.state};
 }
 
-void* ZazMeeting::errorImpl() const { return m_handle ? m_ctx.zaz.mo_error(m_handle) : nullptr; }
+tkd_zaz_error* ZazMeeting::errorImpl() const { return m_handle ? m_ctx.zaz.mo_error(m_handle) : nullptr; }
 
 Api::ZazError ZazMeeting::error() const { return Api::ZazError::fromNative(m_ctx, errorImpl()); }
 
@@ -128,7 +128,7 @@ void ZazMeeting::updateInfo(const QString& description, uint32_t repeatKind, uin
 void ZazMeeting::changeAttendees(const std::vector<uint64_t>& userIds, SetOp op)
 {
     if (!m_handle) return;
-    void* set = m_ctx.zaz.createUIDSSet();
+    tkd_zaz_uidset* set = m_ctx.zaz.createUIDSSet();
     for (uint64_t id : userIds)
         m_ctx.zaz.addUID2Set(set, id);
     if (op == SetOp::Invite) m_ctx.zaz.mo_inviteAttendees(m_handle, set);

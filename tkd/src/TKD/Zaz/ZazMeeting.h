@@ -42,9 +42,9 @@ public:
     static constexpr uint32_t kFlagCreateFailed = 0x2;
     static constexpr uint32_t kFlagDynamic = 0x800;
 
-    ZazMeeting(UiContext& ctx, void* handle, uint64_t personaId);
+    ZazMeeting(UiContext& ctx, tkd_zaz_mo* handle, uint64_t personaId);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_mo* handle() const { return m_handle; }
     uint64_t personaId() const { return m_personaId; }
 
     // Copies the native info, settles the alert and the host lobby's lock.
@@ -81,7 +81,7 @@ public:
     uint32_t attendeesCount() const;
     ZazMeetingAttendee attendee(uint32_t index) const;
     // The native error object of the last failed operation (null over the null handle).
-    void* errorImpl() const;
+    tkd_zaz_error* errorImpl() const;
     // The reason of the last failed operation, read from that error object.
     Api::ZazError error() const;
 
@@ -104,7 +104,7 @@ private:
     void changeAttendees(const std::vector<uint64_t>& userIds, SetOp op);
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_mo* m_handle;
     uint64_t m_personaId;
     uint64_t m_meetingId = 0;
     uint64_t m_ownerId = 0;

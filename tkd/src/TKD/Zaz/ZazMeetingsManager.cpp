@@ -24,7 +24,7 @@ void tell(UiContext& ctx, Pick pick, const std::shared_ptr<ZazMeeting>& meeting)
 
 } // namespace
 
-std::shared_ptr<ZazMeetingsManager> ZazMeetingsManager::create(UiContext& ctx, void* handle, uint64_t personaId)
+std::shared_ptr<ZazMeetingsManager> ZazMeetingsManager::create(UiContext& ctx, tkd_zaz_mm* handle, uint64_t personaId)
 {
     auto manager = std::make_shared<ZazMeetingsManager>(ctx, handle, personaId);
     if (!handle) return manager;
@@ -37,7 +37,7 @@ std::shared_ptr<ZazMeetingsManager> ZazMeetingsManager::create(UiContext& ctx, v
     return manager;
 }
 
-ZazMeetingsManager::ZazMeetingsManager(UiContext& ctx, void* handle, uint64_t personaId)
+ZazMeetingsManager::ZazMeetingsManager(UiContext& ctx, tkd_zaz_mm* handle, uint64_t personaId)
     : m_ctx(ctx), m_handle(handle), m_personaId(personaId)
 {
 }
@@ -47,7 +47,7 @@ ZazMeetingsManager::~ZazMeetingsManager()
     if (m_drainTimer) m_ctx.scheduler().cancel(m_drainTimer);
 }
 
-std::shared_ptr<ZazMeeting> ZazMeetingsManager::findByHandle(void* meeting) const
+std::shared_ptr<ZazMeeting> ZazMeetingsManager::findByHandle(tkd_zaz_mo* meeting) const
 {
     for (const auto& m : m_meetings)
         if (m->handle() == meeting) return m;
@@ -58,7 +58,7 @@ std::shared_ptr<ZazMeeting> ZazMeetingsManager::findByHandle(void* meeting) cons
 std::shared_ptr<ZazMeeting> ZazMeetingsManager::needMeeting(uint64_t meetingId)
 {
     if (!m_handle) return std::make_shared<ZazMeeting>(m_ctx, nullptr, m_personaId);
-    void* h = m_ctx.zaz.mm_needMeeting(m_handle, meetingId);
+    tkd_zaz_mo* h = m_ctx.zaz.mm_needMeeting(m_handle, meetingId);
     if (std::shared_ptr<ZazMeeting> known = findByHandle(h)) return known;
     auto meeting = std::make_shared<ZazMeeting>(m_ctx, h, m_personaId);
     meeting->loadInfo();
@@ -95,7 +95,7 @@ void ZazMeetingsManager::drain()
 
 std::shared_ptr<ZazMeeting> ZazMeetingsManager::createNew(const ZazCreateMeetingInfo& info)
 {
-    void* h = m_handle ? m_ctx.zaz.mm_createNewMeeting(m_handle, m_ctx.tkd.tmpStr1(info.title),
+    tkd_zaz_mo* h = m_handle ? m_ctx.zaz.mm_createNewMeeting(m_handle, m_ctx.tkd.tmpStr1(info.title),
                                                        m_ctx.tkd.tmpStr2(info.description), info.startTime,
                                                        info.repeatKind, info.repeatDays)
                        : nullptr;
@@ -190,7 +190,7 @@ std::shared_ptr<ZazMeetingsManager> ZazMeetingsManager::byIndex(UiContext& ctx, 
     return manager;
 }
 
-void ZazMeetingsManager::__onMeetingAdded(UiContext& ctx, int32_t index, void* meeting)
+void ZazMeetingsManager::__onMeetingAdded(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting)
 {
     std::shared_ptr<ZazMeetingsManager> self = byIndex(ctx, index);
     if (!self) return;
@@ -205,7 +205,7 @@ void ZazMeetingsManager::__onMeetingAdded(UiContext& ctx, int32_t index, void* m
     tell(ctx, &ZazMeetinsListener::onMeetingAdded, model);
 }
 
-void ZazMeetingsManager::__onMeetingUpdated(UiContext& ctx, int32_t index, void* meeting)
+void ZazMeetingsManager::__onMeetingUpdated(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting)
 {
     std::shared_ptr<ZazMeetingsManager> self = byIndex(ctx, index);
     if (!self) return;
@@ -219,7 +219,7 @@ void ZazMeetingsManager::__onMeetingUpdated(UiContext& ctx, int32_t index, void*
     tell(ctx, &ZazMeetinsListener::onMeetingsUpdated, model);
 }
 
-void ZazMeetingsManager::__onMeetingRemoved(UiContext& ctx, int32_t index, void* meeting)
+void ZazMeetingsManager::__onMeetingRemoved(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting)
 {
     std::shared_ptr<ZazMeetingsManager> self = byIndex(ctx, index);
     if (!self) return;

@@ -6,6 +6,7 @@
 // its context. Listeners are shared by all managers of a context. Thread: its UI thread only.
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazMeetinsListener.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <map>
@@ -23,11 +24,11 @@ public:
     static constexpr int kDrainPeriodMs = 30000;
 
     // Registers with the native manager unless handle is null.
-    static std::shared_ptr<ZazMeetingsManager> create(UiContext& ctx, void* handle, uint64_t personaId);
-    ZazMeetingsManager(UiContext& ctx, void* handle, uint64_t personaId);
+    static std::shared_ptr<ZazMeetingsManager> create(UiContext& ctx, tkd_zaz_mm* handle, uint64_t personaId);
+    ZazMeetingsManager(UiContext& ctx, tkd_zaz_mm* handle, uint64_t personaId);
     ~ZazMeetingsManager();
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_mm* handle() const { return m_handle; }
     uint64_t personaId() const { return m_personaId; }
     const std::vector<std::shared_ptr<ZazMeeting>>& meetings() const { return m_meetings; }
     size_t tmpCount() const { return m_tmp.size(); }
@@ -50,21 +51,21 @@ public:
     // True when a comes before b in the list.
     static bool isBefore(const ZazMeeting& a, const ZazMeeting& b);
 
-    static void __onMeetingAdded(UiContext& ctx, int32_t index, void* meeting);
-    static void __onMeetingUpdated(UiContext& ctx, int32_t index, void* meeting);
-    static void __onMeetingRemoved(UiContext& ctx, int32_t index, void* meeting);
+    static void __onMeetingAdded(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting);
+    static void __onMeetingUpdated(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting);
+    static void __onMeetingRemoved(UiContext& ctx, int32_t index, tkd_zaz_mo* meeting);
 
 private:
     static std::shared_ptr<ZazMeetingsManager> byIndex(UiContext& ctx, int32_t index);
-    std::shared_ptr<ZazMeeting> findByHandle(void* meeting) const;
+    std::shared_ptr<ZazMeeting> findByHandle(tkd_zaz_mo* meeting) const;
     void sort();
     void drain();
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_mm* m_handle;
     uint64_t m_personaId;
     std::vector<std::shared_ptr<ZazMeeting>> m_meetings;
-    std::map<void*, std::weak_ptr<ZazMeeting>> m_tmp;
+    std::map<tkd_zaz_mo*, std::weak_ptr<ZazMeeting>> m_tmp;
     uint64_t m_drainTimer = 0;
 };
 

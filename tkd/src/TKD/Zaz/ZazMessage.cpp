@@ -89,10 +89,10 @@ bool ZazMessage::load(bool withRuns)
     return true;
 }
 
-void* ZazMessage::prevPtr() const { return impl ? m_ctx->zaz.msg_prev(impl) : nullptr; }
-void* ZazMessage::nextPtr() const { return impl ? m_ctx->zaz.msg_next(impl) : nullptr; }
+tkd_zaz_msg* ZazMessage::prevPtr() const { return impl ? m_ctx->zaz.msg_prev(impl) : nullptr; }
+tkd_zaz_msg* ZazMessage::nextPtr() const { return impl ? m_ctx->zaz.msg_next(impl) : nullptr; }
 
-void* ZazMessage::nextPtrFor(UiContext& ctx, void* message) { return message ? ctx.zaz.msg_next(message) : nullptr; }
+tkd_zaz_msg* ZazMessage::nextPtrFor(UiContext& ctx, tkd_zaz_msg* message) { return message ? ctx.zaz.msg_next(message) : nullptr; }
 
 std::shared_ptr<ZazMessage> ZazMessage::prev() const
 {
@@ -108,7 +108,7 @@ std::shared_ptr<ZazMessage> ZazMessage::next() const
     return m;
 }
 
-bool ZazMessage::isPrevFor(void* message) const { return impl && nextPtr() == message; }
+bool ZazMessage::isPrevFor(tkd_zaz_msg* message) const { return impl && nextPtr() == message; }
 
 QString ZazMessage::buildText() const
 {
@@ -266,19 +266,19 @@ std::optional<ZazUrlInfo> ZazMessage::getFirstNonContactUrl() const
 
 void ZazMessage::openAttachment(int32_t index) const
 {
-    void* client = m_ctx->single<ZazMessageHooks>().client();
+    tkd_zaz_cli* client = m_ctx->single<ZazMessageHooks>().client();
     if (impl && client) m_ctx->zaz.cli_openAttachment(client, impl, index);
 }
 
 void ZazMessage::tryStartDragAttachment(int32_t index) const
 {
-    void* client = m_ctx->single<ZazMessageHooks>().client();
+    tkd_zaz_cli* client = m_ctx->single<ZazMessageHooks>().client();
     if (impl && client) m_ctx->zaz.cli_tryStartDragAttachment(client, impl, index);
 }
 
 ZazUploadInfo ZazMessage::uploadInfo(int32_t index) const
 {
-    void* client = m_ctx->single<ZazMessageHooks>().client();
+    tkd_zaz_cli* client = m_ctx->single<ZazMessageHooks>().client();
     if (!impl || !client) return {};
     const tkd_zaz_UploaderInfo r = m_ctx->zaz.cli_uploaderInfo(client, impl, index);
     return {int64_t(r.total), int64_t(r.sent)};

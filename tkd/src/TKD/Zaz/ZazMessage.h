@@ -25,6 +25,7 @@
 #include "TKD/Zaz/ZazTeamInviteInfo.h"
 #include "TKD/Zaz/ZazTextEntry.h"
 #include "TKD/Zaz/ZazVoicemailInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -76,8 +77,8 @@ public:
     static constexpr uint32_t kFlagRead = 1, kFlagEdited = 2, kFlagGuest = 4;
 
     // Over the native message; not yet loaded.
-    ZazMessage(UiContext& ctx, void* handle) : m_ctx(&ctx), impl(handle) {}
-    void* handle() const { return impl; }
+    ZazMessage(UiContext& ctx, tkd_zaz_msg* handle) : m_ctx(&ctx), impl(handle) {}
+    tkd_zaz_msg* handle() const { return impl; }
     UiContext& context() const { return *m_ctx; }
 
     // Fills the model from the native message; false (and empty) over the null handle.
@@ -85,13 +86,13 @@ public:
     void _reset();
     void detachImpl() { impl = nullptr; }
 
-    void* prevPtr() const;
-    void* nextPtr() const;
-    static void* nextPtrFor(UiContext& ctx, void* message);
+    tkd_zaz_msg* prevPtr() const;
+    tkd_zaz_msg* nextPtr() const;
+    static tkd_zaz_msg* nextPtrFor(UiContext& ctx, tkd_zaz_msg* message);
     // The neighbour loaded with runs; an empty, unloaded model at either end.
     std::shared_ptr<ZazMessage> prev() const;
     std::shared_ptr<ZazMessage> next() const;
-    bool isPrevFor(void* message) const;
+    bool isPrevFor(tkd_zaz_msg* message) const;
 
     QString buildText() const;
     QString displayText() const;
@@ -112,7 +113,7 @@ public:
     bool isHubMessage() const;
     std::optional<ZazUrlInfo> getFirstNonContactUrl() const;
 
-    void* rootMsgImpl() const { return rootMsg ? rootMsg->impl : impl; }
+    tkd_zaz_msg* rootMsgImpl() const { return rootMsg ? rootMsg->impl : impl; }
     void openAttachment(int32_t index) const;
     void tryStartDragAttachment(int32_t index) const;
     ZazUploadInfo uploadInfo(int32_t index) const;
@@ -133,7 +134,7 @@ private:
     UiContext* m_ctx;
 
 public:
-    void* impl;
+    tkd_zaz_msg* impl;
     std::shared_ptr<const ZazMessage> rootMsg;
     ZazMsgType type = ZazMsgType::regular;
     uint64_t ts = 0;

@@ -5,10 +5,10 @@
 
 namespace TKD::Zaz {
 
-ZazMsgAttachment::ZazMsgAttachment(UiContext& ctx, void* message)
+ZazMsgAttachment::ZazMsgAttachment(UiContext& ctx, tkd_zaz_msg* message)
 {
     if (!message) return;
-    void* a = ctx.zaz.atm_create(message);
+    tkd_zaz_atm* a = ctx.zaz.atm_create(message);
     if (!a) return;
     status = ctx.zaz.atm_status(a);
     const uint32_t n = checkedCount(ctx.zaz.atm_itemsCount(a));
@@ -43,10 +43,10 @@ std::optional<ZazMsgAttachment> ZazMsgAttachment::tryGetFiles(const Json& o)
     return fromMetaArray(*files);
 }
 
-void ZazMsgAttachment::tryLoadFilesPath(UiContext& ctx, void* message)
+void ZazMsgAttachment::tryLoadFilesPath(UiContext& ctx, tkd_zaz_msg* message)
 {
     if (!message) return;
-    void* u = ctx.zaz.msg_uad(message);
+    tkd_zaz_uad* u = ctx.zaz.msg_uad(message);
     if (!u) return;
     for (size_t i = 0; i < items.size() && i <= size_t(INT32_MAX); ++i) {
         items[i].localPath = Tkd::str(ctx.zaz.uad_filePath(u, int32_t(i)));

@@ -4,6 +4,7 @@
 // A plain value made while a message model loads. Thread: its UI thread.
 #include "TKD/Zaz/ZazMetaJson.h"
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ public:
 
     ZazMsgAttachment() = default;
     // Reads the native attachment of the message (the null handle reads nothing).
-    ZazMsgAttachment(UiContext& ctx, void* message);
+    ZazMsgAttachment(UiContext& ctx, tkd_zaz_msg* message);
 
     // The single-object form: one file whose object may hold "items", further files.
     static ZazMsgAttachment fromMetaMap(const Json& o);
@@ -31,7 +32,7 @@ public:
     static std::optional<ZazMsgAttachment> tryGetFiles(const Json& o);
 
     // Local paths of the files from the message's uploader data, when it has any.
-    void tryLoadFilesPath(UiContext& ctx, void* message);
+    void tryLoadFilesPath(UiContext& ctx, tkd_zaz_msg* message);
     bool isContacts() const { return !items.empty() && items.front().isContact(); }
 
     uint32_t status = 0;

@@ -8,7 +8,7 @@
 
 namespace TKD::Zaz {
 
-ZazPersona::ZazPersona(UiContext& ctx, void* handle) : m_ctx(&ctx), m_handle(handle)
+ZazPersona::ZazPersona(UiContext& ctx, tkd_zaz_per* handle) : m_ctx(&ctx), m_handle(handle)
 {
     if (m_handle) m_uid = ctx.zaz.per_uid(m_handle);
     makeLists();
@@ -18,7 +18,7 @@ void ZazPersona::makeLists()
 {
     UiContext& ctx = *m_ctx;
     ZazModelHooks& hooks = ZazModelHooks::of(ctx);
-    void* p = m_handle;
+    tkd_zaz_per* p = m_handle;
     if (hooks.usersList) m_usersList = hooks.usersList(ctx, p ? ctx.zaz.per_usersList(p) : nullptr);
     if (hooks.contactsList) m_contactsList = hooks.contactsList(ctx, p ? ctx.zaz.per_contacts(p) : nullptr);
     if (hooks.chatsList) m_chatsList = hooks.chatsList(ctx, p ? ctx.zaz.per_chatsList(p) : nullptr);
@@ -26,7 +26,7 @@ void ZazPersona::makeLists()
     if (hooks.meetings) m_meetings = hooks.meetings(ctx, p ? ctx.zaz.per_meetings(p) : nullptr, m_uid);
 }
 
-void* ZazPersona::userImpl() const { return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr; }
+tkd_zaz_user* ZazPersona::userImpl() const { return m_handle ? m_ctx->zaz.per_user(m_handle) : nullptr; }
 
 std::shared_ptr<ZazUser> ZazPersona::user() const { return std::make_shared<ZazUser>(*m_ctx, userImpl()); }
 

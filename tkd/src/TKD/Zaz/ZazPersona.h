@@ -3,6 +3,7 @@
 // history, meetings) and its count of chats with unread messages. The empty persona (the null
 // handle, user id 0) has empty parts. Owned by the client model. Thread: its UI thread.
 #include "TKD/Zaz/ZazPersonaNumbers.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,15 +25,15 @@ class ZazUsersList;
 class ZazPersona {
 public:
     // Over the native persona; the null handle gives the empty persona.
-    ZazPersona(UiContext& ctx, void* handle);
+    ZazPersona(UiContext& ctx, tkd_zaz_per* handle);
     static std::shared_ptr<ZazPersona> dummy(UiContext& ctx) { return std::make_shared<ZazPersona>(ctx, nullptr); }
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_per* handle() const { return m_handle; }
     uint64_t uid() const { return m_uid; }
     bool isEmpty() const { return m_handle == nullptr; }
 
     // The persona's native user, or the null handle.
-    void* userImpl() const;
+    tkd_zaz_user* userImpl() const;
     std::shared_ptr<ZazUser> user() const;
     // The persona's own contact from its contacts list; the empty contact for the empty persona.
     std::shared_ptr<ZazContact> contact() const;
@@ -55,7 +56,7 @@ private:
     void makeLists();
 
     UiContext* m_ctx;
-    void* m_handle;
+    tkd_zaz_per* m_handle;
     uint64_t m_uid = 0;
     int64_t m_unreadChats = 0;
     std::shared_ptr<ZazUsersList> m_usersList;

@@ -4,11 +4,11 @@
 
 namespace TKD::Zaz {
 
-ZazPersonaNumbers readPersonaNumbers(UiContext& ctx, void* nativeUser)
+ZazPersonaNumbers readPersonaNumbers(UiContext& ctx, tkd_zaz_user* nativeUser)
 {
     ZazPersonaNumbers out;
     if (!nativeUser) return out;
-    void* info = ctx.zaz.user_makeContactInfo(nativeUser);
+    tkd_zaz_cni* info = ctx.zaz.user_makeContactInfo(nativeUser);
     if (!info) return out;
     const tkd_zaz_ContactInfo record = ctx.zaz.cni_info(info);
     out.userId = record.userId;

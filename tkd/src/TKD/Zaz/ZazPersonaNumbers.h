@@ -3,6 +3,7 @@
 // session's persona and number selection reads them (from the user's contact info, released
 // right after reading). Thread: its UI thread.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -28,6 +29,6 @@ struct ZazPersonaNumbers {
 };
 
 // The contact info of the native user; empty for the null handle.
-ZazPersonaNumbers readPersonaNumbers(UiContext& ctx, void* nativeUser);
+ZazPersonaNumbers readPersonaNumbers(UiContext& ctx, tkd_zaz_user* nativeUser);
 
 } // namespace TKD::Zaz

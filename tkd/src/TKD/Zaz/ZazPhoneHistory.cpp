@@ -18,7 +18,7 @@ struct PhoneHistoryState {
 
 } // namespace
 
-std::shared_ptr<ZazPhoneHistory> ZazPhoneHistory::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazPhoneHistory> ZazPhoneHistory::create(UiContext& ctx, tkd_zaz_ph* handle)
 {
     auto history = std::make_shared<ZazPhoneHistory>(ctx, handle);
     if (!handle) return history;
@@ -50,7 +50,7 @@ TkdRecentItem ZazPhoneHistory::group(uint32_t index) const
 
 uint64_t ZazPhoneHistory::ownerUID() const { return m_handle ? m_ctx.zaz.ph_ownerUID(m_handle) : 0; }
 
-std::shared_ptr<ZazPHListener> ZazPhoneHistory::createListener(std::function<void(void*, bool)> callback)
+std::shared_ptr<ZazPHListener> ZazPhoneHistory::createListener(std::function<void(tkd_zaz_phg*, bool)> callback)
 {
     auto listener = std::make_shared<ZazPHListener>(ZazPHListener{std::move(callback)});
     m_listeners.push_back(listener);
@@ -69,7 +69,7 @@ std::shared_ptr<ZazPhoneHistory> ZazPhoneHistory::byIndex(UiContext& ctx, int32_
     return self;
 }
 
-void ZazPhoneHistory::__onGroupChanged(UiContext& ctx, int32_t index, void* group, int32_t flag)
+void ZazPhoneHistory::__onGroupChanged(UiContext& ctx, int32_t index, tkd_zaz_phg* group, int32_t flag)
 {
     std::shared_ptr<ZazPhoneHistory> self = byIndex(ctx, index);
     if (!self) return;
@@ -78,14 +78,14 @@ void ZazPhoneHistory::__onGroupChanged(UiContext& ctx, int32_t index, void* grou
         if (l->onGroupChanged) l->onGroupChanged(group, flag != 0);
 }
 
-void ZazPhoneHistory::__onAlertAdded(UiContext& ctx, int32_t index, void*)
+void ZazPhoneHistory::__onAlertAdded(UiContext& ctx, int32_t index, tkd_zaz_phg*)
 {
     std::shared_ptr<ZazPhoneHistory> self = byIndex(ctx, index);
     auto& tell = ctx.single<ZazMeetingsHooks>().onNewPhoneHistoryAlert;
     if (self && tell) tell(self->ownerUID());
 }
 
-void ZazPhoneHistory::__onAlertRemoved(UiContext& ctx, int32_t index, void*)
+void ZazPhoneHistory::__onAlertRemoved(UiContext& ctx, int32_t index, tkd_zaz_phg*)
 {
     std::shared_ptr<ZazPhoneHistory> self = byIndex(ctx, index);
     auto& tell = ctx.single<ZazMeetingsHooks>().onPhoneHistoryAlertRemoved;

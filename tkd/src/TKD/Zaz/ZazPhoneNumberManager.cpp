@@ -10,7 +10,7 @@ ZazPNMNumber ZazPNMNumber::fromNative(const tkd_zaz_PNMNumber& n)
             n.state, n.value29};
 }
 
-ZazPhoneNumberManager::ZazPhoneNumberManager(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle)
+ZazPhoneNumberManager::ZazPhoneNumberManager(UiContext& ctx, tkd_zaz_pnm* handle) : m_ctx(ctx), m_handle(handle)
 {
     tkd_zaz_PNMLink link{};
     link.onRequestFailed = ctx.callables.get<&ZazPhoneNumberManager::_onRequestFailed>();
@@ -147,7 +147,7 @@ int32_t ZazPhoneNumberManager::slotsCount() const
     return m_handle ? m_ctx.zaz.pnm_slotsCount(m_handle) : 0;
 }
 
-void ZazPhoneNumberManager::_onRequestFailed(UiContext& ctx, void* error)
+void ZazPhoneNumberManager::_onRequestFailed(UiContext& ctx, tkd_zaz_error* error)
 {
     ZazPhoneNumberManager* m = instance(ctx);
     if (!m) return;

@@ -67,12 +67,12 @@ public:
     enum Request : uint32_t { kLoad = 1, kSave = 2, kRelease = 3, kReloadAfterRest = 4, kAdd = 5, kRestore = 6 };
 
     // Registers with the native manager and becomes the context's manager.
-    ZazPhoneNumberManager(UiContext& ctx, void* handle);
+    ZazPhoneNumberManager(UiContext& ctx, tkd_zaz_pnm* handle);
     ~ZazPhoneNumberManager();
     ZazPhoneNumberManager(const ZazPhoneNumberManager&) = delete;
     ZazPhoneNumberManager& operator=(const ZazPhoneNumberManager&) = delete;
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_pnm* handle() const { return m_handle; }
 
     Listener createListener(std::function<void()> onChanged = nullptr,
                             std::function<void(uint32_t)> onRequestCompleted = nullptr,
@@ -104,13 +104,13 @@ public:
     static ZazPhoneNumberManager* instance(UiContext& ctx);
 
 private:
-    static void _onRequestFailed(UiContext& ctx, void* error);
+    static void _onRequestFailed(UiContext& ctx, tkd_zaz_error* error);
     static void _onRequestCompleted(UiContext& ctx, uint32_t kind);
     static void _onChanged(UiContext& ctx);
     std::vector<ZazPNMNumber> numbers() const;
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_pnm* m_handle;
     ZazListenerSet<Listener> m_listeners;
 };
 

@@ -112,7 +112,7 @@ std::optional<ZazRegularFileAttachment> ZazRegularFileAttachment::prepareNow(UiC
     return r;
 }
 
-void ZazRegularFileAttachment::addToSMR(UiContext& ctx, void* request) const
+void ZazRegularFileAttachment::addToSMR(UiContext& ctx, tkd_zaz_smr* request) const
 {
     ctx.zaz.smr_addAttachment(request, ctx.tkd.tmpStr1(path), uint32_t(width), uint32_t(height),
                               ctx.tkd.tmpStr2(previewPath), uint32_t(previewWidth), uint32_t(previewHeight));

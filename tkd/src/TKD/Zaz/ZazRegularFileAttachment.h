@@ -2,6 +2,8 @@
 // TKD::Zaz::ZazRegularFileAttachment: a local file the user sends. prepare() reads the image size
 // and, for a large image, writes a PNG preview of at most 640 x 360 into the temporary directory;
 // addToSMR() adds the file to a native send-message request. A value. Thread: its UI thread.
+#include "tkd_api.h"
+
 #include <QSize>
 #include <QString>
 
@@ -34,7 +36,7 @@ public:
     void prepare(UiContext& ctx, Prepared done) const;
     // The same at once.
     std::optional<ZazRegularFileAttachment> prepareNow(UiContext& ctx, QString& error) const;
-    void addToSMR(UiContext& ctx, void* request) const;
+    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) const;
 
     // The preview size of an image of w x h in bytes bytes; nothing when it needs none (at most
     // 480000 pixels or at most 307200 bytes).

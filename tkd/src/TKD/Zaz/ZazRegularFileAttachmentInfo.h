@@ -4,6 +4,7 @@
 // image; a file that is no image is sent as it is. Thread: its UI thread.
 #include "TKD/Zaz/ZazRegularFileAttachment.h"
 #include "TKD/Zaz/ZazSendAttachmentInfo.h"
+#include "tkd_api.h"
 
 namespace TKD::Zaz {
 
@@ -13,7 +14,7 @@ public:
 
     bool isReady2Send() const override { return m_file.isReady2Send(); }
     void prepare(Prepared done) override;
-    void addToSMR(UiContext& ctx, void* request) override { m_file.addToSMR(ctx, request); }
+    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override { m_file.addToSMR(ctx, request); }
     QString describe() const override { return m_file.path; }
 
     const ZazRegularFileAttachment& file() const { return m_file; }

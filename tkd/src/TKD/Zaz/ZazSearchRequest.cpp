@@ -29,7 +29,7 @@ std::shared_ptr<ZazSearchRequest> requestAt(UiContext& ctx, int32_t index, const
 
 std::shared_ptr<ZazSearchRequest> ZazSearchRequest::create(UiContext& ctx, const ZazChat& chat)
 {
-    void* handle = chat.handle() ? ctx.zaz.msr_create(chat.handle()) : nullptr;
+    tkd_zaz_msr* handle = chat.handle() ? ctx.zaz.msr_create(chat.handle()) : nullptr;
     auto request = std::make_shared<ZazSearchRequest>(ctx, handle);
     if (!handle) return request;
     auto& list = ctx.single<ZazSearchRequests>().list;
@@ -73,7 +73,7 @@ int64_t ZazSearchRequest::getResultIdx(const ZazSearchResult& result) const
 {
     const uint64_t ts = result.foundMessageTS();
     for (size_t i = 0; i < m_found.size(); ++i) {
-        void* h = m_found[i]->handle();
+        tkd_zaz_msg* h = m_found[i]->handle();
         if (h && m_ctx.zaz.msg_info(h, 0).ts == ts) return static_cast<int64_t>(i);
     }
     return -1;
@@ -104,7 +104,7 @@ std::shared_ptr<ZazSearchRequestListener> ZazSearchRequest::createListener(
     return l;
 }
 
-void ZazSearchRequest::__onNewMessage(UiContext& ctx, int32_t index, void* message)
+void ZazSearchRequest::__onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg* message)
 {
     auto request = requestAt(ctx, index, "new message");
     if (!request) return;

@@ -3,6 +3,7 @@
 // request; found messages arrive one by one as message models, page by page. Registered in its
 // context until destroy. Thread: its UI thread only.
 #include "TKD/Zaz/ZazOrderedSet.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -33,14 +34,14 @@ public:
     static constexpr uint32_t kPageSize = 20;
 
     // The fields over handle; not registered (use create).
-    ZazSearchRequest(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    ZazSearchRequest(UiContext& ctx, tkd_zaz_msr* handle) : m_ctx(ctx), m_handle(handle) {}
     ZazSearchRequest(const ZazSearchRequest&) = delete;
     ZazSearchRequest& operator=(const ZazSearchRequest&) = delete;
 
     // A new native search over chat, registered and linked.
     static std::shared_ptr<ZazSearchRequest> create(UiContext& ctx, const ZazChat& chat);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_msr* handle() const { return m_handle; }
     int32_t getRefId() const;
     void setRefId(int32_t id);
 
@@ -60,12 +61,12 @@ public:
                                                              std::function<void()> onState);
     void removeListener(const std::shared_ptr<ZazSearchRequestListener>& l) { m_listeners.remove(l); }
 
-    static void __onNewMessage(UiContext& ctx, int32_t index, void* message);
+    static void __onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg* message);
     static void __onStateChanged(UiContext& ctx, int32_t index);
 
 private:
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_msr* m_handle;
     std::vector<std::shared_ptr<ZazMessage>> m_found;
     ZazOrderedSet<std::shared_ptr<ZazSearchRequestListener>> m_listeners;
 };

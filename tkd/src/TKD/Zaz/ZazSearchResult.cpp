@@ -23,7 +23,7 @@ std::shared_ptr<ZazSearchResult> resultAt(UiContext& ctx, int32_t index, const c
 
 } // namespace
 
-std::shared_ptr<ZazSearchResult> ZazSearchResult::fromImpl(UiContext& ctx, void* handle)
+std::shared_ptr<ZazSearchResult> ZazSearchResult::fromImpl(UiContext& ctx, tkd_zaz_sr* handle)
 {
     auto& list = ctx.single<ZazSearchResults>().list;
     if (handle)
@@ -55,7 +55,7 @@ void ZazSearchResult::close()
     m_handle = nullptr;
 }
 
-void* ZazSearchResult::foundMessage() const { return m_handle ? m_ctx.zaz.sr_foundMessage(m_handle) : nullptr; }
+tkd_zaz_msg* ZazSearchResult::foundMessage() const { return m_handle ? m_ctx.zaz.sr_foundMessage(m_handle) : nullptr; }
 
 uint64_t ZazSearchResult::foundMessageTS() const { return m_handle ? m_ctx.zaz.sr_foundMessageTS(m_handle) : 0; }
 
@@ -68,7 +68,7 @@ std::shared_ptr<ZazSearchResultListener> ZazSearchResult::createListener(std::fu
     return l;
 }
 
-void ZazSearchResult::__onNewMessage(UiContext& ctx, int32_t index, void*) { resultAt(ctx, index, "new message"); }
+void ZazSearchResult::__onNewMessage(UiContext& ctx, int32_t index, tkd_zaz_msg*) { resultAt(ctx, index, "new message"); }
 
 void ZazSearchResult::__onStateChanged(UiContext& ctx, int32_t index)
 {

@@ -4,7 +4,7 @@
 
 namespace TKD::Zaz {
 
-void ZazSendAttachmentInfo::addFile(UiContext& ctx, void* request, const QString& path, uint32_t width,
+void ZazSendAttachmentInfo::addFile(UiContext& ctx, tkd_zaz_smr* request, const QString& path, uint32_t width,
                                     uint32_t height, const QString& previewPath, uint32_t previewWidth,
                                     uint32_t previewHeight)
 {
@@ -12,7 +12,7 @@ void ZazSendAttachmentInfo::addFile(UiContext& ctx, void* request, const QString
                               previewWidth, previewHeight);
 }
 
-void ZazSendAttachmentInfo::addExternalFile(UiContext& ctx, void* request, const QString& url, const QString& name,
+void ZazSendAttachmentInfo::addExternalFile(UiContext& ctx, tkd_zaz_smr* request, const QString& url, const QString& name,
                                             uint64_t size, bool isImage)
 {
     // The last two values are always 0.

@@ -32,7 +32,7 @@ public:
     explicit PlainFileAttachment(QString path) : m_path(std::move(path)) {}
     bool isReady2Send() const override { return true; }
     void prepare(Prepared done) override { done(nullptr, QString()); }
-    void addToSMR(UiContext& ctx, void* request) override { addFile(ctx, request, m_path, 0, 0, QString(), 0, 0); }
+    void addToSMR(UiContext& ctx, tkd_zaz_smr* request) override { addFile(ctx, request, m_path, 0, 0, QString(), 0, 0); }
     QString describe() const override { return m_path; }
 
 private:

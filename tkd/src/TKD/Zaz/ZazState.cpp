@@ -12,7 +12,7 @@ ZazState& ZazState::of(UiContext& ctx) { return ctx.single<ZazState>(); }
 
 ZazState::~ZazState() = default;
 
-void ZazState::init(void* clientHandle)
+void ZazState::init(tkd_zaz_cli* clientHandle)
 {
     m_client = std::make_shared<ZazClient>(m_ctx, clientHandle);
     makeFilters();

@@ -5,6 +5,7 @@
 // Thread: its UI thread.
 #include "TKD/TkdOrderedSet.h"
 #include "TKD/Zaz/ZazChat.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ public:
     static ZazState& of(UiContext& ctx);
 
     // Makes the client model over the native client and the selected persona's filters.
-    void init(void* clientHandle);
+    void init(tkd_zaz_cli* clientHandle);
     const std::shared_ptr<ZazClient>& client() const { return m_client; }
     std::shared_ptr<ZazPersona> selectedPersona() const;
     const std::shared_ptr<ZazContactsFilter>& contactsFilter() const { return m_filterRegular; }

@@ -4,7 +4,7 @@
 
 namespace TKD::Zaz {
 
-ZazUser::ZazUser(UiContext& ctx, void* handle, uint64_t userId) : m_ctx(&ctx), m_handle(handle), m_userId(userId)
+ZazUser::ZazUser(UiContext& ctx, tkd_zaz_user* handle, uint64_t userId) : m_ctx(&ctx), m_handle(handle), m_userId(userId)
 {
     if (userId == 0) m_name = QStringLiteral("Tallik Assistant");
 }
@@ -42,7 +42,7 @@ ZazContactInfo ZazUser::contactInfo() const
 {
     ZazContactInfo out;
     if (!m_handle) return out;
-    void* ni = m_ctx->zaz.user_makeContactInfo(m_handle);
+    tkd_zaz_cni* ni = m_ctx->zaz.user_makeContactInfo(m_handle);
     if (!ni) return out;
     out.loadFromNative(*m_ctx, m_ctx->zaz.cni_info(ni));
     m_ctx->zaz.cni_release(ni);

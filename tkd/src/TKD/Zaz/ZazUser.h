@@ -3,6 +3,7 @@
 // changed only by its loads. Shared by its holders; the context outlives it.
 // Thread: its UI thread only.
 #include "TKD/Zaz/ZazContactInfo.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -22,15 +23,15 @@ public:
     static constexpr uint32_t kResolved = 2;
 
     // Over the native user; the null handle gives the empty user.
-    ZazUser(UiContext& ctx, void* handle) : ZazUser(ctx, handle, 0) {}
+    ZazUser(UiContext& ctx, tkd_zaz_user* handle) : ZazUser(ctx, handle, 0) {}
     // Id 0 is the assistant's, named at once.
-    ZazUser(UiContext& ctx, void* handle, uint64_t userId);
+    ZazUser(UiContext& ctx, tkd_zaz_user* handle, uint64_t userId);
     static std::shared_ptr<ZazUser> dummy(UiContext& ctx) { return std::make_shared<ZazUser>(ctx, nullptr, 0); }
     // The user id of a telephone number: its digits with bit 56 set; 0 without digits or when
     // the digits reach bit 56.
     static uint64_t makePstnUID(const QString& number);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_user* handle() const { return m_handle; }
     bool isValid() const { return m_handle != nullptr; }
 
     // Flags, name, avatar and presence; "#<id>" as name without a native user.
@@ -48,7 +49,7 @@ public:
 
 private:
     UiContext* m_ctx;
-    void* m_handle;
+    tkd_zaz_user* m_handle;
     uint64_t m_userId;
     uint32_t m_flags = 0;
     QString m_name;

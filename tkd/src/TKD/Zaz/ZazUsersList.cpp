@@ -7,14 +7,14 @@ namespace TKD::Zaz {
 
 namespace {
 
-QString ptrText(void* p)
+QString ptrText(const void* p)
 {
     return QString("0x%1").arg(reinterpret_cast<quintptr>(p), 0, 16);
 }
 
 } // namespace
 
-std::shared_ptr<ZazUsersList> ZazUsersList::create(UiContext& ctx, void* handle)
+std::shared_ptr<ZazUsersList> ZazUsersList::create(UiContext& ctx, tkd_zaz_ul* handle)
 {
     auto model = std::make_shared<ZazUsersList>(ctx, handle);
     if (!handle) return model;
@@ -28,7 +28,7 @@ std::shared_ptr<ZazUsersList> ZazUsersList::create(UiContext& ctx, void* handle)
     return model;
 }
 
-std::shared_ptr<ZazUsersList> ZazUsersList::fromImpl(UiContext& ctx, void* handle)
+std::shared_ptr<ZazUsersList> ZazUsersList::fromImpl(UiContext& ctx, tkd_zaz_ul* handle)
 {
     if (handle) {
         const int32_t id = ctx.zaz.ul_refId(handle);
@@ -68,12 +68,12 @@ std::shared_ptr<ZazUser> ZazUsersList::user(uint64_t userId, Lookup lookup)
 
 std::shared_ptr<ZazUser> ZazUsersList::findUser(uint64_t userId)
 {
-    return user(userId, [this](void* l, uint64_t id) { return m_ctx.zaz.ul_findUser(l, id); });
+    return user(userId, [this](tkd_zaz_ul* l, uint64_t id) { return m_ctx.zaz.ul_findUser(l, id); });
 }
 
 std::shared_ptr<ZazUser> ZazUsersList::needUser(uint64_t userId)
 {
-    return user(userId, [this](void* l, uint64_t id) { return m_ctx.zaz.ul_needUser(l, id); });
+    return user(userId, [this](tkd_zaz_ul* l, uint64_t id) { return m_ctx.zaz.ul_needUser(l, id); });
 }
 
 ZazGroupInfo ZazUsersList::groupInfo(uint64_t groupId)
@@ -93,17 +93,17 @@ uint32_t ZazUsersList::groupMembersCount(uint64_t groupId)
     return m_handle ? m_ctx.zaz.ul_groupMembersCount(m_handle, groupId) : 0;
 }
 
-void ZazUsersList::watchContact(void* contact)
+void ZazUsersList::watchContact(tkd_zaz_cnt* contact)
 {
     if (m_handle) m_ctx.zaz.ul_watchContact(m_handle, contact);
 }
 
-void ZazUsersList::unWatchContact(void* contact)
+void ZazUsersList::unWatchContact(tkd_zaz_cnt* contact)
 {
     if (m_handle) m_ctx.zaz.ul_unWatchContact(m_handle, contact);
 }
 
-ZazUsersList::Listener ZazUsersList::createListener(UiContext& ctx, std::function<void(void*)> onUserChanged,
+ZazUsersList::Listener ZazUsersList::createListener(UiContext& ctx, std::function<void(tkd_zaz_user*)> onUserChanged,
                                                     std::function<void(uint64_t)> onGroupInfoChanged)
 {
     auto l = std::make_shared<ZazUsersListListener>();
@@ -128,7 +128,7 @@ void ZazUsersList::delListener(UiContext& ctx, ZazUsersListListenerMixin* partic
     ctx.single<ZazUsersListState>().listeners2.remove(participant);
 }
 
-void ZazUsersList::_onUserChanged(UiContext& ctx, int32_t index, void* user)
+void ZazUsersList::_onUserChanged(UiContext& ctx, int32_t index, tkd_zaz_user* user)
 {
     auto& state = ctx.single<ZazUsersListState>();
     if (!state.instances.tryByRef(index)) {

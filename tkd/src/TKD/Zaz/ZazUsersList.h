@@ -6,6 +6,7 @@
 #include "TKD/FFIInstances.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazListenerSet.h"
+#include "tkd_api.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +24,12 @@ class ZazUser;
 class ZazUsersListListenerMixin {
 public:
     virtual ~ZazUsersListListenerMixin() = default;
-    virtual void onUserChanged(void* /*user*/) {}
+    virtual void onUserChanged(tkd_zaz_user* /*user*/) {}
     virtual void onGroupInfoChanged(uint64_t /*groupId*/) {}
 };
 
 struct ZazUsersListListener {
-    std::function<void(void* user)> onUserChanged; // always set
+    std::function<void(tkd_zaz_user* user)> onUserChanged; // always set
     std::function<void(uint64_t groupId)> onGroupInfoChanged;
 };
 
@@ -36,15 +37,15 @@ class ZazUsersList {
 public:
     using Listener = std::shared_ptr<ZazUsersListListener>;
 
-    ZazUsersList(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    ZazUsersList(UiContext& ctx, tkd_zaz_ul* handle) : m_ctx(ctx), m_handle(handle) {}
     ZazUsersList(const ZazUsersList&) = delete;
     ZazUsersList& operator=(const ZazUsersList&) = delete;
     // A new model over handle, registered with its native list unless handle is null.
-    static std::shared_ptr<ZazUsersList> create(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazUsersList> create(UiContext& ctx, tkd_zaz_ul* handle);
     // The registered model of the native list, else a new one.
-    static std::shared_ptr<ZazUsersList> fromImpl(UiContext& ctx, void* handle);
+    static std::shared_ptr<ZazUsersList> fromImpl(UiContext& ctx, tkd_zaz_ul* handle);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_ul* handle() const { return m_handle; }
 
     // Id 0 is the assistant. A known or pending user, else one over the null handle.
     std::shared_ptr<ZazUser> findUser(uint64_t userId);
@@ -54,12 +55,12 @@ public:
     uint64_t groupOwner(uint64_t groupId);
     uint32_t groupMembersCount(uint64_t groupId);
     // Screens pair every watch with an unwatch.
-    void watchContact(void* contact);
-    void unWatchContact(void* contact);
+    void watchContact(tkd_zaz_cnt* contact);
+    void unWatchContact(tkd_zaz_cnt* contact);
 
     int32_t getRefId() const;
 
-    static Listener createListener(UiContext& ctx, std::function<void(void* user)> onUserChanged,
+    static Listener createListener(UiContext& ctx, std::function<void(tkd_zaz_user* user)> onUserChanged,
                                    std::function<void(uint64_t groupId)> onGroupInfoChanged = nullptr);
     static void removeListener(UiContext& ctx, const Listener& listener);
     static void addListener(UiContext& ctx, ZazUsersListListenerMixin* participant);
@@ -68,13 +69,13 @@ public:
     static std::shared_ptr<ZazUser> tallikAssistant(UiContext& ctx);
 
 private:
-    static void _onUserChanged(UiContext& ctx, int32_t index, void* user);
+    static void _onUserChanged(UiContext& ctx, int32_t index, tkd_zaz_user* user);
     static void _onGroupInfoChanged(UiContext& ctx, int32_t index, uint64_t groupId);
     template <class Lookup>
     std::shared_ptr<ZazUser> user(uint64_t userId, Lookup lookup);
 
     UiContext& m_ctx;
-    void* m_handle;
+    tkd_zaz_ul* m_handle;
 };
 
 // The window's users lists with the listener sets they share.

@@ -149,7 +149,7 @@ void ChatHistoryWidget::onAppIDLEStateChanged()
     if (m_model && m_model->isRenderCompleted()) m_chat->markAsReaded();
 }
 
-void ChatHistoryWidget::onNewMessage(TKD::Zaz::ZazChat&, void* message, uint32_t flags)
+void ChatHistoryWidget::onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg* message, uint32_t flags)
 {
     if (!m_model) return;
     if (flags & kNewest) {
@@ -166,7 +166,7 @@ void ChatHistoryWidget::onNewMessage(TKD::Zaz::ZazChat&, void* message, uint32_t
     }
 }
 
-void ChatHistoryWidget::onMessageChanged(TKD::Zaz::ZazChat&, void* message)
+void ChatHistoryWidget::onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg* message)
 {
     if (m_model) m_model->tryUpdateMessage(message);
 }

@@ -70,8 +70,8 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
 
     // ZazChatListenerMixin.
-    void onNewMessage(TKD::Zaz::ZazChat& chat, void* message, uint32_t flags) override;
-    void onMessageChanged(TKD::Zaz::ZazChat& chat, void* message) override;
+    void onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg* message, uint32_t flags) override;
+    void onMessageChanged(TKD::Zaz::ZazChat& chat, tkd_zaz_msg* message) override;
     void onMessageRemoved(TKD::Zaz::ZazChat& chat, uint64_t ts) override;
     void onMsgJumpRequested() override;
     void onHistoryLoaded(TKD::Zaz::ZazChat& chat) override;

@@ -38,7 +38,7 @@ void PollMessage::addCopyAndForwardContextMenuItem(std::vector<Widgets::CMItem>&
 {
     if (!isSearchContext() && hasMyVote()) {
         const auto chat = context ? context->chat : nullptr;
-        void* h = message->handle();
+        tkd_zaz_msg* h = message->handle();
         items.emplace_back(QStringLiteral("Retract vote"), [chat, h] {
             if (chat) chat->setMsgEmoji(h, 0);
         });

@@ -124,7 +124,7 @@ void SharedContactWidget::makePhoto()
     add(std::move(photo));
 }
 
-void SharedContactWidget::onContactChanged(void* contact)
+void SharedContactWidget::onContactChanged(tkd_zaz_cnt* contact)
 {
     if (!m_contact || !contact || contact != m_contact->handle()) return;
     m_contact->loadFullInfo();

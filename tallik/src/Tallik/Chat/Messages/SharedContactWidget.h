@@ -52,7 +52,7 @@ public:
     QSizeF layout(double width) override;
     void paint(QPainter& painter) const override;
 
-    void onContactChanged(void* contact) override;
+    void onContactChanged(tkd_zaz_cnt* contact) override;
 
     const ContactPtr& contact() const { return m_contact; }
     bool isLoading() const { return !m_contact; }

@@ -102,7 +102,7 @@ bool UIAttachment::usesMosaic() const
 
 bool UIAttachment::isQuotedCopy() const { return m_message->rootMsg != nullptr; }
 
-std::pair<void*, int32_t> UIAttachment::address(int index) const
+std::pair<tkd_zaz_msg*, int32_t> UIAttachment::address(int index) const
 {
     if (isQuotedCopy()) return {m_message->rootMsg->impl, index + kQuotedIndexBase};
     return {m_message->impl, index};
@@ -161,12 +161,12 @@ QSizeF UIAttachment::mosaicBox(double available, double windowHeight) const
     return {available * (one ? 0.9 : 0.85), (windowHeight - 200) * 0.5};
 }
 
-void UIAttachment::onDownloadProgress(void* message)
+void UIAttachment::onDownloadProgress(tkd_zaz_msg* message)
 {
     if (message && message == m_message->rootMsgImpl()) rebuild();
 }
 
-void UIAttachment::onUploadProgress(void* message)
+void UIAttachment::onUploadProgress(tkd_zaz_msg* message)
 {
     if (message && message == m_message->rootMsgImpl()) rebuild();
 }
@@ -497,7 +497,7 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
     TKD::UiContext& ctx = m_ctx;
     // The picture goes to the native side on the next turn: a release before then cancels it.
     ctx.scheduler().after(0, [this, &ctx, alive, state, image, index, message = m_message.get()] {
-        void* buffer = ctx.tkd.copyBuffer(
+        tkd_buffer* buffer = ctx.tkd.copyBuffer(
             QByteArray(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes())));
         const bool same = state->dragInfo && state->dragInfo->message == message && state->dragInfo->index == index;
         if (!same || alive.expired()) {

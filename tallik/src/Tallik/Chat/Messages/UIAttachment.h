@@ -68,8 +68,8 @@ public:
     QSizeF layout(double width) override;
     void paint(QPainter& painter) const override;
 
-    void onDownloadProgress(void* message) override;
-    void onUploadProgress(void* message) override;
+    void onDownloadProgress(tkd_zaz_msg* message) override;
+    void onUploadProgress(tkd_zaz_msg* message) override;
 
     static QString size2str(int64_t bytes);
     // A fraction (>= 0), -1 (nothing to show) or -2 (a failed download).
@@ -97,7 +97,7 @@ public:
     const std::vector<QSizeF>& pictureSizes() const { return m_pictureSizes; }
     const std::shared_ptr<State>& state() const { return m_state; }
     // The (handle, index) an item's operations address.
-    std::pair<void*, int32_t> address(int index) const;
+    std::pair<tkd_zaz_msg*, int32_t> address(int index) const;
     // Builds the parts again (a notice, the failure memory changed).
     void rebuild();
     // The window's size (its top-level widget's; 1280 x 900 before there is one).

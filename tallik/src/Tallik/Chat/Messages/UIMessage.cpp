@@ -130,7 +130,7 @@ void UIMessage::requestWidgetRebuild()
     if (isSearchContext() || !context || !context->chat) return;
     TKD::Lifetime::Token alive = m_lifetime.token();
     std::weak_ptr<TKD::Zaz::ZazChat> chat = context->chat;
-    void* h = handle();
+    tkd_zaz_msg* h = handle();
     ui().scheduler().after(0, [alive, chat, h] {
         if (alive.expired()) return;
         if (auto c = chat.lock()) c->onMessageChanged(h);

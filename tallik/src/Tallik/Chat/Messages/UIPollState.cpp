@@ -152,7 +152,7 @@ void UIPollState::_reloadResults(const PollMessage& item)
     _votersCount = 0;
     _myAnswers = 0;
     const ZazPollInfo& poll = pollOf(item);
-    if (void* h = item.message->handle()) {
+    if (tkd_zaz_msg* h = item.message->handle()) {
         const uint64_t me = item.context ? item.context->myUID() : 0;
         const tkd_zaz_PollResults r = item.ui().zaz.msg_pollResults(h, me);
         // The mask and the counters mean nothing past the 30 options that take part.

@@ -6,13 +6,13 @@
 
 namespace TKD::Zaz::Api {
 
-void* ZazAPIRequest::netClient(UiContext& ctx)
+tkd_zaz_net* ZazAPIRequest::netClient(UiContext& ctx)
 {
     const auto& hook = ctx.single<RequestHooks>().netClient;
     return hook ? hook() : nullptr;
 }
 
-void* ZazAPIRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
+tkd_queue* ZazAPIRequest::queue(UiContext& ctx) { return ctx.channel.queue(); }
 
 void ZazAPIRequest::registerRequest(const std::shared_ptr<ZazAPIRequest>& request)
 {
@@ -65,7 +65,7 @@ void ZazAPIRequest::__onCompleted(UiContext& ctx, int32_t index)
     r->destroy();
 }
 
-void ZazAPIRequest::__onFailed(UiContext& ctx, int32_t index, void* error)
+void ZazAPIRequest::__onFailed(UiContext& ctx, int32_t index, tkd_zaz_error* error)
 {
     const std::shared_ptr<ZazAPIRequest> r = ctx.single<ZazApiState>().instances.tryByRef(index);
     if (!r) {

@@ -5,6 +5,7 @@
 // destroyed and the model keeps its results. Live requests of every kind share one per-window
 // registry; their native twins call back with the index. Thread: its UI thread only.
 #include "TKD/Zaz/Api/ZazError.h"
+#include "tkd_api.h"
 
 #include <QString>
 
@@ -42,7 +43,7 @@ public:
     int32_t getRefId() const;
     void setRefId(int32_t id);
 
-    void* handle() const { return m_handle; }
+    tkd_zaz_api* handle() const { return m_handle; }
     bool completed() const { return m_completed; }
     const std::optional<ZazError>& error() const { return m_error; }
     // Neither completed nor failed.
@@ -54,10 +55,10 @@ public:
                                                            uint64_t ownerUID, const Factory& factory);
 
     static void __onCompleted(UiContext& ctx, int32_t index);
-    static void __onFailed(UiContext& ctx, int32_t index, void* error);
+    static void __onFailed(UiContext& ctx, int32_t index, tkd_zaz_error* error);
 
 protected:
-    ZazAPIRequest(UiContext& ctx, void* handle) : m_ctx(ctx), m_handle(handle) {}
+    ZazAPIRequest(UiContext& ctx, tkd_zaz_api* handle) : m_ctx(ctx), m_handle(handle) {}
 
     // Makes T(ctx, args...) and registers it with its native twin.
     template <class T, class... A>
@@ -69,8 +70,8 @@ protected:
     }
 
     // The network client and the window queue every native create function takes first.
-    static void* netClient(UiContext& ctx);
-    static void* queue(UiContext& ctx);
+    static tkd_zaz_net* netClient(UiContext& ctx);
+    static tkd_queue* queue(UiContext& ctx);
 
     // Reads the results of a completed request, before its completion callback.
     virtual void onCompleted() {}
@@ -80,7 +81,7 @@ protected:
 private:
     static void registerRequest(const std::shared_ptr<ZazAPIRequest>& request);
 
-    void* m_handle;
+    tkd_zaz_api* m_handle;
     bool m_completed = false;
     std::optional<ZazError> m_error;
     Completed m_onCompleted;

@@ -15,7 +15,7 @@ int32_t ZazError::mapType(uint32_t nativeType)
     }
 }
 
-ZazError ZazError::fromNative(UiContext& ctx, void* error)
+ZazError ZazError::fromNative(UiContext& ctx, tkd_zaz_error* error)
 {
     return ZazError(mapType(ctx.zaz.error_type(error)), ctx.zaz.error_code(error),
                     Tkd::str(ctx.zaz.error_message(error)));

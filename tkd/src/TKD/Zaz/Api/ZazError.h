@@ -2,6 +2,7 @@
 // TKD::Zaz::Api::ZazError: the error of a client API request or a native meeting operation, read
 // from the native error object. Its description is always empty.
 #include "TKD/TallikError.h"
+#include "tkd_api.h"
 
 namespace TKD {
 class UiContext;
@@ -15,7 +16,7 @@ public:
     ZazError(int type, int64_t code, QString message) : TallikError(type, code, QString(""), std::move(message)) {}
 
     // The null object gives type 0, code 0 and an empty message.
-    static ZazError fromNative(UiContext& ctx, void* error);
+    static ZazError fromNative(UiContext& ctx, tkd_zaz_error* error);
     // Native error types 1..5 as 1, 0, 2, 3, 4; anything else 0.
     static int32_t mapType(uint32_t nativeType);
 

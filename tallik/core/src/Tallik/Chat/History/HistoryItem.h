@@ -5,10 +5,13 @@
 // fakes. Thread: the UI thread of its window.
 #include <cstdint>
 
+// The message handle type of the C interface (tkd_api.h), opaque here.
+struct tkd_zaz_msg;
+
 namespace Tallik::Chat::History {
 
 // A native message handle; nullptr is the nil handle (no message).
-using MsgHandle = void*;
+using MsgHandle = tkd_zaz_msg*;
 
 enum ItemFlag : int {
     lastInGroup = 1,
