@@ -35,10 +35,12 @@ public:
     }
     ~LocalService()
     {
+        // The I/O thread ends first: until then a handler (a connection the programs left as they
+        // ended, a request still in flight) may run on any module.
+        server->stop();
         storage.reset();
         chat.reset();
         webApi.reset();
-        server->stop();
         server.reset();
         std::error_code ec;
         std::filesystem::remove_all(serviceDir, ec);

@@ -51,6 +51,8 @@ public:
     ~DriverRun()
     {
         app.reset();
+        // The server's I/O thread ends before the pages module it serves (see ~LocalService).
+        server->stop();
         pages.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
