@@ -52,8 +52,8 @@ TEST(ShellReport, TheDialogsReportReachesTheTrackerAndItsIssueIdIsShown)
     EXPECT_NE(issues[0].body.find("The list froze"), std::string::npos) << issues[0].body;
     EXPECT_NE(issues[0].body.find("alice@example.com"), std::string::npos) << issues[0].body;
 
+    server->stop();  // before the module its I/O thread may still call
     tracker.reset();
-    server->stop();
     server.reset();
     std::error_code ec;
     fs::remove_all(serviceDir, ec);
