@@ -14,6 +14,7 @@
 #include "DevService/Storage/ChatLogin.h"
 #include "DevService/Storage/Module.h"
 #include "DevService/Crash/Module.h"
+#include "DevService/DataNet/Server.h"
 #include "DevService/Tracker/IssueTracker.h"
 #include "DevService/WebApi/ControlCommands.h"
 #include "DevService/WebApi/EventRoutes.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         DevService::Tracker::Settings trackerSettings;
         trackerSettings.port = opt.port ? static_cast<uint16_t>(opt.port + 1) : 0;
         auto tracker = DevService::Tracker::install(server, trackerSettings);
+        // The data network's server and its system proxy, on free ports.
+        DevService::DataNet::Server dataNet(server, {});
 
         // The outside services (cloud files, e-signature, maps) on one listener, their brokers on
         // the web API.
@@ -122,6 +125,8 @@ int main(int argc, char** argv)
                   << "devservice: plug-in signing key at " << plugins->publicKeyPath() << "\n"
                   << "devservice: outside services at " << outside.baseUrl() << "\n"
                   << "devservice: maps key " << outside.mapsKey() << "\n"
+                  << "devservice: data network at " << opt.host << ":" << dataNet.port() << " (system proxy on "
+                  << dataNet.proxyPort() << ")\n"
                   << std::flush;
         int sig = 0;
         sigwait(&set, &sig);
