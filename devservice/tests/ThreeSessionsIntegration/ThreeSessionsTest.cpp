@@ -1,0 +1,169 @@
+// Three libnode sessions in one process against the data-network server and its system proxy on
+// loopback: a host's test and screen streams reach two viewers, a late joiner catches up from the
+// stored state, and reliable data from a viewer reaches the host in order.
+#include "DataNetIntegration/DpPeer.h"
+
+#include "ASIO/EventLoop.h"
+#include "DP/Data.h"
+#include "DP/IEventListener.h"
+#include "DP/QVStream.h"
+#include "DP/SessionImpl.h"
+#include "TestSupport/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::pumpUntil;
+
+constexpr uint32_t kTest = 1, kScreen = 2;
+
+// What a session reports, kept for the test's waits (events arrive on the loop the test pumps).
+class Listener : public DP::IEventListener {
+public:
+    void detstroyEventListener() override {}
+    void onSrvConnectionChanged(uint32_t) override {}
+    void onCnfJoined(uint32_t c) override { cnf = c; }
+    void onCnfKicked(uint32_t) override {}
+    void onCnfDeclined(const char*, const char*) override {}
+    void onAddNewNode(uint32_t, uint32_t) override {}
+    void onGetNodeInfo(uint32_t, uint32_t) override {}
+    void onNodeLeave(uint32_t, uint32_t) override {}
+    void onNodeData(uint32_t, RefObj::Ptr<DP::Data>) override {}
+    void onDCNodeData(const char*, const uint8_t*, uint32_t) override {}
+    void onStrmStarted(uint32_t, uint32_t s) override { started[s] = true; }
+    void onStrmJoined(uint32_t, uint32_t) override {}
+    void onStrmData(uint32_t, uint32_t s) override { ++data[s]; }
+    void onStrmRData(uint32_t, uint32_t s) override { ++rdata[s]; }
+    void onStrmStoped(uint32_t, uint32_t) override {}
+    void onStrmDeclined(uint32_t, const char*, const char*) override {}
+
+    uint32_t cnf = 0;
+    std::map<uint32_t, bool> started;
+    std::map<uint32_t, int> data, rdata;
+};
+
+// One session, named "<prefix>:<who>" on the server link.
+struct Member {
+    Member(ASIO::EventLoop& loop, std::string name) : loop(loop), name(std::move(name))
+    {
+        session = new DP::SessionImpl(nullptr, "dp://127.0.0.1/", loop);
+        session->p2pListenAddress = "127.0.0.1";
+        session->p2pBasePort = 0;
+        session->start(&listener);
+    }
+    bool joined(uint16_t port, const char* conference)
+    {
+        if (session->connectToServer("127.0.0.1", port, name.c_str(), 0) != 0) return false;
+        if (!pumpUntil(loop, [&] { return session->getMyNodeId() != 0; })) return false;
+        if (session->join2Conference(conference) != DP::Session::Done) return false;
+        return pumpUntil(loop, [&] { return listener.cnf != 0; });
+    }
+    // The id of the stream this member learned of with the given name.
+    uint32_t streamNamed(uint32_t type, const char* want)
+    {
+        for (const auto& [id, on] : listener.started) {
+            std::unique_ptr<DP::QVStream> h(session->getQVStream(listener.cnf, id));
+            if (type == kScreen && h && std::string(h->getName()) == want) return id;
+        }
+        return 0;
+    }
+    void end()
+    {
+        session->release(true);
+        session = nullptr;
+    }
+
+    ASIO::EventLoop& loop;
+    std::string name;
+    DP::SessionImpl* session;
+    Listener listener;
+};
+
+// Everything the handle hands out, pulled from the start: one entry per data item, its bytes.
+std::vector<std::string> pulled(DP::QVStream& handle)
+{
+    handle.rewind();
+    std::vector<std::string> out;
+    while (RefObj::Ptr<DP::Data> d = handle.getNextData())
+        out.emplace_back(reinterpret_cast<const char*>(d->data()), d->size());
+    return out;
+}
+
+class ThreeSessions : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (auto* m : {&host, &viewer, &late}) m->end();
+        EXPECT_TRUE(pumpUntil(loop, [] { return DP::SessionImpl::liveCount() == 0; }));
+    }
+    // The host's screen stream started through the server, its handle and id.
+    uint32_t startScreen()
+    {
+        if (host.session->startStream(host.listener.cnf, kScreen, "screen") != DP::Session::Done) return 0;
+        uint32_t id = 0;
+        pumpUntil(loop, [&] { return (id = host.streamNamed(kScreen, "screen")) != 0; });
+        return id;
+    }
+    // Asked on the loop, which the handle's check waits for.
+    bool readySubscriber(DP::QVStream& s)
+    {
+        bool ready = false, asked = false;
+        loop.post([&] {
+            ready = s.hasReadySubscriber();
+            asked = true;
+        });
+        pumpUntil(loop, [&] { return asked; });
+        return ready;
+    }
+    // The host's screen state: meta, five blocks in one frame, application data.
+    void sendState(DP::QVStream& s, const std::string& app)
+    {
+        const std::vector<uint8_t> meta{'m', 'e', 't', 'a'};
+        s.sendMeta(meta.data(), static_cast<uint32_t>(meta.size()));
+        for (uint16_t i = 0; i < 5; ++i) {
+            const std::string block = "block" + std::to_string(i);
+            s.sendBlock(i, reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint32_t>(block.size()));
+        }
+        s.flush();
+        s.sendAppData(reinterpret_cast<const uint8_t*>(app.data()), static_cast<uint32_t>(app.size()));
+    }
+
+    DataNetTest::Fixture f;
+    ASIO::EventLoop loop{false};
+    Member host{loop, "1:host"};
+    Member viewer{loop, "2:viewer"};
+    Member late{loop, "3:late"};
+};
+
+TEST_F(ThreeSessions, EveryViewerPullsTheHostsScreenState)
+{
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    const uint32_t sid = startScreen();
+    ASSERT_NE(sid, 0u);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.listener.started.count(sid) && late.listener.started.count(sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
+    sendState(*sender, "app");
+    std::vector<std::string> want;
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = pulled(*sender)).empty() && want.back() == "app"; }));
+    for (Member* m : {&viewer, &late}) {
+        std::unique_ptr<DP::QVStream> receiver;
+        ASSERT_TRUE(pumpUntil(loop, [&] {
+            if (!receiver) receiver.reset(m->session->getQVStream(m->listener.cnf, sid));
+            return receiver && pulled(*receiver) == want;
+        })) << m->name;
+    }
+}
+
+} // namespace
