@@ -4,15 +4,19 @@
 #include "DataNetIntegration/DpPeer.h"
 
 #include "ASIO/EventLoop.h"
+#include "DP/CnfManager.h"
 #include "DP/Data.h"
 #include "DP/IEventListener.h"
 #include "DP/QVStream.h"
+#include "DP/Node.h"
 #include "DP/SessionImpl.h"
+#include "DP/Stream.h"
 #include "TestSupport/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +79,12 @@ struct Member {
         }
         return 0;
     }
+    // The node this member takes the stream from (0: none yet).
+    uint32_t seederOf(uint32_t sid)
+    {
+        RefObj::Ptr<DP::Stream> s = session->cnfManager().findStream(listener.cnf, sid);
+        return (s && s->currentSeeder().node) ? s->currentSeeder().node->nodeId() : 0;
+    }
     void end()
     {
         session->release(true);
@@ -97,7 +107,7 @@ std::vector<std::string> pulled(DP::QVStream& handle)
     return out;
 }
 
-class ThreeSessions : public ::testing::Test {
+class ThreeSessions : public ::testing::TestWithParam<bool> {
 protected:
     void TearDown() override
     {
@@ -112,6 +122,16 @@ protected:
         pumpUntil(loop, [&] { return (id = host.streamNamed(kScreen, "screen")) != 0; });
         return id;
     }
+    // With the parameter set, the viewers sit on networks of their own: they reach the host only
+    // through the system proxy.
+    void apart()
+    {
+        if (!GetParam()) return;
+        f.net->setNetwork("2:", 0x0B000001);
+        f.net->setNetwork("3:", 0x0C000001);
+    }
+    // The node a viewer must take the host's stream from.
+    uint32_t expectedSeeder() { return GetParam() ? f.net->proxyNode().did : host.session->getMyNodeId(); }
     // Asked on the loop, which the handle's check waits for.
     bool readySubscriber(DP::QVStream& s)
     {
@@ -126,7 +146,13 @@ protected:
     // The host's screen state: meta, five blocks in one frame, application data.
     void sendState(DP::QVStream& s, const std::string& app)
     {
-        const std::vector<uint8_t> meta{'m', 'e', 't', 'a'};
+        // META of a 160 x 32 screen in tiles of 32 (five blocks): u32 record size, the record
+        // (tags 0-5), 12 zero bytes.
+        const uint16_t rec[12] = {0x0000, 0x0100, 0x0001, 160, 0x0002, 32, 0x0003, 32, 0x0004, 3, 0x0005, 5};
+        std::vector<uint8_t> meta(4 + sizeof rec + 12, 0);
+        const uint32_t n = sizeof rec;
+        std::memcpy(meta.data(), &n, 4);
+        std::memcpy(meta.data() + 4, rec, sizeof rec);
         s.sendMeta(meta.data(), static_cast<uint32_t>(meta.size()));
         for (uint16_t i = 0; i < 5; ++i) {
             const std::string block = "block" + std::to_string(i);
@@ -143,8 +169,9 @@ protected:
     Member late{loop, "3:late"};
 };
 
-TEST_F(ThreeSessions, EveryViewerPullsTheHostsScreenState)
+TEST_P(ThreeSessions, EveryViewerPullsTheHostsScreenState)
 {
+    apart();
     ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
     ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
     ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
@@ -152,11 +179,14 @@ TEST_F(ThreeSessions, EveryViewerPullsTheHostsScreenState)
     ASSERT_NE(sid, 0u);
     std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
     ASSERT_TRUE(sender);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.listener.started.count(sid) && late.listener.started.count(sid); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        return viewer.seederOf(sid) == expectedSeeder() && late.seederOf(sid) == expectedSeeder();
+    }));
     ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
     sendState(*sender, "app");
     std::vector<std::string> want;
     ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = pulled(*sender)).empty() && want.back() == "app"; }));
+    EXPECT_EQ(want.size(), 3u); // meta, the blocks, the application data
     for (Member* m : {&viewer, &late}) {
         std::unique_ptr<DP::QVStream> receiver;
         ASSERT_TRUE(pumpUntil(loop, [&] {
@@ -165,5 +195,70 @@ TEST_F(ThreeSessions, EveryViewerPullsTheHostsScreenState)
         })) << m->name;
     }
 }
+
+TEST_P(ThreeSessions, ALateJoinerCatchesUpFromTheStoredState)
+{
+    apart();
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    const uint32_t sid = startScreen();
+    ASSERT_NE(sid, 0u);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
+    sendState(*sender, "first");
+    sendState(*sender, "second");
+    std::vector<std::string> want;
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !(want = pulled(*sender)).empty() && want.back() == "second"; }));
+    std::unique_ptr<DP::QVStream> seen;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        if (!seen) seen.reset(viewer.session->getQVStream(viewer.listener.cnf, sid));
+        return seen && pulled(*seen) == want;
+    }));
+    // Nothing is sent after the late node joins: all it gets is what the host stored.
+    ASSERT_TRUE(late.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return late.seederOf(sid) == expectedSeeder(); }));
+    std::unique_ptr<DP::QVStream> caught;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        if (!caught) caught.reset(late.session->getQVStream(late.listener.cnf, sid));
+        return caught && pulled(*caught) == want;
+    }));
+}
+
+TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
+{
+    apart();
+    ASSERT_TRUE(host.joined(f.net->port(), "VOIP_3"));
+    ASSERT_TRUE(viewer.joined(f.net->port(), "VOIP_3"));
+    const uint32_t sid = startScreen();
+    ASSERT_NE(sid, 0u);
+    std::unique_ptr<DP::QVStream> sender(host.session->getQVStream(host.listener.cnf, sid));
+    ASSERT_TRUE(sender);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return viewer.seederOf(sid) == expectedSeeder(); }));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return readySubscriber(*sender); }));
+    std::unique_ptr<DP::QVStream> receiver(viewer.session->getQVStream(viewer.listener.cnf, sid));
+    ASSERT_TRUE(receiver);
+    constexpr uint32_t kCount = 20;
+    for (uint32_t i = 1; i <= kCount; ++i) {
+        const std::string text = "input " + std::to_string(i);
+        receiver->sendRData(i, 4, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
+                            true);
+    }
+    std::vector<std::pair<uint32_t, std::string>> got;
+    ASSERT_TRUE(pumpUntil(loop, [&] {
+        while (RefObj::Ptr<DP::Data> d = sender->getNextRData())
+            got.emplace_back(d->sid(), std::string(reinterpret_cast<const char*>(d->data()), d->size()));
+        return got.size() >= kCount;
+    })) << got.size();
+    ASSERT_EQ(got.size(), kCount);
+    for (uint32_t i = 1; i <= kCount; ++i) {
+        EXPECT_EQ(got[i - 1].first, i);
+        EXPECT_EQ(got[i - 1].second, "input " + std::to_string(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "ThroughTheProxy" : "SameNetwork"; });
 
 } // namespace
