@@ -307,8 +307,8 @@ TEST_P(ThreeSessions, ReliableDataFromAViewerReachesTheHostInOrder)
     }
 }
 
-// Through the proxy (true) a viewer now and then never takes the proxy as its seeder: left out
-// until that is found.
+// Through the proxy (true) the host now and then never links to the system proxy, so the proxy
+// never subscribes and the viewers get no seeder: left out until that is found.
 INSTANTIATE_TEST_SUITE_P(Networks, ThreeSessions, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "ThroughTheProxy" : "SameNetwork"; });
 
