@@ -21,7 +21,7 @@ namespace FuzzStubs {
 inline tkd_stdString createStdString(int32_t) noexcept
 {
     auto* s = new std::string();
-    return {s->data(), s};
+    return {s->data(), reinterpret_cast<tkd_string*>(s)};
 }
 // The context's scratch strings are made when a window starts; without one they are null.
 inline std::string& stringOf(void* str)

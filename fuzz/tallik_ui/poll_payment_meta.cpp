@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     info.appMeta = {app.data(), int32_t(app.size()), 0};
     // A handle the stubs answer for; nothing else reaches the native side.
     static int nativeMessage = 0;
-    auto msg = std::make_shared<ZazMessage>(ctx, &nativeMessage);
+    auto msg = std::make_shared<ZazMessage>(ctx, reinterpret_cast<tkd_zaz_msg*>(&nativeMessage));
     ZazMessageMeta::decodeMeta(info, *msg);
     if (msg->type != ZazMsgType::poll && msg->type != ZazMsgType::stripePayment && msg->type != ZazMsgType::stripeInvoice)
         return 0;
